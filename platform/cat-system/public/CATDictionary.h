@@ -1,0 +1,35 @@
+// The host's interface dictionary: which extension class implements which
+// interface for which late type. QueryInterface consults it after the object's
+// own interfaces. Libraries register their extensions from an explicit
+// registration function (never from static initialisers), kept in a table from
+// library name to function so that the host stand-in can "load" a library.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CATBaseUnknown;
+
+typedef CATBaseUnknown* (*CATExtensionCreator)();
+
+// Registers that objects whose late type (or a base's name) is lateType answer
+// interfaceName through an instance of extensionClass made by create.
+void CATDictionaryAdd(const char* lateType, const char* interfaceName, const char* extensionClass,
+                      CATExtensionCreator create);
+// Removes every entry of the extension class (a test tears its world down).
+void CATDictionaryRemoveClass(const char* extensionClass);
+
+struct CATDictionaryEntry {
+  std::string lateType;
+  std::string interfaceName;
+  std::string extensionClass;
+  CATExtensionCreator create;
+};
+// The entry for the late type and interface, or null.
+const CATDictionaryEntry* CATDictionaryFind(const char* lateType, const char* interfaceName);
+
+typedef void (*CATLibraryRegistration)();
+void CATRegisterLibrary(const char* libraryName, CATLibraryRegistration registration);
+// Runs the library's registration once; false when no such library is known.
+bool CATLoadRegisteredLibrary(const char* libraryName);
+bool CATIsLibraryLoaded(const char* libraryName);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CATListOfValues.h"
+
+CATLISTV_DECLARE_NAMED(CATRawColldouble, double);
+typedef CATRawColldouble CATListOfDouble;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CATListOfValues.h"
+
+CATLISTV_DECLARE_NAMED(CATRawCollint, int);
+typedef CATRawCollint CATListOfInt;

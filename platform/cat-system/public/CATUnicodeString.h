@@ -1,0 +1,117 @@
+// The host's string type. Text is held as UTF-16; positions are 0-based, in
+// characters. The 8-bit conversion uses the current code page (Windows-1252).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "WinTypes.h"
+
+class CATUnicodeString {
+ public:
+  enum CATSearchMode { CATSearchModeForward = 0, CATSearchModeBackward = 1 };
+  enum CATStripMode { CATStripModeLeading = 0, CATStripModeTrailing = 1, CATStripModeBoth = 2 };
+
+  CATUnicodeString() = default;
+  CATUnicodeString(const char* text);  // 8-bit text in the current code page
+  CATUnicodeString(const char* text, size_t byteCount);
+  explicit CATUnicodeString(char c, size_t count = 1);
+  CATUnicodeString(const CATUnicodeString& other) : _text(other._text) {}
+  CATUnicodeString(CATUnicodeString&& other) noexcept : _text(std::move(other._text)) {}
+  ~CATUnicodeString() = default;
+
+  CATUnicodeString& operator=(const CATUnicodeString& other);
+  CATUnicodeString& operator=(CATUnicodeString&& other) noexcept;
+  CATUnicodeString& operator=(const char* text);
+
+  // Length in characters and in bytes of the 8-bit conversion.
+  int GetLengthInChar() const { return static_cast<int>(_text.size()); }
+  int GetLengthInByte() const { return static_cast<int>(_text.size()); }
+  int IsNull() const { return _text.empty() ? 1 : 0; }
+
+  // 8-bit conversion; the pointer stays valid until the string changes or dies.
+  const char* CastToCharPtr() const;
+  // Writes the 8-bit conversion and its terminator; the buffer must be large enough.
+  void ConvertToChar(char* out) const;
+  void BuildFromChar(const char* text);
+
+  void BuildFromUTF8(const char* text, size_t byteCount);
+  void BuildFromUTF8(const std::string& text) { BuildFromUTF8(text.data(), text.size()); }
+  // Writes the UTF-8 bytes with a terminator; byteCount receives their number.
+  void ConvertToUTF8(char* out, size_t* byteCount) const;
+  std::string ConvertToUTF8() const;
+
+  // 16-bit conversions.
+  void BuildFromWChar(const WCHAR* text);
+  void ConvertToWChar(WCHAR* out) const;
+  const std::u16string& GetText16() const { return _text; }
+  void SetText16(const std::u16string& text) { _text = text; _narrowValid = false; }
+
+  // printf-style formatting of a number; the format must match the value's type.
+  // Returns 1, or 0 when the format gives nothing.
+  int BuildFromNum(int value, const char* format = "%d");
+  int BuildFromNum(unsigned int value, const char* format = "%u");
+  int BuildFromNum(long value, const char* format = "%ld");
+  int BuildFromNum(unsigned long value, const char* format = "%lu");
+  int BuildFromNum(long long value, const char* format = "%lld");
+  int BuildFromNum(double value, const char* format = "%g");
+  int BuildFromNum(long double value, const char* format = "%Lg");
+  // scanf-style reading; returns the number of fields read (0 or -1 on failure).
+  int ConvertToNum(int* value, const char* format = "%d") const;
+  int ConvertToNum(unsigned int* value, const char* format = "%u") const;
+  int ConvertToNum(long* value, const char* format = "%ld") const;
+  int ConvertToNum(double* value, const char* format = "%lf") const;
+  int ConvertToNum(float* value, const char* format = "%f") const;
+
+  CATUnicodeString SubString(int pos, int length) const;
+  // Position of the first (forward) or last (backward) occurrence; -1 when absent.
+  // Forward searches start at pos; backward searches consider occurrences that
+  // start at or before pos (pos -1 or past the end means the whole text).
+  int SearchSubString(const CATUnicodeString& sub, int pos = 0,
+                      CATSearchMode mode = CATSearchModeForward) const;
+  CATUnicodeString& ReplaceSubString(int pos, int length, const CATUnicodeString& with);
+  // Replaces the first occurrence; returns its position or -1.
+  int ReplaceSubString(const CATUnicodeString& old, const CATUnicodeString& with);
+  // Replaces every occurrence, left to right; returns how many.
+  int ReplaceAll(const CATUnicodeString& old, const CATUnicodeString& with);
+  CATUnicodeString& Insert(int pos, const CATUnicodeString& text);
+  CATUnicodeString& Remove(int pos, int length);
+  CATUnicodeString& Append(const CATUnicodeString& text);
+  CATUnicodeString Strip(CATStripMode mode = CATStripModeBoth, char c = ' ') const;
+  void Resize(int length, char fill = ' ');
+
+  void ToUpper();
+  void ToLower();
+
+  // 2 identical, 1 equal but for letter case, 0 different.
+  int Compare(const CATUnicodeString& other) const;
+
+  // The character at a position as a code unit (0 outside the text).
+  char16_t GetChar(int pos) const;
+
+  CATUnicodeString& operator+=(const CATUnicodeString& text) { return Append(text); }
+  CATUnicodeString& operator+=(const char* text) { return Append(CATUnicodeString(text)); }
+
+  friend bool operator==(const CATUnicodeString& a, const CATUnicodeString& b) { return a._text == b._text; }
+  friend bool operator!=(const CATUnicodeString& a, const CATUnicodeString& b) { return a._text != b._text; }
+  friend bool operator==(const CATUnicodeString& a, const char* b) { return a == CATUnicodeString(b); }
+  friend bool operator!=(const CATUnicodeString& a, const char* b) { return !(a == b); }
+  friend bool operator==(const char* a, const CATUnicodeString& b) { return b == a; }
+  friend bool operator!=(const char* a, const CATUnicodeString& b) { return !(b == a); }
+  friend bool operator<(const CATUnicodeString& a, const CATUnicodeString& b) { return a._text < b._text; }
+  friend bool operator>(const CATUnicodeString& a, const CATUnicodeString& b) { return b._text < a._text; }
+
+ private:
+  std::u16string _text;
+  mutable std::string _narrow;
+  mutable bool _narrowValid = false;
+  void changed() { _narrowValid = false; }
+};
+
+CATUnicodeString operator+(const CATUnicodeString& a, const CATUnicodeString& b);
+CATUnicodeString operator+(const CATUnicodeString& a, const char* b);
+CATUnicodeString operator+(const char* a, const CATUnicodeString& b);
+
+// Case folding used by Compare, ToUpper and ToLower (ASCII and Latin-1 letters).
+char16_t CATUnicodeToUpper(char16_t c);
+char16_t CATUnicodeToLower(char16_t c);

@@ -1,0 +1,69 @@
+#include "CATDictionary.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+std::vector<CATDictionaryEntry>& entries() {
+  static std::vector<CATDictionaryEntry> e;
+  return e;
+}
+
+struct LibraryState {
+  CATLibraryRegistration registration = nullptr;
+  bool loaded = false;
+};
+
+std::map<std::string, LibraryState>& libraries() {
+  static std::map<std::string, LibraryState> l;
+  return l;
+}
+
+}  // namespace
+
+void CATDictionaryAdd(const char* lateType, const char* interfaceName, const char* extensionClass,
+                      CATExtensionCreator create) {
+  auto& e = entries();
+  for (auto& x : e) {
+    if (x.lateType == lateType && x.interfaceName == interfaceName) {
+      x.extensionClass = extensionClass;
+      x.create = create;
+      return;
+    }
+  }
+  e.push_back({lateType, interfaceName, extensionClass, create});
+}
+
+void CATDictionaryRemoveClass(const char* extensionClass) {
+  auto& e = entries();
+  e.erase(std::remove_if(e.begin(), e.end(),
+                         [&](const CATDictionaryEntry& x) { return x.extensionClass == extensionClass; }),
+          e.end());
+}
+
+const CATDictionaryEntry* CATDictionaryFind(const char* lateType, const char* interfaceName) {
+  if (!lateType || !interfaceName) return nullptr;
+  for (const auto& x : entries())
+    if (x.lateType == lateType && x.interfaceName == interfaceName) return &x;
+  return nullptr;
+}
+
+void CATRegisterLibrary(const char* libraryName, CATLibraryRegistration registration) {
+  libraries()[libraryName].registration = registration;
+}
+
+bool CATLoadRegisteredLibrary(const char* libraryName) {
+  auto it = libraries().find(libraryName ? libraryName : "");
+  if (it == libraries().end()) return false;
+  if (!it->second.loaded) {
+    it->second.loaded = true;
+    if (it->second.registration) it->second.registration();
+  }
+  return true;
+}
+
+bool CATIsLibraryLoaded(const char* libraryName) {
+  auto it = libraries().find(libraryName ? libraryName : "");
+  return it != libraries().end() && it->second.loaded;
+}

@@ -1,0 +1,51 @@
+// What every test of the project shares: a fresh temporary directory per test
+// and environment variables set for the length of a test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace rq3test {
+
+// Sets (or unsets) environment variables and puts the old values back when it dies.
+class ScopedEnv {
+ public:
+  ScopedEnv() = default;
+  ScopedEnv(const std::string& name, const std::string& value) { set(name, value); }
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  void set(const std::string& name, const std::string& value);
+  void unset(const std::string& name);
+
+ private:
+  std::map<std::string, std::optional<std::string>> _saved;
+  void remember(const std::string& name);
+};
+
+// Writes a file (binary: the bytes as given); creates missing parent folders.
+void writeFile(const std::string& path, const std::string& bytes);
+// Reads a file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// Base fixture: dir() is a new directory made in SetUp and removed in TearDown;
+// TEMP and TMP point into it.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  const std::string& dir() const { return _dir; }
+  // dir() + "/" + name
+  std::string path(const std::string& name) const { return _dir + "/" + name; }
+  ScopedEnv& env() { return _env; }
+
+ private:
+  std::string _dir;
+  ScopedEnv _env;
+};
+
+}  // namespace rq3test

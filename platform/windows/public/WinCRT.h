@@ -1,0 +1,21 @@
+// The C runtime as the Windows runtime behaves, for the calls that touch files.
+// Paths are 8-bit strings in the current code page, with either separator.
+//
+// Text mode (a mode without 'b') behaves as on Windows: writing turns each "\n"
+// into "\r\n"; reading turns "\r\n" into "\n" and stops at a Ctrl-Z byte. Text
+// streams opened for reading hold the translated file in memory, so ftell and
+// fseek work on the translated text. Update modes ("+") are binary here.
+#pragma once
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <utime.h>
+
+FILE* win_fopen(const char* path, const char* mode);
+int win_stat(const char* path, struct stat* out);
+int win_utime(const char* path, const struct utimbuf* times);
+// Fails (-1, errno EEXIST) when the target exists, as Windows rename does.
+int win_rename(const char* from, const char* to);
+int win_remove(const char* path);
+int win_mkdir(const char* path);
+int win_rmdir(const char* path);

@@ -1,0 +1,22 @@
+// The "current code page" of the stand-in is Windows-1252, as the exchange files'
+// ISO-8859-1 declarations assume. These helpers convert between it, UTF-8 (what
+// Linux hands us) and UTF-16 (the wide-character APIs).
+#pragma once
+
+#include <string>
+
+namespace win {
+
+// Windows-1252 bytes to UTF-16; the five undefined bytes map to the same code point.
+std::u16string cp1252ToUtf16(const std::string& bytes);
+// UTF-16 to Windows-1252; characters outside the code page become '?'.
+std::string utf16ToCp1252(const std::u16string& text);
+
+std::string utf16ToUtf8(const std::u16string& text);
+// Invalid UTF-8 sequences decode to U+FFFD.
+std::u16string utf8ToUtf16(const std::string& text);
+
+std::string cp1252ToUtf8(const std::string& bytes);
+std::string utf8ToCp1252(const std::string& text);
+
+}  // namespace win

@@ -1,0 +1,177 @@
+#include "WinCRT.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "WinPath.h"
+
+namespace {
+
+struct TextReader {
+  std::string data;
+  size_t pos = 0;
+};
+
+ssize_t readerRead(void* cookie, char* buf, size_t size) {
+  auto* r = static_cast<TextReader*>(cookie);
+  size_t n = r->data.size() - r->pos;
+  if (n > size) n = size;
+  std::memcpy(buf, r->data.data() + r->pos, n);
+  r->pos += n;
+  return static_cast<ssize_t>(n);
+}
+
+int readerSeek(void* cookie, off64_t* offset, int whence) {
+  auto* r = static_cast<TextReader*>(cookie);
+  off64_t base = whence == SEEK_SET ? 0
+                 : whence == SEEK_CUR ? static_cast<off64_t>(r->pos)
+                                      : static_cast<off64_t>(r->data.size());
+  off64_t target = base + *offset;
+  if (target < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (target > static_cast<off64_t>(r->data.size())) target = r->data.size();
+  r->pos = static_cast<size_t>(target);
+  *offset = target;
+  return 0;
+}
+
+int readerClose(void* cookie) {
+  delete static_cast<TextReader*>(cookie);
+  return 0;
+}
+
+struct TextWriter {
+  FILE* file = nullptr;
+  off64_t written = 0;
+};
+
+ssize_t writerWrite(void* cookie, const char* buf, size_t size) {
+  auto* w = static_cast<TextWriter*>(cookie);
+  std::string out;
+  out.reserve(size + size / 8);
+  for (size_t i = 0; i < size; ++i) {
+    if (buf[i] == '\n') out += '\r';
+    out += buf[i];
+  }
+  if (std::fwrite(out.data(), 1, out.size(), w->file) != out.size()) return -1;
+  w->written += static_cast<off64_t>(size);
+  return static_cast<ssize_t>(size);
+}
+
+int writerSeek(void* cookie, off64_t* offset, int whence) {
+  auto* w = static_cast<TextWriter*>(cookie);
+  // Only position queries are meaningful on a translated output stream.
+  if (whence == SEEK_CUR && *offset == 0) {
+    *offset = w->written;
+    return 0;
+  }
+  errno = ESPIPE;
+  return -1;
+}
+
+int writerClose(void* cookie) {
+  auto* w = static_cast<TextWriter*>(cookie);
+  int rc = std::fclose(w->file);
+  delete w;
+  return rc;
+}
+
+FILE* openTextRead(const std::string& path) {
+  FILE* raw = std::fopen(path.c_str(), "rb");
+  if (!raw) return nullptr;
+  auto* r = new TextReader;
+  char buf[8192];
+  size_t n;
+  std::string bytes;
+  while ((n = std::fread(buf, 1, sizeof buf, raw)) > 0) bytes.append(buf, n);
+  std::fclose(raw);
+  r->data.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == 0x1A) break;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    r->data += c;
+  }
+  cookie_io_functions_t io{readerRead, nullptr, readerSeek, readerClose};
+  FILE* f = fopencookie(r, "r", io);
+  if (!f) delete r;
+  return f;
+}
+
+FILE* openTextWrite(const std::string& path, bool append) {
+  FILE* raw = std::fopen(path.c_str(), append ? "ab" : "wb");
+  if (!raw) return nullptr;
+  auto* w = new TextWriter;
+  w->file = raw;
+  cookie_io_functions_t io{nullptr, writerWrite, writerSeek, writerClose};
+  FILE* f = fopencookie(w, append ? "a" : "w", io);
+  if (!f) {
+    std::fclose(raw);
+    delete w;
+  }
+  return f;
+}
+
+}  // namespace
+
+FILE* win_fopen(const char* path, const char* mode) {
+  if (!path || !mode || !*mode) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::string host = win::hostPath(path);
+  std::string m(mode);
+  bool binary = m.find('b') != std::string::npos;
+  bool update = m.find('+') != std::string::npos;
+  std::string plain;
+  for (char c : m)
+    if (c != 't' && c != 'b') plain += c;
+  if (binary || update) return std::fopen(host.c_str(), (plain + "b").c_str());
+  switch (plain[0]) {
+    case 'r':
+      return openTextRead(host);
+    case 'w':
+      return openTextWrite(host, false);
+    case 'a':
+      return openTextWrite(host, true);
+    default:
+      errno = EINVAL;
+      return nullptr;
+  }
+}
+
+int win_stat(const char* path, struct stat* out) {
+  return ::stat(win::hostPath(path).c_str(), out);
+}
+
+int win_utime(const char* path, const struct utimbuf* times) {
+  return ::utime(win::hostPath(path).c_str(), times);
+}
+
+int win_rename(const char* from, const char* to) {
+  std::string src = win::hostPath(from);
+  std::string dst = win::hostPath(to);
+#ifdef SYS_renameat2
+  long rc = syscall(SYS_renameat2, AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), 1 /* RENAME_NOREPLACE */);
+  if (rc == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+  struct stat st;
+  if (::lstat(dst.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(src.c_str(), dst.c_str());
+}
+
+int win_remove(const char* path) { return ::remove(win::hostPath(path).c_str()); }
+
+int win_mkdir(const char* path) { return ::mkdir(win::hostPath(path).c_str(), 0777); }
+
+int win_rmdir(const char* path) { return ::rmdir(win::hostPath(path).c_str()); }

@@ -1,0 +1,16 @@
+#include "WinPath.h"
+
+#include "WinCodePage.h"
+
+namespace win {
+
+std::string hostPath(const std::string& path) {
+  std::string out = cp1252ToUtf8(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::string hostPath(const char* path) { return hostPath(std::string(path ? path : "")); }
+
+}  // namespace win
