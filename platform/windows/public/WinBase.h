@@ -1,0 +1,4 @@
+// Processes, files, file times, errors and code-page conversion.
+#pragma once
+
+#include "WinTypes.h"

@@ -1,0 +1,4 @@
+// Windows, monitors, message boxes.
+#pragma once
+
+#include "WinTypes.h"
