@@ -8,18 +8,24 @@
 # library without touching its CMakeLists.txt.
 #
 #   rq3_deliverable(...)  the same, for the system's own deliverables under src/.
-#   rq3_executable(<Name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])  a program from src/.
+#   rq3_executable(<Name> [MAIN <file>] [PRIVATE_DEPS ...] [TEST_DEPS ...])  a program from src/:
+#       the main file (default main.cpp) is the program's entry; the other sources form the static
+#       library <Name>Program that the tests run in-process. The tests (<Name>Tests) also get the
+#       built program's path as RQ3_PROGRAM_PATH, to run it as a process.
 #   rq3_benchmark(<Name> SOURCES ... DEPS ...)  a Google Benchmark program, not a test.
 
 function(_rq3_add_tests name)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "LIB" "DEPS" ${ARGN})
+  if(NOT T_LIB)
+    set(T_LIB ${name})
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT _tests)
     return()
   endif()
   add_executable(${name}Tests ${_tests})
   target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_libraries(${name}Tests PRIVATE ${name} ${T_DEPS} rq3-testing GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name}Tests PRIVATE ${T_LIB} ${T_DEPS} rq3-testing GTest::gtest GTest::gtest_main)
   set_target_properties(${name}Tests PROPERTIES ENABLE_EXPORTS ON)
   gtest_discover_tests(${name}Tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -29,7 +35,8 @@ endfunction()
 
 function(rq3_library name)
   cmake_parse_arguments(L "MODULE;NO_TESTS" "" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS
+  # Recursive: a library may sort its sources into sub-folders (document tools do).
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.c)
   if(L_MODULE)
     add_library(${name} MODULE ${_srcs})
@@ -59,12 +66,29 @@ function(rq3_deliverable name)
 endfunction()
 
 function(rq3_executable name)
-  cmake_parse_arguments(E "" "" "PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(E "" "MAIN" "PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  if(NOT E_MAIN)
+    set(E_MAIN main.cpp)
+  endif()
+  set(_main ${CMAKE_CURRENT_SOURCE_DIR}/src/${E_MAIN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
-  add_executable(${name} ${_srcs})
+  list(REMOVE_ITEM _srcs ${_main})
+  add_executable(${name} ${_main})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${E_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  if(NOT _srcs)
+    target_link_libraries(${name} PRIVATE ${E_PRIVATE_DEPS})
+    return()
+  endif()
+  add_library(${name}Program STATIC ${_srcs})
+  target_include_directories(${name}Program PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name}Program PUBLIC ${E_PRIVATE_DEPS})
+  target_link_libraries(${name} PRIVATE ${name}Program)
+  _rq3_add_tests(${name} LIB ${name}Program DEPS ${E_TEST_DEPS})
+  if(TARGET ${name}Tests)
+    add_dependencies(${name}Tests ${name})
+    target_compile_definitions(${name}Tests PRIVATE RQ3_PROGRAM_PATH="$<TARGET_FILE:${name}>")
+  endif()
 endfunction()
 
 function(rq3_benchmark name)

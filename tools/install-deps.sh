@@ -14,6 +14,7 @@ need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libgmock-dev test -f /usr/include/gmock/gmock.h
 need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
 need ghostscript command -v gs
+need locales test -f /usr/share/i18n/locales/de_DE
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

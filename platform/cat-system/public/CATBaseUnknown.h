@@ -17,56 +17,55 @@
 class CATBaseUnknown;
 extern const IID IID_CATBaseUnknown;
 
-#define CATDeclareClass                                   \
- public:                                                  \
-  static const CATMetaClass* MetaObject();                \
-  static const char* ClassName();                         \
-  static const IID& ClassId();                            \
-  static CATBaseUnknown* CreateItself();                  \
-  virtual const CATMetaClass* GetMetaObject() const;      \
-                                                          \
+#define CATDeclareClass                              \
+ public:                                             \
+  static const CATMetaClass* MetaObject();           \
+  static const char* ClassName();                    \
+  static const IID& ClassId();                       \
+  static CATBaseUnknown* CreateItself();             \
+  virtual const CATMetaClass* GetMetaObject() const; \
+                                                     \
  public:
 
 // Kind: Implementation, CodeExtension or DataExtension; Base: the base class;
 // LateType: the late type, CATNull or CATnull for none. CreateItself returns null.
-#define CATImplementClass(Class, Kind, Base, LateType)                                    \
-  const CATMetaClass* Class::MetaObject() {                                               \
-    static const CATMetaClass meta(#Class, Base::MetaObject(), Kind, #LateType,           \
-                                   CATIdentifierFromName(#Class));                        \
-    return &meta;                                                                         \
-  }                                                                                       \
-  const char* Class::ClassName() { return #Class; }                                       \
-  const IID& Class::ClassId() { return MetaObject()->GetClassId(); }                      \
-  CATBaseUnknown* Class::CreateItself() { return nullptr; }                               \
+#define CATImplementClass(Class, Kind, Base, LateType)                          \
+  const CATMetaClass* Class::MetaObject() {                                     \
+    static const CATMetaClass meta(#Class, Base::MetaObject(), Kind, #LateType, \
+                                   CATIdentifierFromName(#Class));              \
+    return &meta;                                                               \
+  }                                                                             \
+  const char* Class::ClassName() { return #Class; }                             \
+  const IID& Class::ClassId() { return MetaObject()->GetClassId(); }            \
+  CATBaseUnknown* Class::CreateItself() { return nullptr; }                     \
   const CATMetaClass* Class::GetMetaObject() const { return Class::MetaObject(); }
 
 // Interfaces: CATDeclareInterface in the class body, and in one source file
 // CATImplementInterface (identifier derived from the name) or
 // CATImplementInterfaceWithIID (identifier given), which also defines IID_<Name>.
-#define CATDeclareInterface                               \
- public:                                                  \
-  static const CATMetaClass* MetaObject();                \
-  static const char* ClassName();                         \
-  static const IID& ClassId();                            \
-  virtual const CATMetaClass* GetMetaObject() const;      \
-                                                          \
+#define CATDeclareInterface                          \
+ public:                                             \
+  static const CATMetaClass* MetaObject();           \
+  static const char* ClassName();                    \
+  static const IID& ClassId();                       \
+  virtual const CATMetaClass* GetMetaObject() const; \
+                                                     \
  public:
 
-#define CATImplementInterfaceWithIID(Iface, Base, ...)                                     \
-  extern const IID IID_##Iface;                                                            \
-  const IID IID_##Iface = __VA_ARGS__;                                                     \
-  const CATMetaClass* Iface::MetaObject() {                                                \
-    static const CATMetaClass meta(                                                        \
-        #Iface, Base::MetaObject(), Interface, "CATNull", IID_##Iface,                     \
-        [](CATBaseUnknown* p) -> void* {                                                   \
-          Iface* i = dynamic_cast<Iface*>(p);                                              \
-          return static_cast<void*>(i);                                                    \
-        });                                                                                \
-    return &meta;                                                                          \
-  }                                                                                        \
-  const char* Iface::ClassName() { return #Iface; }                                        \
-  const IID& Iface::ClassId() { return IID_##Iface; }                                      \
-  const CATMetaClass* Iface::GetMetaObject() const { return Iface::MetaObject(); }         \
+#define CATImplementInterfaceWithIID(Iface, Base, ...)                                            \
+  extern const IID IID_##Iface;                                                                   \
+  const IID IID_##Iface = __VA_ARGS__;                                                            \
+  const CATMetaClass* Iface::MetaObject() {                                                       \
+    static const CATMetaClass meta(#Iface, Base::MetaObject(), Interface, "CATNull", IID_##Iface, \
+                                   [](CATBaseUnknown* p) -> void* {                               \
+                                     Iface* i = dynamic_cast<Iface*>(p);                          \
+                                     return static_cast<void*>(i);                                \
+                                   });                                                            \
+    return &meta;                                                                                 \
+  }                                                                                               \
+  const char* Iface::ClassName() { return #Iface; }                                               \
+  const IID& Iface::ClassId() { return IID_##Iface; }                                             \
+  const CATMetaClass* Iface::GetMetaObject() const { return Iface::MetaObject(); }                \
   static const CATMetaClass* const rq3InterfaceRegistration_##Iface = Iface::MetaObject();
 
 #define CATImplementInterface(Iface, Base) \
@@ -110,7 +109,7 @@ class CATBaseUnknown {
 
  private:
   ULONG _count = 1;
-  CATBaseUnknown* _impl = nullptr;                 // the extended object, for an extension
+  CATBaseUnknown* _impl = nullptr;                      // the extended object, for an extension
   std::vector<CATBaseUnknown*>* _extensions = nullptr;  // owned, for an extended object
   friend HRESULT CATQueryThroughDictionary(CATBaseUnknown*, const CATMetaClass*, void**);
 };

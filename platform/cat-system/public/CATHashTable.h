@@ -17,7 +17,8 @@ class CATHashTable {
   typedef int (*PFCompare)(void*, void*);
 
   explicit CATHashTable(int buckets = 10, PFHash hash = nullptr, PFCompare compare = nullptr);
-  CATHashTable(int buckets, std::function<unsigned int(void*)> hash, std::function<int(void*, void*)> compare);
+  CATHashTable(int buckets, std::function<unsigned int(void*)> hash,
+               std::function<int(void*, void*)> compare);
   virtual ~CATHashTable() = default;
 
   // 1 when inserted, 0 when refused.
@@ -55,31 +56,31 @@ class CATHashTable {
 };
 
 // Typed form: CATDeclareHashTable(T) declares CATHashTab<T> over pointers to T.
-#define CATDeclareHashTable(T)                                                                  \
-  class T;                                                                                       \
-  class CATHashTab##T : public CATHashTable {                                                   \
-   public:                                                                                      \
-    typedef unsigned int (*PFHashT)(T*);                                                        \
-    typedef int (*PFCompareT)(T*, T*);                                                          \
+#define CATDeclareHashTable(T)                                                                     \
+  class T;                                                                                         \
+  class CATHashTab##T : public CATHashTable {                                                      \
+   public:                                                                                         \
+    typedef unsigned int (*PFHashT)(T*);                                                           \
+    typedef int (*PFCompareT)(T*, T*);                                                             \
     explicit CATHashTab##T(int buckets = 10, PFHashT hash = nullptr, PFCompareT compare = nullptr) \
-        : CATHashTable(buckets, hashOf(hash), compareOf(compare)) {}                            \
-    int Insert(T* e) { return CATHashTable::Insert(e); }                                        \
-    T* Locate(T* e) const { return static_cast<T*>(CATHashTable::Locate(e)); }                  \
-    T* Remove(T* e) { return static_cast<T*>(CATHashTable::Remove(e)); }                        \
-    T* KeyLocate(unsigned int h, int* b = nullptr) const {                                      \
-      return static_cast<T*>(CATHashTable::KeyLocate(h, b));                                    \
-    }                                                                                           \
-    T* Next(T* after) const { return static_cast<T*>(CATHashTable::Next(after)); }              \
-    T* Next(int* b, int* p) const { return static_cast<T*>(CATHashTable::Next(b, p)); }         \
-    int BucketOf(T* e) const { return CATHashTable::BucketOf(e); }                              \
-                                                                                                \
-   private:                                                                                     \
-    static std::function<unsigned int(void*)> hashOf(PFHashT f) {                               \
-      if (!f) return nullptr;                                                                   \
-      return [f](void* e) { return f(static_cast<T*>(e)); };                                    \
-    }                                                                                           \
-    static std::function<int(void*, void*)> compareOf(PFCompareT f) {                           \
-      if (!f) return nullptr;                                                                   \
-      return [f](void* a, void* b) { return f(static_cast<T*>(a), static_cast<T*>(b)); };       \
-    }                                                                                           \
+        : CATHashTable(buckets, hashOf(hash), compareOf(compare)) {}                               \
+    int Insert(T* e) { return CATHashTable::Insert(e); }                                           \
+    T* Locate(T* e) const { return static_cast<T*>(CATHashTable::Locate(e)); }                     \
+    T* Remove(T* e) { return static_cast<T*>(CATHashTable::Remove(e)); }                           \
+    T* KeyLocate(unsigned int h, int* b = nullptr) const {                                         \
+      return static_cast<T*>(CATHashTable::KeyLocate(h, b));                                       \
+    }                                                                                              \
+    T* Next(T* after) const { return static_cast<T*>(CATHashTable::Next(after)); }                 \
+    T* Next(int* b, int* p) const { return static_cast<T*>(CATHashTable::Next(b, p)); }            \
+    int BucketOf(T* e) const { return CATHashTable::BucketOf(e); }                                 \
+                                                                                                   \
+   private:                                                                                        \
+    static std::function<unsigned int(void*)> hashOf(PFHashT f) {                                  \
+      if (!f) return nullptr;                                                                      \
+      return [f](void* e) { return f(static_cast<T*>(e)); };                                       \
+    }                                                                                              \
+    static std::function<int(void*, void*)> compareOf(PFCompareT f) {                              \
+      if (!f) return nullptr;                                                                      \
+      return [f](void* a, void* b) { return f(static_cast<T*>(a), static_cast<T*>(b)); };          \
+    }                                                                                              \
   }

@@ -77,20 +77,20 @@ class CATListOf {
 };
 
 // Declares a named list class of values, forward-declarable like the host's.
-#define CATLISTV_DECLARE_NAMED(Name, T)             \
-  class Name : public CATListOf<T> {                \
-   public:                                          \
-    using CATListOf<T>::CATListOf;                  \
-    Name() = default;                               \
+#define CATLISTV_DECLARE_NAMED(Name, T) \
+  class Name : public CATListOf<T> {    \
+   public:                              \
+    using CATListOf<T>::CATListOf;      \
+    Name() = default;                   \
   }
 
 // Declares CATListPtr<T>: a list of pointers that never owns what they point to.
-#define CATLISTP_DECLARE(T)                         \
-  class T;                                          \
-  class CATListPtr##T : public CATListOf<T*> {      \
-   public:                                          \
-    using CATListOf<T*>::CATListOf;                 \
-    CATListPtr##T() = default;                      \
+#define CATLISTP_DECLARE(T)                            \
+  class T;                                             \
+  class CATListPtr##T : public CATListOf<T*> {         \
+   public:                                             \
+    using CATListOf<T*>::CATListOf;                    \
+    CATListPtr##T() = default;                         \
     int RemoveNulls() { return RemoveValue(nullptr); } \
   }
 

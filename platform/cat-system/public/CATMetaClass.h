@@ -20,8 +20,8 @@ class CATMetaClass {
   // Casts an object to one of its interfaces (null when it does not implement it).
   typedef void* (*Caster)(CATBaseUnknown*);
 
-  CATMetaClass(const char* className, const CATMetaClass* base, CATMetaKind kind,
-               const char* lateType, const IID& classId, Caster caster = nullptr);
+  CATMetaClass(const char* className, const CATMetaClass* base, CATMetaKind kind, const char* lateType,
+               const IID& classId, Caster caster = nullptr);
 
   const char* GetClassName() const { return _name; }
   const char* GetLateType() const { return _lateType; }

@@ -45,7 +45,10 @@ class CATUnicodeString {
   void BuildFromWChar(const WCHAR* text);
   void ConvertToWChar(WCHAR* out) const;
   const std::u16string& GetText16() const { return _text; }
-  void SetText16(const std::u16string& text) { _text = text; _narrowValid = false; }
+  void SetText16(const std::u16string& text) {
+    _text = text;
+    _narrowValid = false;
+  }
 
   // printf-style formatting of a number; the format must match the value's type.
   // Returns 1, or 0 when the format gives nothing.

@@ -115,7 +115,9 @@ HRESULT CATBaseUnknown::GetTypeInfoCount(UINT* count) {
 }
 HRESULT CATBaseUnknown::GetTypeInfo(UINT, ULONG, void**) { return E_NOTIMPL; }
 HRESULT CATBaseUnknown::GetIDsOfNames(const IID&, WCHAR**, UINT, ULONG, LONG*) { return E_NOTIMPL; }
-HRESULT CATBaseUnknown::Invoke(LONG, const IID&, ULONG, WORD, void*, void*, void*, UINT*) { return E_NOTIMPL; }
+HRESULT CATBaseUnknown::Invoke(LONG, const IID&, ULONG, WORD, void*, void*, void*, UINT*) {
+  return E_NOTIMPL;
+}
 
 const CATMetaClass* CATBaseUnknown::GetMetaObject() const { return CATBaseUnknown::MetaObject(); }
 

@@ -10,7 +10,9 @@ CATHashTable::CATHashTable(int buckets, PFHash hash, PFCompare compare)
 
 CATHashTable::CATHashTable(int buckets, std::function<unsigned int(void*)> hash,
                            std::function<int(void*, void*)> compare)
-    : _buckets(static_cast<size_t>(buckets > 0 ? buckets : 1)), _hash(std::move(hash)), _compare(std::move(compare)) {}
+    : _buckets(static_cast<size_t>(buckets > 0 ? buckets : 1)),
+      _hash(std::move(hash)),
+      _compare(std::move(compare)) {}
 
 unsigned int CATHashTable::hashOf(void* e) const {
   return _hash ? _hash(e) : static_cast<unsigned int>(reinterpret_cast<uintptr_t>(e) >> 3);

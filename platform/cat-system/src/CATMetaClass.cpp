@@ -31,9 +31,7 @@ CATMetaClass::CATMetaClass(const char* className, const CATMetaClass* base, CATM
   }
 }
 
-const char* CATMetaClass::GetTypeName() const {
-  return CATIsNullLateType(_lateType) ? _name : _lateType;
-}
+const char* CATMetaClass::GetTypeName() const { return CATIsNullLateType(_lateType) ? _name : _lateType; }
 
 int CATMetaClass::IsAKindOf(const char* name) const {
   if (!name) return 0;

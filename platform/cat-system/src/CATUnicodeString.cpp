@@ -196,7 +196,9 @@ CATUnicodeString& CATUnicodeString::Insert(int pos, const CATUnicodeString& text
   return *this;
 }
 
-CATUnicodeString& CATUnicodeString::Remove(int pos, int length) { return ReplaceSubString(pos, length, CATUnicodeString()); }
+CATUnicodeString& CATUnicodeString::Remove(int pos, int length) {
+  return ReplaceSubString(pos, length, CATUnicodeString());
+}
 
 CATUnicodeString& CATUnicodeString::Append(const CATUnicodeString& text) {
   _text += text._text;

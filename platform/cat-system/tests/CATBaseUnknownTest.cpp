@@ -16,9 +16,8 @@ class ITestColour : public virtual CATBaseUnknown {
  public:
   virtual int Colour() = 0;
 };
-CATImplementInterface(ITestShape, CATBaseUnknown)
-CATImplementInterface(ITestColour, CATBaseUnknown)
-CATDeclareHandler(ITestShape, CATBaseUnknown);
+CATImplementInterface(ITestShape, CATBaseUnknown) CATImplementInterface(ITestColour, CATBaseUnknown)
+    CATDeclareHandler(ITestShape, CATBaseUnknown);
 
 class TestSquare : public ITestShape {
   CATDeclareClass;
@@ -31,7 +30,7 @@ class TestSquare : public ITestShape {
 int TestSquare::destroyed = 0;
 CATImplementClass(TestSquare, Implementation, CATBaseUnknown, TestSquareLT)
 
-class TestColourExt : public ITestColour {
+    class TestColourExt : public ITestColour {
   CATDeclareClass;
 
  public:
@@ -39,7 +38,7 @@ class TestColourExt : public ITestColour {
 };
 CATImplementClass(TestColourExt, CodeExtension, CATBaseUnknown, CATNull)
 
-TEST(CATBaseUnknownTest, QueryFindsOwnInterfacesThenExtensions) {
+    TEST(CATBaseUnknownTest, QueryFindsOwnInterfacesThenExtensions) {
   CATDictionaryAdd("TestSquareLT", "ITestColour", "TestColourExt",
                    []() -> CATBaseUnknown* { return new TestColourExt; });
   TestSquare::destroyed = 0;

@@ -16,9 +16,13 @@ TEST(CATUnicodeStringTest, EightBitConversionIsWindows1252) {
   EXPECT_EQ(euro.GetText16()[0], u'\u20AC');
   EXPECT_STREQ(euro.CastToCharPtr(), "\x80");
   CATUnicodeString fromUtf8;
-  fromUtf8.BuildFromUTF8(std::string("\xE2\x82\xAC" "a"));
+  fromUtf8.BuildFromUTF8(
+      std::string("\xE2\x82\xAC"
+                  "a"));
   EXPECT_EQ(fromUtf8, euro + "a");
-  EXPECT_EQ(fromUtf8.ConvertToUTF8(), "\xE2\x82\xAC" "a");
+  EXPECT_EQ(fromUtf8.ConvertToUTF8(),
+            "\xE2\x82\xAC"
+            "a");
 }
 
 TEST(CATUnicodeStringTest, SearchAndReplaceUseZeroBasedPositions) {

@@ -32,6 +32,22 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 
+// Puts LC_NUMERIC on a locale that writes 1.1 as "1,1" for its lifetime (and
+// back to "C" after). An installed locale is used when there is one; otherwise
+// de_DE.UTF-8 is compiled with localedef into a private folder named by LOCPATH.
+// active() is false when neither works.
+class ScopedCommaLocale {
+ public:
+  ScopedCommaLocale();
+  ~ScopedCommaLocale();
+  ScopedCommaLocale(const ScopedCommaLocale&) = delete;
+  ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
+  bool active() const { return _active; }
+
+ private:
+  bool _active = false;
+};
+
 // Base fixture: dir() is a new directory made in SetUp and removed in TearDown;
 // TEMP and TMP point into it.
 class TempDirTest : public ::testing::Test {

@@ -1,4 +1,148 @@
 // Processes, files, file times, errors and code-page conversion.
+//
+// Handles returned here (processes, threads, files) are entries of the layer's
+// handle table; CloseHandle releases them.
 #pragma once
 
+#include "WinError.h"
 #include "WinTypes.h"
+
+// ---- Errors -----------------------------------------------------------------
+
+// The calling thread's last error.
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// ---- Processes --------------------------------------------------------------
+
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+struct STARTUPINFOW {
+  DWORD cb;
+  LPWSTR lpReserved;
+  LPWSTR lpDesktop;
+  LPWSTR lpTitle;
+  DWORD dwX;
+  DWORD dwY;
+  DWORD dwXSize;
+  DWORD dwYSize;
+  DWORD dwXCountChars;
+  DWORD dwYCountChars;
+  DWORD dwFillAttribute;
+  DWORD dwFlags;
+  WORD wShowWindow;
+  WORD cbReserved2;
+  BYTE* lpReserved2;
+  HANDLE hStdInput;
+  HANDLE hStdOutput;
+  HANDLE hStdError;
+};
+typedef STARTUPINFOW* LPSTARTUPINFOW;
+
+struct PROCESS_INFORMATION {
+  HANDLE hProcess;
+  HANDLE hThread;
+  DWORD dwProcessId;
+  DWORD dwThreadId;
+};
+typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
+
+#define DETACHED_PROCESS 0x00000008
+#define CREATE_NEW_PROCESS_GROUP 0x00000200
+#define CREATE_UNICODE_ENVIRONMENT 0x00000400
+#define CREATE_DEFAULT_ERROR_MODE 0x04000000
+#define CREATE_NO_WINDOW 0x08000000
+
+#define STILL_ACTIVE 259
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_FAILED 0xFFFFFFFF
+
+// Starts a real process. The command line is split into arguments by the Windows
+// rules (win::splitCommandLine, WinCommandLine.h) and run with posix_spawn, never
+// through a shell. The program is the application name when given, else the
+// first argument: a name with a directory is taken as a path (win::hostPath), a
+// bare name is looked up in PATH. A script runs when it is an executable file
+// with a "#!" line (so a test's "start.bat" can be one). Descriptors are inherited
+// only with inheritHandles; the standard streams always are. CREATE_NEW_PROCESS_GROUP
+// puts the child in a process group of its own; CREATE_NO_WINDOW, CREATE_DEFAULT_ERROR_MODE
+// and DETACHED_PROCESS are accepted and change nothing here. The environment block
+// must be null (the caller's environment); currentDirectory may be null.
+// On failure: FALSE and GetLastError (ERROR_FILE_NOT_FOUND for a missing program,
+// ERROR_ACCESS_DENIED, ERROR_BAD_EXE_FORMAT, ERROR_INVALID_PARAMETER).
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
+                    LPPROCESS_INFORMATION processInformation);
+
+// For a process or its thread: WAIT_OBJECT_0 once the process has ended,
+// WAIT_TIMEOUT when it still runs after `milliseconds` (INFINITE: no limit),
+// WAIT_FAILED for a handle that cannot be waited for.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+
+// STILL_ACTIVE (259) while the process runs; its exit status afterwards (128 +
+// the signal number for a process ended by a signal).
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+
+// Releases a handle. A process whose last handle is closed while it still runs
+// goes on running; the layer reaps it when it ends, so no zombie is left behind.
+BOOL CloseHandle(HANDLE handle);
+
+// ---- Code pages -------------------------------------------------------------
+
+#define CP_ACP 0
+#define CP_OEMCP 1
+#define CP_UTF8 65001
+#define CP_WINDOWS_1252 1252
+
+// CP_ACP (and CP_OEMCP) is Windows-1252 here. byteCount/charCount -1 means
+// "up to and including the terminator". With an output size of 0 the result is
+// the size needed; too small an output gives 0 and ERROR_INSUFFICIENT_BUFFER.
+// Flags are accepted and ignored.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int byteCount, LPWSTR out, int outChars);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int charCount, LPSTR out, int outBytes,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar);
+
+// ---- Files ------------------------------------------------------------------
+
+#define GENERIC_READ 0x80000000
+#define GENERIC_WRITE 0x40000000
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define FILE_SHARE_DELETE 0x00000004
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
+
+// Opens a file (a directory only with FILE_FLAG_BACKUP_SEMANTICS, as on Windows).
+// The path is mapped like every path of the layer ("\" becomes "/"). Share modes
+// are accepted but not enforced: Linux has no mandatory sharing locks.
+// INVALID_HANDLE_VALUE and GetLastError on failure.
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
+                   DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile);
+
+// File times are 100-ns intervals since 1 January 1601 UTC. The creation time
+// reads as the inode change time (Linux keeps no portable creation time) and
+// cannot be set; last access and last write are real.
+BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
+// Null pointers leave a time unchanged. Needs a handle opened with GENERIC_WRITE.
+BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess,
+                 const FILETIME* lastWrite);
+
+// UTC conversions. SystemTimeToFileTime fails (ERROR_INVALID_PARAMETER) for a
+// field out of range or a day the month does not have (31 February); the day of
+// the week is ignored on input and filled in on output. FileTimeToSystemTime
+// fails for a time of 2^63 or more.
+BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, FILETIME* fileTime);
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime);

@@ -7,9 +7,10 @@
 // fseek work on the translated text. Update modes ("+") are binary here.
 #pragma once
 
-#include <cstdio>
 #include <sys/stat.h>
 #include <utime.h>
+
+#include <cstdio>
 
 FILE* win_fopen(const char* path, const char* mode);
 int win_stat(const char* path, struct stat* out);

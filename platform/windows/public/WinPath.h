@@ -11,5 +11,7 @@ namespace win {
 // Windows-1252 path with "\" or "/" separators -> UTF-8 path with "/".
 std::string hostPath(const char* path);
 std::string hostPath(const std::string& path);
+// The same for a wide (UTF-16) path.
+std::string hostPath(const std::u16string& path);
 
 }  // namespace win

@@ -40,7 +40,9 @@ typedef intptr_t LRESULT;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
 // Window-like handles are opaque pointers to distinct incomplete types.
-#define RQ3_DECLARE_HANDLE(name) struct name##__; typedef struct name##__* name
+#define RQ3_DECLARE_HANDLE(name) \
+  struct name##__;               \
+  typedef struct name##__* name
 RQ3_DECLARE_HANDLE(HWND);
 RQ3_DECLARE_HANDLE(HMONITOR);
 RQ3_DECLARE_HANDLE(HINSTANCE);

@@ -1,11 +1,12 @@
 #include "WinCRT.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "WinPath.h"
 
@@ -27,7 +28,7 @@ ssize_t readerRead(void* cookie, char* buf, size_t size) {
 
 int readerSeek(void* cookie, off64_t* offset, int whence) {
   auto* r = static_cast<TextReader*>(cookie);
-  off64_t base = whence == SEEK_SET ? 0
+  off64_t base = whence == SEEK_SET   ? 0
                  : whence == SEEK_CUR ? static_cast<off64_t>(r->pos)
                                       : static_cast<off64_t>(r->data.size());
   off64_t target = base + *offset;
@@ -59,7 +60,10 @@ ssize_t writerWrite(void* cookie, const char* buf, size_t size) {
     if (buf[i] == '\n') out += '\r';
     out += buf[i];
   }
+  // The outer stream does the buffering: what it hands over goes to the file at
+  // once, so that fflush on the outer stream reaches the disk.
   if (std::fwrite(out.data(), 1, out.size(), w->file) != out.size()) return -1;
+  if (std::fflush(w->file) != 0) return -1;
   w->written += static_cast<off64_t>(size);
   return static_cast<ssize_t>(size);
 }
@@ -146,9 +150,7 @@ FILE* win_fopen(const char* path, const char* mode) {
   }
 }
 
-int win_stat(const char* path, struct stat* out) {
-  return ::stat(win::hostPath(path).c_str(), out);
-}
+int win_stat(const char* path, struct stat* out) { return ::stat(win::hostPath(path).c_str(), out); }
 
 int win_utime(const char* path, const struct utimbuf* times) {
   return ::utime(win::hostPath(path).c_str(), times);

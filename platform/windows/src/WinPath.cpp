@@ -11,6 +11,13 @@ std::string hostPath(const std::string& path) {
   return out;
 }
 
+std::string hostPath(const std::u16string& path) {
+  std::string out = utf16ToUtf8(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
 std::string hostPath(const char* path) { return hostPath(std::string(path ? path : "")); }
 
 }  // namespace win

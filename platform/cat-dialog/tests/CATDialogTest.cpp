@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "CATDialogStandIn.h"
+#include "CATDlgDocument.h"
+#include "CATDlgNotify.h"
+#include "WinDesktop.h"
+#include "WinUser.h"
+
+namespace {
+
+class CATDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win::desktop::reset();
+    catdialog::reset();
+  }
+  void TearDown() override {
+    win::desktop::reset();
+    catdialog::reset();
+  }
+};
+
+TEST_F(CATDialogTest, DialogsMirrorTheirTreeInNativeWindows) {
+  auto* doc = new CATDlgDocument(nullptr, "CATIA");
+  HWND top = doc->GetWindowHandle();
+  ASSERT_NE(top, nullptr);
+  HWND bar = doc->GetStatusBar()->GetWindowHandle();
+  EXPECT_EQ(GetParent(bar), top);
+  char cls[64];
+  GetClassNameA(top, cls, sizeof cls);
+  EXPECT_STREQ(cls, "CATDlgDocument");
+  EXPECT_FALSE(IsWindowVisible(top));  // windows are hidden until shown
+
+  auto* box = new CATDlgNotify(doc, "", CATDlgNfyInformation);
+  HWND boxWindow = box->GetWindowHandle();
+  EXPECT_EQ(GetAncestor(boxWindow, GA_ROOT), boxWindow);  // an owned top-level window
+  EXPECT_EQ(GetWindow(boxWindow, GW_OWNER), top);
+
+  doc->Release();  // deletes the status bar and the box with it
+  EXPECT_FALSE(IsWindow(top));
+  EXPECT_FALSE(IsWindow(bar));
+  EXPECT_FALSE(IsWindow(boxWindow));
+}
+
+TEST_F(CATDialogTest, RectangleFlagChoosesScreenOrFatherCoordinates) {
+  auto* doc = new CATDlgDocument(nullptr, "CATIA");
+  doc->SetRectDimensionsEx(DRECT{100, 50, 1600, 900}, 1);
+  CATDialog* pane = new CATDialog(doc, "Pane");
+  pane->SetRectDimensionsEx(DRECT{10, 20, 300, 200}, 0);
+
+  DRECT r;
+  pane->GetRectDimensionsEx(&r, 1);
+  EXPECT_EQ(r.x, 110);
+  EXPECT_EQ(r.y, 70);
+  EXPECT_EQ(r.dx, 300);
+  pane->GetRectDimensionsEx(&r, 0);
+  EXPECT_EQ(r.x, 10);
+  EXPECT_EQ(r.y, 20);
+
+  pane->SetRectPositionEx(DPOS{500, 400}, 1);
+  pane->GetRectDimensionsEx(&r, 0);
+  EXPECT_EQ(r.x, 400);
+  EXPECT_EQ(r.y, 350);
+  EXPECT_EQ(r.dy, 200);  // the size stays
+
+  // A box owned by the document: flag 0 is relative to the document, flag 1 to the screen.
+  auto* box = new CATDlgNotify(doc, "", CATDlgNfyWarning);
+  box->SetRectDimensionsEx(DRECT{0, 0, 200, 100}, 0);
+  box->GetRectDimensionsEx(&r, 1);
+  EXPECT_EQ(r.x, 100);
+  EXPECT_EQ(r.y, 50);
+
+  int before = win::desktop::repaintCount(pane->GetWindowHandle());
+  pane->Refresh();
+  EXPECT_EQ(win::desktop::repaintCount(pane->GetWindowHandle()), before + 1);
+  doc->Release();
+}
+
+TEST_F(CATDialogTest, NotifyWindowsAnswerFromTheQueue) {
+  auto* doc = new CATDlgDocument(nullptr, "CATIA");
+  catdialog::queueNotifyAnswer(CATDlgNotifyYes);
+  auto* box = new CATDlgNotify(doc, "", CATDlgNfyQuestion | CATDlgNfyYesNo);
+  EXPECT_EQ(box->DisplayBlocked("Save the modified documents?", "Save"), 3);
+  EXPECT_EQ(box->DisplayBlocked("Again?", "Save"), 0);  // the user gave no further answer
+  box->Release();
+
+  auto shown = catdialog::notifies();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].owner, doc->GetWindowHandle());
+  EXPECT_EQ(shown[0].style, (CATDlgStyle(1) << 25) | (CATDlgStyle(1) << 23));
+  EXPECT_EQ(shown[0].message, "Save the modified documents?");
+  EXPECT_EQ(shown[0].title, "Save");
+  EXPECT_EQ(shown[0].answer, 3);
+  doc->Release();
+}
+
+TEST_F(CATDialogTest, ADialogOutlivingTheDesktopIsHarmless) {
+  auto* doc = new CATDlgDocument(nullptr, "CATIA");
+  win::desktop::reset();
+  EXPECT_EQ(doc->GetWindowHandle(), nullptr);
+  DRECT r{1, 2, 3, 4};
+  doc->GetRectDimensionsEx(&r, 1);
+  EXPECT_EQ(r.dx, 0);
+  doc->Release();
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The test's side of the host: builds the running application with its frame
+// (main window on a monitor, status bar with its panes, automation object,
+// level information), changes it while a test runs, and tells what the host saw.
+//
+//   cathost::HostBuilder().onMonitor(m).arguments({"-batch"}).visible(false).build();
+//
+// One host exists at a time; building replaces it, removeHost() ends it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CATApplication.h"
+#include "CATApplicationFrame.h"
+#include "WinTypes.h"
+
+namespace cathost {
+
+class HostBuilder {
+ public:
+  HostBuilder();
+  // The host's arguments after the program.
+  HostBuilder& arguments(const std::vector<std::string>& args);
+  // The program's full path: argument 0 and the automation object's FullName.
+  HostBuilder& program(const std::string& fullName);
+  // What the automation object reports as Visible; a host that is not visible
+  // (batch) has its main window hidden.
+  HostBuilder& visible(bool visible);
+  // The main window covers the monitor's work area.
+  HostBuilder& onMonitor(HMONITOR monitor);
+  // The main window's screen rectangle (default 0,0 - 1600,900).
+  HostBuilder& mainWindowRect(const RECT& rect);
+  // The class names of the status bar's native panes, in order (default
+  // "Static", the message pane, and "Edit", the power-input field).
+  HostBuilder& statusBarPanes(const std::vector<std::string>& classNames);
+  // What CATGetCATIALevelInfo answers (default 5, 28, 2), or that it fails.
+  HostBuilder& levelInfo(int version, int release, int servicePack);
+  HostBuilder& withoutLevelInfo();
+  // What the automation object's SystemConfiguration answers (default 5, 28, 2, "win_b64").
+  HostBuilder& systemConfiguration(int version, int release, int servicePack, const std::string& os);
+  // The frame does not answer CATIAApplication.
+  HostBuilder& withoutApplicationObject();
+  // The application runs without a frame.
+  HostBuilder& withoutFrame();
+  // Replaces any host; returns the application.
+  CATApplication* build();
+
+ private:
+  std::vector<std::string> _arguments;
+  std::string _program;
+  bool _visible = true;
+  bool _hasMonitor = false;
+  HMONITOR _monitor = nullptr;
+  RECT _rect{0, 0, 1600, 900};
+  std::vector<std::string> _panes{"Static", "Edit"};
+  bool _levelInfo = true;
+  int _level[3] = {5, 28, 2};
+  int _configuration[3] = {5, 28, 2};
+  std::string _os = "win_b64";
+  bool _applicationObject = true;
+  bool _frame = true;
+};
+
+// Deletes the frame and the application; the records are cleared.
+void removeHost();
+
+// Changes while the host runs.
+void setVisible(bool visible);
+void setArguments(const std::vector<std::string>& args);
+void setLevelInfoAvailable(bool available);
+
+// What the host saw.
+struct StatusMessage {
+  std::string text;  // UTF-8
+  int type;
+};
+std::vector<StatusMessage> statusMessages();
+// The native panes of the status bar, in order.
+std::vector<HWND> statusBarPanes();
+int levelInfoCalls();
+// Calls of the automation object's operations (and of its system configuration's).
+int applicationObjectCalls();
+
+}  // namespace cathost

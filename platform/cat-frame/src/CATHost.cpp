@@ -1,0 +1,316 @@
+#include <mutex>
+
+#include "CATApplication.h"
+#include "CATApplicationFrame.h"
+#include "CATDictionary.h"
+#include "CATGetCATIALevelInfo.h"
+#include "CATHostStandIn.h"
+#include "CATIAApplication.h"
+#include "SystemConfiguration.h"
+#include "WinCodePage.h"
+#include "WinDesktop.h"
+#include "WinUser.h"
+
+CATImplementInterface(SystemConfiguration, CATBaseUnknown)
+    CATImplementInterface(CATIAApplication, CATBaseUnknown)
+
+    // ---- The host's state ----------------------------------------------------------
+
+    struct CATHostAccess {
+  static CATApplication* newApplication(std::vector<std::string> args) {
+    return new CATApplication(std::move(args));
+  }
+  static CATApplicationFrame* newFrame(CATDlgDocument* doc) { return new CATApplicationFrame(doc); }
+  static void setArguments(CATApplication* app, std::vector<std::string> args) {
+    app->_arguments = std::move(args);
+  }
+};
+
+namespace {
+
+struct Host {
+  CATApplication* application = nullptr;
+  CATApplicationFrame* frame = nullptr;
+  std::string program;
+  bool visible = true;
+  bool applicationObject = true;
+  bool levelInfo = true;
+  int level[3] = {0, 0, 0};
+  int configuration[3] = {0, 0, 0};
+  std::string os;
+  std::vector<HWND> panes;
+  std::vector<cathost::StatusMessage> messages;
+  int levelInfoCalls = 0;
+  int applicationObjectCalls = 0;
+};
+
+Host& host() {
+  static Host* h = new Host;
+  return *h;
+}
+
+BSTR newBSTR(const std::string& utf8) { return SysAllocString(win::utf8ToUtf16(utf8).c_str()); }
+
+const int kStatusBarHeight = 24;
+
+}  // namespace
+
+class CATHostSystemConfiguration : public SystemConfiguration {
+  CATDeclareClass;
+
+ public:
+  HRESULT get_Version(CATLONG& v) override { return answer(v, 0); }
+  HRESULT get_Release(CATLONG& v) override { return answer(v, 1); }
+  HRESULT get_ServicePack(CATLONG& v) override { return answer(v, 2); }
+  HRESULT get_OperatingSystem(CATBSTR& os) override {
+    ++host().applicationObjectCalls;
+    os = newBSTR(host().os);
+    return S_OK;
+  }
+
+ private:
+  HRESULT answer(CATLONG& v, int i) {
+    ++host().applicationObjectCalls;
+    v = host().configuration[i];
+    return S_OK;
+  }
+};
+CATImplementClass(CATHostSystemConfiguration, Implementation, CATBaseUnknown, CATNull);
+
+// The frame's automation object: a code extension of the frame's late type.
+class CATHostApplicationObject : public CATIAApplication {
+  CATDeclareClass;
+
+ public:
+  HRESULT get_Visible(CAT_VARIANT_BOOL& visible) override {
+    ++host().applicationObjectCalls;
+    visible = host().visible ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  HRESULT put_Visible(CAT_VARIANT_BOOL visible) override {
+    ++host().applicationObjectCalls;
+    cathost::setVisible(visible != VARIANT_FALSE);
+    return S_OK;
+  }
+  HRESULT get_FullName(CATBSTR& fullName) override {
+    ++host().applicationObjectCalls;
+    fullName = newBSTR(host().program);
+    return S_OK;
+  }
+  HRESULT get_SystemConfiguration(SystemConfiguration*& configuration) override {
+    ++host().applicationObjectCalls;
+    configuration = new CATHostSystemConfiguration;
+    return S_OK;
+  }
+};
+CATImplementClass(CATHostApplicationObject, CodeExtension, CATBaseUnknown, CATNull);
+
+namespace {
+
+void registerFrameExtensions() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  CATDictionaryAdd(
+      "CATApplicationFrame", "CATIAApplication", "CATHostApplicationObject",
+      []() -> CATBaseUnknown* { return host().applicationObject ? new CATHostApplicationObject : nullptr; });
+}
+
+}  // namespace
+
+// ---- CATApplication ---------------------------------------------------------------
+
+CATImplementClass(CATApplication, Implementation, CATBaseUnknown, CATNull);
+
+CATApplication::CATApplication(std::vector<std::string> arguments) : _arguments(std::move(arguments)) {}
+
+CATApplication::~CATApplication() {
+  if (host().application == this) host().application = nullptr;
+}
+
+CATApplication* CATApplication::MainApplication() { return host().application; }
+
+CATUnicodeString CATApplication::GetArgument(int index) const {
+  CATUnicodeString out;
+  if (index >= 0 && index < GetArgumentCount()) out.BuildFromUTF8(_arguments[static_cast<size_t>(index)]);
+  return out;
+}
+
+// ---- CATApplicationFrame ----------------------------------------------------------
+
+CATImplementClass(CATApplicationFrame, Implementation, CATBaseUnknown, CATApplicationFrame);
+
+CATApplicationFrame::CATApplicationFrame(CATDlgDocument* document) : _document(document) {}
+
+CATApplicationFrame::~CATApplicationFrame() {
+  if (host().frame == this) host().frame = nullptr;
+  if (_document) _document->Release();
+}
+
+CATApplicationFrame* CATApplicationFrame::GetFrame() { return host().frame; }
+
+CATDlgWindow* CATApplicationFrame::GetMainWindow() const { return _document; }
+
+void CATApplicationFrame::SetMessage(const CATUnicodeString& text, int type) {
+  host().messages.push_back({text.ConvertToUTF8(), type});
+  if (_document && _document->GetStatusBar())
+    SetWindowTextW(_document->GetStatusBar()->GetWindowHandle(), text.GetText16().c_str());
+}
+
+// ---- Level information -------------------------------------------------------------
+
+HRESULT CATGetCATIALevelInfo(CATIALevelInfo* info) {
+  Host& h = host();
+  ++h.levelInfoCalls;
+  if (!info || !h.application || !h.levelInfo) return E_FAIL;
+  *info = CATIALevelInfo{h.level[0], h.level[1], h.level[2]};
+  return S_OK;
+}
+
+// ---- The builder ------------------------------------------------------------------
+
+namespace cathost {
+
+HostBuilder::HostBuilder()
+    : _program("C:\\Program Files\\Dassault Systemes\\B28\\win_b64\\code\\bin\\CNEXT.exe") {}
+
+HostBuilder& HostBuilder::arguments(const std::vector<std::string>& args) {
+  _arguments = args;
+  return *this;
+}
+HostBuilder& HostBuilder::program(const std::string& fullName) {
+  _program = fullName;
+  return *this;
+}
+HostBuilder& HostBuilder::visible(bool visible) {
+  _visible = visible;
+  return *this;
+}
+HostBuilder& HostBuilder::onMonitor(HMONITOR monitor) {
+  _hasMonitor = true;
+  _monitor = monitor;
+  return *this;
+}
+HostBuilder& HostBuilder::mainWindowRect(const RECT& rect) {
+  _hasMonitor = false;
+  _rect = rect;
+  return *this;
+}
+HostBuilder& HostBuilder::statusBarPanes(const std::vector<std::string>& classNames) {
+  _panes = classNames;
+  return *this;
+}
+HostBuilder& HostBuilder::levelInfo(int version, int release, int servicePack) {
+  _levelInfo = true;
+  _level[0] = version;
+  _level[1] = release;
+  _level[2] = servicePack;
+  return *this;
+}
+HostBuilder& HostBuilder::withoutLevelInfo() {
+  _levelInfo = false;
+  return *this;
+}
+HostBuilder& HostBuilder::systemConfiguration(int version, int release, int servicePack,
+                                              const std::string& os) {
+  _configuration[0] = version;
+  _configuration[1] = release;
+  _configuration[2] = servicePack;
+  _os = os;
+  return *this;
+}
+HostBuilder& HostBuilder::withoutApplicationObject() {
+  _applicationObject = false;
+  return *this;
+}
+HostBuilder& HostBuilder::withoutFrame() {
+  _frame = false;
+  return *this;
+}
+
+CATApplication* HostBuilder::build() {
+  removeHost();
+  registerFrameExtensions();
+  Host& h = host();
+  h.program = _program;
+  h.visible = _visible;
+  h.applicationObject = _applicationObject;
+  h.levelInfo = _levelInfo;
+  for (int i = 0; i < 3; ++i) {
+    h.level[i] = _level[i];
+    h.configuration[i] = _configuration[i];
+  }
+  h.os = _os;
+  std::vector<std::string> args{_program};
+  args.insert(args.end(), _arguments.begin(), _arguments.end());
+  h.application = CATHostAccess::newApplication(std::move(args));
+  if (!_frame) return h.application;
+
+  auto* document = new CATDlgDocument(nullptr, "CATIA V5");
+  RECT r = _rect;
+  if (_hasMonitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(_monitor, &info)) r = info.rcWork;
+  }
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  document->SetRectDimensionsEx(DRECT{r.left, r.top, width, height}, 1);
+  CATDlgStatusBar* bar = document->GetStatusBar();
+  bar->SetRectDimensionsEx(DRECT{0, height - kStatusBarHeight, width, kStatusBarHeight}, 0);
+  const int paneWidth = _panes.empty() ? 0 : width / static_cast<int>(_panes.size());
+  int x = 0;
+  for (const std::string& cls : _panes) {
+    win::desktop::WindowSpec pane;
+    pane.className = cls;
+    pane.parent = bar->GetWindowHandle();
+    pane.rect = RECT{x, 0, x + paneWidth, kStatusBarHeight};
+    x += paneWidth;
+    h.panes.push_back(win::desktop::createWindow(pane));
+  }
+  HWND main = document->GetWindowHandle();
+  if (_visible) {
+    ShowWindow(main, SW_SHOW);
+    win::desktop::setForegroundWindow(main);
+  }
+  h.frame = CATHostAccess::newFrame(document);
+  return h.application;
+}
+
+void removeHost() {
+  Host& h = host();
+  if (h.frame) h.frame->Release();
+  if (h.application) h.application->Release();
+  h.frame = nullptr;
+  h.application = nullptr;
+  h.panes.clear();
+  h.messages.clear();
+  h.levelInfoCalls = 0;
+  h.applicationObjectCalls = 0;
+}
+
+void setVisible(bool visible) {
+  Host& h = host();
+  h.visible = visible;
+  if (h.frame && h.frame->GetApplicationDocument())
+    ShowWindow(h.frame->GetApplicationDocument()->GetWindowHandle(), visible ? SW_SHOW : SW_HIDE);
+}
+
+void setArguments(const std::vector<std::string>& args) {
+  Host& h = host();
+  if (!h.application) return;
+  std::vector<std::string> all{h.program};
+  all.insert(all.end(), args.begin(), args.end());
+  CATHostAccess::setArguments(h.application, std::move(all));
+}
+
+void setLevelInfoAvailable(bool available) { host().levelInfo = available; }
+
+std::vector<StatusMessage> statusMessages() { return host().messages; }
+
+std::vector<HWND> statusBarPanes() { return host().panes; }
+
+int levelInfoCalls() { return host().levelInfoCalls; }
+
+int applicationObjectCalls() { return host().applicationObjectCalls; }
+
+}  // namespace cathost

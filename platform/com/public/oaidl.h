@@ -1,0 +1,106 @@
+// Automation types: BSTR, VARIANT, DISPPARAMS, EXCEPINFO and IDispatch.
+// WCHAR is char16_t here, so OLECHAR strings are UTF-16 as on Windows.
+#pragma once
+
+#include "Unknwn.h"
+#include "WinTypes.h"
+
+typedef WCHAR OLECHAR;
+typedef OLECHAR* LPOLESTR;
+typedef const OLECHAR* LPCOLESTR;
+// Points at the characters; the byte length sits in the four bytes before them.
+typedef OLECHAR* BSTR;
+
+typedef int16_t SHORT;
+typedef LONG SCODE;
+typedef LONG DISPID;
+typedef DWORD LCID;
+typedef uint16_t VARTYPE;
+typedef int16_t VARIANT_BOOL;
+
+#define VARIANT_TRUE ((VARIANT_BOOL)-1)
+#define VARIANT_FALSE ((VARIANT_BOOL)0)
+
+#define LOCALE_SYSTEM_DEFAULT ((LCID)0x0800)
+#define LOCALE_USER_DEFAULT ((LCID)0x0400)
+
+enum VARENUM : VARTYPE {
+  VT_EMPTY = 0,
+  VT_NULL = 1,
+  VT_I4 = 3,
+  VT_BSTR = 8,
+  VT_DISPATCH = 9,
+  VT_ERROR = 10,
+  VT_BOOL = 11,
+  VT_UNKNOWN = 13,
+};
+
+struct IDispatch;
+
+struct VARIANT {
+  VARTYPE vt;
+  WORD wReserved1;
+  WORD wReserved2;
+  WORD wReserved3;
+  union {
+    LONGLONG llVal;  // sizes the union as on Windows
+    LONG lVal;
+    VARIANT_BOOL boolVal;
+    SCODE scode;
+    BSTR bstrVal;
+    IUnknown* punkVal;
+    IDispatch* pdispVal;
+  };
+};
+typedef VARIANT VARIANTARG;
+
+// Arguments of a call, the last argument first.
+struct DISPPARAMS {
+  VARIANTARG* rgvarg;
+  DISPID* rgdispidNamedArgs;
+  UINT cArgs;
+  UINT cNamedArgs;
+};
+
+// What a server tells about a failed call (Invoke answering DISP_E_EXCEPTION).
+struct EXCEPINFO {
+  WORD wCode;
+  WORD wReserved;
+  BSTR bstrSource;
+  BSTR bstrDescription;
+  BSTR bstrHelpFile;
+  DWORD dwHelpContext;
+  void* pvReserved;
+  HRESULT (*pfnDeferredFillIn)(EXCEPINFO*);
+  SCODE scode;
+};
+
+#define DISPATCH_METHOD 0x1
+#define DISPATCH_PROPERTYGET 0x2
+#define DISPATCH_PROPERTYPUT 0x4
+#define DISPATCH_PROPERTYPUTREF 0x8
+
+#define DISP_E_UNKNOWNINTERFACE ((HRESULT)0x80020001)
+#define DISP_E_MEMBERNOTFOUND ((HRESULT)0x80020003)
+#define DISP_E_PARAMNOTFOUND ((HRESULT)0x80020004)
+#define DISP_E_TYPEMISMATCH ((HRESULT)0x80020005)
+#define DISP_E_UNKNOWNNAME ((HRESULT)0x80020006)
+#define DISP_E_NONAMEDARGS ((HRESULT)0x80020007)
+#define DISP_E_BADVARTYPE ((HRESULT)0x80020008)
+#define DISP_E_EXCEPTION ((HRESULT)0x80020009)
+#define DISP_E_BADPARAMCOUNT ((HRESULT)0x8002000E)
+
+struct ITypeInfo;
+
+extern const IID IID_IDispatch;
+
+// Late-bound calls by dispatch identifier.
+struct IDispatch : public IUnknown {
+  virtual HRESULT GetTypeInfoCount(UINT* count) = 0;
+  virtual HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) = 0;
+  virtual HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) = 0;
+  // iid must be IID_NULL. result and exception may be null.
+  virtual HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                         EXCEPINFO* exception, UINT* argError) = 0;
+};
+typedef IDispatch* LPDISPATCH;

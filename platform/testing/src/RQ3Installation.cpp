@@ -1,0 +1,216 @@
+#include "RQ3Installation.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace rq3test {
+
+namespace {
+
+std::string slashes(std::string p) {
+  std::replace(p.begin(), p.end(), '\\', '/');
+  while (!p.empty() && p.front() == '/') p.erase(p.begin());
+  return p;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// Quotes a catalogue text in the ".CATNls" form.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+const char* const kVarFile = "klix_var_env.xml";
+
+// Each block of the error codes gets its three usual reports; a few have their own.
+void defaultErrors(std::map<int, std::pair<std::string, std::string>>& errors) {
+  const int blocks[] = {300,  500,  2000, 2100, 2200, 4000, 4100, 4200, 4300, 4400,  4500, 4600,
+                        4700, 4800, 4900, 5000, 5100, 5200, 5300, 5400, 5500, 5600,  5700, 5800,
+                        5900, 6000, 6100, 6200, 6300, 6400, 6500, 6600, 6800, 6900,  7000, 7100,
+                        7200, 7300, 7400, 7700, 7800, 7900, 9000, 9100, 9200, 10000, 11000};
+  for (int b : blocks) {
+    errors[b + 1] = {"ER", "Null input argument : %1"};
+    errors[b + 2] = {"ER", "Null object : %1"};
+    errors[b + 3] = {"ER", "Call failed : %1"};
+  }
+  errors[6004] = {"ER", "Preference is not a boolean : %1"};
+  errors[6005] = {"ER", "Directory cannot be created : %1"};
+}
+
+}  // namespace
+
+Installation::Installation(const std::string& root) : _root(root), _dir(root + "/KlixV5") {
+  _vars = {
+      {"Klix_tmp_dir", tempDir()},
+      {"Klix_files_dir", _root + "/work/files"},
+      {"Klix_import_dir", _root + "/work/import"},
+      {"Klix_import_data_path", _root + "/work/import/import_data.txt"},
+      {"Klix_import_spreadsheet_path", _root + "/work/import/import_spreadsheet.txt"},
+      {"Klix_export_dir", _root + "/work/export"},
+      {"Klix_export_spreadsheet_path", _root + "/work/export/export_spreadsheet.txt"},
+      {"Klix_socket_port", "0"},
+      {"Klix_config_dir", _root + "/work/config"},
+      {"Klix_reference_dir", _root + "/work/reference"},
+      {"Klix_catalog_dir", _root + "/work/catalog"},
+  };
+  catiaEnv("28", _root + "/catia/B28", "CATIA.V5R28.B28", _root + "/catia/CATEnv");
+  forbiddenCharacters("\\/:*?\"<>|");
+  _envFiles["client_env"] = crlf({"<client>", "Corvane Desktop", "corvane://desktop", "Client_1"});
+  _envFiles["IgnoreNodesIdentifiers.txt"] = "";
+  for (const char* seed : {"References.CATProduct", "seedpart_CAA.CATPart", "seedproduct_CAA.CATProduct"})
+    _envFiles[seed] = std::string("seed document ") + seed + "\r\n";
+  defaultErrors(_errors);
+  for (int title = 11301; title <= 11350; ++title)
+    _messages["RQ3CAAIHMMessageDialog"][std::to_string(title)] = "Title " + std::to_string(title);
+  _messages["RQ3CAAIHMMessageDialog"]["11118"] = "The complete list is in the log file %1";
+  _messages["RQ3CAAIHMNoLocalization"]["11401"] = "en";
+  _messages["RQ3CAAIHMMessageStatus"];
+}
+
+Installation& Installation::var(const std::string& key, const std::string& value) {
+  for (auto& kv : _vars)
+    if (kv.first == key) {
+      kv.second = value;
+      return *this;
+    }
+  _vars.emplace_back(key, value);
+  return *this;
+}
+
+Installation& Installation::removeVar(const std::string& key) {
+  _vars.erase(std::remove_if(_vars.begin(), _vars.end(), [&](const auto& kv) { return kv.first == key; }),
+              _vars.end());
+  return *this;
+}
+
+Installation& Installation::varFile(const std::string& text) { return envFile(kVarFile, text); }
+
+Installation& Installation::envFile(const std::string& name, const std::string& text) {
+  _envFiles[name] = text;
+  return *this;
+}
+
+Installation& Installation::catiaEnv(const std::string& release, const std::string& catiaDir,
+                                     const std::string& envName, const std::string& envDir) {
+  _envFiles["catia_env"] =
+      crlf({"CATIA environment of the installation", "<ENV>", release, catiaDir, envName, envDir});
+  return *this;
+}
+
+Installation& Installation::forbiddenCharacters(const std::string& line) {
+  _envFiles["characters_list"] = crlf({line});
+  return *this;
+}
+
+Installation& Installation::hostedWebClient(const std::string& address) {
+  _envFiles["client_env"] = crlf({"<client>", "Quill View", address, "Client_0"});
+  return *this;
+}
+
+Installation& Installation::errorCode(int code, const std::string& severity, const std::string& message) {
+  _errors[code] = {severity, message};
+  return *this;
+}
+
+Installation& Installation::errorCatalog(const std::string& text) {
+  _rawErrors = true;
+  _errorText = text;
+  return *this;
+}
+
+Installation& Installation::message(const std::string& catalog, const std::string& key,
+                                    const std::string& text) {
+  _messages[catalog][key] = text;
+  return *this;
+}
+
+Installation& Installation::language(const std::string& code) {
+  return message("RQ3CAAIHMNoLocalization", "11401", code);
+}
+
+Installation& Installation::omit(const std::string& relativePath) {
+  _omitted.push_back(slashes(relativePath));
+  return *this;
+}
+
+Installation& Installation::noFolder(const std::string& key) {
+  _noFolders.push_back(key);
+  return *this;
+}
+
+std::string Installation::path(const std::string& relativePath) const {
+  return _dir + "/" + slashes(relativePath);
+}
+
+std::string Installation::varValue(const std::string& key) const {
+  for (const auto& kv : _vars)
+    if (kv.first == key) return kv.second;
+  return std::string();
+}
+
+bool Installation::omitted(const std::string& relativePath) const {
+  return std::find(_omitted.begin(), _omitted.end(), slashes(relativePath)) != _omitted.end();
+}
+
+void Installation::writeGenerated(const std::string& relativePath, const std::vector<std::string>& lines) {
+  if (!omitted(relativePath)) writeFile(path(relativePath), crlf(lines));
+}
+
+Installation& Installation::build() {
+  std::filesystem::create_directories(envDir());
+  std::filesystem::create_directories(tempDir());
+
+  if (!_envFiles.count(kVarFile)) {
+    std::vector<std::string> lines{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<KLIX_VAR_ENV>"};
+    for (const auto& [key, value] : _vars) lines.push_back("<" + key + ">" + value + "</" + key + ">");
+    lines.push_back("</KLIX_VAR_ENV>");
+    writeGenerated(std::string("env/") + kVarFile, lines);
+  }
+  for (const auto& [name, text] : _envFiles)
+    if (!omitted("env/" + name)) writeFile(path("env/" + name), text);
+
+  for (const auto& [key, value] : _vars) {
+    bool folder = key.size() > 4 && key.compare(key.size() - 4, 4, "_dir") == 0;
+    if (folder && !value.empty() && std::find(_noFolders.begin(), _noFolders.end(), key) == _noFolders.end())
+      std::filesystem::create_directories(value);
+  }
+
+  const std::string errors = "messages/syslog/error_codes_catia.csv";
+  if (_rawErrors) {
+    if (!omitted(errors)) writeFile(path(errors), _errorText);
+  } else {
+    std::vector<std::string> lines;
+    for (const auto& [code, entry] : _errors)
+      lines.push_back(std::to_string(code) + ";" + entry.first + ";" + entry.second + ";");
+    writeGenerated(errors, lines);
+  }
+
+  for (const auto& [catalog, entries] : _messages) {
+    std::vector<std::string> lines{"// " + catalog};
+    for (const auto& [key, text] : entries) lines.push_back(key + " = " + quoted(text) + ";");
+    writeGenerated("resources/msgcatalog/" + catalog + ".CATNls", lines);
+  }
+
+  _env.set("KLIXV5_DIR", _dir);
+  _env.set("TEMP", tempDir());
+  _env.set("TMP", tempDir());
+  _env.set("CATMsgCatalogPath", catalogDir());
+  return *this;
+}
+
+}  // namespace rq3test

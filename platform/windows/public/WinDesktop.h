@@ -1,0 +1,85 @@
+// The in-memory desktop behind WinUser.h: how the layer's other areas (the host
+// frame, the dialogs) and the tests create windows and monitors, script the
+// user's answers to message boxes, and read back what the desktop saw.
+//
+// Texts here are UTF-8; the Windows calls see them as UTF-16 (or Windows-1252
+// for the "A" calls). Everything is shared by all threads and guarded by one lock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "WinUser.h"
+
+namespace win {
+namespace desktop {
+
+struct WindowSpec {
+  std::string className;
+  std::string text;
+  HWND parent = nullptr;     // a child window of parent (WS_CHILD is added)
+  HWND owner = nullptr;      // a top-level window owned by owner (WS_POPUP is added)
+  DWORD style = WS_VISIBLE;  // WS_VISIBLE, WS_MAXIMIZE, WS_MINIMIZE, WS_POPUP
+  RECT rect{0, 0, 0, 0};     // relative to the parent's origin; screen coordinates for a top-level window
+  DWORD threadId = 0;        // 0: the calling thread
+  DWORD processId = 0;       // 0: this process
+};
+
+// A new window; its handle fits in 32 bits (handles travel as "%ld" text) and
+// is never handed out again in this process.
+HWND createWindow(const WindowSpec& spec);
+// The window's rectangle relative to its parent's origin, as it was given.
+RECT windowRect(HWND window);
+// The number of UpdateWindow calls the window received.
+int repaintCount(HWND window);
+// All live windows, in creation order.
+std::vector<HWND> windows();
+
+// A thread identifier that is no thread of this process: the owner of a window
+// of another program (the companion, the browser).
+DWORD otherThreadId();
+// Sets the foreground window directly, as the user clicking it would.
+void setForegroundWindow(HWND window);
+
+struct AttachCall {
+  DWORD attach;
+  DWORD attachTo;
+  bool doAttach;
+  bool succeeded;
+};
+std::vector<AttachCall> attachThreadInputCalls();
+// When set, every AttachThreadInput call fails.
+void refuseAttachThreadInput(bool refuse);
+
+// ---- Monitors ----
+// Adds a monitor; the first one added is the primary monitor.
+HMONITOR addMonitor(const RECT& bounds, const RECT& workArea, UINT dpiX = 96, UINT dpiY = 96);
+// The DPI that GetDpiForMonitor answers for the monitor.
+void setMonitorDpi(HMONITOR monitor, UINT dpiX, UINT dpiY);
+
+// ---- Modules ----
+// Whether "Shcore.dll" can be loaded (true after reset()).
+void setShcoreAvailable(bool available);
+// The number of LoadLibrary calls made for a module name (case and a ".dll"
+// extension ignored), successful or not.
+int loadLibraryCalls(const std::string& moduleName);
+
+// ---- Message boxes ----
+// Queues the button the user presses on the next box (IDOK, IDCANCEL, IDRETRY...).
+void queueMessageBoxAnswer(int answer);
+struct MessageBoxRecord {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT type;
+  int answer;
+};
+std::vector<MessageBoxRecord> messageBoxes();
+
+// Forgets every window, monitor, queued answer and record; "Shcore.dll" becomes
+// available again and AttachThreadInput is no longer refused. Handles are not
+// reused after a reset either.
+void reset();
+
+}  // namespace desktop
+}  // namespace win

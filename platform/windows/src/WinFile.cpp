@@ -1,0 +1,201 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "WinBase.h"
+#include "WinHandle.h"
+#include "WinNetwk.h"
+#include "WinPath.h"
+
+namespace {
+
+struct File : win::KernelObject {
+  File(int f, DWORD a) : fd(f), access(a) {}
+  ~File() override {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd;
+  DWORD access;
+};
+
+// Seconds between 1 January 1601 and 1 January 1970.
+const long long kEpochDelta = 11644473600LL;
+const long long kTicksPerSecond = 10000000LL;
+
+FILETIME toFileTime(const struct timespec& ts) {
+  unsigned long long ticks =
+      static_cast<unsigned long long>((ts.tv_sec + kEpochDelta) * kTicksPerSecond + ts.tv_nsec / 100);
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+  ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return ft;
+}
+
+unsigned long long ticksOf(const FILETIME& ft) {
+  return (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+struct timespec toTimespec(const FILETIME& ft) {
+  long long ticks = static_cast<long long>(ticksOf(ft));
+  struct timespec ts;
+  ts.tv_sec = static_cast<time_t>(ticks / kTicksPerSecond - kEpochDelta);
+  ts.tv_nsec = static_cast<long>((ticks % kTicksPerSecond) * 100);
+  return ts;
+}
+
+bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(long long y, int m) {
+  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+
+// Days from 1 January 1601 to the given date (proleptic Gregorian calendar).
+long long daysFrom1601(long long y, int m, int d) {
+  long long years = y - 1601;
+  long long days = years * 365 + years / 4 - years / 100 + years / 400;
+  for (int k = 1; k < m; ++k) days += daysInMonth(y, k);
+  return days + d - 1;
+}
+
+}  // namespace
+
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD flagsAndAttributes, HANDLE) {
+  if (!path || !*path) {
+    SetLastError(path ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::string host = win::hostPath(std::u16string(path));
+  bool read = (access & GENERIC_READ) != 0;
+  bool write = (access & GENERIC_WRITE) != 0;
+  int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  switch (disposition) {
+    case CREATE_NEW:
+      flags |= O_CREAT | O_EXCL;
+      break;
+    case CREATE_ALWAYS:
+      flags |= O_CREAT | O_TRUNC;
+      break;
+    case OPEN_EXISTING:
+      break;
+    case OPEN_ALWAYS:
+      flags |= O_CREAT;
+      break;
+    case TRUNCATE_EXISTING:
+      if (!write) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+      }
+      flags |= O_TRUNC;
+      break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return INVALID_HANDLE_VALUE;
+  }
+  struct stat st;
+  bool existed = ::stat(host.c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) {
+    if (!(flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) || disposition == CREATE_NEW) {
+      SetLastError(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
+    flags = O_RDONLY | O_DIRECTORY;
+  }
+  int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    int e = errno;
+    SetLastError(e == EEXIST ? ERROR_FILE_EXISTS : win::errorFromErrno(e, host.c_str()));
+    return INVALID_HANDLE_VALUE;
+  }
+  SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
+                                                                                       : ERROR_SUCCESS);
+  return win::addHandle(std::make_shared<File>(fd, access));
+}
+
+BOOL GetFileTime(HANDLE handle, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite) {
+  auto file = win::findHandleOf<File>(handle);
+  if (!file) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  struct stat st;
+  if (::fstat(file->fd, &st) != 0) {
+    SetLastError(win::errorFromErrno(errno));
+    return FALSE;
+  }
+  if (creation) *creation = toFileTime(st.st_ctim);
+  if (lastAccess) *lastAccess = toFileTime(st.st_atim);
+  if (lastWrite) *lastWrite = toFileTime(st.st_mtim);
+  return TRUE;
+}
+
+BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
+  auto file = win::findHandleOf<File>(handle);
+  if (!file) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!(file->access & GENERIC_WRITE)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = times[0];
+  if (lastAccess) times[0] = toTimespec(*lastAccess);
+  if (lastWrite) times[1] = toTimespec(*lastWrite);
+  if (::futimens(file->fd, times) != 0) {
+    SetLastError(win::errorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft) {
+  if (!st || !ft || st->wYear < 1601 || st->wYear > 30827 || st->wMonth < 1 || st->wMonth > 12 ||
+      st->wDay < 1 || st->wDay > daysInMonth(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 ||
+      st->wSecond > 59 || st->wMilliseconds > 999) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  long long days = daysFrom1601(st->wYear, st->wMonth, st->wDay);
+  long long seconds = ((days * 24 + st->wHour) * 60 + st->wMinute) * 60 + st->wSecond;
+  unsigned long long ticks =
+      static_cast<unsigned long long>(seconds) * kTicksPerSecond + st->wMilliseconds * 10000ULL;
+  ft->dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+  ft->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return TRUE;
+}
+
+BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st) {
+  if (!ft || !st || (ft->dwHighDateTime & 0x80000000u)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  unsigned long long ticks = ticksOf(*ft);
+  unsigned long long seconds = ticks / kTicksPerSecond;
+  long long days = static_cast<long long>(seconds / 86400);
+  unsigned long long rest = seconds % 86400;
+  st->wMilliseconds = static_cast<WORD>((ticks % kTicksPerSecond) / 10000);
+  st->wHour = static_cast<WORD>(rest / 3600);
+  st->wMinute = static_cast<WORD>(rest / 60 % 60);
+  st->wSecond = static_cast<WORD>(rest % 60);
+  st->wDayOfWeek = static_cast<WORD>((days + 1) % 7);  // 1 January 1601 was a Monday
+  // 400-year cycles hold 146097 days; then walk years and months.
+  long long year = 1601 + 400 * (days / 146097);
+  days %= 146097;
+  while (days >= (isLeap(year) ? 366 : 365)) days -= isLeap(year++) ? 366 : 365;
+  int month = 1;
+  while (days >= daysInMonth(year, month)) days -= daysInMonth(year, month++);
+  st->wYear = static_cast<WORD>(year);
+  st->wMonth = static_cast<WORD>(month);
+  st->wDay = static_cast<WORD>(days + 1);
+  return TRUE;
+}
+
+DWORD WNetGetConnectionW(LPCWSTR, LPWSTR, DWORD*) { return ERROR_NOT_CONNECTED; }

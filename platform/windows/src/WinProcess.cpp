@@ -1,0 +1,232 @@
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WinBase.h"
+#include "WinCodePage.h"
+#include "WinCommandLine.h"
+#include "WinHandle.h"
+#include "WinPath.h"
+
+extern char** environ;
+
+namespace {
+
+// A started child. Waiting never reaps (waitid with WNOWAIT); reaping happens
+// only under the mutex, so the exit status is read exactly once.
+struct Process : win::KernelObject {
+  explicit Process(pid_t p) : pid(p) {}
+
+  pid_t pid;
+  std::mutex mutex;
+  bool ended = false;
+  DWORD exitCode = STILL_ACTIVE;
+
+  bool reapLocked() {
+    if (ended) return true;
+    int status = 0;
+    pid_t r;
+    do {
+      r = ::waitpid(pid, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid) {
+      ended = true;
+      if (WIFEXITED(status))
+        exitCode = static_cast<DWORD>(WEXITSTATUS(status));
+      else if (WIFSIGNALED(status))
+        exitCode = 128u + static_cast<DWORD>(WTERMSIG(status));
+      else
+        exitCode = 0;
+    } else if (r < 0) {
+      // Reaped by someone else: it has ended, its status is lost.
+      ended = true;
+      exitCode = 0;
+    }
+    return ended;
+  }
+
+  bool poll() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return reapLocked();
+  }
+
+  bool wait(DWORD milliseconds) {
+    if (poll()) return true;
+    if (milliseconds == INFINITE) {
+      while (true) {
+        siginfo_t info;
+        int r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+        if (r < 0 && errno == EINTR) continue;
+        return poll() || r < 0;
+      }
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    auto step = std::chrono::microseconds(200);
+    while (true) {
+      auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return poll();
+      auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
+      std::this_thread::sleep_for(left < step ? left : step);
+      if (poll()) return true;
+      if (step < std::chrono::milliseconds(10)) step *= 2;
+    }
+  }
+
+  void lastHandleClosed() override {
+    if (poll()) return;
+    // Nobody can ask for it any more; reap it when it ends so it leaves no zombie.
+    pid_t child = pid;
+    std::thread([child] {
+      int status;
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  }
+};
+
+bool isExecutableFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The program's host path; empty (and *error set) when it cannot be found.
+std::string resolveProgram(const std::string& program, DWORD* error) {
+  if (program.find('/') != std::string::npos) {
+    struct stat st;
+    if (::stat(program.c_str(), &st) != 0) {
+      *error = win::errorFromErrno(errno, program.c_str());
+      return std::string();
+    }
+    if (!S_ISREG(st.st_mode) || ::access(program.c_str(), X_OK) != 0) {
+      *error = ERROR_ACCESS_DENIED;
+      return std::string();
+    }
+    return program;
+  }
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (!dir.empty()) {
+      std::string candidate = dir + "/" + program;
+      if (isExecutableFile(candidate)) return candidate;
+    }
+    start = end + 1;
+  }
+  *error = ERROR_FILE_NOT_FOUND;
+  return std::string();
+}
+
+}  // namespace
+
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                    BOOL inheritHandles, DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
+                    LPSTARTUPINFOW, LPPROCESS_INFORMATION processInformation) {
+  if (environment || (!applicationName && !commandLine)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::vector<std::u16string> args;
+  if (commandLine) args = win::splitCommandLine(commandLine);
+  std::u16string program = applicationName ? std::u16string(applicationName)
+                           : args.empty()  ? std::u16string()
+                                           : args[0];
+  if (program.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (args.empty()) args.push_back(program);
+
+  DWORD error = ERROR_SUCCESS;
+  std::string path = resolveProgram(win::hostPath(program), &error);
+  if (path.empty()) {
+    SetLastError(error);
+    return FALSE;
+  }
+
+  std::vector<std::string> argStrings;
+  for (const auto& a : args) argStrings.push_back(win::utf16ToUtf8(a));
+  std::vector<char*> argv;
+  for (auto& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!inheritHandles) posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  std::string dir;
+  if (currentDirectory) {
+    dir = win::hostPath(std::u16string(currentDirectory));
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  }
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  if (creationFlags & CREATE_NEW_PROCESS_GROUP) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
+  posix_spawnattr_setflags(&attr, flags);
+
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    SetLastError(win::errorFromErrno(rc, path.c_str()));
+    return FALSE;
+  }
+
+  auto process = std::make_shared<Process>(pid);
+  HANDLE hProcess = win::addHandle(process);
+  HANDLE hThread = win::addHandle(process);
+  if (processInformation) {
+    processInformation->hProcess = hProcess;
+    processInformation->hThread = hThread;
+    processInformation->dwProcessId = static_cast<DWORD>(pid);
+    processInformation->dwThreadId = static_cast<DWORD>(pid);
+  } else {
+    CloseHandle(hThread);
+    CloseHandle(hProcess);
+  }
+  return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  auto process = win::findHandleOf<Process>(handle);
+  if (!process) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  return process->wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
+  auto process = win::findHandleOf<Process>(handle);
+  if (!process || !exitCode) {
+    SetLastError(process ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(process->mutex);
+  process->reapLocked();
+  *exitCode = process->exitCode;
+  return TRUE;
+}

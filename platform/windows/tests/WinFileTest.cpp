@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "RQ3TestSupport.h"
+#include "WinBase.h"
+#include "WinCodePage.h"
+#include "WinNetwk.h"
+
+namespace {
+
+class WinFileTest : public rq3test::TempDirTest {
+ protected:
+  HANDLE open(const std::string& name, DWORD access, DWORD disposition = OPEN_EXISTING, DWORD flags = 0) {
+    std::u16string wide = win::utf8ToUtf16(name);
+    return CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition, flags,
+                       nullptr);
+  }
+};
+
+SYSTEMTIME utc(WORD y, WORD mo, WORD d, WORD h, WORD mi, WORD s, WORD ms = 0) {
+  SYSTEMTIME st{};
+  st.wYear = y;
+  st.wMonth = mo;
+  st.wDay = d;
+  st.wHour = h;
+  st.wMinute = mi;
+  st.wSecond = s;
+  st.wMilliseconds = ms;
+  return st;
+}
+
+unsigned long long ticks(const FILETIME& ft) {
+  return (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+}  // namespace
+
+TEST(WinFileTimeTest, SystemTimeConversions) {
+  FILETIME ft;
+  SYSTEMTIME epoch = utc(1970, 1, 1, 0, 0, 0);
+  ASSERT_TRUE(SystemTimeToFileTime(&epoch, &ft));
+  EXPECT_EQ(ticks(ft), 116444736000000000ULL);
+
+  SYSTEMTIME first = utc(1601, 1, 1, 0, 0, 0);
+  ASSERT_TRUE(SystemTimeToFileTime(&first, &ft));
+  EXPECT_EQ(ticks(ft), 0ULL);
+
+  // Round trip, day of week filled in (5 March 2021 was a Friday), leap days.
+  for (SYSTEMTIME in :
+       {utc(2021, 3, 5, 9, 7, 0, 250), utc(2020, 2, 29, 23, 59, 59), utc(2000, 2, 29, 12, 0, 0),
+        utc(2100, 12, 31, 0, 0, 1), utc(30827, 12, 31, 23, 59, 59, 999)}) {
+    ASSERT_TRUE(SystemTimeToFileTime(&in, &ft)) << in.wYear;
+    SYSTEMTIME out;
+    ASSERT_TRUE(FileTimeToSystemTime(&ft, &out));
+    EXPECT_EQ(out.wYear, in.wYear);
+    EXPECT_EQ(out.wMonth, in.wMonth);
+    EXPECT_EQ(out.wDay, in.wDay);
+    EXPECT_EQ(out.wHour, in.wHour);
+    EXPECT_EQ(out.wMinute, in.wMinute);
+    EXPECT_EQ(out.wSecond, in.wSecond);
+    EXPECT_EQ(out.wMilliseconds, in.wMilliseconds);
+  }
+  SYSTEMTIME friday = utc(2021, 3, 5, 9, 7, 0);
+  SystemTimeToFileTime(&friday, &ft);
+  SYSTEMTIME out;
+  FileTimeToSystemTime(&ft, &out);
+  EXPECT_EQ(out.wDayOfWeek, 5);
+
+  // Days a month does not have and fields out of range fail like Windows.
+  for (SYSTEMTIME bad : {utc(2021, 2, 31, 10, 0, 0), utc(2021, 2, 29, 0, 0, 0), utc(2100, 2, 29, 0, 0, 0),
+                         utc(2021, 4, 31, 0, 0, 0), utc(2021, 1, 0, 0, 0, 0), utc(2021, 13, 1, 0, 0, 0),
+                         utc(1600, 12, 31, 0, 0, 0), utc(2021, 1, 1, 24, 0, 0), utc(2021, 1, 1, 0, 60, 0),
+                         utc(2021, 1, 1, 0, 0, 60), utc(2021, 1, 1, 0, 0, 0, 1000)}) {
+    SetLastError(0);
+    EXPECT_FALSE(SystemTimeToFileTime(&bad, &ft)) << bad.wYear << "-" << bad.wMonth << "-" << bad.wDay;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+  FILETIME huge{0, 0x80000000u};
+  EXPECT_FALSE(FileTimeToSystemTime(&huge, &out));
+}
+
+TEST_F(WinFileTest, LastWriteTimeRoundTripsThroughTheFile) {
+  rq3test::writeFile(path("a.txt"), "x");
+  SYSTEMTIME when = utc(2021, 3, 5, 9, 7, 0, 500);
+  FILETIME ft;
+  ASSERT_TRUE(SystemTimeToFileTime(&when, &ft));
+
+  HANDLE w = open(path("a.txt"), GENERIC_WRITE);
+  ASSERT_NE(w, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(SetFileTime(w, nullptr, nullptr, &ft));
+  CloseHandle(w);
+
+  struct stat st;
+  ASSERT_EQ(::stat(path("a.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1614935220);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 500000000);
+
+  HANDLE r = open(path("a.txt"), GENERIC_READ);
+  ASSERT_NE(r, INVALID_HANDLE_VALUE);
+  FILETIME got{};
+  ASSERT_TRUE(GetFileTime(r, nullptr, nullptr, &got));
+  EXPECT_EQ(ticks(got), ticks(ft));
+  // Setting needs a handle opened for writing.
+  EXPECT_FALSE(SetFileTime(r, nullptr, nullptr, &ft));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  CloseHandle(r);
+}
+
+TEST_F(WinFileTest, OpenFailuresGiveWindowsErrors) {
+  EXPECT_EQ(open(path("missing.txt"), GENERIC_READ), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(open(path("no\\such\\dir.txt"), GENERIC_READ), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(open(dir(), GENERIC_READ), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  HANDLE d = open(dir(), GENERIC_READ, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  EXPECT_NE(d, INVALID_HANDLE_VALUE);
+  CloseHandle(d);
+
+  // Backslashes reach the file system as slashes; new files are made on request.
+  std::string windowsName = path("new.txt");
+  for (char& c : windowsName)
+    if (c == '/') c = '\\';
+  HANDLE n = open(windowsName, GENERIC_WRITE, CREATE_NEW);
+  ASSERT_NE(n, INVALID_HANDLE_VALUE);
+  CloseHandle(n);
+  EXPECT_TRUE(rq3test::fileExists(path("new.txt")));
+  EXPECT_EQ(open(windowsName, GENERIC_WRITE, CREATE_NEW), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+}
+
+TEST(WinCodePageApiTest, AnsiIsWindows1252AndSizesAreReported) {
+  const char* text = "\x80 caf\xE9";
+  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  ASSERT_EQ(n, 7);  // terminator included
+  std::u16string wide(static_cast<size_t>(n), u'\0');
+  ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n), n);
+  EXPECT_EQ(wide, std::u16string(u"\u20AC caf\u00E9") + u'\0');
+  WCHAR small[3];
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, small, 3), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+  char utf8[16] = {};
+  ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u20AC", 1, utf8, sizeof utf8, nullptr, nullptr), 3);
+  EXPECT_EQ(std::string(utf8, 3), "\xE2\x82\xAC");
+  BOOL usedDefault = FALSE;
+  char ansi[4] = {};
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a\u4E2D", 2, ansi, sizeof ansi, nullptr, &usedDefault), 2);
+  EXPECT_EQ(std::string(ansi, 2), "a?");
+  EXPECT_TRUE(usedDefault);
+}
+
+TEST(WinNetworkTest, NoDriveIsMapped) {
+  WCHAR remote[1024];
+  DWORD length = 1024;
+  EXPECT_EQ(WNetGetConnectionW(u"Z:", remote, &length), static_cast<DWORD>(ERROR_NOT_CONNECTED));
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "RQ3TestSupport.h"
+#include "WinBase.h"
+#include "WinCodePage.h"
+
+namespace {
+
+class WinProcessTest : public rq3test::TempDirTest {
+ protected:
+  // Starts a command line; the handles are closed by the test.
+  bool start(const std::string& line, PROCESS_INFORMATION& pi, const std::string& cwd = std::string()) {
+    std::u16string wide = win::utf8ToUtf16(line);
+    std::u16string dir = win::utf8ToUtf16(cwd);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    return CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE,
+                          CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE, nullptr,
+                          cwd.empty() ? nullptr : dir.c_str(), &si, &pi) != FALSE;
+  }
+
+  DWORD runToEnd(const std::string& line, const std::string& cwd = std::string()) {
+    PROCESS_INFORMATION pi{};
+    EXPECT_TRUE(start(line, pi, cwd)) << line << " error " << GetLastError();
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 12345;
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+  }
+
+  void script(const std::string& name, const std::string& body) {
+    rq3test::writeFile(path(name), "#!/bin/sh\n" + body);
+    ::chmod(path(name).c_str(), 0755);
+  }
+};
+
+bool zombieOrAlive(DWORD pid) {
+  std::string stat = rq3test::readFile("/proc/" + std::to_string(pid) + "/stat");
+  return !stat.empty();
+}
+
+}  // namespace
+
+TEST_F(WinProcessTest, ExitCodeAndWaiting) {
+  EXPECT_EQ(runToEnd("sh -c \"exit 3\""), 3u);
+  EXPECT_EQ(runToEnd("true"), 0u);
+
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(start("sleep 0.3", pi));
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(WaitForSingleObject(pi.hThread, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+  ASSERT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(CloseHandle(pi.hThread));
+  EXPECT_TRUE(CloseHandle(pi.hProcess));
+  EXPECT_FALSE(CloseHandle(pi.hProcess));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(WinProcessTest, ExecutableScriptNamedBatRuns) {
+  script("start.bat", "echo started > \"$1\"\nexit 7\n");
+  std::string line = "\"" + path("start.bat") + "\" \"" + path("out file.txt") + "\"";
+  EXPECT_EQ(runToEnd(line), 7u);
+  EXPECT_EQ(rq3test::readFile(path("out file.txt")), "started\n");
+}
+
+TEST_F(WinProcessTest, BackslashPathsAndCurrentDirectory) {
+  script("sub/tool", "pwd > here.txt\n");
+  std::string line = path("sub/tool");
+  for (char& c : line)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(runToEnd(line, dir()), 0u);
+  EXPECT_EQ(rq3test::readFile(path("here.txt")), dir() + "\n");
+}
+
+TEST_F(WinProcessTest, NoShellInterpretsTheCommandLine) {
+  // Every word reaches the program as it is; nothing of it is run.
+  script("args", "for a in \"$@\"; do echo \"[$a]\"; done > args.txt\n");
+  EXPECT_EQ(runToEnd(path("args") + " a;touch semicolon $(touch subst) `touch tick` \"x|touch pipe\"", dir()),
+            0u);
+  EXPECT_EQ(rq3test::readFile(path("args.txt")),
+            "[a;touch]\n[semicolon]\n[$(touch]\n[subst)]\n[`touch]\n[tick`]\n[x|touch pipe]\n");
+  for (const char* f : {"semicolon", "subst", "tick", "pipe"})
+    EXPECT_FALSE(rq3test::fileExists(path(f))) << f;
+
+  // A program name made of shell text is looked for as a file, and not found.
+  PROCESS_INFORMATION pi{};
+  EXPECT_FALSE(start("touch;touch " + path("pwned"), pi, dir()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(rq3test::fileExists(path("pwned")));
+}
+
+TEST_F(WinProcessTest, FailuresSetTheLastError) {
+  PROCESS_INFORMATION pi{};
+  EXPECT_FALSE(start(path("missing.exe"), pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(start(path("no/dir/x.exe"), pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  rq3test::writeFile(path("plain.txt"), "not a program");
+  EXPECT_FALSE(start(path("plain.txt"), pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(start("", pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(WinProcessTest, ClosedRunningChildLeavesNoZombie) {
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(start("sleep 0.1", pi));
+  DWORD pid = pi.dwProcessId;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (zombieOrAlive(pid) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(zombieOrAlive(pid));
+}

@@ -1,0 +1,6 @@
+// The pair table of TYPMapCATUnicodeStringPVoid.
+#pragma once
+
+#include "CATHashTable.h"
+
+CATDeclareHashTable(TYPPairCATUnicodeStringPVoid);

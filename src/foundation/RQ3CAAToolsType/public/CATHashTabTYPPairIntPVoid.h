@@ -1,0 +1,6 @@
+// The pair table of TYPMapIntPVoid.
+#pragma once
+
+#include "CATHashTable.h"
+
+CATDeclareHashTable(TYPPairIntPVoid);

@@ -1,0 +1,100 @@
+// Hash map from a text key to an object pointer plus the class-name tag that
+// the inserter recorded with it. The map never owns the objects: whoever
+// inserts one keeps the duty to delete it.
+//
+// Keys are compared exactly (case-sensitive); insertion keeps an existing
+// entry. Walks (the map's own cursor or an iterator) visit the pairs in the
+// table's order; inserting or erasing pairs invalidates iterators.
+#pragma once
+
+#include <cstdint>
+
+#include "CATHashTabTYPPairCATUnicodeStringPVoid.h"
+#include "TYPBaseUnknown.h"
+#include "TYPMapCATUnicodeStringPVoidIterator.h"
+
+class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
+  CATDeclareClass;
+
+ public:
+  static const CATUnicodeString _CteCLASS_NAME;
+
+  // 1000 buckets.
+  explicit TYPMapCATUnicodeStringPVoid(CATUnicodeString name);
+  TYPMapCATUnicodeStringPVoid(CATUnicodeString name, int bucketCount);
+  // A deep copy: same name, a table of its own holding the same entries in the
+  // same order (the objects themselves are shared, as always); cursor cleared.
+  TYPMapCATUnicodeStringPVoid(TYPMapCATUnicodeStringPVoid& source);
+  TYPMapCATUnicodeStringPVoid& operator=(const TYPMapCATUnicodeStringPVoid&) = delete;
+  // Deletes the pairs and the table; the objects stay.
+  ~TYPMapCATUnicodeStringPVoid() override;
+
+  // Stores the object under (key, className). Returns 0 (nothing stored) for a
+  // null object unless force is set, when (key, className) already holds a
+  // non-null object, or when the table refuses the pair (it refuses a key that
+  // it already holds, whatever the tag, and one that differs only in case and
+  // hashes alike); non-zero when stored.
+  int insert(const CATUnicodeString& key, void* object, const CATUnicodeString& className,
+             unsigned char force = 0);
+  // The object stored under the key with this tag (any tag when className is
+  // empty); null when absent.
+  void* find(const CATUnicodeString& key, const CATUnicodeString& className);
+  // The object under the key, any tag.
+  void* operator[](CATUnicodeString key);
+  // The object of the first pair whose key hashes to hashKey.
+  void* operator[](int hashKey);
+
+  // Removes one pair (the objects stay); an absent key is reported.
+  void erase(CATUnicodeString key);
+  void erase(int hashKey);
+  void clear();
+  int size() const;
+
+  // The cursor walk: the first object, then the following ones; null at the
+  // end (and for a stored null object). After the end nextObject keeps
+  // answering null.
+  void* beginObject();
+  void* nextObject();
+  // At the cursor; the empty text, null, the empty text when there is none.
+  CATUnicodeString getCurrentKey();
+  void* getCurrentObject();
+  CATUnicodeString getCurrentObjectClassName();
+
+  // 1 when no pair follows the key's pair in table order (and for an absent
+  // key, which is reported), 0 otherwise.
+  int isLastItem(CATUnicodeString key);
+  int isLastItem(int hashKey);
+
+  // An independent walk, positioned on the first pair.
+  TYPMapCATUnicodeStringPVoidIterator beginIterator();
+
+  CATUnicodeString get_key();
+  uint32_t get_hash_key();
+  CATHashTabTYPPairCATUnicodeStringPVoid* get_map();
+
+  // Bucket statistics on standard output.
+  void displayInfos() const;
+
+ protected:
+  HRESULT printDebugInfo() override;
+
+ private:
+  TYPMapCATUnicodeStringPVoid();
+
+  CATUnicodeString _key;
+  uint32_t _hash_key;
+  CATHashTabTYPPairCATUnicodeStringPVoid* _p_hash_map;
+  TYPPairCATUnicodeStringPVoid* _p_current_pair;
+
+  void init(int bucketCount);
+  TYPPairCATUnicodeStringPVoid* beginPair();
+  TYPPairCATUnicodeStringPVoid* nextPair(TYPPairCATUnicodeStringPVoid* pair);
+  TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, const CATUnicodeString& className);
+  TYPPairCATUnicodeStringPVoid* findPair(uint32_t hashKey);
+  int insertPair(TYPPairCATUnicodeStringPVoid* pair);
+  void erasePair(TYPPairCATUnicodeStringPVoid* pair);
+  int isLastItemPair(TYPPairCATUnicodeStringPVoid* pair);
+
+  static unsigned int hashComponent(TYPPairCATUnicodeStringPVoid* pair);
+  static int compareComponent(TYPPairCATUnicodeStringPVoid* a, TYPPairCATUnicodeStringPVoid* b);
+};

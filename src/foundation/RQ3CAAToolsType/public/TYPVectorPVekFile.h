@@ -1,0 +1,5 @@
+#pragma once
+
+#include "TYPVectorP.h"
+
+TYPDeclareVectorP(VekFile);

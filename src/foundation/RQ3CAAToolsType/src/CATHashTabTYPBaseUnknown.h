@@ -1,0 +1,5 @@
+#pragma once
+
+#include "CATHashTable.h"
+
+CATDeclareHashTable(TYPBaseUnknown);

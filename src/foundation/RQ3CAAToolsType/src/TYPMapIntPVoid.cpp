@@ -1,0 +1,225 @@
+#include "TYPMapIntPVoid.h"
+
+#include "MemoryTypeDebugLogFile.h"
+#include "TYPErrorLog.h"
+#include "TYPHash.h"
+#include "TYPMapCore.h"
+#include "TYPPVoid.h"
+#include "TYPPairIntPVoid.h"
+
+CATImplementClass(TYPMapIntPVoid, Implementation, CATBaseUnknown, CATnull);
+
+const CATUnicodeString TYPMapIntPVoid::_CteCLASS_NAME("TYPMapIntPVoid::");
+
+namespace {
+const int kDefaultBucketCount = 1000;
+}
+
+TYPMapIntPVoid::TYPMapIntPVoid() : _key("DEFAULT_MAP") { init(kDefaultBucketCount); }
+
+TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name) : _key(name) { init(kDefaultBucketCount); }
+
+TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name, int bucketCount) : _key(name) { init(bucketCount); }
+
+TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source) : TYPBaseUnknown(source), _key(source._key) {
+  init(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount);
+  _hash_key = source._hash_key;
+  if (!source._p_hash_map) return;
+  int bucket = 1, position = 0;
+  while (TYPPairIntPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
+    auto* copy =
+        new TYPPairIntPVoid(pair->get_key(), new TYPPVoid(pair->getObjectClassName(), pair->get_object()));
+    if (!insertPair(copy)) delete copy;
+  }
+}
+
+void TYPMapIntPVoid::init(int bucketCount) {
+  _hash_key = TYPHashText(_key);
+  _p_hash_map = new CATHashTabTYPPairIntPVoid(bucketCount, hashComponent, compareComponent);
+  _p_current_pair = nullptr;
+}
+
+TYPMapIntPVoid::~TYPMapIntPVoid() {
+  clear();
+  delete _p_hash_map;
+  _p_hash_map = nullptr;
+  _key = "OBJECT_RELEASED";
+  _p_current_pair = nullptr;
+}
+
+unsigned int TYPMapIntPVoid::hashComponent(TYPPairIntPVoid* pair) {
+  if (!pair) {
+    TYPWriteError(_CteCLASS_NAME, "hashComponent", "Error - Item is null");
+    return 0;
+  }
+  return static_cast<unsigned int>(pair->get_key());
+}
+
+int TYPMapIntPVoid::compareComponent(TYPPairIntPVoid* a, TYPPairIntPVoid* b) {
+  if (!a || !b) {
+    TYPWriteError(_CteCLASS_NAME, "compareComponent", "Error - Compare null");
+    return 0;
+  }
+  return a->get_key() == b->get_key() ? 0 : 1;
+}
+
+TYPPairIntPVoid* TYPMapIntPVoid::findPair(int key, const CATUnicodeString& className) {
+  if (!_p_hash_map) {
+    TYPWriteError(_CteCLASS_NAME, "findPair", "Error - Map is null");
+    return nullptr;
+  }
+  return TYPMapCore::findInBucket<CATHashTabTYPPairIntPVoid, TYPPairIntPVoid>(
+      *_p_hash_map, static_cast<uint32_t>(key), [&](TYPPairIntPVoid* pair) {
+        return pair->get_key() == key && (className.IsNull() || pair->getObjectClassName() == className);
+      });
+}
+
+TYPPairIntPVoid* TYPMapIntPVoid::findPair(uint32_t hashKey) {
+  if (!_p_hash_map) {
+    TYPWriteError(_CteCLASS_NAME, "findPair", "Error - Map is null");
+    return nullptr;
+  }
+  return _p_hash_map->KeyLocate(hashKey);
+}
+
+int TYPMapIntPVoid::insertPair(TYPPairIntPVoid* pair) {
+  if (!_p_hash_map) {
+    TYPWriteError(_CteCLASS_NAME, "insertPair", "Error - Map is null");
+    return 0;
+  }
+  if (!pair) {
+    TYPWriteError(_CteCLASS_NAME, "insertPair", "Error - Item is null");
+    return 0;
+  }
+  return _p_hash_map->Insert(pair);
+}
+
+void TYPMapIntPVoid::erasePair(TYPPairIntPVoid* pair) {
+  _p_hash_map->Remove(pair);
+  // The cursor must not be left on a deleted pair.
+  if (_p_current_pair == pair) _p_current_pair = nullptr;
+  delete pair;
+}
+
+TYPPairIntPVoid* TYPMapIntPVoid::beginPair() {
+  if (!_p_hash_map) {
+    TYPWriteError(_CteCLASS_NAME, "beginPair", "Error - Map is null");
+    return nullptr;
+  }
+  return _p_hash_map->Next(static_cast<TYPPairIntPVoid*>(nullptr));
+}
+
+TYPPairIntPVoid* TYPMapIntPVoid::nextPair(TYPPairIntPVoid* pair) {
+  if (!_p_hash_map) {
+    TYPWriteError(_CteCLASS_NAME, "nextPair", "Error - Map is null");
+    return nullptr;
+  }
+  if (!pair) return nullptr;
+  return _p_hash_map->Next(pair);
+}
+
+int TYPMapIntPVoid::isLastItemPair(TYPPairIntPVoid* pair) {
+  if (!pair) {
+    TYPWriteError(_CteCLASS_NAME, "isLastItemPair", "Error - Bad argument for next");
+    return 1;
+  }
+  return nextPair(pair) ? 0 : 1;
+}
+
+int TYPMapIntPVoid::insert(int key, void* object, const CATUnicodeString& className) {
+  if (!object) return 0;
+  TYPPairIntPVoid* existing = findPair(key, className);
+  if (existing && existing->get_object()) return 0;
+  auto* pair = new TYPPairIntPVoid(key, new TYPPVoid(className, object));
+  int rc = insertPair(pair);
+  if (!rc) delete pair;
+  return rc;
+}
+
+void* TYPMapIntPVoid::find(int key, const CATUnicodeString& className) {
+  TYPPairIntPVoid* pair = findPair(key, className);
+  return pair ? pair->get_object() : nullptr;
+}
+
+void* TYPMapIntPVoid::operator[](int key) { return find(key, CATUnicodeString()); }
+
+void* TYPMapIntPVoid::operator[](unsigned int key) {
+  TYPPairIntPVoid* pair = findPair(static_cast<uint32_t>(key));
+  return pair ? pair->get_object() : nullptr;
+}
+
+void TYPMapIntPVoid::erase(unsigned int key) {
+  TYPPairIntPVoid* pair = findPair(static_cast<uint32_t>(key));
+  if (!pair) {
+    TYPWriteError(_CteCLASS_NAME, "erase", "Error - Item_not_found");
+    return;
+  }
+  erasePair(pair);
+}
+
+void TYPMapIntPVoid::clear() {
+  if (!_p_hash_map) {
+    TYPWriteError(_CteCLASS_NAME, "clear", "Error - Map is null");
+    return;
+  }
+  TYPMapCore::deleteAll(*_p_hash_map);
+  _p_current_pair = nullptr;
+}
+
+int TYPMapIntPVoid::size() const { return _p_hash_map ? _p_hash_map->Size() : 0; }
+
+void* TYPMapIntPVoid::beginObject() {
+  _p_current_pair = beginPair();
+  return _p_current_pair ? _p_current_pair->get_object() : nullptr;
+}
+
+void* TYPMapIntPVoid::nextObject() {
+  if (!_p_current_pair) return nullptr;
+  _p_current_pair = nextPair(_p_current_pair);
+  return _p_current_pair ? _p_current_pair->get_object() : nullptr;
+}
+
+int TYPMapIntPVoid::getCurrentKey() { return _p_current_pair ? _p_current_pair->get_key() : -1; }
+
+void* TYPMapIntPVoid::getCurrentObject() { return _p_current_pair ? _p_current_pair->get_object() : nullptr; }
+
+CATUnicodeString TYPMapIntPVoid::getCurrentObjectClassName() {
+  return _p_current_pair ? _p_current_pair->getObjectClassName() : CATUnicodeString();
+}
+
+int TYPMapIntPVoid::isLastItem(unsigned int key) {
+  TYPPairIntPVoid* pair = findPair(static_cast<uint32_t>(key));
+  if (!pair) {
+    TYPWriteError(_CteCLASS_NAME, "isLastItem", "Error - Item_not_found");
+    return 1;
+  }
+  return isLastItemPair(pair);
+}
+
+TYPMapIntPVoidIterator TYPMapIntPVoid::beginIterator() {
+  TYPMapIntPVoidIterator iterator(_p_hash_map);
+  iterator.begin();
+  return iterator;
+}
+
+CATUnicodeString TYPMapIntPVoid::get_key() { return _key; }
+
+uint32_t TYPMapIntPVoid::get_hash_key() { return _hash_key; }
+
+CATHashTabTYPPairIntPVoid* TYPMapIntPVoid::get_map() { return _p_hash_map; }
+
+void TYPMapIntPVoid::displayInfos() const {
+  TYPMapCore::displayInfos("TYPMapIntPVoid::displayInfos....\n", "TYPMapIntPVoid is NULL\n", _p_hash_map);
+}
+
+HRESULT TYPMapIntPVoid::printDebugInfo() {
+  MemoryTypeDebugLogFile* log = MemoryTypeDebugLogFile::getInstance();
+  const char* name = IsA();
+  log->writeMsg("%s : identifier -> %s / address -> %p", name, get_identifier().CastToCharPtr(),
+                static_cast<void*>(this));
+  log->writeMsg("%s : _key -> %s", name, _key.CastToCharPtr());
+  log->writeMsg("%s : _hash_key -> %u", name, static_cast<unsigned int>(_hash_key));
+  log->writeMsg("%s : _p_hash_map Size() -> %d", name, size());
+  if (_p_hash_map) TYPMapCore::printPairs(log, name, "%s : _p_hash_map[ %d] -> %p", _p_hash_map);
+  return 0;
+}

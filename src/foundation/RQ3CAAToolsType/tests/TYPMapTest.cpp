@@ -1,0 +1,337 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TYPLogFixture.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPMapIntPVoid.h"
+
+namespace {
+
+using TYPMapTest = TYPLogTest;
+
+struct Probe {
+  bool* deleted;
+  ~Probe() {
+    if (deleted) *deleted = true;
+  }
+};
+
+const CATUnicodeString kTagA("CATUnicodeString");
+const CATUnicodeString kTagB("TYPVectorCATUnicodeString");
+const CATUnicodeString kNoTag;
+
+template <class Map, class Iterator, class Key>
+std::vector<std::pair<Key, void*>> iteratorWalk(Map& map) {
+  std::vector<std::pair<Key, void*>> out;
+  for (Iterator it = map.beginIterator(); !it.end(); it.next()) out.emplace_back(it.getKey(), it.getObject());
+  return out;
+}
+
+template <class Map, class Key>
+std::vector<std::pair<Key, void*>> cursorWalk(Map& map) {
+  std::vector<std::pair<Key, void*>> out;
+  for (void* o = map.beginObject(); o; o = map.nextObject()) out.emplace_back(map.getCurrentKey(), o);
+  return out;
+}
+
+TEST_F(TYPMapTest, InsertionKeepsTheFirstObjectOfAKeyAndTag) {
+  int p1 = 1, p2 = 2;
+  TYPMapCATUnicodeStringPVoid map("m");
+  EXPECT_NE(0, map.insert("K", &p1, kTagA));
+  EXPECT_EQ(0, map.insert("K", &p2, kTagA));
+  EXPECT_EQ(&p1, map.find("K", kTagA));
+  EXPECT_EQ(1, map.size());
+
+  TYPMapIntPVoid ints("m");
+  EXPECT_NE(0, ints.insert(7, &p1, kTagA));
+  EXPECT_EQ(0, ints.insert(7, &p2, kTagA));
+  EXPECT_EQ(&p1, ints.find(7, kTagA));
+}
+
+TEST_F(TYPMapTest, FindDemandsTheExactKeyAndTheTagWhenOneIsGiven) {
+  int p1 = 1, p2 = 2;
+  TYPMapCATUnicodeStringPVoid map("m");
+  ASSERT_NE(0, map.insert("K", &p1, kTagA));
+  EXPECT_EQ(nullptr, map.find("K", kTagB));
+  EXPECT_EQ(&p1, map.find("K", kNoTag));
+  EXPECT_EQ(&p1, map["K"]);
+  EXPECT_EQ(nullptr, map.find("k", kTagA));
+  EXPECT_EQ(nullptr, map["k"]);
+  // A key differing only in case is another key.
+  EXPECT_NE(0, map.insert("k", &p2, kTagA));
+  EXPECT_EQ(&p2, map.find("k", kTagA));
+  EXPECT_EQ(&p1, map.find("K", kTagA));
+
+  TYPMapIntPVoid ints("m");
+  ASSERT_NE(0, ints.insert(7, &p1, kTagA));
+  EXPECT_EQ(nullptr, ints.find(7, kTagB));
+  EXPECT_EQ(&p1, ints.find(7, kNoTag));
+  EXPECT_EQ(&p1, ints[7]);
+  EXPECT_EQ(nullptr, ints[8]);
+}
+
+TEST_F(TYPMapTest, TheTableHoldsOnePairPerKeyWhateverTheTag) {
+  int p1 = 1, p2 = 2;
+  TYPMapCATUnicodeStringPVoid map("m");
+  ASSERT_NE(0, map.insert("K", &p1, kTagA));
+  EXPECT_EQ(0, map.insert("K", &p2, kTagB));
+  EXPECT_EQ(nullptr, map.find("K", kTagB));
+  EXPECT_EQ(1, map.size());
+  // Callers that change a key's tag erase it first.
+  map.erase("K");
+  EXPECT_NE(0, map.insert("K", &p2, kTagB));
+  EXPECT_EQ(&p2, map.find("K", kTagB));
+}
+
+TEST_F(TYPMapTest, ANullObjectIsStoredOnlyWhenForced) {
+  int p = 1;
+  TYPMapCATUnicodeStringPVoid map("m");
+  EXPECT_EQ(0, map.insert("K", nullptr, kTagA));
+  EXPECT_EQ(0, map.size());
+  EXPECT_NE(0, map.insert("K", nullptr, kTagA, 1));
+  EXPECT_EQ(1, map.size());
+  EXPECT_EQ(nullptr, map.find("K", kTagA));
+  // The placeholder holds the key until it is erased.
+  EXPECT_EQ(0, map.insert("K", &p, kTagA));
+  map.erase("K");
+  EXPECT_EQ(0, map.size());
+  EXPECT_NE(0, map.insert("K", &p, kTagA));
+  EXPECT_EQ(&p, map.find("K", kTagA));
+
+  TYPMapIntPVoid ints("m");
+  EXPECT_EQ(0, ints.insert(1, nullptr, kTagA));
+  EXPECT_EQ(0, ints.size());
+}
+
+TEST_F(TYPMapTest, EraseAndIsLastItemOfAnAbsentKeyAreReported) {
+  openLogs();
+  int p = 1;
+  TYPMapCATUnicodeStringPVoid map("m");
+  TYPMapIntPVoid ints("m");
+  map.insert("K", &p, kTagA);
+  ints.insert(1, &p, kTagA);
+
+  map.erase("absent");
+  EXPECT_EQ(1, map.size());
+  EXPECT_EQ(1, map.isLastItem("absent"));
+  ints.erase(2u);
+  EXPECT_EQ(1, ints.size());
+  EXPECT_EQ(1, ints.isLastItem(2u));
+  EXPECT_EQ((std::vector<std::string>{
+                "TYPMapCATUnicodeStringPVoid::erase : Error - Item_not_found",
+                "TYPMapCATUnicodeStringPVoid::isLastItem : Error - Item_not_found",
+                "TYPMapIntPVoid::erase : Error - Item_not_found",
+                "TYPMapIntPVoid::isLastItem : Error - Item_not_found",
+            }),
+            errorLines());
+}
+
+TEST_F(TYPMapTest, IsLastItemIsTrueOnlyForTheLastPairOfTheWalk) {
+  int o[5] = {};
+  TYPMapCATUnicodeStringPVoid map("m", 3);
+  const char* keys[] = {"a", "b", "c", "d", "e"};
+  for (int i = 0; i < 5; ++i) map.insert(keys[i], &o[i], kTagA);
+  auto walk =
+      iteratorWalk<TYPMapCATUnicodeStringPVoid, TYPMapCATUnicodeStringPVoidIterator, CATUnicodeString>(map);
+  ASSERT_EQ(5u, walk.size());
+  for (std::size_t i = 0; i < walk.size(); ++i)
+    EXPECT_EQ(i + 1 == walk.size() ? 1 : 0, map.isLastItem(walk[i].first)) << walk[i].first.CastToCharPtr();
+
+  TYPMapIntPVoid ints("m", 3);
+  for (int i = 0; i < 5; ++i) ints.insert(i * 7, &o[i], kTagA);
+  auto intWalk = iteratorWalk<TYPMapIntPVoid, TYPMapIntPVoidIterator, int>(ints);
+  ASSERT_EQ(5u, intWalk.size());
+  for (std::size_t i = 0; i < intWalk.size(); ++i)
+    EXPECT_EQ(i + 1 == intWalk.size() ? 1 : 0, ints.isLastItem(static_cast<unsigned int>(intWalk[i].first)));
+}
+
+TEST_F(TYPMapTest, NothingIsCurrentBeforeAWalk) {
+  TYPMapCATUnicodeStringPVoid map("m");
+  TYPMapIntPVoid ints("m");
+  int p = 1;
+  map.insert("K", &p, kTagA);
+  ints.insert(3, &p, kTagA);
+  EXPECT_EQ(CATUnicodeString(), map.getCurrentKey());
+  EXPECT_EQ(nullptr, map.getCurrentObject());
+  EXPECT_EQ(CATUnicodeString(), map.getCurrentObjectClassName());
+  EXPECT_EQ(-1, ints.getCurrentKey());
+  EXPECT_EQ(nullptr, ints.getCurrentObject());
+
+  TYPMapCATUnicodeStringPVoidIterator none;
+  EXPECT_TRUE(none.end());
+  EXPECT_EQ(CATUnicodeString(), none.getKey());
+  EXPECT_EQ(nullptr, none.getObject());
+  EXPECT_EQ(CATUnicodeString(), none.getObjectClassName());
+  none.next();
+  EXPECT_TRUE(none.end());
+  TYPMapIntPVoidIterator noInts;
+  EXPECT_EQ(0, noInts.getKey());
+}
+
+TEST_F(TYPMapTest, TheCursorAndTheIteratorVisitTheSamePairsInTheSameOrder) {
+  // Few buckets, so that several pairs share one.
+  int o[12] = {};
+  TYPMapCATUnicodeStringPVoid map("m", 4);
+  TYPMapIntPVoid ints("m", 4);
+  for (int i = 0; i < 12; ++i) {
+    CATUnicodeString key;
+    key.BuildFromNum(i * 37, "key%d");
+    ASSERT_NE(0, map.insert(key, &o[i], kTagA));
+    ASSERT_NE(0, ints.insert(i * 5, &o[i], kTagB));
+  }
+  auto cursor = cursorWalk<TYPMapCATUnicodeStringPVoid, CATUnicodeString>(map);
+  auto iterator =
+      iteratorWalk<TYPMapCATUnicodeStringPVoid, TYPMapCATUnicodeStringPVoidIterator, CATUnicodeString>(map);
+  EXPECT_EQ(12u, cursor.size());
+  EXPECT_EQ(cursor, iterator);
+  auto intCursor = cursorWalk<TYPMapIntPVoid, int>(ints);
+  EXPECT_EQ(12u, intCursor.size());
+  EXPECT_EQ(intCursor, (iteratorWalk<TYPMapIntPVoid, TYPMapIntPVoidIterator, int>(ints)));
+
+  // Past the end the cursor stays at the end.
+  EXPECT_EQ(nullptr, map.nextObject());
+  EXPECT_EQ(nullptr, map.nextObject());
+  EXPECT_EQ(CATUnicodeString(), map.getCurrentKey());
+  EXPECT_EQ(nullptr, ints.nextObject());
+  EXPECT_EQ(-1, ints.getCurrentKey());
+
+  TYPMapCATUnicodeStringPVoidIterator it = map.beginIterator();
+  EXPECT_EQ(kTagA, it.getObjectClassName());
+  TYPMapCATUnicodeStringPVoidIterator copy(it);
+  it.next();
+  EXPECT_EQ(iterator[0].first, copy.getKey());
+  EXPECT_EQ(iterator[1].first, it.getKey());
+}
+
+TEST_F(TYPMapTest, AnEmptyMapHasNothingToWalk) {
+  TYPMapCATUnicodeStringPVoid map("m");
+  EXPECT_EQ(nullptr, map.beginObject());
+  EXPECT_EQ(nullptr, map.nextObject());
+  EXPECT_TRUE(map.beginIterator().end());
+  TYPMapIntPVoid ints("m");
+  EXPECT_TRUE(ints.beginIterator().end());
+}
+
+TEST_F(TYPMapTest, ErasingTheCurrentPairLeavesNoCursorBehind) {
+  int p = 1, q = 2;
+  TYPMapCATUnicodeStringPVoid map("m");
+  map.insert("K", &p, kTagA);
+  map.insert("L", &q, kTagA);
+  map.beginObject();
+  map.erase(map.getCurrentKey());
+  EXPECT_EQ(CATUnicodeString(), map.getCurrentKey());
+  EXPECT_EQ(nullptr, map.nextObject());
+  map.beginObject();
+  map.clear();
+  EXPECT_EQ(nullptr, map.getCurrentObject());
+
+  TYPMapIntPVoid ints("m");
+  ints.insert(1, &p, kTagA);
+  ints.beginObject();
+  ints.erase(1u);
+  EXPECT_EQ(-1, ints.getCurrentKey());
+}
+
+TEST_F(TYPMapTest, ClearAndDestructionLeaveTheObjectsAlive) {
+  bool deleted[2] = {false, false};
+  Probe* a = new Probe{&deleted[0]};
+  Probe* b = new Probe{&deleted[1]};
+  {
+    TYPMapCATUnicodeStringPVoid map("m");
+    TYPMapIntPVoid ints("m");
+    map.insert("a", a, kTagA);
+    ints.insert(1, a, kTagA);
+    map.clear();
+    ints.clear();
+    EXPECT_EQ(0, map.size());
+    EXPECT_EQ(0, ints.size());
+    map.insert("b", b, kTagA);
+    ints.insert(2, b, kTagA);
+  }
+  EXPECT_FALSE(deleted[0]);
+  EXPECT_FALSE(deleted[1]);
+  delete a;
+  delete b;
+}
+
+TEST_F(TYPMapTest, HashKeyOperationsTakeTheFirstPairOfTheHash) {
+  int p = 1, q = 2;
+  TYPMapCATUnicodeStringPVoid map("m");
+  map.insert("abc", &p, kTagA);
+  map.insert("xyz", &q, kTagA);
+  const int abc = static_cast<int>(193485963u);
+  EXPECT_EQ(&p, map[abc]);
+  // Of two pairs, exactly one is the last.
+  EXPECT_EQ(1, map.isLastItem(abc) + map.isLastItem(CATUnicodeString("xyz")));
+  map.erase(abc);
+  EXPECT_EQ(nullptr, map["abc"]);
+  EXPECT_EQ(&q, map["xyz"]);
+
+  TYPMapIntPVoid ints("m");
+  ints.insert(5, &p, kTagA);
+  EXPECT_EQ(&p, ints[5u]);
+  EXPECT_EQ(nullptr, ints[6u]);
+}
+
+TEST_F(TYPMapTest, TheNameHashIsDjb2OverSignedBytes) {
+  EXPECT_EQ(5381u, TYPMapCATUnicodeStringPVoid("").get_hash_key());
+  EXPECT_EQ(193485963u, TYPMapCATUnicodeStringPVoid("abc").get_hash_key());
+  EXPECT_EQ(193485963u, TYPMapIntPVoid("abc").get_hash_key());
+  // "é" is byte 0xE9 in the code page: it adds -23.
+  CATUnicodeString accented;
+  accented.BuildFromUTF8("\xC3\xA9", 2);
+  EXPECT_EQ(5381u * 33u - 23u, TYPMapCATUnicodeStringPVoid(accented).get_hash_key());
+  EXPECT_EQ(CATUnicodeString("abc"), TYPMapCATUnicodeStringPVoid("abc").get_key());
+}
+
+TEST_F(TYPMapTest, ACopyHoldsTheSameEntriesInATableOfItsOwn) {
+  int o[6] = {};
+  TYPMapCATUnicodeStringPVoid map("m", 4);
+  TYPMapIntPVoid ints("n", 4);
+  for (int i = 0; i < 6; ++i) {
+    CATUnicodeString key;
+    key.BuildFromNum(i, "k%d");
+    map.insert(key, &o[i], i % 2 ? kTagA : kTagB);
+    ints.insert(i, &o[i], kTagA);
+  }
+  map.beginObject();
+  TYPMapCATUnicodeStringPVoid* copy = new TYPMapCATUnicodeStringPVoid(map);
+  const TYPMapIntPVoid& constInts = ints;
+  TYPMapIntPVoid* intCopy = new TYPMapIntPVoid(constInts);
+  EXPECT_EQ(CATUnicodeString("m"), copy->get_key());
+  EXPECT_EQ(map.get_hash_key(), copy->get_hash_key());
+  EXPECT_NE(map.get_map(), copy->get_map());
+  EXPECT_EQ(CATUnicodeString(), copy->getCurrentKey());
+  EXPECT_EQ((cursorWalk<TYPMapCATUnicodeStringPVoid, CATUnicodeString>(map)),
+            (cursorWalk<TYPMapCATUnicodeStringPVoid, CATUnicodeString>(*copy)));
+  EXPECT_EQ(&o[1], copy->find("k1", kTagA));
+  EXPECT_EQ((cursorWalk<TYPMapIntPVoid, int>(ints)), (cursorWalk<TYPMapIntPVoid, int>(*intCopy)));
+
+  copy->clear();
+  delete copy;
+  delete intCopy;
+  EXPECT_EQ(6, map.size());
+  EXPECT_EQ(&o[4], map.find("k4", kTagB));
+  EXPECT_EQ(&o[5], ints.find(5, kTagA));
+}
+
+TEST_F(TYPMapTest, DisplayInfosCountsEmptyBucketsAndCollisions) {
+  int p = 1;
+  TYPMapIntPVoid ints("m", 10);
+  ints.insert(1, &p, kTagA);
+  ints.insert(11, &p, kTagA);
+  ints.insert(2, &p, kTagA);
+  testing::internal::CaptureStdout();
+  ints.displayInfos();
+  EXPECT_EQ("TYPMapIntPVoid::displayInfos....\nbucket max->10\nbucket left->8\nCollision->1\n",
+            testing::internal::GetCapturedStdout());
+
+  TYPMapCATUnicodeStringPVoid map("m", 5);
+  testing::internal::CaptureStdout();
+  map.displayInfos();
+  EXPECT_EQ("TYPMapCATUnicodeStringPVoid::displayInfos....\nbucket max->5\nbucket left->5\nCollision->0\n",
+            testing::internal::GetCapturedStdout());
+}
+
+}  // namespace

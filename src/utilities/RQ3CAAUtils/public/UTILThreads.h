@@ -1,0 +1,16 @@
+// Starting a program as a process.
+#pragma once
+
+#include "CATUnicodeString.h"
+#include "WinTypes.h"
+
+class UTILThreads {
+ public:
+  // Starts the command line (program and arguments, split by the Windows rules,
+  // never through a shell) without a window and with the default error mode;
+  // handles are inherited unless detached, and a detached process gets a process
+  // group of its own. With `wait` and not `detached`, waits for its end (no time
+  // limit). `*code` (when given) receives the exit code, or 259 (still active).
+  // 0; E_INVALIDARG for an empty command line; E_FAIL when it cannot be started.
+  static HRESULT createProcess(const CATUnicodeString& commandLine, bool detached, bool wait, int* code);
+};

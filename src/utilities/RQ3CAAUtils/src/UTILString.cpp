@@ -1,0 +1,376 @@
+#include "UTILString.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "CATLib.h"
+#include "CATUuid.h"
+#include "UTILTrace.h"
+
+const CATUnicodeString UTILString::_CteSMARTEAM_PREFIX("SMARTEAM://_STFILE_");
+
+namespace {
+
+const int kEmptyInput = 201;
+const int kNotFound = 202;
+const int kEndlessExpansion = 203;
+
+// A text whose expansion needs more replacements than this refers to itself.
+const int kMaxExpansions = 100;
+
+const char* const kOccurrenceKeyWord = "TAVO_ID_";
+const char* const kContextKeyWord = "Context";
+
+using utiltrace::trace;
+
+int lastPosition(const CATUnicodeString& text, const CATUnicodeString& sep) {
+  if (sep.IsNull()) return -1;
+  return text.SearchSubString(sep, -1, CATUnicodeString::CATSearchModeBackward);
+}
+
+// Cuts the text at every occurrence of sep; without one (or with an empty sep)
+// the text is the only piece.
+template <typename Add>
+void cut(const CATUnicodeString& text, const CATUnicodeString& sep, Add add) {
+  if (sep.IsNull() || text.SearchSubString(sep) < 0) {
+    add(text);
+    return;
+  }
+  CATUnicodeString rest = text;
+  int sepLength = sep.GetLengthInChar();
+  int pos;
+  while ((pos = rest.SearchSubString(sep)) >= 0) {
+    add(rest.SubString(0, pos));
+    rest = rest.SubString(pos + sepLength, rest.GetLengthInChar());
+  }
+  add(rest);
+}
+
+}  // namespace
+
+bool UTILString::isEmpty(const CATUnicodeString& text) { return text.IsNull() != 0; }
+
+bool UTILString::startsWith(const CATUnicodeString& text, const CATUnicodeString& prefix, bool ignoreCase) {
+  CATUnicodeString head = text.SubString(0, prefix.GetLengthInChar());
+  int cmp = head.Compare(prefix);
+  return ignoreCase ? cmp != 0 : cmp == 2;
+}
+
+int UTILString::toLowerCase(char* text) {
+  if (!text || !*text) {
+    trace("UTILString::toLowerCase", "Empty string\n");
+    return kEmptyInput;
+  }
+  for (char* c = text; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return 0;
+}
+
+int UTILString::toUpperCase(char* text) {
+  if (!text || !*text) {
+    trace("UTILString::toUpperCase", "Empty string\n");
+    return kEmptyInput;
+  }
+  for (char* c = text; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  return 0;
+}
+
+int UTILString::cleanReadLine(CATUnicodeString& text) {
+  text.ReplaceAll("\t", "");
+  text.ReplaceAll("\n", "");
+  return 0;
+}
+
+CATUnicodeString UTILString::getFirstLine(const CATUnicodeString& text) {
+  int lf = text.SearchSubString("\n");
+  if (lf < 0) return text;
+  if (lf > 0 && text.GetChar(lf - 1) == u'\r') --lf;
+  return text.SubString(0, lf);
+}
+
+int UTILString::getLeftString(const CATUnicodeString& text, const CATUnicodeString& sep,
+                              CATUnicodeString& out) {
+  out = CATUnicodeString();
+  if (text.IsNull()) {
+    trace("UTILString::getLeftString", "Empty string\n");
+    return kEmptyInput;
+  }
+  int pos = lastPosition(text, sep);
+  if (pos < 0) {
+    trace("UTILString::getLeftString", "Character not found\n");
+    return kNotFound;
+  }
+  out = text.SubString(0, pos);
+  return 0;
+}
+
+int UTILString::getRightString(const CATUnicodeString& text, const CATUnicodeString& sep,
+                               CATUnicodeString& out) {
+  out = CATUnicodeString();
+  if (text.IsNull()) {
+    trace("UTILString::getRightString", "Empty string\n");
+    return kEmptyInput;
+  }
+  int pos = lastPosition(text, sep);
+  if (pos < 0) {
+    trace("UTILString::getRightString", "Character not found\n");
+    return kNotFound;
+  }
+  out = text.SubString(pos, text.GetLengthInChar());
+  return 0;
+}
+
+int UTILString::getLeftAndRightStrings(const CATUnicodeString& text, const CATUnicodeString& sep,
+                                       CATUnicodeString& left, CATUnicodeString& right) {
+  left = text;
+  right = CATUnicodeString();
+  if (text.IsNull()) {
+    trace("UTILString::getLeftAndRightStrings", "Empty string\n");
+    return kEmptyInput;
+  }
+  int pos = lastPosition(text, sep);
+  if (pos < 0) {
+    trace("UTILString::getLeftAndRightStrings", "Character not found\n");
+    return kNotFound;
+  }
+  left = text.SubString(0, pos);
+  right = text.SubString(pos, text.GetLengthInChar());
+  return 0;
+}
+
+int UTILString::split(const CATUnicodeString& text, const CATUnicodeString& sep,
+                      CATListValCATUnicodeString& list) {
+  list.RemoveAll();
+  cut(text, sep, [&list](const CATUnicodeString& piece) { list.Append(piece); });
+  return 0;
+}
+
+int UTILString::split(const CATUnicodeString& text, const CATUnicodeString& sep, CATRawColldouble& list) {
+  list.RemoveAll();
+  cut(text, sep, [&list](const CATUnicodeString& piece) {
+    double value = 0.0;
+    if (piece.ConvertToNum(&value, "%le") == 1) list.Append(value);
+  });
+  return 0;
+}
+
+int UTILString::split(const CATUnicodeString& text, const CATUnicodeString& sep, CATRawCollint& list) {
+  list.RemoveAll();
+  cut(text, sep, [&list](const CATUnicodeString& piece) {
+    int value = 0;
+    if (piece.ConvertToNum(&value, "%d") == 1) list.Append(value);
+  });
+  return 0;
+}
+
+int UTILString::concat(const CATListValCATUnicodeString& list, const CATUnicodeString& sep,
+                       CATUnicodeString& out) {
+  out = CATUnicodeString();
+  for (int i = 1; i <= list.Size(); ++i) {
+    if (i > 1) out.Append(sep);
+    out.Append(list[i]);
+  }
+  return 0;
+}
+
+namespace {
+
+// Joins the formatted numbers; one that cannot be formatted is left out with its
+// separator, and when the first one fails nothing is joined at all.
+template <typename List>
+void joinNumbers(const List& list, const CATUnicodeString& sep, const char* format, CATUnicodeString& out) {
+  out = CATUnicodeString();
+  for (int i = 1; i <= list.Size(); ++i) {
+    CATUnicodeString number;
+    if (!number.BuildFromNum(list[i], format)) {
+      if (i == 1) return;
+      continue;
+    }
+    if (i > 1) out.Append(sep);
+    out.Append(number);
+  }
+}
+
+}  // namespace
+
+int UTILString::concat(const CATRawColldouble& list, const CATUnicodeString& sep, CATUnicodeString& out) {
+  joinNumbers(list, sep, "%g", out);
+  return 0;
+}
+
+int UTILString::concat(const CATRawCollint& list, const CATUnicodeString& sep, CATUnicodeString& out) {
+  joinNumbers(list, sep, "%d", out);
+  return 0;
+}
+
+int UTILString::getStrings(const _SEQUENCE_octet& bytes, CATListValCATUnicodeString& list) {
+  list.RemoveAll();
+  const char* data = reinterpret_cast<const char*>(bytes.data());
+  unsigned long length = bytes.length();
+  unsigned long begin = 0;
+  for (unsigned long i = 0; i < length; ++i) {
+    if (bytes[i] == 0) {
+      list.Append(CATUnicodeString(data + begin, i - begin));
+      begin = i + 1;
+    }
+  }
+  if (begin < length) list.Append(CATUnicodeString(data + begin, length - begin));
+  return 0;
+}
+
+int UTILString::replaceNewLineForMappings(CATUnicodeString& text) {
+  text.ReplaceAll("\r\n", "@=@");
+  text.ReplaceAll("\n", "@=@");
+  text.ReplaceAll("\t", "#=#");
+  return 0;
+}
+
+int UTILString::replaceForbiddenChar(CATUnicodeString& text) {
+  // Characters that Windows refuses in file names, those of the shared
+  // forbidden-character list ([]<>|?"*&), and parentheses and blanks.
+  static const char* const forbidden[] = {"[", "]", "/", "?", "\\", "<", ">", "\"",
+                                          "|", ":", "*", "&", "(",  ")", " "};
+  for (const char* c : forbidden) text.ReplaceAll(c, "_");
+  return 0;
+}
+
+CATUnicodeString UTILString::decode(const char* text) {
+  CATUnicodeString out(text);
+  out.ReplaceAll("%3D", "=");
+  out.ReplaceAll("%3A", ":");
+  out.ReplaceAll("%2F", "/");
+  out.ReplaceAll("%3F", "?");
+  out.ReplaceAll("%26", "&");
+  out.ReplaceAll("+", " ");
+  return out;
+}
+
+CATUnicodeString UTILString::genUuid() {
+  CATUuid uuid;
+  unsigned char bytes[16];
+  uuid.get_uuid(bytes);
+  CATUnicodeString out;
+  for (unsigned char b : bytes) {
+    CATUnicodeString number;
+    number.BuildFromNum(static_cast<unsigned int>(b), "%u");
+    out.Append(number);
+  }
+  return out;
+}
+
+CATUnicodeString UTILString::getCleanedFullFilename(const CATUnicodeString& name) {
+  if (!startsWith(name, _CteSMARTEAM_PREFIX, false)) return name;
+  int percent = lastPosition(name, "%");
+  int begin = _CteSMARTEAM_PREFIX.GetLengthInChar();
+  if (percent < begin) return name;
+  return name.SubString(begin, percent - begin);
+}
+
+int UTILString::extractOccUID(const CATUnicodeString& description, CATUnicodeString& out) {
+  out = CATUnicodeString();
+  CATUnicodeString keyWord(kOccurrenceKeyWord);
+  int pos = description.SearchSubString(keyWord);
+  if (pos < 0) {
+    trace("UTILString::extractOccUID", "%s not found in instance description\n", kOccurrenceKeyWord);
+    return 0;
+  }
+  CATUnicodeString head = description.SubString(0, pos + keyWord.GetLengthInChar());
+  CATUnicodeString copy = description;
+  copy.ReplaceAll(head, "");
+  out = getFirstLine(copy);
+  return 0;
+}
+
+CATUnicodeString UTILString::removeContextKeyWord(const CATUnicodeString& description) {
+  CATUnicodeString firstLine = getFirstLine(description);
+  CATUnicodeString contextWord(kContextKeyWord);
+  if (firstLine == contextWord) {
+    CATUnicodeString rest =
+        description.SubString(contextWord.GetLengthInChar(), description.GetLengthInChar());
+    if (!rest.IsNull()) {
+      if (startsWith(rest, "\r\n", false))
+        rest = rest.SubString(2, rest.GetLengthInChar());
+      else if (startsWith(rest, "\n", false))
+        rest = rest.SubString(1, rest.GetLengthInChar());
+    }
+    return rest;
+  }
+  CATUnicodeString keyLine = contextWord + " " + kOccurrenceKeyWord;
+  if (firstLine.GetLengthInChar() >= keyLine.GetLengthInChar() && startsWith(firstLine, keyLine, true))
+    return description.SubString(contextWord.GetLengthInChar() + 1, description.GetLengthInChar());
+  return description;
+}
+
+namespace {
+
+// One reference of the text: the opening tokens in their order, a name and the
+// closing tokens. Each token is looked for after the one before it.
+struct Reference {
+  int begin = -1;  // first opening token
+  int end = -1;    // just past the last closing token
+  CATUnicodeString name;
+};
+
+bool findReference(const CATUnicodeString& text, const CATListValCATUnicodeString& openTokens,
+                   const CATListValCATUnicodeString& closeTokens, Reference& ref) {
+  int from = 0;
+  int nameBegin = -1;
+  for (int i = 1; i <= openTokens.Size(); ++i) {
+    int pos = text.SearchSubString(openTokens[i], from);
+    if (pos < 0) return false;
+    if (i == 1) ref.begin = pos;
+    from = pos + openTokens[i].GetLengthInChar();
+    nameBegin = from;
+  }
+  int nameEnd = -1;
+  for (int i = 1; i <= closeTokens.Size(); ++i) {
+    int pos = text.SearchSubString(closeTokens[i], from);
+    if (pos < 0) return false;
+    if (i == 1) nameEnd = pos;
+    from = pos + closeTokens[i].GetLengthInChar();
+  }
+  ref.end = from;
+  ref.name = text.SubString(nameBegin, nameEnd - nameBegin);
+  return true;
+}
+
+}  // namespace
+
+int UTILString::replaceEnvironmentVarInString(CATUnicodeString* text,
+                                              const CATListValCATUnicodeString& openTokens,
+                                              const CATListValCATUnicodeString& closeTokens) {
+  const char* context = "UTILString::replaceEnvironmentVarInString";
+  if (!text || text->IsNull() || openTokens.Size() == 0 || closeTokens.Size() == 0) {
+    trace(context, "Empty string\n");
+    return (!text || text->IsNull()) ? kEmptyInput : kNotFound;
+  }
+  for (int i = 1; i <= openTokens.Size(); ++i)
+    if (openTokens[i].IsNull()) {
+      trace(context, "Empty string\n");
+      return kNotFound;
+    }
+  for (int i = 1; i <= closeTokens.Size(); ++i)
+    if (closeTokens[i].IsNull()) {
+      trace(context, "Empty string\n");
+      return kNotFound;
+    }
+
+  // Values are expanded in turn, so a variable that refers to itself (directly
+  // or through others) would never end: past the bound the text is given back
+  // unchanged and the variable named.
+  CATUnicodeString expanded = *text;
+  Reference ref;
+  int expansions = 0;
+  while (findReference(expanded, openTokens, closeTokens, ref)) {
+    if (++expansions > kMaxExpansions) {
+      trace(context, "Environment variable %s refers to itself, expansion stopped\n",
+            ref.name.CastToCharPtr());
+      return kEndlessExpansion;
+    }
+    CATUnicodeString value;
+    if (!CATLibSucceeded(CATGetEnvValue(ref.name, value))) value = CATUnicodeString();
+    expanded.ReplaceSubString(ref.begin, ref.end - ref.begin, value);
+  }
+  *text = expanded;
+  return 0;
+}

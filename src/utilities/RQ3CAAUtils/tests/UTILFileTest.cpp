@@ -1,0 +1,493 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "RQ3TestSupport.h"
+#include "UTILConsoleCapture.h"
+#include "UTILFile.h"
+#include "WinCRT.h"
+
+namespace {
+
+std::vector<std::string> items(const CATListValCATUnicodeString& list) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= list.Size(); ++i) out.push_back(list[i].CastToCharPtr());
+  return out;
+}
+
+class UTILFileTest : public rq3test::TempDirTest {
+ protected:
+  // The Windows spelling of a path of the test directory.
+  CATUnicodeString win(const std::string& name = std::string()) const {
+    std::string p = name.empty() ? dir() : path(name);
+    for (char& c : p)
+      if (c == '/') c = '\\';
+    return CATUnicodeString(p.c_str());
+  }
+
+  // Every line readLine gives for the file's bytes, read in text mode.
+  std::vector<std::string> lines(const std::string& bytes) {
+    rq3test::writeFile(path("lines.txt"), bytes);
+    FILE* f = win_fopen(win("lines.txt").CastToCharPtr(), "r");
+    EXPECT_NE(f, nullptr);
+    std::vector<std::string> out;
+    char buffer[512];
+    while (f && !std::feof(f)) {
+      UTILFile::readLine(buffer, f);
+      out.push_back(buffer);
+    }
+    if (f) std::fclose(f);
+    return out;
+  }
+
+  void setMtime(const std::string& name, time_t seconds, long nanoseconds = 0) {
+    struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0);
+  }
+
+  time_t mtime(const std::string& name) {
+    struct stat st;
+    return ::stat(path(name).c_str(), &st) == 0 ? st.st_mtime : -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(UTILFileTest, ReadLineCutsAt511AndRemovesLineEnds) {
+  std::string long600(600, 'a');
+  long600[510] = 'b';  // last byte of the first piece
+  EXPECT_EQ(lines(long600 + "\r\nnext\r\n"),
+            (std::vector<std::string>{long600.substr(0, 511), std::string(89, 'a'), "next", ""}));
+
+  // Exactly 511 bytes and its line end make one line; the next line is whole.
+  std::string full(511, 'x');
+  EXPECT_EQ(lines(full + "\r\nyz\r\n"), (std::vector<std::string>{full, "yz", ""}));
+  EXPECT_EQ(lines(full + "\nyz"), (std::vector<std::string>{full, "yz"}));
+
+  // A last line without line break comes back (and ends the file); LF alone and empty lines.
+  EXPECT_EQ(lines("one\r\ntwo"), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(lines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b", ""}));
+  EXPECT_EQ(lines(""), (std::vector<std::string>{""}));
+}
+
+TEST_F(UTILFileTest, ReadLineInBinaryModeTakesCrLfAsOneLineEnd) {
+  std::string line510(510, 'x');
+  rq3test::writeFile(path("bin.txt"), line510 + "\r\nab\r\n");
+  FILE* f = win_fopen(win("bin.txt").CastToCharPtr(), "rb");
+  ASSERT_NE(f, nullptr);
+  char buffer[512];
+  UTILFile::readLine(buffer, f);
+  EXPECT_EQ(std::string(buffer), line510);
+  UTILFile::readLine(buffer, f);
+  EXPECT_STREQ(buffer, "ab");
+  std::fclose(f);
+}
+
+TEST_F(UTILFileTest, ExistingLineInFile) {
+  rq3test::writeFile(path("f.txt"), "first\r\n\r\nsecond line\r\nlast");
+  EXPECT_TRUE(UTILFile::existingLineInFile(win("f.txt"), "first"));
+  EXPECT_TRUE(UTILFile::existingLineInFile(win("f.txt"), "second line"));
+  EXPECT_TRUE(UTILFile::existingLineInFile(win("f.txt"), "last"));
+  EXPECT_TRUE(UTILFile::existingLineInFile(win("f.txt"), ""));
+  EXPECT_FALSE(UTILFile::existingLineInFile(win("f.txt"), "second"));
+  EXPECT_FALSE(UTILFile::existingLineInFile(win("f.txt"), "First"));
+  EXPECT_FALSE(UTILFile::existingLineInFile(win("missing.txt"), "first"));
+  // The empty text of the read that meets the end is not a line of the file.
+  rq3test::writeFile(path("g.txt"), "a\r\n");
+  EXPECT_FALSE(UTILFile::existingLineInFile(win("g.txt"), ""));
+}
+
+TEST_F(UTILFileTest, FileDatesTravelAsUtcTextWithoutLeadingZeros) {
+  rq3test::writeFile(path("a.txt"), "a");
+  rq3test::writeFile(path("b.txt"), "b");
+  setMtime("a.txt", 1614935220, 700000000);  // 5 March 2021 09:07:00.7 UTC
+  CATUnicodeString text;
+  ASSERT_EQ(UTILFile::getLastModifiedDate(win("a.txt"), text), S_OK);
+  EXPECT_EQ(text, "5/3/2021 9:7:0");
+  ASSERT_EQ(UTILFile::setLastModifiedDate(win("b.txt"), text), S_OK);
+  EXPECT_EQ(mtime("b.txt"), 1614935220);
+
+  EXPECT_EQ(UTILFile::getLastModifiedDate(win("missing.txt"), text), E_FAIL);
+  EXPECT_TRUE(text.IsNull());
+  EXPECT_EQ(UTILFile::getLastModifiedDate(win(), text), E_FAIL);  // a directory
+}
+
+TEST_F(UTILFileTest, SetLastModifiedDateChecksEachField) {
+  rq3test::writeFile(path("a.txt"), "a");
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0/1/2021 10:0:0", "Invalid day: 0"},
+      {"32/1/2021 10:0:0", "Invalid day: 32"},
+      {"1/0/2021 10:0:0", "Invalid month: 0"},
+      {"1/1/1600 10:0:0", "Invalid year: 1600"},
+      {"1/1/2021 24:0:0", "Invalid hour: 24"},
+      {"1/1/2021 10:60:0", "Invalid minute: 60"},
+      {"1/1/2021 10:0:60", "Invalid second: 60"},
+      {"1/1/2021 10:0", "Cannot read last modified date: 1/1/2021 10:0"},
+      // Passes the field checks, fails in the conversion.
+      {"31/2/2021 10:0:0", "Unable to get file time for"},
+  };
+  for (const Case& c : cases) {
+    UTILConsoleCapture console;
+    EXPECT_EQ(UTILFile::setLastModifiedDate(win("a.txt"), c.text), E_FAIL) << c.text;
+    std::string out = console.text();
+    EXPECT_NE(out.find("UTILFile::setLastModifiedDate : "), std::string::npos) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.text << " -> " << out;
+  }
+  UTILConsoleCapture console;
+  EXPECT_EQ(UTILFile::setLastModifiedDate(win("missing.txt"), "1/1/2021 10:0:0"), E_FAIL);
+  EXPECT_NE(console.text().find("Unable to access file"), std::string::npos);
+}
+
+TEST_F(UTILFileTest, ModificationTimeInSeconds) {
+  rq3test::writeFile(path("a.txt"), "a");
+  ASSERT_EQ(UTILFile::setLastModificationDateOnFile(win("a.txt").CastToCharPtr(), 1614935220), S_OK);
+  EXPECT_EQ(UTILFile::getLastModificationDateOnFile(win("a.txt").CastToCharPtr()), 1614935220);
+  char out[30] = "junk";
+  EXPECT_EQ(UTILFile::readLastModDateFile(win("a.txt"), true, out), 0);
+  EXPECT_STREQ(out, "2021-03-05-09.07.00");
+  EXPECT_EQ(UTILFile::readLastModDateFile(win("missing"), true, out), -1);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(UTILFile::getLastModificationDateOnFile(win("missing").CastToCharPtr()), -1);
+  EXPECT_EQ(UTILFile::setLastModificationDateOnFile(win("missing").CastToCharPtr(), 0), E_FAIL);
+}
+
+TEST(UTILFileNameTest, SplitPathAndDirOrFileName) {
+  struct Case {
+    const char* path;
+    const char* dir;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"name", "name", ""},
+      {"\\\\server\\share\\dir\\", "\\\\server\\share", "dir"},
+      {"\\\\server", "\\\\server", ""},
+      {"C:\\stage\\sub\\\\", "C:\\stage", "sub"},
+      {"C:\\stage", "C:", "stage"},
+      {"/tmp/x/y/", "/tmp/x", "y"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    CATUnicodeString dir("junk"), name("junk");
+    EXPECT_EQ(UTILFile::splitPathAndDirOrFileName(c.path, dir, name), S_OK);
+    EXPECT_EQ(dir, c.dir) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+  }
+  CATUnicodeString dir, file;
+  UTILFile::splitPathAndFileName("C:\\a\\b/c.txt", dir, file);
+  EXPECT_EQ(dir, "C:\\a");
+  EXPECT_EQ(file, "b/c.txt");
+  UTILFile::splitPathAndFileName("/a/b.txt", dir, file);
+  EXPECT_EQ(dir, "/a");
+  UTILFile::splitPathAndFileName("b.txt", dir, file);
+  EXPECT_TRUE(dir.IsNull());
+  EXPECT_EQ(file, "b.txt");
+}
+
+TEST(UTILFileNameTest, ExtensionsAndNames) {
+  struct Case {
+    const char* name;
+    HRESULT rc;
+    const char* out;
+  };
+  const Case without[] = {{"part.CATPart", 0, "part"},
+                          {"a.b.c", 0, "a.b"},
+                          {"noext", 303, "noext"},
+                          {".hidden", 303, ".hidden"},
+                          {"", 304, ""}};
+  for (const Case& c : without) {
+    CATUnicodeString out("junk");
+    EXPECT_EQ(UTILFile::getFileNameWithoutExtension(c.name, out), c.rc) << c.name;
+    EXPECT_EQ(out, c.out) << c.name;
+  }
+  CATUnicodeString left, right;
+  EXPECT_EQ(UTILFile::getFileNameAndExtension("a.b.c", left, right), S_OK);
+  EXPECT_EQ(left, "a.b");
+  EXPECT_EQ(right, ".c");
+  EXPECT_EQ(UTILFile::getFileNameAndExtension(".c", left, right), S_OK);
+  EXPECT_TRUE(left.IsNull());
+  EXPECT_EQ(UTILFile::getFileNameAndExtension("abc", left, right), 301);
+  EXPECT_EQ(left, "abc");
+  EXPECT_TRUE(right.IsNull());
+  EXPECT_EQ(UTILFile::getFileNameAndExtension("", left, right), 304);
+
+  EXPECT_EQ(UTILFile::getExtension("C:\\d.x\\a.CATPart"), "CATPart");
+  EXPECT_TRUE(UTILFile::getExtension("abc").IsNull());
+
+  struct Type {
+    const char* name;
+    const char* type;
+  };
+  const Type types[] = {{"x.catpart", "CATPart"},       {"x.CATProduct", "CATProduct"},
+                        {"C:\\a\\x.JT", "jt"},          {"x.CATAnalysisResults", "CATAnalysisResults"},
+                        {"x.catalog", "UnknowDocType"}, {"noext", "UnknowDocType"}};
+  for (const Type& t : types) {
+    CATUnicodeString type;
+    EXPECT_EQ(UTILFile::getDocumentRealTypeFromFileName(t.name, type), S_OK);
+    EXPECT_EQ(type, t.type) << t.name;
+  }
+  EXPECT_TRUE(UTILFile::isACATPart("a.catPART"));
+  EXPECT_TRUE(UTILFile::isACATPart("a.txt", "CATPart"));
+  EXPECT_FALSE(UTILFile::isACATPart("a.CATProduct"));
+  EXPECT_TRUE(UTILFile::isACatalog("a.CATALOG"));
+  EXPECT_TRUE(UTILFile::isACATDrawing("d.CATDrawing"));
+}
+
+TEST(UTILFileNameTest, PathStrings) {
+  struct Pair {
+    const char* in;
+    const char* out;
+  };
+  for (const Pair& p : {Pair{"C:\\a\\\\b", "C:\\a\\b"}, Pair{"\\\\srv\\share\\\\x", "\\\\srv\\share\\x"},
+                        Pair{"\\tmp\\x", "\\\\tmp\\x"}, Pair{"a", "a"}}) {
+    CATUnicodeString out;
+    EXPECT_EQ(UTILFile::replaceDoubleBackSlash(p.in, out), S_OK);
+    EXPECT_EQ(out, p.out) << p.in;
+  }
+  CATUnicodeString out("junk");
+  EXPECT_EQ(UTILFile::replaceDoubleBackSlash("", out), E_FAIL);
+  EXPECT_TRUE(out.IsNull());
+
+  UTILFile::deleteSeparatorsAtEndOfPath("C:\\a\\\\", out);
+  EXPECT_EQ(out, "C:\\a");
+
+  EXPECT_TRUE(UTILFile::isPathValid("C:\\a\\b"));
+  EXPECT_TRUE(UTILFile::isPathValid("a:"));
+  EXPECT_FALSE(UTILFile::isPathValid("C:\\a:b"));
+  EXPECT_FALSE(UTILFile::isPathValid("C:\\a\\C:\\b"));
+  EXPECT_TRUE(UTILFile::isPathValid(":a:"));  // the first ":" at position 0 does not count
+
+  EXPECT_TRUE(UTILFile::filesAreEqual("C:\\A\\x.CATPart", "c:\\a\\X.catpart"));
+  EXPECT_FALSE(UTILFile::filesAreEqual("C:\\A\\x", "C:\\A\\y"));
+  EXPECT_EQ(UTILFile::getPathSeparator(), "\\");
+  EXPECT_EQ(UTILFile::getPathSeparatorAsCharacter(), 92);
+}
+
+TEST(UTILFileNameTest, InsideADirectoryNeedsASeparatorBoundary) {
+  struct Case {
+    const char* file;
+    const char* dir;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"c:\\stage\\x.CATPart", "c:\\stage", true},   {"C:\\Stage\\sub\\x.CATPart", "c:\\stage", true},
+      {"c:\\stage\\x.CATPart", "c:\\stage\\", true}, {"c:\\stage2\\x.CATPart", "c:\\stage", false},
+      {"c:\\stagex.CATPart", "c:\\stage", false},    {"c:\\other\\x.CATPart", "c:\\stage", false},
+      {"/tmp/stage/x.CATPart", "/tmp/stage", true},  {"/tmp/stage2/x", "/tmp/stage", false},
+  };
+  for (const Case& c : cases) {
+    bool flag = !c.inside;
+    EXPECT_EQ(UTILFile::isInDir(c.file, c.dir, flag), S_OK);
+    EXPECT_EQ(flag, c.inside) << c.file << " in " << c.dir;
+  }
+
+  struct Rel {
+    const char* path;
+    const char* base;
+    const char* rest;
+  };
+  const Rel rels[] = {{"C:\\stage\\a\\b.txt", "c:\\STAGE", "\\a\\b.txt"},
+                      {"C:\\stage\\a\\b.txt", "C:\\stage\\", "a\\b.txt"},
+                      {"C:\\stage2\\x", "C:\\stage", ""},
+                      {"C:\\stage", "C:\\stage", ""},
+                      {"C:\\other\\x", "C:\\stage", ""}};
+  for (const Rel& r : rels) {
+    CATUnicodeString out("junk");
+    EXPECT_EQ(UTILFile::getRelativePath(r.path, r.base, out), S_OK);
+    EXPECT_EQ(out, r.rest) << r.path << " below " << r.base;
+  }
+}
+
+TEST_F(UTILFileTest, LongPathAndMappedDrives) {
+  rq3test::writeFile(path("d/f.txt"), "x");
+  CATUnicodeString p = win("d/f.txt");
+  EXPECT_EQ(UTILFile::getLongPath(p), S_OK);
+  EXPECT_EQ(p, win("d/f.txt"));
+  p = win("d") + "\\";
+  UTILFile::getLongPath(p);
+  EXPECT_EQ(p, win("d") + "\\");
+  p = win("d/new/none.txt");  // resolves up to d only
+  UTILFile::getLongPath(p);
+  EXPECT_EQ(p, win("d/new/none.txt"));
+  p = "Q:\\nowhere\\x";
+  UTILFile::getLongPath(p);
+  EXPECT_EQ(p, "Q:\\nowhere\\x");
+
+  CATUnicodeString unc("junk");
+  EXPECT_EQ(UTILFile::getRealPathFromMappedDrive("Z:\\share\\x", unc), E_FAIL);  // no network drives here
+  EXPECT_TRUE(unc.IsNull());
+  EXPECT_EQ(UTILFile::getRealPathFromMappedDrive("relative\\x", unc), E_FAIL);
+}
+
+TEST_F(UTILFileTest, ExistenceSizeAndFiles) {
+  rq3test::writeFile(path("a.txt"), "12345");
+  EXPECT_TRUE(UTILFile::existingFile(win("a.txt")));
+  EXPECT_TRUE(UTILFile::existingFile(win()));
+  EXPECT_FALSE(UTILFile::isAnExistingDirectory(win("a.txt")));
+  EXPECT_TRUE(UTILFile::isAnExistingDirectory(win()));
+  EXPECT_TRUE(UTILFile::readableFolder(win()));
+  EXPECT_FALSE(UTILFile::readableFolder(win("none")));
+  LONG size = -1;
+  EXPECT_EQ(UTILFile::getFileSize(win("a.txt"), size), S_OK);
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(UTILFile::getFileSize(win(), size), E_FAIL);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(UTILFile::getFileSize(win("none"), size), E_FAIL);
+
+  EXPECT_EQ(UTILFile::createFile(win("new.txt")), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("new.txt")), "");
+  EXPECT_LT(UTILFile::createFile(win("no/dir/new.txt")), 0);
+  EXPECT_EQ(UTILFile::renameFile(win("new.txt"), win("a.txt")), E_FAIL);  // the target exists
+  EXPECT_EQ(UTILFile::renameFile(win("new.txt"), win("moved.txt")), S_OK);
+  EXPECT_EQ(UTILFile::deleteFile(win("moved.txt")), S_OK);
+  EXPECT_FALSE(rq3test::fileExists(path("moved.txt")));
+  EXPECT_EQ(UTILFile::deleteFile(win("moved.txt")), S_OK);  // absent
+  EXPECT_EQ(UTILFile::deleteFile(win()), 308);              // a directory
+}
+
+TEST_F(UTILFileTest, DirectoryListings) {
+  rq3test::writeFile(path("t/a.cgr"), "");
+  rq3test::writeFile(path("t/b.txt"), "");
+  rq3test::writeFile(path("t/s/a_1.cgr"), "");
+  rq3test::writeFile(path("t/s/deep/a_2.cgr"), "");
+  rq3test::writeFile(path("t/s/deep/z.txt"), "");
+  rq3test::writeFile(path("t/a_dir/x"), "");
+
+  CATListValCATUnicodeString list;
+  list.Append("stale");
+  EXPECT_EQ(UTILFile::getAllFilesInDir(win("t"), list), S_OK);
+  EXPECT_EQ(items(list), (std::vector<std::string>{"a.cgr", "b.txt"}));
+  EXPECT_EQ(UTILFile::getAllFilesInDir(win("none"), list), E_FAIL);
+
+  CATListValCATUnicodeString files, dirs;
+  EXPECT_EQ(UTILFile::getListOfFilesAndDirectories(win("t"), &files, &dirs, false), S_OK);
+  std::string t = win("t").CastToCharPtr();
+  EXPECT_EQ(items(files), (std::vector<std::string>{t + "\\a.cgr", t + "\\b.txt"}));
+  EXPECT_EQ(items(dirs), (std::vector<std::string>{t + "\\a_dir", t + "\\s"}));
+  files.RemoveAll();
+  dirs.RemoveAll();
+  EXPECT_EQ(UTILFile::getListOfFilesAndDirectories(win("t"), &files, nullptr, true), S_OK);
+  EXPECT_EQ(items(files), (std::vector<std::string>{t + "\\a.cgr", t + "\\a_dir\\x", t + "\\b.txt",
+                                                    t + "\\s\\a_1.cgr"}));  // one level below only
+  EXPECT_EQ(UTILFile::getListOfFilesAndDirectories(win("none"), &files, &dirs, true), E_FAIL);
+
+  CATListValCATUnicodeString cgr;
+  EXPECT_EQ(UTILFile::getCGRFiles(win("t"), "a", cgr), S_OK);
+  EXPECT_EQ(items(cgr), (std::vector<std::string>{"a.cgr", "a_dir", "a_1.cgr", "a_2.cgr"}));
+  EXPECT_EQ(UTILFile::getCGRFiles(win("none"), "a", cgr), -1);
+}
+
+TEST_F(UTILFileTest, CreateDirectoriesAndCheckWriteAccess) {
+  EXPECT_EQ(UTILFile::createDirectories(win("x/y/z")), S_OK);
+  EXPECT_TRUE(UTILFile::isAnExistingDirectory(win("x/y/z")));
+  EXPECT_EQ(UTILFile::createDirectories(win("x/y/z") + "\\"), S_OK);
+  rq3test::writeFile(path("file"), "");
+  EXPECT_EQ(UTILFile::createDirectories(win("file")), E_FAIL);
+  EXPECT_EQ(UTILFile::createDirectories(win("file/sub")), E_FAIL);
+
+  bool writable = false;
+  EXPECT_EQ(UTILFile::checkAndMkdirs(win("m/n"), writable), S_OK);
+  EXPECT_TRUE(writable);
+  EXPECT_TRUE(UTILFile::isAnExistingDirectory(win("m/n")));
+  EXPECT_EQ(UTILFile::checkAndMkdirs(win("m/n"), writable), S_OK);
+  EXPECT_TRUE(writable);
+  EXPECT_EQ(UTILFile::checkAndMkdirs(win("file/sub"), writable), E_FAIL);
+  EXPECT_EQ(UTILFile::checkAndMkdirs("bare", writable), E_FAIL);
+  EXPECT_FALSE(writable);
+}
+
+TEST_F(UTILFileTest, WriteAccessProbeIsNamedAfterTimeMachineUserAndFolder) {
+  env().set("COMPUTERNAME", "PC1");
+  env().set("USERNAME", "JDOE");
+  rq3test::writeFile(path("stage/keep.txt"), "k");
+  EXPECT_EQ(UTILFile::check_write_access(win("stage")), S_OK);
+  EXPECT_EQ(UTILFile::check_write_access(win("stage") + "\\"), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("stage/keep.txt")), "k");
+  CATListValCATUnicodeString left;
+  UTILFile::getAllFilesInDir(win("stage"), left);
+  EXPECT_EQ(items(left), std::vector<std::string>{"keep.txt"});  // the probe is gone
+
+  // Folders in the place of the probes of the next seconds make the probe fail:
+  // so the probe has exactly that name.
+  time_t now = std::time(nullptr);
+  for (time_t t = now; t < now + 3; ++t)
+    ASSERT_EQ(::mkdir(path("stage/" + std::to_string(t) + "_PC1_JDOE_stage_temoin.txt").c_str(), 0777), 0);
+  EXPECT_EQ(UTILFile::check_write_access(win("stage")), E_FAIL);
+  EXPECT_EQ(UTILFile::check_write_access(win("missing")), E_FAIL);
+}
+
+TEST_F(UTILFileTest, DeleteDirectoryAndContentsLeavesLinkTargetsAlone) {
+  rq3test::writeFile(path("outside/precious.txt"), "p");
+  rq3test::writeFile(path("tree/a.txt"), "a");
+  rq3test::writeFile(path("tree/sub/b.txt"), "b");
+  ASSERT_EQ(::symlink(path("outside").c_str(), path("tree/sub/dirlink").c_str()), 0);
+  ASSERT_EQ(::symlink(path("outside/precious.txt").c_str(), path("tree/filelink").c_str()), 0);
+  ASSERT_EQ(::symlink(path("gone").c_str(), path("tree/dangling").c_str()), 0);
+
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents(win("tree")), S_OK);
+  EXPECT_FALSE(rq3test::fileExists(path("tree")));
+  EXPECT_EQ(rq3test::readFile(path("outside/precious.txt")), "p");
+
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents(win("tree")), E_FAIL);
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents(""), E_FAIL);
+  ASSERT_EQ(::mkdir(path("empty").c_str(), 0777), 0);
+  EXPECT_EQ(UTILFile::deleteEmptyDirectory(win("empty")), S_OK);
+  EXPECT_EQ(UTILFile::deleteEmptyDirectory(win("outside")), E_FAIL);
+}
+
+TEST_F(UTILFileTest, DeleteDirectoryAndContentsGoesOnPastAnUndeletableFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from deleting";
+  rq3test::writeFile(path("tree/a.txt"), "a");
+  rq3test::writeFile(path("tree/z.txt"), "z");
+  rq3test::writeFile(path("tree/locked/keep.txt"), "k");
+  rq3test::writeFile(path("tree/locked/inner/x.txt"), "x");
+  rq3test::writeFile(path("tree/other/c.txt"), "c");
+  ASSERT_EQ(::chmod(path("tree/locked").c_str(), 0555), 0);
+
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents(win("tree")), E_FAIL);
+  ::chmod(path("tree/locked").c_str(), 0755);
+  EXPECT_TRUE(rq3test::fileExists(path("tree/locked/keep.txt")));
+  EXPECT_TRUE(rq3test::fileExists(path("tree/locked/inner")));  // its entry in the locked folder stays
+  EXPECT_FALSE(rq3test::fileExists(path("tree/locked/inner/x.txt")));
+  EXPECT_FALSE(rq3test::fileExists(path("tree/a.txt")));
+  EXPECT_FALSE(rq3test::fileExists(path("tree/z.txt")));
+  EXPECT_FALSE(rq3test::fileExists(path("tree/other")));
+}
+
+TEST_F(UTILFileTest, CopyFileSkipsTheSameFileSeenThroughTwoDirectories) {
+  rq3test::writeFile(path("real/x.CATPart"), "content");
+  ASSERT_EQ(::symlink(path("real").c_str(), path("alias").c_str()), 0);
+
+  bool needed = true;
+  EXPECT_EQ(UTILFile::manageFilePathBeforeCopying(win("alias/x.CATPart"), win("real/x.CATPart"), needed),
+            S_OK);
+  EXPECT_FALSE(needed);
+  EXPECT_EQ(UTILFile::copyFile(win("alias/x.CATPart"), win("real/x.CATPart")), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("real/x.CATPart")), "content");
+  CATListValCATUnicodeString left;
+  UTILFile::getAllFilesInDir(win("real"), left);
+  EXPECT_EQ(items(left), std::vector<std::string>{"x.CATPart"});  // no probe left behind
+
+  // Same strings ignoring case: no copy; other folder or other name: copied.
+  EXPECT_EQ(UTILFile::manageFilePathBeforeCopying(win("real/x.CATPart"), win("real/X.catpart"), needed),
+            S_OK);
+  EXPECT_FALSE(needed);
+  rq3test::writeFile(path("other/keep"), "");
+  EXPECT_EQ(UTILFile::copyFile(win("real/x.CATPart"), win("other/x.CATPart")), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("other/x.CATPart")), "content");
+  EXPECT_EQ(UTILFile::copyFile(win("real/x.CATPart"), win("other/y.CATPart")), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("other/y.CATPart")), "content");
+
+  EXPECT_EQ(UTILFile::copyFile(win("real/none.CATPart"), win("other/none2.CATPart")), 306);
+  // A target folder that cannot hold the probe: nothing copied, and said so.
+  EXPECT_EQ(UTILFile::copyFile(win("real/x.CATPart"), win("missing/x.CATPart")), 306);
+  EXPECT_FALSE(rq3test::fileExists(path("missing")));
+}

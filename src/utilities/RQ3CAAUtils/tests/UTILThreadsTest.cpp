@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "RQ3TestSupport.h"
+#include "UTILThreads.h"
+
+namespace {
+
+class UTILThreadsTest : public rq3test::TempDirTest {
+ protected:
+  void script(const std::string& name, const std::string& body) {
+    rq3test::writeFile(path(name), "#!/bin/sh\n" + body);
+    ::chmod(path(name).c_str(), 0755);
+  }
+  static CATUnicodeString quoted(const std::string& p) { return CATUnicodeString(("\"" + p + "\"").c_str()); }
+};
+
+}  // namespace
+
+TEST_F(UTILThreadsTest, WaitsAndReportsTheExitCode) {
+  script("exit4.bat", "exit 4\n");
+  int code = -1;
+  EXPECT_EQ(UTILThreads::createProcess(quoted(path("exit4.bat")), false, true, &code), S_OK);
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(UTILThreads::createProcess("true", false, true, &code), S_OK);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(UTILThreads::createProcess("true", false, true, nullptr), S_OK);
+}
+
+TEST_F(UTILThreadsTest, DetachedProcessIsNotWaitedFor) {
+  auto start = std::chrono::steady_clock::now();
+  int code = -1;
+  EXPECT_EQ(UTILThreads::createProcess("sleep 3", true, true, &code), S_OK);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(code, 259);  // still active
+}
+
+TEST_F(UTILThreadsTest, FileNamesNeverBecomeCommands) {
+  // A program in a folder whose name holds shell syntax is just that file.
+  script("a;touch pwned1 $(touch pwned2)/run.bat", "echo \"$1\" > \"$(dirname \"$0\")/../seen.txt\"\n");
+  std::string program = path("a;touch pwned1 $(touch pwned2)/run.bat");
+  EXPECT_EQ(UTILThreads::createProcess(quoted(program) + " \"x;touch pwned3\"", false, true, nullptr), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("seen.txt")), "x;touch pwned3\n");
+  // A command line that a shell would run as two commands names no program here.
+  EXPECT_EQ(UTILThreads::createProcess(CATUnicodeString(("true;touch " + path("pwned4")).c_str()), false,
+                                       true, nullptr),
+            E_FAIL);
+  for (const char* f : {"pwned1", "pwned2", "pwned3", "pwned4"})
+    EXPECT_FALSE(rq3test::fileExists(path(f))) << f;
+}
+
+TEST_F(UTILThreadsTest, Failures) {
+  int code = 7;
+  EXPECT_EQ(UTILThreads::createProcess("", false, true, &code), E_INVALIDARG);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(UTILThreads::createProcess(quoted(path("missing.bat")), false, true, &code), E_FAIL);
+}
