@@ -5,6 +5,11 @@
 //   cathost::HostBuilder().onMonitor(m).arguments({"-batch"}).visible(false).build();
 //
 // One host exists at a time; building replaces it, removeHost() ends it.
+//
+// The host's event loop is catloop (CATEventLoop.h): build() binds it to the
+// calling thread, removeHost() resets it (pending work dropped, delayed
+// destructions carried out, the real clock back). A test that wants the manual
+// clock turns it on after build().
 #pragma once
 
 #include <string>
@@ -78,6 +83,13 @@ std::vector<StatusMessage> statusMessages();
 // The native panes of the status bar, in order.
 std::vector<HWND> statusBarPanes();
 int levelInfoCalls();
+// The application's time-outs that have not fired yet, in the order they were added.
+struct PendingTimeOut {
+  int milliseconds;
+  CATCommand* client;
+  int64_t due;  // catloop::now() time
+};
+std::vector<PendingTimeOut> pendingTimeOuts();
 // Calls of the automation object's operations (and of its system configuration's).
 int applicationObjectCalls();
 

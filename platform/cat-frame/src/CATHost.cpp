@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "CATApplication.h"
 #include "CATApplicationFrame.h"
+#include "CATCallbackManager.h"
 #include "CATDictionary.h"
+#include "CATEventLoop.h"
 #include "CATGetCATIALevelInfo.h"
 #include "CATHostStandIn.h"
 #include "CATIAApplication.h"
@@ -23,6 +27,11 @@ CATImplementInterface(SystemConfiguration, CATBaseUnknown)
   static CATApplicationFrame* newFrame(CATDlgDocument* doc) { return new CATApplicationFrame(doc); }
   static void setArguments(CATApplication* app, std::vector<std::string> args) {
     app->_arguments = std::move(args);
+  }
+  static std::vector<cathost::PendingTimeOut> timeOuts(const CATApplication* app) {
+    std::vector<cathost::PendingTimeOut> out;
+    for (const CATApplication::TimeOut& t : app->_timeOuts) out.push_back({t.milliseconds, t.client, t.due});
+    return out;
   }
 };
 
@@ -126,6 +135,42 @@ CATApplication::CATApplication(std::vector<std::string> arguments) : _arguments(
 
 CATApplication::~CATApplication() {
   if (host().application == this) host().application = nullptr;
+  for (const TimeOut& t : _timeOuts) catloop::cancel(t.task);
+  _timeOuts.clear();
+  delete _callbacks;
+}
+
+void CATApplication::AddTimeOut(int milliseconds, CATCommand* client, void* data,
+                                CATApplicationTimeOutCallback callback) {
+  if (milliseconds < 0 || !callback || !catloop::onLoopThread()) return;
+  // The task looks itself up when it runs: RemoveTimeOut may have dropped it.
+  auto entry = std::make_shared<uint64_t>(0);
+  const int64_t due = catloop::now() + milliseconds;
+  const uint64_t task = catloop::schedule(milliseconds, [this, entry, milliseconds, client, data, callback] {
+    auto it =
+        std::find_if(_timeOuts.begin(), _timeOuts.end(), [&](const TimeOut& t) { return t.task == *entry; });
+    if (it == _timeOuts.end()) return;
+    _timeOuts.erase(it);
+    callback(client, milliseconds, data);
+  });
+  *entry = task;
+  _timeOuts.push_back(TimeOut{task, milliseconds, client, due});
+}
+
+void CATApplication::RemoveTimeOut(int milliseconds, CATCommand* client) {
+  for (auto it = _timeOuts.begin(); it != _timeOuts.end();) {
+    if (it->milliseconds == milliseconds && it->client == client) {
+      catloop::cancel(it->task);
+      it = _timeOuts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+CATCallbackManager* CATApplication::GetDefaultCallbackManager() {
+  if (!_callbacks) _callbacks = new CATCallbackManager;
+  return _callbacks;
 }
 
 CATApplication* CATApplication::MainApplication() { return host().application; }
@@ -231,6 +276,7 @@ HostBuilder& HostBuilder::withoutFrame() {
 CATApplication* HostBuilder::build() {
   removeHost();
   registerFrameExtensions();
+  catloop::bindToCurrentThread();
   Host& h = host();
   h.program = _program;
   h.visible = _visible;
@@ -278,6 +324,8 @@ CATApplication* HostBuilder::build() {
 
 void removeHost() {
   Host& h = host();
+  // The loop ends with the host: delayed destructions are carried out while the host still exists.
+  catloop::reset();
   if (h.frame) h.frame->Release();
   if (h.application) h.application->Release();
   h.frame = nullptr;
@@ -306,6 +354,11 @@ void setArguments(const std::vector<std::string>& args) {
 void setLevelInfoAvailable(bool available) { host().levelInfo = available; }
 
 std::vector<StatusMessage> statusMessages() { return host().messages; }
+
+std::vector<PendingTimeOut> pendingTimeOuts() {
+  const CATApplication* app = host().application;
+  return app ? CATHostAccess::timeOuts(app) : std::vector<PendingTimeOut>();
+}
 
 std::vector<HWND> statusBarPanes() { return host().panes; }
 

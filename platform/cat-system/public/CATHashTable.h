@@ -5,7 +5,9 @@
 // keeps its elements in insertion order; the table order is bucket after bucket.
 // Insert refuses a null element and an element that has the same hash as a
 // stored one and that the compare function calls equal (compare answers 0 for
-// equal), so a table never holds two equal elements of one hash.
+// equal), so a table never holds two equal elements of one hash. The table
+// doubles its buckets when it holds more than two elements per bucket, so that
+// lookups stay short however many elements it holds.
 #pragma once
 
 #include <functional>
@@ -51,7 +53,9 @@ class CATHashTable {
   std::function<unsigned int(void*)> _hash;
   std::function<int(void*, void*)> _compare;
   int _size = 0;
+  static const size_t kMaxLoad = 2;
   unsigned int hashOf(void* e) const;
+  void grow();
   size_t bucketIndex(unsigned int h) const { return h % _buckets.size(); }
 };
 

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "CATUnicodeString.h"
 
@@ -97,3 +99,10 @@ CATLibStatus CATGetEnvValue(const CATUnicodeString& name, CATUnicodeString& valu
 // The operating-system login name, 8-bit, into buffer (size bytes, terminator
 // included); fails when it cannot be read or does not fit.
 CATLibStatus CATGetLoginName(char* buffer, size_t size);
+
+namespace catlib {
+// Test side: replaces the login name (UTF-8) that CATGetLoginName answers; an
+// empty optional gives the real one back. setLoginNameUnavailable makes it fail.
+void setLoginName(std::optional<std::string> name);
+void setLoginNameUnavailable(bool unavailable);
+}  // namespace catlib

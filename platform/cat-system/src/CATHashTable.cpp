@@ -28,7 +28,18 @@ int CATHashTable::Insert(void* element) {
   }
   bucket.push_back(element);
   ++_size;
+  if (static_cast<size_t>(_size) > kMaxLoad * _buckets.size()) grow();
   return 1;
+}
+
+// Doubles the buckets. An element of old bucket b goes to b or b + old count,
+// and elements are moved in table order, so each bucket keeps its elements in
+// insertion order.
+void CATHashTable::grow() {
+  std::vector<std::vector<void*>> buckets(_buckets.size() * 2);
+  for (const auto& bucket : _buckets)
+    for (void* e : bucket) buckets[hashOf(e) % buckets.size()].push_back(e);
+  _buckets.swap(buckets);
 }
 
 void* CATHashTable::Locate(void* element) const {

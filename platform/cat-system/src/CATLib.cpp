@@ -297,14 +297,26 @@ CATLibStatus CATGetEnvValue(const CATUnicodeString& name, CATUnicodeString& valu
   return CATLibSuccess;
 }
 
+namespace {
+std::optional<std::string> g_loginName;
+bool g_loginNameUnavailable = false;
+}  // namespace
+
+void catlib::setLoginName(std::optional<std::string> name) { g_loginName = std::move(name); }
+
+void catlib::setLoginNameUnavailable(bool unavailable) { g_loginNameUnavailable = unavailable; }
+
 CATLibStatus CATGetLoginName(char* buffer, size_t size) {
   if (!buffer || size == 0) return failWith(ERROR_INVALID_PARAMETER);
   buffer[0] = '\0';
+  if (g_loginNameUnavailable) return failWith(ERROR_INVALID_FUNCTION);
   std::string name;
+  if (g_loginName) name = *g_loginName;
   struct passwd pw;
   struct passwd* found = nullptr;
   char scratch[4096];
-  if (::getpwuid_r(::geteuid(), &pw, scratch, sizeof scratch, &found) == 0 && found && found->pw_name)
+  if (name.empty() && ::getpwuid_r(::geteuid(), &pw, scratch, sizeof scratch, &found) == 0 && found &&
+      found->pw_name)
     name = found->pw_name;
   if (name.empty()) {
     const char* env = std::getenv("USER");

@@ -27,15 +27,21 @@ typedef int16_t VARIANT_BOOL;
 enum VARENUM : VARTYPE {
   VT_EMPTY = 0,
   VT_NULL = 1,
+  VT_I2 = 2,
   VT_I4 = 3,
+  VT_R8 = 5,
   VT_BSTR = 8,
   VT_DISPATCH = 9,
   VT_ERROR = 10,
   VT_BOOL = 11,
+  VT_VARIANT = 12,
   VT_UNKNOWN = 13,
+  // Flag: the variant holds a SAFEARRAY of the base type.
+  VT_ARRAY = 0x2000,
 };
 
 struct IDispatch;
+struct SAFEARRAY;
 
 struct VARIANT {
   VARTYPE vt;
@@ -45,14 +51,31 @@ struct VARIANT {
   union {
     LONGLONG llVal;  // sizes the union as on Windows
     LONG lVal;
+    SHORT iVal;
+    double dblVal;
     VARIANT_BOOL boolVal;
     SCODE scode;
     BSTR bstrVal;
     IUnknown* punkVal;
     IDispatch* pdispVal;
+    SAFEARRAY* parray;
   };
 };
 typedef VARIANT VARIANTARG;
+
+// A one-dimensional array of automation values (SafeArray* in oleauto.h).
+struct SAFEARRAYBOUND {
+  ULONG cElements;
+  LONG lLbound;
+};
+struct SAFEARRAY {
+  uint16_t cDims;
+  uint16_t fFeatures;
+  ULONG cbElements;
+  ULONG cLocks;
+  void* pvData;
+  SAFEARRAYBOUND rgsabound[1];
+};
 
 // Arguments of a call, the last argument first.
 struct DISPPARAMS {
@@ -87,6 +110,7 @@ struct EXCEPINFO {
 #define DISP_E_UNKNOWNNAME ((HRESULT)0x80020006)
 #define DISP_E_NONAMEDARGS ((HRESULT)0x80020007)
 #define DISP_E_BADVARTYPE ((HRESULT)0x80020008)
+#define DISP_E_BADINDEX ((HRESULT)0x8002000B)
 #define DISP_E_EXCEPTION ((HRESULT)0x80020009)
 #define DISP_E_BADPARAMCOUNT ((HRESULT)0x8002000E)
 

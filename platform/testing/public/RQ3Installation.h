@@ -17,8 +17,10 @@
 //     messages/syslog/           error_codes_catia.csv
 //     resources/msgcatalog/      RQ3CAAIHMMessageDialog, RQ3CAAIHMNoLocalization and
 //                                RQ3CAAIHMMessageStatus (".CATNls", see CATMsgCatalog.h)
+//     kprless/                     StartKprlessServer.bat, the gateway start script (when asked for)
 //   temp/                        TEMP, TMP and Klix_tmp_dir
 //   work/files, import, export, config, reference, catalog   the other Klix_*_dir folders
+//   (secondEnvDir)               a second configuration folder, only when one is named
 #pragma once
 
 #include <map>
@@ -26,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "CompanionStandIn.h"
 #include "RQ3TestSupport.h"
 
 namespace rq3test {
@@ -33,6 +36,8 @@ namespace rq3test {
 class Installation {
  public:
   explicit Installation(const std::string& root);
+  // Ends a gateway companion that is still running.
+  ~Installation();
   Installation(const Installation&) = delete;
   Installation& operator=(const Installation&) = delete;
 
@@ -55,6 +60,16 @@ class Installation {
   // "client_env" with the hosted web client's block ("Client_0" at that address).
   Installation& hostedWebClient(const std::string& address);
 
+  // ---- The second configuration folder ("Klix_env_dir") ----
+  // Names the folder in the variable file; build() creates it (unless
+  // noFolder("Klix_env_dir")) and writes its files.
+  Installation& secondEnvDir(const std::string& folder);
+  // Sets a key of the folder's own variable file (a new key goes last); the
+  // file is written when a key is set and no raw text was given for it.
+  Installation& secondVar(const std::string& key, const std::string& value);
+  // Writes this text as a file of the folder (any name, "klix_var_env.xml" too).
+  Installation& secondEnvFile(const std::string& name, const std::string& text);
+
   // ---- The error catalogue "error_codes_catia.csv" ----
   // Adds or replaces an entry (severity "IF", "WG" or "ER"); entries are written by code.
   Installation& errorCode(int code, const std::string& severity, const std::string& message);
@@ -74,6 +89,17 @@ class Installation {
   // The folder of a variable that build() does not create ("Klix_files_dir").
   Installation& noFolder(const std::string& key);
 
+  // ---- The gateway ----
+  // "kprless\StartKprlessServer.bat" starts the companion program (CompanionStandIn.h)
+  // with this script, after a pause of startDelayMs before it listens. It
+  // listens on "Klix_socket_port" (build() picks a free port when the variable
+  // is "0" or empty) and writes its files into the temporary folder. It ends on
+  // "CloseKPRLessServer", after limitSeconds, or when this object dies.
+  Installation& gatewayCompanion(const std::string& script, int startDelayMs = 0, int limitSeconds = 60);
+  // Writes this text as the gateway start script instead (executable: a "#!"
+  // line makes it runnable).
+  Installation& gatewayScript(const std::string& text);
+
   Installation& build();
 
   // KLIXV5_DIR.
@@ -83,8 +109,21 @@ class Installation {
   std::string catalogDir() const { return _dir + "/resources/msgcatalog"; }
   // A path under the installation.
   std::string path(const std::string& relativePath) const;
+  const std::string& secondEnvDirPath() const { return _secondDir; }
   // The value the variable file gives a key (empty when it has none).
   std::string varValue(const std::string& key) const;
+
+  // The gateway start script's path.
+  std::string gatewayScriptPath() const { return _dir + "/kprless/StartKprlessServer.bat"; }
+  // How many times the script of gatewayCompanion was run.
+  int gatewayStarts() const;
+  // Whether the companion it started is running (it may not listen yet).
+  bool gatewayRunning() const;
+  // What that companion received, in order; and waiting for the n-th message.
+  std::vector<companion::Request> gatewayRequests() const;
+  bool waitForGatewayRequests(size_t n, int timeoutMs = 10000) const;
+  // Ends the companion the script started, if it runs; waits until it is gone.
+  void stopGateway();
 
  private:
   bool omitted(const std::string& relativePath) const;
@@ -94,12 +133,20 @@ class Installation {
   std::string _dir;
   std::vector<std::pair<std::string, std::string>> _vars;
   std::map<std::string, std::string> _envFiles;  // raw texts by env file name
+  std::string _secondDir;
+  std::vector<std::pair<std::string, std::string>> _secondVars;
+  std::map<std::string, std::string> _secondFiles;
   std::map<int, std::pair<std::string, std::string>> _errors;
   bool _rawErrors = false;
   std::string _errorText;
   std::map<std::string, std::map<std::string, std::string>> _messages;
   std::vector<std::string> _omitted;
   std::vector<std::string> _noFolders;
+  bool _gateway = false;
+  std::string _gatewayText;  // the companion's script, or the start script itself
+  bool _gatewayRaw = false;
+  int _gatewayDelayMs = 0;
+  int _gatewayLimit = 60;
   ScopedEnv _env;
 };
 

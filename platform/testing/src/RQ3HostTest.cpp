@@ -2,6 +2,8 @@
 
 #include "CATDialogStandIn.h"
 #include "CATHostStandIn.h"
+#include "CATModelStandIn.h"
+#include "CATSettingsStandIn.h"
 #include "WinDesktop.h"
 
 namespace rq3test {
@@ -10,7 +12,9 @@ namespace {
 
 void clearHost() {
   cathost::removeHost();
+  catmodel::reset();
   catdialog::reset();
+  catsettings::reset();
   win::desktop::reset();
 }
 

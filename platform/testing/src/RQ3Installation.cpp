@@ -1,7 +1,14 @@
 #include "RQ3Installation.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace rq3test {
 
@@ -36,6 +43,52 @@ std::string quoted(const std::string& text) {
 }
 
 const char* const kVarFile = "klix_var_env.xml";
+
+#ifndef RQ3_COMPANION_PROGRAM
+#define RQ3_COMPANION_PROGRAM "rq3-companion"
+#endif
+
+// A text as one word of a POSIX shell line.
+std::string shellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  return out + "'";
+}
+
+// Whether a process has ended: gone, or a zombie whose threads have all gone
+// (the first thread turns zombie before the others have let go of the sockets).
+bool processEnded(long pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream stat(proc + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  size_t paren = line.rfind(')');
+  if (paren == std::string::npos || paren + 2 >= line.size()) return true;
+  if (line[paren + 2] != 'Z') return false;
+  std::error_code ec;
+  int threads = 0;
+  for (auto it = std::filesystem::directory_iterator(proc + "/task", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    ++threads;
+  return threads <= 1;
+}
+
+// The process id in a pid file, when that process runs and is the companion
+// started for this pid file (its command line names the file); 0 otherwise.
+pid_t runningCompanion(const std::string& pidFile) {
+  std::ifstream in(pidFile);
+  long pid = 0;
+  if (!(in >> pid) || pid <= 0 || processEnded(pid)) return 0;
+  std::ifstream cmd("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::string cmdline((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+  if (cmdline.find(pidFile) == std::string::npos) return 0;
+  return static_cast<pid_t>(pid);
+}
 
 // Each block of the error codes gets its three usual reports; a few have their own.
 void defaultErrors(std::map<int, std::pair<std::string, std::string>>& errors) {
@@ -82,6 +135,58 @@ Installation::Installation(const std::string& root) : _root(root), _dir(root + "
   _messages["RQ3CAAIHMMessageStatus"];
 }
 
+Installation::~Installation() { stopGateway(); }
+
+Installation& Installation::gatewayCompanion(const std::string& script, int startDelayMs, int limitSeconds) {
+  _gateway = true;
+  _gatewayRaw = false;
+  _gatewayText = script;
+  _gatewayDelayMs = startDelayMs;
+  _gatewayLimit = limitSeconds;
+  return *this;
+}
+
+Installation& Installation::gatewayScript(const std::string& text) {
+  _gateway = true;
+  _gatewayRaw = true;
+  _gatewayText = text;
+  return *this;
+}
+
+int Installation::gatewayStarts() const {
+  std::ifstream in(path("kprless/gateway-starts"));
+  int n = 0;
+  std::string line;
+  while (std::getline(in, line)) ++n;
+  return n;
+}
+
+bool Installation::gatewayRunning() const { return runningCompanion(path("kprless/companion.pid")) != 0; }
+
+std::vector<companion::Request> Installation::gatewayRequests() const {
+  return companion::readRecordFile(path("kprless/companion-record"));
+}
+
+bool Installation::waitForGatewayRequests(size_t n, int timeoutMs) const {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (gatewayRequests().size() < n) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+void Installation::stopGateway() {
+  const std::string pidFile = path("kprless/companion.pid");
+  pid_t pid = runningCompanion(pidFile);
+  if (!pid) return;
+  ::kill(pid, SIGTERM);
+  // Until it has let go of its port: an exiting process loses its command line before its sockets.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!processEnded(pid) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 Installation& Installation::var(const std::string& key, const std::string& value) {
   for (auto& kv : _vars)
     if (kv.first == key) {
@@ -119,6 +224,26 @@ Installation& Installation::forbiddenCharacters(const std::string& line) {
 
 Installation& Installation::hostedWebClient(const std::string& address) {
   _envFiles["client_env"] = crlf({"<client>", "Quill View", address, "Client_0"});
+  return *this;
+}
+
+Installation& Installation::secondEnvDir(const std::string& folder) {
+  _secondDir = folder;
+  return var("Klix_env_dir", folder);
+}
+
+Installation& Installation::secondVar(const std::string& key, const std::string& value) {
+  for (auto& kv : _secondVars)
+    if (kv.first == key) {
+      kv.second = value;
+      return *this;
+    }
+  _secondVars.emplace_back(key, value);
+  return *this;
+}
+
+Installation& Installation::secondEnvFile(const std::string& name, const std::string& text) {
+  _secondFiles[name] = text;
   return *this;
 }
 
@@ -175,6 +300,30 @@ Installation& Installation::build() {
   std::filesystem::create_directories(envDir());
   std::filesystem::create_directories(tempDir());
 
+  if (_gateway) {
+    const std::string port = varValue("Klix_socket_port");
+    if (!_gatewayRaw && (port.empty() || port == "0"))
+      var("Klix_socket_port", std::to_string(companion::freePort()));
+    std::string script = _gatewayText;
+    if (!_gatewayRaw) {
+      const std::string kprless = _dir + "/kprless";
+      writeFile(kprless + "/companion-script", _gatewayText);
+      script =
+          "#!/bin/sh\n"
+          "echo started >> " +
+          shellQuoted(kprless + "/gateway-starts") +
+          "\n"
+          "exec " +
+          shellQuoted(RQ3_COMPANION_PROGRAM) + " --script " + shellQuoted(kprless + "/companion-script") +
+          " --config " + shellQuoted(envDir() + "/" + kVarFile) + " --record " +
+          shellQuoted(kprless + "/companion-record") + " --pidfile " +
+          shellQuoted(kprless + "/companion.pid") + " --limit " + std::to_string(_gatewayLimit) +
+          " --start-delay " + std::to_string(_gatewayDelayMs) + "\n";
+    }
+    writeFile(gatewayScriptPath(), script);
+    ::chmod(gatewayScriptPath().c_str(), 0755);
+  }
+
   if (!_envFiles.count(kVarFile)) {
     std::vector<std::string> lines{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<KLIX_VAR_ENV>"};
     for (const auto& [key, value] : _vars) lines.push_back("<" + key + ">" + value + "</" + key + ">");
@@ -188,6 +337,19 @@ Installation& Installation::build() {
     bool folder = key.size() > 4 && key.compare(key.size() - 4, 4, "_dir") == 0;
     if (folder && !value.empty() && std::find(_noFolders.begin(), _noFolders.end(), key) == _noFolders.end())
       std::filesystem::create_directories(value);
+  }
+
+  if (!_secondDir.empty() &&
+      std::find(_noFolders.begin(), _noFolders.end(), "Klix_env_dir") == _noFolders.end()) {
+    std::filesystem::create_directories(_secondDir);
+    if (!_secondVars.empty() && !_secondFiles.count(kVarFile)) {
+      std::vector<std::string> lines{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<KLIX_VAR_ENV>"};
+      for (const auto& [key, value] : _secondVars)
+        lines.push_back("<" + key + ">" + value + "</" + key + ">");
+      lines.push_back("</KLIX_VAR_ENV>");
+      writeFile(_secondDir + "/" + kVarFile, crlf(lines));
+    }
+    for (const auto& [name, text] : _secondFiles) writeFile(_secondDir + "/" + name, text);
   }
 
   const std::string errors = "messages/syslog/error_codes_catia.csv";

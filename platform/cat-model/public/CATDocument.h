@@ -1,0 +1,77 @@
+// A document of the session: one object per loaded document, owned by the
+// session (documents handed out are neither counted nor locked for the caller).
+//
+// Its late type (IsA) is the document type: "CATPart", "CATProduct",
+// "CATDrawing", "CATProcess", "CATAnalysis", "catalog", "cgr", "model",
+// "CATShape", "wrl", "jt", ... It answers CATILinkableObject (itself),
+// CATIDocRoots (its root product), CATInit (its root container) and the
+// automation view CATIADocument.
+//
+// A document stored on disk is a small text file of the stand-in (see
+// docs/platform.md, "The CATIA model"); its storage name is the path it was
+// opened or saved under, or the DLName form (U+0001 U+0002 "\" DLName "\" file).
+#pragma once
+
+#include "CATBoolean.h"
+#include "CATIADocument.h"
+#include "CATIDocRoots.h"
+#include "CATILinkableObject.h"
+#include "CATInit.h"
+#include "CATListOfCATDocument.h"
+#include "CATModelObject.h"
+#include "CATUnicodeString.h"
+#include "CATUuid.h"
+
+namespace catmodel {
+namespace impl {
+struct DocumentData;
+}  // namespace impl
+}  // namespace catmodel
+
+class CATDocument : public CATModelObject,
+                    public CATILinkableObject,
+                    public CATIDocRoots,
+                    public CATInit,
+                    public CATIADocument {
+  CATDeclareClass;
+
+ public:
+  // The document type.
+  const char* IsA() const override;
+
+  // The full path, or the DLName form; a new document's name until it is saved.
+  CATUnicodeString StorageName() const;
+  // The file name (the storage name after its last separator).
+  CATUnicodeString DisplayName() const;
+  // The document's identifier; E_FAIL when it has no descriptor.
+  HRESULT GetDocumentDescriptor(CATUuid& uuid) const;
+  // True once the document has a file: opened from one or saved.
+  CATBoolean IsSaved() const;
+  // The unsaved-changes flag (set by every change, cleared by a save).
+  CATBoolean IsDirty() const;
+  void SetDirty(CATBoolean dirty = TRUE);
+  // Whether the other document links to this one (an instance of its root, a
+  // shape representation, a cgr cache file).
+  CATBoolean IsPointedBy(CATDocument* other) const;
+  // Appends the loaded documents that link to this one, in session order.
+  HRESULT IsPointedBy(CATListPtrCATDocument& pointing) const;
+
+  // CATILinkableObject
+  CATDocument* GetDocument() override;
+  // CATIDocRoots
+  CATListValCATBaseUnknown_var* GiveDocRoots() override;
+  // CATInit
+  void* GetRootContainer(const char* interfaceName) override;
+  // CATIADocument
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_Saved(CAT_VARIANT_BOOL& saved) override;
+  HRESULT get_FullName(CATBSTR& fullName) override;
+
+  ~CATDocument() override;
+
+ private:
+  friend struct catmodel::impl::Access;
+  CATDocument();
+  catmodel::impl::DocumentData* _d;
+};

@@ -1,0 +1,17 @@
+// The automation view of a document (answered by the document object itself).
+#pragma once
+
+#include "CATIABase.h"
+
+extern const IID IID_CATIADocument;
+
+class CATIADocument : public virtual CATIABase {
+  CATDeclareInterface;
+
+ public:
+  // VARIANT_TRUE when the document has no unsaved change.
+  virtual HRESULT get_Saved(CAT_VARIANT_BOOL& saved) = 0;
+  // The storage name (full path, or the DLName form).
+  virtual HRESULT get_FullName(CATBSTR& fullName) = 0;
+};
+CATDeclareHandler(CATIADocument, CATBaseUnknown);

@@ -1,0 +1,19 @@
+// The interactive side of the session: documents opened in an editor (a window
+// of their own). Closing and saving through the editor come with the windows.
+#pragma once
+
+#include "CATBaseUnknown.h"
+#include "CATBoolean.h"
+
+class CATFrmEditor;
+extern const IID IID_CATIIniInteractiveSession;
+
+class CATIIniInteractiveSession : public virtual CATBaseUnknown {
+  CATDeclareInterface;
+
+ public:
+  // Opens (or finds) the document and gives a new editor of it (the session's,
+  // not counted). E_FAIL and null when the file cannot be opened.
+  virtual HRESULT Open(const char* path, CATBoolean readOnly, CATFrmEditor** editor) = 0;
+};
+CATDeclareHandler(CATIIniInteractiveSession, CATBaseUnknown);

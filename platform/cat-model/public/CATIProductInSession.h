@@ -1,0 +1,20 @@
+// The session state of a product instance: its active shape representation.
+#pragma once
+
+#include "CATBaseUnknown.h"
+#include "CATUnicodeString.h"
+
+extern const IID IID_CATIProductInSession;
+
+class CATIProductInSession : public virtual CATBaseUnknown {
+  CATDeclareInterface;
+
+ public:
+  // The active representation's name; empty when the default one is shown.
+  virtual HRESULT GetActiveShapeName(CATUnicodeString& name) = 0;
+  // Activates a representation (empty name: the default one) for this instance
+  // only (allInstances 0) or for every instance of its reference (1; always so
+  // on a reference). Fails for a name the product does not have.
+  virtual HRESULT SetActiveShapeRep(const CATUnicodeString& name, int allInstances = 1) = 0;
+};
+CATDeclareHandler(CATIProductInSession, CATBaseUnknown);

@@ -1,0 +1,6 @@
+// Lists of placements (the list does not own them).
+#pragma once
+
+#include "CATListOfValues.h"
+
+CATLISTP_DECLARE(CATMathTransformation);

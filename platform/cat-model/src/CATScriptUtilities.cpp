@@ -1,0 +1,156 @@
+#include "CATScriptUtilities.h"
+
+#include <map>
+
+#include "CATLib.h"
+#include "CATModelStandIn.h"
+#include "ModelImpl.h"
+
+namespace catmodel {
+namespace impl {
+
+struct ScriptState {
+  std::map<std::string, ScriptBody> bodies;
+  std::vector<ScriptCall> runs;
+};
+
+ScriptState& scripts() {
+  static ScriptState* s = new ScriptState;
+  return *s;
+}
+
+namespace {
+
+std::string argumentText(const CATVariant& v) {
+  switch (v.vt) {
+    case VT_BSTR:
+      return utf8(fromBSTR(v.bstrVal));
+    case VT_I4:
+      return std::to_string(v.lVal);
+    case VT_I2:
+      return std::to_string(v.iVal);
+    case VT_R8:
+      return numberText(v.dblVal);
+    case VT_BOOL:
+      return v.boolVal ? "true" : "false";
+    default:
+      return std::string();
+  }
+}
+
+}  // namespace
+
+}  // namespace impl
+}  // namespace catmodel
+
+using namespace catmodel::impl;
+
+HRESULT CATScriptUtilities::ExecuteScript(const CATUnicodeString& library, CATScriptLibraryType libraryType,
+                                          const CATUnicodeString& program, CATVariant& result,
+                                          const CATUnicodeString& function, CATVariant* arguments,
+                                          unsigned int argumentCount, CATBoolean allowUI) {
+  catmodel::ScriptCall call;
+  call.library = utf8(library);
+  call.program = utf8(program);
+  call.function = utf8(function);
+  call.libraryType = libraryType;
+  for (unsigned int i = 0; arguments && i < argumentCount; ++i)
+    call.arguments.push_back(argumentText(arguments[i]));
+  VariantClear(&result);
+  CATUnicodeString file;
+  CATMakePath(library, program, file);
+  HRESULT hr;
+  if (libraryType != catScriptLibraryTypeDirectory || CATFileAccess(file.CastToCharPtr(), 0) != 0) {
+    hr = E_FAIL;
+  } else {
+    auto it = scripts().bodies.find(utf8(fileNameOf(program)));
+    hr = it == scripts().bodies.end() ? S_OK : it->second(call, result);
+  }
+  call.result = hr;
+  scripts().runs.push_back(call);
+  return hr;
+}
+
+HRESULT CATScriptUtilities::BuildVariant(const CATUnicodeString& value, CATVariant& variant) {
+  VariantInit(&variant);
+  variant.vt = VT_BSTR;
+  variant.bstrVal = newBSTR(value);
+  return variant.bstrVal ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CATScriptUtilities::BuildVariant(CATLONG value, CATVariant& variant) {
+  VariantInit(&variant);
+  variant.vt = VT_I4;
+  variant.lVal = value;
+  return S_OK;
+}
+
+HRESULT CATScriptUtilities::ConvertVariant(const CATVariant& variant, CATUnicodeString& value) {
+  if (variant.vt != VT_BSTR) return E_FAIL;
+  value = fromBSTR(variant.bstrVal);
+  return S_OK;
+}
+
+HRESULT CATScriptUtilities::ConvertVariant(const CATVariant& variant, CATLONG& value) {
+  if (variant.vt == VT_I4)
+    value = variant.lVal;
+  else if (variant.vt == VT_I2)
+    value = variant.iVal;
+  else
+    return E_FAIL;
+  return S_OK;
+}
+
+CATSafeArrayVariant* CATScriptUtilities::BuildSafeArrayVariant(const CATVariant* values, CATLONG count) {
+  if (count < 0 || (count > 0 && !values)) return nullptr;
+  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(count));
+  for (CATLONG i = 0; array && i < count; ++i) {
+    if (FAILED(SafeArrayPutElement(array, &i, const_cast<CATVariant*>(values + i)))) {
+      SafeArrayDestroy(array);
+      return nullptr;
+    }
+  }
+  return array;
+}
+
+HRESULT CATScriptUtilities::ConvertSafeArrayVariant(const CATSafeArrayVariant* array, CATVariant* values,
+                                                    CATLONG& count) {
+  SAFEARRAY* a = const_cast<SAFEARRAY*>(array);
+  VARTYPE type;
+  LONG low, high;
+  if (!a || FAILED(SafeArrayGetVartype(a, &type)) || FAILED(SafeArrayGetLBound(a, 1, &low)) ||
+      FAILED(SafeArrayGetUBound(a, 1, &high)))
+    return E_FAIL;
+  if (type != VT_VARIANT && type != VT_BSTR) return E_FAIL;
+  count = high - low + 1;
+  for (LONG i = low; values && i <= high; ++i) {
+    CATVariant& out = values[i - low];
+    VariantInit(&out);
+    if (type == VT_VARIANT) {
+      if (FAILED(SafeArrayGetElement(a, &i, &out))) return E_FAIL;
+    } else {
+      BSTR s = nullptr;
+      if (FAILED(SafeArrayGetElement(a, &i, &s))) return E_FAIL;
+      out.vt = VT_BSTR;
+      out.bstrVal = s;
+    }
+  }
+  return S_OK;
+}
+
+namespace catmodel {
+
+void registerScript(const std::string& programFileName, ScriptBody body) {
+  scripts().bodies[programFileName] = std::move(body);
+}
+
+std::vector<ScriptCall> scriptsRun() { return scripts().runs; }
+
+namespace impl {
+void clearScripts() {
+  scripts().bodies.clear();
+  scripts().runs.clear();
+}
+}  // namespace impl
+
+}  // namespace catmodel

@@ -1,0 +1,309 @@
+// Documents and the objects they hold: root container, part feature, design
+// tables, user properties, editors and the small automation objects.
+#include "CATScriptUtilities.h"
+#include "ModelImpl.h"
+#include "WinCodePage.h"
+
+using namespace catmodel::impl;
+
+CATBSTR newBSTR(const CATUnicodeString& text) { return SysAllocString(text.GetText16().c_str()); }
+
+CATUnicodeString fromBSTR(const CATBSTR text) {
+  CATUnicodeString s;
+  if (text) s.SetText16(std::u16string(text, SysStringLen(text)));
+  return s;
+}
+
+namespace {
+
+// The automation object of a document, as the parent of its objects.
+HRESULT documentAsParent(CATDocument* document, CATBaseDispatch*& parent) {
+  parent = nullptr;
+  if (!document) return E_FAIL;
+  CATIADocument* a = nullptr;
+  if (FAILED(document->QueryInterface(IID_CATIADocument, reinterpret_cast<void**>(&a))) || !a) return E_FAIL;
+  parent = a;
+  return S_OK;
+}
+
+}  // namespace
+
+// ---- CATDocument ------------------------------------------------------------------
+
+CATImplementClass(CATDocument, Implementation, CATBaseUnknown, CATNull);
+
+CATDocument::CATDocument() : _d(new DocumentData) {}
+
+CATDocument::~CATDocument() {
+  Access::detach(this);
+  delete _d;
+}
+
+void Access::detach(CATDocument* document) {
+  DocumentData& d = *document->_d;
+  std::vector<CATAsmProduct*> references;
+  references.swap(d.references);
+  for (CATAsmProduct* r : references) r->detach();
+  for (CATAsmProduct* r : references) r->Release();
+  if (d.container) {
+    d.container->detach();
+    d.container->Release();
+    d.container = nullptr;
+  }
+  if (d.feature) {
+    d.feature->detach();
+    d.feature->Release();
+    d.feature = nullptr;
+  }
+  for (CATModelDesignTable* t : d.designTables) {
+    t->detach();
+    t->Release();
+  }
+  d.designTables.clear();
+}
+
+const char* CATDocument::IsA() const { return _d->type.c_str(); }
+
+CATUnicodeString CATDocument::StorageName() const { return _d->storage; }
+
+CATUnicodeString CATDocument::DisplayName() const { return fileNameOf(_d->storage); }
+
+HRESULT CATDocument::GetDocumentDescriptor(CATUuid& uuid) const {
+  HRESULT hr;
+  if (Faulted("GetDocumentDescriptor", hr)) return hr;
+  if (!_d->hasUuid) return E_FAIL;
+  uuid = _d->uuid;
+  return S_OK;
+}
+
+CATBoolean CATDocument::IsSaved() const { return _d->saved ? TRUE : FALSE; }
+
+CATBoolean CATDocument::IsDirty() const { return _d->dirty ? TRUE : FALSE; }
+
+void CATDocument::SetDirty(CATBoolean dirty) { _d->dirty = dirty != 0; }
+
+CATBoolean CATDocument::IsPointedBy(CATDocument* other) const {
+  return other && other != this && pointsTo(other, const_cast<CATDocument*>(this)) ? TRUE : FALSE;
+}
+
+HRESULT CATDocument::IsPointedBy(CATListPtrCATDocument& pointing) const {
+  if (!session()) return E_FAIL;
+  for (CATDocument* d : Access::data(session()).documents)
+    if (IsPointedBy(d)) pointing.Append(d);
+  return S_OK;
+}
+
+CATDocument* CATDocument::GetDocument() { return this; }
+
+CATListValCATBaseUnknown_var* CATDocument::GiveDocRoots() {
+  auto* roots = new CATListValCATBaseUnknown_var;
+  if (_d->hasRoot && !_d->references.empty())
+    roots->Append(CATBaseUnknown_var(static_cast<CATIProduct*>(_d->references.front())));
+  return roots;
+}
+
+void* CATDocument::GetRootContainer(const char* interfaceName) {
+  if (!_d->container || !interfaceName) return nullptr;
+  void* out = nullptr;
+  if (FAILED(_d->container->QueryInterface(interfaceName, &out))) return nullptr;
+  return out;
+}
+
+HRESULT CATDocument::get_Name(CATBSTR& name) {
+  name = newBSTR(DisplayName());
+  return S_OK;
+}
+
+HRESULT CATDocument::get_Parent(CATBaseDispatch*& parent) {
+  // The application object belongs to the frame.
+  parent = nullptr;
+  return E_FAIL;
+}
+
+HRESULT CATDocument::get_Saved(CAT_VARIANT_BOOL& saved) {
+  HRESULT hr;
+  if (Faulted("get_Saved", hr)) return hr;
+  saved = _d->dirty ? VARIANT_FALSE : VARIANT_TRUE;
+  return S_OK;
+}
+
+HRESULT CATDocument::get_FullName(CATBSTR& fullName) {
+  fullName = newBSTR(_d->storage);
+  return S_OK;
+}
+
+// ---- Editors ------------------------------------------------------------------------
+
+CATImplementClass(CATFrmEditor, Implementation, CATBaseUnknown, CATNull);
+
+CATFrmEditor::CATFrmEditor(CATDocument* document) : _document(document) {}
+
+CATFrmEditor::~CATFrmEditor() = default;
+
+CATDocument* CATFrmEditor::GetDocument() const { return _document; }
+
+// ---- Root container, part feature ------------------------------------------------
+
+CATImplementClass(CATModelContainer, Implementation, CATBaseUnknown, CATNull);
+
+CATModelContainer::CATModelContainer(CATDocument* document, const char* lateType)
+    : _document(document), _lateType(lateType) {}
+
+CATISpecObject_var CATModelContainer::GetPart() {
+  if (!_document) return CATISpecObject_var();
+  CATModelFeature* f = Access::data(_document).feature;
+  return CATISpecObject_var(f ? static_cast<CATISpecObject*>(f) : nullptr);
+}
+
+CATImplementClass(CATModelFeature, Implementation, CATBaseUnknown, MechanicalPart);
+
+int CATModelFeature::Update(CATISpecObject* domain) {
+  HRESULT hr;
+  if (Faulted("Update", hr)) return hr;
+  return 0;
+}
+
+HRESULT CATModelFeature::get_Name(CATBSTR& name) {
+  name = newBSTR(_name);
+  return S_OK;
+}
+
+HRESULT CATModelFeature::get_Parent(CATBaseDispatch*& parent) { return documentAsParent(_document, parent); }
+
+// ---- Design tables ------------------------------------------------------------------
+
+CATImplementClass(CATModelDesignTable, Implementation, CATBaseUnknown, DesignTable);
+
+HRESULT CATModelDesignTable::get_Name(CATBSTR& name) {
+  name = newBSTR(_name);
+  return S_OK;
+}
+
+HRESULT CATModelDesignTable::get_Parent(CATBaseDispatch*& parent) {
+  return documentAsParent(_document, parent);
+}
+
+HRESULT CATModelDesignTable::get_FilePath(CATBSTR& path) {
+  path = nullptr;
+  HRESULT hr;
+  if (Faulted("get_FilePath", hr)) return hr;
+  path = newBSTR(_path);
+  return S_OK;
+}
+
+// ---- Knowledge parameters ----------------------------------------------------------
+
+CATImplementClass(CATModelParmType, Implementation, CATBaseUnknown, CATNull);
+CATImplementClass(CATModelParameter, Implementation, CATBaseUnknown, CATNull);
+CATImplementClass(CATModelPublisher, Implementation, CATBaseUnknown, CATNull);
+
+CATICkeType_var CATModelParameter::Type() const {
+  auto* type = new CATModelParmType(_type);
+  CATICkeType_var handle(static_cast<CATICkeType*>(type));
+  type->Release();
+  return handle;
+}
+
+CATModelPublisher::~CATModelPublisher() {
+  for (CATModelParameter* p : _parameters) p->Release();
+}
+
+void CATModelPublisher::GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) {
+  for (CATModelParameter* p : _parameters) {
+    void* answer = nullptr;
+    if (interfaceName && FAILED(p->QueryInterface(interfaceName, &answer))) continue;
+    if (answer) p->Release();
+    children.Append(CATISpecObject_var(static_cast<CATISpecObject*>(p)));
+  }
+}
+
+// ---- Automation: products collection, shape representations ----------------------
+
+CATImplementClass(CATModelProducts, Implementation, CATBaseUnknown, CATNull);
+
+CATModelProducts::CATModelProducts(CATAsmProduct* product) : _product(product) { _product->AddRef(); }
+
+CATModelProducts::~CATModelProducts() { _product->Release(); }
+
+HRESULT CATModelProducts::get_Name(CATBSTR& name) {
+  name = newBSTR("Products");
+  return S_OK;
+}
+
+HRESULT CATModelProducts::get_Parent(CATBaseDispatch*& parent) {
+  parent = static_cast<CATIAProduct*>(_product);
+  parent->AddRef();
+  return S_OK;
+}
+
+HRESULT CATModelProducts::get_Count(CATLONG& count) {
+  count = 0;
+  HRESULT hr;
+  if (Faulted("get_Count", hr)) return hr;
+  count = _product->GetChildrenCount();
+  return S_OK;
+}
+
+HRESULT CATModelProducts::Item(const CATVariant& index, CATIAProduct*& product) {
+  product = nullptr;
+  HRESULT hr;
+  if (Faulted("Item", hr)) return hr;
+  std::vector<CATAsmProduct*> children = _product->childObjects();
+  CATAsmProduct* found = nullptr;
+  if (index.vt == VT_I4 || index.vt == VT_I2) {
+    const long n = index.vt == VT_I4 ? index.lVal : index.iVal;
+    if (n >= 1 && n <= static_cast<long>(children.size())) found = children[static_cast<size_t>(n - 1)];
+  } else if (index.vt == VT_BSTR) {
+    const CATUnicodeString name = fromBSTR(index.bstrVal);
+    for (CATAsmProduct* c : children)
+      if (!found && c->instanceName() == name) found = c;
+  }
+  if (!found) return E_FAIL;
+  product = static_cast<CATIAProduct*>(found);
+  product->AddRef();
+  return S_OK;
+}
+
+HRESULT CATModelProducts::AddComponentsFromFiles(const CATSafeArrayVariant& files, const CATBSTR& method) {
+  HRESULT hr;
+  if (Faulted("AddComponentsFromFiles", hr)) return hr;
+  CATLONG count = 0;
+  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&files, nullptr, count))) return E_FAIL;
+  std::vector<CATVariant> values(static_cast<size_t>(count));
+  for (CATVariant& v : values) VariantInit(&v);
+  CATScriptUtilities::ConvertSafeArrayVariant(&files, values.data(), count);
+  hr = count > 0 ? S_OK : E_FAIL;
+  for (CATVariant& v : values) {
+    CATUnicodeString path;
+    CATDocument* target = nullptr;
+    if (SUCCEEDED(CATScriptUtilities::ConvertVariant(v, path))) {
+      target = findLoaded(path);
+      std::string reason;
+      if (!target) target = loadFile(path, false, reason);
+    }
+    if (!target || !_product->addInstance(target)) hr = E_FAIL;
+    VariantClear(&v);
+  }
+  sync();
+  return hr;
+}
+
+CATImplementClass(CATModelShapeRep, Implementation, CATBaseUnknown, CATNull);
+
+CATModelShapeRep::CATModelShapeRep(const CATUnicodeString& name, CATAsmProduct* product)
+    : _name(name), _product(product) {
+  _product->AddRef();
+}
+
+CATModelShapeRep::~CATModelShapeRep() { _product->Release(); }
+
+HRESULT CATModelShapeRep::get_Name(CATBSTR& name) {
+  name = newBSTR(_name);
+  return S_OK;
+}
+
+HRESULT CATModelShapeRep::get_Parent(CATBaseDispatch*& parent) {
+  parent = static_cast<CATIAProduct*>(_product);
+  parent->AddRef();
+  return S_OK;
+}

@@ -1,0 +1,447 @@
+// The stand-in's CATIA model, inside: documents hold references (product
+// definitions), references hold instance records, and product objects are
+// either a reference or an instance reached along a path of records from a
+// root reference (one object per path, kept by that root).
+//
+// Ownership: the session holds one count on each loaded document; a document
+// holds its references, root container, part feature and design tables; a
+// reference holds its instance records, its user-property publisher and the
+// product objects of the paths that start at it. When a document leaves the
+// session every object it holds is detached (it answers failures from then on)
+// and released, so that handles a caller still holds stay safe.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CATDocument.h"
+#include "CATFrmEditor.h"
+#include "CATIABase.h"
+#include "CATIADesignTable.h"
+#include "CATIAPart.h"
+#include "CATIAProduct.h"
+#include "CATIAProducts.h"
+#include "CATIBlockMovable.h"
+#include "CATICkeParm.h"
+#include "CATIDesignTable.h"
+#include "CATIMovable.h"
+#include "CATIParmPublisher.h"
+#include "CATIPrdProperties.h"
+#include "CATIProduct.h"
+#include "CATIProductInSession.h"
+#include "CATIPrtContainer.h"
+#include "CATISpecObject.h"
+#include "CATIVisProperties.h"
+#include "CATModelObject.h"
+#include "CATModelStandIn.h"
+#include "CATSession.h"
+
+class CATAsmProduct;
+class CATModelContainer;
+class CATModelFeature;
+class CATModelDesignTable;
+class CATModelParameter;
+class CATModelPublisher;
+
+namespace catmodel {
+namespace impl {
+
+struct ReferenceData;
+
+// A shape representation: a file under a name. cache: the document loaded in
+// its place (a cgr cache file), empty when the file itself is loaded.
+struct Rep {
+  CATUnicodeString name, type, path, cache;
+};
+
+// An instance of a reference below a father reference, stored in the father's
+// document.
+struct InstanceRecord {
+  uint64_t id = 0;
+  ReferenceData* father = nullptr;  // owns the record
+  CATUnicodeString name, description, activeShape;
+  // The reference: the root of the document stored as targetPath, or, when
+  // targetPath is empty, the component reference targetRef of the father's document.
+  CATUnicodeString targetPath;
+  std::string targetRef;
+  CATDocument* target = nullptr;  // the loaded document of targetPath (kept by the session)
+  CATUnicodeString partNumber;    // the reference's part number as last seen
+  double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  bool flexible = false;
+  int show = 0;
+  int mode = 3;               // host work mode
+  CATUnicodeString cgrPath;   // the cgr cache file shown in visualisation mode
+  std::vector<Rep> visuReps;  // the reference's representations as last seen
+
+  bool isComponent() const { return targetPath.IsNull() != 0; }
+};
+
+struct ReferenceData {
+  CATAsmProduct* self = nullptr;  // the reference's product object
+  std::string id;
+  CATDocument* document = nullptr;  // null once detached
+  CATUnicodeString partNumber, name, description, defaultRep;
+  CATUnicodeString masterName;  // a part's own representation
+  std::vector<Rep> reps;
+  int mode = 3;
+  std::vector<std::shared_ptr<InstanceRecord>> instances;
+  CATModelPublisher* publisher = nullptr;  // counted; null until there are user properties
+};
+
+struct DocumentData {
+  std::string type;
+  CATUnicodeString storage;
+  bool hasUuid = true;
+  CATUuid uuid;
+  bool saved = false;  // has a file
+  bool dirty = false;
+  bool direct = false;  // opened for itself (not only as used by another document)
+  bool inSession = false;
+  int locks = 0;
+  std::vector<CATAsmProduct*> references;  // counted; the first is the root when hasRoot
+  bool hasRoot = false;
+  CATModelContainer* container = nullptr;          // counted
+  CATModelFeature* feature = nullptr;              // counted; part documents
+  std::vector<CATModelDesignTable*> designTables;  // counted
+  CATUnicodeString source;                         // an export: the document it was made from
+};
+
+struct SessionData {
+  std::string name;
+  std::vector<CATDocument*> documents;  // counted, load order
+  CATListPtrCATDocument list;
+  std::vector<CATFrmEditor*> editors;  // counted
+};
+
+// ---- Session services (ModelSession.cpp) ----
+CATSession* session();
+CATDocument* findLoaded(const CATUnicodeString& storage);
+// The path to hand to the file system: the DLName form resolved through the
+// DLName table; other names unchanged.
+std::string physicalPath(const CATUnicodeString& storage);
+// Reads the file and adds the document to the session (not the documents it
+// uses: sync does that). Null and a reason when it cannot.
+CATDocument* loadFile(const CATUnicodeString& storage, bool direct, std::string& reason);
+// Adds a document built in memory.
+void addToSession(CATDocument* document);
+// Loads what the loaded documents use, binds instance records to them, then
+// unloads the documents nothing keeps.
+void sync();
+void record(const catmodel::Event& event);
+uint64_t newRecordId();
+void markDirty(CATDocument* document);
+// Gives a document read or made in memory its root container (and checks it).
+void completeDocument(CATDocument* document);
+// Writes a file through the layer (text mode: CR LF line ends), all or nothing.
+bool writeTextFile(const std::string& path, const std::string& text);
+bool readTextFile(const std::string& path, std::string& text);
+// One line of the document format: fields escaped and joined by tabs.
+std::string formatLine(const std::vector<std::string>& fields);
+std::string numberText(double value);
+std::string uuidText(const CATUuid& uuid);
+// The builder's DLNames and the state of the model's records.
+void forgetDLNameLater(const std::string& name);
+void destroySession();
+void clearRecords();
+
+// ---- Links ----
+// The reference a record stands for; null in visualisation mode or when its
+// document is not loaded.
+ReferenceData* referenceOf(const InstanceRecord& record);
+CATAsmProduct* referenceObject(const ReferenceData* data);
+CATAsmProduct* rootOf(CATDocument* document);
+bool sameReference(const InstanceRecord& a, const InstanceRecord& b);
+// Whether this document links to other (file-level links, any work mode).
+bool pointsTo(CATDocument* document, CATDocument* other);
+
+// ---- The document format (ModelFormat.cpp) ----
+std::string writeDocument(CATDocument* document);
+// Fills a new document; false and a reason for text that is not a document.
+bool readDocument(const std::string& text, CATDocument* document, std::string& reason);
+
+std::string utf8(const CATUnicodeString& text);
+CATUnicodeString fromUtf8(const std::string& text);
+CATUnicodeString fileNameOf(const CATUnicodeString& path);
+bool fileExists(const std::string& hostPathText);
+
+struct Access {
+  static CATDocument* newDocument(const std::string& type) {
+    auto* d = new CATDocument;
+    d->_d->type = type;
+    return d;
+  }
+  static DocumentData& data(const CATDocument* d) { return *d->_d; }
+  static CATSession* newSession(const char* name) { return new CATSession(name); }
+  static SessionData& data(const CATSession* s) { return *s->_d; }
+  static CATFrmEditor* newEditor(CATDocument* d) { return new CATFrmEditor(d); }
+  static void detachEditor(CATFrmEditor* e) { e->_document = nullptr; }
+  // Detaches and releases what the document holds.
+  static void detach(CATDocument* d);
+};
+
+}  // namespace impl
+}  // namespace catmodel
+
+using catmodel::impl::DocumentData;
+using catmodel::impl::InstanceRecord;
+using catmodel::impl::ReferenceData;
+
+// ---- Products ----------------------------------------------------------------------
+
+class CATAsmProduct : public CATModelObject,
+                      public CATIProduct,
+                      public CATIProductInSession,
+                      public CATIPrdProperties,
+                      public CATILinkableObject,
+                      public CATIMovable,
+                      public CATIBlockMovable,
+                      public CATIVisProperties,
+                      public CATISpecObject,
+                      public virtual CATIAProduct {
+  CATDeclareClass;
+
+ public:
+  // A reference of a document.
+  explicit CATAsmProduct(CATDocument* document);
+  ~CATAsmProduct() override;
+  using CATModelObject::Faulted;
+
+  ReferenceData* ref() const { return _ref.get(); }
+  bool isReference() const { return _ref != nullptr; }
+  // The product object of a path of records below a root reference (made once).
+  static CATAsmProduct* occurrence(CATAsmProduct* root,
+                                   const std::vector<std::shared_ptr<InstanceRecord>>& path);
+  // Forgets the document: records, publisher and path objects go.
+  void detach();
+
+  // The records of this path when it still holds (each the child of the one
+  // before); false for a detached object or a broken path.
+  bool resolve(std::vector<InstanceRecord*>& records) const;
+  // The reference this product stands for (itself for a reference).
+  ReferenceData* currentReference() const;
+  InstanceRecord* lastRecord() const;
+  CATAsmProduct* root() const { return _root; }
+  std::vector<std::shared_ptr<InstanceRecord>> lockedPath() const;
+  CATDocument* ownerDocument() const;  // where this product's data is stored
+  // Shape representations as the host lists them.
+  bool shapeNames(std::vector<CATUnicodeString>& names) const;
+  bool shapePath(const CATUnicodeString& name, CATUnicodeString& path, CATUnicodeString* loadedPath) const;
+  CATUnicodeString masterPath() const;
+  CATUnicodeString instanceName() const;
+
+  // CATIProduct
+  CATIProduct_var GetReferenceProduct() override;
+  CATIProduct_var GetFatherProduct() override;
+  int IsReference() override;
+  CATIProduct_var FindInstance(const CATIProduct_var& context) override;
+  int GetChildrenCount() override;
+  CATListValCATBaseUnknown_var* GetChildren(const char* interfaceName) override;
+  CATListValCATBaseUnknown_var* GetAllChildren(const char* interfaceName) override;
+  HRESULT RemoveProduct(const CATIProduct_var& child) override;
+  HRESULT GetPrdInstanceName(CATUnicodeString& name) override;
+  HRESULT SetPrdInstanceName(const CATUnicodeString& name) override;
+  CATUnicodeString GetPartNumber() override;
+  HRESULT SetPartNumber(const CATUnicodeString& partNumber) override;
+  int AddShapeRepresentation(const CATUnicodeString& type, const CATUnicodeString& file,
+                             const CATUnicodeString& name) override;
+  int AddShapeRepresentation(CATILinkableObject* representation, const CATUnicodeString& name) override;
+  HRESULT RemoveShapeRep(const CATUnicodeString& name) override;
+  HRESULT GetShapeRep(CATILinkableObject*& representation, const CATUnicodeString& name) override;
+  HRESULT GetAllShapesNames(CATListValCATUnicodeString*& names, int all) override;
+  HRESULT GetDefaultShapeName(CATUnicodeString& name, int flag) override;
+  // CATIProductInSession
+  HRESULT GetActiveShapeName(CATUnicodeString& name) override;
+  HRESULT SetActiveShapeRep(const CATUnicodeString& name, int allInstances) override;
+  // CATIPrdProperties
+  HRESULT GetDescriptionInst(CATUnicodeString& description) override;
+  HRESULT SetDescriptionInst(const CATUnicodeString& description) override;
+  HRESULT GetUserProperties(CATIParmPublisher*& publisher, int create) override;
+  // CATILinkableObject
+  CATDocument* GetDocument() override;
+  // CATIMovable
+  HRESULT GetAbsPosition(CATMathTransformation& position) override;
+  HRESULT GetPosition(CATMathTransformation& position, CATIMovable* context) override;
+  // CATIBlockMovable
+  CATBoolean IsFlexible() override;
+  // CATIVisProperties
+  HRESULT IsGeomTypeDefined(CATVisGeomType geomType) override;
+  HRESULT GetPropertiesAtt(CATVisPropertiesValues& values, CATVisPropertyType kind,
+                           CATVisGeomType geomType) override;
+  // CATISpecObject
+  CATUnicodeString GetName() override;
+  CATUnicodeString GetType() override;
+  int Update(CATISpecObject* domain) override;
+  // CATIABase, CATIAProduct
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_Products(CATIAProducts*& products) override;
+  HRESULT GetNumberOfShapes(short& count) override;
+  HRESULT GetShapePathName(const CATBSTR& shapeName, CATBSTR& path) override;
+  HRESULT GetMasterShapeRepresentationPathName(CATBSTR& path) override;
+  HRESULT GetMasterShapeRepresentation(CAT_VARIANT_BOOL load, CATIABase*& representation) override;
+
+  // The children of this product as product objects, in order.
+  std::vector<CATAsmProduct*> childObjects() const;
+  // Adds an instance of the document's root at the end; null when refused.
+  InstanceRecord* addInstance(CATDocument* target);
+
+ private:
+  CATAsmProduct() = default;                               // a path object
+  std::unique_ptr<ReferenceData> _ref;                     // a reference
+  CATAsmProduct* _root = nullptr;                          // a path: its root reference
+  std::vector<std::weak_ptr<InstanceRecord>> _path;        // a path: its records
+  std::map<std::vector<uint64_t>, CATAsmProduct*> _paths;  // a reference: path objects (counted)
+};
+
+// ---- Objects of documents -----------------------------------------------------------
+
+// A document's root container.
+class CATModelContainer : public CATModelObject, public CATIPrtContainer {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelContainer(CATDocument* document, const char* lateType);
+  const char* IsA() const override { return _lateType.c_str(); }
+  CATISpecObject_var GetPart() override;
+  void detach() { _document = nullptr; }
+
+ private:
+  CATDocument* _document;
+  std::string _lateType;
+};
+
+// The part feature of a part document.
+class CATModelFeature : public CATModelObject,
+                        public CATISpecObject,
+                        public CATILinkableObject,
+                        public virtual CATIAPart {
+  CATDeclareClass;
+
+ public:
+  CATModelFeature(CATDocument* document, const CATUnicodeString& name) : _document(document), _name(name) {}
+  CATUnicodeString GetName() override { return _name; }
+  CATUnicodeString GetType() override { return "MechanicalPart"; }
+  int Update(CATISpecObject* domain) override;
+  CATDocument* GetDocument() override { return _document; }
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  void detach() { _document = nullptr; }
+  const CATUnicodeString& name() const { return _name; }
+
+ private:
+  CATDocument* _document;
+  CATUnicodeString _name;
+};
+
+class CATModelDesignTable : public CATModelObject,
+                            public CATIDesignTable,
+                            public CATISpecObject,
+                            public CATILinkableObject,
+                            public virtual CATIADesignTable {
+  CATDeclareClass;
+
+ public:
+  CATModelDesignTable(CATDocument* document, const CATUnicodeString& name, const CATUnicodeString& path)
+      : _document(document), _name(name), _path(path) {}
+  CATUnicodeString GetName() override { return _name; }
+  CATUnicodeString GetType() override { return "DesignTable"; }
+  int Update(CATISpecObject* domain) override { return 0; }
+  CATDocument* GetDocument() override { return _document; }
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_FilePath(CATBSTR& path) override;
+  void detach() { _document = nullptr; }
+  const CATUnicodeString& name() const { return _name; }
+  const CATUnicodeString& path() const { return _path; }
+
+ private:
+  CATDocument* _document;
+  CATUnicodeString _name, _path;
+};
+
+class CATModelParmType : public CATModelObject, public CATICkeType {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelParmType(const CATUnicodeString& name) : _name(name) {}
+  CATUnicodeString Name() const override { return _name; }
+
+ private:
+  CATUnicodeString _name;
+};
+
+class CATModelParameter : public CATModelObject, public CATICkeParm, public CATISpecObject {
+  CATDeclareClass;
+
+ public:
+  CATModelParameter(const CATUnicodeString& type, const CATUnicodeString& fullName, bool set,
+                    const CATUnicodeString& value)
+      : _type(type), _fullName(fullName), _set(set), _value(value) {}
+  CATUnicodeString Name() const override { return _fullName; }
+  CATUnicodeString Show() const override { return _set ? _value : CATUnicodeString(); }
+  CATICkeType_var Type() const override;
+  int IsSet() const override { return _set ? 1 : 0; }
+  CATUnicodeString GetName() override { return _fullName; }
+  CATUnicodeString GetType() override { return _type; }
+  int Update(CATISpecObject* domain) override { return 0; }
+
+  const CATUnicodeString& type() const { return _type; }
+  const CATUnicodeString& value() const { return _value; }
+
+ private:
+  CATUnicodeString _type, _fullName;
+  bool _set;
+  CATUnicodeString _value;
+};
+
+// The user properties of a reference.
+class CATModelPublisher : public CATModelObject, public CATIParmPublisher {
+  CATDeclareClass;
+
+ public:
+  ~CATModelPublisher() override;
+  void GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  void append(CATModelParameter* parameter) { _parameters.push_back(parameter); }  // takes the count
+  const std::vector<CATModelParameter*>& parameters() const { return _parameters; }
+
+ private:
+  std::vector<CATModelParameter*> _parameters;  // counted
+};
+
+// The automation collection of a product's children.
+class CATModelProducts : public CATModelObject, public virtual CATIAProducts {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelProducts(CATAsmProduct* product);
+  ~CATModelProducts() override;
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_Count(CATLONG& count) override;
+  HRESULT Item(const CATVariant& index, CATIAProduct*& product) override;
+  HRESULT AddComponentsFromFiles(const CATSafeArrayVariant& files, const CATBSTR& method) override;
+
+ private:
+  CATAsmProduct* _product;  // counted
+};
+
+// A shape representation seen through automation, without loading it.
+class CATModelShapeRep : public CATModelObject, public virtual CATIABase {
+  CATDeclareClass;
+
+ public:
+  CATModelShapeRep(const CATUnicodeString& name, CATAsmProduct* product);
+  ~CATModelShapeRep() override;
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+
+ private:
+  CATUnicodeString _name;
+  CATAsmProduct* _product;  // counted
+};
+
+CATBSTR newBSTR(const CATUnicodeString& text);
+CATUnicodeString fromBSTR(const CATBSTR text);

@@ -1,0 +1,462 @@
+// The session: documents in load order, loading what they use, unloading what
+// nothing keeps, and the services that open, save and remove documents.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "CATDLName.h"
+#include "CATDocumentServices.h"
+#include "CATLib.h"
+#include "CATSessionServices.h"
+#include "ModelImpl.h"
+#include "WinCRT.h"
+#include "WinPath.h"
+
+using catmodel::impl::Access;
+using catmodel::impl::SessionData;
+
+namespace catmodel {
+namespace impl {
+
+namespace {
+
+struct ModelState {
+  CATSession* session = nullptr;
+  std::vector<catmodel::Event> events;
+  std::vector<std::string> dlNames;
+  uint64_t nextRecordId = 1;
+};
+
+ModelState& state() {
+  static ModelState* s = new ModelState;
+  return *s;
+}
+
+const char kDLNameMarker[] = "\x01\x02\\";
+
+// The documents a loaded document uses now: the documents of its instances'
+// references, the cgr cache files of its instances in visualisation mode and
+// the active representations of its instances.
+void usedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
+  for (CATAsmProduct* reference : Access::data(document).references) {
+    ReferenceData* r = reference->ref();
+    if (!r) continue;
+    for (const auto& record : r->instances) {
+      if (record->mode < 1) {
+        if (!record->cgrPath.IsNull()) paths.push_back(record->cgrPath);
+        continue;
+      }
+      if (!record->isComponent())
+        paths.push_back(record->target ? record->target->StorageName() : record->targetPath);
+      ReferenceData* used = referenceOf(*record);
+      if (!used) continue;
+      const CATUnicodeString& shape = record->activeShape.IsNull() ? used->defaultRep : record->activeShape;
+      for (const Rep& rep : used->reps)
+        if (rep.name == shape) paths.push_back(rep.cache.IsNull() ? rep.path : rep.cache);
+    }
+  }
+}
+
+void bindRecords() {
+  SessionData& s = Access::data(session());
+  for (CATDocument* d : s.documents)
+    for (CATAsmProduct* reference : Access::data(d).references)
+      if (ReferenceData* r = reference->ref())
+        for (const auto& record : r->instances) {
+          if (record->isComponent() || record->target) continue;
+          record->target = findLoaded(record->targetPath);
+        }
+}
+
+// What each instance last saw of its reference, for when the reference is gone.
+void refreshSnapshots() {
+  SessionData& s = Access::data(session());
+  for (CATDocument* d : s.documents)
+    for (CATAsmProduct* reference : Access::data(d).references)
+      if (ReferenceData* r = reference->ref())
+        for (const auto& record : r->instances) {
+          ReferenceData* used = referenceOf(*record);
+          if (!used) continue;
+          record->partNumber = used->partNumber;
+          record->visuReps = used->reps;
+        }
+}
+
+void unload(CATDocument* document) {
+  SessionData& s = Access::data(session());
+  auto it = std::find(s.documents.begin(), s.documents.end(), document);
+  if (it == s.documents.end()) return;
+  s.documents.erase(it);
+  s.list.RemoveValue(document);
+  Access::data(document).inSession = false;
+  for (CATDocument* d : s.documents)
+    for (CATAsmProduct* reference : Access::data(d).references)
+      if (ReferenceData* r = reference->ref())
+        for (const auto& record : r->instances)
+          if (record->target == document) record->target = nullptr;
+  for (CATFrmEditor* e : s.editors)
+    if (e->GetDocument() == document) Access::detachEditor(e);
+  Access::detach(document);
+  document->Release();
+}
+
+// Unloads the documents that are neither opened for themselves, locked, edited,
+// nor used by one that is kept.
+void collect() {
+  SessionData& s = Access::data(session());
+  std::set<CATDocument*> kept;
+  std::vector<CATDocument*> stack;
+  for (CATDocument* d : s.documents) {
+    DocumentData& data = Access::data(d);
+    if (data.direct || data.locks > 0) stack.push_back(d);
+  }
+  for (CATFrmEditor* e : s.editors)
+    if (e->GetDocument()) stack.push_back(e->GetDocument());
+  while (!stack.empty()) {
+    CATDocument* d = stack.back();
+    stack.pop_back();
+    if (!kept.insert(d).second) continue;
+    std::vector<CATUnicodeString> paths;
+    usedPaths(d, paths);
+    for (const CATUnicodeString& p : paths)
+      if (CATDocument* used = findLoaded(p))
+        if (!kept.count(used)) stack.push_back(used);
+  }
+  std::vector<CATDocument*> gone;
+  for (CATDocument* d : s.documents)
+    if (!kept.count(d)) gone.push_back(d);
+  for (auto it = gone.rbegin(); it != gone.rend(); ++it) unload(*it);
+}
+
+}  // namespace
+
+CATSession* session() { return state().session; }
+
+uint64_t newRecordId() { return state().nextRecordId++; }
+
+void record(const catmodel::Event& event) { state().events.push_back(event); }
+
+void markDirty(CATDocument* document) {
+  if (document) Access::data(document).dirty = true;
+}
+
+CATDocument* findLoaded(const CATUnicodeString& storage) {
+  if (!session() || storage.IsNull()) return nullptr;
+  for (CATDocument* d : Access::data(session()).documents)
+    if (Access::data(d).storage == storage) return d;
+  return nullptr;
+}
+
+std::string physicalPath(const CATUnicodeString& storage) {
+  CATUnicodeString marker(kDLNameMarker);
+  if (storage.SubString(0, 3) != marker) return storage.CastToCharPtr();
+  CATUnicodeString rest = storage.SubString(3, storage.GetLengthInChar() - 3);
+  int cut = rest.SearchSubString("\\");
+  if (cut <= 0) return std::string();
+  CATUnicodeString folder;
+  if (!CATLibSucceeded(CATGetDLName(rest.SubString(0, cut), folder))) return std::string();
+  return std::string(folder.CastToCharPtr()) + "\\" +
+         rest.SubString(cut + 1, rest.GetLengthInChar() - cut - 1).CastToCharPtr();
+}
+
+bool fileExists(const std::string& path) { return !path.empty() && CATFileAccess(path.c_str(), 0) == 0; }
+
+bool readTextFile(const std::string& path, std::string& text) {
+  FILE* f = win_fopen(path.c_str(), "r");
+  if (!f) return false;
+  text.clear();
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool writeTextFile(const std::string& path, const std::string& text) {
+  // Written beside the target, then put in its place: a failed write leaves the
+  // old file as it was.
+  const std::string temporary = path + ".rq3-writing";
+  FILE* f = win_fopen(temporary.c_str(), "w");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = (std::fclose(f) == 0) && ok;
+  if (ok) ok = std::rename(win::hostPath(temporary).c_str(), win::hostPath(path).c_str()) == 0;
+  if (!ok) win_remove(temporary.c_str());
+  return ok;
+}
+
+void addToSession(CATDocument* document) {
+  SessionData& s = Access::data(session());
+  s.documents.push_back(document);
+  s.list.Append(document);
+  Access::data(document).inSession = true;
+}
+
+CATDocument* loadFile(const CATUnicodeString& storage, bool direct, std::string& reason) {
+  if (!session()) {
+    reason = "no session";
+    return nullptr;
+  }
+  const std::string path = physicalPath(storage);
+  std::string text;
+  if (path.empty()) {
+    reason = "unknown DLName";
+    return nullptr;
+  }
+  if (!readTextFile(path, text)) {
+    reason = "cannot read the file";
+    return nullptr;
+  }
+  CATDocument* d = Access::newDocument("");
+  DocumentData& data = Access::data(d);
+  data.storage = storage;
+  if (!readDocument(text, d, reason)) {
+    Access::detach(d);
+    d->Release();
+    return nullptr;
+  }
+  data.saved = true;
+  data.direct = direct;
+  completeDocument(d);
+  addToSession(d);
+  return d;
+}
+
+void sync() {
+  if (!session()) return;
+  SessionData& s = Access::data(session());
+  for (bool loaded = true; loaded;) {
+    loaded = false;
+    bindRecords();
+    for (size_t i = 0; i < s.documents.size(); ++i) {
+      std::vector<CATUnicodeString> paths;
+      usedPaths(s.documents[i], paths);
+      for (const CATUnicodeString& p : paths) {
+        if (findLoaded(p) || !fileExists(physicalPath(p))) continue;
+        std::string reason;
+        if (loadFile(p, false, reason)) loaded = true;
+      }
+    }
+  }
+  refreshSnapshots();
+  collect();
+}
+
+void forgetDLNameLater(const std::string& name) { state().dlNames.push_back(name); }
+
+void destroySession() {
+  ModelState& st = state();
+  CATSession* s = st.session;
+  if (!s) return;
+  SessionData& data = Access::data(s);
+  while (!data.documents.empty()) unload(data.documents.back());
+  for (CATFrmEditor* e : data.editors) e->Release();
+  data.editors.clear();
+  st.session = nullptr;
+  s->Release();
+}
+
+void clearRecords() { state().events.clear(); }
+
+std::vector<catmodel::Event>& events() { return state().events; }
+
+void installSession(CATSession* s) { state().session = s; }
+
+void forgetDLNames() {
+  for (const std::string& n : state().dlNames) CATDLNameTable::Remove(n.c_str());
+  state().dlNames.clear();
+}
+
+}  // namespace impl
+}  // namespace catmodel
+
+using namespace catmodel::impl;
+
+// ---- CATSession ------------------------------------------------------------------
+
+CATImplementClass(CATSession, Implementation, CATBaseUnknown, CATSession);
+
+CATSession::CATSession(const char* name) : _d(new SessionData) { _d->name = name ? name : ""; }
+
+CATSession::~CATSession() { delete _d; }
+
+CATSession* CATSession::GetPtrSession() { return session(); }
+
+const char* CATSession::GetID() const { return _d->name.c_str(); }
+
+const CATListPtrCATDocument* CATSession::ListDocuments() const {
+  return _d->documents.empty() ? nullptr : &_d->list;
+}
+
+HRESULT CATSession::Open(const char* path, CATBoolean readOnly, CATFrmEditor** editor) {
+  if (editor) *editor = nullptr;
+  HRESULT hr;
+  if (Faulted("Open", hr)) return hr;
+  CATDocument* document = nullptr;
+  hr = CATDocumentServices::OpenDocument(path ? path : "", document);
+  if (FAILED(hr) || !document) return E_FAIL;
+  CATFrmEditor* e = Access::newEditor(document);
+  _d->editors.push_back(e);
+  if (editor) *editor = e;
+  return S_OK;
+}
+
+CATSession* GetPtrSession() { return session(); }
+
+HRESULT Create_Session(const char* name, CATSession*& s) {
+  if (session()) {
+    s = session();
+    return E_FAIL;
+  }
+  s = Access::newSession(name);
+  installSession(s);
+  return S_OK;
+}
+
+HRESULT Delete_Session(const char* name) {
+  CATSession* s = session();
+  if (!s || std::string(s->GetID()) != (name ? name : "")) return E_FAIL;
+  destroySession();
+  return S_OK;
+}
+
+HRESULT CATLockDocument(CATDocument& document) {
+  ++Access::data(&document).locks;
+  return S_OK;
+}
+
+HRESULT CATUnLockDocument(CATDocument& document) {
+  DocumentData& d = Access::data(&document);
+  if (d.locks <= 0) return E_FAIL;
+  --d.locks;
+  return S_OK;
+}
+
+// ---- CATDocumentServices -----------------------------------------------------------
+
+namespace {
+
+catmodel::Event event(const char* kind, const CATUnicodeString& document, const CATUnicodeString& path,
+                      const std::string& format, HRESULT result) {
+  return catmodel::Event{kind, utf8(document), utf8(path), format, result};
+}
+
+bool inSession(CATDocument& document) { return session() && Access::data(&document).inSession; }
+
+}  // namespace
+
+HRESULT CATDocumentServices::GetDocumentInSession(const CATUnicodeString& storageName,
+                                                  CATDocument*& document) {
+  document = findLoaded(storageName);
+  return document ? S_OK : E_FAIL;
+}
+
+HRESULT CATDocumentServices::OpenDocument(const CATUnicodeString& storageName, CATDocument*& document,
+                                          CATBoolean browse) {
+  document = findLoaded(storageName);
+  HRESULT hr;
+  if (document) {
+    Access::data(document).direct = true;
+    hr = S_FALSE;
+  } else {
+    std::string reason;
+    document = loadFile(storageName, true, reason);
+    hr = document ? S_OK : E_FAIL;
+    if (document) sync();
+  }
+  record(event("open", storageName, storageName, "", hr));
+  return hr;
+}
+
+HRESULT CATDocumentServices::New(const char* type, CATDocument*& document) {
+  document = nullptr;
+  if (!session() || !type || !*type) return E_FAIL;
+  const std::string t(type);
+  std::string base(t);
+  if (base.compare(0, 3, "CAT") == 0 && base.size() > 3) base = base.substr(3);
+  CATUnicodeString name;
+  std::string number;
+  for (int n = 1;; ++n) {
+    number = base + std::to_string(n);
+    name = CATUnicodeString((number + "." + t).c_str());
+    if (!findLoaded(name)) break;
+  }
+  std::string text =
+      "CATModelDocument\t1\n" + formatLine({"type", t}) + formatLine({"uuid", uuidText(CATUuid())});
+  if (t == "CATPart") text += formatLine({"feature", number});
+  if (t == "CATPart" || t == "CATProduct") text += formatLine({"reference", "root", number});
+  document = Access::newDocument("");
+  DocumentData& d = Access::data(document);
+  d.storage = name;
+  std::string reason;
+  readDocument(text, document, reason);
+  d.direct = true;
+  completeDocument(document);
+  addToSession(document);
+  return S_OK;
+}
+
+HRESULT CATDocumentServices::Save(CATDocument& document, int flag) {
+  HRESULT hr = E_FAIL;
+  DocumentData& d = Access::data(&document);
+  if (inSession(document) && d.saved && writeTextFile(physicalPath(d.storage), writeDocument(&document))) {
+    d.dirty = false;
+    hr = S_OK;
+  }
+  record(event("save", d.storage, d.storage, "", hr));
+  return hr;
+}
+
+HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeString& path, const char* format,
+                                    CATBoolean keepUuid) {
+  DocumentData& d = Access::data(&document);
+  const CATUnicodeString old = d.storage;
+  const std::string type = format ? format : "";
+  HRESULT hr = E_FAIL;
+  CATDocument* other = findLoaded(path);
+  if (inSession(document) && !path.IsNull() && (!other || other == &document)) {
+    if (!type.empty()) {
+      // An export: a file of that type made from the document.
+      std::string text =
+          "CATModelDocument\t1\n" + formatLine({"type", type}) + formatLine({"source", utf8(old)});
+      if (writeTextFile(physicalPath(path), text)) hr = S_OK;
+    } else {
+      const CATUuid previous = d.uuid;
+      if (!keepUuid) d.uuid = CATUuid();
+      if (writeTextFile(physicalPath(path), writeDocument(&document))) {
+        d.storage = path;
+        d.saved = true;
+        d.dirty = false;
+        hr = S_OK;
+        // The documents that use this one now point to the new file.
+        for (CATDocument* pointing : Access::data(session()).documents)
+          for (CATAsmProduct* reference : Access::data(pointing).references)
+            if (ReferenceData* r = reference->ref())
+              for (const auto& rec : r->instances)
+                if (!rec->isComponent() && (rec->target == &document || rec->targetPath == old)) {
+                  rec->targetPath = path;
+                  markDirty(pointing);
+                }
+      } else {
+        d.uuid = previous;
+      }
+    }
+  }
+  record(event("saveAs", old, path, type, hr));
+  return hr;
+}
+
+HRESULT CATDocumentServices::Remove(CATDocument& document, int flag) {
+  DocumentData& d = Access::data(&document);
+  const CATUnicodeString name = d.storage;
+  HRESULT hr = E_FAIL;
+  if (inSession(document) && d.locks == 0) {
+    d.direct = false;
+    sync();
+    hr = findLoaded(name) == &document ? S_FALSE : S_OK;
+  }
+  record(event("remove", name, name, "", hr));
+  return hr;
+}

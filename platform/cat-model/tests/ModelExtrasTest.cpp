@@ -1,0 +1,156 @@
+// Scripts, user properties, design tables and made-up failures.
+#include "CATErrorMacros.h"
+#include "CATIADesignTable.h"
+#include "CATICkeParm.h"
+#include "CATIDesignTable.h"
+#include "CATIMovable.h"
+#include "CATIParmPublisher.h"
+#include "CATIPrdProperties.h"
+#include "CATScriptUtilities.h"
+#include "ModelTest.h"
+#include "RQ3TestSupport.h"
+
+namespace {
+
+class ModelExtrasTest : public ModelTest {};
+
+TEST_F(ModelExtrasTest, ARegisteredScriptRunsAndEveryCallIsRecorded) {
+  rq3test::writeFile(path("scripts/Hook.CATScript"), "Sub CATMain(a, b)\nEnd Sub\n");
+  rq3test::writeFile(path("scripts/Idle.CATScript"), "");
+  catmodel::registerScript("Hook.CATScript", [&](const catmodel::ScriptCall& call, CATVariant& result) {
+    rq3test::writeFile(path("made-by-script.txt"), call.arguments.at(1));
+    return CATScriptUtilities::BuildVariant(CATLONG(7), result);
+  });
+  CATVariant args[2];
+  CATScriptUtilities::BuildVariant("old.CATShape", args[0]);
+  CATScriptUtilities::BuildVariant("new.CATShape", args[1]);
+  CATVariant result;
+  VariantInit(&result);
+  const CATUnicodeString folder(path("scripts").c_str());
+  ASSERT_EQ(CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, "Hook.CATScript", result,
+                                              "CATMain", args, 2),
+            S_OK);
+  CATLONG answer = 0;
+  EXPECT_EQ(CATScriptUtilities::ConvertVariant(result, answer), S_OK);
+  EXPECT_EQ(answer, 7);
+  EXPECT_EQ(rq3test::readFile(path("made-by-script.txt")), "new.CATShape");
+  // A script nobody registered runs and does nothing; a missing one is not run.
+  EXPECT_EQ(
+      CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, "Idle.CATScript", result),
+      S_OK);
+  EXPECT_EQ(result.vt, VT_EMPTY);
+  EXPECT_EQ(
+      CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, "None.CATScript", result),
+      E_FAIL);
+  EXPECT_EQ(CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDocument, "Hook.CATScript", result),
+            E_FAIL);
+  auto runs = catmodel::scriptsRun();
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].program, "Hook.CATScript");
+  EXPECT_EQ(runs[0].function, "CATMain");
+  EXPECT_EQ(runs[0].libraryType, 1);
+  EXPECT_EQ(runs[0].arguments, (std::vector<std::string>{"old.CATShape", "new.CATShape"}));
+  EXPECT_EQ(runs[2].result, E_FAIL);
+  for (CATVariant& v : args) VariantClear(&v);
+  VariantClear(&result);
+}
+
+TEST_F(ModelExtrasTest, UserPropertiesArePublishedParametersWithPathsAndValueTexts) {
+  catmodel::SessionBuilder b(dir());
+  auto& bracket = b.part("Bracket.CATPart")
+                      .property("Revision", "B")
+                      .property("Released", true)
+                      .property("Mass", 1.5)
+                      .root()
+                      .unsetProperty("Supplier", "String")
+                      .document();
+  auto& top = b.product("Top.CATProduct");
+  top.instance(bracket);
+  b.build();
+  // Through an instance: the reference's properties.
+  auto* properties = query<CATIPrdProperties>(catmodel::findProduct(b.document(top), "Bracket.1"));
+  ASSERT_NE(properties, nullptr);
+  CATIParmPublisher* publisher = nullptr;
+  ASSERT_EQ(properties->GetUserProperties(publisher), S_OK);
+  CATListValCATISpecObject_var children;
+  publisher->GetDirectChildren("CATICkeParm", children);
+  ASSERT_EQ(children.Size(), 4);
+  std::vector<std::string> seen;
+  for (int i = 1; i <= children.Size(); ++i) {
+    CATICkeParm_var p(children[i]);
+    ASSERT_NE(p, NULL_var);
+    seen.push_back(text(p->Name()) + "=" + text(p->Show()) + ":" + text(p->Type()->Name()) +
+                   (p->IsSet() ? "" : " (unset)"));
+  }
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{
+                "Bracket\\Properties\\Revision=B:String", "Bracket\\Properties\\Released=true:Boolean",
+                "Bracket\\Properties\\Mass=1.5:Real", "Bracket\\Properties\\Supplier=:String (unset)"}));
+  publisher->Release();
+  properties->Release();
+
+  // A reference without properties has no publisher until asked to create one.
+  auto* topProperties = query<CATIPrdProperties>(catmodel::findProduct(b.document(top), ""));
+  EXPECT_EQ(topProperties->GetUserProperties(publisher, 0), E_FAIL);
+  EXPECT_EQ(publisher, nullptr);
+  ASSERT_EQ(topProperties->GetUserProperties(publisher, 1), S_OK);
+  publisher->Release();
+  topProperties->Release();
+}
+
+TEST_F(ModelExtrasTest, ADesignTableGivesItsSourceFileThroughItsAutomationView) {
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bracket.CATPart").designTable("DesignTable.1", "C:\\tables\\sizes.xls");
+  b.build();
+  auto* table = query<CATIDesignTable>(catmodel::findDesignTable(b.document(part), "DesignTable.1"));
+  ASSERT_NE(table, nullptr);
+  auto* automation = query<CATIADesignTable>(table);
+  CATBSTR file = nullptr;
+  ASSERT_EQ(automation->get_FilePath(file), S_OK);
+  EXPECT_EQ(std::u16string(file), u"C:\\tables\\sizes.xls");
+  SysFreeString(file);
+  EXPECT_STREQ(table->IsA(), "DesignTable");
+  automation->Release();
+  table->Release();
+  EXPECT_EQ(catmodel::findDesignTable(b.document(part), "DesignTable.2"), nullptr);
+}
+
+TEST_F(ModelExtrasTest, ObjectsRefuseInterfacesAndFailOrThrowOnRequest) {
+  catmodel::SessionBuilder b(dir());
+  auto& top = b.product("Top.CATProduct");
+  top.instance(b.part("Bolt.CATPart"));
+  b.build();
+  CATIProduct* bolt = catmodel::findProduct(b.document(top), "Bolt.1");
+  catmodel::refuseInterface(bolt, "CATIMovable");
+  EXPECT_EQ(query<CATIMovable>(bolt), nullptr);
+  void* viaName = nullptr;
+  EXPECT_EQ(bolt->QueryInterface("CATIMovable", &viaName), E_NOINTERFACE);
+  CATIPrdProperties_var properties = CATBaseUnknown_var(bolt);
+  EXPECT_NE(properties, NULL_var);  // the others still answer
+
+  catmodel::failCall(bolt, "SetPrdInstanceName", E_ACCESSDENIED);
+  EXPECT_EQ(bolt->SetPrdInstanceName("Other"), E_ACCESSDENIED);
+
+  CATISpecObject_var spec = CATBaseUnknown_var(bolt);
+  EXPECT_EQ(spec->Update(), 0);
+  catmodel::throwOnCall(bolt, "Update", "Update failed");
+  std::string message;
+  CATTry { spec->Update(); }
+  CATCatch(CATError, error) {
+    message = error->GetMessageText();
+    Flush(error);
+  }
+  CATCatchOthers { CATRethrow; }
+  CATEndTry;
+  EXPECT_EQ(message, "Update failed");
+  auto updates = catmodel::events("update");
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[0].document, "Bolt.1");
+  EXPECT_EQ(updates[1].result, E_FAIL);
+
+  catmodel::clearFaults(bolt);
+  EXPECT_NE(query<CATIMovable>(bolt), nullptr);
+  bolt->Release();  // the query's count
+}
+
+}  // namespace

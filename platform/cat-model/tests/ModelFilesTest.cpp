@@ -1,0 +1,215 @@
+// Documents and their files: open, save, save-as and remove really write and
+// read the stand-in's document files.
+#include "CATIADocument.h"
+#include "CATIMovable.h"
+#include "CATIPrdProperties.h"
+#include "ModelTest.h"
+#include "RQ3TestSupport.h"
+
+namespace {
+
+class ModelFilesTest : public ModelTest {
+ protected:
+  // A small assembly: Top holds Bolt twice (one moved, described, hidden,
+  // flexible) and a component represented by a cgr file; Bolt has properties
+  // and a design table.
+  CATDocument* buildAssembly(catmodel::SessionBuilder& b) {
+    auto& bolt = b.part("parts/Bolt.CATPart")
+                     .property("Revision", "B")
+                     .property("Released", true)
+                     .designTable("DesignTable.1", "C:\\tables\\bolts.xls");
+    auto& top = b.product("Top.CATProduct");
+    top.instance(bolt).translated(10, 20, 30).description("TAVO_ID_42\nnote").hidden().flexible();
+    top.instance(bolt).activeShape("Default");
+    top.component("Housing").shapeRep("Default", b.cgr("Housing.cgr")).defaultRep("Default");
+    b.build();
+    return b.document(top);
+  }
+};
+
+TEST_F(ModelFilesTest, OpeningAndSavingUnderAKeptIdentifierWritesTheSameBytes) {
+  catmodel::SessionBuilder b(dir());
+  CATDocument* top = buildAssembly(b);
+  ASSERT_NE(top, nullptr);
+  const std::string original = rq3test::readFile(path("Top.CATProduct"));
+  EXPECT_EQ(original.rfind("CATModelDocument\t1\r\ntype\tCATProduct\r\n", 0), 0u) << original;
+
+  ASSERT_EQ(CATDocumentServices::SaveAs(*top, path("Copy.CATProduct").c_str(), "", TRUE), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("Copy.CATProduct")), original);
+  EXPECT_EQ(text(top->StorageName()), path("Copy.CATProduct"));
+  ASSERT_EQ(CATDocumentServices::Save(*top), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("Copy.CATProduct")), original);
+}
+
+TEST_F(ModelFilesTest, ChangesSurviveASaveAsAndAReopenInANewSession) {
+  catmodel::SessionBuilder b(dir());
+  CATDocument* top = buildAssembly(b);
+  CATUuid before;
+  ASSERT_EQ(top->GetDocumentDescriptor(before), S_OK);
+  CATIProduct* bolt2 = catmodel::findProduct(top, "Bolt.2");
+  ASSERT_EQ(bolt2->SetPrdInstanceName("Bolt.7"), S_OK);
+  EXPECT_TRUE(top->IsDirty());
+  ASSERT_EQ(CATDocumentServices::SaveAs(*top, path("Saved.CATProduct").c_str()), S_OK);
+  EXPECT_FALSE(top->IsDirty());
+  CATUuid after;
+  top->GetDocumentDescriptor(after);
+  EXPECT_NE(before, after);  // a save-as gives a new identity unless kept
+
+  catmodel::reset();
+  CATSession* session = nullptr;
+  ASSERT_EQ(Create_Session("again", session), S_OK);
+  CATDocument* reopened = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(path("Saved.CATProduct").c_str(), reopened), S_OK);
+  CATUuid read;
+  reopened->GetDocumentDescriptor(read);
+  EXPECT_EQ(read, after);
+  EXPECT_STREQ(reopened->IsA(), "CATProduct");
+  // The part came with the product, and everything the instances held is back.
+  EXPECT_EQ(catmodel::documentsInSession(),
+            (std::vector<std::string>{path("Saved.CATProduct"), path("parts/Bolt.CATPart"),
+                                      dir() + "/Housing.cgr"}));
+  CATIProduct* bolt1 = catmodel::findProduct(reopened, "Bolt.1");
+  ASSERT_NE(bolt1, nullptr);
+  EXPECT_NE(catmodel::findProduct(reopened, "Bolt.7"), nullptr);
+  EXPECT_EQ(catmodel::findProduct(reopened, "Bolt.2"), nullptr);
+  auto* props = query<CATIPrdProperties>(bolt1);
+  CATUnicodeString description;
+  props->GetDescriptionInst(description);
+  EXPECT_EQ(text(description), "TAVO_ID_42\nnote");
+  props->Release();
+  auto* movable = query<CATIMovable>(bolt1);
+  CATMathTransformation position;
+  ASSERT_EQ(movable->GetAbsPosition(position), S_OK);
+  EXPECT_EQ(position.GetCoefficient(9), 10);
+  EXPECT_EQ(position.GetCoefficient(11), 30);
+  movable->Release();
+  EXPECT_EQ(text(bolt1->GetReferenceProduct()->GetPartNumber()), "Bolt");
+}
+
+TEST_F(ModelFilesTest, SaveAndSaveAsRefuseWhatTheyCannotDo) {
+  catmodel::SessionBuilder b(dir());
+  auto& drawing = b.document("Drawing1.CATDrawing").unsaved();
+  auto& part = b.part("Bracket.CATPart");
+  b.open(drawing).open(part).build();
+  CATDocument* fresh = b.document(drawing);
+  CATDocument* bracket = b.document(part);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->IsSaved());
+  EXPECT_EQ(text(fresh->StorageName()), "Drawing1.CATDrawing");
+  EXPECT_EQ(CATDocumentServices::Save(*fresh), E_FAIL);  // never had a file
+  // Not onto another loaded document, not into a missing folder.
+  EXPECT_EQ(CATDocumentServices::SaveAs(*fresh, bracket->StorageName()), E_FAIL);
+  EXPECT_EQ(CATDocumentServices::SaveAs(*fresh, path("missing/D.CATDrawing").c_str()), E_FAIL);
+  EXPECT_EQ(text(fresh->StorageName()), "Drawing1.CATDrawing");
+  ASSERT_EQ(CATDocumentServices::SaveAs(*fresh, path("D.CATDrawing").c_str()), S_OK);
+  EXPECT_TRUE(fresh->IsSaved());
+  EXPECT_FALSE(rq3test::fileExists(path("D.CATDrawing.rq3-writing")));
+
+  // An export writes a file of that format and leaves the document as it was.
+  ASSERT_EQ(CATDocumentServices::SaveAs(*bracket, path("Bracket.wrl").c_str(), "wrl"), S_OK);
+  EXPECT_EQ(text(bracket->StorageName()), path("Bracket.CATPart"));
+  CATDocument* wrl = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(path("Bracket.wrl").c_str(), wrl), S_OK);
+  EXPECT_STREQ(wrl->IsA(), "wrl");
+
+  auto saves = catmodel::events("saveAs");
+  ASSERT_EQ(saves.size(), 4u);
+  EXPECT_EQ(saves[0].result, E_FAIL);
+  EXPECT_EQ(saves[3].format, "wrl");
+  EXPECT_EQ(saves[3].path, path("Bracket.wrl"));
+}
+
+TEST_F(ModelFilesTest, OpenAnswersLoadedDocumentsAndRefusesWhatIsNoDocument) {
+  catmodel::SessionBuilder b(dir());
+  b.part("Bracket.CATPart");
+  b.file("notes.txt", "just text\n");
+  b.build();
+  CATDocument* doc = nullptr;
+  EXPECT_EQ(CATDocumentServices::OpenDocument(path("Bracket.CATPart").c_str(), doc), S_FALSE);
+  EXPECT_NE(doc, nullptr);
+  EXPECT_EQ(CATDocumentServices::OpenDocument(path("notes.txt").c_str(), doc), E_FAIL);
+  EXPECT_EQ(doc, nullptr);
+  EXPECT_EQ(CATDocumentServices::OpenDocument(path("none.CATPart").c_str(), doc), E_FAIL);
+  // The host's own lookup compares storage names exactly.
+  EXPECT_EQ(CATDocumentServices::GetDocumentInSession(path("Bracket.CATPart").c_str(), doc), S_OK);
+  EXPECT_EQ(CATDocumentServices::GetDocumentInSession(path("bracket.catpart").c_str(), doc), E_FAIL);
+  EXPECT_EQ(catmodel::events("open").size(), 3u);
+}
+
+TEST_F(ModelFilesTest, RemoveLeavesLockedAndUsedDocumentsAndTakesWhatOnlyTheRemovedOneUsed) {
+  catmodel::SessionBuilder b(dir());
+  CATDocument* top = buildAssembly(b);
+  CATDocument* bolt = catmodel::findDocument(path("parts/Bolt.CATPart"));
+  ASSERT_NE(bolt, nullptr);
+  EXPECT_TRUE(bolt->IsPointedBy(top));
+  EXPECT_FALSE(top->IsPointedBy(bolt));
+
+  EXPECT_EQ(CATDocumentServices::Remove(*bolt, 1), S_FALSE);  // Top uses it
+  EXPECT_NE(catmodel::findDocument(path("parts/Bolt.CATPart")), nullptr);
+
+  CATLockDocument(*top);
+  EXPECT_EQ(CATDocumentServices::Remove(*top), E_FAIL);
+  EXPECT_EQ(CATUnLockDocument(*top), S_OK);
+  EXPECT_EQ(CATDocumentServices::Remove(*top), S_OK);
+  EXPECT_TRUE(catmodel::documentsInSession().empty());
+  EXPECT_TRUE(rq3test::fileExists(path("Top.CATProduct")));  // the file stays
+  auto removes = catmodel::events("remove");
+  ASSERT_EQ(removes.size(), 3u);
+  EXPECT_EQ(removes[1].result, E_FAIL);
+}
+
+TEST_F(ModelFilesTest, LockCountsNeverGoBelowZero) {
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bracket.CATPart");
+  b.build();
+  CATDocument* d = b.document(part);
+  EXPECT_EQ(CATUnLockDocument(*d), E_FAIL);  // unlocking what nobody locked
+  CATLockDocument(*d);
+  CATLockDocument(*d);
+  EXPECT_EQ(catmodel::lockCount(d), 2);
+  CATUnLockDocument(*d);
+  EXPECT_EQ(CATDocumentServices::Remove(*d), E_FAIL);
+  CATUnLockDocument(*d);
+  EXPECT_EQ(CATUnLockDocument(*d), E_FAIL);
+  EXPECT_EQ(catmodel::lockCount(d), 0);
+}
+
+TEST_F(ModelFilesTest, DocumentsOfADLNameCarryTheDLNameStorageForm) {
+  catmodel::SessionBuilder b(dir());
+  b.dlName("PROJ", "projects");
+  auto& part = b.part("Bracket.CATPart").inDLName("PROJ");
+  b.product("Top.CATProduct").instance(part);
+  b.build();
+  const std::string dlForm = std::string("\x01\x02\\") + "PROJ\\Bracket.CATPart";
+  EXPECT_EQ(part.storageName(), dlForm);
+  EXPECT_TRUE(rq3test::fileExists(dir() + "/projects/Bracket.CATPart"));
+  CATDocument* d = catmodel::findDocument(dlForm);
+  ASSERT_NE(d, nullptr);
+  CATIProduct* instance = catmodel::findProduct(b.document(b.product("Top.CATProduct")), "Bracket.1");
+  ASSERT_NE(instance, nullptr);
+  EXPECT_NE(instance->GetReferenceProduct(), NULL_var);
+  // Saving goes through the DLName's folder.
+  d->SetDirty();
+  EXPECT_EQ(CATDocumentServices::Save(*d), S_OK);
+}
+
+TEST_F(ModelFilesTest, TheAutomationDocumentTellsSavedAndFullName) {
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bracket.CATPart").modified();
+  b.build();
+  auto* automation = query<CATIADocument>(b.document(part));
+  ASSERT_NE(automation, nullptr);
+  CAT_VARIANT_BOOL saved = VARIANT_TRUE;
+  automation->get_Saved(saved);
+  EXPECT_EQ(saved, VARIANT_FALSE);
+  CATBSTR full = nullptr;
+  automation->get_FullName(full);
+  EXPECT_EQ(std::u16string(full), CATUnicodeString(path("Bracket.CATPart").c_str()).GetText16());
+  SysFreeString(full);
+  ASSERT_EQ(CATDocumentServices::Save(*b.document(part)), S_OK);
+  automation->get_Saved(saved);
+  EXPECT_EQ(saved, VARIANT_TRUE);
+  automation->Release();
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// Product structures: references and instances in context, placements,
+// names, visibility and flexibility, the automation products collection.
+#include "CATIAProduct.h"
+#include "CATIAProducts.h"
+#include "CATIBlockMovable.h"
+#include "CATILinkableObject.h"
+#include "CATIMovable.h"
+#include "CATIVisProperties.h"
+#include "CATScriptUtilities.h"
+#include "ModelTest.h"
+
+namespace {
+
+class ProductStructureTest : public ModelTest {
+ protected:
+  // Top
+  //   Sub.1 (Sub.CATProduct, at x=100, flexible)
+  //     Bolt.1 (at y=10), Bolt.2
+  //     Frame.1 (a component of Sub, at z=5)
+  //       Bolt.1 (at x=1)
+  //   Bolt.1 (hidden), Bolt.2 (show attribute 3), Bolt.3 (show attribute 4)
+  void SetUp() override {
+    ModelTest::SetUp();
+    catmodel::SessionBuilder b(dir());
+    auto& bolt = b.part("Bolt.CATPart");
+    auto& sub = b.product("Sub.CATProduct");
+    sub.instance(bolt).translated(0, 10, 0);
+    sub.instance(bolt);
+    auto& frame = sub.newComponent("Frame");
+    sub.instance(frame).translated(0, 0, 5);
+    frame.instance(bolt).translated(1, 0, 0);
+    auto& top = b.product("Top.CATProduct");
+    top.instance(sub).translated(100, 0, 0).flexible();
+    top.instance(bolt).hidden();
+    top.instance(bolt).showAttribute(3);
+    top.instance(bolt).showAttribute(4);
+    b.build();
+    top_ = b.document(top);
+    sub_ = b.document(sub);
+    bolt_ = b.document(bolt);
+    ASSERT_NE(top_, nullptr);
+  }
+  CATIProduct* at(const std::string& path) { return catmodel::findProduct(top_, path); }
+  static CATDocument* documentOf(const CATIProduct_var& p) {
+    auto* l = query<CATILinkableObject>(p.get());
+    if (!l) return nullptr;
+    CATDocument* d = l->GetDocument();
+    l->Release();
+    return d;
+  }
+  static double coefficient(CATIProduct* p, int i, CATIProduct* context = nullptr) {
+    auto* m = query<CATIMovable>(p);
+    CATIMovable* c = context ? query<CATIMovable>(context) : nullptr;
+    CATMathTransformation t;
+    HRESULT hr = context ? m->GetPosition(t, c) : m->GetAbsPosition(t);
+    m->Release();
+    if (c) c->Release();
+    return SUCCEEDED(hr) ? t.GetCoefficient(i) : -999;
+  }
+  CATDocument* top_ = nullptr;
+  CATDocument* sub_ = nullptr;
+  CATDocument* bolt_ = nullptr;
+};
+
+TEST_F(ProductStructureTest, FathersClimbToTheRootTheProductWasReachedFrom) {
+  CATIProduct* deep = at("Sub.1/Frame.1/Bolt.1");
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep, at("Sub.1/Frame.1/Bolt.1"));  // one object per path
+  CATIProduct_var frame = deep->GetFatherProduct();
+  EXPECT_EQ(name(frame), "Frame.1");
+  CATIProduct_var sub = frame->GetFatherProduct();
+  EXPECT_EQ(name(sub), "Sub.1");
+  CATIProduct_var root = sub->GetFatherProduct();
+  EXPECT_EQ(root.get(), catmodel::findProduct(top_, ""));
+  EXPECT_EQ(root->GetFatherProduct(), NULL_var);
+  EXPECT_TRUE(root->IsReference());
+  EXPECT_FALSE(deep->IsReference());
+  // The root's reference is the root itself; an instance's reference lives in its file.
+  EXPECT_EQ(root->GetReferenceProduct().get(), root.get());
+  EXPECT_EQ(documentOf(deep->GetReferenceProduct()), bolt_);
+  // A component's reference lives in the document of its father's reference.
+  EXPECT_EQ(documentOf(frame->GetReferenceProduct()), sub_);
+  EXPECT_EQ(documentOf(sub->GetReferenceProduct()), sub_);
+  EXPECT_EQ(text(frame->GetPartNumber()), "Frame");
+}
+
+TEST_F(ProductStructureTest, ChildrenAreListedByInterfaceDirectAndAtAllLevels) {
+  CATIProduct* root = at("");
+  EXPECT_EQ(root->GetChildrenCount(), 4);
+  CATListValCATBaseUnknown_var* direct = root->GetChildren("CATIProduct");
+  ASSERT_EQ(direct->Size(), 4);
+  EXPECT_EQ(name(CATIProduct_var((*direct)[1])), "Sub.1");
+  delete direct;
+  CATListValCATBaseUnknown_var* all = root->GetAllChildren("CATIProduct");
+  std::vector<std::string> names;
+  for (int i = 1; i <= all->Size(); ++i) names.push_back(name(CATIProduct_var((*all)[i])));
+  delete all;
+  EXPECT_EQ(names, (std::vector<std::string>{"Sub.1", "Bolt.1", "Bolt.2", "Frame.1", "Bolt.1", "Bolt.1",
+                                             "Bolt.2", "Bolt.3"}));
+  CATListValCATBaseUnknown_var* none = root->GetChildren("CATIDesignTable");
+  EXPECT_EQ(none->Size(), 0);
+  delete none;
+}
+
+TEST_F(ProductStructureTest, FindInstanceGivesTheInstanceSeenFromAContext) {
+  CATIProduct* deep = at("Sub.1/Frame.1/Bolt.1");
+  CATIProduct* subRoot = catmodel::findProduct(sub_, "");
+  // The same instance seen from the root of the document that holds its father.
+  CATIProduct_var inSub = deep->FindInstance(subRoot);
+  ASSERT_NE(inSub, NULL_var);
+  EXPECT_EQ(inSub.get(), catmodel::findProduct(sub_, "Frame.1/Bolt.1"));
+  EXPECT_EQ(inSub->GetFatherProduct()->GetFatherProduct().get(), subRoot);
+  // Seen from its own root, a product is itself.
+  EXPECT_EQ(deep->FindInstance(at("")).get(), deep);
+  // A reference: its first instance below the context, depth first.
+  CATIProduct_var subReference = at("Sub.1")->GetReferenceProduct();
+  EXPECT_EQ(subReference->FindInstance(at("")).get(), at("Sub.1"));
+  CATIProduct_var boltReference = deep->GetReferenceProduct();
+  EXPECT_EQ(boltReference->FindInstance(at("")).get(), at("Sub.1/Bolt.1"));
+  // Nothing of Top is below Sub.
+  EXPECT_EQ(at("Bolt.3")->FindInstance(subRoot), NULL_var);
+  EXPECT_EQ(deep->FindInstance(NULL_var), NULL_var);
+}
+
+TEST_F(ProductStructureTest, PlacementsComposeAlongThePathAndRelativeToAContext) {
+  CATIProduct* deep = at("Sub.1/Frame.1/Bolt.1");
+  // Absolute: Sub.1 at x=100, Frame.1 at z=5, Bolt.1 at x=1.
+  EXPECT_EQ(coefficient(deep, 9), 101);
+  EXPECT_EQ(coefficient(deep, 11), 5);
+  EXPECT_EQ(coefficient(deep, 0), 1);
+  // Relative to Sub's reference (looking through the component) and to Sub.1.
+  CATIProduct_var subReference = at("Sub.1")->GetReferenceProduct();
+  EXPECT_EQ(coefficient(deep, 9, subReference), 1);
+  EXPECT_EQ(coefficient(deep, 11, subReference), 5);
+  EXPECT_EQ(coefficient(deep, 9, at("Sub.1")), 1);
+  EXPECT_EQ(coefficient(at("Sub.1/Bolt.1"), 10, at("Sub.1/Frame.1")),
+            10);  // a sibling: through the root frame
+  EXPECT_EQ(coefficient(at("Sub.1/Bolt.1"), 9, at("Sub.1/Frame.1")), 0);
+  // A reference sits at the identity; a context that is not above fails.
+  EXPECT_EQ(coefficient(at(""), 0), 1);
+  EXPECT_EQ(coefficient(deep, 0, catmodel::findProduct(bolt_, "")), -999);
+}
+
+TEST_F(ProductStructureTest, InstanceNamesStayUniqueAmongSiblings) {
+  CATIProduct* bolt2 = at("Bolt.2");
+  EXPECT_EQ(bolt2->SetPrdInstanceName("Bolt.1"), E_FAIL);  // a sibling's name
+  EXPECT_EQ(bolt2->SetPrdInstanceName(""), E_FAIL);
+  EXPECT_EQ(bolt2->SetPrdInstanceName("Bolt.2"), S_OK);               // its own
+  EXPECT_EQ(at("Sub.1/Bolt.2")->SetPrdInstanceName("Bolt.9"), S_OK);  // another father
+  EXPECT_TRUE(sub_->IsDirty());
+  EXPECT_FALSE(top_->IsDirty());
+  EXPECT_EQ(name(at("Sub.1/Bolt.9")), "Bolt.9");
+
+  // New components are named after the part number with the next free number.
+  auto* automation = query<CATIAProduct>(at(""));
+  CATIAProducts* products = nullptr;
+  ASSERT_EQ(automation->get_Products(products), S_OK);
+  CATVariant file;
+  CATScriptUtilities::BuildVariant(CATUnicodeString(bolt_->StorageName()), file);
+  CATSafeArrayVariant* files = CATScriptUtilities::BuildSafeArrayVariant(&file, 1);
+  CATBSTR all = SysAllocString(u"All");
+  ASSERT_EQ(products->AddComponentsFromFiles(*files, all), S_OK);
+  SysFreeString(all);
+  SafeArrayDestroy(files);
+  VariantClear(&file);
+  CATLONG count = 0;
+  products->get_Count(count);
+  EXPECT_EQ(count, 5);
+  CATVariant index;
+  CATScriptUtilities::BuildVariant(count, index);
+  CATIAProduct* last = nullptr;
+  ASSERT_EQ(products->Item(index, last), S_OK);
+  CATBSTR lastName = nullptr;
+  last->get_Name(lastName);
+  EXPECT_EQ(std::u16string(lastName), u"Bolt.4");
+  SysFreeString(lastName);
+  last->Release();
+  CATScriptUtilities::BuildVariant(CATLONG(6), index);
+  EXPECT_EQ(products->Item(index, last), E_FAIL);
+  products->Release();
+  automation->Release();
+  EXPECT_TRUE(top_->IsDirty());
+}
+
+TEST_F(ProductStructureTest, ShowAttributesAndFlexibilityAreThoseOfTheInstances) {
+  auto show = [&](const std::string& path) {
+    auto* vis = query<CATIVisProperties>(at(path));
+    CATVisPropertiesValues values;
+    int attribute = -1;
+    if (vis->IsGeomTypeDefined(CATVPGlobalType) == S_OK &&
+        vis->GetPropertiesAtt(values, CATVPShow, CATVPGlobalType) == S_OK)
+      values.GetShowAttr(attribute);
+    vis->Release();
+    return attribute;
+  };
+  EXPECT_EQ(show("Sub.1"), 0);
+  EXPECT_EQ(show("Bolt.1"), 1);
+  EXPECT_EQ(show("Bolt.2"), 3);
+  EXPECT_EQ(show("Bolt.3"), 4);
+  auto* vis = query<CATIVisProperties>(at("Bolt.1"));
+  CATVisPropertiesValues values;
+  EXPECT_EQ(vis->GetPropertiesAtt(values, 1, CATVPGlobalType), E_FAIL);  // only the show property is held
+  catmodel::failCall(at("Bolt.1"), "GetShowAttr");
+  ASSERT_EQ(vis->GetPropertiesAtt(values, CATVPShow, CATVPGlobalType), S_OK);
+  CATShowAttribut attribute;
+  EXPECT_EQ(values.GetShowAttr(attribute), E_FAIL);
+  vis->Release();
+
+  auto flexible = [&](const std::string& path) {
+    auto* block = query<CATIBlockMovable>(at(path));
+    bool f = block->IsFlexible();
+    block->Release();
+    return f;
+  };
+  EXPECT_TRUE(flexible("Sub.1"));
+  EXPECT_FALSE(flexible("Sub.1/Frame.1"));
+}
+
+TEST_F(ProductStructureTest, RemovingAChildUnloadsWhatOnlyItUsed) {
+  CATIProduct* sub = at("Sub.1");
+  EXPECT_EQ(at("")->RemoveProduct(at("Sub.1/Bolt.1")), E_FAIL);  // not a direct child
+  CATIProduct_var keep(sub);
+  const std::string subFile = text(sub_->StorageName());
+  ASSERT_EQ(at("")->RemoveProduct(sub), S_OK);
+  EXPECT_EQ(at("Sub.1"), nullptr);
+  EXPECT_EQ(catmodel::findDocument(subFile), nullptr);                     // only Sub.1 used it
+  EXPECT_NE(catmodel::findDocument(text(bolt_->StorageName())), nullptr);  // Bolt.1 of Top still does
+  // A handle kept on a product that left answers failures, safely.
+  EXPECT_EQ(keep->GetFatherProduct(), NULL_var);
+  EXPECT_EQ(name(keep), "<none>");
+  EXPECT_EQ(keep->GetChildrenCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The session: its life, its extensions through the dictionary, interactive
+// opening, and a document made in memory.
+#include "CATDictionary.h"
+#include "CATFrmEditor.h"
+#include "CATIDocRoots.h"
+#include "CATIPrtContainer.h"
+#include "CATInit.h"
+#include "ModelTest.h"
+
+// A code extension of the session, as the customer entry points are.
+class ITestSessionHook : public virtual CATBaseUnknown {
+  CATDeclareInterface;
+
+ public:
+  virtual int Answer() = 0;
+};
+CATImplementInterface(ITestSessionHook, CATBaseUnknown);
+
+class TestSessionHook : public ITestSessionHook {
+  CATDeclareClass;
+
+ public:
+  int Answer() override { return 42; }
+};
+CATImplementClass(TestSessionHook, CodeExtension, CATBaseUnknown, CATNull);
+
+namespace {
+
+class SessionTest : public ModelTest {};
+
+TEST_F(SessionTest, OneSessionAtATimeAnsweringItsExtensions) {
+  EXPECT_EQ(CATSession::GetPtrSession(), nullptr);
+  CATSession* session = nullptr;
+  ASSERT_EQ(Create_Session("test session", session), S_OK);
+  EXPECT_EQ(GetPtrSession(), session);
+  EXPECT_STREQ(session->GetID(), "test session");
+  EXPECT_STREQ(session->IsA(), "CATSession");
+  EXPECT_EQ(session->ListDocuments(), nullptr);
+  CATSession* again = nullptr;
+  EXPECT_EQ(Create_Session("other", again), E_FAIL);
+  EXPECT_EQ(again, session);
+
+  CATDictionaryAdd("CATSession", "ITestSessionHook", "TestSessionHook",
+                   []() -> CATBaseUnknown* { return new TestSessionHook; });
+  ITestSessionHook* hook = nullptr;
+  ASSERT_EQ(session->QueryInterface(IID_ITestSessionHook, reinterpret_cast<void**>(&hook)), S_OK);
+  EXPECT_EQ(hook->Answer(), 42);
+  hook->Release();
+  CATDictionaryRemoveClass("TestSessionHook");
+
+  EXPECT_EQ(Delete_Session("other"), E_FAIL);
+  EXPECT_EQ(Delete_Session("test session"), S_OK);
+  EXPECT_EQ(GetPtrSession(), nullptr);
+}
+
+TEST_F(SessionTest, InteractiveOpenGivesAnEditorOfTheDocument) {
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bracket.CATPart");
+  b.open(b.document("Drawing1.CATDrawing").unsaved()).build();  // the part is not loaded
+  EXPECT_EQ(b.document(part), nullptr);
+  CATFrmEditor* editor = nullptr;
+  ASSERT_EQ(GetPtrSession()->Open(path("Bracket.CATPart").c_str(), FALSE, &editor), S_OK);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetDocument(), b.document(part));
+  EXPECT_EQ(catmodel::editors(), std::vector<CATFrmEditor*>{editor});
+  // An edited document stays in the session when removed.
+  EXPECT_EQ(CATDocumentServices::Remove(*b.document(part)), S_FALSE);
+  EXPECT_EQ(GetPtrSession()->Open(path("missing.CATPart").c_str(), FALSE, &editor), E_FAIL);
+  EXPECT_EQ(editor, nullptr);
+}
+
+TEST_F(SessionTest, APartHasItsRootProductAndItsPartFeatureInItsRootContainer) {
+  CATSession* session = nullptr;
+  Create_Session("s", session);
+  CATDocument* part = nullptr;
+  ASSERT_EQ(CATDocumentServices::New("CATPart", part), S_OK);
+  EXPECT_EQ(text(part->StorageName()), "Part1.CATPart");
+  CATDocument* second = nullptr;
+  CATDocumentServices::New("CATPart", second);
+  EXPECT_EQ(text(second->StorageName()), "Part2.CATPart");
+  ASSERT_EQ(session->ListDocuments()->Size(), 2);
+
+  auto* init = query<CATInit>(part);
+  auto* container = static_cast<CATIPrtContainer*>(init->GetRootContainer("CATIPrtContainer"));
+  ASSERT_NE(container, nullptr);
+  CATISpecObject_var feature = container->GetPart();
+  ASSERT_NE(feature, NULL_var);
+  EXPECT_EQ(text(feature->GetType()), "MechanicalPart");
+  EXPECT_STREQ(feature->IsA(), "MechanicalPart");
+  container->Release();
+  init->Release();
+  CATListValCATBaseUnknown_var* roots = part->GiveDocRoots();
+  ASSERT_EQ(roots->Size(), 1);
+  EXPECT_EQ(text(CATIProduct_var((*roots)[1])->GetPartNumber()), "Part1");
+  delete roots;
+
+  CATDocument* drawing = nullptr;
+  CATDocumentServices::New("CATDrawing", drawing);
+  EXPECT_EQ(text(drawing->StorageName()), "Drawing1.CATDrawing");
+  EXPECT_TRUE(drawing->IsAKindOf("CATDocument"));
+  auto* drawingInit = query<CATInit>(drawing);
+  EXPECT_EQ(drawingInit->GetRootContainer("CATIPrtContainer"), nullptr);
+  void* any = drawingInit->GetRootContainer("CATIContainer");
+  EXPECT_NE(any, nullptr);
+  static_cast<CATBaseUnknown*>(static_cast<CATIContainer*>(any))->Release();
+  drawingInit->Release();
+  roots = drawing->GiveDocRoots();
+  EXPECT_EQ(roots->Size(), 0);
+  delete roots;
+}
+
+TEST_F(SessionTest, ADocumentWithoutDescriptorAnswersNoIdentifier) {
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bracket.CATPart").withoutDescriptor();
+  b.build();
+  CATUuid uuid;
+  EXPECT_EQ(b.document(part)->GetDocumentDescriptor(uuid), E_FAIL);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The stand-in companion as a program, for an installation's gateway start
+// script: it listens on the port of the installation's configuration and
+// answers as its script says, until a "CloseKPRLessServer" request or its time
+// limit ends it.
+//
+//   rq3-companion [--script FILE] [-e LINE]... [--config VARFILE] [--port N]
+//                 [--directory DIR] [--record FILE] [--pidfile FILE]
+//                 [--limit SECONDS] [--start-delay MS]
+//
+// Script lines (CompanionStandIn.h) come from the file, then from each -e; the
+// options after them override. Without a port anywhere the configuration is
+// "%KLIXV5_DIR%/env/klix_var_env.xml".
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "CompanionStandIn.h"
+
+namespace {
+
+int usage(const std::string& why) {
+  std::fprintf(stderr, "rq3-companion: %s\n", why.c_str());
+  return 2;
+}
+
+std::string readAll(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string text;
+  std::string overrides;
+  bool portGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--script") {
+      if (!value(v)) return usage("--script needs a file");
+      bool ok = false;
+      text += readAll(v, ok) + "\n";
+      if (!ok) return usage("cannot read " + v);
+    } else if (a == "-e") {
+      if (!value(v)) return usage("-e needs a line");
+      text += v + "\n";
+    } else if (a == "--config" || a == "--port" || a == "--directory" || a == "--record" ||
+               a == "--pidfile" || a == "--limit" || a == "--start-delay") {
+      if (!value(v)) return usage(a + " needs a value");
+      if (a == "--port") portGiven = true;
+      overrides += a.substr(2) + " " + companion::escapeText(v) + "\n";
+    } else {
+      return usage("unknown argument " + a);
+    }
+  }
+
+  companion::Script script;
+  std::string error;
+  if (!companion::parseScript(text, script, error)) return usage("script " + error);
+  if (!companion::parseScript(overrides, script, error)) return usage(error);
+  if (script.settings.port == 0 && !portGiven) {
+    const char* install = std::getenv("KLIXV5_DIR");
+    if (install) {
+      companion::Script fromConfig;
+      std::string line =
+          std::string("config ") + companion::escapeText(std::string(install) + "/env/klix_var_env.xml");
+      if (companion::parseScript(line, fromConfig, error)) {
+        script.settings.port = fromConfig.settings.port;
+        if (script.settings.directory.empty()) script.settings.directory = fromConfig.settings.directory;
+      }
+    }
+  }
+  const companion::ProgramSettings& s = script.settings;
+  if (s.port <= 0) return usage("no port");
+
+  // Asking the gateway to close ends the program.
+  bool closeRule = false;
+  for (companion::ScriptRule& r : script.rules)
+    if (!r.fallback && r.word == "CloseKPRLessServer") {
+      r.stop = true;
+      closeRule = true;
+    }
+  if (!closeRule) {
+    companion::ScriptRule r;
+    r.word = "CloseKPRLessServer";
+    r.close = true;
+    r.stop = true;
+    script.rules.push_back(r);
+  }
+
+  if (!s.pidFile.empty()) {
+    std::ofstream pid(s.pidFile, std::ios::trunc);
+    pid << ::getpid() << "\n";
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(s.limitSeconds);
+  if (s.startDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s.startDelayMs));
+
+  std::string directory = s.directory;
+  if (directory.empty()) {
+    const char* temp = std::getenv("TEMP");
+    if (temp) directory = temp;
+  }
+  // The whole script is in place before the first connection is taken.
+  companion::Companion server(directory, s.port, false);
+  server.setIdleLimit(s.idleLimitMs);
+  if (!s.record.empty()) server.recordTo(s.record);
+  companion::applyRules(server, script.rules);
+  if (!server.listen()) return usage("cannot listen on port " + std::to_string(s.port));
+
+  while (server.listening() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  server.stop();
+  return 0;
+}

@@ -1,0 +1,219 @@
+// The stand-in companion of the PDM side: a real TCP server on a loopback port,
+// running on its own thread in the test's process, scripted by the test.
+//
+//   companion::Companion c(install.tempDir());          // listens on a free port
+//   install.var("Klix_socket_port", std::to_string(c.port()));
+//   c.on("LockSocketServerCommand").file("results", ":ok\r\n").reply(":ok");
+//   c.on("IsCorEngFreeCommand").reply("FREE");
+//   ... the system runs ...
+//   ASSERT_TRUE(c.waitForRequests(3));
+//   EXPECT_EQ(c.requests()[2].param("process_id"), "42");
+//
+// Three kinds of connection, told apart by their first bytes:
+// - requests (the companion protocol): each receive is one request; its word
+//   is the text before the first "__param__", its parameters the
+//   "__param__key=value" pairs after it;
+// - page relay messages, beginning with "Msg@QV2:": each message ends with
+//   "<EOF>"; the word is the message without that marker;
+// - the progress-bar channel, beginning with "msg@PB:": each message is the
+//   prefix "msg@PB:from=CATIA::", a text and ";"; the word is that text.
+//
+// For each message the companion takes the first rule of its word that has uses
+// left (for a request without one, the fallback rule: by default it closes the
+// connection, so that a waiting client reads an empty answer at once), waits
+// the rule's delay, writes the rule's files into the directory, runs its hook,
+// sends its reply, then closes the connection when the rule says so. Otherwise
+// a connection stays open until the client closes it, or until it has been idle
+// for the idle limit (a client waiting for an answer that never comes is so
+// released).
+//
+// Everything here may be called from any thread; hooks run on the companion's.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace companion {
+
+enum class Channel { Request, Relay, ProgressBar };
+
+struct Request {
+  std::string text;     // the message exactly as received (with its "<EOF>" or ";")
+  std::string word;     // see above
+  std::string payload;  // a request's text; a relay message without "<EOF>"; a progress message's text
+  std::vector<std::pair<std::string, std::string>> params;  // requests only, in order
+  Channel channel = Channel::Request;
+  int connection = 0;  // the connection it came on: 1, 2, ... in order of acceptance
+
+  // The value of the first parameter of that key; empty when there is none.
+  std::string param(const std::string& key) const;
+  bool hasParam(const std::string& key) const;
+};
+
+// Reads a message of a known channel as the companion does.
+Request parseMessage(const std::string& text, Channel channel, int connection = 0);
+
+struct ConnectionInfo {
+  int id = 0;
+  Channel channel = Channel::Request;
+  bool open = true;
+  bool closedByCompanion = false;  // by a rule, the idle limit or stop()
+  int messages = 0;
+};
+
+class Companion;
+
+// A rule of the script; the setters return the rule so that they chain.
+class Rule {
+ public:
+  // Text sent back (as bytes). An empty text sends nothing.
+  Rule& reply(const std::string& text);
+  // Closes the connection after the reply (or, without one, instead of it).
+  Rule& closeConnection();
+  // Keeps the connection open without answering (the default).
+  Rule& noReply();
+  // A file written before the reply: a name relative to the directory (or an
+  // absolute path) and its bytes. Missing folders are created.
+  Rule& file(const std::string& name, const std::string& bytes);
+  // A file of the directory deleted before the reply.
+  Rule& removeFile(const std::string& name);
+  // Waits before acting; later messages of the connection wait behind it.
+  Rule& delay(int milliseconds);
+  // The rule serves only its next n messages.
+  Rule& times(int n);
+  // After acting, the companion stops: it closes every connection and no longer listens.
+  Rule& stopServer();
+  // Called on the companion's thread after the files are written, before the reply.
+  Rule& hook(std::function<void(const Request&)> fn);
+
+ private:
+  friend class Companion;
+  Rule(Companion* owner, int index) : _owner(owner), _index(index) {}
+  Companion* _owner;
+  int _index;  // -1: the fallback rule
+};
+
+class Companion {
+ public:
+  // Takes the port on 127.0.0.1 (0: a free one) and, unless told to wait for
+  // listen(), listens and serves on its own thread. Files go into the
+  // directory. listening() tells whether it serves.
+  explicit Companion(const std::string& directory = std::string(), int port = 0, bool listenNow = true);
+  ~Companion();
+  Companion(const Companion&) = delete;
+  Companion& operator=(const Companion&) = delete;
+
+  // Starts listening (once; connections are refused before): whether it listens.
+  bool listen();
+  int port() const { return _port; }
+  bool listening() const;
+  const std::string& directory() const { return _directory; }
+  void setDirectory(const std::string& directory);
+
+  // ---- The script ----
+  // A new rule for messages of this word, used after the rules given before it.
+  Rule on(const std::string& word);
+  // The rule of requests whose word has no rule with uses left.
+  Rule otherwise();
+  // Forgets every rule (the fallback closes the connection again).
+  void clearRules();
+  // How long a connection may stay idle before the companion closes it (default 30 s).
+  void setIdleLimit(int milliseconds);
+
+  // ---- Acting outside requests ----
+  // Sends bytes on an open connection (as the progress window answers a cancel).
+  bool send(int connection, const std::string& bytes);
+  // Writes a file into the directory now.
+  void writeFile(const std::string& name, const std::string& bytes) const;
+  // Closes every connection and stops listening; the record stays readable.
+  void stop();
+
+  // ---- What it saw ----
+  std::vector<Request> requests() const;
+  std::vector<std::string> words() const;
+  size_t requestCount() const;
+  // Waits until at least n messages were received; false after the time-out.
+  bool waitForRequests(size_t n, int timeoutMs = 10000) const;
+  std::vector<ConnectionInfo> connections() const;
+  // Waits until the connection is closed (by either side); false after the time-out.
+  bool waitForConnectionClosed(int connection, int timeoutMs = 10000) const;
+  // Appends each message received to this file as one line (readRecordFile reads it).
+  void recordTo(const std::string& path);
+  void clearRecord();
+
+  struct State;
+
+ private:
+  friend class Rule;
+  std::string _directory;
+  int _port = 0;
+  std::unique_ptr<State> _state;
+};
+
+// A TCP port on 127.0.0.1 that is free when asked, below the range the system
+// hands out for connections (so no client takes it by chance; another test
+// choosing the same one still may).
+int freePort();
+
+// The messages of a record file written through recordTo (complete lines only).
+std::vector<Request> readRecordFile(const std::string& path);
+
+// ---- Scripts, for the companion program ----
+//
+// One directive a line; "#" starts a comment line. Texts are the rest of the line
+// with the escapes \n \r \t \\ and \0 (a zero byte).
+//   port N               listen on this port
+//   config PATH          an installation's "klix_var_env.xml": the port of
+//                        Klix_socket_port and the directory of Klix_tmp_dir
+//   directory PATH       where the files go
+//   record PATH          the record file
+//   pidfile PATH         the program writes its process id there
+//   limit SECONDS        the program ends after this time (default 60)
+//   start-delay MS       waits before listening
+//   idle-limit MS
+//   on WORD              starts a rule for this word
+//   otherwise            starts the fallback rule
+//   reply TEXT | close | noreply | file NAME TEXT | remove NAME | delay MS |
+//   times N | stop       the current rule's parts
+struct ProgramSettings {
+  int port = 0;
+  std::string directory;
+  std::string record;
+  std::string pidFile;
+  int limitSeconds = 60;
+  int startDelayMs = 0;
+  int idleLimitMs = 30000;
+};
+
+struct ScriptRule {
+  std::string word;
+  bool fallback = false;
+  std::string reply;
+  bool close = false;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> removals;
+  int delayMs = 0;
+  int times = -1;
+  bool stop = false;
+};
+
+struct Script {
+  ProgramSettings settings;
+  std::vector<ScriptRule> rules;
+};
+
+// Reads a script; false and a message for a line it does not understand.
+bool parseScript(const std::string& text, Script& script, std::string& error);
+// The value of a key of a "klix_var_env.xml" file ("" when absent or unreadable).
+std::string varFileValue(const std::string& varFilePath, const std::string& key);
+// Gives the companion the script's rules.
+void applyRules(Companion& companion, const std::vector<ScriptRule>& rules);
+
+// Escapes a text for a script or record line, and back.
+std::string escapeText(const std::string& text);
+std::string unescapeText(const std::string& text);
+
+}  // namespace companion

@@ -1,0 +1,719 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "CompanionStandIn.h"
+
+namespace companion {
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+const char* const kParam = "__param__";
+const char* const kRelayPrefix = "Msg@QV2:";
+const char* const kRelayEnd = "<EOF>";
+const char* const kProgressPrefix = "msg@PB:";
+const char* const kProgressHead = "msg@PB:from=CATIA::";
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Whether the text could still become the prefix (a message cut after a few bytes).
+bool couldStart(const std::string& s, const std::string& prefix) {
+  return s.size() < prefix.size() && prefix.compare(0, s.size(), s) == 0;
+}
+
+struct RuleData {
+  std::string word;
+  std::string reply;
+  bool close = false;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> removals;
+  int delayMs = 0;
+  int times = -1;  // -1: unlimited
+  bool stop = false;
+  std::function<void(const Request&)> hook;
+};
+
+struct Action {
+  Clock::time_point due;
+  RuleData rule;
+  bool hasRule = false;
+  Request request;
+};
+
+struct Connection {
+  int fd = -1;
+  int id = 0;
+  bool detected = false;
+  Channel channel = Channel::Request;
+  std::string buffer;
+  bool peerClosed = false;
+  std::deque<Action> actions;
+  Clock::time_point lastActivity;
+};
+
+void setCloseOnExec(int fd) {
+  int flags = ::fcntl(fd, F_GETFD);
+  if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
+bool sendAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string channelName(Channel c) {
+  switch (c) {
+    case Channel::Relay:
+      return "relay";
+    case Channel::ProgressBar:
+      return "progress";
+    default:
+      return "request";
+  }
+}
+
+Channel channelFromName(const std::string& s) {
+  if (s == "relay") return Channel::Relay;
+  if (s == "progress") return Channel::ProgressBar;
+  return Channel::Request;
+}
+
+}  // namespace
+
+// ---- Request ------------------------------------------------------------------------
+
+std::string Request::param(const std::string& key) const {
+  for (const auto& kv : params)
+    if (kv.first == key) return kv.second;
+  return std::string();
+}
+
+bool Request::hasParam(const std::string& key) const {
+  for (const auto& kv : params)
+    if (kv.first == key) return true;
+  return false;
+}
+
+Request parseMessage(const std::string& text, Channel channel, int connection) {
+  Request r;
+  r.text = text;
+  r.channel = channel;
+  r.connection = connection;
+  switch (channel) {
+    case Channel::Request: {
+      r.payload = text;
+      size_t at = text.find(kParam);
+      r.word = text.substr(0, at);
+      const size_t step = std::strlen(kParam);
+      while (at != std::string::npos) {
+        size_t start = at + step;
+        size_t next = text.find(kParam, start);
+        std::string pair = text.substr(start, next == std::string::npos ? std::string::npos : next - start);
+        size_t eq = pair.find('=');
+        if (eq == std::string::npos)
+          r.params.emplace_back(pair, std::string());
+        else
+          r.params.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        at = next;
+      }
+      break;
+    }
+    case Channel::Relay: {
+      const std::string end = kRelayEnd;
+      r.payload = text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0
+                      ? text.substr(0, text.size() - end.size())
+                      : text;
+      r.word = r.payload;
+      break;
+    }
+    case Channel::ProgressBar: {
+      std::string body = text;
+      if (startsWith(body, kProgressHead)) body = body.substr(std::strlen(kProgressHead));
+      if (!body.empty() && body.back() == ';') body.pop_back();
+      r.payload = body;
+      r.word = body;
+      break;
+    }
+  }
+  return r;
+}
+
+// ---- The server's state ------------------------------------------------------------------
+
+struct Companion::State {
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+
+  std::deque<RuleData> rules;
+  RuleData fallback;
+  int idleLimitMs = 30000;
+
+  std::vector<Request> record;
+  std::vector<ConnectionInfo> connections;
+  std::string recordPath;
+
+  std::vector<std::pair<int, std::string>> pushes;  // connection, bytes
+  bool stopping = false;
+  bool listening = false;
+
+  int listener = -1;
+  int wake[2] = {-1, -1};
+  std::thread thread;
+  std::string directory;
+
+  std::map<int, Connection> open;  // by id; the server thread's own
+  int nextId = 1;
+
+  void resetFallback() {
+    fallback = RuleData();
+    fallback.close = true;
+  }
+
+  void poke() {
+    if (wake[1] >= 0) {
+      char c = 1;
+      ssize_t r = ::write(wake[1], &c, 1);
+      (void)r;
+    }
+  }
+
+  std::string filePath(const std::string& name) const {
+    if (!name.empty() && name[0] == '/') return name;
+    std::string dir;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      dir = directory;
+    }
+    return dir.empty() ? name : dir + "/" + name;
+  }
+
+  void writeFileNow(const std::string& name, const std::string& bytes) const {
+    std::string path = filePath(name);
+    std::filesystem::path p(path);
+    std::error_code ec;
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+  // ---- the server thread ----
+
+  void run() {
+    while (true) {
+      std::vector<std::pair<int, std::string>> toPush;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopping) break;
+        toPush.swap(pushes);
+      }
+      for (auto& [id, bytes] : toPush) {
+        auto it = open.find(id);
+        if (it != open.end()) sendAll(it->second.fd, bytes);
+      }
+
+      std::vector<pollfd> fds;
+      fds.push_back({wake[0], POLLIN, 0});
+      if (listener >= 0) fds.push_back({listener, POLLIN, 0});
+      std::vector<int> ids;
+      for (auto& [id, c] : open)
+        if (!c.peerClosed) {
+          fds.push_back({c.fd, POLLIN, 0});
+          ids.push_back(id);
+        }
+      int timeout = 100;
+      auto now = Clock::now();
+      for (auto& [id, c] : open)
+        if (!c.actions.empty()) {
+          auto left =
+              std::chrono::duration_cast<std::chrono::milliseconds>(c.actions.front().due - now).count();
+          timeout = std::max(0, std::min<int>(timeout, static_cast<int>(left)));
+        }
+      int r = ::poll(fds.data(), fds.size(), timeout);
+      if (r < 0 && errno != EINTR) break;
+      if (r > 0) {
+        if (fds[0].revents) {
+          char buf[64];
+          while (::read(wake[0], buf, sizeof buf) == static_cast<ssize_t>(sizeof buf)) {
+          }
+        }
+        size_t index = 1;
+        if (listener >= 0) {
+          if (fds[1].revents & POLLIN) accept();
+          index = 2;
+        }
+        for (size_t i = 0; i < ids.size(); ++i)
+          if (fds[index + i].revents) readFrom(ids[i]);
+      }
+      runDueActions();
+      closeFinished();
+    }
+    // Stopping: everything closes.
+    for (auto& [id, c] : open) closeConnection(c, true);
+    open.clear();
+    if (listener >= 0) ::close(listener);
+    listener = -1;
+    std::lock_guard<std::mutex> lock(mutex);
+    listening = false;
+    changed.notify_all();
+  }
+
+  void accept() {
+    int fd = ::accept(listener, nullptr, nullptr);
+    if (fd < 0) return;
+    setCloseOnExec(fd);
+    Connection c;
+    c.fd = fd;
+    c.id = nextId++;
+    c.lastActivity = Clock::now();
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      ConnectionInfo info;
+      info.id = c.id;
+      connections.push_back(info);
+      changed.notify_all();
+    }
+    open[c.id] = std::move(c);
+  }
+
+  void readFrom(int id) {
+    Connection& c = open[id];
+    char buf[65536];
+    ssize_t n;
+    do {
+      n = ::recv(c.fd, buf, sizeof buf, 0);
+    } while (n < 0 && errno == EINTR);
+    c.lastActivity = Clock::now();
+    if (n <= 0) {
+      c.peerClosed = true;
+      // What is left without its end marker is still a message.
+      if (!c.buffer.empty()) {
+        std::string rest;
+        rest.swap(c.buffer);
+        received(c, rest);
+      }
+      return;
+    }
+    std::string chunk(buf, static_cast<size_t>(n));
+    if (!c.detected) {
+      std::string start = c.buffer + chunk;
+      if (startsWith(start, kProgressPrefix))
+        c.channel = Channel::ProgressBar;
+      else if (startsWith(start, kRelayPrefix))
+        c.channel = Channel::Relay;
+      else if (couldStart(start, kProgressPrefix) || couldStart(start, kRelayPrefix)) {
+        c.buffer = start;
+        return;
+      } else
+        c.channel = Channel::Request;
+      c.detected = true;
+      chunk = start;
+      c.buffer.clear();
+      std::lock_guard<std::mutex> lock(mutex);
+      connections[static_cast<size_t>(c.id - 1)].channel = c.channel;
+    }
+    switch (c.channel) {
+      case Channel::Request:
+        received(c, chunk);
+        break;
+      case Channel::Relay: {
+        c.buffer += chunk;
+        const std::string end = kRelayEnd;
+        size_t at;
+        while ((at = c.buffer.find(end)) != std::string::npos) {
+          std::string message = c.buffer.substr(0, at + end.size());
+          c.buffer.erase(0, at + end.size());
+          received(c, message);
+        }
+        break;
+      }
+      case Channel::ProgressBar: {
+        c.buffer += chunk;
+        // A message ends at a ";" followed by nothing or by the head of the next message.
+        const std::string head = kProgressHead;
+        size_t from = 0;
+        size_t semi;
+        while ((semi = c.buffer.find(';', from)) != std::string::npos) {
+          std::string after = c.buffer.substr(semi + 1);
+          if (after.empty() || startsWith(after, head) || couldStart(after, head)) {
+            std::string message = c.buffer.substr(0, semi + 1);
+            c.buffer.erase(0, semi + 1);
+            received(c, message);
+            from = 0;
+          } else {
+            from = semi + 1;
+          }
+        }
+        break;
+      }
+    }
+  }
+
+  void received(Connection& c, const std::string& text) {
+    Request request = parseMessage(text, c.channel, c.id);
+    Action action;
+    action.request = request;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      record.push_back(request);
+      connections[static_cast<size_t>(c.id - 1)].messages++;
+      if (!recordPath.empty()) {
+        std::ofstream out(recordPath, std::ios::binary | std::ios::app);
+        out << c.id << '\t' << channelName(c.channel) << '\t' << escapeText(text) << '\n';
+      }
+      for (RuleData& rule : rules)
+        if (rule.word == request.word && rule.times != 0) {
+          if (rule.times > 0) --rule.times;
+          action.rule = rule;
+          action.hasRule = true;
+          break;
+        }
+      if (!action.hasRule && c.channel == Channel::Request) {
+        action.rule = fallback;
+        action.hasRule = true;
+      }
+      changed.notify_all();
+    }
+    if (!action.hasRule) return;
+    action.due = Clock::now() + std::chrono::milliseconds(action.rule.delayMs);
+    c.actions.push_back(std::move(action));
+  }
+
+  void runDueActions() {
+    auto now = Clock::now();
+    bool stopAfter = false;
+    for (auto& [id, c] : open) {
+      while (!c.actions.empty() && c.actions.front().due <= now && c.fd >= 0) {
+        Action a = std::move(c.actions.front());
+        c.actions.pop_front();
+        for (const std::string& name : a.rule.removals) {
+          std::error_code ec;
+          std::filesystem::remove(filePath(name), ec);
+        }
+        for (const auto& [name, bytes] : a.rule.files) writeFileNow(name, bytes);
+        if (a.rule.hook) a.rule.hook(a.request);
+        if (!a.rule.reply.empty() && !c.peerClosed) sendAll(c.fd, a.rule.reply);
+        c.lastActivity = Clock::now();
+        if (a.rule.close) {
+          closeConnection(c, true);
+          c.actions.clear();
+        }
+        if (a.rule.stop) stopAfter = true;
+      }
+    }
+    if (stopAfter) {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+  }
+
+  void closeConnection(Connection& c, bool byCompanion) {
+    if (c.fd < 0) return;
+    {
+      // Recorded first: a client that sees the close finds it in the record.
+      std::lock_guard<std::mutex> lock(mutex);
+      ConnectionInfo& info = connections[static_cast<size_t>(c.id - 1)];
+      info.open = false;
+      info.closedByCompanion = byCompanion;
+      changed.notify_all();
+    }
+    ::close(c.fd);
+    c.fd = -1;
+  }
+
+  void closeFinished() {
+    int idleLimit;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      idleLimit = idleLimitMs;
+    }
+    auto now = Clock::now();
+    for (auto it = open.begin(); it != open.end();) {
+      Connection& c = it->second;
+      if (c.fd >= 0 && c.actions.empty()) {
+        if (c.peerClosed)
+          closeConnection(c, false);
+        else if (now - c.lastActivity > std::chrono::milliseconds(idleLimit))
+          closeConnection(c, true);
+      }
+      if (c.fd < 0)
+        it = open.erase(it);
+      else
+        ++it;
+    }
+  }
+};
+
+// ---- Rule ----------------------------------------------------------------------------
+
+namespace {
+
+template <class F>
+void editRule(Companion::State& s, int index, F f) {
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (index < 0)
+    f(s.fallback);
+  else if (static_cast<size_t>(index) < s.rules.size())  // a rule handle kept past clearRules() edits nothing
+    f(s.rules[static_cast<size_t>(index)]);
+}
+
+}  // namespace
+
+#define RQ3_EDIT_RULE(body)                                      \
+  editRule(*_owner->_state, _index, [&](RuleData& r) { body; }); \
+  return *this
+
+Rule& Rule::reply(const std::string& text) { RQ3_EDIT_RULE(r.reply = text); }
+Rule& Rule::closeConnection() { RQ3_EDIT_RULE(r.close = true); }
+Rule& Rule::noReply() { RQ3_EDIT_RULE(r.reply.clear(); r.close = false); }
+Rule& Rule::file(const std::string& name, const std::string& bytes) {
+  RQ3_EDIT_RULE(r.files.emplace_back(name, bytes));
+}
+Rule& Rule::removeFile(const std::string& name) { RQ3_EDIT_RULE(r.removals.push_back(name)); }
+Rule& Rule::delay(int milliseconds) { RQ3_EDIT_RULE(r.delayMs = std::max(0, milliseconds)); }
+Rule& Rule::times(int n) { RQ3_EDIT_RULE(r.times = std::max(0, n)); }
+Rule& Rule::stopServer() { RQ3_EDIT_RULE(r.stop = true); }
+Rule& Rule::hook(std::function<void(const Request&)> fn) { RQ3_EDIT_RULE(r.hook = std::move(fn)); }
+
+#undef RQ3_EDIT_RULE
+
+// ---- Companion -----------------------------------------------------------------------
+
+Companion::Companion(const std::string& directory, int port, bool listenNow)
+    : _directory(directory), _port(port), _state(new State) {
+  State& s = *_state;
+  s.directory = directory;
+  s.resetFallback();
+  if (::pipe(s.wake) != 0) {
+    s.wake[0] = s.wake[1] = -1;
+    return;
+  }
+  setCloseOnExec(s.wake[0]);
+  setCloseOnExec(s.wake[1]);
+  ::fcntl(s.wake[0], F_SETFL, ::fcntl(s.wake[0], F_GETFL) | O_NONBLOCK);
+
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return;
+  setCloseOnExec(fd);
+  int yes = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return;
+  }
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  _port = ntohs(address.sin_port);
+  s.listener = fd;
+  if (listenNow) listen();
+}
+
+bool Companion::listen() {
+  State& s = *_state;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.listening || s.thread.joinable() || s.listener < 0 || s.stopping) return s.listening;
+    if (::listen(s.listener, 64) != 0) return false;
+    s.listening = true;
+  }
+  s.thread = std::thread([&s] { s.run(); });
+  return true;
+}
+
+Companion::~Companion() {
+  stop();
+  State& s = *_state;
+  if (s.wake[0] >= 0) ::close(s.wake[0]);
+  if (s.wake[1] >= 0) ::close(s.wake[1]);
+}
+
+bool Companion::listening() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->listening;
+}
+
+void Companion::setDirectory(const std::string& directory) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _directory = directory;
+  _state->directory = directory;
+}
+
+Rule Companion::on(const std::string& word) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  RuleData r;
+  r.word = word;
+  _state->rules.push_back(r);
+  return Rule(this, static_cast<int>(_state->rules.size()) - 1);
+}
+
+Rule Companion::otherwise() { return Rule(this, -1); }
+
+void Companion::clearRules() {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->rules.clear();
+  _state->resetFallback();
+}
+
+void Companion::setIdleLimit(int milliseconds) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->idleLimitMs = std::max(0, milliseconds);
+}
+
+bool Companion::send(int connection, const std::string& bytes) {
+  {
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    if (connection < 1 || connection > static_cast<int>(_state->connections.size())) return false;
+    if (!_state->connections[static_cast<size_t>(connection - 1)].open || _state->stopping) return false;
+    _state->pushes.emplace_back(connection, bytes);
+  }
+  _state->poke();
+  return true;
+}
+
+void Companion::writeFile(const std::string& name, const std::string& bytes) const {
+  _state->writeFileNow(name, bytes);
+}
+
+void Companion::stop() {
+  State& s = *_state;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.stopping = true;
+  }
+  s.poke();
+  if (s.thread.joinable() && std::this_thread::get_id() != s.thread.get_id()) s.thread.join();
+  if (!s.thread.joinable() && s.listener >= 0) {
+    // Bound but never served: no thread to close it.
+    ::close(s.listener);
+    s.listener = -1;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.listening = false;
+  }
+}
+
+std::vector<Request> Companion::requests() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->record;
+}
+
+std::vector<std::string> Companion::words() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  std::vector<std::string> out;
+  for (const Request& r : _state->record) out.push_back(r.word);
+  return out;
+}
+
+size_t Companion::requestCount() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->record.size();
+}
+
+bool Companion::waitForRequests(size_t n, int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(_state->mutex);
+  return _state->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return _state->record.size() >= n; });
+}
+
+std::vector<ConnectionInfo> Companion::connections() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->connections;
+}
+
+bool Companion::waitForConnectionClosed(int connection, int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(_state->mutex);
+  return _state->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    return connection >= 1 && connection <= static_cast<int>(_state->connections.size()) &&
+           !_state->connections[static_cast<size_t>(connection - 1)].open;
+  });
+}
+
+void Companion::recordTo(const std::string& path) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->recordPath = path;
+}
+
+void Companion::clearRecord() {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->record.clear();
+}
+
+// ---- Helpers ----------------------------------------------------------------------------
+
+int freePort() {
+  // Below the ephemeral range: connections never take these as their own ports.
+  int low = 32768;
+  {
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int l = 0;
+    if (range >> l && l > 2048) low = l;
+  }
+  const int first = std::max(1024, low - 12000);
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  std::uniform_int_distribution<int> any(first, low - 1);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    int port = any(pick);
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    if (free) return port;
+  }
+  return 0;
+}
+
+std::vector<Request> readRecordFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<Request> out;
+  size_t start = 0;
+  while (true) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) break;  // an unfinished last line is still being written
+    std::string line = all.substr(start, end - start);
+    start = end + 1;
+    size_t t1 = line.find('\t');
+    size_t t2 = t1 == std::string::npos ? std::string::npos : line.find('\t', t1 + 1);
+    if (t2 == std::string::npos) continue;
+    int connection = std::atoi(line.substr(0, t1).c_str());
+    Channel channel = channelFromName(line.substr(t1 + 1, t2 - t1 - 1));
+    out.push_back(parseMessage(unescapeText(line.substr(t2 + 1)), channel, connection));
+  }
+  return out;
+}
+
+}  // namespace companion

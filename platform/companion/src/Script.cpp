@@ -1,0 +1,201 @@
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "CompanionStandIn.h"
+
+namespace companion {
+
+std::string escapeText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string unescapeText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\\' || i + 1 == text.size()) {
+      out += c;
+      continue;
+    }
+    char n = text[++i];
+    switch (n) {
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case '0':
+        out += '\0';
+        break;
+      default:
+        out += n;  // "\\" and any other escaped character stand for themselves
+    }
+  }
+  return out;
+}
+
+namespace {
+
+bool toInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < -2147483647L || v > 2147483647L) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return std::string();
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::string varFileValue(const std::string& varFilePath, const std::string& key) {
+  std::ifstream in(varFilePath, std::ios::binary);
+  if (!in) return std::string();
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string open = "<" + key + ">", close = "</" + key + ">";
+  size_t b = all.find(open);
+  if (b == std::string::npos) return std::string();
+  b += open.size();
+  size_t e = all.find(close, b);
+  if (e == std::string::npos) return std::string();
+  return trim(all.substr(b, e - b));
+}
+
+bool parseScript(const std::string& text, Script& script, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  ScriptRule* rule = nullptr;
+  auto bad = [&](const std::string& why) {
+    error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos || line[b] == '#') continue;
+    line = line.substr(b);
+    size_t blank = line.find(' ');
+    const std::string directive = line.substr(0, blank);
+    const std::string rest =
+        blank == std::string::npos ? std::string() : unescapeText(line.substr(blank + 1));
+    int n = 0;
+    ProgramSettings& s = script.settings;
+    if (directive == "port") {
+      if (!toInt(rest, n) || n < 0 || n > 65535) return bad("bad port");
+      s.port = n;
+    } else if (directive == "config") {
+      std::string port = varFileValue(rest, "Klix_socket_port");
+      if (!port.empty() && toInt(port, n)) s.port = n;
+      std::string dir = varFileValue(rest, "Klix_tmp_dir");
+      if (!dir.empty()) s.directory = dir;
+    } else if (directive == "directory") {
+      s.directory = rest;
+    } else if (directive == "record") {
+      s.record = rest;
+    } else if (directive == "pidfile") {
+      s.pidFile = rest;
+    } else if (directive == "limit") {
+      if (!toInt(rest, n) || n <= 0) return bad("bad limit");
+      s.limitSeconds = n;
+    } else if (directive == "start-delay") {
+      if (!toInt(rest, n) || n < 0) return bad("bad delay");
+      s.startDelayMs = n;
+    } else if (directive == "idle-limit") {
+      if (!toInt(rest, n) || n < 0) return bad("bad idle limit");
+      s.idleLimitMs = n;
+    } else if (directive == "on") {
+      if (rest.empty()) return bad("a rule needs a word");
+      script.rules.push_back(ScriptRule());
+      rule = &script.rules.back();
+      rule->word = rest;
+    } else if (directive == "otherwise") {
+      script.rules.push_back(ScriptRule());
+      rule = &script.rules.back();
+      rule->fallback = true;
+    } else {
+      if (!rule) return bad("\"" + directive + "\" outside a rule");
+      if (directive == "reply") {
+        rule->reply = rest;
+      } else if (directive == "close") {
+        rule->close = true;
+      } else if (directive == "noreply") {
+        rule->reply.clear();
+        rule->close = false;
+      } else if (directive == "file") {
+        // The name is escaped on its own: it ends at the first blank of the raw line.
+        std::string raw = line.substr(blank == std::string::npos ? line.size() : blank + 1);
+        size_t nameEnd = raw.find(' ');
+        std::string name = unescapeText(raw.substr(0, nameEnd));
+        if (name.empty()) return bad("a file needs a name");
+        std::string bytes =
+            nameEnd == std::string::npos ? std::string() : unescapeText(raw.substr(nameEnd + 1));
+        rule->files.emplace_back(name, bytes);
+      } else if (directive == "remove") {
+        if (rest.empty()) return bad("remove needs a name");
+        rule->removals.push_back(rest);
+      } else if (directive == "delay") {
+        if (!toInt(rest, n) || n < 0) return bad("bad delay");
+        rule->delayMs = n;
+      } else if (directive == "times") {
+        if (!toInt(rest, n) || n < 0) return bad("bad count");
+        rule->times = n;
+      } else if (directive == "stop") {
+        rule->stop = true;
+      } else {
+        return bad("unknown directive \"" + directive + "\"");
+      }
+    }
+  }
+  return true;
+}
+
+void applyRules(Companion& companion, const std::vector<ScriptRule>& rules) {
+  for (const ScriptRule& r : rules) {
+    Rule rule = r.fallback ? companion.otherwise() : companion.on(r.word);
+    if (r.fallback) rule.noReply();
+    if (!r.reply.empty()) rule.reply(r.reply);
+    if (r.close) rule.closeConnection();
+    for (const auto& [name, bytes] : r.files) rule.file(name, bytes);
+    for (const std::string& name : r.removals) rule.removeFile(name);
+    if (r.delayMs > 0) rule.delay(r.delayMs);
+    if (r.times >= 0) rule.times(r.times);
+    if (r.stop) rule.stopServer();
+  }
+}
+
+}  // namespace companion

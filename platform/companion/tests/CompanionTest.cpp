@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "CompanionStandIn.h"
+#include "RQ3TestSupport.h"
+#include "WinBase.h"
+#include "WinCodePage.h"
+#include "winsock2.h"
+
+namespace {
+
+// A client of the companion, through the layer's Winsock.
+class Client {
+ public:
+  explicit Client(int port) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 0), &data);
+    _s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    _connected = connect(_s, reinterpret_cast<SOCKADDR*>(&a), sizeof a) == 0;
+  }
+  ~Client() {
+    close();
+    WSACleanup();
+  }
+  bool connected() const { return _connected; }
+  bool send(const std::string& text) {
+    return ::send(_s, text.data(), static_cast<int>(text.size()), 0) == static_cast<int>(text.size());
+  }
+  // One receive, as the system's clients do; "<closed>" when the companion closed.
+  std::string receive() {
+    char buffer[1024];
+    int n = recv(_s, buffer, sizeof buffer, 0);
+    if (n == 0) return "<closed>";
+    if (n < 0) return "<error>";
+    return std::string(buffer, static_cast<size_t>(n));
+  }
+  void close() {
+    if (_s != INVALID_SOCKET) closesocket(_s);
+    _s = INVALID_SOCKET;
+  }
+
+ private:
+  SOCKET _s = INVALID_SOCKET;
+  bool _connected = false;
+};
+
+class CompanionTest : public rq3test::TempDirTest {};
+
+TEST_F(CompanionTest, AnsweredRequestGetsItsFilesBeforeItsReply) {
+  companion::Companion c(dir());
+  ASSERT_TRUE(c.listening());
+  ASSERT_GT(c.port(), 0);
+  c.on("LockSocketServerCommand")
+      .file("results", ":ok\r\nQV\r\n")
+      .file("klix_preferences.xml", "<x/>")
+      .reply(":ok");
+
+  Client client(c.port());
+  ASSERT_TRUE(client.connected());
+  ASSERT_TRUE(
+      client.send("LockSocketServerCommand__param__process_id=42__param__lock_command=5__param__monitor="
+                  "00000000000A0B0C__param__empty="));
+  EXPECT_EQ(client.receive(), ":ok");
+  // The files were there by the time the reply came.
+  EXPECT_EQ(rq3test::readFile(path("results")), ":ok\r\nQV\r\n");
+  EXPECT_TRUE(rq3test::fileExists(path("klix_preferences.xml")));
+  client.close();
+
+  ASSERT_TRUE(c.waitForRequests(1));
+  companion::Request r = c.requests()[0];
+  EXPECT_EQ(r.word, "LockSocketServerCommand");
+  EXPECT_EQ(r.channel, companion::Channel::Request);
+  EXPECT_EQ(r.param("process_id"), "42");
+  EXPECT_EQ(r.param("monitor"), "00000000000A0B0C");
+  EXPECT_TRUE(r.hasParam("empty"));
+  EXPECT_FALSE(r.hasParam("PIT"));
+  ASSERT_EQ(r.params.size(), 4u);
+  EXPECT_EQ(r.params[1].first, "lock_command");
+  EXPECT_TRUE(c.waitForConnectionClosed(1));
+  EXPECT_FALSE(c.connections()[0].closedByCompanion);
+}
+
+TEST_F(CompanionTest, OneWayAndKeptRequests) {
+  companion::Companion c(dir());
+  c.on("SaveManagerCommand").reply("ignored");
+  c.on("SaveAssemblyCommand").file("desc.xml", "<answer/>").reply(":ok");
+  c.on("UnlockSocketServerCommand").reply("unlocked");
+
+  // One-way: the client closes at once; the companion still records it.
+  {
+    Client oneWay(c.port());
+    ASSERT_TRUE(oneWay.send("SaveManagerCommand"));
+  }
+  ASSERT_TRUE(c.waitForConnectionClosed(1));
+
+  // Kept: the reply waits in the connection while the client works; an
+  // answered request sent meanwhile goes out on the same connection.
+  Client kept(c.port());
+  ASSERT_TRUE(kept.send("SaveAssemblyCommand"));
+  ASSERT_TRUE(c.waitForRequests(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(c.connections()[1].open);
+  EXPECT_EQ(kept.receive(), ":ok");
+  EXPECT_TRUE(c.connections()[1].open);  // a reply does not close
+  ASSERT_TRUE(kept.send("UnlockSocketServerCommand__param__process_id=7"));
+  EXPECT_EQ(kept.receive(), "unlocked");
+  kept.close();
+  ASSERT_TRUE(c.waitForConnectionClosed(2));
+
+  std::vector<companion::Request> r = c.requests();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].connection, 1);
+  EXPECT_EQ(r[1].connection, 2);
+  EXPECT_EQ(r[2].connection, 2);
+  EXPECT_EQ(c.words(), (std::vector<std::string>{"SaveManagerCommand", "SaveAssemblyCommand",
+                                                 "UnlockSocketServerCommand"}));
+  EXPECT_EQ(rq3test::readFile(path("desc.xml")), "<answer/>");
+}
+
+TEST_F(CompanionTest, RulesAreUsedInOrderAndTheFallbackClosesAtOnce) {
+  companion::Companion c(dir());
+  c.on("IsCorEngFreeCommand").reply("busy").times(1);
+  c.on("IsCorEngFreeCommand").reply("FREE");
+  const char* expected[] = {"busy", "FREE", "FREE"};
+  for (const char* answer : expected) {
+    Client client(c.port());
+    client.send("IsCorEngFreeCommand");
+    EXPECT_EQ(client.receive(), answer);
+  }
+  // A word without a rule: the connection is closed, an empty answer at once.
+  Client unscripted(c.port());
+  unscripted.send("TClassCheckCorEngBusy");
+  EXPECT_EQ(unscripted.receive(), "<closed>");
+  EXPECT_TRUE(c.connections().back().closedByCompanion);
+
+  c.otherwise().reply("default").noReply().reply("default");
+  Client other(c.port());
+  other.send("AnythingElse");
+  EXPECT_EQ(other.receive(), "default");
+  c.clearRules();
+  Client cleared(c.port());
+  cleared.send("IsCorEngFreeCommand");
+  EXPECT_EQ(cleared.receive(), "<closed>");
+}
+
+TEST_F(CompanionTest, NoReplyKeepsTheClientWaitingOnlyUntilTheIdleLimit) {
+  companion::Companion c(dir());
+  c.setIdleLimit(100);
+  c.on("LoadAllDocumentsInCatalog").noReply();
+  Client client(c.port());
+  client.send("LoadAllDocumentsInCatalog__param__process_id=3");
+  EXPECT_EQ(client.receive(), "<closed>");
+  EXPECT_TRUE(c.connections()[0].closedByCompanion);
+}
+
+TEST_F(CompanionTest, DelayedAnswersKeepTheOrderOfTheirConnection) {
+  companion::Companion c(dir());
+  c.on("Slow").delay(250).file("results", ":ok").reply("slow");
+  c.on("Fast").reply("fast");
+  Client client(c.port());
+  client.send("Slow");
+  ASSERT_TRUE(c.waitForRequests(1));
+  EXPECT_FALSE(rq3test::fileExists(path("results")));  // not yet: the delay runs
+  client.send("Fast");
+  ASSERT_TRUE(c.waitForRequests(2));
+  std::string got = client.receive();
+  if (got == "slow") got += client.receive();
+  EXPECT_EQ(got, "slowfast");
+  EXPECT_TRUE(rq3test::fileExists(path("results")));
+}
+
+TEST_F(CompanionTest, RelayMessagesEndWithTheirMarkerWhateverTheSends) {
+  companion::Companion c(dir());
+  Client client(c.port());
+  client.send("Msg@QV2:from=QVHosted::1234:{\"op\":");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  client.send("\"x\"}<EOF>Msg@QV2:from=QVPanels::1234:{}<EOF>Msg@QV2:from=QVHosted::1:cut");
+  client.close();
+  ASSERT_TRUE(c.waitForRequests(3));
+  std::vector<companion::Request> r = c.requests();
+  EXPECT_EQ(r[0].channel, companion::Channel::Relay);
+  EXPECT_EQ(r[0].text, "Msg@QV2:from=QVHosted::1234:{\"op\":\"x\"}<EOF>");
+  EXPECT_EQ(r[0].payload, "Msg@QV2:from=QVHosted::1234:{\"op\":\"x\"}");
+  EXPECT_EQ(r[1].payload, "Msg@QV2:from=QVPanels::1234:{}");
+  // What came without its marker before the close is recorded as it came.
+  EXPECT_EQ(r[2].text, "Msg@QV2:from=QVHosted::1:cut");
+}
+
+TEST_F(CompanionTest, ProgressBarChannelSplitsMessagesAndAnswersOnTheSameConnection) {
+  companion::Companion c(dir());
+  c.on("GET_NB_TASKS").reply("3");
+  Client bar(c.port());
+  bar.send("msg@PB:from=CATIA::SET,initCATIAService;");
+  bar.send("msg@PB:from=CATIA::5,505,10,1;msg@PB:from=CATIA::a;b;");
+  ASSERT_TRUE(c.waitForRequests(3));
+  bar.send("msg@PB:from=CATIA::GET_NB_TASKS;");
+  EXPECT_EQ(bar.receive(), "3");
+
+  // The window's cancel: the marker file and an answer pushed on the connection.
+  ASSERT_TRUE(c.waitForRequests(4));
+  int connection = c.requests()[0].connection;
+  c.writeFile("cancel_process", "");
+  ASSERT_TRUE(c.send(connection, "cancel_process"));
+  EXPECT_EQ(bar.receive(), "cancel_process");
+  EXPECT_TRUE(rq3test::fileExists(path("cancel_process")));
+  EXPECT_FALSE(c.send(99, "x"));
+
+  std::vector<std::string> words = c.words();
+  EXPECT_EQ(words, (std::vector<std::string>{"SET,initCATIAService", "5,505,10,1", "a;b", "GET_NB_TASKS"}));
+  EXPECT_EQ(c.requests()[1].text, "msg@PB:from=CATIA::5,505,10,1;");
+  EXPECT_EQ(c.requests()[0].channel, companion::Channel::ProgressBar);
+  EXPECT_TRUE(c.connections()[0].open);
+}
+
+TEST_F(CompanionTest, HooksRunBeforeTheReplyAndAStoppedCompanionRefusesConnections) {
+  companion::Companion c(dir());
+  std::string seen;
+  c.on("CloseKPRLessServer")
+      .hook([&](const companion::Request& r) { seen = r.param("CATIA_UUID"); })
+      .stopServer();
+  {
+    Client client(c.port());
+    client.send("CloseKPRLessServer__param__CATIA_UUID=CATIA");
+    EXPECT_EQ(client.receive(), "<closed>");
+  }
+  EXPECT_EQ(seen, "CATIA");
+  for (int i = 0; i < 200 && c.listening(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(c.listening());
+  Client refused(c.port());
+  EXPECT_FALSE(refused.connected());
+  EXPECT_EQ(c.requestCount(), 1u);  // the record stays
+}
+
+TEST_F(CompanionTest, ACompanionMayTakeItsPortBeforeListening) {
+  companion::Companion c(dir(), 0, false);
+  ASSERT_GT(c.port(), 0);
+  EXPECT_FALSE(c.listening());
+  EXPECT_FALSE(Client(c.port()).connected());
+  c.on("X").reply("y");
+  ASSERT_TRUE(c.listen());
+  Client client(c.port());
+  client.send("X");
+  EXPECT_EQ(client.receive(), "y");
+
+  // A port already taken cannot be had.
+  companion::Companion second(dir(), c.port());
+  EXPECT_FALSE(second.listening());
+  EXPECT_FALSE(second.listen());
+}
+
+TEST_F(CompanionTest, RecordFileAndScripts) {
+  const std::string record = path("record.txt");
+  {
+    companion::Companion c(dir());
+    c.recordTo(record);
+    companion::Script script;
+    std::string error;
+    ASSERT_TRUE(
+        companion::parseScript("# the lock\n"
+                               "on LockSocketServerCommand\n"
+                               "  file results :ok\\r\\n\n"
+                               "  file sub\\sdir/x two words\n"
+                               "  reply :ok\n"
+                               "  times 1\n"
+                               "otherwise\n"
+                               "  reply other\\tone\n",
+                               script, error))
+        << error;
+    ASSERT_EQ(script.rules.size(), 2u);
+    EXPECT_EQ(script.rules[0].files[0], (std::pair<std::string, std::string>("results", ":ok\r\n")));
+    EXPECT_EQ(script.rules[0].files[1].second, "two words");
+    EXPECT_TRUE(script.rules[1].fallback);
+    companion::applyRules(c, script.rules);
+    for (const char* request : {"LockSocketServerCommand__param__process_id=1", "LockSocketServerCommand"}) {
+      Client client(c.port());
+      client.send(request);
+      EXPECT_EQ(client.receive(), std::string(request).size() > 30 ? ":ok" : "other\tone");
+    }
+    ASSERT_TRUE(c.waitForRequests(2));
+    EXPECT_EQ(rq3test::readFile(path("results")), ":ok\r\n");
+  }
+  std::vector<companion::Request> r = companion::readRecordFile(record);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].param("process_id"), "1");
+  EXPECT_EQ(r[1].connection, 2);
+
+  companion::Script bad;
+  std::string error;
+  EXPECT_FALSE(companion::parseScript("reply x\n", bad, error));
+  EXPECT_EQ(error, "line 1: \"reply\" outside a rule");
+  EXPECT_FALSE(companion::parseScript("on X\nfrobnicate\n", bad, error));
+  EXPECT_FALSE(companion::parseScript("port 70000\n", bad, error));
+  EXPECT_EQ(companion::unescapeText(companion::escapeText(std::string("a\\b\n\t\r\0z", 8))),
+            std::string("a\\b\n\t\r\0z", 8));
+}
+
+TEST_F(CompanionTest, ConfigurationGivesPortAndDirectory) {
+  rq3test::writeFile(
+      path("klix_var_env.xml"),
+      "<?xml version=\"1.0\"?>\r\n<KLIX_VAR_ENV>\r\n<Klix_tmp_dir>" + path("tmp") +
+          "</Klix_tmp_dir>\r\n<Klix_socket_port>\r\n 5123\r\n</Klix_socket_port>\r\n</KLIX_VAR_ENV>\r\n");
+  companion::Script script;
+  std::string error;
+  ASSERT_TRUE(companion::parseScript("config " + path("klix_var_env.xml"), script, error)) << error;
+  EXPECT_EQ(script.settings.port, 5123);
+  EXPECT_EQ(script.settings.directory, path("tmp"));
+  EXPECT_EQ(companion::varFileValue(path("missing.xml"), "Klix_socket_port"), "");
+}
+
+// ---- The program -----------------------------------------------------------------------
+
+class CompanionProgramTest : public rq3test::TempDirTest {
+ protected:
+  PROCESS_INFORMATION start(const std::string& arguments) {
+    std::u16string line = win::utf8ToUtf16(std::string("\"") + RQ3_COMPANION_PROGRAM + "\" " + arguments);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    EXPECT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &si, &pi));
+    return pi;
+  }
+  static DWORD finish(PROCESS_INFORMATION& pi, DWORD waitMs) {
+    DWORD code = 12345;
+    if (WaitForSingleObject(pi.hProcess, waitMs) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+  }
+  // Tries to connect for a while: the program listens soon after it starts.
+  static std::unique_ptr<Client> connectTo(int port) {
+    for (int i = 0; i < 500; ++i) {
+      auto client = std::make_unique<Client>(port);
+      if (client->connected()) return client;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(CompanionProgramTest, AnswersItsScriptAndEndsOnCloseKPRLessServer) {
+  const int port = companion::freePort();
+  rq3test::writeFile(path("script"), "on AskCATDebugOptions\nreply DEBUG_MODE=1\nfile results :ok\n");
+  PROCESS_INFORMATION pi = start(
+      "--script \"" + path("script") + "\" -e \"on IsCorEngFreeCommand\" -e \"reply FREE\" " + "--port " +
+      std::to_string(port) + " --directory \"" + dir() + "\" --record \"" + path("record") + "\" --limit 30");
+  {
+    auto client = connectTo(port);
+    ASSERT_TRUE(client);
+    client->send("AskCATDebugOptions");
+    EXPECT_EQ(client->receive(), "DEBUG_MODE=1");
+  }
+  EXPECT_EQ(rq3test::readFile(path("results")), ":ok");
+  {
+    auto client = connectTo(port);
+    ASSERT_TRUE(client);
+    client->send("IsCorEngFreeCommand");
+    EXPECT_EQ(client->receive(), "FREE");
+  }
+  {
+    auto client = connectTo(port);
+    ASSERT_TRUE(client);
+    client->send("CloseKPRLessServer__param__CATIA_UUID=CATIA");
+    EXPECT_EQ(client->receive(), "<closed>");
+  }
+  EXPECT_EQ(finish(pi, 10000), 0u);
+  std::vector<companion::Request> r = companion::readRecordFile(path("record"));
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[2].word, "CloseKPRLessServer");
+}
+
+TEST_F(CompanionProgramTest, EndsByItselfAtItsTimeLimitAndRefusesBadArguments) {
+  const int port = companion::freePort();
+  PROCESS_INFORMATION pi = start("--port " + std::to_string(port) + " --limit 1");
+  EXPECT_EQ(finish(pi, 10000), 0u);
+
+  PROCESS_INFORMATION bad = start("--frobnicate");
+  EXPECT_EQ(finish(bad, 10000), 2u);
+  rq3test::ScopedEnv noInstall("KLIXV5_DIR", path("nowhere"));
+  PROCESS_INFORMATION noPort = start("--limit 1");
+  EXPECT_EQ(finish(noPort, 10000), 2u);
+}
+
+}  // namespace

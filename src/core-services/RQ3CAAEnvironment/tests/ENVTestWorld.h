@@ -1,0 +1,128 @@
+// The world of a configuration-manager test: a visible host (message boxes are
+// notify windows answered from the queue), a built installation, the journal
+// open at level "YES" in the test's TEMP, the error handler, a process state and
+// the manager itself. Everything is torn down again.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CATDialogStandIn.h"
+#include "CATHostStandIn.h"
+#include "CATUnicodeString.h"
+#include "EMHManager.h"
+#include "ENVManager.h"
+#include "JNLManager.h"
+#include "PROCManager.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3HostTest.h"
+#include "RQ3Installation.h"
+#include "RQ3TestSupport.h"
+#include "TYPVectorCATUnicodeString.h"
+#include "WinPath.h"
+
+// Puts values into the map as the start-up sequence does (variables, host
+// values, the preference file).
+struct ENVManagerTestPeer {
+  static HRESULT text(const std::string& key, const std::string& value) {
+    return ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key.c_str()),
+                                                          CATUnicodeString(value.c_str()));
+  }
+  static HRESULT flag(const std::string& key, bool value) {
+    return ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key.c_str()),
+                                                          static_cast<unsigned char>(value));
+  }
+  static HRESULT list(const std::string& key, const std::vector<std::string>& values) {
+    TYPVectorCATUnicodeString vector;
+    for (const auto& v : values) vector.push_back(v.c_str());
+    return ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key.c_str()), vector);
+  }
+  static std::string get(const std::string& key) {
+    return ENVManager::getInstance()->getEnvironmentValue(CATUnicodeString(key.c_str())).CastToCharPtr();
+  }
+  static void bindExternalFileTypes() { ENVManager::getInstance()->setVarEnvNameForExternalFilePrefs(); }
+};
+
+class ENVTestWorld : public rq3test::HostTest {
+ protected:
+  static constexpr const char* kDialogs = "RQ3CAAIHMMessageDialog";
+
+  void SetUp() override {
+    rq3test::HostTest::SetUp();
+    resetSingletons();
+    env().unset("WORK_DIR");
+    env().unset("PURGE_MSG");
+    _install = std::make_unique<rq3test::Installation>(dir());
+    _install->message(kDialogs, "11158", "Variable %1 is not defined")
+        .message(kDialogs, "11162", "Value of %1 holds a forbidden character")
+        .message(kDialogs, "11545", "Ignore the missing shapes?")
+        .errorCode(6003, "ER", "Instance created : %1");
+  }
+
+  void TearDown() override {
+    resetSingletons();
+    cathost::removeHost();
+    _install.reset();
+    rq3test::HostTest::TearDown();
+  }
+
+  // The installation before start().
+  rq3test::Installation& install() { return *_install; }
+
+  // Builds the installation and starts a command with this identifier: the
+  // manager is made fresh, as at the start of every command.
+  ENVManager* start(int command = 5) {
+    _install->build();
+    cathost::HostBuilder().arguments(_arguments).build();
+    JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);
+    EMHManager::getInstance();
+    ENVManager* manager = ENVManager::createInstance();
+    PROCManager::createInstance()->setCommand(command);
+    return manager;
+  }
+  // The next command: a new manager and process state, the same installation.
+  ENVManager* restart(int command = 5) {
+    PROCManager::destroyInstance();
+    ENVManager::destroyInstance();
+    ENVManager* manager = ENVManager::createInstance();
+    PROCManager::createInstance()->setCommand(command);
+    return manager;
+  }
+  void hostArguments(const std::vector<std::string>& args) { _arguments = args; }
+
+  static void resetSingletons() {
+    RQ3CAAIHMMessageDialog::clean();
+    PROCManager::destroyInstance();
+    ENVManager::destroyInstance();
+    EMHManager::removeInstance();
+    JNLManager::removeInstance();
+  }
+
+  std::string xmlJournal() { return journalFile(JNLManager::getInstance()->get_xml_file_path()); }
+  std::string systemLog() { return journalFile(JNLManager::getInstance()->get_syslog_file_path()); }
+
+  static int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+  }
+
+  // The messages of the boxes shown so far.
+  static std::vector<std::string> shown() {
+    std::vector<std::string> out;
+    for (const auto& n : catdialog::notifies()) out.push_back(n.message);
+    return out;
+  }
+
+  // A host path with slashes, for comparing with the test's own paths.
+  static std::string slashes(const CATUnicodeString& path) { return win::hostPath(path.CastToCharPtr()); }
+
+ private:
+  static std::string journalFile(const CATUnicodeString& path) {
+    return rq3test::readFile(win::hostPath(path.CastToCharPtr()));
+  }
+
+  std::unique_ptr<rq3test::Installation> _install;
+  std::vector<std::string> _arguments;
+};

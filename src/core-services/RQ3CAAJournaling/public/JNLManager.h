@@ -1,0 +1,225 @@
+// The trace journal of one command run: the nesting of the operations that ran,
+// their messages, results and errors, and at the performance levels their
+// times, memory and waits on the PDM side.
+//
+// Files, all in TEMP and named after the run ("klix_catia_<login>_<time>_<keyword>"):
+//   level 0 "NO"        system log (".syslog") only
+//   level 1 "YES"       XML journal (".xml") with every record, system log
+//   level 2 "PERF"      timing trace (".pjl"), system log
+//   level 3 "PERF_CSV"  XML journal with function, time and memory records,
+//                       statistics table (".csv") at the close, system log
+//
+// Every operation answers 0 or one of the codes below; callers ignore them, a
+// journal problem never stops a command. Host user-interface thread only.
+//
+//   usage: JNLManager::getInstance()->writeFunctionBegin(context, "");
+//          ...
+//          JNLManager::getInstance()->writeFunctionEnd(context, rc);
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "CATUnicodeString.h"
+
+class JNLStackElement;
+class TYPMapCATUnicodeStringPVoid;
+class TYPVectorPJNLStackElement;
+
+#if defined(__GNUC__)
+#define JNL_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define JNL_PRINTF_FORMAT(fmt, args)
+#endif
+
+class JNLManager {
+ public:
+  static const CATUnicodeString _CteCLASS_NAME;  // "JNLManager::"
+
+  // ---- Result codes
+  static constexpr int _CteERR_LEVEL_UNKNOWN = 1003;
+  static constexpr int _CteERR_OPEN_FILE = 1005;
+  static constexpr int _CteERR_FILE_NOT_OPEN = 1006;
+  static constexpr int _CteERR_OPEN_SYSLOG = 1009;
+  static constexpr int _CteERR_FILE_ALREADY_OPEN = 1010;
+  static constexpr int _CteERR_EMPTY_STACK = 1012;
+  static constexpr int _CteERR_INSERT_STAT = 1013;
+  static constexpr int _CteERR_BAD_END = 1014;
+  static constexpr int _CteERR_WRITE_STAT = 1016;
+  static constexpr int _CteERR_CLOSE = 1018;
+  static constexpr int _CteERR_EMPTY_STRING = 1020;
+  static constexpr int _CteERR_CHARACTER_NOT_FOUND = 1021;
+  static constexpr int _CteERR_NO_LOGIN = 1022;
+  static constexpr int _CteERR_NO_MACHINE_NAME = 1023;
+
+  // ---- Journal levels and their texts
+  static constexpr int _CteLEVEL_NO = 0;
+  static constexpr int _CteLEVEL_YES = 1;
+  static constexpr int _CteLEVEL_PERF = 2;
+  static constexpr int _CteLEVEL_PERF_CSV = 3;
+  static const char* const _CteLEVEL_NO_TEXT;        // "NO"
+  static const char* const _CteLEVEL_YES_TEXT;       // "YES"
+  static const char* const _CteLEVEL_PERF_TEXT;      // "PERF"
+  static const char* const _CteLEVEL_PERF_CSV_TEXT;  // "PERF_CSV"
+
+  // ---- File names
+  static const char* const _CteFILE_PREFIX;         // "klix_catia"
+  static const char* const _CteEXT_XML;             // ".xml"
+  static const char* const _CteEXT_SYSLOG;          // ".syslog"
+  static const char* const _CteEXT_PJL;             // ".pjl"
+  static const char* const _CteEXT_CSV;             // ".csv"
+  static const char* const _separator;              // "\"
+  static const char* const _default_dest_dir_path;  // "\temp\"
+
+  // ---- Markers of the XML journal
+  static const char* const _CteXML_DECLARATION;    // <?xml version="1.0" encoding="ISO-8859-1" ?>
+  static const char* const _CteROOT_FLAG_IN;       // "<%s>"
+  static const char* const _CteROOT_FLAG_OUT;      // "</%s>"
+  static const char* const _CteCONFIG_FLAG_IN;     // "<config>"
+  static const char* const _CteCONFIG_FLAG_OUT;    // "</config>"
+  static const char* const _CteFUNCTION_FLAG_IN;   // <function id="%s">
+  static const char* const _CteFUNCTION_FLAG_OUT;  // "</function>"
+  static const char* const _CteINFO_FLAG_IN;       // "<info>"
+  static const char* const _CteINFO_FLAG_OUT;      // "</info>"
+  static const char* const _CteMSG_FLAG_IN;        // "<msg>"
+  static const char* const _CteMSG_FLAG_OUT;       // "</msg>"
+  static const char* const _CteERROR_FLAG_IN;      // "<error>"
+  static const char* const _CteERROR_FLAG_OUT;     // "</error>"
+  static const char* const _CteRETURN_FLAG_IN;     // "<return>"
+  static const char* const _CteRETURN_FLAG_OUT;    // "</return>"
+  static const char* const _CteSYSLOG_FLAG_IN;     // "<syslog>"
+  static const char* const _CteSYSLOG_FLAG_OUT;    // "</syslog>"
+  static const char* const _CteDBG_FLAG_IN;        // "<dbg>"
+  static const char* const _CteDBG_FLAG_OUT;       // "</dbg>"
+  static const char* const _CteTIME_FLAG_IN;       // "<time>"
+  static const char* const _CteTIME_FLAG_OUT;      // "</time>"
+  static const char* const _CteMEMORY_FLAG_IN;     // "<memory>"
+  static const char* const _CteMEMORY_FLAG_OUT;    // "</memory>"
+  static const char* const _CteFAILCODE;           // "failcode="
+  static const char* const _CteEXIT_FUNCTION;      // exit function id="%s"
+  static const char* const _CteSYSLOG_MARKER;      // "-------- %s --------"
+  static const char* const _CteSYSLOG_ERROR;       // "Error: %s"
+
+  // ---- Timing trace
+  static const char* const _CtePJL_HEADER;    // "HD"
+  static const char* const _CtePJL_ENTER;     // "EN"
+  static const char* const _CtePJL_INFO;      // "IS"
+  static const char* const _CtePJL_EXIT;      // "EX"
+  static const char* const _CtePJL_REQUEST;   // "RQ"
+  static const char* const _CtePJL_RESPONSE;  // "RS"
+  static const char* const _CtePJL_TRAILER;   // "TR"
+  static const char* const _CtePJL_PROGRAM;   // "CATIA"
+  static const char* const _CtePJL_MEMORY;    // "memory"
+  static const char* const _CteCORVANE_TIME;  // "CORVANE_TIME"
+
+  // ---- Header labels
+  static const char* const _CteUSER_NAME;         // "User Name : "
+  static const char* const _CteMACHINE_NAME;      // "Machine Name : "
+  static const char* const _CteNB_PROCESSORS;     // "# Processors : "
+  static const char* const _CteMACHINE_TYPE;      // "Machine Type : "
+  static const char* const _CteOS;                // "OS : "
+  static const char* const _CteMEMORY_STRUCTURE;  // "Memory Structure (bytes long) : "
+  static const char* const _CteTOTAL_PHYSICAL;    // "Total Physical Memory : "
+  static const char* const _CteFREE_PHYSICAL;     // "Free Physical Memory : "
+  static const char* const _CteTOTAL_VIRTUAL;     // "Total Virtual Memory : "
+  static const char* const _CteFREE_VIRTUAL;      // "Free Virtual Memory : "
+  static const char* const _CteKLIX_VERSION;      // "Klix Version : "
+  static const char* const _CteCATIA_VERSION;     // "CATIA Version : "
+  static const char* const _CteCATIA_LANGUAGE;    // "CATIA Language : "
+  static const char* const _CteMB;                // "Mb"
+
+  // ---- Life cycle
+  // The journal, created on first use: level 0, no file open.
+  static JNLManager* getInstance();
+  static void removeInstance();
+  // The count of successful opens in the process.
+  static int get_nb_instance();
+  virtual ~JNLManager();
+
+  // ---- Opening and closing
+  // The level text is read upper-cased ("NO", "YES", "PERF", "PERF_CSV"; any other
+  // text is level 0). The operating-system code, the product's and CATIA's
+  // versions and the debug flag go into the files' header.
+  int open(int command, CATUnicodeString level, CATUnicodeString os, CATUnicodeString version,
+           CATUnicodeString catia_version, bool debug);
+  // Closes every file (the statistics table is written at level 3) and destroys
+  // the journal: the next getInstance starts afresh.
+  int close();
+  int get_journal_level();
+
+  // ---- Records
+  // A failcode of -1 means none (no return record).
+  int writeFunctionBegin(const char* name, const char* info = "");
+  int writeFunctionEnd(const char* name, int failcode = -1);
+  int writeMsg(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
+  int writeError(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
+  int writeReturn(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
+  int writeMsgSyslog(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
+  int writeMsgDbg(CATUnicodeString body, CATUnicodeString title);
+  int writeMsgDev(bool flag, const char* format, ...) JNL_PRINTF_FORMAT(3, 4);
+  int writeMsgDev(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
+  // The bounds of a wait on the PDM side.
+  int writeCorvaneTimeBegin(const CATUnicodeString& text);
+  int writeCorvaneTimeEnd();
+  // Replaces "%1".."%<count>" in the text by the further arguments (const char*)
+  // and prints it with a line end on standard output.
+  static int writeMsgStdCout(CATUnicodeString text, int count, ...);
+
+  // ---- Paths of the files of the current run (empty before open)
+  const CATUnicodeString& get_xml_file_path() const { return _xml_file_path; }
+  const CATUnicodeString& get_syslog_file_path() const { return _syslog_file_path; }
+  const CATUnicodeString& get_csv_file_path() const { return _csv_file_path; }
+  const CATUnicodeString& get_pjl_file_path() const { return _pjl_file_path; }
+  const CATUnicodeString& get_file_name() const { return _file_name; }
+
+ protected:
+  JNLManager();
+
+ private:
+  JNLManager(const JNLManager&) = delete;
+  JNLManager& operator=(const JNLManager&) = delete;
+
+  void set_journal_level(int level);
+  int setFileName(int command);
+  int getHeader(const CATUnicodeString& os, const CATUnicodeString& version,
+                const CATUnicodeString& catia_version, bool debug, CATUnicodeString& header);
+  static int getMachineName(CATUnicodeString& name);
+  static void getHardwareConfig(CATUnicodeString& text);
+  static void getMemoryConfig(CATUnicodeString& text);
+  int writeXmlHeader(const CATUnicodeString& header);
+  int writeSyslogHeader(const CATUnicodeString& header);
+  int writePJLHeader(const CATUnicodeString& os, const CATUnicodeString& version,
+                     const CATUnicodeString& catia_version);
+  int writePJLEnterFunction(const char* name, int memory);
+  int writePJLExitFunction();
+  int writePJLRequest(const CATUnicodeString& text);
+  int writePJLResponse();
+  int writePJLTrailerLine();
+  int writeStat();
+
+  // Shared by the record operations.
+  int pushElement(const char* name, const char* info, bool corvane);
+  int writeXmlText(const char* in, const char* out, const CATUnicodeString& text);
+  int writeSyslogLine(const CATUnicodeString& line);
+  int vwriteMsgDev(bool flag, const char* format, va_list args);
+
+  static JNLManager* _singleton;
+  static int _nb_instance;
+
+  int _journal_level;
+  TYPVectorPJNLStackElement* _p_stack;
+  TYPMapCATUnicodeStringPVoid* _p_stat_list;
+  CATUnicodeString _temp_dir;
+  CATUnicodeString _xml_file_path;
+  CATUnicodeString _file_name;
+  CATUnicodeString _login_name;
+  CATUnicodeString _syslog_file_path;
+  CATUnicodeString _csv_file_path;
+  CATUnicodeString _pjl_file_path;
+  FILE* _p_xml_file;
+  FILE* _p_syslog_file;
+  FILE* _p_csv_file;
+  FILE* _p_pjl_file;
+  // <function> elements of the XML journal not closed yet.
+  int _xml_open_functions;
+};

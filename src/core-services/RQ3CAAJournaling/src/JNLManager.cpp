@@ -1,0 +1,840 @@
+#include "JNLManager.h"
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CATLib.h"
+#include "JNLStackElement.h"
+#include "ProcessThreadsApi.h"
+#include "Psapi.h"
+#include "RQ3CAACATxPDMTools.h"
+#include "RQ3CAAConstants.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "SysInfoApi.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPVectorPJNLStackElement.h"
+#include "UTILEnvironment.h"
+#include "UTILMath.h"
+#include "UTILPlaceholders.h"
+#include "WinCRT.h"
+
+const CATUnicodeString JNLManager::_CteCLASS_NAME("JNLManager::");
+
+const char* const JNLManager::_CteLEVEL_NO_TEXT = "NO";
+const char* const JNLManager::_CteLEVEL_YES_TEXT = "YES";
+const char* const JNLManager::_CteLEVEL_PERF_TEXT = "PERF";
+const char* const JNLManager::_CteLEVEL_PERF_CSV_TEXT = "PERF_CSV";
+
+const char* const JNLManager::_CteFILE_PREFIX = "klix_catia";
+const char* const JNLManager::_CteEXT_XML = ".xml";
+const char* const JNLManager::_CteEXT_SYSLOG = ".syslog";
+const char* const JNLManager::_CteEXT_PJL = ".pjl";
+const char* const JNLManager::_CteEXT_CSV = ".csv";
+const char* const JNLManager::_separator = "\\";
+const char* const JNLManager::_default_dest_dir_path = "\\temp\\";
+
+const char* const JNLManager::_CteXML_DECLARATION = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>";
+const char* const JNLManager::_CteROOT_FLAG_IN = "<%s>";
+const char* const JNLManager::_CteROOT_FLAG_OUT = "</%s>";
+const char* const JNLManager::_CteCONFIG_FLAG_IN = "<config>";
+const char* const JNLManager::_CteCONFIG_FLAG_OUT = "</config>";
+const char* const JNLManager::_CteFUNCTION_FLAG_IN = "<function id=\"%s\">";
+const char* const JNLManager::_CteFUNCTION_FLAG_OUT = "</function>";
+const char* const JNLManager::_CteINFO_FLAG_IN = "<info>";
+const char* const JNLManager::_CteINFO_FLAG_OUT = "</info>";
+const char* const JNLManager::_CteMSG_FLAG_IN = "<msg>";
+const char* const JNLManager::_CteMSG_FLAG_OUT = "</msg>";
+const char* const JNLManager::_CteERROR_FLAG_IN = "<error>";
+const char* const JNLManager::_CteERROR_FLAG_OUT = "</error>";
+const char* const JNLManager::_CteRETURN_FLAG_IN = "<return>";
+const char* const JNLManager::_CteRETURN_FLAG_OUT = "</return>";
+const char* const JNLManager::_CteSYSLOG_FLAG_IN = "<syslog>";
+const char* const JNLManager::_CteSYSLOG_FLAG_OUT = "</syslog>";
+const char* const JNLManager::_CteDBG_FLAG_IN = "<dbg>";
+const char* const JNLManager::_CteDBG_FLAG_OUT = "</dbg>";
+const char* const JNLManager::_CteTIME_FLAG_IN = "<time>";
+const char* const JNLManager::_CteTIME_FLAG_OUT = "</time>";
+const char* const JNLManager::_CteMEMORY_FLAG_IN = "<memory>";
+const char* const JNLManager::_CteMEMORY_FLAG_OUT = "</memory>";
+const char* const JNLManager::_CteFAILCODE = "failcode=";
+const char* const JNLManager::_CteEXIT_FUNCTION = "exit function id=\"%s\"";
+const char* const JNLManager::_CteSYSLOG_MARKER = "-------- %s --------";
+const char* const JNLManager::_CteSYSLOG_ERROR = "Error: %s";
+
+const char* const JNLManager::_CtePJL_HEADER = "HD";
+const char* const JNLManager::_CtePJL_ENTER = "EN";
+const char* const JNLManager::_CtePJL_INFO = "IS";
+const char* const JNLManager::_CtePJL_EXIT = "EX";
+const char* const JNLManager::_CtePJL_REQUEST = "RQ";
+const char* const JNLManager::_CtePJL_RESPONSE = "RS";
+const char* const JNLManager::_CtePJL_TRAILER = "TR";
+const char* const JNLManager::_CtePJL_PROGRAM = "CATIA";
+const char* const JNLManager::_CtePJL_MEMORY = "memory";
+const char* const JNLManager::_CteCORVANE_TIME = "CORVANE_TIME";
+
+const char* const JNLManager::_CteUSER_NAME = "User Name : ";
+const char* const JNLManager::_CteMACHINE_NAME = "Machine Name : ";
+const char* const JNLManager::_CteNB_PROCESSORS = "# Processors : ";
+const char* const JNLManager::_CteMACHINE_TYPE = "Machine Type : ";
+const char* const JNLManager::_CteOS = "OS : ";
+const char* const JNLManager::_CteMEMORY_STRUCTURE = "Memory Structure (bytes long) : ";
+const char* const JNLManager::_CteTOTAL_PHYSICAL = "Total Physical Memory : ";
+const char* const JNLManager::_CteFREE_PHYSICAL = "Free Physical Memory : ";
+const char* const JNLManager::_CteTOTAL_VIRTUAL = "Total Virtual Memory : ";
+const char* const JNLManager::_CteFREE_VIRTUAL = "Free Virtual Memory : ";
+const char* const JNLManager::_CteKLIX_VERSION = "Klix Version : ";
+const char* const JNLManager::_CteCATIA_VERSION = "CATIA Version : ";
+const char* const JNLManager::_CteCATIA_LANGUAGE = "CATIA Language : ";
+const char* const JNLManager::_CteMB = "Mb";
+
+JNLManager* JNLManager::_singleton = nullptr;
+int JNLManager::_nb_instance = 0;
+
+namespace {
+
+const int kTextSize = 1024;  // formatted texts keep at most 1023 characters
+
+// Elapsed milliseconds of the process, in seconds, as the runtime clock counts them.
+double clockSeconds() {
+  static const auto start = std::chrono::steady_clock::now();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  return static_cast<double>(ms.count()) / 1000.0;
+}
+
+// The working set in kilobytes; 0 when it cannot be read.
+int workingSetKb() {
+  PROCESS_MEMORY_COUNTERS counters;
+  std::memset(&counters, 0, sizeof counters);
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return static_cast<int>(counters.WorkingSetSize / 1024);
+}
+
+unsigned long long performanceCounter() {
+  LARGE_INTEGER count;
+  count.QuadPart = 0;
+  QueryPerformanceCounter(&count);
+  return static_cast<unsigned long long>(count.QuadPart);
+}
+
+// The journal is XML: texts and attribute values must not open markup. Quotes
+// are only escaped in attribute values.
+std::string escapeXml(const char* text, bool attribute) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    switch (*p) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        break;
+      default:
+        out += *p;
+    }
+  }
+  return out;
+}
+
+// The root element carries the run's name; characters that no XML name may hold
+// become "_" (the file names keep their own rule).
+std::string xmlName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    unsigned char u = static_cast<unsigned char>(c);
+    bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+              u == '-' || u == '.' || (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+    if (!ok) c = '_';
+  }
+  if (out.empty() || (out[0] >= '0' && out[0] <= '9') || out[0] == '-' || out[0] == '.') out = "_" + out;
+  return out;
+}
+
+std::string vformat(const char* format, va_list args) {
+  char buffer[kTextSize];
+  buffer[0] = '\0';
+  if (format) std::vsnprintf(buffer, sizeof buffer, format, args);
+  return buffer;
+}
+
+std::string formatOne(const char* fmt, const char* arg) {
+  char buffer[kTextSize];
+  std::snprintf(buffer, sizeof buffer, fmt, arg);
+  return buffer;
+}
+
+FILE* openForWriting(const CATUnicodeString& path) { return win_fopen(path.CastToCharPtr(), "w"); }
+
+void printOpenProblem(const char* message, const CATUnicodeString& path) {
+  std::cout << "JNLManager::open"
+            << " : " << message << " file = " << path.CastToCharPtr() << std::endl;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+JNLManager::JNLManager()
+    : _journal_level(_CteLEVEL_NO),
+      _p_stack(new TYPVectorPJNLStackElement()),
+      _p_stat_list(new TYPMapCATUnicodeStringPVoid("MAP_STAT_LIST")),
+      _p_xml_file(nullptr),
+      _p_syslog_file(nullptr),
+      _p_csv_file(nullptr),
+      _p_pjl_file(nullptr),
+      _xml_open_functions(0) {
+  CATUnicodeString temp;
+  if (CATGetEnvValue(_CteENV_TEMP, temp) == CATLibSuccess && !temp.IsNull())
+    _temp_dir = temp + _separator;
+  else
+    _temp_dir = _default_dest_dir_path;
+}
+
+JNLManager::~JNLManager() {
+  // A journal removed without close keeps what it wrote.
+  for (FILE** f : {&_p_xml_file, &_p_syslog_file, &_p_csv_file, &_p_pjl_file}) {
+    if (*f) std::fclose(*f);
+    *f = nullptr;
+  }
+  if (_p_stack) {
+    for (int i = 0; i < _p_stack->size(); ++i) delete (*_p_stack)[i];
+    delete _p_stack;
+    _p_stack = nullptr;
+  }
+  if (_p_stat_list) {
+    for (TYPMapCATUnicodeStringPVoidIterator it = _p_stat_list->beginIterator(); !it.end(); it.next())
+      delete static_cast<JNLStackElement*>(it.getObject());
+    delete _p_stat_list;
+    _p_stat_list = nullptr;
+  }
+  if (_singleton == this) _singleton = nullptr;
+}
+
+JNLManager* JNLManager::getInstance() {
+  if (!_singleton) _singleton = new JNLManager();
+  return _singleton;
+}
+
+void JNLManager::removeInstance() {
+  JNLManager* journal = _singleton;
+  _singleton = nullptr;
+  delete journal;
+}
+
+int JNLManager::get_nb_instance() { return _nb_instance; }
+
+int JNLManager::get_journal_level() { return _journal_level; }
+
+void JNLManager::set_journal_level(int level) { _journal_level = level; }
+
+// ---------------------------------------------------------------------------
+// Opening
+
+int JNLManager::setFileName(int command) {
+  int rc = 0;
+  CATUnicodeString keyword;
+  if (command >= 0 && command < _CteNB_COMMAND_IDENTIFIERS) keyword = _CteCOMMAND_KEYWORDS[command];
+
+  CATUnicodeString login;
+  UTILEnvironment::getOSLoginName(login);
+  _login_name = login;
+  CATUnicodeString name(_CteFILE_PREFIX);
+  if (login.IsNull()) {
+    rc = _CteERR_NO_LOGIN;
+  } else {
+    CATUnicodeString number;
+    UTILMath::generateRandomNumber(number);
+    name += "_" + login + "_" + number;
+  }
+  name += "_" + keyword;
+
+  static const char forbidden[] = "[]/?\\<>\"|:*&() ";
+  std::u16string text = name.GetText16();
+  for (char16_t& c : text)
+    if (c < 0x80 && std::strchr(forbidden, static_cast<char>(c)) && c != 0) c = u'_';
+  name.SetText16(text);
+  name.ToLower();
+  _file_name = name;
+  return rc;
+}
+
+int JNLManager::getMachineName(CATUnicodeString& name) {
+  name = CATUnicodeString();
+  char buffer[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD size = sizeof buffer;
+  if (!GetComputerNameA(buffer, &size)) return _CteERR_NO_MACHINE_NAME;
+  buffer[MAX_COMPUTERNAME_LENGTH] = '\0';
+  name = buffer;
+  return 0;
+}
+
+void JNLManager::getHardwareConfig(CATUnicodeString& text) {
+  SYSTEM_INFO info;
+  std::memset(&info, 0, sizeof info);
+  GetSystemInfo(&info);
+  const char* type = "(unknown)";
+  switch (info.dwProcessorType) {
+    case PROCESSOR_INTEL_386:
+      type = "Intel 80386";
+      break;
+    case PROCESSOR_INTEL_486:
+      type = "Intel 80486";
+      break;
+    case PROCESSOR_INTEL_PENTIUM:
+      type = "Intel Pentium";
+      break;
+    case PROCESSOR_INTEL_IA64:
+      type = "PROCESSOR_INTEL_IA64";
+      break;
+    case PROCESSOR_MIPS_R4000:
+      type = "MIPS R4000";
+      break;
+    case PROCESSOR_AMD_X8664:
+      type = "PROCESSOR_AMD_X8664";
+      break;
+    case PROCESSOR_ALPHA_21064:
+      type = "DEC Alpha 21064";
+      break;
+    default:
+      break;
+  }
+  CATUnicodeString count;
+  count.BuildFromNum(static_cast<unsigned long>(info.dwNumberOfProcessors));
+  text = CATUnicodeString(_CteNB_PROCESSORS) + count + "\n" + _CteMACHINE_TYPE + type + "\n";
+}
+
+void JNLManager::getMemoryConfig(CATUnicodeString& text) {
+  MEMORYSTATUS status;
+  std::memset(&status, 0, sizeof status);
+  status.dwLength = sizeof status;
+  GlobalMemoryStatus(&status);
+  auto mb = [](SIZE_T bytes) {
+    CATUnicodeString t;
+    t.BuildFromNum(static_cast<unsigned long>(bytes >> 20));
+    return t + _CteMB;
+  };
+  CATUnicodeString length;
+  length.BuildFromNum(static_cast<unsigned long>(sizeof(MEMORYSTATUS)));
+  text = CATUnicodeString(_CteMEMORY_STRUCTURE) + length + "\n";
+  text += CATUnicodeString(_CteTOTAL_PHYSICAL) + mb(status.dwTotalPhys) + "\n";
+  text += CATUnicodeString(_CteFREE_PHYSICAL) + mb(status.dwAvailPhys) + "\n";
+  text += CATUnicodeString(_CteTOTAL_VIRTUAL) + mb(status.dwTotalVirtual) + "\n";
+  text += CATUnicodeString(_CteFREE_VIRTUAL) + mb(status.dwAvailVirtual) + "\n";
+}
+
+int JNLManager::getHeader(const CATUnicodeString& os, const CATUnicodeString& version,
+                          const CATUnicodeString& catia_version, bool debug, CATUnicodeString& header) {
+  int rc = 0;
+  header = CATUnicodeString();
+  if (!_login_name.IsNull()) header += CATUnicodeString(_CteUSER_NAME) + _login_name + "\n";
+
+  CATUnicodeString machine;
+  if (getMachineName(machine) != 0) {
+    rc = _CteERR_NO_MACHINE_NAME;
+    writeMsgStdCout("Warning - Can not get machine name", 0);
+  }
+  header += CATUnicodeString(_CteMACHINE_NAME) + machine + "\n";
+
+  CATUnicodeString hardware;
+  getHardwareConfig(hardware);
+  header += hardware;
+
+  header += _CteOS;
+  if (os == "intel_a" || os == "win_b64") header += "Windows (" + os + ")";
+  header += "\n";
+
+  CATUnicodeString memory;
+  getMemoryConfig(memory);
+  header += memory;
+
+  header += CATUnicodeString(_CteKLIX_VERSION) + version + "\n";
+  header += CATUnicodeString(_CteCATIA_VERSION) + catia_version + "\n";
+
+  CATUnicodeString language;
+  RQ3CAAIHMMessageDialog::getCurrentLocalization(language);
+  header += CATUnicodeString(_CteCATIA_LANGUAGE) + language;
+
+  CATUnicodeString xpdm;
+  RQ3CAACATxPDMTools::getCurrentImplementationInfo(xpdm);
+  if (!xpdm.IsNull()) header += "\n" + xpdm;
+
+  if (debug) {
+    header += "\n";
+    header += "Debug mode : activated.\n";
+    header += "    - \"SocketV5.out\" file must be created.\n";
+    header += "    - debug file exist : \n";
+    header += "        + \"export_tmp\" directory would not be deleted.\n";
+    header += "        + Vek output files must be created : RQ3CAAVekSession_printAll_end_phase_{1,2,3}.xml";
+  }
+  return rc;
+}
+
+int JNLManager::writeXmlHeader(const CATUnicodeString& header) {
+  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  std::fprintf(_p_xml_file, "%s\n", _CteXML_DECLARATION);
+  std::fprintf(_p_xml_file, _CteROOT_FLAG_IN, xmlName(_file_name.CastToCharPtr()).c_str());
+  std::fputs("\n", _p_xml_file);
+  if (!header.IsNull()) {
+    std::fprintf(_p_xml_file, "%s\n%s\n%s\n", _CteCONFIG_FLAG_IN,
+                 escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT);
+  }
+  std::fflush(_p_xml_file);
+  return 0;
+}
+
+int JNLManager::writeSyslogHeader(const CATUnicodeString& header) {
+  if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
+  std::string marker = formatOne(_CteSYSLOG_MARKER, _file_name.CastToCharPtr());
+  std::fputs(marker.c_str(), _p_syslog_file);
+  if (!header.IsNull()) std::fprintf(_p_syslog_file, "\n%s", header.CastToCharPtr());
+  std::fprintf(_p_syslog_file, "\n%s\n", marker.c_str());
+  std::fflush(_p_syslog_file);
+  return 0;
+}
+
+int JNLManager::writePJLHeader(const CATUnicodeString& os, const CATUnicodeString& version,
+                               const CATUnicodeString& catia_version) {
+  if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
+  LARGE_INTEGER frequency;
+  frequency.QuadPart = 0;
+  QueryPerformanceFrequency(&frequency);
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::fprintf(_p_pjl_file, "%llu|%s|%llu|%s|%s|%s|%s|%s\n", performanceCounter(), _CtePJL_HEADER,
+               static_cast<unsigned long long>(frequency.QuadPart), _CtePJL_PROGRAM, version.CastToCharPtr(),
+               os.CastToCharPtr(), catia_version.CastToCharPtr(), stamp);
+  std::fflush(_p_pjl_file);
+  return 0;
+}
+
+int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, CATUnicodeString version,
+                     CATUnicodeString catia_version, bool debug) {
+  // 1. The level (an unknown text gives level 0; its code does not reach the result).
+  CATUnicodeString upper = level;
+  upper.ToUpper();
+  if (upper == _CteLEVEL_YES_TEXT)
+    set_journal_level(_CteLEVEL_YES);
+  else if (upper == _CteLEVEL_PERF_TEXT)
+    set_journal_level(_CteLEVEL_PERF);
+  else if (upper == _CteLEVEL_PERF_CSV_TEXT)
+    set_journal_level(_CteLEVEL_PERF_CSV);
+  else
+    set_journal_level(_CteLEVEL_NO);
+
+  // 2. The run's name.
+  if (setFileName(command) == _CteERR_NO_LOGIN) writeMsgStdCout("Error - Can not get user name", 0);
+
+  // 3. The header.
+  CATUnicodeString header;
+  getHeader(os, version, catia_version, debug, header);
+
+  // 4. The paths; a file already open keeps its name.
+  CATUnicodeString base = _temp_dir + _file_name;
+  if (!_p_xml_file) _xml_file_path = base + _CteEXT_XML;
+  if (!_p_syslog_file) _syslog_file_path = base + _CteEXT_SYSLOG;
+  if (!_p_pjl_file) _pjl_file_path = base + _CteEXT_PJL;
+  if (!_p_csv_file) _csv_file_path = base + _CteEXT_CSV;
+
+  // 5. The level's file.
+  int rc = 0;
+  if (_journal_level == _CteLEVEL_YES || _journal_level == _CteLEVEL_PERF_CSV) {
+    if (_p_xml_file) {
+      rc = _CteERR_FILE_ALREADY_OPEN;
+      printOpenProblem("Warning - File already opened data will be overwritten", _xml_file_path);
+    } else if (!(_p_xml_file = openForWriting(_xml_file_path))) {
+      rc = _CteERR_OPEN_FILE;
+      printOpenProblem("Error - Error opening file", _xml_file_path);
+    } else {
+      writeXmlHeader(header);
+    }
+  } else if (_journal_level == _CteLEVEL_PERF) {
+    if (_p_pjl_file) {
+      rc = _CteERR_FILE_ALREADY_OPEN;
+      printOpenProblem("Warning - File already opened data will be overwritten", _pjl_file_path);
+    } else if (!(_p_pjl_file = openForWriting(_pjl_file_path))) {
+      rc = _CteERR_OPEN_FILE;
+      printOpenProblem("Error - Error opening file", _pjl_file_path);
+    } else {
+      writePJLHeader(os, version, catia_version);
+    }
+  }
+
+  // 6. The system log, at every level.
+  int levelRc = rc;
+  if (_p_syslog_file) {
+    rc = _CteERR_FILE_ALREADY_OPEN;
+    ++_nb_instance;
+  } else if (!(_p_syslog_file = openForWriting(_syslog_file_path))) {
+    rc = _CteERR_OPEN_SYSLOG;
+  } else {
+    writeSyslogHeader(header);
+    if (levelRc == 0 || levelRc == _CteERR_FILE_ALREADY_OPEN) ++_nb_instance;
+  }
+  if (levelRc != 0 && levelRc != _CteERR_FILE_ALREADY_OPEN) rc = _CteERR_OPEN_SYSLOG;
+  return rc;
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+int JNLManager::writeSyslogLine(const CATUnicodeString& line) {
+  if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
+  std::fprintf(_p_syslog_file, "%s\n", line.CastToCharPtr());
+  std::fflush(_p_syslog_file);
+  return 0;
+}
+
+int JNLManager::writeXmlText(const char* in, const char* out, const CATUnicodeString& text) {
+  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  std::fprintf(_p_xml_file, "%s %s %s\n", in, escapeXml(text.CastToCharPtr(), false).c_str(), out);
+  std::fflush(_p_xml_file);
+  return 0;
+}
+
+int JNLManager::pushElement(const char* name, const char* info, bool corvane) {
+  int count = _p_stack->size();
+  JNLStackElement* top = count > 0 ? (*_p_stack)[count - 1] : nullptr;
+  if (top && top->get_name() == name) {
+    top->set_recursive_in();
+    if (corvane) top->set_as_corvane_time();
+    return 0;
+  }
+  JNLStackElement* element = new JNLStackElement(name, info ? info : "");
+  if (corvane) element->set_as_corvane_time();
+  int memory = workingSetKb();
+  if (_journal_level == _CteLEVEL_PERF_CSV) element->enter(clockSeconds(), memory);
+  _p_stack->push_back(element);
+  if (_journal_level == _CteLEVEL_PERF && _p_pjl_file) writePJLEnterFunction(name, memory);
+  return 0;
+}
+
+int JNLManager::writeFunctionBegin(const char* name, const char* info) {
+  if (!name) name = "";
+  switch (_journal_level) {
+    case _CteLEVEL_YES:
+    case _CteLEVEL_PERF_CSV: {
+      if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+      std::fprintf(_p_xml_file, _CteFUNCTION_FLAG_IN, escapeXml(name, true).c_str());
+      std::fputs("\n", _p_xml_file);
+      if (info && *info)
+        std::fprintf(_p_xml_file, "%s %s %s\n", _CteINFO_FLAG_IN, escapeXml(info, false).c_str(),
+                     _CteINFO_FLAG_OUT);
+      ++_xml_open_functions;
+      if (_journal_level == _CteLEVEL_PERF_CSV) pushElement(name, info, false);
+      return 0;
+    }
+    case _CteLEVEL_PERF:
+      return pushElement(name, info, false);
+    default:
+      return 0;
+  }
+}
+
+int JNLManager::writeFunctionEnd(const char* name, int failcode) {
+  if (!name) name = "";
+  if (_journal_level != _CteLEVEL_YES && _journal_level != _CteLEVEL_PERF &&
+      _journal_level != _CteLEVEL_PERF_CSV)
+    return 0;
+
+  int rc = 0;
+  if (_journal_level != _CteLEVEL_YES) {
+    CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
+    int count = _p_stack->size();
+    if (count == 0) {
+      writeSyslogLine(context + " : " + "Warning - Empty stack");
+      return _CteERR_EMPTY_STACK;
+    }
+    JNLStackElement* top = (*_p_stack)[count - 1];
+    if (top->get_name() != name) {
+      writeSyslogLine(context + " : " + "Error - Bad end trace : no matching element " + " : " + name +
+                      " vs. " + top->get_name());
+      return _CteERR_BAD_END;
+    }
+    if (top->get_recursive() > 0) {
+      top->set_recursive_out();
+    } else if (_journal_level == _CteLEVEL_PERF) {
+      _p_stack->erase(count - 1);
+      delete top;
+      if (_p_pjl_file) writePJLExitFunction();
+    } else {
+      top->exit(clockSeconds(), workingSetKb());
+      _p_stack->erase(count - 1);
+      if (count > 1) (*_p_stack)[count - 2]->updateFromChild(*top);
+      int duration_memory = top->get_memory();
+      double duration = top->get_duration();
+      JNLStackElement* row =
+          static_cast<JNLStackElement*>(_p_stat_list->find(top->get_name(), CATUnicodeString()));
+      if (row) {
+        row->update(*top);
+        delete top;
+      } else if (!_p_stat_list->insert(top->get_name(), top, _CteTYPE_JNLStackElement)) {
+        writeSyslogLine(context + " : " + "Error - Error inserting element" + " " + top->get_name());
+        delete top;
+        rc = _CteERR_INSERT_STAT;
+      }
+      if (_p_xml_file) {
+        std::fprintf(_p_xml_file, "%s %d %s\n", _CteMEMORY_FLAG_IN, duration_memory, _CteMEMORY_FLAG_OUT);
+        std::fprintf(_p_xml_file, "%s %f %s\n", _CteTIME_FLAG_IN, duration, _CteTIME_FLAG_OUT);
+      }
+    }
+    if (_journal_level == _CteLEVEL_PERF) return rc;
+  }
+
+  // 4. The closing records of the XML journal.
+  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  if (failcode != -1)
+    std::fprintf(_p_xml_file, "%s%s%d%s \n", _CteRETURN_FLAG_IN, _CteFAILCODE, failcode, _CteRETURN_FLAG_OUT);
+  std::fprintf(_p_xml_file, "%s %s %s\n", _CteINFO_FLAG_IN,
+               formatOne(_CteEXIT_FUNCTION, escapeXml(name, false).c_str()).c_str(), _CteINFO_FLAG_OUT);
+  // An end without its begin must not close an element that is not open.
+  if (_xml_open_functions > 0) {
+    std::fprintf(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
+    --_xml_open_functions;
+  }
+  std::fflush(_p_xml_file);
+  return rc;
+}
+
+int JNLManager::writeMsg(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  if (_journal_level != _CteLEVEL_YES || text.empty()) return 0;
+  return writeXmlText(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, text.c_str());
+}
+
+int JNLManager::writeError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  int rc = 0;
+  if (_journal_level == _CteLEVEL_YES) {
+    if (!_p_xml_file)
+      rc = _CteERR_FILE_NOT_OPEN;
+    else if (!text.empty())
+      writeXmlText(_CteERROR_FLAG_IN, _CteERROR_FLAG_OUT, text.c_str());
+  }
+  if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
+  if (!text.empty()) writeSyslogLine(formatOne(_CteSYSLOG_ERROR, text.c_str()).c_str());
+  return rc;
+}
+
+int JNLManager::writeReturn(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  if (_journal_level != _CteLEVEL_YES) return 0;
+  return writeXmlText(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, text.c_str());
+}
+
+int JNLManager::writeMsgSyslog(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
+  writeSyslogLine(text.c_str());
+  if (_journal_level == _CteLEVEL_YES && _p_xml_file)
+    writeXmlText(_CteSYSLOG_FLAG_IN, _CteSYSLOG_FLAG_OUT, text.c_str());
+  return 0;
+}
+
+int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
+  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  std::fprintf(_p_xml_file, "%s\n", _CteDBG_FLAG_IN);
+  if (!title.IsNull())
+    std::fprintf(_p_xml_file, "%s%s%s\n", _CteINFO_FLAG_IN, escapeXml(title.CastToCharPtr(), false).c_str(),
+                 _CteINFO_FLAG_OUT);
+  // The body is markup of the caller's (dumps of tagged values).
+  std::fprintf(_p_xml_file, "%s\n", body.CastToCharPtr());
+  std::fprintf(_p_xml_file, "%s\n", _CteDBG_FLAG_OUT);
+  std::fflush(_p_xml_file);
+  return 0;
+}
+
+int JNLManager::vwriteMsgDev(bool flag, const char* format, va_list args) {
+  std::string text = vformat(format, args);
+  if (_journal_level != _CteLEVEL_PERF && _journal_level != _CteLEVEL_PERF_CSV) return 0;
+  if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
+  if (!flag) return 0;
+  return writeSyslogLine(text.c_str());
+}
+
+int JNLManager::writeMsgDev(bool flag, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int rc = vwriteMsgDev(flag, format, args);
+  va_end(args);
+  return rc;
+}
+
+int JNLManager::writeMsgDev(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int rc = vwriteMsgDev(true, format, args);
+  va_end(args);
+  return rc;
+}
+
+int JNLManager::writeCorvaneTimeBegin(const CATUnicodeString& text) {
+  if (_journal_level == _CteLEVEL_PERF_CSV) {
+    int rc = writeFunctionBegin(_CteCORVANE_TIME, "");
+    int count = _p_stack->size();
+    if (rc == 0 && count > 0 && (*_p_stack)[count - 1]->get_name() == _CteCORVANE_TIME)
+      (*_p_stack)[count - 1]->set_as_corvane_time();
+    return rc;
+  }
+  if (_journal_level == _CteLEVEL_PERF && _p_pjl_file) return writePJLRequest(text);
+  return 0;
+}
+
+int JNLManager::writeCorvaneTimeEnd() {
+  if (_journal_level == _CteLEVEL_PERF_CSV) return writeFunctionEnd(_CteCORVANE_TIME, -1);
+  if (_journal_level == _CteLEVEL_PERF && _p_pjl_file) return writePJLResponse();
+  return 0;
+}
+
+int JNLManager::writeMsgStdCout(CATUnicodeString text, int count, ...) {
+  int rc = 0;
+  std::vector<CATUnicodeString> args;
+  va_list list;
+  va_start(list, count);
+  for (int i = 0; i < count; ++i) {
+    const char* a = va_arg(list, const char*);
+    args.push_back(a ? a : "");
+  }
+  va_end(list);
+
+  CATUnicodeString context = _CteCLASS_NAME + "writeMsgStdCout";
+  if (count > 0 && text.IsNull()) {
+    std::cout << context.CastToCharPtr() << " : "
+              << "Warning - Empty string" << std::endl;
+    rc = _CteERR_EMPTY_STRING;
+  } else if (count > 0) {
+    std::vector<bool> used;
+    text = UTILPlaceholders::fill(text, args, &used);
+    for (int i = 1; i <= count; ++i) {
+      if (used[static_cast<size_t>(i - 1)]) continue;
+      std::cout << context.CastToCharPtr() << " : "
+                << "Warning - Character not found"
+                << "char='%" << i << "'" << std::endl;
+      rc = _CteERR_CHARACTER_NOT_FOUND;
+    }
+  }
+  std::cout << text.CastToCharPtr() << std::endl;
+  return rc;
+}
+
+// ---------------------------------------------------------------------------
+// Timing trace
+
+int JNLManager::writePJLEnterFunction(const char* name, int memory) {
+  if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
+  unsigned long long counter = performanceCounter();
+  std::fprintf(_p_pjl_file, "%llu|%s|%s\n", counter, _CtePJL_ENTER, name);
+  std::fprintf(_p_pjl_file, "%llu|%s|%s|%d\n", counter, _CtePJL_INFO, _CtePJL_MEMORY, memory);
+  return 0;
+}
+
+int JNLManager::writePJLExitFunction() {
+  if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
+  std::fprintf(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_EXIT);
+  return 0;
+}
+
+int JNLManager::writePJLRequest(const CATUnicodeString& text) {
+  if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
+  std::fprintf(_p_pjl_file, "%llu|%s|%s|%s\n", performanceCounter(), _CtePJL_REQUEST, _CteCORVANE_TIME,
+               text.CastToCharPtr());
+  return 0;
+}
+
+int JNLManager::writePJLResponse() {
+  if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
+  std::fprintf(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_RESPONSE);
+  return 0;
+}
+
+int JNLManager::writePJLTrailerLine() {
+  if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
+  std::fprintf(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_TRAILER);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+int JNLManager::writeStat() {
+  if (_p_csv_file) return _CteERR_FILE_ALREADY_OPEN;
+  if (!(_p_csv_file = openForWriting(_csv_file_path))) return _CteERR_WRITE_STAT;
+  JNLStackElement::printHeader(_p_csv_file);
+  for (TYPMapCATUnicodeStringPVoidIterator it = _p_stat_list->beginIterator(); !it.end(); it.next()) {
+    JNLStackElement* row = static_cast<JNLStackElement*>(it.getObject());
+    if (row && !row->is_corvane_time()) row->print(_p_csv_file);
+  }
+  int rc = std::fclose(_p_csv_file) == 0 ? 0 : _CteERR_WRITE_STAT;
+  _p_csv_file = nullptr;
+  return rc;
+}
+
+int JNLManager::close() {
+  int rc = 0;
+  if (_journal_level == _CteLEVEL_YES || _journal_level == _CteLEVEL_PERF_CSV) {
+    if (_p_xml_file) {
+      // Calls still open at the end (a command stopped on a failure) are closed so
+      // that the journal stays well-formed.
+      for (; _xml_open_functions > 0; --_xml_open_functions)
+        std::fprintf(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
+      std::fprintf(_p_xml_file, _CteROOT_FLAG_OUT, xmlName(_file_name.CastToCharPtr()).c_str());
+      std::fputs("\n", _p_xml_file);
+      std::fclose(_p_xml_file);
+      _p_xml_file = nullptr;
+    } else {
+      rc = _CteERR_FILE_NOT_OPEN;
+    }
+    if (_journal_level == _CteLEVEL_PERF_CSV && writeStat() != 0) rc = _CteERR_WRITE_STAT;
+  } else if (_journal_level == _CteLEVEL_PERF) {
+    if (_p_pjl_file) {
+      writePJLTrailerLine();
+      std::fclose(_p_pjl_file);
+      _p_pjl_file = nullptr;
+    } else {
+      rc = _CteERR_FILE_NOT_OPEN;
+    }
+  }
+
+  for (int i = 0; i < _p_stack->size(); ++i)
+    writeSyslogLine((*_p_stack)[i]->get_name() + " : " + "Information - </function> not found");
+
+  if (_p_syslog_file) {
+    std::fclose(_p_syslog_file);
+    _p_syslog_file = nullptr;
+    if (rc != 0 && rc != _CteERR_FILE_ALREADY_OPEN) rc = _CteERR_CLOSE;
+  } else {
+    rc = _CteERR_CLOSE;
+  }
+
+  if (_singleton == this) _singleton = nullptr;
+  delete this;
+  return rc;
+}

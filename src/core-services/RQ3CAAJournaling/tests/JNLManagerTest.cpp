@@ -1,0 +1,492 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CATLib.h"
+#include "JNLManager.h"
+#include "RQ3Installation.h"
+#include "RQ3TestSupport.h"
+#include "SysInfoApi.h"
+#include "WinPath.h"
+#include "XmlWellFormed.h"
+
+namespace {
+
+std::vector<std::string> lines(const std::string& bytes) {
+  std::vector<std::string> out;
+  std::istringstream in(bytes);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+bool hasLine(const std::vector<std::string>& all, const std::string& line) {
+  return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+// Position of the first line equal to `line` at or after `from`; -1 when absent.
+int indexOf(const std::vector<std::string>& all, const std::string& line, int from = 0) {
+  for (size_t i = static_cast<size_t>(from); i < all.size(); ++i)
+    if (all[i] == line) return static_cast<int>(i);
+  return -1;
+}
+
+class JournalTest : public rq3test::TempDirTest {
+ protected:
+  void SetUp() override {
+    rq3test::TempDirTest::SetUp();
+    JNLManager::removeInstance();
+    catlib::setLoginName(std::string("Jo Doe:x"));
+    win::system::setComputerName(std::string("BOX"));
+    _install = std::make_unique<rq3test::Installation>(dir());
+  }
+
+  void TearDown() override {
+    JNLManager::removeInstance();
+    catlib::setLoginName(std::nullopt);
+    catlib::setLoginNameUnavailable(false);
+    win::system::setComputerName(std::nullopt);
+    win::system::setComputerNameUnavailable(false);
+    win::system::setProcessorType(std::nullopt);
+    _install.reset();
+    rq3test::TempDirTest::TearDown();
+  }
+
+  rq3test::Installation& install() { return *_install; }
+
+  JNLManager* open(const char* level, int command = 5, bool debug = false, const char* os = "win_b64") {
+    install().build();
+    JNLManager* journal = JNLManager::getInstance();
+    _openRc = journal->open(command, level, os, "1.0", "V5R28", debug);
+    _xml = journal->get_xml_file_path().CastToCharPtr();
+    _syslog = journal->get_syslog_file_path().CastToCharPtr();
+    _pjl = journal->get_pjl_file_path().CastToCharPtr();
+    _csv = journal->get_csv_file_path().CastToCharPtr();
+    _name = journal->get_file_name().CastToCharPtr();
+    return journal;
+  }
+
+  // The names of the journal files in TEMP.
+  std::vector<std::string> journalFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(_install->tempDir()))
+      if (entry.path().filename().string().rfind("klix_catia", 0) == 0)
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static std::string read(const std::string& path) { return rq3test::readFile(win::hostPath(path)); }
+  std::vector<std::string> xml() const { return lines(read(_xml)); }
+  std::vector<std::string> syslog() const { return lines(read(_syslog)); }
+
+  std::unique_ptr<rq3test::Installation> _install;
+  int _openRc = -1;
+  std::string _xml, _syslog, _pjl, _csv, _name;
+};
+
+// The check itself finds what would break a reader.
+TEST(XmlWellFormed, FindsBrokenJournals) {
+  EXPECT_EQ("", xmlcheck::problem("<?xml version=\"1.0\" ?>\n<r>\n<f id=\"a&amp;b\">x &lt; y</f>\n</r>\n"));
+  for (const char* bad : {"<r>a & b</r>", "<r>a < b</r>", "<r><f></r>", "<r></r><s></s>",
+                          "<r><f id=\"a\"b\"></f></r>", "<r>", "text<r></r>"})
+    EXPECT_NE("", xmlcheck::problem(bad)) << bad;
+}
+
+// ---------------------------------------------------------------------------
+// Files and their names
+
+TEST_F(JournalTest, WritesTheFilesOfItsLevelInTemp) {
+  struct Case {
+    const char* level;
+    std::vector<std::string> extensions;
+  } cases[] = {
+      {"NO", {".syslog"}},
+      {"YES", {".syslog", ".xml"}},
+      {"yes", {".syslog", ".xml"}},
+      {"PERF", {".pjl", ".syslog"}},
+      {"PERF_CSV", {".csv", ".syslog", ".xml"}},
+      {"perf_csv", {".csv", ".syslog", ".xml"}},
+      {"", {".syslog"}},
+      {"LOUD", {".syslog"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    std::filesystem::remove_all(install().tempDir());
+    JNLManager* journal = open(c.level);
+    EXPECT_EQ(0, _openRc);
+    journal->writeFunctionBegin("A::run");
+    journal->writeFunctionEnd("A::run", 0);
+    EXPECT_EQ(0, journal->close());
+
+    // "klix_catia", the login (blank and colon replaced, lower case), the time, the keyword.
+    EXPECT_TRUE(std::regex_match(_name, std::regex("klix_catia_jo_doe_x_[0-9]+_save"))) << _name;
+    std::vector<std::string> expected;
+    for (const std::string& ext : c.extensions) expected.push_back(_name + ext);
+    EXPECT_EQ(expected, journalFiles());
+    EXPECT_EQ(install().tempDir() + "/" + _name + ".syslog", win::hostPath(_syslog));
+    if (std::find(c.extensions.begin(), c.extensions.end(), ".xml") != c.extensions.end()) {
+      EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+    }
+  }
+}
+
+TEST_F(JournalTest, NamesWithoutLoginAndForOtherCommands) {
+  catlib::setLoginNameUnavailable(true);
+  testing::internal::CaptureStdout();
+  open("NO", 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ("klix_catia_load", _name);
+  EXPECT_NE(std::string::npos, out.find("Error - Can not get user name"));
+  EXPECT_TRUE(rq3test::fileExists(install().tempDir() + "/klix_catia_load.syslog"));
+  // No "User Name : " line in the header without a login.
+  for (const std::string& line : syslog()) EXPECT_EQ(std::string::npos, line.find("User Name"));
+  JNLManager::getInstance()->close();
+
+  catlib::setLoginNameUnavailable(false);
+  catlib::setLoginName(std::string("A(b)|C*d?e"));
+  open("NO", 121);
+  EXPECT_TRUE(std::regex_match(_name, std::regex("klix_catia_a_b__c_d_e_[0-9]+_start_quill_view_hosted")))
+      << _name;
+}
+
+// ---------------------------------------------------------------------------
+// Level 1
+
+TEST_F(JournalTest, Level1WritesNestedFunctionsAndEscapedMessages) {
+  JNLManager* journal = open("YES");
+  EXPECT_EQ(JNLManager::_CteLEVEL_YES, journal->get_journal_level());
+  EXPECT_EQ(0, journal->writeFunctionBegin("A::run", "first & <best>"));
+  EXPECT_EQ(0, journal->writeMsg("value <%d> & \"co\"", 3));
+  EXPECT_EQ(0, journal->writeFunctionBegin("B::step"));
+  EXPECT_EQ(0, journal->writeMsg("%s", ""));  // empty texts are not written
+  EXPECT_EQ(0, journal->writeFunctionEnd("B::step", -1));
+  EXPECT_EQ(0, journal->writeFunctionEnd("A::run", 0));
+  EXPECT_EQ(0, journal->close());
+
+  std::vector<std::string> x = xml();
+  ASSERT_GE(x.size(), 3u);
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>", x[0]);
+  EXPECT_EQ("<" + _name + ">", x[1]);
+  EXPECT_EQ("<config>", x[2]);
+  EXPECT_EQ("</" + _name + ">", x.back());
+  int body = indexOf(x, "</config>");
+  ASSERT_GT(body, 0);
+  std::vector<std::string> records(x.begin() + body + 1, x.end() - 1);
+  std::vector<std::string> expected = {
+      "<function id=\"A::run\">",
+      "<info> first &amp; &lt;best&gt; </info>",
+      "<msg> value &lt;3&gt; &amp; \"co\" </msg>",
+      "<function id=\"B::step\">",
+      "<info> exit function id=\"B::step\" </info>",
+      "</function>",
+      "<return>failcode=0</return> ",
+      "<info> exit function id=\"A::run\" </info>",
+      "</function>",
+  };
+  EXPECT_EQ(expected, records);
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+}
+
+TEST_F(JournalTest, Level1ErrorsReturnsSyslogAndDebugBlocks) {
+  JNLManager* journal = open("YES");
+  EXPECT_EQ(0, journal->writeError("bad %s", "a<b"));
+  EXPECT_EQ(0, journal->writeReturn("rc = %d", 4));
+  EXPECT_EQ(0, journal->writeMsgSyslog("seen & %s", "logged"));
+  EXPECT_EQ(0, journal->writeMsgDbg("<ENVManagerValues>\n<KEY>\nv\n</KEY>\n</ENVManagerValues>", "Values"));
+  EXPECT_EQ(0, journal->writeMsgDev("dev line only at the performance levels"));
+  EXPECT_EQ(0, journal->writeFunctionBegin("Q::\"quoted\""));
+  EXPECT_EQ(0, journal->writeFunctionEnd("Q::\"quoted\"", 7));
+  journal->close();
+
+  std::vector<std::string> x = xml();
+  EXPECT_TRUE(hasLine(x, "<error> bad a&lt;b </error>"));
+  EXPECT_TRUE(hasLine(x, "<return> rc = 4 </return>"));
+  EXPECT_TRUE(hasLine(x, "<syslog> seen &amp; logged </syslog>"));
+  int dbg = indexOf(x, "<dbg>");
+  ASSERT_GE(dbg, 0);
+  EXPECT_EQ("<info>Values</info>", x[static_cast<size_t>(dbg + 1)]);
+  EXPECT_EQ("<ENVManagerValues>", x[static_cast<size_t>(dbg + 2)]);
+  EXPECT_EQ("</dbg>", x[static_cast<size_t>(dbg + 7)]);
+  EXPECT_TRUE(hasLine(x, "<function id=\"Q::&quot;quoted&quot;\">"));
+  EXPECT_TRUE(hasLine(x, "<return>failcode=7</return> "));
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+
+  std::vector<std::string> s = syslog();
+  EXPECT_TRUE(hasLine(s, "Error: bad a<b"));
+  EXPECT_TRUE(hasLine(s, "seen & logged"));
+  for (const std::string& line : s) EXPECT_EQ(std::string::npos, line.find("dev line"));
+}
+
+TEST_F(JournalTest, LevelZeroWritesOnlyTheSystemLog) {
+  JNLManager* journal = open("NO");
+  EXPECT_EQ(0, journal->writeFunctionBegin("A::run"));
+  EXPECT_EQ(0, journal->writeFunctionEnd("A::run", 1));
+  EXPECT_EQ(JNLManager::_CteERR_FILE_NOT_OPEN, journal->writeMsg("no journal"));
+  EXPECT_EQ(JNLManager::_CteERR_FILE_NOT_OPEN, journal->writeMsgDbg("body", ""));
+  EXPECT_EQ(0, journal->writeMsgSyslog("to the system log"));
+  EXPECT_EQ(0, journal->writeError("an error"));
+  EXPECT_EQ(0, journal->close());
+  std::vector<std::string> s = syslog();
+  EXPECT_TRUE(hasLine(s, "to the system log"));
+  EXPECT_TRUE(hasLine(s, "Error: an error"));
+}
+
+TEST_F(JournalTest, SyslogHeaderNamesTheRunAndTheMachine) {
+  win::system::setProcessorType(586);
+  install().language("de");
+  open("NO", 5, true);
+  JNLManager::getInstance()->close();
+  std::vector<std::string> s = syslog();
+  std::string marker = "-------- " + _name + " --------";
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_EQ(marker, s.front());
+  EXPECT_EQ(marker, s.back());
+  std::vector<std::string> header(s.begin() + 1, s.begin() + 7);
+  EXPECT_EQ("User Name : Jo Doe:x", header[0]);
+  EXPECT_EQ("Machine Name : BOX", header[1]);
+  EXPECT_TRUE(std::regex_match(header[2], std::regex("# Processors : [1-9][0-9]*"))) << header[2];
+  EXPECT_EQ("Machine Type : Intel Pentium", header[3]);
+  EXPECT_EQ("OS : Windows (win_b64)", header[4]);
+  EXPECT_TRUE(std::regex_match(header[5], std::regex("Memory Structure \\(bytes long\\) : [0-9]+")))
+      << header[5];
+  EXPECT_TRUE(std::regex_match(s[7], std::regex("Total Physical Memory : [0-9]+Mb"))) << s[7];
+  EXPECT_TRUE(hasLine(s, "Klix Version : 1.0"));
+  EXPECT_TRUE(hasLine(s, "CATIA Version : V5R28"));
+  EXPECT_TRUE(hasLine(s, "CATIA Language : de"));
+  int debug = indexOf(s, "Debug mode : activated.");
+  ASSERT_GT(debug, 0);
+  EXPECT_EQ("    - \"SocketV5.out\" file must be created.", s[static_cast<size_t>(debug + 1)]);
+  EXPECT_EQ("    - debug file exist : ", s[static_cast<size_t>(debug + 2)]);
+  EXPECT_EQ("        + \"export_tmp\" directory would not be deleted.", s[static_cast<size_t>(debug + 3)]);
+  EXPECT_EQ("        + Vek output files must be created : RQ3CAAVekSession_printAll_end_phase_{1,2,3}.xml",
+            s[static_cast<size_t>(debug + 4)]);
+  EXPECT_EQ(static_cast<size_t>(debug + 6), s.size());
+}
+
+TEST_F(JournalTest, HeaderWithoutMachineNameAndForAnotherSystem) {
+  win::system::setComputerNameUnavailable(true);
+  win::system::setProcessorType(0);
+  testing::internal::CaptureStdout();
+  open("YES", 5, false, "linux");
+  std::string out = testing::internal::GetCapturedStdout();
+  JNLManager::getInstance()->close();
+  EXPECT_NE(std::string::npos, out.find("Warning - Can not get machine name"));
+  std::vector<std::string> x = xml();
+  EXPECT_TRUE(hasLine(x, "Machine Name : "));
+  EXPECT_TRUE(hasLine(x, "Machine Type : (unknown)"));
+  EXPECT_TRUE(hasLine(x, "OS : "));
+  EXPECT_TRUE(hasLine(x, "User Name : Jo Doe:x"));
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+}
+
+TEST_F(JournalTest, LoginNameThatIsNoXmlNameKeepsTheJournalWellFormed) {
+  catlib::setLoginName(std::string("o'brien;#1&<x>"));
+  JNLManager* journal = open("YES");
+  journal->writeFunctionBegin("A::run");
+  journal->writeFunctionEnd("A::run", 0);
+  journal->close();
+  EXPECT_TRUE(std::regex_match(_name, std::regex("klix_catia_o'brien;#1__x__[0-9]+_save"))) << _name;
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+  EXPECT_TRUE(hasLine(xml(), "User Name : o'brien;#1&amp;&lt;x&gt;"));
+}
+
+// ---------------------------------------------------------------------------
+// Level 3: times, memory and statistics
+
+TEST_F(JournalTest, Level3WritesTimesMemoryAndStatistics) {
+  JNLManager* journal = open("PERF_CSV");
+  EXPECT_EQ(0, journal->writeFunctionBegin("A::run", "info"));
+  EXPECT_EQ(0, journal->writeMsg("not at level 3"));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(0, journal->writeFunctionBegin("B::step"));
+    EXPECT_EQ(0, journal->writeFunctionEnd("B::step", -1));
+  }
+  EXPECT_EQ(0, journal->writeCorvaneTimeBegin("request"));
+  EXPECT_EQ(0, journal->writeCorvaneTimeEnd());
+  // The same function twice in a row: one element, the first end only lowers its depth.
+  EXPECT_EQ(0, journal->writeFunctionBegin("C::again"));
+  EXPECT_EQ(0, journal->writeFunctionBegin("C::again"));
+  EXPECT_EQ(0, journal->writeFunctionEnd("C::again", -1));
+  EXPECT_EQ(0, journal->writeFunctionEnd("C::again", -1));
+  EXPECT_EQ(0, journal->writeFunctionEnd("A::run", 0));
+  EXPECT_EQ(0, journal->close());
+
+  std::vector<std::string> x = xml();
+  EXPECT_FALSE(hasLine(x, "<msg> not at level 3 </msg>"));
+  int end = indexOf(x, "<return>failcode=0</return> ");
+  ASSERT_GE(end, 2);
+  EXPECT_TRUE(std::regex_match(x[static_cast<size_t>(end - 2)], std::regex("<memory> -?[0-9]+ </memory>")));
+  EXPECT_TRUE(
+      std::regex_match(x[static_cast<size_t>(end - 1)], std::regex("<time> [0-9]+\\.[0-9]{6} </time>")));
+  // Every begin writes its function line, every end closes one.
+  EXPECT_EQ(2, std::count(x.begin(), x.end(), std::string("<function id=\"C::again\">")));
+  EXPECT_EQ(1, std::count(x.begin(), x.end(), std::string("<function id=\"CORVANE_TIME\">")));
+  EXPECT_EQ(6, std::count(x.begin(), x.end(), std::string("</function>")));
+  // One time record per finished element: A, B twice, the wait, C once.
+  EXPECT_EQ(
+      5, std::count_if(x.begin(), x.end(), [](const std::string& l) { return l.rfind("<time>", 0) == 0; }));
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+
+  std::vector<std::string> csv = lines(read(_csv));
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ(
+      "name;info;hit_count;time_total;time_max;time_min;time_avg;time_total_children;time_max_children;"
+      "time_min_children;time_avg_children;memory_total;memory_max;memory_min;memory_avg;memory_total_"
+      "children;"
+      "memory_max_children;memory_min_children;memory_avg_children;time_total_children_corvane;",
+      csv[0]);
+  std::map<std::string, std::vector<std::string>> rows;
+  for (size_t i = 1; i < csv.size(); ++i) {
+    std::vector<std::string> fields;
+    std::istringstream in(csv[i]);
+    std::string f;
+    while (std::getline(in, f, ';')) fields.push_back(f);
+    ASSERT_EQ(20u, fields.size()) << csv[i];
+    rows[fields[0]] = fields;
+  }
+  // The wait on the PDM side has no row of its own.
+  ASSERT_EQ(3u, rows.size());
+  EXPECT_EQ("info", rows["A::run"][1]);
+  EXPECT_EQ("1", rows["A::run"][2]);
+  EXPECT_EQ("2", rows["B::step"][2]);
+  EXPECT_EQ("1", rows["C::again"][2]);
+}
+
+TEST_F(JournalTest, Level3EndsThatDoNotMatchGoToTheSystemLog) {
+  JNLManager* journal = open("PERF_CSV");
+  EXPECT_EQ(JNLManager::_CteERR_EMPTY_STACK, journal->writeFunctionEnd("A::run", 0));
+  journal->writeFunctionBegin("A::run");
+  EXPECT_EQ(JNLManager::_CteERR_BAD_END, journal->writeFunctionEnd("B::other", 0));
+  EXPECT_EQ(0, journal->writeFunctionEnd("A::run", 0));
+  journal->close();
+  std::vector<std::string> s = syslog();
+  EXPECT_TRUE(hasLine(s, "JNLManager::writeFunctionEnd : Warning - Empty stack"));
+  EXPECT_TRUE(hasLine(
+      s,
+      "JNLManager::writeFunctionEnd : Error - Bad end trace : no matching element  : B::other vs. A::run"));
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+}
+
+TEST_F(JournalTest, CloseWithCallsStillOpenReportsThemAndClosesTheXml) {
+  for (const char* level : {"PERF_CSV", "YES"}) {
+    SCOPED_TRACE(level);
+    JNLManager* journal = open(level);
+    journal->writeFunctionBegin("Outer::run");
+    journal->writeFunctionBegin("Inner::step");
+    EXPECT_EQ(0, journal->close());
+    EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+    if (std::string(level) == "PERF_CSV") {
+      std::vector<std::string> s = syslog();
+      int outer = indexOf(s, "Outer::run : Information - </function> not found");
+      int inner = indexOf(s, "Inner::step : Information - </function> not found");
+      ASSERT_GE(outer, 0);
+      EXPECT_EQ(outer + 1, inner);
+    }
+  }
+}
+
+TEST_F(JournalTest, EndWithoutBeginAtLevel1KeepsTheXmlWellFormed) {
+  JNLManager* journal = open("YES");
+  EXPECT_EQ(0, journal->writeFunctionEnd("Never::begun", 2));
+  journal->close();
+  EXPECT_TRUE(hasLine(xml(), "<return>failcode=2</return> "));
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+}
+
+// ---------------------------------------------------------------------------
+// Level 2: the timing trace
+
+TEST_F(JournalTest, Level2WritesTheTimingTrace) {
+  JNLManager* journal = open("PERF");
+  journal->writeFunctionBegin("A::run");
+  journal->writeCorvaneTimeBegin("GetStatus");
+  journal->writeCorvaneTimeEnd();
+  EXPECT_EQ(0, journal->writeMsgDev(true, "dev %d", 1));
+  EXPECT_EQ(0, journal->writeMsgDev(false, "hidden"));
+  journal->writeFunctionEnd("A::run", 0);
+  EXPECT_EQ(0, journal->close());
+
+  std::vector<std::string> pjl = lines(read(_pjl));
+  ASSERT_EQ(7u, pjl.size());
+  EXPECT_TRUE(std::regex_match(
+      pjl[0],
+      std::regex("[0-9]+\\|HD\\|[0-9]+\\|CATIA\\|1\\.0\\|win_b64\\|V5R28\\|[0-9]{4}-[0-9]{2}-[0-9]{2} "
+                 "[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+      << pjl[0];
+  EXPECT_TRUE(std::regex_match(pjl[1], std::regex("[0-9]+\\|EN\\|A::run")));
+  EXPECT_TRUE(std::regex_match(pjl[2], std::regex("[0-9]+\\|IS\\|memory\\|[0-9]+")));
+  EXPECT_TRUE(std::regex_match(pjl[3], std::regex("[0-9]+\\|RQ\\|CORVANE_TIME\\|GetStatus")));
+  EXPECT_TRUE(std::regex_match(pjl[4], std::regex("[0-9]+\\|RS")));
+  EXPECT_TRUE(std::regex_match(pjl[5], std::regex("[0-9]+\\|EX")));
+  EXPECT_TRUE(std::regex_match(pjl[6], std::regex("[0-9]+\\|TR")));
+  std::vector<std::string> s = syslog();
+  EXPECT_TRUE(hasLine(s, "dev 1"));
+  EXPECT_FALSE(hasLine(s, "hidden"));
+}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+TEST_F(JournalTest, SecondOpenKeepsItsFilesAndCloseEndsTheRun) {
+  int opens = JNLManager::get_nb_instance();
+  JNLManager* journal = open("YES", 5);
+  std::string firstXml = _xml;
+  EXPECT_EQ(opens + 1, JNLManager::get_nb_instance());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(JNLManager::_CteERR_FILE_ALREADY_OPEN, journal->open(6, "YES", "win_b64", "1.0", "V5R28", false));
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos,
+            out.find("JNLManager::open : Warning - File already opened data will be overwritten"));
+  EXPECT_EQ(firstXml, journal->get_xml_file_path().CastToCharPtr());
+  EXPECT_EQ(opens + 2, JNLManager::get_nb_instance());
+  EXPECT_EQ(0, journal->close());
+
+  // After the close a fresh journal has no file: records find none.
+  JNLManager* fresh = JNLManager::getInstance();
+  EXPECT_EQ(0, fresh->get_journal_level());
+  EXPECT_EQ(JNLManager::_CteERR_FILE_NOT_OPEN, fresh->writeMsgSyslog("lost"));
+  EXPECT_EQ(JNLManager::_CteERR_CLOSE, fresh->close());
+}
+
+TEST_F(JournalTest, OpenFailsWhenTempCannotTakeTheFiles) {
+  install().build();
+  env().set("TEMP", dir() + "/missing");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(JNLManager::_CteERR_OPEN_SYSLOG,
+            JNLManager::getInstance()->open(5, "YES", "win_b64", "1.0", "V5R28", false));
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, out.find("JNLManager::open : Error - Error opening file file = "));
+  EXPECT_EQ(JNLManager::_CteERR_CLOSE, JNLManager::getInstance()->close());
+}
+
+TEST_F(JournalTest, StdCoutReplacesNumberedPlaceholders) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(0, JNLManager::writeMsgStdCout("%10|%1|%2|%3|%4|%5|%6|%7|%8|%9", 10, "a", "b", "c", "d", "e", "f",
+                                           "g", "h", "i", "j"));
+  EXPECT_EQ(0, JNLManager::writeMsgStdCout("%1 keeps %2", 2, "%2", "two"));
+  EXPECT_EQ(JNLManager::_CteERR_CHARACTER_NOT_FOUND, JNLManager::writeMsgStdCout("no place", 1, "x"));
+  EXPECT_EQ(JNLManager::_CteERR_EMPTY_STRING, JNLManager::writeMsgStdCout("", 1, "x"));
+  std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
+  std::vector<std::string> expected = {
+      "j|a|b|c|d|e|f|g|h|i",
+      "%2 keeps two",
+      "JNLManager::writeMsgStdCout : Warning - Character not foundchar='%1'",
+      "no place",
+      "JNLManager::writeMsgStdCout : Warning - Empty string",
+      "",
+  };
+  EXPECT_EQ(expected, out);
+}
+
+}  // namespace

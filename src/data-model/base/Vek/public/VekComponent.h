@@ -1,0 +1,167 @@
+// Base of every model object that takes part in relations: a UID, a property
+// set (created by the first add) and two stores of links.
+//
+// Typed links: type (EnumLinkType) -> link name -> key -> target. The key is
+// the target's UID when linked, except for occurrence children (WSP_ABS,
+// ABS_ABS), keyed by the child's UID followed by its "Parent_Comp". An entry is
+// never replaced; entries go only with release. Links are one-sided: each end
+// that navigates registers its own entry.
+//
+// Relation links: VekLink objects (type 19) filed by relation name, in
+// registration order, on both of their ends.
+//
+// The component owns its stores and its properties, never the components it
+// links to nor the VekLink objects. Maps and vectors returned as "own" belong
+// to the component; those returned as "new" belong to the caller, who destroys
+// the container, never its elements.
+#pragma once
+
+#include "CATListOfCATUnicodeString.h"
+#include "CATUnicodeString.h"
+#include "VekObject.h"
+
+class TYPMapCATUnicodeStringPVoid;
+class TYPMapIntPVoid;
+class TYPVectorCATUnicodeString;
+class TYPVectorInt;
+class TYPVectorPVekLink;
+class VekLink;
+class VekPropertySet;
+
+class VekComponent : public VekObject {
+ public:
+  VekComponent();
+  ~VekComponent();
+  VekComponent(const VekComponent&) = delete;
+  VekComponent& operator=(const VekComponent&) = delete;
+
+  CATUnicodeString get_UID() const;
+  void set_UID(CATUnicodeString uid);
+
+  unsigned char isAbsolute() const;
+  unsigned char isWorkSpace() const;
+
+  // Properties (see VekPropertySet).
+  void addStringProperty(CATUnicodeString name, CATUnicodeString value);
+  void addIntegerProperty(CATUnicodeString name, int value);
+  void addBooleanProperty(CATUnicodeString name, unsigned char value);
+  void addMatrixProperty(CATUnicodeString name, const double matrix[16]);
+  void addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value,
+                          unsigned char overwrite);
+  void addStringArrayProperty(CATUnicodeString name, CATUnicodeString element);
+  void addStringListProperty(CATUnicodeString name, CATListValCATUnicodeString list);
+  CATUnicodeString getStringProperty(CATUnicodeString name);
+  int getIntegerProperty(CATUnicodeString name);
+  unsigned char getBooleanProperty(CATUnicodeString name);
+  double* getMatrixProperty(CATUnicodeString name);
+  TYPVectorCATUnicodeString* getDynamicProperty(CATUnicodeString name);
+  TYPVectorCATUnicodeString* getStringArrayProperty(CATUnicodeString name);
+  CATListValCATUnicodeString* getStringListProperty(CATUnicodeString name);
+  int getPropertiesCount();
+  CATUnicodeString getPropertyNameByIndex(int index);
+  int getPropertyTypeByIndex(int index);
+  CATUnicodeString getStringPropertyByIndex(int index);
+  int getIntegerPropertyByIndex(int index);
+  unsigned char getBooleanPropertyByIndex(int index);
+  double* getMatrixPropertyByIndex(int index);
+
+  // Own key maps of "LINKNAME_CHILD" / "LINKNAME_PARENT" of the type, or null.
+  TYPMapCATUnicodeStringPVoid* getChildrenComponents(int type);
+  TYPMapCATUnicodeStringPVoid* getParentComponents(int type);
+  // Entries of those maps; -1 when the map does not exist.
+  int getChildrenCount(int type);
+  int getParentsCount(int type);
+
+  // Files an existing link under its relation name (no duplicate check).
+  void addGRMLink(VekLink* link);
+  // Empties the vector and appends every relation link of this component. 0.
+  long getAllLinks(TYPVectorPVekLink& links);
+
+  // Removes every link and property; the class name and the UID stay.
+  void release();
+  // Style 0 text, style 1 XML-like; anything else "unknown style".
+  CATUnicodeString print(int style);
+
+  // Kept for the interface; nothing is saved or restored.
+  void saveProperties();
+  void saveLinks();
+  void saveGRMLinks();
+  int restoreProperties();
+  int restoreLinks();
+  int restoreGRMLinks();
+  int getPropertiesSize();
+  int getLinkSize();
+  int getGRMLinkSize();
+
+ protected:
+  void addIntegerArrayProperty(CATUnicodeString name, int element);
+  void addBooleanArrayProperty(CATUnicodeString name, unsigned char element);
+  TYPVectorInt* getIntegerArrayProperty(CATUnicodeString name);
+  TYPVectorInt* getBooleanArrayProperty(CATUnicodeString name);
+
+  // Typed links, adding: the target goes under (type, name, key) unless the key
+  // holds one already.
+  void addComponent(VekComponent* target, int type, CATUnicodeString name);
+  void addChildrenComponent(VekComponent* target, int type);
+  void addParentComponent(VekComponent* target, int type);
+  // Keyed by the child's UID and "Parent_Comp".
+  void addAbsolute(VekComponent* child, int type, CATUnicodeString name);
+  // Keyed by this component's UID and "Parent_Comp".
+  void addParentAbsolute(VekComponent* parent, int type, CATUnicodeString name);
+
+  // Typed links, reading (own maps; null when absent).
+  TYPMapCATUnicodeStringPVoid* getComponents(int type);
+  TYPMapCATUnicodeStringPVoid* getComponents(int type, CATUnicodeString name);
+  VekComponent* getComponent(int type, CATUnicodeString name, CATUnicodeString key);
+  // The index-th key map (from 0) of the type's link names; the name is ignored.
+  TYPMapCATUnicodeStringPVoid* getComponent(int type, CATUnicodeString name, int index);
+  VekComponent* getChildrenComponent(int type, int index);
+  VekComponent* getParentComponent(int type, int index);
+  VekComponent* getChildrenComponent(int type, CATUnicodeString key);
+  VekComponent* getParentComponent(int type, CATUnicodeString key);
+  VekComponent* getChildrenComponent(int type, CATUnicodeString key1, CATUnicodeString key2);
+
+  // A link (relation, this, secondary): the existing one when there is one
+  // (except for the shape-representation and design-table relations, which
+  // always get a new link), else a new link filed on both ends.
+  VekLink* addGRMLink(CATUnicodeString relation, VekComponent* secondary);
+  // Own relation-name map (name -> link vector) and vectors; null when absent.
+  TYPMapCATUnicodeStringPVoid* getAllGRMLinks();
+  TYPVectorPVekLink* getGRMLinks(CATUnicodeString relation);
+  // New vector of the links of that name whose primary is a kind of class1 or
+  // whose secondary is a kind of class2; null without links of that name.
+  TYPVectorPVekLink* getGRMLinks(CATUnicodeString relation, CATUnicodeString class1, CATUnicodeString class2);
+  // New map "p_returned_map" of such vectors for every relation name (the
+  // caller destroys the map and its vectors); null without relation links.
+  TYPMapCATUnicodeStringPVoid* getAllGRMLinks(CATUnicodeString class1, CATUnicodeString class2);
+
+  // Where-used: ends are compared by UID.
+  VekLink* getGRMLinksWhereUsedAsPrimary(CATUnicodeString relation, VekComponent* secondary);
+  TYPVectorPVekLink* getGRMLinksWhereUsedAsPrimary(VekComponent* secondary);
+  TYPVectorPVekLink* getGRMLinksWhereUsedAsPrimary(CATUnicodeString relation, CATUnicodeString className);
+  TYPVectorPVekLink* getGRMLinksWhereUsedAsPrimary(CATUnicodeString relation);
+  VekLink* getGRMLinksWhereUsedAsSecondary(CATUnicodeString relation, VekComponent* primary);
+  TYPVectorPVekLink* getGRMLinksWhereUsedAsSecondary(VekComponent* primary);
+  TYPVectorPVekLink* getGRMLinksWhereUsedAsSecondary(CATUnicodeString relation, CATUnicodeString className);
+  TYPVectorPVekLink* getGRMLinksWhereUsedAsSecondary(CATUnicodeString relation);
+  unsigned char hasGRMLinkWhereUsedAsSecondary(CATUnicodeString relation, CATUnicodeString className);
+
+  // Changes with every typed link added and with release; lets a subclass know
+  // that what it derived from its links is out of date.
+  unsigned long get_LinksVersion() const { return _links_version; }
+  // Changes with every set_UID of any component.
+  static unsigned long get_UIDsVersion() { return _uids_version; }
+
+ private:
+  CATUnicodeString _uid;
+  TYPMapIntPVoid* _p_grm_links_map;
+  TYPMapIntPVoid* _p_typed_links_map;
+  VekPropertySet* _p_property_set;
+  unsigned long _links_version;
+  static unsigned long _uids_version;
+
+  VekPropertySet* propertySet();
+  void insertTyped(VekComponent* target, int type, const CATUnicodeString& name, const CATUnicodeString& key);
+  TYPMapCATUnicodeStringPVoid* grmNameMap();
+  CATUnicodeString dumpId();
+};

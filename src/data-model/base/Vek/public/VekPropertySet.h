@@ -1,0 +1,97 @@
+// The name-keyed set of properties that a component, a link or the session
+// owns. Names are unique and compared exactly; the set owns its properties.
+//
+// Adding a single value under a name replaces the property of that name,
+// whatever its type. Adding an array element appends to the array of that
+// name (a property of another type under the name is replaced by a new array).
+// Readers return the type's default when the name is absent or holds another
+// type: empty text, -1, 0, null. Pointers returned point into the property and
+// stay valid until it is replaced or destroyed; the caller never frees them.
+//
+// Enumeration by position follows the map's iteration order, not insertion.
+#pragma once
+
+#include "CATListOfCATUnicodeString.h"
+#include "CATUnicodeString.h"
+#include "VekObject.h"
+
+class CATBaseUnknown;
+class TYPMapCATUnicodeStringPVoid;
+class TYPVectorCATUnicodeString;
+class TYPVectorInt;
+class TYPVectorPVekProperty;
+class VekProperty;
+
+class VekPropertySet : public VekObject {
+ public:
+  VekPropertySet();
+  ~VekPropertySet();
+  VekPropertySet(const VekPropertySet&) = delete;
+  VekPropertySet& operator=(const VekPropertySet&) = delete;
+
+  // Destroys every property and the map: the set is as new.
+  void release();
+  // Destroys every property and keeps the (empty) map.
+  void clear();
+
+  void addStringProperty(CATUnicodeString name, CATUnicodeString value);
+  void addIntegerProperty(CATUnicodeString name, int value);
+  void addBooleanProperty(CATUnicodeString name, unsigned char value);
+  // The 16 values are copied.
+  void addMatrixProperty(CATUnicodeString name, const double matrix[16]);
+  // Holds one reference on the product (when not null) until the property dies.
+  void addCATIProductProperty(CATUnicodeString name, CATBaseUnknown* product);
+  // The list is copied.
+  void addStringListProperty(CATUnicodeString name, CATListValCATUnicodeString list);
+
+  void addStringArrayProperty(CATUnicodeString name, CATUnicodeString element);
+  void addIntegerArrayProperty(CATUnicodeString name, int element);
+  void addBooleanArrayProperty(CATUnicodeString name, unsigned char element);
+
+  // Name/value list: every pair named key gets the value when overwrite is set
+  // (and keeps its value otherwise); without such a pair, (key, value) is appended.
+  void addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value,
+                          unsigned char overwrite);
+
+  CATUnicodeString getStringPropertyValue(CATUnicodeString name);
+  int getIntegerPropertyValue(CATUnicodeString name);
+  unsigned char getBooleanPropertyValue(CATUnicodeString name);
+  double* getMatrixPropertyValue(CATUnicodeString name);
+  TYPVectorCATUnicodeString* getDynamicPropertyValue(CATUnicodeString name);
+  TYPVectorCATUnicodeString* getStringArrayProperty(CATUnicodeString name);
+  TYPVectorInt* getIntegerArrayProperty(CATUnicodeString name);
+  TYPVectorInt* getBooleanArrayProperty(CATUnicodeString name);
+  CATBaseUnknown* getCATIProductPropertyValue(CATUnicodeString name);
+  CATListValCATUnicodeString* getStringListProperty(CATUnicodeString name);
+
+  unsigned char isPropertyExist(CATUnicodeString name);
+  VekProperty* getProperty(CATUnicodeString name);
+  VekProperty* getProperty(int index);
+  int getPropertiesCount();
+
+  // 0-based positions in the map's order; outside 0 .. count - 1 the default.
+  CATUnicodeString getPropertyNameByIndex(int index);
+  int getPropertyTypeByIndex(int index);
+  CATUnicodeString getStringPropertyByIndex(int index);
+  int getIntegerPropertyByIndex(int index);
+  unsigned char getBooleanPropertyByIndex(int index);
+  double* getMatrixPropertyByIndex(int index);
+
+  // Empties the text array of that name (the property stays): 1, else 0.
+  unsigned char clearStringArrayProperty(CATUnicodeString name);
+
+  // Style 0 text lines, style 1 XML-like lines; anything else "unknown style".
+  CATUnicodeString print(int style);
+
+ private:
+  TYPMapCATUnicodeStringPVoid* _p_properties_map;
+
+  void addProperty(int type, CATUnicodeString name, void* value);
+  void addProperty(VekProperty* property);
+  // A new vector of the properties of that type, in map order (caller destroys
+  // the vector, never the properties).
+  TYPVectorPVekProperty* getProperties(int type);
+  // The property of that name when it has that type.
+  VekProperty* getTyped(const CATUnicodeString& name, int type);
+  void destroyProperties();
+};

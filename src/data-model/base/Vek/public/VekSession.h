@@ -1,0 +1,164 @@
+// The process-wide registry of the data model: components filed by the base
+// class name of their kind, then by their UID at registration; session-wide
+// properties; work-space creation and the ordered queries of the description
+// writer. The session indexes components without owning them.
+//
+// One session is installed at a time. getInstance creates a plain one when
+// none is; the CATIA side derives its own session class and installs an
+// instance with setInstance (giving the function that destroys it as its
+// exact class, since the model has no virtual destructor). Destroying the
+// installed session clears the installed pointer.
+#pragma once
+
+#include <cstdint>
+
+#include "CATUnicodeString.h"
+#include "EnumDocumentType.h"
+#include "VekObject.h"
+#include "WinTypes.h"
+
+class TYPMapCATUnicodeStringPVoid;
+class TYPVectorCATUnicodeString;
+class TYPVectorInt;
+class TYPVectorPVekComponent;
+class TYPVectorPVekDocument;
+class TYPVectorPVekItem;
+class TYPVectorPVekWorkSpace;
+class VekComponent;
+class VekDocument;
+class VekFile;
+class VekItem;
+class VekPropertySet;
+class VekWorkSpace;
+
+class VekSession : public VekObject {
+ public:
+  static const CATUnicodeString _CteCLASS_NAME;  // "VekSession::"
+
+  // The installed session (null until one is installed or created).
+  static VekSession* _p_session_singleton;
+
+  // The installed session; a plain one is created and installed when none is.
+  static VekSession* getInstance();
+  // Releases and destroys the installed session (as its exact class), then
+  // clears the pointer.
+  static void removeInstance();
+
+  VekSession();
+  ~VekSession();
+  VekSession(const VekSession&) = delete;
+  VekSession& operator=(const VekSession&) = delete;
+
+  // Destroys the registry's maps (never a component) and the properties.
+  void release();
+
+  // Registration under the kind's base class name; an entry is never replaced.
+  void addDocument(VekDocument* document);
+  void addFile(VekFile* file);
+  void addItem(VekItem* item);
+  void addWorkSpace(VekWorkSpace* workSpace);
+
+  VekDocument* getDocument(CATUnicodeString uid);
+  VekFile* getFile(CATUnicodeString uid);
+  VekItem* getItem(CATUnicodeString uid);
+  VekWorkSpace* getWorkSpace(CATUnicodeString uid);
+  VekComponent* getComponent(CATUnicodeString className, CATUnicodeString uid);
+  // The first component of that UID in any class map (registry order).
+  VekComponent* getComponent(CATUnicodeString uid);
+
+  // The registry's own UID maps, or null.
+  TYPMapCATUnicodeStringPVoid* getDocuments();
+  TYPMapCATUnicodeStringPVoid* getFiles();
+  TYPMapCATUnicodeStringPVoid* getItems();
+  TYPMapCATUnicodeStringPVoid* getWorkSpaces();
+
+  int getDocumentCount();
+  int getFileCount();
+  int getItemCount();
+  int getWorkSpaceCount();
+
+  // Queries; new containers belong to the caller (never their elements).
+  TYPVectorPVekDocument* getAllVekDocuments();
+  VekDocument* getDocumentByOldName(CATUnicodeString oldName);
+  VekDocument* getDocumentByStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
+  // Items whose "MAJ" is 2; null when no item is registered.
+  TYPVectorPVekItem* getItemsWithMajExisting();
+  VekWorkSpace* getCurrentWorkSpace();
+  TYPVectorPVekWorkSpace* getPassiveWorkSpaces();
+  // The passive work spaces by ascending "WorkspaceIndex" (one per index). 0.
+  long getOrderedPassiveWorkSpaces(TYPVectorPVekWorkSpace*& result);
+  // What a work space or an occurrence reaches through the relation from its
+  // document: work spaces of CAD documents, other documents themselves.
+  TYPVectorPVekComponent* getLinkedComponents(VekComponent* component, const CATUnicodeString& relation);
+  // A visible work space and, depth first, what it reaches through its file
+  // type's relation, each with the document it is written under.
+  long getOrderedLinkedComponents(VekWorkSpace* workSpace, VekDocument* document,
+                                  TYPVectorPVekComponent& components, TYPVectorPVekDocument& documents);
+  // The registered work space "first+++second+++third", created when absent.
+  VekWorkSpace* createWorkSpace(EnumDocumentType type, CATUnicodeString first, CATUnicodeString second,
+                                CATUnicodeString third);
+
+  long setCalculGeometricStatus(unsigned char status);
+  long getCalculGeometricStatus(unsigned char& status);
+  void setGeoDescDocuments(CATUnicodeString documentName);
+  TYPVectorCATUnicodeString* getGeoDescDocuments();
+
+  // Session properties (see VekPropertySet).
+  void addStringProperty(CATUnicodeString name, CATUnicodeString value);
+  void addIntegerProperty(CATUnicodeString name, int value);
+  void addBooleanProperty(CATUnicodeString name, unsigned char value);
+  void addMatrixProperty(CATUnicodeString name, const double matrix[16]);
+  // Never overwrites a pair already there.
+  void addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value);
+  void addStringArrayProperty(CATUnicodeString name, CATUnicodeString element);
+  void addIntegerArrayProperty(CATUnicodeString name, int element);
+  void addBooleanArrayProperty(CATUnicodeString name, unsigned char element);
+  CATUnicodeString getStringProperty(CATUnicodeString name);
+  int getIntegerProperty(CATUnicodeString name);
+  unsigned char getBooleanProperty(CATUnicodeString name);
+  double* getMatrixProperty(CATUnicodeString name);
+  TYPVectorCATUnicodeString* getDynamicProperty(CATUnicodeString name);
+  TYPVectorCATUnicodeString* getStringArrayProperty(CATUnicodeString name);
+  TYPVectorInt* getIntegerArrayProperty(CATUnicodeString name);
+  TYPVectorInt* getBooleanArrayProperty(CATUnicodeString name);
+  int getPropertiesCount();
+  CATUnicodeString getPropertyNameByIndex(int index);
+  int getPropertyTypeByIndex(int index);
+  CATUnicodeString getStringPropertyByIndex(int index);
+  int getIntegerPropertyByIndex(int index);
+  unsigned char getBooleanPropertyByIndex(int index);
+  double* getMatrixPropertyByIndex(int index);
+
+  CATUnicodeString print(int style);
+
+  // h = h * 31 + c over the bytes (signed), from 0; 0 for null or empty.
+  static uint32_t hashCode(const char* text);
+
+ protected:
+  // Installs the session; one installed before is left alone. A session of a
+  // derived class gives the function that destroys it; without one,
+  // removeInstance destroys it as a plain VekSession.
+  static void setInstance(VekSession* session, void (*destroy)(VekSession*) = nullptr);
+
+  void addComponent(VekComponent* component, const CATUnicodeString& className);
+  TYPMapCATUnicodeStringPVoid* getComponents(CATUnicodeString className);
+  unsigned char hasComponent(CATUnicodeString className, CATUnicodeString uid);
+  unsigned char hasComponent(CATUnicodeString uid);
+  unsigned char hasComponents(CATUnicodeString className);
+  void removeComponent(CATUnicodeString className, CATUnicodeString uid);
+  void removeComponent(CATUnicodeString uid);
+  void removeComponents(CATUnicodeString className);
+  void removeAllComponents();
+
+  unsigned char clearStringArrayProperty(CATUnicodeString name);
+
+ private:
+  TYPMapCATUnicodeStringPVoid* _p_components_map;
+  VekPropertySet* _p_property_set;
+
+  static void (*_p_destroy_session)(VekSession*);
+
+  VekPropertySet* propertySet();
+  int countOf(const CATUnicodeString& className);
+  void destroyClassMaps();
+};

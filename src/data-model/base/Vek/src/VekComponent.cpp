@@ -1,0 +1,567 @@
+#include "VekComponent.h"
+
+#include <unordered_set>
+
+#include "EnumLinkType.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPMapIntPVoid.h"
+#include "TYPVectorPVekLink.h"
+#include "UTILString.h"
+#include "VekConstants.h"
+#include "VekLink.h"
+#include "VekModelMaps.h"
+#include "VekPropertySet.h"
+#include "VekUtilities.h"
+
+unsigned long VekComponent::_uids_version = 0;
+
+namespace {
+
+const CATUnicodeString kNoTag;
+const CATUnicodeString kComponentTag("VekComponent");
+const CATUnicodeString kMapTag("TYPMapCATUnicodeStringPVoid");
+const CATUnicodeString kLinkVectorTag("TYPVectorPVekLink");
+const CATUnicodeString kTypedStoreName("MAP_TYPED_LINK");
+const CATUnicodeString kGRMStoreName("MAP_DM_LINK");
+const CATUnicodeString kSubMapName("p_sub_map");
+const CATUnicodeString kSubSubMapName("p_sub_sub_map");
+const CATUnicodeString kReturnedMapName("p_returned_map");
+
+// The key of an occurrence child: its UID followed by its "Parent_Comp".
+CATUnicodeString absoluteKey(VekComponent* child) {
+  return child->get_UID() + child->getStringProperty(_CteVekPROP_PARENT_COMP);
+}
+
+void* objectAt(TYPMapCATUnicodeStringPVoid* map, int index) {
+  if (!map || index < 0) return nullptr;
+  int position = 0;
+  for (TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator(); !it.end(); it.next())
+    if (position++ == index) return it.getObject();
+  return nullptr;
+}
+
+bool hasUID(VekComponent* component, const CATUnicodeString& uid) {
+  return component && component->get_UID() == uid;
+}
+
+bool isAlwaysNewRelation(const CATUnicodeString& relation) {
+  return relation.Compare(_CteCATIA_alternateShapeRep_Link_type) != 0 ||
+         relation.Compare(_CteCATIA_componentShapeRep_Link_type) != 0 ||
+         relation.Compare(_CteREF_CATDESIGNTABLE) != 0;
+}
+
+}  // namespace
+
+VekComponent::VekComponent()
+    : _p_grm_links_map(nullptr), _p_typed_links_map(nullptr), _p_property_set(nullptr), _links_version(0) {}
+
+VekComponent::~VekComponent() { release(); }
+
+CATUnicodeString VekComponent::get_UID() const { return _uid; }
+
+void VekComponent::set_UID(CATUnicodeString uid) {
+  _uid = uid;
+  ++_uids_version;
+}
+
+unsigned char VekComponent::isAbsolute() const { return isAKindOf(_CteVekABSOLUTEOCCURRENCE_CLASSNAME); }
+
+unsigned char VekComponent::isWorkSpace() const { return isAKindOf(_CteVekWORKSPACE_CLASSNAME); }
+
+// ---------------------------------------------------------------------------
+// Properties
+// ---------------------------------------------------------------------------
+
+VekPropertySet* VekComponent::propertySet() {
+  if (!_p_property_set) _p_property_set = new VekPropertySet();
+  return _p_property_set;
+}
+
+void VekComponent::addStringProperty(CATUnicodeString name, CATUnicodeString value) {
+  propertySet()->addStringProperty(name, value);
+}
+void VekComponent::addIntegerProperty(CATUnicodeString name, int value) {
+  propertySet()->addIntegerProperty(name, value);
+}
+void VekComponent::addBooleanProperty(CATUnicodeString name, unsigned char value) {
+  propertySet()->addBooleanProperty(name, value);
+}
+void VekComponent::addMatrixProperty(CATUnicodeString name, const double matrix[16]) {
+  propertySet()->addMatrixProperty(name, matrix);
+}
+void VekComponent::addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value,
+                                      unsigned char overwrite) {
+  propertySet()->addDynamicProperty(name, key, value, overwrite);
+}
+void VekComponent::addStringArrayProperty(CATUnicodeString name, CATUnicodeString element) {
+  propertySet()->addStringArrayProperty(name, element);
+}
+void VekComponent::addStringListProperty(CATUnicodeString name, CATListValCATUnicodeString list) {
+  propertySet()->addStringListProperty(name, list);
+}
+void VekComponent::addIntegerArrayProperty(CATUnicodeString name, int element) {
+  propertySet()->addIntegerArrayProperty(name, element);
+}
+void VekComponent::addBooleanArrayProperty(CATUnicodeString name, unsigned char element) {
+  propertySet()->addBooleanArrayProperty(name, element);
+}
+
+CATUnicodeString VekComponent::getStringProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getStringPropertyValue(name) : CATUnicodeString();
+}
+int VekComponent::getIntegerProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getIntegerPropertyValue(name) : -1;
+}
+unsigned char VekComponent::getBooleanProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getBooleanPropertyValue(name) : 0;
+}
+double* VekComponent::getMatrixProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getMatrixPropertyValue(name) : nullptr;
+}
+TYPVectorCATUnicodeString* VekComponent::getDynamicProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getDynamicPropertyValue(name) : nullptr;
+}
+TYPVectorCATUnicodeString* VekComponent::getStringArrayProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getStringArrayProperty(name) : nullptr;
+}
+CATListValCATUnicodeString* VekComponent::getStringListProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getStringListProperty(name) : nullptr;
+}
+TYPVectorInt* VekComponent::getIntegerArrayProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getIntegerArrayProperty(name) : nullptr;
+}
+TYPVectorInt* VekComponent::getBooleanArrayProperty(CATUnicodeString name) {
+  return _p_property_set ? _p_property_set->getBooleanArrayProperty(name) : nullptr;
+}
+int VekComponent::getPropertiesCount() { return _p_property_set ? _p_property_set->getPropertiesCount() : 0; }
+CATUnicodeString VekComponent::getPropertyNameByIndex(int index) {
+  return _p_property_set ? _p_property_set->getPropertyNameByIndex(index) : CATUnicodeString();
+}
+int VekComponent::getPropertyTypeByIndex(int index) {
+  return _p_property_set ? _p_property_set->getPropertyTypeByIndex(index) : -1;
+}
+CATUnicodeString VekComponent::getStringPropertyByIndex(int index) {
+  return _p_property_set ? _p_property_set->getStringPropertyByIndex(index) : CATUnicodeString();
+}
+int VekComponent::getIntegerPropertyByIndex(int index) {
+  return _p_property_set ? _p_property_set->getIntegerPropertyByIndex(index) : -1;
+}
+unsigned char VekComponent::getBooleanPropertyByIndex(int index) {
+  return _p_property_set ? _p_property_set->getBooleanPropertyByIndex(index) : 0;
+}
+double* VekComponent::getMatrixPropertyByIndex(int index) {
+  return _p_property_set ? _p_property_set->getMatrixPropertyByIndex(index) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Typed links
+// ---------------------------------------------------------------------------
+
+void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeString& name,
+                               const CATUnicodeString& key) {
+  if (!target) return;
+  if (!_p_typed_links_map)
+    _p_typed_links_map = new TYPMapIntPVoid(kTypedStoreName, VekModelMaps::kStoreBuckets);
+  auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
+  if (!names) {
+    names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
+    _p_typed_links_map->insert(type, names, kMapTag);
+  }
+  auto* keys = static_cast<TYPMapCATUnicodeStringPVoid*>(names->find(name, kNoTag));
+  if (!keys) {
+    keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
+    names->insert(name, keys, kMapTag);
+  }
+  if (keys->find(key, kNoTag)) return;
+  if (keys->insert(key, target, kComponentTag)) ++_links_version;
+}
+
+void VekComponent::addComponent(VekComponent* target, int type, CATUnicodeString name) {
+  if (target) insertTyped(target, type, name, target->get_UID());
+}
+
+void VekComponent::addChildrenComponent(VekComponent* target, int type) {
+  addComponent(target, type, _CteLINKNAME_CHILD);
+}
+
+void VekComponent::addParentComponent(VekComponent* target, int type) {
+  addComponent(target, type, _CteLINKNAME_PARENT);
+}
+
+void VekComponent::addAbsolute(VekComponent* child, int type, CATUnicodeString name) {
+  if (child) insertTyped(child, type, name, absoluteKey(child));
+}
+
+void VekComponent::addParentAbsolute(VekComponent* parent, int type, CATUnicodeString name) {
+  if (parent) insertTyped(parent, type, name, absoluteKey(this));
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type) {
+  if (!_p_typed_links_map) return nullptr;
+  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type, CATUnicodeString name) {
+  TYPMapCATUnicodeStringPVoid* names = getComponents(type);
+  return names ? static_cast<TYPMapCATUnicodeStringPVoid*>(names->find(name, kNoTag)) : nullptr;
+}
+
+VekComponent* VekComponent::getComponent(int type, CATUnicodeString name, CATUnicodeString key) {
+  TYPMapCATUnicodeStringPVoid* keys = getComponents(type, name);
+  return keys ? static_cast<VekComponent*>(keys->find(key, kNoTag)) : nullptr;
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::getComponent(int type, CATUnicodeString name, int index) {
+  return static_cast<TYPMapCATUnicodeStringPVoid*>(objectAt(getComponents(type), index));
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::getChildrenComponents(int type) {
+  return getComponents(type, _CteLINKNAME_CHILD);
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::getParentComponents(int type) {
+  return getComponents(type, _CteLINKNAME_PARENT);
+}
+
+int VekComponent::getChildrenCount(int type) {
+  TYPMapCATUnicodeStringPVoid* keys = getChildrenComponents(type);
+  return keys ? keys->size() : -1;
+}
+
+int VekComponent::getParentsCount(int type) {
+  TYPMapCATUnicodeStringPVoid* keys = getParentComponents(type);
+  return keys ? keys->size() : -1;
+}
+
+VekComponent* VekComponent::getChildrenComponent(int type, int index) {
+  return static_cast<VekComponent*>(objectAt(getChildrenComponents(type), index));
+}
+
+VekComponent* VekComponent::getParentComponent(int type, int index) {
+  return static_cast<VekComponent*>(objectAt(getParentComponents(type), index));
+}
+
+VekComponent* VekComponent::getChildrenComponent(int type, CATUnicodeString key) {
+  return getComponent(type, _CteLINKNAME_CHILD, key);
+}
+
+VekComponent* VekComponent::getParentComponent(int type, CATUnicodeString key) {
+  return getComponent(type, _CteLINKNAME_PARENT, key);
+}
+
+VekComponent* VekComponent::getChildrenComponent(int type, CATUnicodeString key1, CATUnicodeString key2) {
+  TYPMapCATUnicodeStringPVoid* keys = getChildrenComponents(type);
+  if (!keys || !keys->find(key1, kNoTag)) return nullptr;
+  return static_cast<VekComponent*>(keys->find(key2, kNoTag));
+}
+
+// ---------------------------------------------------------------------------
+// Relation links
+// ---------------------------------------------------------------------------
+
+TYPMapCATUnicodeStringPVoid* VekComponent::grmNameMap() {
+  if (!_p_grm_links_map) return nullptr;
+  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_grm_links_map->find(GRM_LINK, kNoTag));
+}
+
+void VekComponent::addGRMLink(VekLink* link) {
+  if (!link) return;
+  if (!_p_grm_links_map) _p_grm_links_map = new TYPMapIntPVoid(kGRMStoreName, VekModelMaps::kStoreBuckets);
+  TYPMapCATUnicodeStringPVoid* names = grmNameMap();
+  if (!names) {
+    names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
+    _p_grm_links_map->insert(GRM_LINK, names, kMapTag);
+  }
+  CATUnicodeString relation = link->get_Name();
+  auto* links = static_cast<TYPVectorPVekLink*>(names->find(relation, kNoTag));
+  if (!links) {
+    links = new TYPVectorPVekLink();
+    names->insert(relation, links, kLinkVectorTag);
+  }
+  links->push_back(link);
+}
+
+VekLink* VekComponent::addGRMLink(CATUnicodeString relation, VekComponent* secondary) {
+  if (!secondary) return nullptr;
+  if (!isAlwaysNewRelation(relation)) {
+    if (TYPVectorPVekLink* candidates = getGRMLinksWhereUsedAsPrimary(relation, secondary->get_ClassName())) {
+      VekLink* found = nullptr;
+      for (int i = 0; i < candidates->size() && !found; ++i)
+        if ((*candidates)[i]->get_Secondary() == secondary) found = (*candidates)[i];
+      delete candidates;
+      if (found) return found;
+    }
+  }
+  auto* link = new VekLink(GRM_LINK, relation, this, secondary);
+  addGRMLink(link);
+  secondary->addGRMLink(link);
+  return link;
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::getAllGRMLinks() { return grmNameMap(); }
+
+TYPVectorPVekLink* VekComponent::getGRMLinks(CATUnicodeString relation) {
+  TYPMapCATUnicodeStringPVoid* names = grmNameMap();
+  return names ? static_cast<TYPVectorPVekLink*>(names->find(relation, kNoTag)) : nullptr;
+}
+
+namespace {
+
+// A new vector of the links whose primary is a kind of class1 or whose
+// secondary is a kind of class2.
+TYPVectorPVekLink* filterByKind(TYPVectorPVekLink& links, const CATUnicodeString& class1,
+                                const CATUnicodeString& class2) {
+  auto* result = new TYPVectorPVekLink();
+  for (int i = 0; i < links.size(); ++i) {
+    VekLink* link = links[i];
+    VekComponent* primary = link->get_Primary();
+    VekComponent* secondary = link->get_Secondary();
+    if ((primary && primary->isAKindOf(class1)) || (secondary && secondary->isAKindOf(class2)))
+      result->push_back(link);
+  }
+  return result;
+}
+
+}  // namespace
+
+TYPVectorPVekLink* VekComponent::getGRMLinks(CATUnicodeString relation, CATUnicodeString class1,
+                                             CATUnicodeString class2) {
+  TYPVectorPVekLink* links = getGRMLinks(relation);
+  return links ? filterByKind(*links, class1, class2) : nullptr;
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::getAllGRMLinks(CATUnicodeString class1, CATUnicodeString class2) {
+  TYPMapCATUnicodeStringPVoid* names = grmNameMap();
+  if (!names) return nullptr;
+  auto* result = new TYPMapCATUnicodeStringPVoid(kReturnedMapName, VekModelMaps::kLinkBuckets);
+  for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next()) {
+    auto* links = static_cast<TYPVectorPVekLink*>(it.getObject());
+    if (!links) continue;
+    TYPVectorPVekLink* filtered = filterByKind(*links, class1, class2);
+    if (!result->insert(it.getKey(), filtered, kLinkVectorTag)) delete filtered;
+  }
+  return result;
+}
+
+long VekComponent::getAllLinks(TYPVectorPVekLink& links) {
+  links.clear();
+  TYPMapCATUnicodeStringPVoid* names = grmNameMap();
+  if (!names) return 0;
+  for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next()) {
+    auto* vector = static_cast<TYPVectorPVekLink*>(it.getObject());
+    if (!vector) continue;
+    for (int i = 0; i < vector->size(); ++i) links.push_back((*vector)[i]);
+  }
+  return 0;
+}
+
+VekLink* VekComponent::getGRMLinksWhereUsedAsPrimary(CATUnicodeString relation, VekComponent* secondary) {
+  TYPVectorPVekLink* links = getGRMLinks(relation);
+  if (!links || !secondary) return nullptr;
+  CATUnicodeString secondaryUID = secondary->get_UID();
+  for (int i = 0; i < links->size(); ++i) {
+    VekLink* link = (*links)[i];
+    if (hasUID(link->get_Primary(), _uid) && hasUID(link->get_Secondary(), secondaryUID)) return link;
+  }
+  return nullptr;
+}
+
+TYPVectorPVekLink* VekComponent::getGRMLinksWhereUsedAsPrimary(VekComponent* secondary) {
+  auto* result = new TYPVectorPVekLink();
+  TYPMapCATUnicodeStringPVoid* names = grmNameMap();
+  if (!names || !secondary) return result;
+  CATUnicodeString secondaryUID = secondary->get_UID();
+  for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next()) {
+    auto* links = static_cast<TYPVectorPVekLink*>(it.getObject());
+    for (int i = 0; links && i < links->size(); ++i) {
+      VekLink* link = (*links)[i];
+      if (hasUID(link->get_Primary(), _uid) && hasUID(link->get_Secondary(), secondaryUID))
+        result->push_back(link);
+    }
+  }
+  return result;
+}
+
+TYPVectorPVekLink* VekComponent::getGRMLinksWhereUsedAsPrimary(CATUnicodeString relation,
+                                                               CATUnicodeString className) {
+  TYPVectorPVekLink* links = getGRMLinks(relation);
+  if (!links) return nullptr;
+  auto* result = new TYPVectorPVekLink();
+  if (relation.Compare(_CteREF_CATDESIGNTABLE) != 0) {
+    // Design tables: every link of the name, unfiltered.
+    for (int i = 0; i < links->size(); ++i) result->push_back((*links)[i]);
+    return result;
+  }
+  // A link whose secondary object already came with an earlier link is passed over.
+  std::unordered_set<const VekComponent*> seen;
+  for (int i = 0; i < links->size(); ++i) {
+    VekLink* link = (*links)[i];
+    VekComponent* secondary = link->get_Secondary();
+    if (!seen.insert(secondary).second) continue;
+    if (hasUID(link->get_Primary(), _uid) && secondary && secondary->isAKindOf(className))
+      result->push_back(link);
+  }
+  return result;
+}
+
+TYPVectorPVekLink* VekComponent::getGRMLinksWhereUsedAsPrimary(CATUnicodeString relation) {
+  auto* result = new TYPVectorPVekLink();
+  TYPVectorPVekLink* links = getGRMLinks(relation);
+  for (int i = 0; links && i < links->size(); ++i)
+    if (hasUID((*links)[i]->get_Primary(), _uid)) result->push_back((*links)[i]);
+  return result;
+}
+
+VekLink* VekComponent::getGRMLinksWhereUsedAsSecondary(CATUnicodeString relation, VekComponent* primary) {
+  TYPVectorPVekLink* links = getGRMLinks(relation);
+  if (!links || !primary) return nullptr;
+  CATUnicodeString primaryUID = primary->get_UID();
+  for (int i = 0; i < links->size(); ++i) {
+    VekLink* link = (*links)[i];
+    if (hasUID(link->get_Primary(), primaryUID) && hasUID(link->get_Secondary(), _uid)) return link;
+  }
+  return nullptr;
+}
+
+TYPVectorPVekLink* VekComponent::getGRMLinksWhereUsedAsSecondary(VekComponent* primary) {
+  auto* result = new TYPVectorPVekLink();
+  TYPMapCATUnicodeStringPVoid* names = grmNameMap();
+  if (!names || !primary) return result;
+  CATUnicodeString primaryUID = primary->get_UID();
+  for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next()) {
+    auto* links = static_cast<TYPVectorPVekLink*>(it.getObject());
+    for (int i = 0; links && i < links->size(); ++i) {
+      VekLink* link = (*links)[i];
+      if (hasUID(link->get_Primary(), primaryUID) && hasUID(link->get_Secondary(), _uid))
+        result->push_back(link);
+    }
+  }
+  return result;
+}
+
+TYPVectorPVekLink* VekComponent::getGRMLinksWhereUsedAsSecondary(CATUnicodeString relation,
+                                                                 CATUnicodeString className) {
+  TYPVectorPVekLink* links = getGRMLinks(relation);
+  if (!links) return nullptr;
+  auto* result = new TYPVectorPVekLink();
+  for (int i = 0; i < links->size(); ++i) {
+    VekLink* link = (*links)[i];
+    VekComponent* primary = link->get_Primary();
+    if (hasUID(link->get_Secondary(), _uid) && primary && primary->isAKindOf(className))
+      result->push_back(link);
+  }
+  return result;
+}
+
+TYPVectorPVekLink* VekComponent::getGRMLinksWhereUsedAsSecondary(CATUnicodeString relation) {
+  auto* result = new TYPVectorPVekLink();
+  TYPVectorPVekLink* links = getGRMLinks(relation);
+  for (int i = 0; links && i < links->size(); ++i)
+    if (hasUID((*links)[i]->get_Secondary(), _uid)) result->push_back((*links)[i]);
+  return result;
+}
+
+unsigned char VekComponent::hasGRMLinkWhereUsedAsSecondary(CATUnicodeString relation,
+                                                           CATUnicodeString className) {
+  TYPVectorPVekLink* links = getGRMLinks(relation);
+  for (int i = 0; links && i < links->size(); ++i) {
+    VekLink* link = (*links)[i];
+    VekComponent* primary = link->get_Primary();
+    if (hasUID(link->get_Secondary(), _uid) && primary && primary->isAKindOf(className)) return 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Release and dumps
+// ---------------------------------------------------------------------------
+
+void VekComponent::release() {
+  if (_p_typed_links_map) {
+    for (TYPMapIntPVoidIterator types = _p_typed_links_map->beginIterator(); !types.end(); types.next()) {
+      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
+      if (!names) continue;
+      for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
+        delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
+      delete names;
+    }
+    delete _p_typed_links_map;
+    _p_typed_links_map = nullptr;
+    ++_links_version;
+  }
+  if (_p_grm_links_map) {
+    for (TYPMapIntPVoidIterator types = _p_grm_links_map->beginIterator(); !types.end(); types.next()) {
+      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
+      if (!names) continue;
+      for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
+        delete static_cast<TYPVectorPVekLink*>(it.getObject());
+      delete names;
+    }
+    delete _p_grm_links_map;
+    _p_grm_links_map = nullptr;
+  }
+  delete _p_property_set;
+  _p_property_set = nullptr;
+}
+
+CATUnicodeString VekComponent::dumpId() { return get_ClassName() + _uid; }
+
+CATUnicodeString VekComponent::print(int style) {
+  CATUnicodeString text;
+  CATUnicodeString id = dumpId();
+  if (style == 0) {
+    text += _uid + "\n";
+    text += _p_property_set ? _p_property_set->print(0) : CATUnicodeString("_p_property_set is NULL\n");
+  } else if (style == 1) {
+    text += "\t\t<Class Id=\"" + id + "\" Name=\"" + get_ClassName() + "::" + _uid + "\">\n";
+    text += "\t\t\t<ModelChildren>\n";
+    text += _p_property_set ? _p_property_set->print(1) : CATUnicodeString("_p_property_set is NULL\n");
+    text += "\t\t\t</ModelChildren>\n";
+    text += "\t\t</Class>\n";
+  } else {
+    text += "unknown style";
+  }
+
+  if (TYPMapCATUnicodeStringPVoid* names = grmNameMap()) {
+    for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next()) {
+      auto* links = static_cast<TYPVectorPVekLink*>(it.getObject());
+      for (int i = 0; links && i < links->size(); ++i)
+        text += (*links)[i]->print(style, style == 1 ? id : CATUnicodeString());
+    }
+  }
+
+  if (_p_typed_links_map) {
+    for (TYPMapIntPVoidIterator types = _p_typed_links_map->beginIterator(); !types.end(); types.next()) {
+      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
+      if (!names) continue;
+      CATUnicodeString typeName = VekUtilities::getLinkTypeName(types.getKey());
+      for (TYPMapCATUnicodeStringPVoidIterator name = names->beginIterator(); !name.end(); name.next()) {
+        auto* keys = static_cast<TYPMapCATUnicodeStringPVoid*>(name.getObject());
+        if (!keys) continue;
+        for (TYPMapCATUnicodeStringPVoidIterator key = keys->beginIterator(); !key.end(); key.next()) {
+          if (style == 0) {
+            text += "\t---- " + typeName + " / " + name.getKey() + " ---> " + key.getKey() + "\n";
+          } else if (style == 1) {
+            auto* target = static_cast<VekComponent*>(key.getObject());
+            CATUnicodeString to = (target ? target->get_ClassName() : CATUnicodeString()) + key.getKey();
+            text += "\t\t<Usage From=\"" + id + "\" Id=\"" + UTILString::genUuid() + "\" Name=\"" + typeName +
+                    " / " + name.getKey() + "\" To=\"" + to + "\" />\n";
+          } else {
+            text += "unknown style";
+          }
+        }
+      }
+    }
+  }
+  return text;
+}
+
+void VekComponent::saveProperties() {}
+void VekComponent::saveLinks() {}
+void VekComponent::saveGRMLinks() {}
+int VekComponent::restoreProperties() { return 0; }
+int VekComponent::restoreLinks() { return 0; }
+int VekComponent::restoreGRMLinks() { return 0; }
+int VekComponent::getPropertiesSize() { return 0; }
+int VekComponent::getLinkSize() { return 0; }
+int VekComponent::getGRMLinkSize() { return 0; }

@@ -1,0 +1,17 @@
+// Bucket counts of the maps that the model creates. A model holds a few maps
+// per component and may hold a hundred thousand components, so the maps start
+// small; the host's tables grow with their content.
+#pragma once
+
+namespace VekModelMaps {
+
+// A component's properties.
+const int kPropertyBuckets = 16;
+// The typed-link and relation-link stores (keyed by link type).
+const int kStoreBuckets = 8;
+// Link-name maps and the key maps below them.
+const int kLinkBuckets = 4;
+// The session's registry and its class maps; temporary maps of queries.
+const int kRegistryBuckets = 64;
+
+}  // namespace VekModelMaps

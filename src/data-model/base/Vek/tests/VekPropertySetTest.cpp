@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CATBaseUnknown.h"
+#include "CATListOfCATUnicodeString.h"
+#include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorInt.h"
+#include "VekComponent.h"
+#include "VekConstants.h"
+#include "VekDocument.h"
+#include "VekLink.h"
+#include "VekProperty.h"
+#include "VekPropertySet.h"
+#include "VekSession.h"
+
+namespace {
+
+std::vector<std::string> texts(TYPVectorCATUnicodeString* vector) {
+  std::vector<std::string> out;
+  for (int i = 0; vector && i < vector->size(); ++i) out.push_back((*vector)[i].ConvertToUTF8());
+  return out;
+}
+
+std::vector<int> ints(TYPVectorInt* vector) {
+  std::vector<int> out;
+  for (int i = 0; vector && i < vector->size(); ++i) out.push_back((*vector)[i]);
+  return out;
+}
+
+const double kMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10.5, -2, 3, 1};
+
+}  // namespace
+
+TEST(VekPropertySetTest, EachTypeReadsBackAndEveryOtherReaderGivesItsDefault) {
+  VekPropertySet set;
+  CATListValCATUnicodeString list;
+  list.Append("x");
+  list.Append("y");
+  set.addStringProperty("s", "text");
+  set.addIntegerProperty("i", 42);
+  set.addBooleanProperty("b", 1);
+  set.addMatrixProperty("m", kMatrix);
+  set.addDynamicProperty("d", "K", "A", 0);
+  set.addStringArrayProperty("sa", "one");
+  set.addIntegerArrayProperty("ia", 7);
+  set.addBooleanArrayProperty("ba", 5);
+  set.addStringListProperty("sl", list);
+  list.Append("z");  // the list was copied
+
+  EXPECT_EQ(9, set.getPropertiesCount());
+  EXPECT_EQ(CATUnicodeString("text"), set.getStringPropertyValue("s"));
+  EXPECT_EQ(42, set.getIntegerPropertyValue("i"));
+  EXPECT_EQ(1, set.getBooleanPropertyValue("b"));
+  ASSERT_NE(nullptr, set.getMatrixPropertyValue("m"));
+  EXPECT_EQ(10.5, set.getMatrixPropertyValue("m")[12]);
+  EXPECT_EQ((std::vector<std::string>{"K", "A"}), texts(set.getDynamicPropertyValue("d")));
+  EXPECT_EQ((std::vector<std::string>{"one"}), texts(set.getStringArrayProperty("sa")));
+  EXPECT_EQ((std::vector<int>{7}), ints(set.getIntegerArrayProperty("ia")));
+  EXPECT_EQ((std::vector<int>{5}), ints(set.getBooleanArrayProperty("ba")));
+  ASSERT_NE(nullptr, set.getStringListProperty("sl"));
+  EXPECT_EQ(2, set.getStringListProperty("sl")->Size());
+
+  // A missing name, and a name of another type, give each reader's default.
+  for (const char* name : {"missing", "b"}) {
+    EXPECT_EQ(CATUnicodeString(), set.getStringPropertyValue(name)) << name;
+    EXPECT_EQ(-1, set.getIntegerPropertyValue(name)) << name;
+    EXPECT_EQ(nullptr, set.getMatrixPropertyValue(name)) << name;
+    EXPECT_EQ(nullptr, set.getDynamicPropertyValue(name)) << name;
+    EXPECT_EQ(nullptr, set.getStringArrayProperty(name)) << name;
+    EXPECT_EQ(nullptr, set.getIntegerArrayProperty(name)) << name;
+    EXPECT_EQ(nullptr, set.getBooleanArrayProperty(name)) << name;
+    EXPECT_EQ(nullptr, set.getCATIProductPropertyValue(name)) << name;
+    EXPECT_EQ(nullptr, set.getStringListProperty(name)) << name;
+  }
+  EXPECT_EQ(0, set.getBooleanPropertyValue("missing"));
+  EXPECT_EQ(0, set.getBooleanPropertyValue("s"));
+  EXPECT_EQ(1, set.isPropertyExist("b"));
+  EXPECT_EQ(0, set.isPropertyExist("B"));  // names are compared exactly
+
+  set.release();
+  EXPECT_EQ(0, set.getPropertiesCount());
+  EXPECT_EQ(-1, set.getIntegerPropertyValue("i"));
+  set.addIntegerProperty("i", 1);  // usable again
+  EXPECT_EQ(1, set.getIntegerPropertyValue("i"));
+}
+
+TEST(VekPropertySetTest, AddingASingleValueReplacesTheNameWhateverItsType) {
+  VekPropertySet set;
+  set.addStringProperty("Name", "text");
+  set.addIntegerProperty("Name", 3);
+  EXPECT_EQ(1, set.getPropertiesCount());
+  EXPECT_EQ(2, set.getPropertyTypeByIndex(0));
+  EXPECT_EQ(CATUnicodeString(), set.getStringPropertyValue("Name"));
+  EXPECT_EQ(3, set.getIntegerPropertyValue("Name"));
+
+  // An array under a name of another type becomes a new array.
+  set.addStringArrayProperty("Name", "a");
+  EXPECT_EQ(6, set.getPropertyTypeByIndex(0));
+  EXPECT_EQ((std::vector<std::string>{"a"}), texts(set.getStringArrayProperty("Name")));
+}
+
+TEST(VekPropertySetTest, ArraysAppendEveryElementAndCanBeEmptied) {
+  VekPropertySet set;
+  set.addStringArrayProperty("a", "x");
+  set.addStringArrayProperty("a", "x");
+  set.addIntegerArrayProperty("i", 1);
+  set.addIntegerArrayProperty("i", 2);
+  set.addBooleanArrayProperty("b", 0);
+  set.addBooleanArrayProperty("b", 1);
+  EXPECT_EQ((std::vector<std::string>{"x", "x"}), texts(set.getStringArrayProperty("a")));
+  EXPECT_EQ((std::vector<int>{1, 2}), ints(set.getIntegerArrayProperty("i")));
+  EXPECT_EQ((std::vector<int>{0, 1}), ints(set.getBooleanArrayProperty("b")));
+
+  EXPECT_EQ(1, set.clearStringArrayProperty("a"));
+  EXPECT_EQ(1, set.isPropertyExist("a"));
+  EXPECT_EQ(0, set.getStringArrayProperty("a")->size());
+  EXPECT_EQ(0, set.clearStringArrayProperty("i"));
+  EXPECT_EQ(0, set.clearStringArrayProperty("missing"));
+}
+
+TEST(VekPropertySetTest, DynamicListsUpdateOrAppendPairs) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> before;
+    const char* key;
+    const char* value;
+    unsigned char overwrite;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{{"K", "A"}}, "K", "B", 0, {"K", "A"}},
+      {{{"K", "A"}}, "K", "B", 1, {"K", "B"}},
+      {{{"K", "A"}}, "J", "B", 0, {"K", "A", "J", "B"}},
+      {{{"K", "A"}, {"K", "C"}}, "K", "B", 1, {"K", "B", "K", "B"}},
+      {{{"A", "K"}}, "K", "B", 1, {"A", "K", "K", "B"}},  // a value equal to the key is no name
+  };
+  for (const Case& c : cases) {
+    VekPropertySet set;
+    for (const auto& pair : c.before) {
+      // Built pair by pair, without ever matching an earlier name.
+      TYPVectorCATUnicodeString* list = set.getDynamicPropertyValue("d");
+      if (!list) {
+        set.addDynamicProperty("d", pair.first, pair.second, 0);
+      } else {
+        list->push_back(pair.first);
+        list->push_back(pair.second);
+      }
+    }
+    set.addDynamicProperty("d", c.key, c.value, c.overwrite);
+    EXPECT_EQ(c.after, texts(set.getDynamicPropertyValue("d"))) << c.key << c.value << int(c.overwrite);
+  }
+}
+
+TEST(VekPropertySetTest, PositionsFollowTheMapAndGiveDefaultsOutsideIt) {
+  VekPropertySet set;
+  EXPECT_EQ(CATUnicodeString(), set.getPropertyNameByIndex(0));
+  EXPECT_EQ(-1, set.getPropertyTypeByIndex(0));
+  set.addStringProperty("s", "v");
+  set.addIntegerProperty("i", 9);
+  set.addBooleanProperty("b", 1);
+  set.addMatrixProperty("m", kMatrix);
+  int count = set.getPropertiesCount();
+  ASSERT_EQ(4, count);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    CATUnicodeString name = set.getPropertyNameByIndex(i);
+    names.push_back(name.ConvertToUTF8());
+    EXPECT_EQ(set.getProperty(name), set.getProperty(i));
+    EXPECT_EQ(set.getStringPropertyValue(name), set.getStringPropertyByIndex(i));
+    EXPECT_EQ(set.getIntegerPropertyValue(name), set.getIntegerPropertyByIndex(i));
+    EXPECT_EQ(set.getBooleanPropertyValue(name), set.getBooleanPropertyByIndex(i));
+    EXPECT_EQ(set.getMatrixPropertyValue(name), set.getMatrixPropertyByIndex(i));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"b", "i", "m", "s"}), names);
+  for (int outside : {count, -1}) {
+    EXPECT_EQ(CATUnicodeString(), set.getPropertyNameByIndex(outside));
+    EXPECT_EQ(-1, set.getPropertyTypeByIndex(outside));
+    EXPECT_EQ(CATUnicodeString(), set.getStringPropertyByIndex(outside));
+    EXPECT_EQ(-1, set.getIntegerPropertyByIndex(outside));
+    EXPECT_EQ(0, set.getBooleanPropertyByIndex(outside));
+    EXPECT_EQ(nullptr, set.getMatrixPropertyByIndex(outside));
+    EXPECT_EQ(nullptr, set.getProperty(outside));
+  }
+}
+
+TEST(VekPropertySetTest, AProductPropertyHoldsOneReferenceForItsLife) {
+  auto* product = new CATBaseUnknown();
+  {
+    VekLink link;
+    link.addCATIProductProperty("p", product);
+    EXPECT_EQ(2u, product->GetRefCount());
+    EXPECT_EQ(product, link.getCATIProductProperty("p"));
+    link.addCATIProductProperty("none", nullptr);
+    EXPECT_EQ(nullptr, link.getCATIProductProperty("none"));
+    EXPECT_EQ(2, link.getPropertiesCount());
+
+    link.addStringProperty("p", "replaced");  // replacing releases
+    EXPECT_EQ(1u, product->GetRefCount());
+    link.addCATIProductProperty("p", product);
+    EXPECT_EQ(2u, product->GetRefCount());
+  }  // the link's properties die with it
+  EXPECT_EQ(1u, product->GetRefCount());
+  product->Release();
+}
+
+TEST(VekPropertySetTest, OwnersWithoutAPropertySetAnswerTheDefaults) {
+  VekComponent component;
+  EXPECT_EQ(0, component.getPropertiesCount());
+  EXPECT_EQ(CATUnicodeString(), component.getPropertyNameByIndex(0));
+  EXPECT_EQ(-1, component.getPropertyTypeByIndex(0));
+  EXPECT_EQ(CATUnicodeString(), component.getStringProperty("x"));
+  EXPECT_EQ(-1, component.getIntegerProperty("x"));
+  EXPECT_EQ(0, component.getBooleanProperty("x"));
+  EXPECT_EQ(nullptr, component.getMatrixProperty("x"));
+  EXPECT_EQ(nullptr, component.getDynamicProperty("x"));
+  EXPECT_EQ(nullptr, component.getStringArrayProperty("x"));
+  EXPECT_EQ(nullptr, component.getStringListProperty("x"));
+
+  VekSession session;
+  EXPECT_EQ(0, session.getPropertiesCount());
+  EXPECT_EQ(-1, session.getPropertyTypeByIndex(0));
+  EXPECT_EQ(-1, session.getIntegerProperty("x"));
+  EXPECT_EQ(nullptr, session.getIntegerArrayProperty("x"));
+  // The session's dynamic add never overwrites.
+  session.addDynamicProperty("d", "K", "A");
+  session.addDynamicProperty("d", "K", "B");
+  EXPECT_EQ((std::vector<std::string>{"K", "A"}), texts(session.getDynamicProperty("d")));
+}
+
+TEST(VekPropertySetTest, DumpsEveryTypeInBothStyles) {
+  VekPropertySet set;
+  EXPECT_EQ(CATUnicodeString(), set.print(0));  // no map yet
+  CATListValCATUnicodeString list;
+  list.Append("p");
+  list.Append("q");
+  set.addMatrixProperty("m", kMatrix);
+  const struct {
+    const char* name;
+    std::function<void(VekPropertySet&)> add;
+    const char* value;
+  } cases[] = {
+      {"s", [](VekPropertySet& s) { s.addStringProperty("s", "a <b>"); }, "a <b>"},
+      {"i", [](VekPropertySet& s) { s.addIntegerProperty("i", -12); }, "-12"},
+      {"t", [](VekPropertySet& s) { s.addBooleanProperty("t", 2); }, "TRUE"},
+      {"f", [](VekPropertySet& s) { s.addBooleanProperty("f", 0); }, "FALSE"},
+      {"d",
+       [](VekPropertySet& s) {
+         s.addDynamicProperty("d", "K", "A", 0);
+         s.addDynamicProperty("d", "J", "B", 0);
+       },
+       "[K] A [J] B "},
+      {"sa",
+       [](VekPropertySet& s) {
+         s.addStringArrayProperty("sa", "x");
+         s.addStringArrayProperty("sa", "y");
+       },
+       "[0] x [1] y "},
+      {"ia",
+       [](VekPropertySet& s) {
+         s.addIntegerArrayProperty("ia", 4);
+         s.addIntegerArrayProperty("ia", 5);
+       },
+       "[0] 4 [1] 5 "},
+      {"ba",
+       [](VekPropertySet& s) {
+         s.addBooleanArrayProperty("ba", 3);
+         s.addBooleanArrayProperty("ba", 0);
+       },
+       "[0] TRUE [1] FALSE "},
+      {"sl", [list](VekPropertySet& s) { s.addStringListProperty("sl", list); }, "[1] p [2] q "},
+      {"pr", [](VekPropertySet& s) { s.addCATIProductProperty("pr", nullptr); }, "!!unknown property type!!"},
+  };
+  for (const auto& c : cases) {
+    VekPropertySet one;
+    c.add(one);
+    std::string name = c.name;
+    std::string padded = name + std::string(40 - name.size(), ' ');
+    EXPECT_EQ("\t" + padded + "\t|\t" + c.value + "\n", one.print(0).ConvertToUTF8()) << c.name;
+    std::string xml = one.print(1).ConvertToUTF8();
+    std::string head = "\t\t\t\t<Attribute Id=\"";
+    ASSERT_EQ(0u, xml.find(head)) << xml;
+    size_t idEnd = xml.find('"', head.size());
+    EXPECT_GT(idEnd, head.size());  // a fresh identifier
+    EXPECT_EQ("\" InitialValue=\"" + std::string(c.value) + "\" Name=\"" + name + "\"/>\n", xml.substr(idEnd))
+        << c.name;
+    EXPECT_EQ("unknown style", one.print(2).ConvertToUTF8());
+  }
+  std::string matrix = set.print(0).ConvertToUTF8();
+  EXPECT_NE(std::string::npos, matrix.find("|\t[0] 1 [1] 0 ")) << matrix;
+  EXPECT_NE(std::string::npos, matrix.find("[12] 10.5 [13] -2 [14] 3 [15] 1 \n")) << matrix;
+}
+
+TEST(VekPropertySetTest, DumpCutsLongNamesToFortyCharacters) {
+  VekPropertySet set;
+  std::string name45 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRS";
+  ASSERT_EQ(45u, name45.size());
+  set.addIntegerProperty(name45.c_str(), 1);
+  EXPECT_EQ("\t" + name45.substr(0, 40) + "\t|\t1\n", set.print(0).ConvertToUTF8());
+  set.addIntegerProperty("two", 2);
+  EXPECT_EQ("unknown styleunknown style", set.print(7).ConvertToUTF8());
+}
