@@ -11,4 +11,8 @@ class CATDlgWindow : public CATDialog {
 
  protected:
   CATDlgWindow(CATDialog* father, const CATString& name, CATDlgStyle style, const char* windowClass);
+  // topLevel false: a window inside its father's window (a document window of
+  // the application's main window), hidden at first too.
+  CATDlgWindow(CATDialog* father, const CATString& name, CATDlgStyle style, const char* windowClass,
+               bool topLevel);
 };

@@ -1,84 +1,60 @@
-#include <deque>
-#include <mutex>
+#include "CATDlgWindows.h"
 
-#include "CATDialogStandIn.h"
-#include "CATDlgDocument.h"
-#include "CATDlgNotify.h"
-#include "CATDlgStatusBar.h"
-#include "CATDlgWindow.h"
+#include "CATDlgFrame.h"
+#include "CATEventLoop.h"
 
-CATImplementClass(CATDlgWindow, Implementation, CATDialog, CATNull);
-CATImplementClass(CATDlgStatusBar, Implementation, CATDialog, CATNull);
-CATImplementClass(CATDlgDocument, Implementation, CATDlgWindow, CATNull);
-CATImplementClass(CATDlgNotify, Implementation, CATDlgWindow, CATNull);
+CATImplementClass(CATDlgWindows, Implementation, CATDialog, CATNull);
+CATImplementClass(CATDlgFrame, Implementation, CATDialog, CATNull);
 
-CATDlgWindow::CATDlgWindow(CATDialog* father, const CATString& name, CATDlgStyle style,
-                           const char* windowClass)
-    : CATDialog(father, name, style, windowClass, true) {}
-
-CATDlgWindow::~CATDlgWindow() = default;
-
-CATDlgStatusBar::CATDlgStatusBar(CATDialog* father, const CATString& name, CATDlgStyle style)
-    : CATDialog(father, name, style, "CATDlgStatusBar", false) {}
-
-CATDlgStatusBar::~CATDlgStatusBar() = default;
-
-CATDlgDocument::CATDlgDocument(CATDialog* father, const CATString& name, CATDlgStyle style)
-    : CATDlgWindow(father, name, style, "CATDlgDocument"),
-      _statusBar(new CATDlgStatusBar(this, "StatusBar")) {}
-
-CATDlgDocument::~CATDlgDocument() = default;
-
-namespace {
-
-struct NotifyState {
-  std::mutex lock;
-  std::deque<int> answers;
-  std::vector<catdialog::NotifyRecord> records;
+// The component's notifications, by class: a subscription by class name works too.
+class CATDlgWindCreateNotification : public CATNotification {
+  CATDeclareClass;
 };
+CATImplementClass(CATDlgWindCreateNotification, Implementation, CATNotification, CATNull);
 
-NotifyState& notifyState() {
-  static NotifyState* s = new NotifyState;
-  return *s;
+class CATDlgWindResizeNotification : public CATNotification {
+  CATDeclareClass;
+};
+CATImplementClass(CATDlgWindResizeNotification, Implementation, CATNotification, CATNull);
+
+CATDlgWindows::CATDlgWindows(CATDialog* father, const CATString& name, CATDlgStyle style)
+    : CATDialog(father, name, style, "CATDlgWindows", false),
+      _create(new CATDlgWindCreateNotification),
+      _resize(new CATDlgWindResizeNotification) {
+  _realising = catloop::post([this] {
+    _realising = 0;
+    realise();
+  });
 }
 
-}  // namespace
-
-CATDlgNotify::CATDlgNotify(CATDialog* father, const CATString& name, CATDlgStyle style)
-    : CATDlgWindow(father, name, style, "CATDlgNotify") {}
-
-CATDlgNotify::~CATDlgNotify() = default;
-
-int CATDlgNotify::DisplayBlocked(const CATUnicodeString& message, const CATUnicodeString& title) {
-  NotifyState& s = notifyState();
-  std::lock_guard<std::mutex> g(s.lock);
-  int answer = CATDlgNotifyNone;
-  if (!s.answers.empty()) {
-    answer = s.answers.front();
-    s.answers.pop_front();
+CATDlgWindows::~CATDlgWindows() {
+  if (_realising) catloop::cancel(_realising);
+  if (_resizing) catloop::cancel(_resizing);
+  if (_widget) {
+    _widget->Detach();
+    delete _widget;
   }
-  HWND owner = GetFather() ? GetFather()->GetWindowHandle() : nullptr;
-  s.records.push_back(
-      {owner, GetName().str(), GetStyle(), message.ConvertToUTF8(), title.ConvertToUTF8(), answer});
-  return answer;
+  _create->Release();
+  _resize->Release();
 }
 
-namespace catdialog {
-
-void queueNotifyAnswer(int answer) {
-  std::lock_guard<std::mutex> g(notifyState().lock);
-  notifyState().answers.push_back(answer);
+void CATDlgWindows::realise() {
+  HWND window = GetWindowHandle();
+  if (!window) return;
+  _widget = new CWnd;
+  _widget->Attach(window);
+  SendNotification(this, _create);
 }
 
-std::vector<NotifyRecord> notifies() {
-  std::lock_guard<std::mutex> g(notifyState().lock);
-  return notifyState().records;
+void CATDlgWindows::OnSizeChanged() {
+  if (_resizing) return;
+  _resizing = catloop::post([this] {
+    _resizing = 0;
+    SendNotification(this, _resize);
+  });
 }
 
-void reset() {
-  std::lock_guard<std::mutex> g(notifyState().lock);
-  notifyState().answers.clear();
-  notifyState().records.clear();
-}
+CATDlgFrame::CATDlgFrame(CATDialog* father, const CATString& name, CATDlgStyle style)
+    : CATDialog(father, name, style, "CATDlgFrame", false) {}
 
-}  // namespace catdialog
+CATDlgFrame::~CATDlgFrame() = default;

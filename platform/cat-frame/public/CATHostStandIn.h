@@ -45,8 +45,10 @@ class HostBuilder {
   HostBuilder& systemConfiguration(int version, int release, int servicePack, const std::string& os);
   // The frame does not answer CATIAApplication.
   HostBuilder& withoutApplicationObject();
-  // The application runs without a frame.
+  // The application runs without a frame (and so without layout or windows).
   HostBuilder& withoutFrame();
+  // The host's own command headers (default "NewWindow", "FileSave", "FileSaveAs").
+  HostBuilder& commandHeaders(const std::vector<std::string>& ids);
   // Replaces any host; returns the application.
   CATApplication* build();
 
@@ -64,9 +66,11 @@ class HostBuilder {
   std::string _os = "win_b64";
   bool _applicationObject = true;
   bool _frame = true;
+  std::vector<std::string> _headers{"NewWindow", "FileSave", "FileSaveAs"};
 };
 
-// Deletes the frame and the application; the records are cleared.
+// Deletes the frame's windows (their editors close), the frame and the
+// application; the records are cleared.
 void removeHost();
 
 // Changes while the host runs.

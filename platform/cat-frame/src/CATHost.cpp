@@ -10,6 +10,7 @@
 #include "CATGetCATIALevelInfo.h"
 #include "CATHostStandIn.h"
 #include "CATIAApplication.h"
+#include "FrameImpl.h"
 #include "SystemConfiguration.h"
 #include "WinCodePage.h"
 #include "WinDesktop.h"
@@ -272,6 +273,10 @@ HostBuilder& HostBuilder::withoutFrame() {
   _frame = false;
   return *this;
 }
+HostBuilder& HostBuilder::commandHeaders(const std::vector<std::string>& ids) {
+  _headers = ids;
+  return *this;
+}
 
 CATApplication* HostBuilder::build() {
   removeHost();
@@ -290,7 +295,10 @@ CATApplication* HostBuilder::build() {
   std::vector<std::string> args{_program};
   args.insert(args.end(), _arguments.begin(), _arguments.end());
   h.application = CATHostAccess::newApplication(std::move(args));
-  if (!_frame) return h.application;
+  if (!_frame) {
+    catframe::impl::startFrame(nullptr, _headers);
+    return h.application;
+  }
 
   auto* document = new CATDlgDocument(nullptr, "CATIA V5");
   RECT r = _rect;
@@ -315,16 +323,19 @@ CATApplication* HostBuilder::build() {
   }
   HWND main = document->GetWindowHandle();
   if (_visible) {
-    ShowWindow(main, SW_SHOW);
+    document->SetVisibility(CATDlgShow);
     win::desktop::setForegroundWindow(main);
   }
   h.frame = CATHostAccess::newFrame(document);
+  catframe::impl::startFrame(document, _headers);
   return h.application;
 }
 
 void removeHost() {
   Host& h = host();
-  // The loop ends with the host: delayed destructions are carried out while the host still exists.
+  // The windows go first (their editors close); the loop ends with the host:
+  // delayed destructions are carried out while the host still exists.
+  catframe::impl::endFrame();
   catloop::reset();
   if (h.frame) h.frame->Release();
   if (h.application) h.application->Release();
@@ -340,7 +351,7 @@ void setVisible(bool visible) {
   Host& h = host();
   h.visible = visible;
   if (h.frame && h.frame->GetApplicationDocument())
-    ShowWindow(h.frame->GetApplicationDocument()->GetWindowHandle(), visible ? SW_SHOW : SW_HIDE);
+    h.frame->GetApplicationDocument()->SetVisibility(visible ? CATDlgShow : CATDlgHide);
 }
 
 void setArguments(const std::vector<std::string>& args) {

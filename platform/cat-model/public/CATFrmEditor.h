@@ -1,23 +1,89 @@
-// The editor of a document opened interactively (CATIIniInteractiveSession::Open).
-// Windows, layouts, the current editor and the selection extend this class in
-// their own area.
+// The editor: what the host's application frame shows in its document windows.
+// An editor shows a document (opened interactively, CATIIniInteractiveSession::Open)
+// or, for a subclass made without one, something else (a web client, say).
+//
+// This is the model's side of the editor: its document, the current editor,
+// its UI-active object (the path whose object decides the workshop the frame
+// shows), and, for the selection model, its selection sets (to come: GetCSO,
+// GetHSO). Windows, layouts and workshops are the frame's (cat-frame:
+// CATFrmWindow.h, CATFrmLayout.h); the frame follows the editors through
+// catmodel::EditorFrame below, which it installs while a host runs.
+//
+// Lifetime: an editor is counted. The session holds the editors its
+// interactive open made; an editor made by a caller (without document) is the
+// caller's until Close, after which the host disposes of it (releases that
+// reference from the event loop). Close deletes the editor's windows, takes it
+// out of the session and lets the session unload its document when nothing
+// else keeps it. An editor also closes when its last window is deleted.
 #pragma once
 
-#include "CATModelObject.h"
+#include "CATCommand.h"
 
 class CATDocument;
+class CATPathElement;
 
-class CATFrmEditor : public CATModelObject {
+namespace catmodel {
+namespace impl {
+struct Access;
+}  // namespace impl
+}  // namespace catmodel
+
+class CATFrmEditor : public CATCommand {
   CATDeclareClass;
 
  public:
-  // The edited document; null once it has left the session.
+  // An editor without document.
+  CATFrmEditor();
+  ~CATFrmEditor() override;
+
+  // The edited document; null without one, and once it has left the session.
   CATDocument* GetDocument() const;
 
-  ~CATFrmEditor() override;
+  // The editor of the current window (the active one); null when none.
+  static CATFrmEditor* GetCurrentEditor();
+  // Makes the editor current (null: none); the frame shows its workshop.
+  static void SetCurrentEditor(CATFrmEditor* editor);
+
+  // The UI-active object: the editor keeps (counts) the path; null clears it.
+  void SetUIActiveObject(CATPathElement* path);
+  // Borrowed; null when there is none.
+  CATPathElement* GetUIActiveObject() const { return _uiActive; }
+
+  // Makes the editor current and its window the current window (the most
+  // recently active of its windows), and shows the workshop of its UI-active object.
+  virtual void Activate();
+  // Deletes the editor's windows and ends the editor (see above). Once only.
+  virtual void Close();
+  bool IsClosed() const { return _closed; }
 
  private:
   friend struct catmodel::impl::Access;
   explicit CATFrmEditor(CATDocument* document);
-  CATDocument* _document;  // the session's
+  // Ends the editor: immediately (the session ending) or from the loop.
+  void end(bool now);
+  CATDocument* _document = nullptr;     // the session's
+  CATPathElement* _uiActive = nullptr;  // counted
+  bool _closed = false;
 };
+
+namespace catmodel {
+
+// The application frame's side of the editors. The host frame (cat-frame)
+// installs one while a host runs; without it editors have no windows.
+class EditorFrame {
+ public:
+  virtual ~EditorFrame() = default;
+  // CATIIniInteractiveSession::Open made the editor: it gets a window, made current.
+  virtual void editorOpened(CATFrmEditor* editor) = 0;
+  // Activate: the editor's window becomes current.
+  virtual void editorActivated(CATFrmEditor* editor) = 0;
+  // The editor closes: its windows are deleted.
+  virtual void editorClosing(CATFrmEditor* editor) = 0;
+  // The current editor, or the current editor's UI-active object, changed.
+  virtual void activationChanged() = 0;
+};
+
+void setEditorFrame(EditorFrame* frame);
+EditorFrame* editorFrame();
+
+}  // namespace catmodel

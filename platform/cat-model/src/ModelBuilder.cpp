@@ -61,7 +61,9 @@ std::string typeFromExtension(const std::string& fileName) {
 // The layer's 8-bit form of a path of the test's (UTF-8) file system.
 std::string layerPath(const std::string& utf8Path) { return fromUtf8(utf8Path).CastToCharPtr(); }
 
-void makeFolders(const std::string& filePath) {
+// The folders of a file path (a test may write it the Windows way, with backslashes).
+void makeFolders(const std::string& utf8Path) {
+  const std::string filePath = win::hostPath(layerPath(utf8Path));
   for (size_t i = 1; i < filePath.size(); ++i)
     if (filePath[i] == '/') mkdir(filePath.substr(0, i).c_str(), 0755);
 }

@@ -1,5 +1,5 @@
 // Documents and the objects they hold: root container, part feature, design
-// tables, user properties, editors and the small automation objects.
+// tables, user properties and the small automation objects.
 #include "CATScriptUtilities.h"
 #include "ModelImpl.h"
 #include "WinCodePage.h"
@@ -131,16 +131,6 @@ HRESULT CATDocument::get_FullName(CATBSTR& fullName) {
   fullName = newBSTR(_d->storage);
   return S_OK;
 }
-
-// ---- Editors ------------------------------------------------------------------------
-
-CATImplementClass(CATFrmEditor, Implementation, CATBaseUnknown, CATNull);
-
-CATFrmEditor::CATFrmEditor(CATDocument* document) : _document(document) {}
-
-CATFrmEditor::~CATFrmEditor() = default;
-
-CATDocument* CATFrmEditor::GetDocument() const { return _document; }
 
 // ---- Root container, part feature ------------------------------------------------
 

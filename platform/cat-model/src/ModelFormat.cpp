@@ -1,6 +1,6 @@
 // The document format of the stand-in: UTF-8 text, one record a line, fields
-// separated by a tab, each field with "%", tab, CR and LF written as "%25",
-// "%09", "%0D" and "%0A". The first line is "CATModelDocument<tab>1". Document
+// separated by a tab, each field with "%", tab, CR, LF and Ctrl-Z written as
+// "%25", "%09", "%0D", "%0A" and "%1A". The first line is "CATModelDocument<tab>1". Document
 // lines: type, uuid, source, feature, designTable. A "reference" line starts a
 // product reference (the first is the document's root product) and is followed
 // by its own lines (name, description, master, defaultRep, rep, mode, param)
@@ -52,6 +52,9 @@ std::string escape(const std::string& field) {
       case '\n':
         out += "%0A";
         break;
+      case '\x1a':  // Ctrl-Z ends a text-mode read
+        out += "%1A";
+        break;
       default:
         out += c;
     }
@@ -76,6 +79,8 @@ bool unescape(const std::string& field, std::string& out) {
       out += '\r';
     else if (code == "0A")
       out += '\n';
+    else if (code == "1A")
+      out += '\x1a';
     else
       return false;
     i += 2;

@@ -146,6 +146,9 @@ std::string uuidText(const CATUuid& uuid);
 void forgetDLNameLater(const std::string& name);
 void destroySession();
 void clearRecords();
+// A closed editor leaves the session's list (its count goes with it to the
+// caller) and what nothing keeps any more is unloaded.
+void editorEnded(CATFrmEditor* editor);
 
 // ---- Links ----
 // The reference a record stands for; null in visualisation mode or when its
@@ -178,6 +181,8 @@ struct Access {
   static SessionData& data(const CATSession* s) { return *s->_d; }
   static CATFrmEditor* newEditor(CATDocument* d) { return new CATFrmEditor(d); }
   static void detachEditor(CATFrmEditor* e) { e->_document = nullptr; }
+  // The session ends: the editor is closed without delay.
+  static void endEditor(CATFrmEditor* e) { e->end(true); }
   // Detaches and releases what the document holds.
   static void detach(CATDocument* d);
 };

@@ -251,14 +251,26 @@ void destroySession() {
   CATSession* s = st.session;
   if (!s) return;
   SessionData& data = Access::data(s);
+  // Editors first: their windows go before the documents they show.
+  std::vector<CATFrmEditor*> editors;
+  editors.swap(data.editors);
+  for (CATFrmEditor* e : editors) Access::endEditor(e);
   while (!data.documents.empty()) unload(data.documents.back());
-  for (CATFrmEditor* e : data.editors) e->Release();
-  data.editors.clear();
   st.session = nullptr;
   s->Release();
 }
 
 void clearRecords() { state().events.clear(); }
+
+void editorEnded(CATFrmEditor* editor) {
+  CATSession* s = session();
+  if (!s) return;
+  auto& editors = Access::data(s).editors;
+  auto it = std::find(editors.begin(), editors.end(), editor);
+  if (it == editors.end()) return;
+  editors.erase(it);
+  sync();
+}
 
 std::vector<catmodel::Event>& events() { return state().events; }
 
@@ -294,12 +306,18 @@ HRESULT CATSession::Open(const char* path, CATBoolean readOnly, CATFrmEditor** e
   if (editor) *editor = nullptr;
   HRESULT hr;
   if (Faulted("Open", hr)) return hr;
+  // The editor keeps what it opens: closing it lets the document go, unless
+  // the document was opened for itself already.
+  CATDocument* known = findLoaded(path ? path : "");
+  const bool wasDirect = known && Access::data(known).direct;
   CATDocument* document = nullptr;
   hr = CATDocumentServices::OpenDocument(path ? path : "", document);
   if (FAILED(hr) || !document) return E_FAIL;
+  Access::data(document).direct = wasDirect;
   CATFrmEditor* e = Access::newEditor(document);
   _d->editors.push_back(e);
   if (editor) *editor = e;
+  if (catmodel::EditorFrame* frame = catmodel::editorFrame()) frame->editorOpened(e);
   return S_OK;
 }
 

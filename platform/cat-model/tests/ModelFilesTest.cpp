@@ -1,7 +1,9 @@
 // Documents and their files: open, save, save-as and remove really write and
 // read the stand-in's document files.
 #include "CATIADocument.h"
+#include "CATICkeParm.h"
 #include "CATIMovable.h"
+#include "CATIParmPublisher.h"
 #include "CATIPrdProperties.h"
 #include "ModelTest.h"
 #include "RQ3TestSupport.h"
@@ -84,6 +86,35 @@ TEST_F(ModelFilesTest, ChangesSurviveASaveAsAndAReopenInANewSession) {
   EXPECT_EQ(position.GetCoefficient(11), 30);
   movable->Release();
   EXPECT_EQ(text(bolt1->GetReferenceProduct()->GetPartNumber()), "Bolt");
+}
+
+TEST_F(ModelFilesTest, TextsWithCtrlZSurviveTheFile) {
+  // Ctrl-Z ends a text-mode read on Windows: it must not cut the file short.
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bolt.CATPart")
+                   .property("Code",
+                             "A\x1a"
+                             "B")
+                   .property("After", "kept");
+  b.build();
+  catmodel::reset();
+  CATSession* session = nullptr;
+  ASSERT_EQ(Create_Session("again", session), S_OK);
+  CATDocument* reopened = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(part.storageName().c_str(), reopened), S_OK);
+  EXPECT_NE(rq3test::readFile(path("Bolt.CATPart")).find("A%1AB"), std::string::npos);
+  auto* props = query<CATIPrdProperties>(catmodel::findProduct(reopened, ""));
+  CATIParmPublisher* publisher = nullptr;
+  ASSERT_EQ(props->GetUserProperties(publisher, 0), S_OK);
+  CATListValCATISpecObject_var parameters;
+  publisher->GetDirectChildren("CATICkeParm", parameters);
+  ASSERT_EQ(parameters.Size(), 2);
+  CATICkeParm_var code = parameters[1];
+  EXPECT_EQ(text(code->Show()),
+            "A\x1a"
+            "B");
+  publisher->Release();
+  props->Release();
 }
 
 TEST_F(ModelFilesTest, SaveAndSaveAsRefuseWhatTheyCannotDo) {

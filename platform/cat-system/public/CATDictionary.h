@@ -27,6 +27,8 @@ struct CATDictionaryEntry {
 };
 // The entry for the late type and interface, or null.
 const CATDictionaryEntry* CATDictionaryFind(const char* lateType, const char* interfaceName);
+// Every entry of the late type, in the order of registration.
+std::vector<CATDictionaryEntry> CATDictionaryEntriesOf(const char* lateType);
 
 typedef void (*CATLibraryRegistration)();
 void CATRegisterLibrary(const char* libraryName, CATLibraryRegistration registration);

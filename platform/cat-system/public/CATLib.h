@@ -73,6 +73,11 @@ CATLibStatus CATFClose(unsigned int descriptor);
 // leaves no partial target behind.
 CATLibStatus CATFCopy(const char* source, const char* target, int mode);
 
+// The first file of that name along a path list (folders separated by ";"):
+// folder and name joined as CATMakePath does. A new string (malloc) that the
+// caller frees with free(), or null when no folder of the list holds such a file.
+char* CATFindPath(const char* fileName, const char* pathList);
+
 // ---- Path strings (no file system access) -----------------------------------
 
 // dir + "\" + name; no separator is added when dir is empty or already ends with one.

@@ -8,14 +8,16 @@ const IID IID_CATBaseUnknown = CATIdentifierFromName("CATBaseUnknown");
 const CATBaseUnknown_var NULL_var;
 
 const CATMetaClass* CATBaseUnknown::MetaObject() {
-  static const CATMetaClass meta("CATBaseUnknown", nullptr, Interface, "CATNull", IID_CATBaseUnknown,
+  // Not IID_CATBaseUnknown: another file's static initialisation may come here first.
+  static const CATMetaClass meta("CATBaseUnknown", nullptr, Interface, "CATNull",
+                                 CATIdentifierFromName("CATBaseUnknown"),
                                  [](CATBaseUnknown* p) -> void* { return p; });
   return &meta;
 }
 static const CATMetaClass* const rq3BaseRegistration = CATBaseUnknown::MetaObject();
 
 const char* CATBaseUnknown::ClassName() { return "CATBaseUnknown"; }
-const IID& CATBaseUnknown::ClassId() { return IID_CATBaseUnknown; }
+const IID& CATBaseUnknown::ClassId() { return MetaObject()->GetClassId(); }
 CATBaseUnknown* CATBaseUnknown::CreateItself() { return nullptr; }
 
 CATBaseUnknown::CATBaseUnknown() = default;

@@ -49,6 +49,14 @@ const CATDictionaryEntry* CATDictionaryFind(const char* lateType, const char* in
   return nullptr;
 }
 
+std::vector<CATDictionaryEntry> CATDictionaryEntriesOf(const char* lateType) {
+  std::vector<CATDictionaryEntry> out;
+  if (!lateType) return out;
+  for (const auto& x : entries())
+    if (x.lateType == lateType) out.push_back(x);
+  return out;
+}
+
 void CATRegisterLibrary(const char* libraryName, CATLibraryRegistration registration) {
   libraries()[libraryName].registration = registration;
 }

@@ -230,6 +230,28 @@ CATLibStatus CATFCopy(const char* source, const char* target, int mode) {
   return CATLibSuccess;
 }
 
+char* CATFindPath(const char* fileName, const char* pathList) {
+  if (!fileName || !*fileName || !pathList) return nullptr;
+  const std::string list = pathList;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(';', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string folder = list.substr(start, end - start);
+    start = end + 1;
+    if (folder.empty()) continue;
+    CATUnicodeString candidate;
+    CATMakePath(CATUnicodeString(folder.c_str()), CATUnicodeString(fileName), candidate);
+    CATFileInfo info;
+    if (!CATLibSucceeded(CATGetFileInfo(candidate.CastToCharPtr(), &info))) continue;
+    if (info.mode & CATFileModeDirectory) continue;
+    const char* text = candidate.CastToCharPtr();
+    char* found = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    if (found) std::memcpy(found, text, std::strlen(text) + 1);
+    return found;
+  }
+  return nullptr;
+}
+
 void CATMakePath(const CATUnicodeString& dir, const CATUnicodeString& name, CATUnicodeString& path) {
   CATUnicodeString result = dir;
   int n = dir.GetLengthInChar();

@@ -114,6 +114,26 @@ TEST_F(CATLibTest, RenameCopyAndOpen) {
   EXPECT_EQ(CATGetLongName(win("none.txt").c_str(), longName), CATLibError);
 }
 
+TEST_F(CATLibTest, FindPathLooksAlongTheFoldersOfAList) {
+  rq3test::writeFile(path("one/x.txt"), "1");
+  rq3test::writeFile(path("two/x.txt"), "2");
+  rq3test::writeFile(path("two/y.txt"), "2");
+  ::mkdir(path("one/sub").c_str(), 0755);
+  auto find = [](const std::string& name, const std::string& list) {
+    char* found = CATFindPath(name.c_str(), list.c_str());
+    std::string text = found ? found : "<none>";
+    std::free(found);
+    return text;
+  };
+  const std::string list = win("none") + ";" + win("one") + ";" + win("two") + "\\";
+  EXPECT_EQ(find("x.txt", list), win("one") + "\\x.txt");
+  EXPECT_EQ(find("y.txt", list), win("two") + "\\y.txt");
+  EXPECT_EQ(find("z.txt", list), "<none>");
+  EXPECT_EQ(find("sub", list), "<none>");  // a folder is not a file
+  EXPECT_EQ(find("x.txt", ""), "<none>");
+  EXPECT_EQ(CATFindPath(nullptr, list.c_str()), nullptr);
+}
+
 TEST(CATPathTest, SplitAndMake) {
   struct Case {
     const char* path;

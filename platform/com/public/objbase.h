@@ -26,3 +26,8 @@ void CoUninitialize();
 // an apartment, REGDB_E_CLASSNOTREG for a class not registered in any of the
 // contexts asked for, CLASS_E_NOAGGREGATION with an outer object.
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* out);
+
+// The task allocator: memory that one side allocates and the other frees
+// (strings returned by COM getters). CoTaskMemFree accepts null.
+LPVOID CoTaskMemAlloc(size_t size);
+void CoTaskMemFree(LPVOID memory);

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -79,3 +80,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID 
 }
 
 HRESULT OleRun(LPUNKNOWN object) { return object ? S_OK : E_INVALIDARG; }
+
+LPVOID CoTaskMemAlloc(size_t size) { return std::malloc(size ? size : 1); }
+
+void CoTaskMemFree(LPVOID memory) { std::free(memory); }

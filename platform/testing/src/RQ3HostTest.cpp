@@ -4,7 +4,9 @@
 #include "CATHostStandIn.h"
 #include "CATModelStandIn.h"
 #include "CATSettingsStandIn.h"
+#include "WebView2StandIn.h"
 #include "WinDesktop.h"
+#include "afxwin.h"
 
 namespace rq3test {
 
@@ -12,9 +14,11 @@ namespace {
 
 void clearHost() {
   cathost::removeHost();
+  webview::reset();
   catmodel::reset();
   catdialog::reset();
   catsettings::reset();
+  AfxDeleteTempMap();
   win::desktop::reset();
 }
 

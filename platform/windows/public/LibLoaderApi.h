@@ -17,3 +17,7 @@ HMODULE LoadLibraryA(LPCSTR name);
 // Null when the module has no such function.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
+
+// The module of the running program for a null name (the instance handle of
+// its windows); null otherwise.
+HMODULE GetModuleHandleW(LPCWSTR name);

@@ -13,6 +13,30 @@
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
+// ---- Messages of the system -------------------------------------------------
+
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define LANG_NEUTRAL 0x00
+#define SUBLANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define MAKELANGID(primary, sub) \
+  ((static_cast<DWORD>(static_cast<WORD>(sub)) << 10) | static_cast<WORD>(primary))
+
+// The system's text of an error code (FORMAT_MESSAGE_FROM_SYSTEM only; inserts
+// are never expanded): a Windows error code, or an HRESULT (one of facility
+// FACILITY_WIN32 is looked up by its low 16 bits, as Windows does). The text
+// ends with "\r\n". Returns the characters written without the terminator;
+// 0 with ERROR_MR_MID_NOT_FOUND for a code the system has no text for,
+// ERROR_INSUFFICIENT_BUFFER when the buffer is too small, ERROR_INVALID_PARAMETER
+// for another source or FORMAT_MESSAGE_ALLOCATE_BUFFER. Every language gets the
+// English text.
+DWORD FormatMessageW(DWORD flags, const void* source, DWORD messageId, DWORD languageId, LPWSTR buffer,
+                     DWORD size, void* arguments);
+
 // ---- Processes --------------------------------------------------------------
 
 struct SECURITY_ATTRIBUTES {
@@ -88,6 +112,10 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // STILL_ACTIVE (259) while the process runs; its exit status afterwards (128 +
 // the signal number for a process ended by a signal).
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+
+// Suspends the calling thread for the time given (real time, whatever clock
+// the host's event loop runs on).
+void Sleep(DWORD milliseconds);
 
 // Releases a handle. A process whose last handle is closed while it still runs
 // goes on running; the layer reaps it when it ends, so no zombie is left behind.

@@ -64,6 +64,12 @@ void setShcoreAvailable(bool available);
 // extension ignored), successful or not.
 int loadLibraryCalls(const std::string& moduleName);
 
+// ---- Window classes ----
+// While set, RegisterClassW fails (as when the system is out of resources).
+void refuseRegisterClass(bool refuse);
+// The names of the registered classes.
+std::vector<std::string> registeredClasses();
+
 // ---- Message boxes ----
 // Queues the button the user presses on the next box (IDOK, IDCANCEL, IDRETRY...).
 void queueMessageBoxAnswer(int answer);
@@ -76,8 +82,9 @@ struct MessageBoxRecord {
 };
 std::vector<MessageBoxRecord> messageBoxes();
 
-// Forgets every window, monitor, queued answer and record; "Shcore.dll" becomes
-// available again and AttachThreadInput is no longer refused. Handles are not
+// Forgets every window (without sending it a message), monitor, window class,
+// queued answer and record; "Shcore.dll" becomes available again, and neither
+// AttachThreadInput nor RegisterClassW is refused any more. Handles are not
 // reused after a reset either.
 void reset();
 

@@ -31,9 +31,21 @@
 #define ERROR_MORE_DATA 234L
 #define WAIT_TIMEOUT 258L
 #define ERROR_DIRECTORY 267L
+#define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_NO_UNICODE_TRANSLATION 1113L
 #define ERROR_BAD_DEVICE 1200L
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_NOT_CONNECTED 2250L
+#define ERROR_INVALID_STATE 5023L
+
+// The parts of an HRESULT.
+#define FACILITY_WIN32 7
+#define FACILITY_WINDOWS 8
+#define HRESULT_CODE(hr) (static_cast<int>(static_cast<uint32_t>(hr) & 0xFFFF))
+#define HRESULT_FACILITY(hr) (static_cast<int>((static_cast<uint32_t>(hr) >> 16) & 0x1FFF))
 
 namespace win {
 

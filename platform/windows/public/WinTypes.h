@@ -13,6 +13,8 @@ typedef uint16_t WORD;
 typedef uint8_t BYTE;
 typedef int BOOL;
 typedef unsigned int UINT;
+typedef uint32_t UINT32;
+typedef int32_t INT32;
 typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;
 typedef char16_t WCHAR;

@@ -14,6 +14,15 @@
 // Message boxes answer from a queue that the test fills (WinDesktop.h) and
 // record what they showed; a box with no answer queued fails (0), as when
 // Windows cannot show one.
+//
+// Window classes and messages: a class registered with RegisterClassW gives the
+// windows that CreateWindowExW makes of it their window procedure; SendMessageW
+// calls a window's procedure at once, on the calling thread. The desktop itself
+// sends WM_CREATE (CreateWindowExW), WM_SIZE (a MoveWindow that changes the size)
+// and WM_DESTROY then WM_NCDESTROY (DestroyWindow: WM_DESTROY to the window
+// before its children, WM_NCDESTROY after them). A window without a procedure of
+// its own (WinDesktop.h's createWindow) answers through DefWindowProcW. There is
+// no non-client area: the client rectangle is the window's size.
 #pragma once
 
 #include "WinTypes.h"
@@ -176,3 +185,146 @@ BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
 // none is queued. Text and caption may be null (an empty text; the caption
 // "Error").
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+// ---- Window classes, procedures and messages --------------------------------
+
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+#ifndef WINAPI
+#define WINAPI
+#endif
+
+typedef WORD ATOM;
+typedef intptr_t LONG_PTR;
+typedef uintptr_t ULONG_PTR;
+RQ3_DECLARE_HANDLE(HCURSOR);
+RQ3_DECLARE_HANDLE(HBRUSH);
+RQ3_DECLARE_HANDLE(HMENU);
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+
+struct WNDCLASSW {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCWSTR lpszMenuName;
+  LPCWSTR lpszClassName;
+};
+typedef WNDCLASSW WNDCLASS;
+
+// 0 and ERROR_CLASS_ALREADY_EXISTS for a name registered already, 0 and
+// ERROR_INVALID_PARAMETER without a name or procedure, and 0 while the desktop
+// refuses registrations (WinDesktop.h). Class names compare ignoring case.
+ATOM RegisterClassW(const WNDCLASSW* windowClass);
+inline ATOM RegisterClass(const WNDCLASS* windowClass) { return RegisterClassW(windowClass); }
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+// The registration of a class (its name pointer is the caller's name).
+BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* windowClass);
+
+#define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<uintptr_t>(static_cast<WORD>(i))))
+#define IDI_APPLICATION MAKEINTRESOURCEW(32512)
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+// The standard icons and cursors: distinct handles of their own.
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+inline HICON LoadIcon(HINSTANCE instance, LPCWSTR name) { return LoadIconW(instance, name); }
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+inline HCURSOR LoadCursor(HINSTANCE instance, LPCWSTR name) { return LoadCursorW(instance, name); }
+
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+HBRUSH GetSysColorBrush(int index);
+
+#define CW_USEDEFAULT (static_cast<int>(0x80000000))
+
+struct CREATESTRUCTW {
+  LPVOID lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCWSTR lpszName;
+  LPCWSTR lpszClass;
+  DWORD dwExStyle;
+};
+typedef CREATESTRUCTW CREATESTRUCT;
+typedef CREATESTRUCTW* LPCREATESTRUCT;
+
+// A window of a registered class: WS_CHILD needs a parent, and its menu argument
+// is the child's identifier (GetDlgCtrlID). CW_USEDEFAULT gives a child 0 for
+// the position or the size. The class's procedure gets WM_CREATE (with the
+// CREATESTRUCTW); -1 destroys the window again and the call fails. Null and
+// ERROR_CANNOT_FIND_WND_CLASS for a class that is not registered,
+// ERROR_INVALID_WINDOW_HANDLE for a parent that is not a window.
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
+#define WM_SIZE 0x0005
+#define WM_CLOSE 0x0010
+#define WM_MOUSEACTIVATE 0x0021
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_USER 0x0400
+
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
+
+#define LOWORD(l) (static_cast<WORD>(static_cast<uintptr_t>(l) & 0xffff))
+#define HIWORD(l) (static_cast<WORD>((static_cast<uintptr_t>(l) >> 16) & 0xffff))
+#define MAKELONG(a, b)                                               \
+  (static_cast<LONG>((static_cast<uint32_t>(static_cast<WORD>(a))) | \
+                     (static_cast<uint32_t>(static_cast<WORD>(b)) << 16)))
+#define MAKELPARAM(l, h) (static_cast<LPARAM>(static_cast<uint32_t>(MAKELONG(l, h))))
+
+// Calls the window's procedure; 0 for a window that does not exist.
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+inline LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessageW(window, message, wParam, lParam);
+}
+// The default answers: MA_ACTIVATE to WM_MOUSEACTIVATE, WM_CLOSE destroys the
+// window, everything else 0.
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+inline LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+#define GWLP_WNDPROC (-4)
+#define GWLP_HINSTANCE (-6)
+#define GWLP_ID (-12)
+#define GWLP_USERDATA (-21)
+// GWLP_WNDPROC (the procedure, or null for a window that answers by default),
+// GWLP_HINSTANCE, GWLP_ID and GWLP_USERDATA; setting returns the old value
+// (GWLP_WNDPROC subclasses the window). 0 for another index or no window.
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+int GetDlgCtrlID(HWND window);
+
+// (0, 0, width, height).
+BOOL GetClientRect(HWND window, RECT* rect);
+BOOL ScreenToClient(HWND window, POINT* point);
+BOOL ClientToScreen(HWND window, POINT* point);

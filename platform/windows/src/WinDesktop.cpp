@@ -11,6 +11,7 @@
 
 #include "ProcessThreadsApi.h"
 #include "ShellScalingApi.h"
+#include "WinBase.h"
 #include "WinCodePage.h"
 #include "WinDesktopState.h"
 
@@ -28,6 +29,16 @@ struct Window {
   DWORD process = 0;
   bool restoreToMaximized = false;
   int repaints = 0;
+  WNDPROC proc = nullptr;  // null: DefWindowProcW
+  HINSTANCE instance = nullptr;
+  LONG_PTR id = 0;
+  LONG_PTR userData = 0;
+  bool destroying = false;
+};
+
+struct WindowClass {
+  std::u16string name;
+  WNDCLASSW data{};
 };
 
 struct Monitor {
@@ -51,6 +62,8 @@ struct Desktop {
   std::map<std::string, int> loadCalls;
   std::deque<int> answers;
   std::vector<win::desktop::MessageBoxRecord> boxes;
+  std::map<std::u16string, WindowClass> classes;  // by lower-case name
+  bool refuseClasses = false;
   uintptr_t nextWindow = 0x10020;
   uintptr_t nextMonitor = 0x65010001;
   DWORD nextOtherThread = 0x40000001;
@@ -131,19 +144,47 @@ int copyText(const std::basic_string<C>& text, C* out, int size) {
 
 std::u16string fromWide(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
 
-void destroy(HWND h) {
+// The window, its children and the windows it owns, parents before children.
+void collectForDestruction(HWND h, std::vector<HWND>& out) {
   Window* w = find(h);
-  if (!w) return;
+  if (!w || w->destroying) return;
+  w->destroying = true;
+  out.push_back(h);
   std::vector<HWND> children = w->children;
-  for (HWND c : children) destroy(c);
+  for (HWND c : children) collectForDestruction(c, out);
   std::vector<HWND> owned;
   for (auto& [v, other] : state().windows)
     if (other.owner == h) owned.push_back(toHandle(v));
-  for (HWND o : owned) destroy(o);
-  w = find(h);
+  for (HWND o : owned) collectForDestruction(o, out);
+}
+
+void erase(HWND h) {
+  Window* w = find(h);
+  if (!w) return;
   removeFrom(siblingsOf(*w), h);
   if (state().foreground == h) state().foreground = nullptr;
   state().windows.erase(toValue(h));
+}
+
+WNDPROC procedureOf(HWND h) {
+  Guard g(state().lock);
+  Window* w = find(h);
+  return w ? w->proc : nullptr;
+}
+
+// Calls the window's procedure outside the desktop's lock: a procedure may wait
+// for another thread that wants the desktop.
+LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC proc = procedureOf(h);
+  if (proc) return proc(h, message, wParam, lParam);
+  return DefWindowProcW(h, message, wParam, lParam);
+}
+
+std::u16string classKey(const std::u16string& name) {
+  std::u16string k = name;
+  for (char16_t& c : k)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return k;
 }
 
 bool isDescendantOrSelf(HWND candidate, HWND of) {
@@ -282,6 +323,20 @@ void reset() {
   d.loadCalls.clear();
   d.answers.clear();
   d.boxes.clear();
+  d.classes.clear();
+  d.refuseClasses = false;
+}
+
+void refuseRegisterClass(bool refuse) {
+  Guard g(state().lock);
+  state().refuseClasses = refuse;
+}
+
+std::vector<std::string> registeredClasses() {
+  Guard g(state().lock);
+  std::vector<std::string> out;
+  for (auto& [k, c] : state().classes) out.push_back(utf16ToUtf8(c.name));
+  return out;
 }
 
 namespace detail {
@@ -324,9 +379,18 @@ BOOL IsWindow(HWND window) {
 }
 
 BOOL DestroyWindow(HWND window) {
+  std::vector<HWND> doomed;
+  {
+    Guard g(state().lock);
+    Window* w = find(window);
+    if (!w) return FALSE;
+    if (w->destroying) return TRUE;  // a procedure destroying what is being destroyed
+    collectForDestruction(window, doomed);
+  }
+  for (HWND h : doomed) deliver(h, WM_DESTROY, 0, 0);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) deliver(*it, WM_NCDESTROY, 0, 0);
   Guard g(state().lock);
-  if (!find(window)) return FALSE;
-  destroy(window);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) erase(*it);  // children before parents
   return TRUE;
 }
 
@@ -533,11 +597,18 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
-  Guard g(state().lock);
-  Window* w = find(window);
-  if (!w) return FALSE;
-  w->rect = RECT{x, y, x + width, y + height};
-  if (repaint) ++w->repaints;
+  bool resized;
+  {
+    Guard g(state().lock);
+    Window* w = find(window);
+    if (!w) return FALSE;
+    resized = w->rect.right - w->rect.left != width || w->rect.bottom - w->rect.top != height;
+    w->rect = RECT{x, y, x + width, y + height};
+    if (repaint) ++w->repaints;
+  }
+  if (resized)
+    deliver(window, WM_SIZE, SIZE_RESTORED,
+            MAKELPARAM(static_cast<WORD>(width < 0 ? 0 : width), static_cast<WORD>(height < 0 ? 0 : height)));
   return TRUE;
 }
 
@@ -648,4 +719,217 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   d.boxes.push_back({owner, win::utf16ToUtf8(fromWide(text)),
                      caption ? win::utf16ToUtf8(caption) : std::string("Error"), type, answer});
   return answer;
+}
+
+// ---- Window classes, procedures and messages --------------------------------
+
+ATOM RegisterClassW(const WNDCLASSW* windowClass) {
+  Guard g(state().lock);
+  Desktop& d = state();
+  if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (d.refuseClasses) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
+  std::u16string name = fromWide(windowClass->lpszClassName);
+  std::u16string key = classKey(name);
+  if (d.classes.count(key)) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return 0;
+  }
+  WindowClass c;
+  c.name = name;
+  c.data = *windowClass;
+  c.data.lpszClassName = nullptr;
+  c.data.lpszMenuName = nullptr;
+  d.classes[key] = c;
+  static ATOM nextAtom = 0xC000;
+  return nextAtom++;
+}
+
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
+  Guard g(state().lock);
+  if (!className || !state().classes.erase(classKey(className))) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* windowClass) {
+  Guard g(state().lock);
+  auto it = className ? state().classes.find(classKey(className)) : state().classes.end();
+  if (it == state().classes.end() || !windowClass) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  *windowClass = it->second.data;
+  windowClass->lpszClassName = className;
+  return TRUE;
+}
+
+HICON LoadIconW(HINSTANCE, LPCWSTR name) {
+  return reinterpret_cast<HICON>(0x20000 + (reinterpret_cast<uintptr_t>(name) & 0xffff));
+}
+
+HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name) {
+  return reinterpret_cast<HCURSOR>(0x30000 + (reinterpret_cast<uintptr_t>(name) & 0xffff));
+}
+
+HBRUSH GetSysColorBrush(int index) {
+  return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(0x40000 + index));
+}
+
+HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  HWND h = nullptr;
+  WNDPROC proc = nullptr;
+  {
+    Guard g(state().lock);
+    Desktop& d = state();
+    auto it = className ? d.classes.find(classKey(className)) : d.classes.end();
+    if (it == d.classes.end()) {
+      SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+      return nullptr;
+    }
+    bool child = (style & WS_CHILD) != 0;
+    if ((child && !parent) || (parent && !find(parent) && !isDesktop(parent))) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+    if (child) {
+      if (x == CW_USEDEFAULT) x = y = 0;
+      if (width == CW_USEDEFAULT) width = height = 0;
+    } else {
+      if (x == CW_USEDEFAULT) x = y = 0;
+      if (width == CW_USEDEFAULT) {
+        width = 640;
+        height = 480;
+      }
+    }
+    win::desktop::WindowSpec spec;
+    spec.className = win::utf16ToUtf8(it->second.name);
+    spec.text = win::utf16ToUtf8(fromWide(windowName));
+    if (child)
+      spec.parent = parent;
+    else
+      spec.owner = isDesktop(parent) ? nullptr : parent;
+    spec.style = style & ~static_cast<DWORD>(WS_CHILD | WS_POPUP);
+    spec.rect = RECT{x, y, x + width, y + height};
+    h = win::desktop::createWindow(spec);
+    Window* w = find(h);
+    w->proc = it->second.data.lpfnWndProc;
+    w->instance = instance;
+    if (child) w->id = static_cast<LONG_PTR>(reinterpret_cast<uintptr_t>(menu));
+    proc = w->proc;
+  }
+  CREATESTRUCTW cs{param,      instance,  menu, parent, height, width, y, x, static_cast<LONG>(style),
+                   windowName, className, 0};
+  if (proc(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(h);
+    return nullptr;
+  }
+  return h;
+}
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  {
+    Guard g(state().lock);
+    if (!find(window)) return 0;
+  }
+  return deliver(window, message, wParam, lParam);
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_MOUSEACTIVATE:
+      return MA_ACTIVATE;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!procedure) return DefWindowProcW(window, message, wParam, lParam);
+  return procedure(window, message, wParam, lParam);
+}
+
+LONG_PTR GetWindowLongPtrW(HWND window, int index) {
+  Guard g(state().lock);
+  Window* w = find(window);
+  if (!w) return 0;
+  switch (index) {
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_ID:
+      return w->id;
+    case GWLP_USERDATA:
+      return w->userData;
+    default:
+      return 0;
+  }
+}
+
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
+  Guard g(state().lock);
+  Window* w = find(window);
+  if (!w) return 0;
+  LONG_PTR old = 0;
+  switch (index) {
+    case GWLP_WNDPROC:
+      old = reinterpret_cast<LONG_PTR>(w->proc);
+      w->proc = reinterpret_cast<WNDPROC>(value);
+      break;
+    case GWLP_HINSTANCE:
+      old = reinterpret_cast<LONG_PTR>(w->instance);
+      w->instance = reinterpret_cast<HINSTANCE>(value);
+      break;
+    case GWLP_ID:
+      old = w->id;
+      w->id = value;
+      break;
+    case GWLP_USERDATA:
+      old = w->userData;
+      w->userData = value;
+      break;
+    default:
+      break;
+  }
+  return old;
+}
+
+int GetDlgCtrlID(HWND window) { return static_cast<int>(GetWindowLongPtrW(window, GWLP_ID)); }
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  Guard g(state().lock);
+  Window* w = find(window);
+  if (!w || !rect) return FALSE;
+  *rect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+  Guard g(state().lock);
+  if (!find(window) || !point) return FALSE;
+  RECT r = screenRect(window);
+  point->x -= r.left;
+  point->y -= r.top;
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+  Guard g(state().lock);
+  if (!find(window) || !point) return FALSE;
+  RECT r = screenRect(window);
+  point->x += r.left;
+  point->y += r.top;
+  return TRUE;
 }

@@ -72,3 +72,10 @@ BOOL FreeLibrary(HMODULE module) {
   if (module == shcoreHandle()) return TRUE;
   return ::dlclose(reinterpret_cast<void*>(module)) == 0 ? TRUE : FALSE;
 }
+
+HMODULE GetModuleHandleW(LPCWSTR name) {
+  // Any stable address of this program stands for its module.
+  static const char programModule = 0;
+  if (name) return nullptr;
+  return reinterpret_cast<HMODULE>(const_cast<char*>(&programModule));
+}

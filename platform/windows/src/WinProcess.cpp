@@ -230,3 +230,5 @@ BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
   *exitCode = process->exitCode;
   return TRUE;
 }
+
+void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

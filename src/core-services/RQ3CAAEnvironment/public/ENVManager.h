@@ -14,6 +14,7 @@
 #include "WinTypes.h"
 
 class SOCKManager;
+class SystemConfiguration;
 class TYPMapCATUnicodeStringPVoid;
 class TYPMapIntPVoid;
 
@@ -156,7 +157,8 @@ class ENVManager {
   static ENVManager* createInstance();
   // The manager; one is created (error 6003) when none exists.
   static ENVManager* getInstance();
-  // Releases and deletes the manager.
+  // Puts back the host setting changed for opening documents, releases the
+  // map and the companion client, and deletes the manager.
   static void destroyInstance();
   ~ENVManager();
 
@@ -313,6 +315,48 @@ class ENVManager {
   HRESULT setFilesDirectory(const CATUnicodeString& path);
   HRESULT setIsLoadFromCatuii(const unsigned char& flag);
 
+  // ---- Start-up of a command
+  // Rebuilds the configuration for the command, takes the companion's markers,
+  // makes sure the companion answers (starting the gateway when it does not),
+  // locks it for the command (lockId -1: only the running report; -2: nothing),
+  // reads its result and preference files and opens the journal. With noLock
+  // nothing is tested, sent or locked. 0 or the first failure.
+  HRESULT load(int commandId, long lockId, int noLock);
+  // The catalog browser's shorter start-up: the configuration and the
+  // preference file only.
+  HRESULT initializePropertiesForcatalogBrowser(int commandId);
+  // Connects to the companion; when it does not answer, starts the gateway
+  // script and (wait mode 1) tries again every second for up to
+  // getVarEnvLoginWait() seconds.
+  HRESULT startAndConnectGateway(int waitMode);
+  // The companion client of the configured port; 0 (and error 6002) when one is
+  // held already, E_FAIL without a port.
+  HRESULT init_socket();
+  // Deletes the companion client held; 0.
+  HRESULT free_socket();
+  // Reads "klix_preferences.xml" of the temporary directory when the command
+  // needs it.
+  HRESULT readKlixPreferencesXML(long lockId);
+  // Take the markers "runFromCor" and "runFromCatia" of the temporary
+  // directory (the lock identifier the companion holds for the command); 0.
+  HRESULT manageRunFromCor();
+  HRESULT manageRunFromCatia();
+
+  // ---- Host settings
+  // Drawings export all their sheets unless "DXF"/"ExportSheets" is 1; E_FAIL
+  // without the repository.
+  HRESULT readCATIAExportSheetsDxfSetting();
+  unsigned char getCATIAExportSheetsDxfSetting();
+  // "ProductStructure"/"IdentType" (0 when absent); 1 means part numbers are
+  // entered by hand. E_FAIL without the repository or for several values.
+  HRESULT readCATIAPNManualInputValue(int* value);
+  unsigned char get_catia_pn_manual_input();
+  // Turns "VisuCustomize"/"TreeGraphOnly" off while documents are opened, once
+  // per command; `changed` tells whether the setting was changed now.
+  HRESULT activateCATSettingDoNotActivateDefaultShapeOnOpen(bool& changed);
+  // Puts back the value the setting had before; also done when the manager goes.
+  HRESULT restoreCATSettingDoNotActivateDefaultShapeOnOpen();
+
  private:
   friend struct ENVManagerTestPeer;
 
@@ -350,6 +394,32 @@ class ENVManager {
   void setSaveAnalysisOption();
   void setIsIgnoreImportMissingShape();
 
+  // ---- Steps of the start-up
+  HRESULT initializeForbiddenCharacters();
+  HRESULT initializeProperties(int commandId, int noLock);
+  HRESULT checkKLIXV5DirectoryIsValid(int commandId);
+  HRESULT checkWriteAccess(const TYPVectorCATUnicodeString& directories);
+  HRESULT initKlixVarEnv();
+  HRESULT manageKlixVarEnvValue(const CATUnicodeString& key, CATUnicodeString& value);
+  HRESULT initializeCATIAEnv();
+  HRESULT setDefaultValuesCATIAEnv();
+  HRESULT readKLIXCatiaEnvFile(CATUnicodeString items[4]);
+  // The host program's directory and its system configuration (counted for the caller).
+  HRESULT getCatiaSystemConfigurationAndExecDirectory(CATUnicodeString& execDirectory,
+                                                      SystemConfiguration*& configuration);
+  HRESULT initializeCorvane(int commandId, long lockId, int noLock);
+  HRESULT lockCompanion(int commandId, long lockId);
+  HRESULT readPropertiesFileXml(const CATUnicodeString& path, const CATUnicodeString& rootTag,
+                                const CATUnicodeString& closingRootTag);
+  // A marker of the temporary directory: its first line (and, when asked, its
+  // second) and the file deleted. False when there is no such file.
+  bool takeMarker(const CATUnicodeString& name, CATUnicodeString& line1, CATUnicodeString* line2);
+  void releaseLockOnFailure(long lockId);
+
+  // ---- Host settings read at start-up
+  void setCATIAIsUsingDLName();
+  HRESULT setCacheDirectories();
+
   static ENVManager* _p_instance;
   static TYPMapCATUnicodeStringPVoid* _p_internal_map;
   static TYPMapCATUnicodeStringPVoid* _p_write_access_map;
@@ -365,4 +435,6 @@ class ENVManager {
   unsigned char _save_analysis_compute;
   unsigned char _save_analysis_result;
   unsigned char _save_analysis_option_set;
+  // "TreeGraphOnly" as it was before this command turned it off.
+  int _tree_graph_only_backup;
 };

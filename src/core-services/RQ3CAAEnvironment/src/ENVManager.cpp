@@ -11,6 +11,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsSpreadsheet.h"
+#include "SOCKManager.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
 #include "UTILConversion.h"
@@ -238,9 +239,11 @@ ENVManager::ENVManager()
       _ignore_import_missing_shape(-1),
       _save_analysis_compute(1),
       _save_analysis_result(1),
-      _save_analysis_option_set(0) {}
+      _save_analysis_option_set(0),
+      _tree_graph_only_backup(0) {}
 
 ENVManager::~ENVManager() {
+  restoreCATSettingDoNotActivateDefaultShapeOnOpen();
   release();
   if (_p_instance == this) _p_instance = nullptr;
 }
@@ -265,6 +268,7 @@ ENVManager* ENVManager::getInstance() {
 void ENVManager::destroyInstance() {
   if (!_p_instance) return;
   ENVManager* manager = _p_instance;
+  manager->restoreCATSettingDoNotActivateDefaultShapeOnOpen();
   manager->release();
   delete manager;
   _p_instance = nullptr;
@@ -393,8 +397,7 @@ HRESULT ENVManager::release() {
     _p_internal_map->Release();
     _p_internal_map = nullptr;
   }
-  // The companion client belongs to the start-up sequence's socket operations.
-  _p_corvane = nullptr;
+  free_socket();
   if (_p_external_files_map) {
     for (auto it = _p_external_files_map->beginIterator(); !it.end(); it.next())
       delete static_cast<CATUnicodeString*>(it.getObject());
@@ -408,6 +411,7 @@ HRESULT ENVManager::release() {
   _save_analysis_compute = 1;
   _save_analysis_result = 1;
   _save_analysis_option_set = 0;
+  _tree_graph_only_backup = 0;
   return S_OK;
 }
 

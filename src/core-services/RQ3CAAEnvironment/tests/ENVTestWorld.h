@@ -19,6 +19,7 @@
 #include "RQ3HostTest.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "WinPath.h"
 
@@ -42,6 +43,40 @@ struct ENVManagerTestPeer {
     return ENVManager::getInstance()->getEnvironmentValue(CATUnicodeString(key.c_str())).CastToCharPtr();
   }
   static void bindExternalFileTypes() { ENVManager::getInstance()->setVarEnvNameForExternalFilePrefs(); }
+  static bool hasFlag(const std::string& key) {
+    return ENVManager::_p_internal_map &&
+           ENVManager::_p_internal_map->find(CATUnicodeString(key.c_str()), "CATBoolean") != nullptr;
+  }
+  static bool flagValue(const std::string& key) {
+    return ENVManager::getInstance()->getEnvironmentFlag(CATUnicodeString(key.c_str())) != 0;
+  }
+  static bool hasKey(const std::string& key) {
+    const CATUnicodeString k(key.c_str());
+    return ENVManager::_p_internal_map && (ENVManager::_p_internal_map->find(k, "CATUnicodeString") ||
+                                           ENVManager::_p_internal_map->find(k, "CATBoolean") ||
+                                           ENVManager::_p_internal_map->find(k, "TYPVectorCATUnicodeString"));
+  }
+  static std::vector<std::string> listValue(const std::string& key) {
+    TYPVectorCATUnicodeString list;
+    ENVManager::getInstance()->getEnvironmentValueVectString(CATUnicodeString(key.c_str()), list);
+    std::vector<std::string> out;
+    for (int i = 0; i < list.size(); ++i) out.push_back(list[i].CastToCharPtr());
+    return out;
+  }
+  // The host settings read at every command's start-up.
+  static void setCATIAIsUsingDLName() { ENVManager::getInstance()->setCATIAIsUsingDLName(); }
+  static HRESULT setCacheDirectories() { return ENVManager::getInstance()->setCacheDirectories(); }
+  // The write-access verdicts are kept for the process; a test starts without them.
+  static void forgetWriteAccess() {
+    TYPMapCATUnicodeStringPVoid*& map = ENVManager::_p_write_access_map;
+    if (!map) return;
+    for (auto it = map->beginIterator(); !it.end(); it.next())
+      delete static_cast<CATUnicodeString*>(it.getObject());
+    map->clear();
+    map->Release();
+    map = nullptr;
+  }
+  static bool hasWriteAccessVerdicts() { return ENVManager::_p_write_access_map != nullptr; }
 };
 
 class ENVTestWorld : public rq3test::HostTest {
@@ -74,7 +109,10 @@ class ENVTestWorld : public rq3test::HostTest {
   // manager is made fresh, as at the start of every command.
   ENVManager* start(int command = 5) {
     _install->build();
-    cathost::HostBuilder().arguments(_arguments).build();
+    cathost::HostBuilder host;
+    host.arguments(_arguments);
+    if (_monitor) host.onMonitor(_monitor);
+    host.build();
     JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);
     EMHManager::getInstance();
     ENVManager* manager = ENVManager::createInstance();
@@ -90,6 +128,8 @@ class ENVTestWorld : public rq3test::HostTest {
     return manager;
   }
   void hostArguments(const std::vector<std::string>& args) { _arguments = args; }
+  // The host's main window covers this monitor's work area.
+  void hostOnMonitor(HMONITOR monitor) { _monitor = monitor; }
 
   static void resetSingletons() {
     RQ3CAAIHMMessageDialog::clean();
@@ -125,4 +165,5 @@ class ENVTestWorld : public rq3test::HostTest {
 
   std::unique_ptr<rq3test::Installation> _install;
   std::vector<std::string> _arguments;
+  HMONITOR _monitor = nullptr;
 };

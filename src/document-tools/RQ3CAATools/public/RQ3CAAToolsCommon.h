@@ -9,26 +9,266 @@
 #pragma once
 
 #include "CATBaseUnknown.h"
+#include "CATIProduct.h"
+#include "CATISpecObject.h"
+#include "CATListOfCATDocument.h"
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "EnumDocumentType.h"
+#include "EnumResultStatus.h"
+#include "TYPVectorCATUnicodeString.h"
+#include "WinTypes.h"
+
+class CATDocument;
+class CATIADocument;
+class CATIDesignTable;
+class CATIProduct;
+class RQ3CAAToolsSwitchMgt;
 
 class RQ3CAAToolsCommon : public CATBaseUnknown {
   CATDeclareClass;
 
  public:
+  // Context of the journal and error records: "RQ3CAAToolsCommon::" + operation.
+  static const CATUnicodeString _CteCLASS_NAME;
+
   RQ3CAAToolsCommon();
   virtual ~RQ3CAAToolsCommon();
 
   // ---- Documents in session and identity
+  // Results are 0 or a failure code unless a type is given; booleans are 1 or 0.
+  // Documents handed out are the host's (not counted); products given back
+  // through an out-parameter are counted for the caller unless said otherwise.
+
+  // The type of an upper-case extension ("CATPART" 2, ...), compared exactly; -1 when unknown.
+  static EnumDocumentType getDocumentTypeFromExtension(const char* extension);
+  // The type of a file name or path by its extension, upper-cased first; a name
+  // without "." is taken whole as the extension.
+  int returnDocumentType(CATUnicodeString fileName);
+  // The document's late type is one of the 13 types the integration manages.
+  unsigned char isDocumentInSessionManagedByKlix(CATDocument* document);
+
+  // A loaded managed document by full path (ignoring case, DLName markers
+  // removed) or, for a bare file name, by file name in any directory (the first
+  // in session order).
+  HRESULT getDocumentInSession(CATUnicodeString name, CATDocument*& document, unsigned char& found);
+  // The document, or only its cgr cache file: found with a null document means
+  // that just the cache file is loaded.
+  HRESULT getDocumentInSessionAndCache(const CATUnicodeString& fullPath, CATDocument*& document,
+                                       unsigned char& found);
+  // The documents of a late type, or every managed document for an empty type; always 0.
+  HRESULT getDocumentsInSession(CATListPtrCATDocument& documents, const CATUnicodeString& lateType);
+  // A file on disk whose loaded document has unsaved changes.
+  HRESULT isModifiedStatusInCATIA(CATUnicodeString fullPath, unsigned char& modified);
+  // True unless the document reports itself saved; always 0.
+  HRESULT isDocumentToBeSaved(CATDocument* document, unsigned char& toBeSaved);
+
+  // The document of the product's reference and its storage name (the product
+  // path when the reference is not loaded).
+  HRESULT getDocumentFileName(CATIProduct* product, CATDocument*& document, CATUnicodeString& fileName);
+  HRESULT getCATDocument(CATIProduct* product, CATDocument*& document);
+  CATDocument* getCATDocument(CATIADocument* document);
+  // As getCATDocument, switching a product without reference to design mode
+  // first through the switcher (which restores it later).
+  HRESULT getAndSwitchdocument(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher, CATDocument*& document);
+  // The document's root product (counted); none with 0 for a document without roots.
+  HRESULT getActiveCATIProduct(CATDocument* document, CATIProduct*& rootProduct);
+  // The topmost product above the product (borrowed) and its document's name.
+  HRESULT getRootCatiproduct(CATIProduct* product, CATIProduct*& root, CATUnicodeString& fileName);
+  HRESULT getRootPart(CATDocument* document, CATISpecObject_var& part);
+  HRESULT getDocumentNameFromMechanicalPartRoot(CATBaseUnknown* part, CATUnicodeString& fileName);
+  HRESULT update(CATIProduct* product);
+
+  // The document's UUID as text; "0_0_0_0" when there is none.
+  HRESULT getDocUUID(CATDocument* document, CATUnicodeString& uuid);
+
+  // Opens the file in a window of its own.
+  HRESULT openDocument(const CATUnicodeString& fullPath, CATDocument*& document);
+  // pairs: file name, full path, file name, full path, ...; each file's part is
+  // switched to design mode through the switcher. handled: every file name.
+  HRESULT openInSessionPointingDocuments(CATListValCATUnicodeString pairs, RQ3CAAToolsSwitchMgt* switcher,
+                                         CATListValCATUnicodeString& handled);
 
   // ---- Work modes
+  // (RQ3CAAToolsWorkModeServices and the switcher RQ3CAAToolsSwitchMgt; the
+  // operations above that switch take the caller's switcher.)
 
   // ---- Product-structure navigation
+  // Placements are 12 doubles: the rotation's three axis vectors, then the
+  // translation; the identity whenever no placement can be computed.
+  // Instance-name paths join the instance names of nested components with "/",
+  // a "/" inside a name written "%=%".
+
+  // The product's father (counted); E_FAIL for a product without father.
+  HRESULT getParent(CATIProduct* product, CATIProduct*& parent);
+  // The product's instance below the root product of its father's document
+  // (counted); E_INVALIDARG for a null product, E_FAIL when there is none.
+  HRESULT getInstanceInFirstProductParent(CATIProduct* product, CATIProduct*& instance);
+  // The startup product's instance below the context's reference (counted).
+  // Always 0: a null instance tells that there is none.
+  HRESULT getInstanceOfInContext(CATIProduct* startupFrom, CATIProduct* context, CATIProduct*& instance);
+  // The product's instance in the context of its father (counted).
+  HRESULT getInstanceOfInRelativeContext(CATIProduct* product, CATIProduct*& instance);
+
+  // Whether the product's reference lives in the document of the parent's
+  // reference (document: that of the product, found when null). For a
+  // component the instance name (with "/" written "%=%") is given and added to
+  // the path; otherwise both are left as they were.
+  unsigned char isAComponent(CATIProduct* product, CATIProduct* parent, CATDocument*& document,
+                             CATUnicodeString& path, CATUnicodeString& instanceName);
+  // isAComponent below the product's own father; false without father.
+  unsigned char isComponent(CATIProduct* product);
+  // The instance name with every CR LF pair removed.
+  HRESULT getPrdInstanceNameWithoutNewLines(CATIProduct* product, CATUnicodeString& name);
+  // The file of the product's master shape representation; empty when none.
+  CATUnicodeString getProductPath(CATIProduct_var product);
+
+  // The placement in the frame of the root the product was reached from.
+  HRESULT getAbsoluteMatrix(CATIProduct_var product, double* matrix);
+  // The placement of the product's instance in the frame of the parent's reference.
+  HRESULT getRelativeMatrix(CATIProduct* parent, CATIProduct* product, double* matrix);
+  // The placement in the reference of the nearest ancestor that is not a
+  // component (components in between are looked through).
+  HRESULT getRelativeMatrixInParentContext(CATIProduct* product, double* matrix);
+
+  // The number of direct children (0 when unknown); always 0.
+  HRESULT getNumberOfChildren(CATIProduct* product, int& count);
+  // Appends (counted) the instances of the document below the root, depth
+  // first. The search descends into components and, when descendInto holds
+  // texts, only into the sub-assemblies whose files it lists (everywhere when
+  // it is null or empty); an instance found is not searched further.
+  HRESULT findAllInstancesOfDocument(CATIProduct* root, const CATUnicodeString& fileName,
+                                     TYPVectorCATUnicodeString* descendInto,
+                                     CATListPtrCATIProduct& instances);
+  // The first component, depth first through components only, whose instance
+  // name ("/" written "%=%") is exactly the name (counted; null when none).
+  HRESULT searchComponentByInstName(CATIProduct* product, const CATUnicodeString& instanceName,
+                                    CATIProduct*& component);
+  // A direct child's document has exactly this full file name.
+  unsigned char isFileInAssembly(CATIProduct* product, CATUnicodeString fileName);
+  // Whether the document is the assembly file itself or instanced in it. The
+  // assembly is opened and locked when it is not loaded, and then appended to
+  // openedDocuments (the caller unlocks and removes it). fileName: the full
+  // file name of the document's root. The two lists are not read.
+  unsigned char isDocumentInAssembly(CATDocument* document, CATUnicodeString assemblyFile,
+                                     CATListValCATUnicodeString list1, CATListValCATUnicodeString list2,
+                                     CATUnicodeString& fileName, CATListPtrCATDocument& openedDocuments);
+
+  // The product's reference has the configured reference product's part number.
+  static unsigned char isReferencesProduct(CATIProduct* product);
+  // An ancestor's part number is found in the configured reference product's text.
+  unsigned char isUnderRefProduct(CATIProduct* product);
+
+  // Flexibility as the host shows it on the instance; always 0.
+  HRESULT getFlexibility(CATIProduct* product, unsigned char& flexible);
+  // Show attributes 1 and 3 are hidden, 0 and 2 shown; the last host call's code.
+  HRESULT findHideShowState(CATIProduct* product, unsigned char& hidden);
+  // Climbs the component fathers of the product and tells whether there is one
+  // and whether one of them is hidden (respectively flexible) as an instance in
+  // the context. The walk ends at the first father that is not a component.
+  HRESULT hasAParentComponentHideInContext(CATIProduct* product, CATIProduct_var context,
+                                           unsigned char& hasComponentParent, unsigned char& hidden);
+  HRESULT hasAParentComponentWithFlexibilityInContext(CATIProduct* product, CATIProduct_var context,
+                                                      unsigned char& hasComponentParent,
+                                                      unsigned char& flexible);
+  // The instance description begins with "Context".
+  HRESULT isInsertReplaceRBRContextProduct(CATIProduct* product, unsigned char& isContext);
+  // The flag is true unless the work mode cannot be read (then 0).
+  HRESULT isCATPartInVisuModeAnActivateNode(CATIProduct* product, unsigned char& flag);
+
+  // Opens the file and adds an instance of its root product at the end of the
+  // parent's children, named after its part number with the next free index.
+  HRESULT addLinkInCATIA(CATIProduct* parent, CATUnicodeString fileName);
+  // Removes the child from the parent; always 0.
+  HRESULT cutLinkInCATIA(CATIProduct* parent, CATIProduct* child);
 
   // ---- Shape representations
+  // Paths are the host's full file names cleaned by
+  // UTILString::getCleanedFullFilename; an empty path comes with E_FAIL.
+
+  // The active representation's name (empty: the default one).
+  HRESULT getActiveShapeRepresentation(CATIProduct* product, CATUnicodeString& shapeName);
+  // Activates the representation for this instance only.
+  HRESULT setActiveShapeRepresentation(CATIProduct* product, CATUnicodeString shapeName);
+  HRESULT getNumberOfShapes(CATIProduct* product, int& count);
+  HRESULT getShapePathName(CATIProduct* product, const CATUnicodeString& shapeName, CATUnicodeString& path);
+  HRESULT getMasterShapeRepresentationPathName(CATIProduct* product, CATUnicodeString& path);
+  HRESULT getDefaultShapePathName(CATIProduct* product, CATUnicodeString& path);
+  // Appends to the caller's two lists the product's representations with their
+  // paths, in the host's order: for a part (fileName a CATPart) those that are
+  // not CATParts; otherwise the default representation first, then the others.
+  // A visualisation-mode part is switched to default mode for the listing only.
+  HRESULT getShapeRepresentations(CATIProduct* product, CATUnicodeString fileName,
+                                  RQ3CAAToolsSwitchMgt* switcher, CATListValCATUnicodeString*& shapeNames,
+                                  CATListValCATUnicodeString*& shapePaths);
+  // Attaches the file to the product as "Shape 1" and activates it for all its
+  // instances; 0 and nothing done when the file does not exist.
+  HRESULT addShapeRepAndActivateAllInstances(CATIProduct* product, const CATUnicodeString& file);
+  // Attaches the file to the instance's reference as "Shape 1" and activates it
+  // for this instance only (the others show the default representation).
+  HRESULT addShapeRepAndActivateInstance(CATIProduct* instance, const CATUnicodeString& file);
+  // Moves the representation of that shape name from oldFile to newFile: with
+  // copy the file is copied first (for a CATShape the customer hook before a
+  // local save runs first and may write it). Fails, leaving the product as it
+  // was, when newFile is not there or the host refuses the new attachment.
+  HRESULT replaceShapeRepresentation(CATIProduct* product, CATUnicodeString shapeName,
+                                     CATUnicodeString oldFile, CATUnicodeString newFile, unsigned char copy);
+  // A foreign-file component whose default representation is a cgr (its path in cgrPath).
+  unsigned char isCgrForeignFile(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher,
+                                 CATUnicodeString& cgrPath);
+  // inVisu: every loaded document named like the file (the file itself, or its
+  // cgr cache file) is a cgr; true also when none is. Always 0.
+  HRESULT isFileNameInVisu(CATUnicodeString fileName, unsigned char& inVisu);
 
   // ---- PDM metadata: result file
+  // The companion's answer file "results" of the temporary directory: line 1
+  // the status (":ok", ":cancel", ":user_cancel"), then the lines of the request.
+
+  // Replaces the result file with one line holding the text; 0 also when the
+  // file cannot be written (E_FAIL without a configuration manager).
+  static HRESULT createResultFile(CATUnicodeString text);
+  // The status of line 1, compared exactly: ":ok" 0, ":cancel" and
+  // ":user_cancel" 1, anything else (or no file) -1.
+  EnumResultStatus getResultStatus();
+  // The status and every further line (an empty last entry when the file ends
+  // with a line end); E_FAIL when the file cannot be opened.
+  HRESULT getResultInfo(EnumResultStatus& status, TYPVectorCATUnicodeString& lines);
+  // The answer to a lock request: `ok` when line 1 is ":ok" and `qvHosted` when
+  // line 2 then is "QV" (both ignoring case). E_FAIL when the file cannot be
+  // opened or line 1 is empty; 0 with both false for any other line 1.
+  HRESULT readResultFileAndGetClient(unsigned char& ok, unsigned char& qvHosted);
+  // TEMP and TMP name existing directories; message 11181 names the first that does not.
+  static unsigned char checkTempDirectories();
+
+  // The CATIA session's identifier sent with every lock: made once per process.
+  CATUnicodeString getCATIA_UUID();
 
   // ---- PDM metadata: side files, identity, properties, design tables
+
+  // Every line of the document's side file ("<file>.dat", else in the staging
+  // or files directory for a name without directory), with "<DatFileVersion>",
+  // "0", "</DatFileVersion>" appended when the file has no version. E_FAIL when
+  // there is no side file or it cannot be opened.
+  HRESULT readDatTools(CATUnicodeString fileName, const CATUnicodeString& documentIdentity,
+                       CATListValCATUnicodeString& lines);
+  // The product stands for a file of the PDM (or, when foreign files are
+  // managed on save, a non-CATIA file to become one) held as its only shape
+  // representation.
+  unsigned char isAForeignFile(CATIProduct* product);
+  // A cgr file of CATIA's cache (local or release cache) mapped back to the
+  // CATPart, CATShape, model or jt document it stands for; any other name is
+  // given back unchanged.
+  static HRESULT extractFileNameFromCacheFileName(CATUnicodeString cacheFileName, CATUnicodeString& fileName);
+
+  // The user properties of the product's reference that have a value, in
+  // publication order: names (the last segment of each parameter's path) and
+  // value texts ("1"/"0" for booleans; line breaks and tabs written "@=@" and
+  // "#=#"). E_FAIL, lists empty, without product, properties or publisher.
+  HRESULT getUserProperties(CATIProduct* product, CATListValCATUnicodeString& names,
+                            CATListValCATUnicodeString& values);
+  // The instance description as seen in the first product parent; empty with 0
+  // for a product without father; E_INVALIDARG for a null product.
+  HRESULT getInstanceDescription(CATIProduct* product, CATUnicodeString& description);
+  // The full path of the design table's source file (empty when unreadable).
+  HRESULT getDesignTableFullFilename(CATIDesignTable* table, CATUnicodeString& fileName);
 };

@@ -12,16 +12,9 @@
 #include "RQ3CAAToolsSpreadsheet.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
+#include "ToolsTestWorld.h"
 #include "WinError.h"
 #include "WinPath.h"
-
-// Names the option file in the configuration, as the variable file does.
-struct ENVManagerTestPeer {
-  static void spreadsheet(const std::string& path) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString("Klix_import_spreadsheet_path"),
-                                                   CATUnicodeString(path.c_str()));
-  }
-};
 
 namespace {
 
@@ -40,7 +33,7 @@ class RQ3CAAToolsSpreadsheetTest : public rq3test::TempDirTest {
     EMHManager::getInstance();
     ENVManager::createInstance();
     PROCManager::createInstance()->setCommand(9);
-    ENVManagerTestPeer::spreadsheet(sheet());
+    ENVManagerTestPeer::set("Klix_import_spreadsheet_path", sheet());
   }
   void TearDown() override {
     reset();

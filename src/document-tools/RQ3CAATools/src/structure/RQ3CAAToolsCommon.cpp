@@ -2,6 +2,8 @@
 
 CATImplementClass(RQ3CAAToolsCommon, Implementation, CATBaseUnknown, CATnull)
 
+    const CATUnicodeString RQ3CAAToolsCommon::_CteCLASS_NAME("RQ3CAAToolsCommon::");
+
 RQ3CAAToolsCommon::RQ3CAAToolsCommon() {}
 
 RQ3CAAToolsCommon::~RQ3CAAToolsCommon() {}

@@ -1,0 +1,91 @@
+#include "CATDlgWindow.h"
+
+#include <deque>
+#include <mutex>
+
+#include "CATDialogStandIn.h"
+#include "CATDlgDocument.h"
+#include "CATDlgNotify.h"
+#include "CATDlgStatusBar.h"
+
+CATImplementClass(CATDlgWindow, Implementation, CATDialog, CATNull);
+CATImplementClass(CATDlgStatusBar, Implementation, CATDialog, CATNull);
+CATImplementClass(CATDlgDocument, Implementation, CATDlgWindow, CATNull);
+CATImplementClass(CATDlgNotify, Implementation, CATDlgWindow, CATNull);
+
+CATDlgWindow::CATDlgWindow(CATDialog* father, const CATString& name, CATDlgStyle style,
+                           const char* windowClass)
+    : CATDialog(father, name, style, windowClass, true) {}
+
+CATDlgWindow::CATDlgWindow(CATDialog* father, const CATString& name, CATDlgStyle style,
+                           const char* windowClass, bool topLevel)
+    : CATDialog(father, name, style, windowClass, topLevel) {
+  if (!topLevel) SetVisibility(CATDlgHide);
+}
+
+CATDlgWindow::~CATDlgWindow() = default;
+
+CATDlgStatusBar::CATDlgStatusBar(CATDialog* father, const CATString& name, CATDlgStyle style)
+    : CATDialog(father, name, style, "CATDlgStatusBar", false) {}
+
+CATDlgStatusBar::~CATDlgStatusBar() = default;
+
+CATDlgDocument::CATDlgDocument(CATDialog* father, const CATString& name, CATDlgStyle style)
+    : CATDlgWindow(father, name, style, "CATDlgDocument"),
+      _statusBar(new CATDlgStatusBar(this, "StatusBar")) {}
+
+CATDlgDocument::~CATDlgDocument() = default;
+
+namespace {
+
+struct NotifyState {
+  std::mutex lock;
+  std::deque<int> answers;
+  std::vector<catdialog::NotifyRecord> records;
+};
+
+NotifyState& notifyState() {
+  static NotifyState* s = new NotifyState;
+  return *s;
+}
+
+}  // namespace
+
+CATDlgNotify::CATDlgNotify(CATDialog* father, const CATString& name, CATDlgStyle style)
+    : CATDlgWindow(father, name, style, "CATDlgNotify") {}
+
+CATDlgNotify::~CATDlgNotify() = default;
+
+int CATDlgNotify::DisplayBlocked(const CATUnicodeString& message, const CATUnicodeString& title) {
+  NotifyState& s = notifyState();
+  std::lock_guard<std::mutex> g(s.lock);
+  int answer = CATDlgNotifyNone;
+  if (!s.answers.empty()) {
+    answer = s.answers.front();
+    s.answers.pop_front();
+  }
+  HWND owner = GetFather() ? GetFather()->GetWindowHandle() : nullptr;
+  s.records.push_back(
+      {owner, GetName().str(), GetStyle(), message.ConvertToUTF8(), title.ConvertToUTF8(), answer});
+  return answer;
+}
+
+namespace catdialog {
+
+void queueNotifyAnswer(int answer) {
+  std::lock_guard<std::mutex> g(notifyState().lock);
+  notifyState().answers.push_back(answer);
+}
+
+std::vector<NotifyRecord> notifies() {
+  std::lock_guard<std::mutex> g(notifyState().lock);
+  return notifyState().records;
+}
+
+void reset() {
+  std::lock_guard<std::mutex> g(notifyState().lock);
+  notifyState().answers.clear();
+  notifyState().records.clear();
+}
+
+}  // namespace catdialog

@@ -1,0 +1,54 @@
+// The test's side of the application frame: opening windows as the user
+// would, the user's actions on windows, and what the frame showed. The frame
+// exists while a host with a frame runs (cathost::HostBuilder); removeHost()
+// deletes its windows.
+//
+//   cathost::HostBuilder().build();
+//   catmodel::SessionBuilder b(dir()); b.part("Bracket.CATPart"); b.build();
+//   CATFrmWindow* w = catframe::openDocumentWindow(b.folder() + "/Bracket.CATPart");
+//   catframe::userMaximizes(w);
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CATCmdWorkshop.h"
+#include "CATDeskWindow.h"
+#include "CATFrmEditor.h"
+#include "CATFrmWindow.h"
+
+namespace catframe {
+
+// Opens the file through the session's interactive open (CATIIniInteractiveSession):
+// the window its editor gets, current. Null when the file cannot be opened or
+// there is no session or no frame.
+CATFrmWindow* openDocumentWindow(const std::string& path);
+// The file desk of the editor's document, as a window of that editor, current.
+CATDeskWindow* openDeskWindow(CATFrmEditor* editor);
+
+// The user's actions (see CATFrmWindow.h for what each one sends).
+void userMaximizes(CATFrmWindow* window);
+void userMinimizes(CATFrmWindow* window);
+void userRestores(CATFrmWindow* window);
+void userResizes(CATFrmWindow* window, int width, int height);
+void userMoves(CATFrmWindow* window, int x, int y);
+void userCloses(CATFrmWindow* window);
+void userActivates(CATFrmWindow* window);
+
+// The layout's windows, in order.
+std::vector<CATFrmWindow*> windows();
+
+// The workshop the frame shows: its name (empty for none), whether a factory
+// made it (else it is the host's own, named after the document type), the
+// default command started with it, and the workshop object a factory made.
+struct Workshop {
+  std::string name;
+  bool fromFactory = false;
+  std::string defaultCommand;
+  CATCmdWorkshop* workshop = nullptr;
+};
+Workshop currentWorkshop();
+// The names of the workshops shown, in order (each change of workshop).
+std::vector<std::string> workshopsShown();
+
+}  // namespace catframe

@@ -1,0 +1,226 @@
+// The frame's side of a running host: the layout, the windows editors get,
+// the workshop shown, the host's headers, and the test's side (catframe::).
+#include "CATApplicationFrame.h"
+#include "CATDictionary.h"
+#include "CATDocument.h"
+#include "CATExtIUIActivate.h"
+#include "CATFrmNavigGraphicWindow.h"
+#include "CATIGenericFactory.h"
+#include "CATIUIActivate.h"
+#include "CATIWorkshop.h"
+#include "CATPathElement.h"
+#include "CATSession.h"
+#include "FrameImpl.h"
+
+namespace catframe {
+namespace impl {
+
+FrameState& frame() {
+  static FrameState* f = new FrameState;
+  return *f;
+}
+
+namespace {
+
+CATUnicodeString fileNameOf(const CATUnicodeString& path) {
+  const std::u16string& t = path.GetText16();
+  size_t cut = t.find_last_of(u"\\/");
+  CATUnicodeString out;
+  std::u16string name = cut == std::u16string::npos ? t : t.substr(cut + 1);
+  out.BuildFromWChar(name.c_str());
+  return out;
+}
+
+std::vector<CATFrmWindow*> windowsOf(CATFrmEditor* editor) {
+  std::vector<CATFrmWindow*> out;
+  if (!frame().layout) return out;
+  CATListPtrCATFrmWindow all = frame().layout->GetWindowList();
+  for (int i = 1; i <= all.Size(); ++i)
+    if (all[i]->GetEditor() == editor) out.push_back(all[i]);
+  return out;
+}
+
+class EditorFrame : public catmodel::EditorFrame {
+ public:
+  void editorOpened(CATFrmEditor* editor) override {
+    CATFrmLayout* layout = frame().layout;
+    if (!layout || !editor->GetDocument()) return;
+    CATUnicodeString name = fileNameOf(editor->GetDocument()->StorageName());
+    auto* window = new CATFrmNavigGraphicWindow(name.ConvertToUTF8(), editor);
+    window->SetBaseName(name);
+    layout->SetCurrentWindow(window);
+  }
+  void editorActivated(CATFrmEditor* editor) override {
+    if (!frame().layout) return;
+    if (CATFrmWindow* w = CATFrameAccess::lastActiveOf(frame().layout, editor))
+      frame().layout->SetCurrentWindow(w);
+  }
+  void editorClosing(CATFrmEditor* editor) override {
+    for (CATFrmWindow* w : windowsOf(editor)) w->DeleteWindow();
+  }
+  void activationChanged() override { refreshWorkshop(); }
+};
+
+EditorFrame& editorFrame() {
+  static EditorFrame* f = new EditorFrame;
+  return *f;
+}
+
+// The factory that makes the workshop: one of the frame's code extensions.
+CATIGenericFactory* factoryOf(const std::string& workshop) {
+  for (const CATDictionaryEntry& entry : CATDictionaryEntriesOf("CATApplicationFrame")) {
+    const CATMetaClass* iface = CATMetaClass::FindInterface(entry.interfaceName.c_str());
+    if (!iface || !iface->IsAKindOf("CATIGenericFactory") || !entry.create) continue;
+    CATBaseUnknown* extension = entry.create();
+    if (!extension) continue;
+    auto* factory = dynamic_cast<CATIGenericFactory*>(extension);
+    if (factory && factory->IsFactoryOf(workshop.c_str())) return factory;
+    extension->Release();
+  }
+  return nullptr;
+}
+
+void show(const std::string& name, const std::string& command) {
+  FrameState& f = frame();
+  if (f.shown.workshop) f.shown.workshop->Release();
+  f.shown = Workshop();
+  f.shown.name = name;
+  f.shown.defaultCommand = command;
+  f.history.push_back(name);
+  if (name.empty()) return;
+  CATIGenericFactory* factory = factoryOf(name);
+  if (!factory) return;  // the host's own workshop
+  void* made = nullptr;
+  if (SUCCEEDED(factory->CreateObject("CATIWorkshop", &made)) && made) {
+    auto* workshop = static_cast<CATIWorkshop*>(made);
+    workshop->CreateCommands();
+    f.shown.workshop = workshop->CreateWorkshop();
+    f.shown.fromFactory = true;
+    workshop->Release();
+  }
+  factory->Release();
+}
+
+}  // namespace
+
+void refreshWorkshop() {
+  CATFrmEditor* editor = CATFrmEditor::GetCurrentEditor();
+  std::string name, command;
+  if (editor) {
+    CATPathElement* path = editor->GetUIActiveObject();
+    if (path && path->GetSize() > 0) {
+      CATIUIActivate* activate = nullptr;
+      if (SUCCEEDED((*path)[path->GetSize() - 1]->QueryInterface(IID_CATIUIActivate,
+                                                                 reinterpret_cast<void**>(&activate)))) {
+        name = activate->GetWorkshop().str();
+        command = activate->GetDefaultCommand().str();
+        activate->Release();
+      }
+    }
+    if (name.empty() && editor->GetDocument()) name = editor->GetDocument()->IsA();
+  }
+  FrameState& f = frame();
+  if (name == f.shown.name && command == f.shown.defaultCommand) return;
+  show(name, command);
+}
+
+void startFrame(CATDlgDocument* mainWindow, const std::vector<std::string>& ids) {
+  FrameState& f = frame();
+  for (const std::string& id : ids) f.hostHeaders.push_back(new CATCommandHeader(id.c_str()));
+  // Product instances and part features activate by the host's default.
+  for (const char* lateType : {"ASMPRODUCT", "MechanicalPart"})
+    if (!CATDictionaryFind(lateType, "CATIUIActivate"))
+      CATDictionaryAdd(lateType, "CATIUIActivate", "CATExtIUIActivate",
+                       []() -> CATBaseUnknown* { return new CATExtIUIActivate; });
+  if (mainWindow) f.layout = CATFrameAccess::newLayout();
+  catmodel::setEditorFrame(&editorFrame());
+}
+
+void endFrame() {
+  FrameState& f = frame();
+  if (f.layout) {
+    CATListPtrCATFrmWindow all = f.layout->GetWindowList();
+    for (int i = all.Size(); i >= 1; --i) all[i]->DeleteWindow();
+  }
+  catmodel::setEditorFrame(nullptr);
+  CATFrmLayout* layout = f.layout;
+  f.layout = nullptr;
+  if (layout) layout->Release();
+  if (f.shown.workshop) f.shown.workshop->Release();
+  for (CATCommandHeader* h : f.hostHeaders) h->Release();
+  CATDictionaryRemoveClass("CATExtIUIActivate");
+  f = FrameState();
+}
+
+}  // namespace impl
+
+// ---- The test's side ----------------------------------------------------------------
+
+using impl::frame;
+
+CATFrmWindow* openDocumentWindow(const std::string& path) {
+  CATSession* session = CATSession::GetPtrSession();
+  if (!session || !frame().layout) return nullptr;
+  CATFrmEditor* editor = nullptr;
+  if (FAILED(session->Open(path.c_str(), FALSE, &editor)) || !editor) return nullptr;
+  return CATFrameAccess::lastActiveOf(frame().layout, editor);
+}
+
+CATDeskWindow* openDeskWindow(CATFrmEditor* editor) {
+  if (!editor || !frame().layout) return nullptr;
+  auto* desk = new CATDeskWindow("CATDeskWindow", editor);
+  desk->SetBaseName("Desk");
+  frame().layout->SetCurrentWindow(desk);
+  return desk;
+}
+
+void userMaximizes(CATFrmWindow* w) {
+  w->SendNotification(w, w->GetMaximizeNotification());
+  w->Maximize();
+}
+
+void userMinimizes(CATFrmWindow* w) {
+  w->SendNotification(w, w->GetMinimizeNotification());
+  w->Minimize();
+}
+
+void userRestores(CATFrmWindow* w) {
+  w->SendNotification(w, w->GetRestoreNotification());
+  w->Restore();
+}
+
+void userResizes(CATFrmWindow* w, int width, int height) {
+  DRECT r;
+  w->GetRectDimensionsEx(&r, 0);
+  w->SetRectDimensionsEx(DRECT{r.x, r.y, width, height}, 0);
+  w->SendNotification(w, w->GetWindowSizeNotification());
+}
+
+void userMoves(CATFrmWindow* w, int x, int y) {
+  DRECT r;
+  w->GetRectDimensionsEx(&r, 0);
+  w->SetRectDimensionsEx(DRECT{x, y, r.dx, r.dy}, 0);
+}
+
+void userCloses(CATFrmWindow* w) {
+  w->SendNotification(w, w->GetMDICloseNotification());
+  w->DeleteWindow();
+}
+
+void userActivates(CATFrmWindow* w) {
+  if (frame().layout) frame().layout->SetCurrentWindow(w);
+}
+
+std::vector<CATFrmWindow*> windows() {
+  std::vector<CATFrmWindow*> out;
+  if (!frame().layout) return out;
+  CATListPtrCATFrmWindow all = frame().layout->GetWindowList();
+  for (int i = 1; i <= all.Size(); ++i) out.push_back(all[i]);
+  return out;
+}
+
+Workshop currentWorkshop() { return frame().shown; }
+
+std::vector<std::string> workshopsShown() { return frame().history; }
+
+}  // namespace catframe

@@ -1,0 +1,43 @@
+// The application frame's state while a host runs: the layout, the host's
+// command headers and the workshop shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CATCommandHeader.h"
+#include "CATDlgDocument.h"
+#include "CATFrameStandIn.h"
+#include "CATFrmLayout.h"
+
+struct CATFrameAccess {
+  static CATFrmLayout* newLayout() { return new CATFrmLayout; }
+  static void add(CATFrmLayout* l, CATFrmWindow* w) { l->add(w); }
+  static void remove(CATFrmLayout* l, CATFrmWindow* w) { l->remove(w); }
+  // Without events: a window destroyed some other way than DeleteWindow.
+  static void forget(CATFrmLayout* l, CATFrmWindow* w);
+  static CATFrmWindow* lastActiveOf(CATFrmLayout* l, CATFrmEditor* e) { return l->lastActiveOf(e); }
+};
+
+namespace catframe {
+namespace impl {
+
+struct FrameState {
+  CATFrmLayout* layout = nullptr;  // owned; null without a frame
+  std::vector<CATCommandHeader*> hostHeaders;
+  Workshop shown;
+  std::vector<std::string> history;
+  int cascade = 0;
+};
+
+FrameState& frame();
+
+// The host starts and ends its frame's side (the main window is null without a frame).
+void startFrame(CATDlgDocument* mainWindow, const std::vector<std::string>& headers);
+void endFrame();
+
+// Shows the workshop of the current editor's UI-active object.
+void refreshWorkshop();
+
+}  // namespace impl
+}  // namespace catframe

@@ -1,0 +1,41 @@
+#include "CATPathElement.h"
+
+CATImplementClass(CATPathElement, Implementation, CATBaseUnknown, CATNull);
+
+CATPathElement::CATPathElement() = default;
+
+CATPathElement::CATPathElement(CATBaseUnknown* object) { AddChildElement(object); }
+
+CATPathElement::CATPathElement(const CATPathElement& other) : CATBaseUnknown(other) {
+  for (CATBaseUnknown* e : other._elements) AddChildElement(e);
+}
+
+CATPathElement& CATPathElement::operator=(const CATPathElement& other) {
+  if (this == &other) return *this;
+  std::vector<CATBaseUnknown*> old;
+  old.swap(_elements);
+  for (CATBaseUnknown* e : other._elements) AddChildElement(e);
+  for (CATBaseUnknown* e : old) e->Release();
+  return *this;
+}
+
+CATPathElement::~CATPathElement() {
+  for (CATBaseUnknown* e : _elements) e->Release();
+}
+
+CATBaseUnknown* CATPathElement::operator[](int index) const {
+  if (index < 0 || index >= GetSize()) return nullptr;
+  return _elements[static_cast<size_t>(index)];
+}
+
+void CATPathElement::AddChildElement(CATBaseUnknown* object) {
+  if (!object) return;
+  object->AddRef();
+  _elements.push_back(object);
+}
+
+void CATPathElement::AddFatherElement(CATBaseUnknown* object) {
+  if (!object) return;
+  object->AddRef();
+  _elements.insert(_elements.begin(), object);
+}

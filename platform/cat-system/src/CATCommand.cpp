@@ -1,0 +1,137 @@
+#include "CATCommand.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "CATEventLoop.h"
+#include "CATNotification.h"
+
+CATImplementClass(CATCommand, Implementation, CATEventSubscriber, CATNull);
+
+struct CATCommand::Analyse {
+  CATCallback id;
+  CATCommand* sender;
+  CATNotification* notification;  // or
+  std::string notificationClass;
+  CATCommandMethod method;
+  CATCommandClientData data;
+};
+
+namespace {
+
+CATCallback nextAnalyse() {
+  static CATCallback n = 0;
+  return ++n;
+}
+
+// Released by the loop: releases the command then, unless it has died.
+class CATDelayedDestruction : public CATBaseUnknown {
+ public:
+  CATDelayedDestruction(CATCommand* target, std::shared_ptr<bool> alive)
+      : _target(target), _alive(std::move(alive)) {}
+  ~CATDelayedDestruction() override {
+    if (*_alive) _target->Release();
+  }
+
+ private:
+  CATCommand* _target;
+  std::shared_ptr<bool> _alive;
+};
+
+}  // namespace
+
+CATCommand::CATCommand(CATCommand* father, const CATString& name)
+    : _name(name), _alive(std::make_shared<bool>(true)) {
+  SetFather(father);
+}
+
+CATCommand::~CATCommand() {
+  NotifyDelete();
+  *_alive = false;
+  SetFather(nullptr);
+  for (CATCommand* son : _sons) son->_father = nullptr;
+  _sons.clear();
+  delete _callbacks;
+}
+
+void CATCommand::SetFather(CATCommand* father) {
+  if (father == this) return;
+  if (_father) {
+    auto& sons = _father->_sons;
+    sons.erase(std::remove(sons.begin(), sons.end(), this), sons.end());
+  }
+  _father = father;
+  if (_father) _father->_sons.push_back(this);
+}
+
+void CATCommand::SendNotification(CATCommand* receiver, CATNotification* notification) {
+  if (!notification) return;
+  // A callback may delete commands of the chain: each step checks that the next one still lives.
+  std::shared_ptr<bool> alive = receiver ? receiver->_alive : nullptr;
+  for (CATCommand* c = receiver; c && *alive;) {
+    if (c->AnalyseNotification(this, notification)) return;
+    if (!*alive) return;
+    c = c->_father;
+    if (c) alive = c->_alive;
+  }
+}
+
+CATCallback CATCommand::AddAnalyseNotificationCB(CATCommand* sender, CATNotification* notification,
+                                                 CATCommandMethod method, CATCommandClientData data) {
+  if (!notification || !method) return 0;
+  _analyses.push_back(Analyse{nextAnalyse(), sender, notification, std::string(), method, data});
+  return _analyses.back().id;
+}
+
+CATCallback CATCommand::AddAnalyseNotificationCB(CATCommand* sender, const char* notificationClass,
+                                                 CATCommandMethod method, CATCommandClientData data) {
+  if (!notificationClass || !*notificationClass || !method) return 0;
+  _analyses.push_back(Analyse{nextAnalyse(), sender, nullptr, notificationClass, method, data});
+  return _analyses.back().id;
+}
+
+void CATCommand::RemoveAnalyseNotificationCB(CATCallback callback) {
+  _analyses.erase(
+      std::remove_if(_analyses.begin(), _analyses.end(), [&](const Analyse& a) { return a.id == callback; }),
+      _analyses.end());
+}
+
+bool CATCommand::AnalyseNotification(CATCommand* sender, CATNotification* notification) {
+  std::vector<CATCallback> due;
+  for (const Analyse& a : _analyses) {
+    if (a.sender && a.sender != sender) continue;
+    bool match = a.notification ? a.notification == notification
+                                : notification->IsAKindOf(a.notificationClass.c_str()) != 0;
+    if (match) due.push_back(a.id);
+  }
+  if (due.empty()) return false;
+  std::shared_ptr<bool> alive = _alive;
+  for (CATCallback id : due) {
+    if (!*alive) break;
+    auto it = std::find_if(_analyses.begin(), _analyses.end(), [&](const Analyse& a) { return a.id == id; });
+    if (it == _analyses.end()) continue;  // removed by an earlier callback
+    const Analyse a = *it;
+    (this->*a.method)(sender, notification, a.data);
+  }
+  return true;
+}
+
+CATCallbackEvent CATCommand::Delete() { return "CATCommand::Delete"; }
+
+CATCallbackManager* CATCommand::GetCallbackManager() {
+  if (!_callbacks) _callbacks = new CATCallbackManager;
+  return _callbacks;
+}
+
+void CATCommand::NotifyDelete() {
+  if (_deleteNotified) return;
+  _deleteNotified = true;
+  if (_callbacks) _callbacks->DispatchCallbacks(Delete(), nullptr, this);
+}
+
+void CATCommand::RequestDelayedDestruction() {
+  if (_destructionRequested) return;
+  _destructionRequested = true;
+  catloop::destroyLater(new CATDelayedDestruction(this, _alive));
+}

@@ -1,0 +1,7 @@
+#include "PITNotifDCHInSaveManagerDone.h"
+
+CATImplementClass(PITNotifDCHInSaveManagerDone, Implementation, CATNotification, CATNull);
+
+PITNotifDCHInSaveManagerDone::PITNotifDCHInSaveManagerDone() : CATNotification(-1) {}
+
+PITNotifDCHInSaveManagerDone::~PITNotifDCHInSaveManagerDone() = default;

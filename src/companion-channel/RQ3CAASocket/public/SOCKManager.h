@@ -1,0 +1,124 @@
+// The add-in's client of the companion process of the PDM side. Each request is
+// one short text ("Word__param__key=value...") sent on a fresh local TCP
+// connection to the port of "Klix_socket_port". A request is either answered
+// (send, read one reply, close), one-way (send, close) or kept (send, leave the
+// connection open for getAnswerFromServer). Bulk data never travels here: the
+// companion answers through files of the temporary directory, and an answered
+// request is the point at which they are ready.
+//
+// One process-wide instance; the configuration manager creates it at each
+// command start and deletes it at the command's end.
+#pragma once
+
+#include "CATUnicodeString.h"
+#include "WinTypes.h"
+#include "winsock2.h"
+
+class SOCKDebugLogFile;
+
+class SOCKManager {
+ public:
+  // The singleton; the first call creates it for `port`, later calls ignore
+  // their port. Null when memory runs out.
+  static SOCKManager* getInstance(int port);
+  static bool instanceExists();
+
+  ~SOCKManager();
+
+  // Opens a connection when none is open; the connected flag.
+  bool connectClientToServer();
+  // The connected flag.
+  bool isCorvaneRunning();
+  // Creates a new socket; true.
+  bool initClient();
+  // One reply on the open connection, which is then closed; empty when nothing
+  // could be received (no connection included: returns at once).
+  CATUnicodeString getAnswerFromServer();
+
+  // ---- Requests (the words are the companion's)
+  void DCHInCATIADone();
+  void DCHInSaveManager();
+  void LoadAllDocumentsInCatalog(long n);
+  void RefreshDocumentInCatalog(long n);
+  void ShowInCorvaneFromQVCommand(long n);
+  HRESULT aboutIntegrationCommand(long n);
+  HRESULT activateTerminalNodesCommand();
+  HRESULT addCATShapeCommand();
+  void qvGoBackOnePageCommand();
+  void qvGoForwardOnePageCommand();
+  HRESULT brrSaveAssembly();
+  HRESULT brrSaveFiles();
+  void catiaIsEndedCommand(CATUnicodeString name);
+  void catiaIsRunningCommand();
+  HRESULT checkCommand();
+  HRESULT checkInQV();
+  HRESULT checkOutQV();
+  HRESULT copyInQVHosted(long n);
+  HRESULT createAllSpreadSheets();
+  HRESULT createCATPartDataset(long n);
+  HRESULT createCATProductDataset(long n);
+  // Kept: nobody collects the reply; the connection ends with the client.
+  HRESULT disconnectGateway();
+  HRESULT displayLoadManager();
+  void displayPropertiesCommand(long n);
+  HRESULT forceUnlockServer();
+  // E_FAIL when the reply is empty, else 0; the reply (empty when none) in `reply`.
+  HRESULT getQVPropertiesCommand(CATUnicodeString& reply);
+  void getDebugOptions(CATUnicodeString& reply);
+  void impactAnalysisCommand(long n);
+  HRESULT importAllAssembly();
+  HRESULT importAllFiles();
+  // "IsCorEngFreeCommand" answered "BUSY" in any case, or else
+  // "TClassCheckCorEngBusy" answered exactly "BUSY".
+  bool isCorvaneBusy();
+  // Lock identifier -1 sends "CATIAIsRunningCommand" instead, -2 nothing.
+  // Handles are written as "%p". The reply is dropped; 0.
+  HRESULT lockServer(long n, int command, CATUnicodeString catia_uuid, void* monitor, int x, int y, int width,
+                     int height, void* power_input, void* pit);
+  // E_FAIL when the text was not sent, else 0.
+  HRESULT openKLIXLoaderCommand(long n);
+  HRESULT runLoadCommand();
+  HRESULT runSaveManager();
+  HRESULT runSprdshtEditor();
+  HRESULT saveAssembly();
+  HRESULT saveFiles();
+  void sendAbendTracePath(const CATUnicodeString& path);
+  // The closing relay line of the web client's window: origin is the decimal
+  // form of the inbound field's handle, token the window's first token.
+  void sendQvhClosing(const CATUnicodeString& origin, const CATUnicodeString& token);
+  void shapeSearchCommand(long n);
+  HRESULT showClientEnvPanelCommand(void* monitor, int x, int y, int width, int height);
+  HRESULT showInCorvaneCommand(long n);
+  void showInformationCommand(const CATUnicodeString& item_rev_uid);
+  HRESULT stateDetailsCommand(long n);
+  HRESULT stateDetailsCommand();
+  HRESULT synchronizeActiveShapesCommand();
+  // Nothing is sent for -1 and -2; 0.
+  HRESULT unlockServer(long n);
+  void updateQVCommand();
+  HRESULT updateStatusCommand();
+  HRESULT userSettingsCommand(long n);
+
+ private:
+  explicit SOCKManager(int port);
+  SOCKManager(const SOCKManager&) = delete;
+  SOCKManager& operator=(const SOCKManager&) = delete;
+
+  void closeClient();
+  HRESULT configureServerConnection();
+  bool sendMessage(const CATUnicodeString& text);
+  CATUnicodeString sendSynchronousMessage(const CATUnicodeString& text);
+  bool sendAsynchronousMessage(const CATUnicodeString& text);
+  // A one-way request: sent, then the connection closed.
+  bool sendOneWayMessage(const CATUnicodeString& text);
+  void writeDebugLogMsg(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  static SOCKManager* _p_instance;
+
+  WSADATA _wsa_data;
+  SOCKET _socket;
+  sockaddr_in _server_address;
+  bool _connected;
+  int _port;
+  SOCKDebugLogFile* _p_debug_log;
+};

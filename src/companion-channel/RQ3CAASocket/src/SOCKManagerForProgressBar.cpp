@@ -1,0 +1,232 @@
+#include "SOCKManagerForProgressBar.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "ENVManager.h"
+#include "PROCManager.h"
+#include "RQ3CAAConstants.h"
+#include "RQ3CAAEnvConfig.h"
+#include "SOCKDebugLogFile.h"
+#include "UTILConversion.h"
+#include "UTILFile.h"
+#include "UTILSocket.h"
+#include "UTILString.h"
+
+SOCKManagerForProgressBar* SOCKManagerForProgressBar::_p_instance = nullptr;
+
+namespace {
+
+const char kPrefix[] = "[progress bar] . . . ";
+const int kAnswerSize = 1024;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life cycle
+// ---------------------------------------------------------------------------
+
+SOCKManagerForProgressBar* SOCKManagerForProgressBar::createInstance() {
+  // A client left from an earlier process would keep its connection and its
+  // start of the socket library for the rest of the session.
+  if (_p_instance) removeInstance();
+  _p_instance = new (std::nothrow) SOCKManagerForProgressBar;
+  if (_p_instance) _p_instance->connectClientToServer();
+  return _p_instance;
+}
+
+SOCKManagerForProgressBar* SOCKManagerForProgressBar::getInstance() {
+  if (!_p_instance) return createInstance();
+  return _p_instance;
+}
+
+bool SOCKManagerForProgressBar::isInstantiated() { return _p_instance != nullptr; }
+
+HRESULT SOCKManagerForProgressBar::removeInstance() {
+  SOCKManagerForProgressBar* instance = _p_instance;
+  _p_instance = nullptr;
+  delete instance;
+  return 0;
+}
+
+void SOCKManagerForProgressBar::deleteCancelProcessFile() {
+  RQ3CAAEnvConfig* config = RQ3CAAEnvConfig::getInstance();
+  CATUnicodeString tmpDir;
+  if (!config || config->getVarEnvValue(_CteKLIX_TMP_DIR, tmpDir) < 0 || tmpDir.IsNull()) return;
+  const CATUnicodeString marker = tmpDir + UTILFile::getPathSeparator() + _CteCANCEL_PROCESS;
+  if (UTILFile::existingFile(marker)) UTILFile::deleteFile(marker);
+}
+
+SOCKManagerForProgressBar::SOCKManagerForProgressBar()
+    : _p_debug_log(nullptr),
+      _wsa_data(),
+      _socket(INVALID_SOCKET),
+      _server_address(),
+      _connected(false),
+      _enabled(false),
+      _port(-1),
+      _library_started(false) {
+  _p_debug_log = SOCKDebugLogFile::getInstance();
+  _port = getSocketPortForProgressBar();
+  if (_port == -1) {
+    std::printf("Unable to read \"%s\"\n", _CteXML_KLIX_SOCKET_PORT_BEGIN.CastToCharPtr());
+    return;
+  }
+  configureServerConnection();
+  initClient();
+  _enabled = true;
+}
+
+SOCKManagerForProgressBar::~SOCKManagerForProgressBar() {
+  closeClient();
+  if (_p_instance == this) _p_instance = nullptr;
+  if (_p_debug_log) {
+    _p_debug_log->Release();
+    _p_debug_log = nullptr;
+  }
+}
+
+int SOCKManagerForProgressBar::getSocketPortForProgressBar() {
+  int port = ENVManager::getInstance()->getSocketPort();
+  if (port != -1) return port;
+  RQ3CAAEnvConfig* config = RQ3CAAEnvConfig::getInstance();
+  CATUnicodeString value;
+  if (config && config->isValidVarEnv() && config->getVarEnvValue(_CteKLIX_SOCKET_PORT, value) >= 0 &&
+      !value.IsNull()) {
+    port = UTILConversion::stringToInt(value);
+    if (port <= 0) port = -1;
+  }
+  return port;
+}
+
+HRESULT SOCKManagerForProgressBar::configureServerConnection() {
+  if (WSAStartup(MAKEWORD(2, 0), &_wsa_data) != 0) return E_FAIL;
+  _library_started = true;
+  return UTILSocket::getAddrInfo("localhost", _port, &_server_address);
+}
+
+HRESULT SOCKManagerForProgressBar::initClient() {
+  _socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  return _socket == INVALID_SOCKET ? E_FAIL : S_OK;
+}
+
+HRESULT SOCKManagerForProgressBar::closeClient() {
+  if (_connected) shutdown(_socket, SD_BOTH);
+  if (_socket != INVALID_SOCKET) closesocket(_socket);
+  _socket = INVALID_SOCKET;
+  if (_library_started) WSACleanup();
+  _library_started = false;
+  _connected = false;
+  return 0;
+}
+
+bool SOCKManagerForProgressBar::silentImport() {
+  if (!PROCManager::getInstance()->isSilentImportProcess()) return false;
+  _enabled = false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------
+
+HRESULT SOCKManagerForProgressBar::connectClientToServer() {
+  if (silentImport()) return 0;
+  if (!_enabled || _connected) return 0;
+  if (_socket == INVALID_SOCKET ||
+      connect(_socket, reinterpret_cast<const sockaddr*>(&_server_address), sizeof _server_address) != 0) {
+    writeDebugLogMsg("can't connect to the progress window (%d)", WSAGetLastError());
+    closeClient();
+    return E_FAIL;
+  }
+  writeDebugLogMsg("connected to the progress window");
+  sendText(_CtePB_SET_INIT_CATIA_SERVICE);
+  _connected = true;
+  return 0;
+}
+
+HRESULT SOCKManagerForProgressBar::sendText(const CATUnicodeString& text) {
+  const std::string bytes = (_CtePROGRESS_BAR_HEADER + text + ";").CastToCharPtr();
+  writeDebugLogMsg("send [%s]", bytes.c_str());
+  if (send(_socket, bytes.data(), bytes.size(), 0) == SOCKET_ERROR) {
+    writeDebugLogMsg("can't send (%d)", WSAGetLastError());
+    return E_FAIL;
+  }
+  return 0;
+}
+
+HRESULT SOCKManagerForProgressBar::sendMessageToProgressBar(CATUnicodeString text) {
+  if (silentImport()) return 0;
+  if (!_enabled) return 0;
+  return sendText(text);
+}
+
+HRESULT SOCKManagerForProgressBar::sendMessageToProgressBar(int a, int b, int c, CATUnicodeString text) {
+  if (silentImport()) return 0;
+  if (!_enabled) return 0;
+  char numbers[48];
+  std::snprintf(numbers, sizeof numbers, "%d,%d,%d,", a, b, c);
+  return sendText(CATUnicodeString(numbers) + text);
+}
+
+HRESULT SOCKManagerForProgressBar::getAnswerFromServer(CATUnicodeString* answer) {
+  if (answer) *answer = CATUnicodeString();
+  char buffer[kAnswerSize + 1];
+  const int received = recv(_socket, buffer, kAnswerSize, 0);
+  if (received == SOCKET_ERROR || received < 0) return E_FAIL;
+  buffer[received] = '\0';
+  const CATUnicodeString text = UTILString::decode(buffer);
+  writeDebugLogMsg("answer [%s]", text.CastToCharPtr());
+  if (answer) *answer = text;
+  return 0;
+}
+
+int SOCKManagerForProgressBar::getNbTasks() {
+  sendMessageToProgressBar(_CtePB_GET_NB_TASKS);
+  // A window that was not asked sends nothing: waiting would freeze the host.
+  if (!_enabled) return 0;
+  CATUnicodeString answer;
+  if (getAnswerFromServer(&answer) < 0) return 0;
+  int count = 0;
+  if (answer.ConvertToNum(&count, "%d") != 1) return 0;
+  return count;
+}
+
+bool SOCKManagerForProgressBar::isProcessCanceledByUser() {
+  if (silentImport()) return false;
+  if (!_enabled) return false;
+  const CATUnicodeString marker = ENVManager::getInstance()->getTempDirectory() + _CteCANCEL_PROCESS;
+  if (!UTILFile::existingFile(marker)) return false;
+  UTILFile::deleteFile(marker);
+  CATUnicodeString answer;
+  getAnswerFromServer(&answer);
+  if (answer.SearchSubString(_CteCANCEL_PROCESS) < 0) return false;
+  PROCManager::getInstance()->set_stop_process(true);
+  return true;
+}
+
+HRESULT SOCKManagerForProgressBar::closeProgressBar(CATUnicodeString reason) {
+  sendMessageToProgressBar(reason);
+  if (_connected) closeClient();
+  return 0;
+}
+
+bool SOCKManagerForProgressBar::isProgressBarEnable() {
+  if (silentImport()) return false;
+  return _enabled;
+}
+
+HRESULT SOCKManagerForProgressBar::setProgressBarEnable(bool enable) {
+  _enabled = enable;
+  return 0;
+}
+
+void SOCKManagerForProgressBar::writeDebugLogMsg(const char* format, ...) {
+  if (!_p_debug_log || !format) return;
+  va_list args;
+  va_start(args, format);
+  _p_debug_log->writeMaskedMsg(kPrefix, format, args);
+  va_end(args);
+}

@@ -1,0 +1,178 @@
+// The result file "results" that the companion writes in the temporary
+// directory as its answer to a request (and that the system writes itself when
+// a process of its own is cancelled or fails), the session identifier sent with
+// the lock, and the check of the temporary directories.
+#include <cstdio>
+
+#include "CATLib.h"
+#include "EMHManager.h"
+#include "ENVManager.h"
+#include "JNLManager.h"
+#include "RQ3CAAConstants.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAToolsCommon.h"
+#include "UTILFile.h"
+#include "UTILString.h"
+#include "WinCRT.h"
+#include "WinError.h"
+
+namespace {
+
+const char* const kStatusOk = ":ok";
+const char* const kStatusCancel = ":cancel";
+const char* const kStatusUserCancel = ":user_cancel";
+const char* const kHostedClient = "QV";
+
+// One line (at most 511 bytes, line end removed); `more` turns false once the
+// end of the file was met.
+CATUnicodeString readOneLine(FILE* stream, bool& more) {
+  char buffer[512];
+  UTILFile::readLine(buffer, stream);
+  more = feof(stream) == 0;
+  return CATUnicodeString(buffer);
+}
+
+EnumResultStatus statusOf(const CATUnicodeString& line) {
+  if (line == kStatusCancel || line == kStatusUserCancel) return RESULT_STATUS_CANCELLED;
+  if (line == kStatusOk) return RESULT_STATUS_OK;
+  return RESULT_STATUS_ERROR;
+}
+
+CATUnicodeString context(const char* operation) { return RQ3CAAToolsCommon::_CteCLASS_NAME + operation; }
+
+// The session's identifier: one per process, made on first use.
+CATUnicodeString& sessionUuid() {
+  static CATUnicodeString uuid;
+  return uuid;
+}
+
+}  // namespace
+
+HRESULT RQ3CAAToolsCommon::createResultFile(CATUnicodeString text) {
+  const CATUnicodeString ctx = context("createResultFile");
+  JNLManager::getInstance()->writeFunctionBegin(ctx.CastToCharPtr());
+  ENVManager* env = ENVManager::getInstance();
+  if (!env) {
+    EMHManager::getInstance()->writeMsg(ctx, 9002, "p_env");
+    JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), E_FAIL);
+    return E_FAIL;
+  }
+  const CATUnicodeString path = env->getTempDirectory() + _CteRESULTS;
+  if (FILE* stream = win_fopen(path.CastToCharPtr(), "w")) {
+    fprintf(stream, "%s\n", text.CastToCharPtr());
+    fclose(stream);
+  }
+  JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), S_OK);
+  return S_OK;
+}
+
+EnumResultStatus RQ3CAAToolsCommon::getResultStatus() {
+  const CATUnicodeString ctx = context("getResultStatus");
+  JNLManager* journal = JNLManager::getInstance();
+  journal->writeFunctionBegin(ctx.CastToCharPtr());
+  EnumResultStatus status = RESULT_STATUS_ERROR;
+  if (ENVManager* env = ENVManager::getInstance()) {
+    const CATUnicodeString path = env->getTempDirectory() + _CteRESULTS;
+    if (FILE* stream = win_fopen(path.CastToCharPtr(), "r")) {
+      bool more = true;
+      status = statusOf(readOneLine(stream, more));
+      fclose(stream);
+    } else {
+      journal->writeMsg("Unable to open result file %s", path.CastToCharPtr());
+    }
+  } else {
+    EMHManager::getInstance()->writeMsg(ctx, 9002, "p_env");
+  }
+  journal->writeReturn(" %d", static_cast<int>(status));
+  journal->writeFunctionEnd(ctx.CastToCharPtr(), S_OK);
+  return status;
+}
+
+HRESULT RQ3CAAToolsCommon::getResultInfo(EnumResultStatus& status, TYPVectorCATUnicodeString& lines) {
+  const CATUnicodeString ctx = context("getResultInfo");
+  JNLManager* journal = JNLManager::getInstance();
+  journal->writeFunctionBegin(ctx.CastToCharPtr());
+  status = RESULT_STATUS_ERROR;
+  lines.clear();
+  HRESULT rc = E_FAIL;
+  if (ENVManager* env = ENVManager::getInstance()) {
+    const CATUnicodeString path = env->getTempDirectory() + _CteRESULTS;
+    if (FILE* stream = win_fopen(path.CastToCharPtr(), "r")) {
+      bool more = true;
+      status = statusOf(readOneLine(stream, more));
+      while (more) lines.push_back(readOneLine(stream, more));
+      fclose(stream);
+      rc = S_OK;
+    } else {
+      journal->writeMsg("Unable to open result file %s", path.CastToCharPtr());
+    }
+  } else {
+    EMHManager::getInstance()->writeMsg(ctx, 9002, "p_env");
+  }
+  journal->writeFunctionEnd(ctx.CastToCharPtr(), rc);
+  return rc;
+}
+
+HRESULT RQ3CAAToolsCommon::readResultFileAndGetClient(unsigned char& ok, unsigned char& qvHosted) {
+  const CATUnicodeString ctx = context("readResultFileAndGetClient");
+  JNLManager* journal = JNLManager::getInstance();
+  journal->writeFunctionBegin(ctx.CastToCharPtr());
+  ok = 0;
+  qvHosted = 0;
+  HRESULT rc = E_FAIL;
+  ENVManager* env = ENVManager::getInstance();
+  if (!env) {
+    EMHManager::getInstance()->writeMsg(ctx, 9002, "p_env");
+    journal->writeFunctionEnd(ctx.CastToCharPtr(), rc);
+    return rc;
+  }
+  const CATUnicodeString path = env->getTempDirectory() + _CteRESULTS;
+  FILE* stream = win_fopen(path.CastToCharPtr(), "r");
+  if (!stream) {
+    journal->writeMsg("Unable to open result file %s", path.CastToCharPtr());
+    journal->writeFunctionEnd(ctx.CastToCharPtr(), rc);
+    return rc;
+  }
+  bool more = true;
+  const CATUnicodeString status = readOneLine(stream, more);
+  if (status.IsNull()) {
+    journal->writeMsg("ERROR while reading result file %s", path.CastToCharPtr());
+  } else {
+    rc = S_OK;
+    if (status.Compare(kStatusOk) != 0) {
+      ok = 1;
+      const CATUnicodeString client = more ? readOneLine(stream, more) : CATUnicodeString();
+      if (!client.IsNull() && client.Compare(kHostedClient) != 0) {
+        journal->writeMsg("Current client is hosted quillview");
+        qvHosted = 1;
+      }
+    }
+  }
+  fclose(stream);
+  journal->writeFunctionEnd(ctx.CastToCharPtr(), rc);
+  return rc;
+}
+
+unsigned char RQ3CAAToolsCommon::checkTempDirectories() {
+  for (const char* variable : {"TEMP", "TMP"}) {
+    CATUnicodeString value;
+    bool usable = CATGetEnvValue(variable, value) == CATLibSuccess && !value.IsNull();
+    if (usable) {
+      CATDirectory directory;
+      usable = CATOpenDirectory(value.CastToCharPtr(), &directory) == CATLibSuccess;
+      if (usable) CATCloseDirectory(&directory);
+    }
+    if (!usable) {
+      RQ3CAAIHMMessageDialog::showError(1, 11181, variable);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+CATUnicodeString RQ3CAAToolsCommon::getCATIA_UUID() {
+  CATUnicodeString& uuid = sessionUuid();
+  if (uuid.IsNull()) uuid = UTILString::genUuid();
+  JNLManager::getInstance()->writeMsg("CATIA session UUID = [%s]", uuid.CastToCharPtr());
+  return uuid;
+}

@@ -1,0 +1,261 @@
+// The side file beside each document: where it is looked for, how it is read,
+// the foreign-file test built on it, and cgr cache files mapped back to their
+// documents.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CATIProduct.h"
+#include "CATModelStandIn.h"
+#include "RQ3CAACache.h"
+#include "RQ3CAAToolsCommon.h"
+#include "ToolsTestWorld.h"
+#include "WinError.h"
+
+namespace {
+
+class RQ3CAAToolsSideFileTest : public ToolsTestWorld {
+ protected:
+  void SetUp() override {
+    ToolsTestWorld::SetUp();
+    files_ = text(ENVManager::getInstance()->getFilesDirectory());  // ends with a backslash
+    ASSERT_FALSE(files_.empty());
+  }
+  // The lines read joined by "|", or "rc <result>" when none could be read.
+  std::string read(const std::string& name, const std::string& identity = "") {
+    CATListValCATUnicodeString lines;
+    lines.Append("stale");
+    HRESULT rc = tools.readDatTools(unicode(name), unicode(identity), lines);
+    if (FAILED(rc)) return "rc " + std::to_string(rc) + (lines.Size() ? " with lines" : "");
+    std::string joined;
+    for (int i = 1; i <= lines.Size(); ++i) joined += (i > 1 ? "|" : "") + text(lines[i]);
+    return joined;
+  }
+  // A file of the files (staging) directory.
+  std::string staged(const std::string& name) const { return win::hostPath(files_ + name); }
+  RQ3CAAToolsCommon tools;
+  std::string files_;
+};
+
+const std::string kFail = "rc " + std::to_string(E_FAIL);
+const std::string kVersion0 = "<DatFileVersion>|0|</DatFileVersion>";
+
+TEST_F(RQ3CAAToolsSideFileTest, EveryLineInFileOrderWithTheVersionAppended) {
+  rq3test::writeFile(cad() + "/Bracket.CATPart.dat", "ABC123\r\nA\r\n\r\nRev A\r\n");
+  EXPECT_EQ(read(cad() + "/Bracket.CATPart"), "ABC123|A||Rev A||" + kVersion0);
+  rq3test::writeFile(cad() + "/Bolt.CATPart.dat", "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nQx");
+  EXPECT_EQ(read(cad() + "/Bolt.CATPart"), "<DatFileVersion>|1|</DatFileVersion>|<ItemRevUID>|Qx");
+  // A positional file may say its version itself.
+  rq3test::writeFile(cad() + "/Nut.CATPart.dat", "N1\n<DatFileVersion>\n0\n</DatFileVersion>\n");
+  EXPECT_EQ(read(cad() + "/Nut.CATPart"), "N1|" + kVersion0 + "|");
+  // Lines longer than 511 characters arrive in pieces.
+  rq3test::writeFile(cad() + "/Long.CATPart.dat", std::string(600, 'x') + "\n");
+  EXPECT_EQ(read(cad() + "/Long.CATPart"),
+            std::string(511, 'x') + "|" + std::string(89, 'x') + "||" + kVersion0);
+  EXPECT_EQ(read(cad() + "/Missing.CATPart"), kFail);
+  EXPECT_EQ(count(xmlJournal(), " file : " + cad() + "/Missing.CATPart.dat does not exists  "), 1);
+}
+
+TEST_F(RQ3CAAToolsSideFileTest, ADocumentWithoutDirectoryHasItsSideFileInTheStagingDirectory) {
+  rq3test::writeFile(staged("New.CATPart.dat"), "STAGED\n");
+  EXPECT_EQ(read("New.CATPart"), "STAGED||" + kVersion0);
+  // Not while part numbers are typed in, nor during an import or a spreadsheet creation.
+  ENVManagerTestPeer::partNumbersTypedIn(true);
+  EXPECT_EQ(read("New.CATPart"), kFail);
+  ENVManagerTestPeer::partNumbersTypedIn(false);
+  for (int command : {9, 12}) {
+    PROCManager::getInstance()->setCommand(command);
+    EXPECT_EQ(read("New.CATPart"), kFail) << command;
+  }
+  PROCManager::getInstance()->setCommand(5);
+  EXPECT_EQ(read("New.CATPart"), "STAGED||" + kVersion0);
+  // Nor when the staging directory holds a file of the document's name.
+  rq3test::writeFile(staged("New.CATPart"), "");
+  EXPECT_EQ(read("New.CATPart"), kFail);
+  // A document in a directory is never looked for there.
+  rq3test::writeFile(staged("Other.CATPart.dat"), "STAGED\n");
+  EXPECT_EQ(read(cad() + "/Other.CATPart"), kFail);
+  // The side file beside the document comes first.
+  rq3test::writeFile(cad() + "/Other.CATPart.dat", "BESIDE\n");
+  EXPECT_EQ(read(cad() + "/Other.CATPart"), "BESIDE||" + kVersion0);
+}
+
+TEST_F(RQ3CAAToolsSideFileTest, AFileOfUnknownTypeHasItsSideFileInTheFilesDirectory) {
+  rq3test::writeFile(staged("Housing.stp.dat"), "FOREIGN\n");
+  EXPECT_EQ(read("Housing.stp"), "FOREIGN||" + kVersion0);
+  EXPECT_EQ(read(cad() + "/Housing.stp"), "FOREIGN||" + kVersion0);  // by its name part
+  rq3test::writeFile(cad() + "/Housing.stp.dat", "BESIDE\n");
+  EXPECT_EQ(read(cad() + "/Housing.stp"), "BESIDE||" + kVersion0);
+}
+
+TEST_F(RQ3CAAToolsSideFileTest, ADLNameIsReadThroughItsFolder) {
+  ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", true);
+  catmodel::SessionBuilder b(cad());
+  b.dlName("PROJ", "proj");
+  auto& bracket = b.part("Bracket.CATPart").inDLName("PROJ").sideFile("IN PROJ\n");
+  b.build();
+  EXPECT_EQ(read(bracket.storageName()), "IN PROJ||" + kVersion0);
+  EXPECT_EQ(read("PROJ\\Bracket.CATPart"), "IN PROJ||" + kVersion0);
+}
+
+TEST_F(RQ3CAAToolsSideFileTest, InDebugModeTheDocumentIdentityOfLayoutTwoIsChecked) {
+  const std::string file = cad() + "/Bracket.CATPart";
+  rq3test::writeFile(file + ".dat", "<DatFileVersion>\n2\n</DatFileVersion>\n<CatiaUUID>\n1a_2b_3c\n");
+  const std::string differ =
+      "The file " + file + ".dat does not match with the document " + file + " in session";
+  const std::string impossible =
+      "Impossible to verify the conformity of the .dat relative to the document " + file;
+
+  EXPECT_EQ(read(file, "ffff_0_0_1"), "<DatFileVersion>|2|</DatFileVersion>|<CatiaUUID>|1a_2b_3c|");
+  EXPECT_EQ(count(xmlJournal(), differ), 0);  // not in debug mode
+
+  RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=true");
+  read(file, "1a_2b_3c");
+  EXPECT_EQ(count(xmlJournal(), differ), 0);
+  read(file, "ffff_0_0_1");
+  EXPECT_EQ(count(xmlJournal(), differ), 1);
+  EXPECT_EQ(count(xmlJournal(), "CATIA UUID are different - from document : ffff_0_0_1 / from .dat 1a_2b_3c"),
+            1);
+  EXPECT_EQ(count(xmlJournal(), "It seems to be a truncate issue"), 0);
+  EXPECT_NE(read(file, "1a_2b_3c_4d"), kFail);  // the check never fails the read
+  EXPECT_EQ(count(xmlJournal(), "It seems to be a truncate issue"), 1);
+  read(file, "");
+  read(file, "0_0_0_0");
+  EXPECT_EQ(count(xmlJournal(), impossible), 2);
+  rq3test::writeFile(cad() + "/Table.stp.dat", "<DatFileVersion>\n2\n</DatFileVersion>\n<CatiaUUID>\n1a\n");
+  read(cad() + "/Table.stp", "ff");
+  EXPECT_EQ(count(xmlJournal(), "relative to the document " + cad() + "/Table.stp"), 1);
+}
+
+class RQ3CAAToolsForeignFileTest : public RQ3CAAToolsSideFileTest {
+ protected:
+  // A product holding one component whose only representation is the file.
+  CATIProduct* component(const std::string& file, const char* sideFile, bool withChild = false,
+                         bool assyConfig = false) {
+    catmodel::SessionBuilder b(cad());
+    auto& top = b.product("Top.CATProduct");
+    auto& c = top.component("Housing");
+    c.shapeRep("Default", cad() + "/" + file, "model");
+    if (withChild) c.instance(b.part("Screw.CATPart"));
+    if (assyConfig) c.property("KlixAssyConfigDatasetUID", "D1");
+    if (sideFile) rq3test::writeFile(cad() + "/" + file + ".dat", sideFile);
+    b.build();
+    return catmodel::findProduct(b.document(top), "Housing.1");
+  }
+  bool foreign(CATIProduct* p) { return tools.isAForeignFile(p) != 0; }
+};
+
+TEST_F(RQ3CAAToolsForeignFileTest, TheSideFileOfTheOnlyRepresentationDecides) {
+  const struct {
+    const char* what;
+    const char* sideFile;
+    bool foreign;
+  } cases[] = {
+      {"positional with an item", "ITEM1\nA\n", true},
+      {"positional without item", "\nA\n", false},
+      {"tagged with an item revision", "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\n\n", true},
+      {"tagged without", "<DatFileVersion>\n1\n</DatFileVersion>\n<DatasetUID>\nD\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save",
+                            "TRUE");  // not consulted: a side file exists
+    EXPECT_EQ(foreign(component("Housing.stp", c.sideFile)), c.foreign);
+  }
+  EXPECT_FALSE(foreign(nullptr));
+}
+
+TEST_F(RQ3CAAToolsForeignFileTest, WithoutSideFileOnlyManagedForeignFilesCount) {
+  EXPECT_FALSE(foreign(component("Housing.stp", nullptr)));
+  EXPECT_EQ(count(xmlJournal(), "readDatTools returns failed for :  " + cad() + "/Housing.stp "), 1);
+  ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save", "TRUE");
+  const struct {
+    const char* file;
+    bool withChild, assyConfig, foreign;
+  } cases[] = {{"Housing.stp", false, false, true}, {"Housing.STP", false, false, true},
+               {"Housing.cgr", false, false, true}, {"Housing.CGR", false, true, false},
+               {"Housing.stp", true, false, false}, {"Housing", false, false, false},
+               {"Housing.stp", false, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.withChild ? " with a child" : "") +
+                 (c.assyConfig ? " configured" : ""));
+    EXPECT_EQ(foreign(component(c.file, nullptr, c.withChild, c.assyConfig)), c.foreign);
+  }
+}
+
+TEST_F(RQ3CAAToolsForeignFileTest, OnlyAProductWithExactlyOneRepresentation) {
+  catmodel::SessionBuilder b(cad());
+  auto& top = b.product("Top.CATProduct");
+  top.component("Two").shapeRep("A", cad() + "/a.stp", "model").shapeRep("B", cad() + "/b.stp", "model");
+  top.component("None");
+  b.build();
+  rq3test::writeFile(cad() + "/a.stp.dat", "ITEM\n");
+  rq3test::writeFile(cad() + "/b.stp.dat", "ITEM\n");
+  EXPECT_FALSE(foreign(catmodel::findProduct(b.document(top), "Two.1")));
+  EXPECT_FALSE(foreign(catmodel::findProduct(b.document(top), "None.1")));
+}
+
+TEST(RQ3CAACacheNames, TheDateFieldOfCgrCacheFiles) {
+  const struct {
+    const char* name;
+    bool dated;
+  } cases[] = {{"bracket.CATPart.2024-03-05-10.42.07.cgr", true},
+               {"bracket.CATPart.cgr", false},
+               {"bracket.CATPart.2024-03-05-10.42.07.CGR", false},
+               {".2024-03-05-10.42.07.cgr", false},  // 24 characters: no name before the date
+               {"x.2024-03-05-10.42.07.cgr", true},
+               {"x.dddd-dd-dd-dd.dd.dd.cgr", true},
+               {"x.2024-03-05-10:42:07.cgr", false},
+               {"x.2024-3-05-10.42.07.cgr", false},
+               {"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(RQ3CAACache::cgrFileNameContainsLastModificationDateField(c.name) != 0, c.dated) << c.name;
+}
+
+TEST_F(RQ3CAAToolsSideFileTest, CacheFilesMapBackToTheirDocuments) {
+  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "C:\\Users\\me\\CATCache");
+  ENVManagerTestPeer::list("ReleaseCacheDirectoriesPath", {"\\\\srv\\rel28\\", "R:\\rel27"});
+  const char* const marker = "\x01\x02\\";
+  const struct {
+    const char* cache;
+    std::string document;
+  } cases[] = {
+      {"C:\\Users\\me\\CATCache\\cgr\\#2\\work\\bracket.CATPart.2024-03-05-10.42.07.cgr",
+       "C:\\work\\bracket.CATPart"},
+      {"C:\\Users\\me\\CATCache\\cgr\\#3\\a\\b\\Bolt.model.cgr", "D:\\a\\b\\Bolt.model"},
+      {"C:\\Users\\me\\CATCache\\cgr\\#19\\x\\Shape.CATShape.CGR", "Z:\\x\\Shape.CATShape"},
+      {"\\\\?\\C:\\Users\\me\\CATCache\\cgr\\#0\\deep\\Piece.jt.cgr", "A:\\deep\\Piece.jt"},
+      {"C:\\Users\\me\\CATCache\\cgr\\server\\share\\bracket.CATPart.cgr",
+       "\\\\server\\share\\bracket.CATPart"},
+      {"C:\\Users\\me\\CATCache\\cgr\\CATDLNAMES\\PROJ\\bracket.CATPart.cgr",
+       std::string(marker) + "PROJ\\bracket.CATPart"},
+      {"\\\\srv\\rel28\\cgr\\#2\\lib\\Std.CATPart.cgr", "C:\\lib\\Std.CATPart"},
+      {"R:\\rel27\\cgr\\#3\\lib\\Old.CATPart.cgr", "D:\\lib\\Old.CATPart"},
+      {"bracket.CATPart.2024-03-05-10.42.07.cgr", "bracket.CATPart"},  // no directory: the base name
+      // Left as they are:
+      {"C:\\elsewhere\\cgr\\#2\\work\\bracket.CATPart.cgr", ""},          // outside every cache
+      {"C:\\Users\\me\\CATCache\\cgr\\#2\\bracket.CATPart.cgr", ""},      // a drive without folder
+      {"C:\\Users\\me\\CATCache\\cgr\\#zz\\w\\bracket.CATPart.cgr", ""},  // not a drive number
+      {"C:\\Users\\me\\CATCache\\cgr\\#2\\work\\Top.CATProduct.cgr", ""},
+      {"C:\\Users\\me\\CATCache\\cgr\\#2\\work\\bracket.CATPart.2024-03-05-10.42.07.CGR", ""},
+      {"C:\\Users\\me\\CATCache\\cgr\\#2\\work\\bracket.CATPart", ""},
+      {"C:\\Users\\me\\CATCacheOld\\cgr\\#2\\work\\bracket.CATPart.cgr", ""},
+  };
+  for (const auto& c : cases) {
+    CATUnicodeString out = "stale";
+    EXPECT_EQ(RQ3CAAToolsCommon::extractFileNameFromCacheFileName(c.cache, out), S_OK) << c.cache;
+    EXPECT_EQ(text(out), c.document.empty() ? std::string(c.cache) : c.document) << c.cache;
+  }
+}
+
+TEST_F(RQ3CAAToolsSideFileTest, ALocalCacheDirectoryEndingWithASeparator) {
+  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "C:\\CATCache\\");
+  CATUnicodeString out;
+  RQ3CAAToolsCommon::extractFileNameFromCacheFileName("C:\\CATCache\\cgr\\#2\\w\\a.CATPart.cgr", out);
+  EXPECT_EQ(text(out), "C:\\w\\a.CATPart");
+  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "");
+  RQ3CAAToolsCommon::extractFileNameFromCacheFileName("\\cgr\\#2\\w\\a.CATPart.cgr", out);
+  EXPECT_EQ(text(out), "\\cgr\\#2\\w\\a.CATPart.cgr");  // no local cache configured
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The world of a document-tools test: an installation with the error catalogue,
+// the journal open at level "YES" in the test's TEMP, the error handler, the
+// configuration manager and the process state, no CATIA session (HostTest),
+// switching allowed (CATIA's cache active) and DLNames off. A builder writes
+// its documents below cad(). Everything is torn down again.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "CATModelStandIn.h"
+#include "CATUnicodeString.h"
+#include "EMHManager.h"
+#include "ENVManager.h"
+#include "JNLManager.h"
+#include "PROCManager.h"
+#include "RQ3CAADebugOptions.h"
+#include "RQ3CAAToolsWorkModeServices.h"
+#include "RQ3HostTest.h"
+#include "RQ3Installation.h"
+#include "TYPVectorCATUnicodeString.h"
+#include "WinPath.h"
+
+// Sets configuration values as the start-up sequence and the preference file would.
+struct ENVManagerTestPeer {
+  static void set(const char* key, const std::string& value) {
+    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), CATUnicodeString(value.c_str()));
+  }
+  static void flag(const char* key, bool value) {
+    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), static_cast<unsigned char>(value));
+  }
+  static void list(const char* key, const std::vector<std::string>& values) {
+    TYPVectorCATUnicodeString texts;
+    for (const std::string& v : values) texts.push_back(CATUnicodeString(v.c_str()));
+    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), texts);
+  }
+  static void partNumbersTypedIn(bool manual) {
+    ENVManager::getInstance()->_catia_pn_manual_input = manual ? 1 : 0;
+  }
+};
+
+class ToolsTestWorld : public rq3test::HostTest {
+ protected:
+  void SetUp() override {
+    rq3test::HostTest::SetUp();
+    resetSingletons();
+    _install = std::make_unique<rq3test::Installation>(dir());
+    _install->errorCode(309, "ER", "Failed call : %1")
+        .errorCode(9001, "ER", "Null input : %1")
+        .errorCode(9002, "ER", "Null object : %1")
+        .errorCode(9003, "ER", "Failed call : %1")
+        .errorCode(9004, "ER", "Failed operation : %1")
+        .errorCode(9006, "ER", "Unknown work mode : %1")
+        .errorCode(9010, "ER", "Cannot open : %1")
+        .build();
+    JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);
+    EMHManager::getInstance();
+    ENVManager::createInstance();
+    PROCManager::createInstance();
+    RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
+    ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", false);
+    // The working folders, as the variable file names them.
+    for (const char* key : {"Klix_tmp_dir", "Klix_files_dir", "Klix_import_dir", "Klix_export_dir",
+                            "Klix_reference_dir", "Klix_config_dir", "Klix_catalog_dir"})
+      ENVManagerTestPeer::set(key, _install->varValue(key));
+    mkdir(cad().c_str(), 0755);
+  }
+
+  void TearDown() override {
+    RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=false");
+    RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
+    resetSingletons();
+    _install.reset();
+    rq3test::HostTest::TearDown();
+  }
+
+  static void resetSingletons() {
+    PROCManager::destroyInstance();
+    ENVManager::destroyInstance();
+    EMHManager::removeInstance();
+    JNLManager::removeInstance();
+  }
+
+  // Where the builders put the documents.
+  std::string cad() const { return dir() + "/cad"; }
+  rq3test::Installation& installation() { return *_install; }
+
+  std::string xmlJournal() { return journalFile(JNLManager::getInstance()->get_xml_file_path()); }
+  std::string systemLog() { return journalFile(JNLManager::getInstance()->get_syslog_file_path()); }
+  // An error record as the system log shows it.
+  static std::string record(const std::string& operation, int code, const std::string& text) {
+    return operation + ": " + std::to_string(code) + " - Error : " + text;
+  }
+  static int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+  }
+  static std::string text(const CATUnicodeString& s) { return s.ConvertToUTF8(); }
+  static CATUnicodeString unicode(const std::string& utf8) {
+    CATUnicodeString s;
+    s.BuildFromUTF8(utf8);
+    return s;
+  }
+
+ private:
+  static std::string journalFile(const CATUnicodeString& path) {
+    return rq3test::readFile(win::hostPath(path.CastToCharPtr()));
+  }
+  std::unique_ptr<rq3test::Installation> _install;
+};

@@ -1,0 +1,4 @@
+#include "RQ3ICAAEntryPoints.h"
+
+CATImplementInterfaceWithIID(RQ3ICAAEntryPoints, CATBaseUnknown,
+                             {0xE3ACC7E4, 0x9854, 0x42CC, {0x97, 0x51, 0xD1, 0xA6, 0x98, 0xE9, 0xE0, 0x2D}})

@@ -1,0 +1,125 @@
+#include "IWSettings.h"
+
+#include "UTILConversion.h"
+#include "UTILFile.h"
+#include "WinCRT.h"
+#include "WinError.h"
+
+const CATUnicodeString IWSettings::CteSHOW_INFORMATION_SETTINGS_FILENAME("user_settings");
+const CATUnicodeString IWSettings::CteROLLOVER_MODE_SETTING_NAME("rollover_mode");
+const CATUnicodeString IWSettings::CteROLLOVER_TIME_SETTING_NAME("rollover_time");
+const CATUnicodeString IWSettings::CteCTX_MANU_MODE_SETTING_NAME("contextuel_menu_mode");
+const CATUnicodeString IWSettings::CteURL_SETTING_NAME("summary_url");
+const CATUnicodeString IWSettings::CteROLLOVER_GEOMETRY_SETTING_NAME("rollover_geometry");
+const CATUnicodeString IWSettings::CteROLLOVER_SPEC_TREE_SETTING_NAME("rollover_specification_tree");
+
+IWSettings* IWSettings::_p_instance = nullptr;
+
+IWSettings::IWSettings() : _activated(false), _mouse_over_on(false), _file_date(-1) {}
+
+IWSettings::~IWSettings() {}
+
+IWSettings* IWSettings::createInstance() {
+  if (!_p_instance) _p_instance = new IWSettings();
+  return _p_instance;
+}
+
+IWSettings* IWSettings::getInstance() { return _p_instance; }
+
+void IWSettings::removeInstance() {
+  delete _p_instance;
+  _p_instance = nullptr;
+}
+
+void IWSettings::readValues(FILE* stream, Values& values) {
+  values = Values();
+  char buffer[512];
+  while (true) {
+    UTILFile::readLine(buffer, stream);
+    const bool end = feof(stream) != 0;
+    const CATUnicodeString line(buffer);
+    const int equal = line.SearchSubString("=");
+    if (equal >= 0) {
+      const CATUnicodeString name = line.SubString(0, equal);
+      const CATUnicodeString value = line.SubString(equal + 1, line.GetLengthInChar() - equal - 1);
+      const bool on = value == "1";
+      if (name == CteROLLOVER_MODE_SETTING_NAME) {
+        values.rollover = values.rollover || on;
+      } else if (name == CteROLLOVER_TIME_SETTING_NAME) {
+        if (!value.IsNull()) values.delay = UTILConversion::stringToInt(value);
+      } else if (name == CteCTX_MANU_MODE_SETTING_NAME) {
+        values.contextualMenu = values.contextualMenu || on;
+      } else if (name == CteURL_SETTING_NAME) {
+        values.urlGiven = true;
+        values.url = value;
+      } else if (name == CteROLLOVER_GEOMETRY_SETTING_NAME) {
+        values.geometry = values.geometry || on;
+      } else if (name == CteROLLOVER_SPEC_TREE_SETTING_NAME) {
+        values.tree = values.tree || on;
+      }
+    }
+    if (end) break;
+  }
+}
+
+HRESULT IWSettings::readSettingsFile(const CATUnicodeString& path) {
+  if (!UTILFile::existingFile(path)) {
+    closeShowInformation();
+    return S_FALSE;
+  }
+  const int date = UTILFile::getLastModificationDateOnFile(path.CastToCharPtr());
+  if (path.Compare(_file_path) != 0 && date == _file_date) return S_FALSE;
+  FILE* stream = win_fopen(path.CastToCharPtr(), "r");
+  if (!stream) return E_FAIL;
+  _file_path = path;
+  _file_date = date;
+  Values values;
+  readValues(stream, values);
+  fclose(stream);
+  if (values.urlGiven) _summary_url = values.url;
+
+  if (values.rollover) {
+    activateMouseOverMode(values.delay, values.geometry, values.tree);
+  } else {
+    deactivateMouseOverMode();
+  }
+  if (values.contextualMenu)
+    showActionInCtxMenu();
+  else
+    hideActionInCtxMenu();
+  activate();
+  return S_OK;
+}
+
+bool IWSettings::isActivated() { return _activated; }
+
+// The information dialog takes the summary address when it exists; it is not
+// part of this build yet, so the address only waits here.
+void IWSettings::activate() { _activated = true; }
+
+void IWSettings::deactivate() {
+  _activated = false;
+  deactivateMouseOverMode();
+  hideActionInCtxMenu();
+}
+
+void IWSettings::closeShowInformation() {
+  _file_path = CATUnicodeString();
+  _file_date = -1;
+  if (_activated) deactivate();
+}
+
+// The mouse-over listener follows these settings once it exists; until then
+// there is nothing to start or stop.
+void IWSettings::activateMouseOverMode(int /*delay*/, bool /*geometry*/, bool /*tree*/) {}
+
+void IWSettings::deactivateMouseOverMode() {
+  if (!_mouse_over_on) return;
+  _mouse_over_on = false;
+}
+
+// The entry's visibility belongs to the toolbar environment, not part of this
+// build yet.
+void IWSettings::showActionInCtxMenu() {}
+
+void IWSettings::hideActionInCtxMenu() {}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "IWSettings.h"
+#include "RQ3TestSupport.h"
+#include "UTILFile.h"
+#include "WinCRT.h"
+#include "WinError.h"
+
+// What a read of the file gives, and the settings' own state.
+struct IWSettingsTestPeer {
+  using Values = IWSettings::Values;
+  static Values read(const std::string& path) {
+    Values values;
+    FILE* stream = win_fopen(path.c_str(), "r");
+    if (!stream) return values;
+    IWSettings::readValues(stream, values);
+    fclose(stream);
+    return values;
+  }
+  static std::string url() { return IWSettings::getInstance()->_summary_url.CastToCharPtr(); }
+  static std::string filePath() { return IWSettings::getInstance()->_file_path.CastToCharPtr(); }
+  static int fileDate() { return IWSettings::getInstance()->_file_date; }
+};
+
+namespace {
+
+class IWSettingsTest : public rq3test::TempDirTest {
+ protected:
+  void TearDown() override {
+    IWSettings::removeInstance();
+    rq3test::TempDirTest::TearDown();
+  }
+  std::string file() const { return path("user_settings"); }
+  void write(const std::string& text, int date) {
+    rq3test::writeFile(file(), text);
+    UTILFile::setLastModificationDateOnFile(file().c_str(), date);
+  }
+};
+
+TEST_F(IWSettingsTest, TheFileIsReadWhenItChanged) {
+  EXPECT_EQ(IWSettings::getInstance(), nullptr) << "made by the session only";
+  IWSettings* settings = IWSettings::createInstance();
+  EXPECT_EQ(IWSettings::createInstance(), settings);
+  EXPECT_EQ(IWSettings::CteSHOW_INFORMATION_SETTINGS_FILENAME, "user_settings");
+
+  write("rollover_mode=1\r\nsummary_url=https://pdm/summary\r\n", 1000000);
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_OK);
+  EXPECT_TRUE(settings->isActivated());
+  EXPECT_EQ(IWSettingsTestPeer::url(), "https://pdm/summary");
+  EXPECT_EQ(IWSettingsTestPeer::filePath(), file());
+  EXPECT_EQ(IWSettingsTestPeer::fileDate(), 1000000);
+
+  // Unchanged (the same path and time): not read again.
+  write("summary_url=https://other\r\n", 1000000);
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_FALSE);
+  EXPECT_EQ(IWSettingsTestPeer::url(), "https://pdm/summary");
+
+  // A new time: read; a file without address keeps the one known.
+  write("rollover_mode=0\r\n", 1000060);
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_OK);
+  EXPECT_EQ(IWSettingsTestPeer::url(), "https://pdm/summary");
+  EXPECT_TRUE(settings->isActivated());
+
+  // Gone: Show Information is switched off and the file forgotten.
+  rq3test::writeFile(file(), "");
+  std::remove(file().c_str());
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_FALSE);
+  EXPECT_FALSE(settings->isActivated());
+  EXPECT_EQ(IWSettingsTestPeer::filePath(), "");
+  EXPECT_EQ(IWSettingsTestPeer::fileDate(), -1);
+
+  // Back with the same time as before: read again, since it was forgotten.
+  write("rollover_mode=0\r\n", 1000060);
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_OK);
+  EXPECT_TRUE(settings->isActivated());
+
+  settings->closeShowInformation();
+  EXPECT_FALSE(settings->isActivated());
+  IWSettings::removeInstance();
+  EXPECT_EQ(IWSettings::getInstance(), nullptr);
+}
+
+TEST_F(IWSettingsTest, LinesOfTheFile) {
+  struct Case {
+    const char* text;
+    bool rollover;
+    int delay;
+    bool menu;
+    const char* url;  // null: no address line
+    bool geometry;
+    bool tree;
+  };
+  const Case cases[] = {
+      {"", false, -1, false, nullptr, false, false},
+      {"rollover_mode=1\n", true, -1, false, nullptr, false, false},
+      {"rollover_mode=1\nrollover_mode=0\n", true, -1, false, nullptr, false, false},
+      {"rollover_mode=yes\nrollover_geometry=2\n", false, -1, false, nullptr, false, false},
+      {"rollover_time=500\nrollover_time=\nrollover_time=800\n", false, 800, false, nullptr, false, false},
+      {"rollover_time=500\nrollover_time=\n", false, 500, false, nullptr, false, false},
+      {"contextuel_menu_mode=1\nrollover_geometry=1\nrollover_specification_tree=1", false, -1, true, nullptr,
+       true, true},
+      {"summary_url=http://a?x=1\nsummary_url=http://b?y=2\n", false, -1, false, "http://b?y=2", false,
+       false},
+      {"no equal sign\nROLLOVER_MODE=1\nother=1\n =1\n", false, -1, false, nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    rq3test::writeFile(file(), c.text);
+    const IWSettingsTestPeer::Values v = IWSettingsTestPeer::read(file());
+    EXPECT_EQ(v.rollover, c.rollover) << c.text;
+    EXPECT_EQ(v.delay, c.delay) << c.text;
+    EXPECT_EQ(v.contextualMenu, c.menu) << c.text;
+    EXPECT_EQ(v.urlGiven, c.url != nullptr) << c.text;
+    if (c.url) {
+      EXPECT_EQ(v.url, c.url) << c.text;
+    }
+    EXPECT_EQ(v.geometry, c.geometry) << c.text;
+    EXPECT_EQ(v.tree, c.tree) << c.text;
+  }
+}
+
+}  // namespace
