@@ -1,0 +1,209 @@
+// The world of a web-client manager test: a built installation whose
+// "Klix_socket_port" is the stand-in companion's, the installation
+// configuration read, a host with its frame and command headers, the settings
+// folder, the two web-client libraries loaded (root object, workshop), a
+// usable browser runtime and the inbound field's window. startCommand() plays a
+// command's start: the configuration manager with its companion client.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CATDialog.h"
+#include "CATDictionary.h"
+#include "CATEventLoop.h"
+#include "CATFrameStandIn.h"
+#include "CATHostStandIn.h"
+#include "CATSettingsStandIn.h"
+#include "CompanionStandIn.h"
+#include "EMHManager.h"
+#include "ENVManager.h"
+#include "EdgeBrowserWindow.h"
+#include "JNLManager.h"
+#include "PROCManager.h"
+#include "QVDebugLogFile.h"
+#include "QVIHMFrmWindow.h"
+#include "QVManager.h"
+#include "QVRootObject.h"
+#include "QVWorkshopFactory.h"
+#include "RQ3CAADebugOptions.h"
+#include "RQ3CAAEnvConfig.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3HostTest.h"
+#include "RQ3Installation.h"
+#include "SOCKManager.h"
+#include "WebView2StandIn.h"
+#include "WinDesktop.h"
+#include "WinUser.h"
+
+// The manager's class statics, read and put back to their values at library load.
+struct QVManagerTestPeer {
+  static void reset() {
+    QVManager::_qv_url_base = "unknown";
+    QVManager::_toolbar_url = "unknown";
+    QVManager::_token_prefix = CATUnicodeString();
+    QVManager::_active_token = CATUnicodeString();
+    QVManager::_tokens.RemoveAll();
+  }
+  static std::string url() { return QVManager::_qv_url_base.CastToCharPtr(); }
+  static std::string toolbarUrl() { return QVManager::_toolbar_url.CastToCharPtr(); }
+  static std::string prefix() { return QVManager::_token_prefix.CastToCharPtr(); }
+  static std::string active() { return QVManager::_active_token.CastToCharPtr(); }
+  static std::vector<std::string> tokens() {
+    std::vector<std::string> out;
+    for (int i = 1; i <= QVManager::_tokens.Size(); ++i) out.push_back(QVManager::_tokens[i].CastToCharPtr());
+    return out;
+  }
+};
+
+class QVTestWorld : public rq3test::HostTest {
+ protected:
+  // The start-from-the-web-client command: it can run without the companion and
+  // reads no preference file.
+  static constexpr int kStartQVHostedCommand = 88;
+
+  void SetUp() override {
+    rq3test::HostTest::SetUp();
+    env().set("USERPROFILE", path("profile"));
+    _install = std::make_unique<rq3test::Installation>(dir());
+    _companion = std::make_unique<companion::Companion>(_install->tempDir());
+    _install->var("Klix_socket_port", std::to_string(_companion->port())).build();
+    ASSERT_EQ(RQ3CAAEnvConfig::getInstance()->init(), S_OK);
+    cathost::HostBuilder().build();
+    QVDebugLogFile::createInstance();
+    catsettings::setFolder(path("settings"));
+    CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
+    CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
+    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAQuillView"));
+    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAQVWorkshopImpl"));
+    ASSERT_EQ(EdgeBrowserWindow::initEdgeBrowserEnv(), S_OK);
+    catloop::runUntilIdle();
+    _inbound = win::desktop::createWindow({"Edit", "", nullptr, nullptr, 0});
+    QVManagerTestPeer::reset();
+  }
+
+  void TearDown() override {
+    QVManager::destroyInstance();
+    cathost::removeHost();
+    catloop::runUntilIdle();
+    PROCManager::destroyInstance();
+    ENVManager::destroyInstance();
+    delete (SOCKManager::instanceExists() ? SOCKManager::getInstance(0) : nullptr);
+    JNLManager::removeInstance();
+    EMHManager::removeInstance();
+    RQ3CAAIHMMessageDialog::clean();
+    QVDebugLogFile::destroyInstance();
+    RQ3CAADebugOptions::setDebugSettingsValue("");
+    RQ3CAAEnvConfig::removeInstance();
+    QVManagerTestPeer::reset();
+    _companion.reset();
+    _install.reset();
+    rq3test::HostTest::TearDown();
+  }
+
+  companion::Companion& companion() { return *_companion; }
+  rq3test::Installation& install() { return *_install; }
+  HWND inbound() const { return _inbound; }
+  // The inbound field's handle as the companion reads it.
+  std::string origin() const {
+    return std::to_string(static_cast<int32_t>(reinterpret_cast<uintptr_t>(_inbound)));
+  }
+
+  // The companion answers the configuration request with these pieces
+  // (escaped as it sends them).
+  void configuration(const std::string& reply) {
+    companion().on("GetQVPropertiesCommand").times(1).reply(escaped(reply));
+  }
+  static std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      switch (c) {
+        case '=':
+          out += "%3D";
+          break;
+        case ':':
+          out += "%3A";
+          break;
+        case '/':
+          out += "%2F";
+          break;
+        case '?':
+          out += "%3F";
+          break;
+        case '&':
+          out += "%26";
+          break;
+        case ' ':
+          out += '+';
+          break;
+        default:
+          out += c;
+      }
+    }
+    return out;
+  }
+
+  // A command's start: the configuration manager and its companion client.
+  ENVManager* startCommand() {
+    ENVManager* manager = ENVManager::createInstance();
+    PROCManager::createInstance()->setCommand(kStartQVHostedCommand);
+    EXPECT_EQ(manager->load(kStartQVHostedCommand, 4242, 1), S_OK);
+    EXPECT_NE(manager->getSocket(), nullptr);
+    return manager;
+  }
+  static void endCommand() {
+    PROCManager::destroyInstance();
+    ENVManager::destroyInstance();
+  }
+
+  // The manager as the add-in session makes it, with the inbound field's handle.
+  QVManager* manager() {
+    QVManager* m = QVManager::createInstance();
+    m->setPITHandle(_inbound);
+    return m;
+  }
+
+  // The companion's messages of the page relay (the closing line among them).
+  std::vector<std::string> relayed() const {
+    std::vector<std::string> out;
+    for (const companion::Request& r : _companion->requests())
+      if (r.channel == companion::Channel::Relay) out.push_back(r.payload);
+    return out;
+  }
+
+  // The web-client windows of the layout, in order.
+  static std::vector<QVIHMFrmWindow*> qvWindows() {
+    std::vector<QVIHMFrmWindow*> out;
+    for (CATFrmWindow* w : catframe::windows())
+      if (auto* q = dynamic_cast<QVIHMFrmWindow*>(w)) out.push_back(q);
+    return out;
+  }
+
+  // A dialog of that name below the root (depth first); null when none.
+  static CATDialog* find(CATDialog* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (name == root->GetName().CastToCharPtr()) return root;
+    for (CATDialog* child : root->GetChildren())
+      if (CATDialog* d = find(child, name)) return d;
+    return nullptr;
+  }
+  // The page a browser component of the window shows.
+  static webview::Browser page(CATDialog* window, const std::string& componentName) {
+    webview::Browser found;
+    CATDialog* component = find(window, componentName);
+    if (!component) return found;
+    for (const webview::Browser& b : webview::browsers())
+      if (!b.closed() && GetParent(b.parentWindow()) == component->GetWindowHandle()) found = b;
+    return found;
+  }
+  static bool shown(CATDialog* window, const std::string& componentName) {
+    CATDialog* component = find(window, componentName);
+    return component && component->GetVisibility() == CATDlgShow;
+  }
+
+ private:
+  std::unique_ptr<rq3test::Installation> _install;
+  std::unique_ptr<companion::Companion> _companion;
+  HWND _inbound = nullptr;
+};
