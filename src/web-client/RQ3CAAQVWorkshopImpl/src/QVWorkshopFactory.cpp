@@ -23,7 +23,9 @@ HRESULT QVWorkshopFactory::CreateObject(const char* interfaceName, void** object
 
 CATBaseUnknown* CreateTIEQVIWorkshopFactoryQVWorkshopFactory() {
   QVWorkshopFactory* factory = new (std::nothrow) QVWorkshopFactory;
-  return factory ? static_cast<QVIWorkshopFactory*>(factory) : nullptr;
+  if (!factory) return nullptr;
+  QVIWorkshopFactory* made = factory;
+  return made;
 }
 
 void RQ3CAAQVWorkshopImplRegistration() {

@@ -9,6 +9,7 @@
 #include "QVCreateRootObjInstance.h"
 #include "QVFrmEditor.h"
 #include "QVTestWorld.h"
+#include "RQ3TestSupport.h"
 #include "WinError.h"
 
 namespace {
@@ -186,6 +187,35 @@ TEST_F(QVManagerTest, AJsonMessageForATargetReachesThatPage) {
   EXPECT_FALSE(page(w, "QVFrameToolbar").setting("AreDefaultContextMenusEnabled"));
   EXPECT_EQ(m->openToolbarDevToolsWindow(), S_OK);
   EXPECT_EQ(page(w, "QVFrameToolbar").devToolsOpened(), 1);
+}
+
+TEST_F(QVManagerTest, ThePagesOfTheWindowSpeakToTheCompanionAndGetTheirLocalPages) {
+  rq3test::writeFile(install().path("qv/html/app/main.js"), "main();");
+  rq3test::writeFile(install().path("qv/secret.txt"), "secret");
+  QVIHMFrmWindow* w = openWindow();
+  ASSERT_NE(w, nullptr);
+  webview::Browser tab = page(w, "QVFrameTabContent_t1");
+  webview::Browser toolbar = page(w, "QVFrameToolbar");
+  ASSERT_TRUE(tab.valid());
+  ASSERT_TRUE(toolbar.valid());
+
+  // Each message on a connection of its own, the toolbar page's with the tab pages' kind.
+  EXPECT_EQ(tab.postMessage("{\"op\":\"select\",\"uid\":\"Q-17\"}"), 1);
+  EXPECT_EQ(toolbar.postMessage("{\"op\":\"menu\"}"), 1);
+  ASSERT_TRUE(companion().waitForRequests(3));
+  std::vector<std::string> lines;
+  for (const companion::Request& r : companion().requests())
+    if (r.channel == companion::Channel::Relay) lines.push_back(r.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Msg@QV2:from=QVHosted::" + origin() + ":{\"op\":\"select\",\"uid\":\"Q-17\"}<EOF>",
+                       "Msg@QV2:from=QVHosted::" + origin() + ":{\"op\":\"menu\"}<EOF>"}));
+
+  webview::ResourceRequest served = tab.requestResource("https://qv.example/QVHostedKlix/app/main.js?v=3");
+  EXPECT_EQ(served.status(), 200);
+  EXPECT_EQ(served.body(), "main();");
+  webview::ResourceRequest outside = tab.requestResource("https://qv.example/QVHostedKlix/../secret.txt");
+  EXPECT_EQ(outside.status(), 404);
+  EXPECT_FALSE(outside.hasContent());
 }
 
 TEST_F(QVManagerTest, WithoutAWindowTheOperationsChangeNothing) {
