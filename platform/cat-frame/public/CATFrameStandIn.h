@@ -51,4 +51,12 @@ Workshop currentWorkshop();
 // The names of the workshops shown, in order (each change of workshop).
 std::vector<std::string> workshopsShown();
 
+// The specification-tree centrings asked of CATCafCenterGraph, in order
+// (mode "OnCSO" or "OnHSO"); cleared when the frame ends.
+struct GraphCentring {
+  CATFrmWindow* window = nullptr;
+  std::string mode;
+};
+std::vector<GraphCentring> graphCentrings();
+
 }  // namespace catframe

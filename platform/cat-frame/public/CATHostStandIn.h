@@ -96,5 +96,7 @@ struct PendingTimeOut {
 std::vector<PendingTimeOut> pendingTimeOuts();
 // Calls of the automation object's operations (and of its system configuration's).
 int applicationObjectCalls();
+// The titles given to the automation object's StartCommand, in order (UTF-8).
+std::vector<std::string> commandsStarted();
 
 }  // namespace cathost

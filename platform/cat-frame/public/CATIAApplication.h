@@ -6,6 +6,7 @@
 #include "CATBaseUnknown.h"
 #include "SystemConfiguration.h"
 
+class CATIADocuments;
 extern const IID IID_CATIAApplication;
 
 class CATIAApplication : public virtual CATBaseUnknown {
@@ -19,4 +20,9 @@ class CATIAApplication : public virtual CATBaseUnknown {
   virtual HRESULT get_FullName(CATBSTR& fullName) = 0;
   // A new counted object: the caller releases it.
   virtual HRESULT get_SystemConfiguration(SystemConfiguration*& configuration) = 0;
+  // The session's documents collection (counted); E_FAIL and null without session.
+  virtual HRESULT get_Documents(CATIADocuments*& documents) = 0;
+  // Starts the host command of that (localized) title; the stand-in records the
+  // title (cathost::commandsStarted) and answers S_OK.
+  virtual HRESULT StartCommand(const CATBSTR& commandTitle) = 0;
 };

@@ -10,6 +10,7 @@
 #include "CATGetCATIALevelInfo.h"
 #include "CATHostStandIn.h"
 #include "CATIAApplication.h"
+#include "CATIADocuments.h"
 #include "FrameImpl.h"
 #include "SystemConfiguration.h"
 #include "WinCodePage.h"
@@ -52,6 +53,7 @@ struct Host {
   std::vector<cathost::StatusMessage> messages;
   int levelInfoCalls = 0;
   int applicationObjectCalls = 0;
+  std::vector<std::string> commandsStarted;
 };
 
 Host& host() {
@@ -110,6 +112,16 @@ class CATHostApplicationObject : public CATIAApplication {
   HRESULT get_SystemConfiguration(SystemConfiguration*& configuration) override {
     ++host().applicationObjectCalls;
     configuration = new CATHostSystemConfiguration;
+    return S_OK;
+  }
+  HRESULT get_Documents(CATIADocuments*& documents) override {
+    ++host().applicationObjectCalls;
+    documents = CATModelDocumentsCollection();
+    return documents ? S_OK : E_FAIL;
+  }
+  HRESULT StartCommand(const CATBSTR& commandTitle) override {
+    ++host().applicationObjectCalls;
+    host().commandsStarted.push_back(commandTitle ? win::utf16ToUtf8(commandTitle) : std::string());
     return S_OK;
   }
 };
@@ -344,6 +356,7 @@ void removeHost() {
   h.panes.clear();
   h.messages.clear();
   h.levelInfoCalls = 0;
+  h.commandsStarted.clear();
   h.applicationObjectCalls = 0;
 }
 
@@ -374,6 +387,8 @@ std::vector<PendingTimeOut> pendingTimeOuts() {
 std::vector<HWND> statusBarPanes() { return host().panes; }
 
 int levelInfoCalls() { return host().levelInfoCalls; }
+
+std::vector<std::string> commandsStarted() { return host().commandsStarted; }
 
 int applicationObjectCalls() { return host().applicationObjectCalls; }
 

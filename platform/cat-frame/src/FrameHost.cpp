@@ -1,6 +1,7 @@
 // The frame's side of a running host: the layout, the windows editors get,
 // the workshop shown, the host's headers, and the test's side (catframe::).
 #include "CATApplicationFrame.h"
+#include "CATCafCenterGraph.h"
 #include "CATDictionary.h"
 #include "CATDocument.h"
 #include "CATExtIUIActivate.h"
@@ -223,4 +224,15 @@ Workshop currentWorkshop() { return frame().shown; }
 
 std::vector<std::string> workshopsShown() { return frame().history; }
 
+std::vector<GraphCentring> graphCentrings() { return frame().centrings; }
+
 }  // namespace catframe
+
+// ---- The specification tree's centring -------------------------------------------------
+
+HRESULT CATCafCenterGraph::CenterGraph(CATFrmWindow* window, CenterMode mode) {
+  if (!window || window->IsDeleted()) return E_FAIL;
+  catframe::impl::frame().centrings.push_back(
+      catframe::GraphCentring{window, mode == OnCSO ? "OnCSO" : "OnHSO"});
+  return S_OK;
+}

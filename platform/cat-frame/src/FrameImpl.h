@@ -27,6 +27,7 @@ struct FrameState {
   std::vector<CATCommandHeader*> hostHeaders;
   Workshop shown;
   std::vector<std::string> history;
+  std::vector<GraphCentring> centrings;
   int cascade = 0;
 };
 

@@ -5,7 +5,9 @@
 // "CATDrawing", "CATProcess", "CATAnalysis", "catalog", "cgr", "model",
 // "CATShape", "wrl", "jt", ... It answers CATILinkableObject (itself),
 // CATIDocRoots (its root product), CATInit (its root container) and the
-// automation view CATIADocument.
+// automation view CATIADocument; a drawing also CATIDftDocumentServices and
+// CATIADrawingDocument, an analysis CATISamAccess. IsAKindOf holds for the
+// document type and "CATDocument", for the object and its meta-class alike.
 //
 // A document stored on disk is a small text file of the stand-in (see
 // docs/platform.md, "The CATIA model"); its storage name is the path it was
@@ -14,8 +16,11 @@
 
 #include "CATBoolean.h"
 #include "CATIADocument.h"
+#include "CATIADrawingDocument.h"
+#include "CATIDftDocumentServices.h"
 #include "CATIDocRoots.h"
 #include "CATILinkableObject.h"
+#include "CATISamAccess.h"
 #include "CATInit.h"
 #include "CATListOfCATDocument.h"
 #include "CATModelObject.h"
@@ -28,16 +33,28 @@ struct DocumentData;
 }  // namespace impl
 }  // namespace catmodel
 
+class CATIContainer;
+
 class CATDocument : public CATModelObject,
                     public CATILinkableObject,
                     public CATIDocRoots,
                     public CATInit,
-                    public CATIADocument {
-  CATDeclareClass;
-
+                    public virtual CATIADocument,
+                    public CATIADrawingDocument,
+                    public CATIDftDocumentServices,
+                    public CATISamAccess {
  public:
+  static const CATMetaClass* MetaObject();
+  static const char* ClassName();
+  static const IID& ClassId();
+  static CATBaseUnknown* CreateItself();
+  // The meta-class of the document type (its base is CATDocument's).
+  const CATMetaClass* GetMetaObject() const override;
+
   // The document type.
   const char* IsA() const override;
+  using CATModelObject::QueryInterface;
+  HRESULT QueryInterface(const IID& iid, void** out) override;
 
   // The full path, or the DLName form; a new document's name until it is saved.
   CATUnicodeString StorageName() const;
@@ -55,6 +72,9 @@ class CATDocument : public CATModelObject,
   CATBoolean IsPointedBy(CATDocument* other) const;
   // Appends the loaded documents that link to this one, in session order.
   HRESULT IsPointedBy(CATListPtrCATDocument& pointing) const;
+  // The container of the document's containers (counted): it lists the root
+  // container and the applicative containers (ListMembersHere "CATIContainer").
+  CATIContainer* GetCompoundContainer();
 
   // CATILinkableObject
   CATDocument* GetDocument() override;
@@ -67,6 +87,14 @@ class CATDocument : public CATModelObject,
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
   HRESULT get_Saved(CAT_VARIANT_BOOL& saved) override;
   HRESULT get_FullName(CATBSTR& fullName) override;
+  // CATIADrawingDocument
+  HRESULT get_Sheets(CATIADrawingSheets*& sheets) override;
+  HRESULT get_Standard(CatDrawingStandard& standard) override;
+  HRESULT put_Standard(CatDrawingStandard standard) override;
+  // CATIDftDocumentServices
+  HRESULT GetDrawing(const IID& iid, void** drawing) override;
+  // CATISamAccess
+  HRESULT GetSpecContainer(const IID& iid, void** container) override;
 
   ~CATDocument() override;
 

@@ -4,8 +4,8 @@
 //
 // This is the model's side of the editor: its document, the current editor,
 // its UI-active object (the path whose object decides the workshop the frame
-// shows), and, for the selection model, its selection sets (to come: GetCSO,
-// GetHSO). Windows, layouts and workshops are the frame's (cat-frame:
+// shows), and its selection sets: the current selection (GetCSO) and the
+// highlighted set (GetHSO). Windows, layouts and workshops are the frame's (cat-frame:
 // CATFrmWindow.h, CATFrmLayout.h); the frame follows the editors through
 // catmodel::EditorFrame below, which it installs while a host runs.
 //
@@ -19,7 +19,9 @@
 
 #include "CATCommand.h"
 
+class CATCSO;
 class CATDocument;
+class CATHSO;
 class CATPathElement;
 
 namespace catmodel {
@@ -49,6 +51,11 @@ class CATFrmEditor : public CATCommand {
   // Borrowed; null when there is none.
   CATPathElement* GetUIActiveObject() const { return _uiActive; }
 
+  // The editor's selection sets (the editor's, not counted); they live as long
+  // as the editor and are empty at first.
+  CATCSO* GetCSO();
+  CATHSO* GetHSO();
+
   // Makes the editor current and its window the current window (the most
   // recently active of its windows), and shows the workshop of its UI-active object.
   virtual void Activate();
@@ -63,6 +70,8 @@ class CATFrmEditor : public CATCommand {
   void end(bool now);
   CATDocument* _document = nullptr;     // the session's
   CATPathElement* _uiActive = nullptr;  // counted
+  CATCSO* _cso = nullptr;               // owned
+  CATHSO* _hso = nullptr;               // owned
   bool _closed = false;
 };
 

@@ -1,12 +1,21 @@
-// A container of a document (its root container for now). Member listings come
-// with the containers of applicative data.
+// A container of a document: the root container (the part feature, bodies and
+// features of a part), an applicative container ("MSKContainer",
+// "CATElecBehaviourCont", "CATXDocLinkCont", ...) or the compound container
+// that holds a document's containers. Its late type (IsA) is its container type.
 #pragma once
 
 #include "CATBaseUnknown.h"
+#include "CATListValCATBaseUnknown_var.h"
 
 extern const IID IID_CATIContainer;
 
 class CATIContainer : public virtual CATBaseUnknown {
   CATDeclareInterface;
+
+ public:
+  // A new list (the caller deletes it) of the members answering the interface
+  // (by name: "CATISpecObject" for features, "CATIContainer" for the containers
+  // of the compound container), in the container's order.
+  virtual HRESULT ListMembersHere(const char* interfaceName, CATListValCATBaseUnknown_var*& members) = 0;
 };
 CATDeclareHandler(CATIContainer, CATBaseUnknown);

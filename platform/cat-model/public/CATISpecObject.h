@@ -1,5 +1,6 @@
-// A feature of a document's specification: the part feature, parameters, design
-// tables, products. Typed attributes come with the feature modeler.
+// A feature of a document's specification: the part feature, bodies, features
+// of applicative containers, parameters, design tables, products. Typed
+// attributes are read and written through CATISpecAttrAccess.
 #pragma once
 
 #include "CATBaseUnknown.h"
@@ -9,17 +10,31 @@
 class CATISpecObject;
 extern const IID IID_CATISpecObject;
 CATDeclareHandler(CATISpecObject, CATBaseUnknown);
+class CATListValCATISpecObject_var;
 
 class CATISpecObject : public virtual CATBaseUnknown {
   CATDeclareInterface;
 
  public:
   virtual CATUnicodeString GetName() = 0;
-  // The feature's type name ("MechanicalPart", "DesignTable", "ASMPRODUCT", ...).
+  // The feature's type name ("MechanicalPart", "DesignTable", "ASMPRODUCT",
+  // "CATCompPly", ...): its late type.
   virtual CATUnicodeString GetType() = 0;
   // Brings the feature up to date within a domain (null: no domain); 0 on
   // success. May throw the host's CATError.
   virtual int Update(CATISpecObject* domain = nullptr) = 0;
+  // 1 when the feature needs no update.
+  virtual int IsUpToDate() = 0;
+  // The feature this one is a component of (counted); null for a feature of
+  // its own.
+  virtual CATISpecObject* GetFather() = 0;
+  // A new list (the caller deletes it) of the feature's component features, in
+  // their order; null when the feature has none.
+  virtual CATListValCATISpecObject_var* GetComponents() = 0;
+  // The object the feature stands for (counted): for a link manager of another
+  // document ("CATSpecXMan") the object that carries its link; null for the
+  // other features.
+  virtual CATISpecObject* GetResult() = 0;
 };
 
 CATLISTV_DECLARE_VAR(CATISpecObject);

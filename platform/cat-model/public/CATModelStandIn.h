@@ -35,13 +35,192 @@ class CATBaseUnknown;
 class CATDocument;
 class CATFrmEditor;
 class CATIProduct;
+class CATPathElement;
 class CATSession;
 
 namespace catmodel {
 
 class DocumentSpec;
+class InstanceSpec;
 class ReferenceSpec;
 class SessionBuilder;
+
+// Mass properties in SI units (kilograms, metres): centre 3 numbers, matrix the
+// 3x3 inertia matrix row by row.
+struct Inertia {
+  double density = 0, mass = 0, volume = 0, wetArea = 0;
+  std::vector<double> centre = std::vector<double>(3, 0.0);
+  std::vector<double> matrix = std::vector<double>(9, 0.0);
+};
+
+// A feature of a document's specification (a body, a feature of the root or
+// of an applicative container, a component of another feature, an extension
+// of a product, a linked document of an analysis), or the specification
+// attributes of a product reference (ReferenceSpec::attributes). Attribute
+// kinds: CATISpecAttrAccess.h.
+class FeatureSpec {
+ public:
+  FeatureSpec() = default;
+  FeatureSpec(const FeatureSpec&) = delete;
+  FeatureSpec& operator=(const FeatureSpec&) = delete;
+  // Typed attributes with a value (a second one of the same name replaces it).
+  FeatureSpec& attribute(const std::string& name, const std::string& value);  // tk_string
+  FeatureSpec& attribute(const std::string& name, const char* value);         // tk_string
+  FeatureSpec& attribute(const std::string& name, int value);                 // tk_integer
+  FeatureSpec& attribute(const std::string& name, double value);              // tk_double
+  FeatureSpec& attribute(const std::string& name, bool value);                // tk_boolean
+  // An attribute of that kind without a value.
+  FeatureSpec& unsetAttribute(const std::string& name, int kind);
+  // tk_specobject: another feature of the same document.
+  FeatureSpec& attribute(const std::string& name, FeatureSpec& feature);
+  // tk_specobject holding a knowledge parameter (CATICkeParm and
+  // CATISpecObject) named as the attribute, of the type ("String", "Real",
+  // "Integer", "Boolean", "Length", "Angle", "Mass", ...; value as the
+  // parameter stores it: a magnitude in its storage unit, metres or radians).
+  FeatureSpec& parameter(const std::string& name, const std::string& type, const std::string& value);
+  // The same, the parameter without value.
+  FeatureSpec& unsetParameter(const std::string& name, const std::string& type);
+  // tk_list of features of the same document.
+  FeatureSpec& list(const std::string& name, const std::vector<FeatureSpec*>& features);
+  // tk_external: a link to the document; it stores the target's storage name
+  // followed by the extra texts (in this order: moreStored first when
+  // storedFirst). A link resolves when its target is loaded (or, in mode 0, when
+  // the file exists) and keeps the target loaded once resolved.
+  FeatureSpec& link(const std::string& name, const DocumentSpec& target,
+                    const std::vector<std::string>& moreStored = {}, bool storedFirst = false);
+  // A link to a storage name (a file that may not exist), storing exactly these texts.
+  FeatureSpec& link(const std::string& name, const std::string& targetStorageName,
+                    const std::vector<std::string>& stored);
+
+  // A component feature (GetComponents, CATIDescendants of its father).
+  FeatureSpec& component(const std::string& lateType, const std::string& name);
+  // Mass properties (CATIInertia) and the material applied (CATIMaterialSupport).
+  FeatureSpec& inertia(const Inertia& data);
+  FeatureSpec& material(const std::string& name);
+  // Needs an update (IsUpToDate 0).
+  FeatureSpec& outdated();
+  // The feature another one stands for (GetResult).
+  FeatureSpec& result(FeatureSpec& feature);
+  // Answers CATIMechanicalFeature (bodies and the part feature do anyway).
+  FeatureSpec& mechanical();
+  // A feature of a catalog's startup (CATOsmSUHandler, catmodel::defineStartup).
+  FeatureSpec& catalog(const std::string& catalogName, const std::string& clientId);
+  // An extension (CATIOsmExtendable) of the product: of a reference, or of an
+  // instance (stored in the document of the instance's father: build this
+  // feature in that document). Give the catalog too.
+  FeatureSpec& extends(ReferenceSpec& reference);
+  FeatureSpec& extends(InstanceSpec& instance);
+
+  const std::string& id() const { return _id; }
+
+  // (The builder's record of an attribute.)
+  struct AttributeSpec {
+    std::string name;
+    int kind = 0;
+    bool set = false;
+    std::vector<std::string> values;  // the value's text; features: ids; links: target then stored texts
+  };
+
+ private:
+  friend class DocumentSpec;
+  friend class ReferenceSpec;
+  friend class SessionBuilder;
+  AttributeSpec& put(const std::string& name, int kind);
+  DocumentSpec* _document = nullptr;
+  std::string _id, _role, _container, _lateType, _name, _father, _material, _result, _catalog, _client;
+  std::string _baseRef, _baseInstance;
+  bool _extension = false, _outdated = false, _mechanical = false, _hasInertia = false;
+  Inertia _inertia;
+  std::vector<AttributeSpec> _attributes;
+};
+
+// A view of a sheet.
+class ViewSpec {
+ public:
+  ViewSpec() = default;
+  ViewSpec(const ViewSpec&) = delete;
+  ViewSpec& operator=(const ViewSpec&) = delete;
+  // The document the view shows (GetLinkedObject resolves it when it is loaded;
+  // the drawing keeps it loaded).
+  ViewSpec& shows(const DocumentSpec& document);
+  ViewSpec& shows(const std::string& storageName);
+  // The host's view type (CATIView::GetViewType; default 1).
+  ViewSpec& type(int viewType);
+  ViewSpec& outdated();
+  ViewSpec& locked();
+
+ private:
+  friend class SessionBuilder;
+  std::string _name, _shown;
+  int _type = 1;
+  bool _outdated = false, _locked = false;
+  friend class SheetSpec;
+};
+
+// A sheet of a drawing, in the drawing's order.
+class SheetSpec {
+ public:
+  SheetSpec() = default;
+  SheetSpec(const SheetSpec&) = delete;
+  SheetSpec& operator=(const SheetSpec&) = delete;
+  // The drawing format ("A4 ISO", ...); none by default (CATIDftSheetFormat refused).
+  SheetSpec& format(const std::string& name);
+  // 0 portrait, 1 landscape (CATSheetOrientation, CatPaperOrientation).
+  SheetSpec& orientation(int value);
+  // A detail sheet (CATIDftSheet::IsDetail).
+  SheetSpec& detail();
+  SheetSpec& paperSize(int catPaperSize);
+  SheetSpec& scale(double value);
+  ViewSpec& view(const std::string& name);
+
+ private:
+  friend class DocumentSpec;
+  friend class SessionBuilder;
+  std::string _name, _format;
+  int _orientation = 0, _paperSize = -1;
+  double _scale = 1.0;
+  bool _detail = false;
+  std::deque<ViewSpec> _views;
+};
+
+// A product's entry in a scene.
+class SceneProductSpec {
+ public:
+  SceneProductSpec() = default;
+  SceneProductSpec(const SceneProductSpec&) = delete;
+  SceneProductSpec& operator=(const SceneProductSpec&) = delete;
+  // The product's position in the scene, relative to its father (12 numbers,
+  // CATMathTransformation order); without it the scene keeps the product where
+  // the assembly puts it.
+  SceneProductSpec& at(const std::vector<double>& coefficients);
+  SceneProductSpec& at(const CATMathTransformation& position);
+  SceneProductSpec& hidden(bool hidden = true);
+
+ private:
+  friend class SceneSpec;
+  friend class SessionBuilder;
+  std::string _path;
+  bool _hidden = false, _positioned = false;
+  double _position[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+};
+
+// A scene of a product document (its root product's "ScenesCollection").
+class SceneSpec {
+ public:
+  SceneSpec() = default;
+  SceneSpec(const SceneSpec&) = delete;
+  SceneSpec& operator=(const SceneSpec&) = delete;
+  // A product of the scene by its instance path below the root ("Sub.1/Bolt.1");
+  // a product not listed is not in the scene.
+  SceneProductSpec& product(const std::string& instancePath);
+
+ private:
+  friend class DocumentSpec;
+  friend class SessionBuilder;
+  std::string _name;
+  bool _full = true;
+  std::deque<SceneProductSpec> _products;
+};
 
 // An instance of a reference below a father.
 class InstanceSpec {
@@ -71,6 +250,7 @@ class InstanceSpec {
  private:
   friend class SessionBuilder;
   friend class ReferenceSpec;
+  friend class FeatureSpec;
   ReferenceSpec* _father = nullptr;
   DocumentSpec* _document = nullptr;    // the instanced document, or
   ReferenceSpec* _component = nullptr;  // the instanced component of the father's document
@@ -105,6 +285,17 @@ class ReferenceSpec {
   ReferenceSpec& defaultRep(const std::string& name);
   // A part's own representation name (default "Default").
   ReferenceSpec& masterRepName(const std::string& name);
+  // The reference's specification attributes (CATISpecAttrAccess on its products).
+  FeatureSpec& attributes() { return _attributes; }
+  // An electrical product (CATIElecAttrAccess): attributes in order, each with a
+  // knowledge value of the type ("Length", "Real", "String", ...; value as the
+  // parameter stores it, a magnitude in its storage unit: metres).
+  ReferenceSpec& electrical(const std::string& name, const std::string& type, const std::string& value);
+  // An electrical attribute without knowledge value: the value is the
+  // specification attribute of that name (attributes()).
+  ReferenceSpec& electricalAttribute(const std::string& name);
+  // Electrical, with no attributes (yet).
+  ReferenceSpec& electrical();
 
   // An instance of a document's root; the name defaults to "<part number>.<n>".
   InstanceSpec& instance(DocumentSpec& child, const std::string& name = "");
@@ -122,6 +313,7 @@ class ReferenceSpec {
  private:
   friend class SessionBuilder;
   friend class DocumentSpec;
+  friend class FeatureSpec;
   struct Property {
     std::string type, name, value;
     bool set;
@@ -135,6 +327,9 @@ class ReferenceSpec {
   std::vector<Property> _properties;
   std::vector<RepSpec> _reps;
   std::deque<InstanceSpec> _instances;
+  FeatureSpec _attributes;
+  bool _electrical = false;
+  std::vector<Property> _elec;  // type empty: no knowledge value
 };
 
 // A document: its file, its type and its root reference.
@@ -182,6 +377,38 @@ class DocumentSpec {
   // file name.
   DocumentSpec& unsaved();
 
+  // ---- Specification ----
+  // The part feature (part documents): attributes, mass properties, material.
+  FeatureSpec& partFeature() { return _part; }
+  // The part's mass properties (its part feature's; its products answer them too)
+  // and material.
+  DocumentSpec& inertia(const Inertia& data);
+  DocumentSpec& material(const std::string& name);
+  // A body of the part (root container, in order: the first is the main body).
+  FeatureSpec& body(const std::string& name);
+  // A feature of the root container (container "") or of an applicative container.
+  FeatureSpec& feature(const std::string& lateType, const std::string& name,
+                       const std::string& container = "");
+  // An applicative container (CATGetApplicativeContainer, the compound
+  // container's members): "MSKContainer", "CATElecBehaviourCont", ...
+  DocumentSpec& container(const std::string& name, const std::string& lateType = "CATFeatCont");
+  // ---- Drawings ----
+  // A sheet, in the drawing's order; the first is the current sheet unless
+  // currentSheet says otherwise.
+  SheetSpec& sheet(const std::string& name);
+  DocumentSpec& currentSheet(const std::string& name);
+  // CatDrawingStandard (default catISO 1).
+  DocumentSpec& standard(int value);
+  // ---- Product documents ----
+  // A scene of the root product; full (catSceneFull) or partial.
+  SceneSpec& scene(const std::string& name, bool full = true);
+  // ---- Analysis documents ----
+  // A linked document of the analysis (CATISamDocumentManager), in order: a
+  // feature whose link attribute "LinkedDocument" points to the document. The
+  // linked documents are loaded with the analysis (missing files are not).
+  FeatureSpec& analysisLink(const std::string& name, const DocumentSpec& target);
+  FeatureSpec& analysisLink(const std::string& name, const std::string& storageName);
+
   // The storage name the document has in the session.
   std::string storageName() const;
   // Where its file is (a path of the test's file system).
@@ -192,12 +419,22 @@ class DocumentSpec {
  private:
   friend class SessionBuilder;
   friend class ReferenceSpec;
+  friend class FeatureSpec;
   SessionBuilder* _builder = nullptr;
   std::string _fileName, _type, _featureName, _sideFile, _dlName;
   bool _hasRoot = false, _descriptor = true, _modified = false, _unsaved = false, _hasSideFile = false;
   ReferenceSpec _root;
   std::deque<ReferenceSpec> _components;
   std::vector<std::pair<std::string, std::string>> _designTables;
+  FeatureSpec& newFeature(const std::string& role, const std::string& lateType, const std::string& name,
+                          const std::string& container);
+  FeatureSpec _part;
+  std::deque<FeatureSpec> _features;  // in creation order (components after their father)
+  std::vector<std::pair<std::string, std::string>> _containers;  // name, late type
+  std::deque<SheetSpec> _sheets;
+  std::string _currentSheet;
+  int _standard = 1;
+  std::deque<SceneSpec> _scenes;
 };
 
 class SessionBuilder {
@@ -215,6 +452,8 @@ class SessionBuilder {
   DocumentSpec& cgr(const std::string& fileName);
   // Any type; by default the type is taken from the extension (".CATDrawing",
   // ".catalog", ".model", ".CATShape", ".wrl", ".jt", ...; otherwise "model").
+  // Process documents have a root product too: its instances are the products
+  // of the process (CATISPPProcessContainer::GetAllProducts).
   DocumentSpec& document(const std::string& fileName, const std::string& type = "");
 
   // Defines a DLName whose folder is below the builder's folder.
@@ -241,6 +480,7 @@ class SessionBuilder {
   DocumentSpec& add(const std::string& fileName, const std::string& type, bool hasRoot);
   std::string text(const DocumentSpec& spec) const;
   std::string instanceLines(const InstanceSpec& instance, const ReferenceSpec& father) const;
+  std::string specText(const DocumentSpec& spec) const;
   std::string _folder, _cache, _sessionName = "CATIA";
   std::deque<DocumentSpec> _documents;
   std::map<std::string, std::string> _dlNames;
@@ -256,6 +496,17 @@ CATDocument* findDocument(const std::string& storageName);
 CATIProduct* findProduct(CATDocument* document, const std::string& instancePath);
 // A design table of the document by name (borrowed), null when none.
 CATBaseUnknown* findDesignTable(CATDocument* document, const std::string& name);
+// A feature of the document by name (the part feature, bodies, features of any
+// container, analysis links), as CATISpecObject; borrowed, null when none.
+CATBaseUnknown* findFeature(CATDocument* document, const std::string& name);
+// A selection path (counted): the document's root product, the products along
+// the instance path, then the feature or design table of that name of the
+// last product's part (none when featureName is empty). A document without
+// root product gives a path holding the document itself; a process document's
+// path starts with its product list (late type "CATProductListPPR") in place
+// of the root product. Null when a name is not found.
+CATPathElement* pathTo(CATDocument* document, const std::string& instancePath,
+                       const std::string& featureName = "");
 // Storage names of the loaded documents, in session order.
 std::vector<std::string> documentsInSession();
 int lockCount(CATDocument* document);
@@ -294,8 +545,45 @@ typedef std::function<HRESULT(const ScriptCall& call, CATVariant& result)> Scrip
 void registerScript(const std::string& programFileName, ScriptBody body);
 std::vector<ScriptCall> scriptsRun();
 
-// Ends the session, forgets the records, the registered scripts and the
-// DLNames that builders defined.
+// ---- Selection ----
+// A change of an editor's selection set. set: "CSO" or "HSO"; kind: "add",
+// "remove" or "empty"; path: the path's elements (describe), flag: the
+// notification flag given.
+struct SelectionEvent {
+  std::string set, kind, path;
+  int flag = 0;
+};
+std::vector<SelectionEvent> selectionEvents();
+// A path as text: its elements from the root, "/" between them; each element
+// is a document's file name, a feature's or product's name, or else its type.
+std::string describe(CATPathElement* path);
+
+// ---- Printers ----
+// Installs a printer of the operating system (replacing one of that device
+// name); the default form defaults to the first one.
+void installPrinter(const std::string& deviceName, const std::vector<std::string>& forms,
+                    const std::string& defaultForm = "");
+// A print (CATPrinterDevice::Print): the printer, the file, the form and
+// orientation of the parameters, "<drawing storage name>|<sheet>" per image.
+struct PrintRecord {
+  std::string printer, file, form;
+  int orientation = 0;
+  std::vector<std::string> sheets;
+  HRESULT result = S_OK;
+};
+std::vector<PrintRecord> prints();
+// How many print sessions (CATPrinterManager::Begin) were opened.
+int printSessions();
+
+// ---- Feature catalogs ----
+// Defines the startup of a late type in a catalog ("MSKCatalog.CATfct") for a
+// client, with its attributes (name and kind: tk_string 18, tk_integer 28,
+// ...). Catalogs stay until reset().
+void defineStartup(const std::string& catalog, const std::string& clientId, const std::string& lateType,
+                   const std::vector<std::pair<std::string, int>>& attributes);
+
+// Ends the session, forgets the records, the registered scripts, the DLNames
+// that builders defined, the printers and the catalogs.
 void reset();
 
 }  // namespace catmodel

@@ -27,6 +27,10 @@ class CATPathElement : public CATBaseUnknown {
   void AddChildElement(CATBaseUnknown* object);
   // Adds above the first element (the root side).
   void AddFatherElement(CATBaseUnknown* object);
+  // The element nearest the leaf that answers the interface (counted: the
+  // caller releases it; query it, or dynamic_cast it, for the interface); null
+  // when none does.
+  CATBaseUnknown* FindElement(const IID& iid) const;
 
  private:
   std::vector<CATBaseUnknown*> _elements;  // counted

@@ -39,3 +39,14 @@ void CATPathElement::AddFatherElement(CATBaseUnknown* object) {
   object->AddRef();
   _elements.insert(_elements.begin(), object);
 }
+
+CATBaseUnknown* CATPathElement::FindElement(const IID& iid) const {
+  for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
+    void* answer = nullptr;
+    if (FAILED((*it)->QueryInterface(iid, &answer)) || !answer) continue;
+    // The answer is a pointer of the interface's own type; one count serves the
+    // object and its interfaces, so the element carries it.
+    return *it;
+  }
+  return nullptr;
+}

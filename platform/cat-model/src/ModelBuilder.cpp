@@ -222,6 +222,7 @@ ReferenceSpec& ReferenceSpec::newComponent(const std::string& partNumber) {
   d._components.emplace_back();
   ReferenceSpec& c = d._components.back();
   c._document = &d;
+  c._attributes._document = &d;
   c._id = "c" + std::to_string(d._components.size());
   c._partNumber = partNumber;
   return c;
@@ -315,6 +316,10 @@ DocumentSpec& SessionBuilder::add(const std::string& fileName, const std::string
   d._hasRoot = hasRoot;
   d._root._document = &d;
   d._root._id = "root";
+  d._root._attributes._document = &d;
+  d._part._document = &d;
+  d._part._id = "part";
+  d._part._role = "part";
   d._root._partNumber = withoutExtension(fileName);
   return d;
 }
@@ -326,7 +331,7 @@ DocumentSpec& SessionBuilder::product(const std::string& fileName) {
 DocumentSpec& SessionBuilder::cgr(const std::string& fileName) { return add(fileName, "cgr", false); }
 DocumentSpec& SessionBuilder::document(const std::string& fileName, const std::string& type) {
   const std::string t = type.empty() ? typeFromExtension(fileName) : type;
-  return add(fileName, t, t == "CATPart" || t == "CATProduct");
+  return add(fileName, t, t == "CATPart" || t == "CATProduct" || t == "CATProcess");
 }
 
 SessionBuilder& SessionBuilder::dlName(const std::string& name, const std::string& subFolder) {
@@ -401,6 +406,7 @@ std::string SessionBuilder::text(const DocumentSpec& d) const {
     for (const ReferenceSpec& c : d._components) reference(c);
   }
   for (const auto& t : d._designTables) out += formatLine({"designTable", t.first, t.second});
+  out += specText(d);
   return out;
 }
 
@@ -552,6 +558,10 @@ void reset() {
   clearRecords();
   impl::clearScripts();
   impl::forgetDLNames();
+  impl::forgetPrinters();
+  impl::clearPrintRecords();
+  impl::forgetCatalogs();
+  impl::clearSelectionRecords();
 }
 
 }  // namespace catmodel

@@ -30,7 +30,48 @@ HRESULT documentAsParent(CATDocument* document, CATBaseDispatch*& parent) {
 
 // ---- CATDocument ------------------------------------------------------------------
 
-CATImplementClass(CATDocument, Implementation, CATBaseUnknown, CATNull);
+const CATMetaClass* CATDocument::MetaObject() {
+  static const CATMetaClass meta("CATDocument", CATModelObject::MetaObject(), Implementation, "CATNull",
+                                 CATIdentifierFromName("CATDocument"));
+  return &meta;
+}
+const char* CATDocument::ClassName() { return "CATDocument"; }
+const IID& CATDocument::ClassId() { return MetaObject()->GetClassId(); }
+CATBaseUnknown* CATDocument::CreateItself() { return nullptr; }
+
+const CATMetaClass* CATDocument::GetMetaObject() const {
+  return _d->type.empty() ? MetaObject() : lateTypeMeta(_d->type, MetaObject());
+}
+
+HRESULT CATDocument::QueryInterface(const IID& iid, void** out) {
+  if (const CATMetaClass* iface = CATMetaClass::FindInterface(iid)) {
+    const std::string name = iface->GetClassName();
+    bool refused = false;
+    if (name == "CATIADrawingDocument" || name == "CATIDftDocumentServices")
+      refused = _d->type != "CATDrawing";
+    if (name == "CATISamAccess") refused = _d->type != "CATAnalysis";
+    if (refused) {
+      if (out) *out = nullptr;
+      return E_NOINTERFACE;
+    }
+  }
+  return CATModelObject::QueryInterface(iid, out);
+}
+
+HRESULT CATDocument::GetSpecContainer(const IID& iid, void** container) {
+  if (container) *container = nullptr;
+  HRESULT hr;
+  if (Faulted("GetSpecContainer", hr)) return hr;
+  if (!container || !_d->container || _d->type != "CATAnalysis") return E_FAIL;
+  return static_cast<CATIContainer*>(_d->container)->QueryInterface(iid, container);
+}
+
+CATIContainer* CATDocument::GetCompoundContainer() {
+  if (Faulted("GetCompoundContainer") || !_d->inSession) return nullptr;
+  if (!_d->compound) _d->compound = new CATModelContainer(this, "CATCompoundContainer", 2);
+  _d->compound->AddRef();
+  return _d->compound;
+}
 
 CATDocument::CATDocument() : _d(new DocumentData) {}
 
@@ -41,6 +82,8 @@ CATDocument::~CATDocument() {
 
 void Access::detach(CATDocument* document) {
   DocumentData& d = *document->_d;
+  // Extensions and attributes refer to the references: they go first.
+  detachSpecData(document);
   std::vector<CATAsmProduct*> references;
   references.swap(d.references);
   for (CATAsmProduct* r : references) r->detach();
@@ -132,34 +175,6 @@ HRESULT CATDocument::get_FullName(CATBSTR& fullName) {
   return S_OK;
 }
 
-// ---- Root container, part feature ------------------------------------------------
-
-CATImplementClass(CATModelContainer, Implementation, CATBaseUnknown, CATNull);
-
-CATModelContainer::CATModelContainer(CATDocument* document, const char* lateType)
-    : _document(document), _lateType(lateType) {}
-
-CATISpecObject_var CATModelContainer::GetPart() {
-  if (!_document) return CATISpecObject_var();
-  CATModelFeature* f = Access::data(_document).feature;
-  return CATISpecObject_var(f ? static_cast<CATISpecObject*>(f) : nullptr);
-}
-
-CATImplementClass(CATModelFeature, Implementation, CATBaseUnknown, MechanicalPart);
-
-int CATModelFeature::Update(CATISpecObject* domain) {
-  HRESULT hr;
-  if (Faulted("Update", hr)) return hr;
-  return 0;
-}
-
-HRESULT CATModelFeature::get_Name(CATBSTR& name) {
-  name = newBSTR(_name);
-  return S_OK;
-}
-
-HRESULT CATModelFeature::get_Parent(CATBaseDispatch*& parent) { return documentAsParent(_document, parent); }
-
 // ---- Design tables ------------------------------------------------------------------
 
 CATImplementClass(CATModelDesignTable, Implementation, CATBaseUnknown, DesignTable);
@@ -183,16 +198,8 @@ HRESULT CATModelDesignTable::get_FilePath(CATBSTR& path) {
 
 // ---- Knowledge parameters ----------------------------------------------------------
 
-CATImplementClass(CATModelParmType, Implementation, CATBaseUnknown, CATNull);
 CATImplementClass(CATModelParameter, Implementation, CATBaseUnknown, CATNull);
 CATImplementClass(CATModelPublisher, Implementation, CATBaseUnknown, CATNull);
-
-CATICkeType_var CATModelParameter::Type() const {
-  auto* type = new CATModelParmType(_type);
-  CATICkeType_var handle(static_cast<CATICkeType*>(type));
-  type->Release();
-  return handle;
-}
 
 CATModelPublisher::~CATModelPublisher() {
   for (CATModelParameter* p : _parameters) p->Release();

@@ -1,7 +1,9 @@
 // Editors: the current editor, the UI-active object, activation and closing;
 // the frame (cat-frame) follows them through catmodel::EditorFrame.
+#include "CATCSO.h"
 #include "CATEventLoop.h"
 #include "CATFrmEditor.h"
+#include "CATHSO.h"
 #include "CATPathElement.h"
 #include "ModelImpl.h"
 
@@ -39,6 +41,8 @@ CATFrmEditor::~CATFrmEditor() {
     activationChanged();
   }
   if (_uiActive) _uiActive->Release();
+  if (_cso) _cso->Release();
+  if (_hso) _hso->Release();
 }
 
 CATDocument* CATFrmEditor::GetDocument() const { return _document; }

@@ -188,6 +188,7 @@ std::string writeDocument(CATDocument* document) {
   }
   for (CATModelDesignTable* t : d.designTables)
     out += formatLine({"designTable", utf8(t->name()), utf8(t->path())});
+  out += writeSpecLines(document);
   return out;
 }
 
@@ -246,7 +247,7 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
       d.source = value(1);
     } else if (key == "feature" && n == 2) {
       if (d.feature) return fail("second feature");
-      d.feature = new CATModelFeature(document, value(1));
+      d.feature = new CATModelFeature(document, "MechanicalPart", value(1), FeatureRole::Part);
     } else if (key == "designTable" && n == 3) {
       d.designTables.push_back(new CATModelDesignTable(document, value(1), value(2)));
     } else if (key == "reference" && n == 3) {
@@ -305,7 +306,10 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
     } else if (instance && key == "visuRep" && n == 5) {
       instance->visuReps.push_back(rep());
     } else {
-      return fail("unknown line \"" + key + "\"");
+      std::string why;
+      const int read = readSpecLine(document, f, why);
+      if (read < 0) return fail(why);
+      if (read == 0) return fail("unknown line \"" + key + "\"");
     }
   }
   if (lineNumber == 0) return fail("empty file");

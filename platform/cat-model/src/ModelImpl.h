@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,17 +28,21 @@
 #include "CATIBlockMovable.h"
 #include "CATICkeParm.h"
 #include "CATIDesignTable.h"
+#include "CATIElecAttrAccess.h"
 #include "CATIMovable.h"
+#include "CATIOsmExtendable.h"
 #include "CATIParmPublisher.h"
 #include "CATIPrdProperties.h"
 #include "CATIProduct.h"
 #include "CATIProductInSession.h"
 #include "CATIPrtContainer.h"
+#include "CATIRedrawEvent.h"
 #include "CATISpecObject.h"
 #include "CATIVisProperties.h"
 #include "CATModelObject.h"
 #include "CATModelStandIn.h"
 #include "CATSession.h"
+#include "ModelSpec.h"
 
 class CATAsmProduct;
 class CATModelContainer;
@@ -89,6 +94,11 @@ struct ReferenceData {
   int mode = 3;
   std::vector<std::shared_ptr<InstanceRecord>> instances;
   CATModelPublisher* publisher = nullptr;  // counted; null until there are user properties
+  AttributeSet attributes;                 // the product's own (specification) attributes
+  // Electrical attributes: names in order, with a knowledge value or none (the
+  // specification attribute of that name is then the value).
+  bool electrical = false;
+  std::vector<std::pair<CATUnicodeString, CATICkeParm_var>> elec;
 };
 
 struct DocumentData {
@@ -107,6 +117,22 @@ struct DocumentData {
   CATModelFeature* feature = nullptr;              // counted; part documents
   std::vector<CATModelDesignTable*> designTables;  // counted
   CATUnicodeString source;                         // an export: the document it was made from
+  // Containers besides the root container (applicative ones), and the compound
+  // container listing them all.
+  std::vector<CATModelContainer*> appContainers;  // counted
+  CATModelContainer* compound = nullptr;          // counted, made on demand
+  int nextFeatureId = 1;
+  // Drawings.
+  CATModelDrawing* drawing = nullptr;  // counted
+  std::vector<CATModelSheet*> sheets;  // counted, in the drawing's order
+  CATModelSheet* currentSheet = nullptr;
+  int standard = 1;
+  // Scenes of a product document (its root product's).
+  std::vector<SceneData> scenes;
+  // Analyses: the linked-document features; process documents: the product list.
+  std::vector<CATModelFeature*> analysisLinks;         // counted
+  CATModelAnalysisManager* analysisManager = nullptr;  // counted
+  CATProductListPPR* productList = nullptr;            // counted
 };
 
 struct SessionData {
@@ -162,6 +188,10 @@ bool pointsTo(CATDocument* document, CATDocument* other);
 
 // ---- The document format (ModelFormat.cpp) ----
 std::string writeDocument(CATDocument* document);
+// The specification lines (ModelSpecFormat.cpp): readSpecLine answers 1 for a
+// line it read, 0 for a key it does not know, -1 (and a reason) for a bad line.
+int readSpecLine(CATDocument* document, const std::vector<std::string>& fields, std::string& reason);
+std::string writeSpecLines(CATDocument* document);
 // Fills a new document; false and a reason for text that is not a document.
 bool readDocument(const std::string& text, CATDocument* document, std::string& reason);
 
@@ -185,11 +215,50 @@ struct Access {
   static void endEditor(CATFrmEditor* e) { e->end(true); }
   // Detaches and releases what the document holds.
   static void detach(CATDocument* d);
+  static CATCSO* csoOf(CATFrmEditor* e) { return e->_cso; }
+  static CATHSO* hsoOf(CATFrmEditor* e) { return e->_hso; }
 };
+
+// ---- Features and containers (ModelSpec.cpp) ----
+// Detaches and releases the document's containers, features, drawing, scenes
+// and analysis data (the root container itself stays, emptied).
+void detachSpecData(CATDocument* document);
+// A new feature id of the document ("f<n>").
+std::string newFeatureId(CATDocument* document);
+// Every feature of the document: the part feature, then each container's in order.
+std::vector<CATModelFeature*> allFeatures(CATDocument* document);
+CATModelFeature* featureById(CATDocument* document, const std::string& id);
+CATModelContainer* appContainer(CATDocument* document, const CATUnicodeString& name);
+// The bodies of a part (the root container's features of the body role), main body first.
+std::vector<CATModelFeature*> bodiesOf(CATDocument* document);
+// The product (not counted: its root keeps it) a feature base stands for: the
+// instance as reached from the root of the document that holds its record, or
+// the reference.
+CATAsmProduct* baseProduct(ReferenceData* reference, InstanceRecord* record);
+// The documents the document's drawing views, analysis links and bound links show.
+void linkedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths);
+
+// ---- Catalogs of feature startups ----
+struct StartupDefinition {
+  std::string catalog, client, lateType;
+  std::vector<std::pair<std::string, int>> attributes;
+};
+const StartupDefinition* findStartup(const std::string& catalog, const std::string& lateType);
+void forgetCatalogs();
+
+// ---- Selection records, printers and the electrical framework ----
+void recordSelection(const char* set, const char* kind, CATPathElement* path, int flag);
+void clearSelectionRecords();
+void forgetPrinters();
+void clearPrintRecords();
+void applyElectricalFramework();
 
 }  // namespace impl
 }  // namespace catmodel
 
+using catmodel::impl::AttributeSet;
+using catmodel::impl::CATModelAttrAccess;
+using catmodel::impl::CATModelSpecDefaults;
 using catmodel::impl::DocumentData;
 using catmodel::impl::InstanceRecord;
 using catmodel::impl::ReferenceData;
@@ -204,7 +273,12 @@ class CATAsmProduct : public CATModelObject,
                       public CATIMovable,
                       public CATIBlockMovable,
                       public CATIVisProperties,
-                      public CATISpecObject,
+                      public CATModelSpecDefaults,
+                      public CATModelAttrAccess,
+                      public CATIOsmExtendable,
+                      public CATIRedrawEvent,
+                      public CATIInertia,
+                      public CATIElecAttrAccess,
                       public virtual CATIAProduct {
   CATDeclareClass;
 
@@ -213,6 +287,8 @@ class CATAsmProduct : public CATModelObject,
   explicit CATAsmProduct(CATDocument* document);
   ~CATAsmProduct() override;
   using CATModelObject::Faulted;
+  using CATModelObject::QueryInterface;
+  HRESULT QueryInterface(const IID& iid, void** out) override;
 
   ReferenceData* ref() const { return _ref.get(); }
   bool isReference() const { return _ref != nullptr; }
@@ -279,7 +355,20 @@ class CATAsmProduct : public CATModelObject,
   CATUnicodeString GetName() override;
   CATUnicodeString GetType() override;
   int Update(CATISpecObject* domain) override;
+  // CATIOsmExtendable
+  HRESULT QueryExtension(const char* extensionId, const IID& iid, void** extension) override;
+  HRESULT AddExtension(const char* extensionId) override;
+  HRESULT RemoveExtension(const char* extensionId) override;
+  // CATIRedrawEvent
+  void Redraw() override;
+  // CATIInertia (a part's)
+  HRESULT GetInertia(double* density, double* mass, double* centre, double* matrix, double* axes,
+                     double* moments, double* volume, double* wetArea) override;
+  // CATIElecAttrAccess
+  HRESULT ListAttributeNames(CATListValCATUnicodeString& names) override;
+  HRESULT GetValue(const CATUnicodeString& name, CATICkeParm_var& value) override;
   // CATIABase, CATIAProduct
+  HRESULT GetItem(const CATBSTR& name, CATBaseDispatch*& item) override;
   HRESULT get_Name(CATBSTR& name) override;
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
   HRESULT get_Products(CATIAProducts*& products) override;
@@ -292,8 +381,18 @@ class CATAsmProduct : public CATModelObject,
   std::vector<CATAsmProduct*> childObjects() const;
   // Adds an instance of the document's root at the end; null when refused.
   InstanceRecord* addInstance(CATDocument* target);
+  // The instance names of this path below its root, "/" between them ("" for a reference).
+  CATUnicodeString pathText() const;
+  // The record (or reference) an extension of this product is attached to.
+  bool extensionBase(ReferenceData*& holder, std::shared_ptr<InstanceRecord>& record) const;
+
+ protected:
+  AttributeSet* attributeSet() override;
+  CATDocument* attributeDocument() override;
+  bool attributeFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
+  CATModelFeature* findExtension(const char* extensionId) const;
   CATAsmProduct() = default;                               // a path object
   std::unique_ptr<ReferenceData> _ref;                     // a reference
   CATAsmProduct* _root = nullptr;                          // a path: its root reference
@@ -303,47 +402,9 @@ class CATAsmProduct : public CATModelObject,
 
 // ---- Objects of documents -----------------------------------------------------------
 
-// A document's root container.
-class CATModelContainer : public CATModelObject, public CATIPrtContainer {
-  CATDeclareClass;
-
- public:
-  explicit CATModelContainer(CATDocument* document, const char* lateType);
-  const char* IsA() const override { return _lateType.c_str(); }
-  CATISpecObject_var GetPart() override;
-  void detach() { _document = nullptr; }
-
- private:
-  CATDocument* _document;
-  std::string _lateType;
-};
-
-// The part feature of a part document.
-class CATModelFeature : public CATModelObject,
-                        public CATISpecObject,
-                        public CATILinkableObject,
-                        public virtual CATIAPart {
-  CATDeclareClass;
-
- public:
-  CATModelFeature(CATDocument* document, const CATUnicodeString& name) : _document(document), _name(name) {}
-  CATUnicodeString GetName() override { return _name; }
-  CATUnicodeString GetType() override { return "MechanicalPart"; }
-  int Update(CATISpecObject* domain) override;
-  CATDocument* GetDocument() override { return _document; }
-  HRESULT get_Name(CATBSTR& name) override;
-  HRESULT get_Parent(CATBaseDispatch*& parent) override;
-  void detach() { _document = nullptr; }
-  const CATUnicodeString& name() const { return _name; }
-
- private:
-  CATDocument* _document;
-  CATUnicodeString _name;
-};
-
 class CATModelDesignTable : public CATModelObject,
                             public CATIDesignTable,
-                            public CATISpecObject,
+                            public CATModelSpecDefaults,
                             public CATILinkableObject,
                             public virtual CATIADesignTable {
   CATDeclareClass;
@@ -367,18 +428,7 @@ class CATModelDesignTable : public CATModelObject,
   CATUnicodeString _name, _path;
 };
 
-class CATModelParmType : public CATModelObject, public CATICkeType {
-  CATDeclareClass;
-
- public:
-  explicit CATModelParmType(const CATUnicodeString& name) : _name(name) {}
-  CATUnicodeString Name() const override { return _name; }
-
- private:
-  CATUnicodeString _name;
-};
-
-class CATModelParameter : public CATModelObject, public CATICkeParm, public CATISpecObject {
+class CATModelParameter : public CATModelObject, public CATICkeParm, public CATModelSpecDefaults {
   CATDeclareClass;
 
  public:
@@ -386,7 +436,8 @@ class CATModelParameter : public CATModelObject, public CATICkeParm, public CATI
                     const CATUnicodeString& value)
       : _type(type), _fullName(fullName), _set(set), _value(value) {}
   CATUnicodeString Name() const override { return _fullName; }
-  CATUnicodeString Show() const override { return _set ? _value : CATUnicodeString(); }
+  CATUnicodeString Show() const override;
+  CATICkeInst_var Value() const override;
   CATICkeType_var Type() const override;
   int IsSet() const override { return _set ? 1 : 0; }
   CATUnicodeString GetName() override { return _fullName; }
@@ -426,6 +477,7 @@ class CATModelProducts : public CATModelObject, public virtual CATIAProducts {
   HRESULT get_Name(CATBSTR& name) override;
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
   HRESULT get_Count(CATLONG& count) override;
+  HRESULT get__NewEnum(IUnknown*& enumerator) override;
   HRESULT Item(const CATVariant& index, CATIAProduct*& product) override;
   HRESULT AddComponentsFromFiles(const CATSafeArrayVariant& files, const CATBSTR& method) override;
 

@@ -55,6 +55,10 @@ bool pointsTo(CATDocument* document, CATDocument* other) {
       if (rec->cgrPath == name) return true;
     }
   }
+  std::vector<CATUnicodeString> linked;
+  linkedPaths(document, linked);
+  for (const CATUnicodeString& p : linked)
+    if (p == name) return true;
   return false;
 }
 

@@ -56,6 +56,7 @@ void usedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
         if (rep.name == shape) paths.push_back(rep.cache.IsNull() ? rep.path : rep.cache);
     }
   }
+  linkedPaths(document, paths);
 }
 
 void bindRecords() {
@@ -95,6 +96,10 @@ void unload(CATDocument* document) {
       if (ReferenceData* r = reference->ref())
         for (const auto& record : r->instances)
           if (record->target == document) record->target = nullptr;
+  for (CATDocument* d : s.documents)
+    forEachLink(d, [&](SpecLink& link) {
+      if (link.bound == document) link.bound = nullptr;
+    });
   for (CATFrmEditor* e : s.editors)
     if (e->GetDocument() == document) Access::detachEditor(e);
   Access::detach(document);
@@ -260,7 +265,11 @@ void destroySession() {
   s->Release();
 }
 
-void clearRecords() { state().events.clear(); }
+void clearRecords() {
+  state().events.clear();
+  clearSelectionRecords();
+  clearPrintRecords();
+}
 
 void editorEnded(CATFrmEditor* editor) {
   CATSession* s = session();

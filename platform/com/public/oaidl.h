@@ -128,3 +128,17 @@ struct IDispatch : public IUnknown {
                          EXCEPINFO* exception, UINT* argError) = 0;
 };
 typedef IDispatch* LPDISPATCH;
+
+extern const IID IID_IEnumVARIANT;
+
+// Walks a collection's items as variants (an automation collection's enumerator).
+struct IEnumVARIANT : public IUnknown {
+  // Copies up to count items into values (the caller clears each one) and tells
+  // how many in fetched (may be null when count is 1); S_FALSE when fewer than
+  // count were left.
+  virtual HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) = 0;
+  virtual HRESULT Skip(ULONG count) = 0;
+  // Back to the first item.
+  virtual HRESULT Reset() = 0;
+  virtual HRESULT Clone(IEnumVARIANT** copy) = 0;
+};

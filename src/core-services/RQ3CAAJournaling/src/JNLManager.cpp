@@ -20,6 +20,7 @@
 #include "UTILEnvironment.h"
 #include "UTILMath.h"
 #include "UTILPlaceholders.h"
+#include "UTILString.h"
 #include "WinCRT.h"
 
 const CATUnicodeString JNLManager::_CteCLASS_NAME("JNLManager::");
@@ -119,31 +120,6 @@ unsigned long long performanceCounter() {
   count.QuadPart = 0;
   QueryPerformanceCounter(&count);
   return static_cast<unsigned long long>(count.QuadPart);
-}
-
-// The journal is XML: texts and attribute values must not open markup. Quotes
-// are only escaped in attribute values.
-std::string escapeXml(const char* text, bool attribute) {
-  std::string out;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    switch (*p) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += attribute ? "&quot;" : "\"";
-        break;
-      default:
-        out += *p;
-    }
-  }
-  return out;
 }
 
 // The root element carries the run's name; characters that no XML name may hold
@@ -387,7 +363,7 @@ int JNLManager::writeXmlHeader(const CATUnicodeString& header) {
   std::fputs("\n", _p_xml_file);
   if (!header.IsNull()) {
     std::fprintf(_p_xml_file, "%s\n%s\n%s\n", _CteCONFIG_FLAG_IN,
-                 escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT);
+                 UTILString::escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT);
   }
   std::fflush(_p_xml_file);
   return 0;
@@ -501,7 +477,8 @@ int JNLManager::writeSyslogLine(const CATUnicodeString& line) {
 
 int JNLManager::writeXmlText(const char* in, const char* out, const CATUnicodeString& text) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_xml_file, "%s %s %s\n", in, escapeXml(text.CastToCharPtr(), false).c_str(), out);
+  std::fprintf(_p_xml_file, "%s %s %s\n", in, UTILString::escapeXml(text.CastToCharPtr(), false).c_str(),
+               out);
   std::fflush(_p_xml_file);
   return 0;
 }
@@ -529,10 +506,10 @@ int JNLManager::writeFunctionBegin(const char* name, const char* info) {
     case _CteLEVEL_YES:
     case _CteLEVEL_PERF_CSV: {
       if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-      std::fprintf(_p_xml_file, _CteFUNCTION_FLAG_IN, escapeXml(name, true).c_str());
+      std::fprintf(_p_xml_file, _CteFUNCTION_FLAG_IN, UTILString::escapeXml(name, true).c_str());
       std::fputs("\n", _p_xml_file);
       if (info && *info)
-        std::fprintf(_p_xml_file, "%s %s %s\n", _CteINFO_FLAG_IN, escapeXml(info, false).c_str(),
+        std::fprintf(_p_xml_file, "%s %s %s\n", _CteINFO_FLAG_IN, UTILString::escapeXml(info, false).c_str(),
                      _CteINFO_FLAG_OUT);
       ++_xml_open_functions;
       if (_journal_level == _CteLEVEL_PERF_CSV) pushElement(name, info, false);
@@ -600,7 +577,8 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
   if (failcode != -1)
     std::fprintf(_p_xml_file, "%s%s%d%s \n", _CteRETURN_FLAG_IN, _CteFAILCODE, failcode, _CteRETURN_FLAG_OUT);
   std::fprintf(_p_xml_file, "%s %s %s\n", _CteINFO_FLAG_IN,
-               formatOne(_CteEXIT_FUNCTION, escapeXml(name, false).c_str()).c_str(), _CteINFO_FLAG_OUT);
+               formatOne(_CteEXIT_FUNCTION, UTILString::escapeXml(name, false).c_str()).c_str(),
+               _CteINFO_FLAG_OUT);
   // An end without its begin must not close an element that is not open.
   if (_xml_open_functions > 0) {
     std::fprintf(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
@@ -663,8 +641,8 @@ int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   std::fprintf(_p_xml_file, "%s\n", _CteDBG_FLAG_IN);
   if (!title.IsNull())
-    std::fprintf(_p_xml_file, "%s%s%s\n", _CteINFO_FLAG_IN, escapeXml(title.CastToCharPtr(), false).c_str(),
-                 _CteINFO_FLAG_OUT);
+    std::fprintf(_p_xml_file, "%s%s%s\n", _CteINFO_FLAG_IN,
+                 UTILString::escapeXml(title.CastToCharPtr(), false).c_str(), _CteINFO_FLAG_OUT);
   // The body is markup of the caller's (dumps of tagged values).
   std::fprintf(_p_xml_file, "%s\n", body.CastToCharPtr());
   std::fprintf(_p_xml_file, "%s\n", _CteDBG_FLAG_OUT);

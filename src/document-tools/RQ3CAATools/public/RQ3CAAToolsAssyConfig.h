@@ -15,4 +15,7 @@ class RQ3CAAToolsAssyConfig {
   static unsigned char hasKlixAssyConfigProperty(CATIProduct* product, CATUnicodeString& itemRevUID,
                                                  CATUnicodeString& datasetUID, CATUnicodeString& namedRefUID,
                                                  CATUnicodeString& fileName);
+  // True when the product carries "KlixAssyConfigDatasetUID" (whatever its value):
+  // the root of an assembly configuration.
+  static unsigned char isAssyConfigRootProduct(CATIProduct* product);
 };

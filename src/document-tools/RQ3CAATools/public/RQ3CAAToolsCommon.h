@@ -84,10 +84,92 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
 
   // Opens the file in a window of its own.
   HRESULT openDocument(const CATUnicodeString& fullPath, CATDocument*& document);
+  // A new drawing with one sheet "Sheet.1", saved under the path (for a
+  // document to load that is not on disk yet); only type 3 is accepted.
+  HRESULT createTopLevelDynamicSeed(EnumDocumentType type, const CATUnicodeString& fullPath,
+                                    CATDocument*& document);
   // pairs: file name, full path, file name, full path, ...; each file's part is
   // switched to design mode through the switcher. handled: every file name.
   HRESULT openInSessionPointingDocuments(CATListValCATUnicodeString pairs, RQ3CAAToolsSwitchMgt* switcher,
                                          CATListValCATUnicodeString& handled);
+
+  // ---- Selection and view
+  // The current selection is the current editor's CATCSO; its elements are
+  // paths from a document's root down to the selected object. The product a
+  // path designates: its last element when that is a product, else the path's
+  // product when the path holds a feature of a part or a cgr/wrl document root.
+  // Products handed out are counted for the caller (lists: once each).
+
+  // The current editor's selection set (possibly none); E_FAIL without editor.
+  HRESULT getCSO(class CATCSO*& cso);
+  HRESULT getSelectedProduct(class CATPathElement* path, CATIProduct*& product);
+  // The product of the single selected object; messages 11133 / 11134 when
+  // nothing or more than one object is selected.
+  HRESULT getSelectedElement(CATIProduct*& product);
+  // The single selected object (the last element of its path, not counted).
+  HRESULT getSelectedObjectFromPathElement(CATBaseUnknown*& object);
+  HRESULT getSelectedProducts(class CATListPtrCATBaseUnknown& products);
+  // Products as above, and the source files of the selected design tables.
+  HRESULT getSelectedProductsAndDesignTables(class CATListPtrCATBaseUnknown& products,
+                                             CATListValCATUnicodeString& designTableFiles);
+  // The file names (without directory) of the selected products, once each.
+  HRESULT getAllDocNameFromSelection(CATListValCATUnicodeString& fileNames);
+  // A selected product's document has exactly this file name.
+  unsigned char isSelectedInCatia(CATUnicodeString fileName);
+  // A document's root alone is selected. Empties the selection afterwards.
+  unsigned char isCatiaDocumentSelected();
+  // The last object of a selected path is of that class or derives from it.
+  unsigned char isElementSelectedInProcessDocument(const char* className);
+  // A new selection set (the caller's) holding the part's root feature.
+  HRESULT createCATSOWithRootPart(const CATISpecObject_var& rootPart, class CATSO*& set);
+  // Centres the window's specification tree (the current window's, static form) on the selection.
+  HRESULT centerGraphOnSelection(class CATFrmWindow* window);
+  static HRESULT centerGraphOnSelection();
+  // Starts the host's command that reframes the view on the selection.
+  HRESULT reframeOn();
+
+  // ---- Windows of the session
+  // A window's file name is the file-name part of its document's storage name;
+  // a window whose document has none counts as a window without document.
+
+  // The current editor's document; E_FAIL without editor. inform: tell the
+  // user (message 11221 made of 11137 and 11507) when there is no document.
+  HRESULT getActiveCATDocument(CATDocument*& document, unsigned char inform);
+  static HRESULT getDocumentFromWindow(class CATFrmWindow* window, CATDocument*& document);
+  static HRESULT getDocumentNameFromWindow(class CATFrmWindow* window, CATUnicodeString& fileName);
+  static HRESULT getDocumentAndNameFromWindow(class CATFrmWindow* window, CATUnicodeString& fileName,
+                                              CATDocument*& document);
+  // Makes current the first window of that file (ignoring case); a full path never matches.
+  static HRESULT activateWindowInCATIA(CATUnicodeString fileName);
+  // The windows' file names, duplicates included.
+  HRESULT getAllRootDocNameFromWindows(CATListValCATUnicodeString& fileNames);
+  // The managed documents of the windows (of the filter's file name when not
+  // empty); once each unless keepPerWindow.
+  HRESULT getAllRootDocuments(CATUnicodeString filter, CATListPtrCATDocument& documents,
+                              unsigned char keepPerWindow);
+  unsigned char isADocumentWindowOpened();
+  // The current window is the host's file desk; always 0.
+  HRESULT desktopIsActiveWindow(unsigned char& isDesktop);
+  // Finds the file (or the component that stands for it when it is a foreign
+  // file of that part number) in the windows (only in rootDocument's when it is
+  // set on entry). On success rootDocument is the window's document, document
+  // that of the product found (borrowed), and the product is registered in the
+  // switcher. Each window's document is locked while it is analysed.
+  HRESULT analyzeWindowsInSession(CATUnicodeString fileName, CATUnicodeString partNumber,
+                                  RQ3CAAToolsSwitchMgt* switcher, CATDocument*& document,
+                                  unsigned char& found, CATDocument*& rootDocument, CATIProduct*& product);
+  // The search in one root document; the product is counted for the caller.
+  HRESULT analyzeSingleWindow(CATDocument* rootDocument, CATUnicodeString fileName,
+                              CATUnicodeString partNumber, RQ3CAAToolsSwitchMgt* switcher,
+                              CATIProduct*& product, unsigned char& found);
+  // The first product below, depth first, whose document has that file name (ignoring case); counted.
+  HRESULT getProductInSession(CATIProduct* parent, CATUnicodeString fileName, CATIProduct*& product,
+                              unsigned char& found);
+  // The first component below, depth first, of that part number whose default
+  // representation is that file (exact comparisons); counted.
+  HRESULT getForeignFileInSession(CATIProduct* parent, CATUnicodeString fileName, CATUnicodeString partNumber,
+                                  RQ3CAAToolsSwitchMgt* switcher, CATIProduct*& product,
+                                  unsigned char& found);
 
   // ---- Work modes
   // (RQ3CAAToolsWorkModeServices and the switcher RQ3CAAToolsSwitchMgt; the
@@ -175,6 +257,11 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   HRESULT isInsertReplaceRBRContextProduct(CATIProduct* product, unsigned char& isContext);
   // The flag is true unless the work mode cannot be read (then 0).
   HRESULT isCATPartInVisuModeAnActivateNode(CATIProduct* product, unsigned char& flag);
+  // ---- Broken links
+  // The product has no reference even in default mode: a visualisation-mode
+  // product is switched to default mode through the switcher first (which
+  // restores it later). A dummy part is never broken.
+  unsigned char isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher);
 
   // Opens the file and adds an instance of its root product at the end of the
   // parent's children, named after its part number with the next free index.

@@ -53,6 +53,7 @@ class ToolsTestWorld : public rq3test::HostTest {
         .errorCode(9003, "ER", "Failed call : %1")
         .errorCode(9004, "ER", "Failed operation : %1")
         .errorCode(9006, "ER", "Unknown work mode : %1")
+        .errorCode(9009, "ER", "Cannot create : %1")
         .errorCode(9010, "ER", "Cannot open : %1")
         .build();
     JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);

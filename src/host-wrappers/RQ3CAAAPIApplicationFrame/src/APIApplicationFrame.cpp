@@ -1,8 +1,12 @@
 #include "APIApplicationFrame.h"
 
 #include "CATApplicationFrame.h"
+#include "CATFrmEditor.h"
 #include "CATGetCATIALevelInfo.h"
 #include "CATIAApplication.h"
+#include "CATIProduct.h"
+#include "CATIUIActivate.h"
+#include "CATPathElement.h"
 
 namespace {
 
@@ -20,6 +24,28 @@ CATIAApplication* applicationObject() {
 APIApplicationFrame::APIApplicationFrame() {}
 
 APIApplicationFrame::~APIApplicationFrame() {}
+
+HRESULT APIApplicationFrame::activateInstance(CATDocument* document, CATIProduct* instance) {
+  if (!instance) return E_INVALIDARG;
+  CATIUIActivate* activation = nullptr;
+  HRESULT hr = instance->QueryInterface(IID_CATIUIActivate, reinterpret_cast<void**>(&activation));
+  if (FAILED(hr) || !activation) return FAILED(hr) ? hr : E_FAIL;
+  auto* path = new CATPathElement(instance);
+  for (CATIProduct_var father = instance->GetFatherProduct(); father; father = father->GetFatherProduct())
+    path->AddFatherElement(father);
+  activation->UIActivate(document, path);
+  path->Release();
+  activation->Release();
+  return hr;
+}
+
+HRESULT APIApplicationFrame::getHSO(CATHSO*& hso) {
+  hso = nullptr;
+  CATFrmEditor* editor = CATFrmEditor::GetCurrentEditor();
+  if (!editor) return E_FAIL;
+  hso = editor->GetHSO();
+  return hso ? S_OK : E_FAIL;
+}
 
 HRESULT APIApplicationFrame::getCATIARelease(CATUnicodeString& release) {
   release = CATUnicodeString();

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "APIApplicationFrame.h"
+#include "CATDocument.h"
+#include "CATFrmEditor.h"
+#include "CATHSO.h"
 #include "CATHostStandIn.h"
+#include "CATIIniInteractiveSession.h"
+#include "CATIProduct.h"
+#include "CATModelStandIn.h"
+#include "CATPathElement.h"
+#include "CATSession.h"
 #include "RQ3HostTest.h"
 
 namespace {
@@ -43,6 +51,51 @@ TEST_F(APIApplicationFrameTest, BatchModeIsAnInvisibleApplication) {
   EXPECT_FALSE(APIApplicationFrame::isInBatchMode());
   cathost::HostBuilder().visible(false).withoutFrame().build();
   EXPECT_FALSE(APIApplicationFrame::isInBatchMode());
+}
+
+// An assembly Top > Sub.1 > Bolt.1 opened in an editor of the host.
+CATFrmEditor* openAssembly(const std::string& folder) {
+  cathost::HostBuilder().build();
+  catmodel::SessionBuilder builder(folder);
+  auto& sub = builder.product("Sub.CATProduct");
+  sub.instance(builder.part("Bolt.CATPart"));
+  auto& top = builder.product("Top.CATProduct");
+  top.instance(sub);
+  CATSession* session = builder.build();
+  CATIIniInteractiveSession* interactive = nullptr;
+  if (FAILED(session->QueryInterface(IID_CATIIniInteractiveSession, reinterpret_cast<void**>(&interactive))))
+    return nullptr;
+  CATFrmEditor* editor = nullptr;
+  interactive->Open(top.storageName().c_str(), FALSE, &editor);
+  interactive->Release();
+  return editor;
+}
+
+TEST_F(APIApplicationFrameTest, ActivatingAnInstanceMakesItsPathUIActive) {
+  CATFrmEditor* editor = openAssembly(dir());
+  ASSERT_NE(editor, nullptr);
+  CATDocument* document = editor->GetDocument();
+  CATIProduct* bolt = catmodel::findProduct(document, "Sub.1/Bolt.1");
+  ASSERT_NE(bolt, nullptr);
+  EXPECT_EQ(APIApplicationFrame::activateInstance(document, bolt), S_OK);
+  CATPathElement* active = editor->GetUIActiveObject();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(catmodel::describe(active), "Top/Sub.1/Bolt.1");
+
+  catmodel::refuseInterface(bolt, "CATIUIActivate");
+  EXPECT_TRUE(FAILED(APIApplicationFrame::activateInstance(document, bolt)));
+  EXPECT_EQ(APIApplicationFrame::activateInstance(document, nullptr), E_INVALIDARG);
+}
+
+TEST_F(APIApplicationFrameTest, HighlightedSetOfTheCurrentEditor) {
+  CATHSO* hso = nullptr;
+  EXPECT_EQ(APIApplicationFrame::getHSO(hso), E_FAIL);
+  EXPECT_EQ(hso, nullptr);
+  CATFrmEditor* editor = openAssembly(dir());
+  ASSERT_NE(editor, nullptr);
+  CATFrmEditor::SetCurrentEditor(editor);
+  EXPECT_EQ(APIApplicationFrame::getHSO(hso), S_OK);
+  EXPECT_EQ(hso, editor->GetHSO());
 }
 
 }  // namespace

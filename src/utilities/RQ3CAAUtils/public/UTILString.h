@@ -6,6 +6,8 @@
 // is not there. Positions are 0-based; the host's lists are 1-based.
 #pragma once
 
+#include <string>
+
 #include "CATListOfCATUnicodeString.h"
 #include "CATRawColldouble.h"
 #include "CATRawCollint.h"
@@ -83,4 +85,8 @@ class UTILString {
   static int replaceEnvironmentVarInString(CATUnicodeString* text,
                                            const CATListValCATUnicodeString& openTokens,
                                            const CATListValCATUnicodeString& closeTokens);
+
+  // The 8-bit or UTF-8 text with the characters that open XML markup written as
+  // entities; quotes too when it goes into an attribute value.
+  static std::string escapeXml(const char* text, bool attribute);
 };

@@ -374,3 +374,29 @@ int UTILString::replaceEnvironmentVarInString(CATUnicodeString* text,
   *text = expanded;
   return 0;
 }
+
+std::string UTILString::escapeXml(const char* text, bool attribute) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    switch (*p) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        break;
+      case '\'':
+        out += attribute ? "&apos;" : "'";
+        break;
+      default:
+        out += *p;
+    }
+  }
+  return out;
+}

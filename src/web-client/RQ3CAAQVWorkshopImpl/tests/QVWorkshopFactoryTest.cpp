@@ -49,7 +49,8 @@ TEST_F(QVWorkshopFactoryTest, TheFrameFindsTheFactoryThroughItsInterface) {
   ASSERT_NE(factory, nullptr);
   // Only the exact name.
   EXPECT_TRUE(factory->IsFactoryOf("QVWorkshop"));
-  for (const char* other : {"qvworkshop", "QVWorkshop ", "QVWork", ""}) EXPECT_FALSE(factory->IsFactoryOf(other));
+  for (const char* other : {"qvworkshop", "QVWorkshop ", "QVWork", ""})
+    EXPECT_FALSE(factory->IsFactoryOf(other));
   made->Release();
 }
 

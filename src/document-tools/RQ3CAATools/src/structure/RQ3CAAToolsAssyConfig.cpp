@@ -40,3 +40,14 @@ unsigned char RQ3CAAToolsAssyConfig::hasKlixAssyConfigProperty(CATIProduct* prod
         namedRefUID.CastToCharPtr(), fileName.CastToCharPtr());
   return found;
 }
+
+unsigned char RQ3CAAToolsAssyConfig::isAssyConfigRootProduct(CATIProduct* product) {
+  RQ3CAAToolsCommon tools;
+  CATListValCATUnicodeString names, values;
+  // Its presence alone counts, whatever its value.
+  unsigned char root = 0;
+  if (SUCCEEDED(tools.getUserProperties(product, names, values)))
+    root = names.Locate(_CteKLIX_ASSY_CONFIG_DATASET_UID) > 0 ? 1 : 0;
+  JNLManager::getInstance()->writeMsg("Function isAssyConfigRootProduct returns %d", static_cast<int>(root));
+  return root;
+}

@@ -1,0 +1,21 @@
+// The current selection of an editor (CATFrmEditor::GetCSO): what the user has
+// selected. The stand-in records every change (catmodel::selectionEvents).
+#pragma once
+
+#include "CATSO.h"
+
+class CATFrmEditor;
+
+class CATCSO : public CATSO {
+  CATDeclareClass;
+
+ public:
+  explicit CATCSO(CATFrmEditor* editor = nullptr);
+  ~CATCSO() override;
+
+ protected:
+  void changed(const char* kind, CATPathElement* path, int flag) override;
+
+ private:
+  CATFrmEditor* _editor;  // the owner
+};

@@ -1,0 +1,639 @@
+// The stand-in's specification model: typed attributes and links, features
+// (the part feature, bodies, features of applicative containers, extensions,
+// materials), containers, drawings with sheets and views, scenes, analysis
+// and process data, knowledge types and units.
+//
+// Ownership: a document holds its containers; a container holds its features
+// (components included, in creation order); attributes count the features and
+// parameters they hold. When a document leaves the session every object it
+// holds is detached (it answers failures from then on) and released.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CATIADrawingSheet.h"
+#include "CATIADrawingSheets.h"
+#include "CATIADrawingView.h"
+#include "CATIAPart.h"
+#include "CATIAScene.h"
+#include "CATIASceneProductData.h"
+#include "CATIAlias.h"
+#include "CATICkeMagnitude.h"
+#include "CATICkeParm.h"
+#include "CATICkeType.h"
+#include "CATIContainer.h"
+#include "CATIDescendants.h"
+#include "CATIDftFormat.h"
+#include "CATIDftGenView.h"
+#include "CATIDftSheet.h"
+#include "CATIDftSheetFormat.h"
+#include "CATIDftView.h"
+#include "CATIDrawing.h"
+#include "CATIInertia.h"
+#include "CATILinkableObject.h"
+#include "CATIMaterialFeature.h"
+#include "CATIMaterialSupport.h"
+#include "CATIMechanicalFeature.h"
+#include "CATIMechanicalTool.h"
+#include "CATIOsmExtension.h"
+#include "CATIPartRequest.h"
+#include "CATIPositionedMaterial.h"
+#include "CATIPrintableDrafting.h"
+#include "CATIPrtContainer.h"
+#include "CATISPPProcessContainer.h"
+#include "CATISamAnalysisContainer.h"
+#include "CATISamAnalysisManager.h"
+#include "CATISamDocumentManager.h"
+#include "CATISheet.h"
+#include "CATISpecAttrAccess.h"
+#include "CATISpecAttrKey.h"
+#include "CATISpecObject.h"
+#include "CATIView.h"
+#include "CATModelObject.h"
+
+class CATAsmProduct;
+class CATDocument;
+class CATModelFeature;
+
+namespace catmodel {
+namespace impl {
+
+struct InstanceRecord;
+struct ReferenceData;
+
+// A meta-class per late type, below a class of the model: objects whose type
+// is known only when they are read answer IsA, IsAKindOf and the dictionary
+// by it.
+const CATMetaClass* lateTypeMeta(const std::string& lateType, const CATMetaClass* base);
+
+// ---- Attributes ---------------------------------------------------------------------
+
+struct SpecLink {
+  CATUnicodeString target;               // the storage name the link points to
+  std::vector<CATUnicodeString> stored;  // texts kept with the link (the file's path among them)
+  CATDocument* bound = nullptr;          // the loaded document it resolved to
+};
+
+struct Attribute {
+  CATUnicodeString name;
+  int kind = 0;
+  bool set = false;
+  double real = 0;
+  int integer = 0;
+  bool boolean = false;
+  CATUnicodeString text;
+  std::vector<CATISpecObject_var> specs;  // tk_specobject (one) or tk_list
+  SpecLink link;                          // tk_external
+};
+
+struct AttributeSet {
+  std::vector<Attribute> items;
+  Attribute* find(const CATUnicodeString& name);
+  Attribute& add(const CATUnicodeString& name, int kind);
+};
+
+// CATISpecAttrAccess over an attribute set; the owner says where the set is
+// and which document stores it.
+class CATModelAttrAccess : public virtual CATISpecAttrAccess {
+ public:
+  CATISpecAttrKey* GetAttrKey(const char* name) override;
+  CATAttrKind GetType(CATISpecAttrKey* key) override;
+  CATAttrKind GetListType(CATISpecAttrKey* key) override;
+  int TestAttributeValue(CATISpecAttrKey* key) override;
+  int GetListSize(CATISpecAttrKey* key) override;
+  CATISpecObject* GetSpecObject(CATISpecAttrKey* key, int index) override;
+  CATUnicodeString GetString(CATISpecAttrKey* key) override;
+  int GetInteger(CATISpecAttrKey* key) override;
+  double GetDouble(CATISpecAttrKey* key) override;
+  CATBoolean GetBoolean(CATISpecAttrKey* key) override;
+  HRESULT SetString(CATISpecAttrKey* key, const CATUnicodeString& value) override;
+  HRESULT SetInteger(CATISpecAttrKey* key, int value) override;
+  HRESULT SetDouble(CATISpecAttrKey* key, double value) override;
+  HRESULT SetBoolean(CATISpecAttrKey* key, CATBoolean value) override;
+  HRESULT SetSpecObject(CATISpecAttrKey* key, CATISpecObject* value) override;
+  CATILinkableObject* GetExternalObject(CATISpecAttrKey* key, int mode) override;
+  HRESULT SetExternalObject(CATISpecAttrKey* key, CATILinkableObject* object) override;
+  HRESULT GetExternalLinkStorage(CATISpecAttrKey* key, SEQUENCE(octet) & storage) override;
+
+ protected:
+  // Null once detached.
+  virtual AttributeSet* attributeSet() = 0;
+  virtual CATDocument* attributeDocument() = 0;
+  // The test's faults of the owning model object (CATModelObject::Faulted).
+  virtual bool attributeFault(const char* operation, HRESULT& result) = 0;
+
+ private:
+  Attribute* attributeOf(CATISpecAttrKey* key);
+  HRESULT set(CATISpecAttrKey* key, int kind, const char* operation,
+              const std::function<void(Attribute&)>& put);
+};
+
+class CATModelAttrKey : public CATModelObject, public CATISpecAttrKey {
+  CATDeclareClass;
+
+ public:
+  CATModelAttrKey(const CATUnicodeString& name, const void* owner) : _name(name), _owner(owner) {}
+  CATUnicodeString GetName() override { return _name; }
+  const void* owner() const { return _owner; }
+
+ private:
+  CATUnicodeString _name;
+  const void* _owner;
+};
+
+// Defaults of CATISpecObject for the objects that have no father, components or result.
+class CATModelSpecDefaults : public virtual CATISpecObject {
+ public:
+  int IsUpToDate() override { return 1; }
+  CATISpecObject* GetFather() override { return nullptr; }
+  CATListValCATISpecObject_var* GetComponents() override { return nullptr; }
+  CATISpecObject* GetResult() override { return nullptr; }
+};
+
+// The resolution of links (the document's bound links).
+CATILinkableObject* linkedObjectOf(CATDocument* document);
+// Calls fn on every link the document stores.
+void forEachLink(CATDocument* document, const std::function<void(SpecLink&)>& fn);
+
+// ---- Features ---------------------------------------------------------------------
+
+struct InertiaData {
+  double density = 0, mass = 0, volume = 0, wetArea = 0;
+  double centre[3] = {0, 0, 0};
+  double matrix[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+};
+
+enum class FeatureRole { Plain, Part, Body, Material, AnalysisLink };
+
+}  // namespace impl
+}  // namespace catmodel
+
+class CATModelContainer;
+
+class CATModelFeature : public CATModelObject,
+                        public catmodel::impl::CATModelSpecDefaults,
+                        public catmodel::impl::CATModelAttrAccess,
+                        public CATILinkableObject,
+                        public CATIAlias,
+                        public CATIMechanicalFeature,
+                        public CATIMechanicalTool,
+                        public CATIPartRequest,
+                        public CATIDescendants,
+                        public CATIInertia,
+                        public CATIMaterialSupport,
+                        public CATIMaterialFeature,
+                        public CATIOsmExtension,
+                        public virtual CATIAPart {
+ public:
+  static const CATMetaClass* MetaObject();
+  static const char* ClassName();
+  static const IID& ClassId();
+  static CATBaseUnknown* CreateItself();
+  const CATMetaClass* GetMetaObject() const override;
+
+  CATModelFeature(CATDocument* document, const std::string& lateType, const CATUnicodeString& name,
+                  catmodel::impl::FeatureRole role = catmodel::impl::FeatureRole::Plain);
+  ~CATModelFeature() override;
+  const char* IsA() const override { return _lateType.c_str(); }
+  using CATModelObject::QueryInterface;
+  HRESULT QueryInterface(const IID& iid, void** out) override;
+
+  // CATISpecObject
+  CATUnicodeString GetName() override { return _name; }
+  CATUnicodeString GetType() override { return _lateType.c_str(); }
+  int Update(CATISpecObject* domain) override;
+  int IsUpToDate() override { return _upToDate ? 1 : 0; }
+  CATISpecObject* GetFather() override;
+  CATListValCATISpecObject_var* GetComponents() override;
+  CATISpecObject* GetResult() override;
+  // CATILinkableObject
+  CATDocument* GetDocument() override { return _document; }
+  // CATIAlias
+  CATUnicodeString GetAlias() override { return _name; }
+  void SetAlias(const CATUnicodeString& name) override;
+  // CATIMechanicalFeature
+  CATBaseUnknown* GetPart() override;
+  // CATIPartRequest
+  HRESULT GetMainBody(const CATUnicodeString& viewContext, CATBaseUnknown_var& body) override;
+  HRESULT GetAllBodies(const CATUnicodeString& viewContext, CATListValCATBaseUnknown_var& bodies) override;
+  // CATIDescendants
+  void GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  void GetAllChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  // CATIInertia
+  HRESULT GetInertia(double* density, double* mass, double* centre, double* matrix, double* axes,
+                     double* moments, double* volume, double* wetArea) override;
+  // CATIMaterialSupport
+  HRESULT GetAppliedMaterial(CATIPositionedMaterial*& material) override;
+  // CATIOsmExtension
+  HRESULT GetBaseObject(const IID& iid, void** base) override;
+  // CATIABase, CATIAPart (the part feature)
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+
+  // ---- The model's side ----
+  void detach();
+  const std::string& id() const { return _id; }
+  void setId(const std::string& id) { _id = id; }
+  const std::string& lateType() const { return _lateType; }
+  const CATUnicodeString& name() const { return _name; }
+  catmodel::impl::FeatureRole role() const { return _role; }
+  catmodel::impl::AttributeSet& attributes() { return _attributes; }
+  CATModelFeature* father() const { return _father; }
+  void setFather(CATModelFeature* father);
+  const std::vector<CATModelFeature*>& components() const { return _components; }
+  void setResult(CATModelFeature* result) { _result = result; }
+  CATModelFeature* result() const { return _result; }
+  CATModelContainer* container() const { return _container; }
+  void setContainer(CATModelContainer* container) { _container = container; }
+  void setUpToDate(bool upToDate) { _upToDate = upToDate; }
+  void setMechanical(bool mechanical) { _mechanical = mechanical; }
+  bool isMechanical() const { return _mechanical; }
+  // Mass properties and material.
+  bool hasInertia() const { return _hasInertia; }
+  const catmodel::impl::InertiaData& inertia() const { return _inertia; }
+  void setInertia(const catmodel::impl::InertiaData& data);
+  // The material applied (a new material feature of that name); empty: none.
+  void setMaterial(const CATUnicodeString& name);
+  CATUnicodeString materialName() const;
+  // A catalog's startup or an extension made from one.
+  const std::string& catalog() const { return _catalog; }
+  void setCatalog(const std::string& catalog, const std::string& client) {
+    _catalog = catalog;
+    _client = client;
+  }
+  const std::string& client() const { return _client; }
+  // An extension: the feature it extends, a reference or an instance record of it.
+  bool isExtension() const { return _baseRef != nullptr; }
+  void setBase(catmodel::impl::ReferenceData* reference,
+               const std::shared_ptr<catmodel::impl::InstanceRecord>& record);
+  bool extends(const catmodel::impl::ReferenceData* reference,
+               const catmodel::impl::InstanceRecord* record) const;
+  // Still extends something present (its record has not gone).
+  bool baseAlive() const;
+  catmodel::impl::ReferenceData* baseReference() const { return _baseRef; }
+  std::shared_ptr<catmodel::impl::InstanceRecord> baseRecord() const { return _baseRecord.lock(); }
+  bool baseIsRecord() const { return _baseIsRecord; }
+
+ protected:
+  catmodel::impl::AttributeSet* attributeSet() override { return _document ? &_attributes : nullptr; }
+  CATDocument* attributeDocument() override { return _document; }
+  bool attributeFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
+
+ private:
+  bool answers(const CATMetaClass* iface) const;
+  CATDocument* _document;
+  std::string _id, _lateType, _catalog, _client;
+  CATUnicodeString _name;
+  catmodel::impl::FeatureRole _role;
+  const CATMetaClass* _meta;
+  catmodel::impl::AttributeSet _attributes;
+  CATModelFeature* _father = nullptr;         // owned by the container
+  std::vector<CATModelFeature*> _components;  // owned by the container
+  CATModelFeature* _result = nullptr;         // owned by the container
+  CATModelContainer* _container = nullptr;
+  bool _upToDate = true, _mechanical = false, _hasInertia = false;
+  catmodel::impl::InertiaData _inertia;
+  CATModelFeature* _material = nullptr;  // counted
+  catmodel::impl::ReferenceData* _baseRef = nullptr;
+  std::weak_ptr<catmodel::impl::InstanceRecord> _baseRecord;
+  bool _baseIsRecord = false;
+};
+
+// A document's container: the root container (the part feature first, then
+// the features: bodies and the others), an applicative container, or the
+// compound container that lists the document's containers.
+class CATModelContainer : public CATModelObject,
+                          public CATIPrtContainer,
+                          public CATISamAnalysisContainer,
+                          public CATISPPProcessContainer {
+ public:
+  static const CATMetaClass* MetaObject();
+  static const char* ClassName();
+  static const IID& ClassId();
+  static CATBaseUnknown* CreateItself();
+  const CATMetaClass* GetMetaObject() const override { return _meta; }
+
+  // kind: 0 root, 1 applicative, 2 compound.
+  CATModelContainer(CATDocument* document, const char* lateType, int kind = 0,
+                    const CATUnicodeString& name = CATUnicodeString());
+  ~CATModelContainer() override;
+  const char* IsA() const override { return _lateType.c_str(); }
+  using CATModelObject::QueryInterface;
+  HRESULT QueryInterface(const IID& iid, void** out) override;
+
+  // CATIContainer
+  HRESULT ListMembersHere(const char* interfaceName, CATListValCATBaseUnknown_var*& members) override;
+  // CATIPrtContainer
+  CATISpecObject_var GetPart() override;
+  // CATISamAnalysisContainer
+  HRESULT GetAnalysisManager(CATISamAnalysisManager*& manager) override;
+  // CATISPPProcessContainer
+  CATListValCATBaseUnknown_var* GetAllProducts() override;
+
+  void detach();
+  CATDocument* document() const { return _document; }
+  const std::string& lateType() const { return _lateType; }
+  const CATUnicodeString& name() const { return _name; }
+  int kind() const { return _kind; }
+  // Takes the count; the feature's container becomes this one.
+  void add(CATModelFeature* feature);
+  // Removes (and releases) the feature and its components.
+  void remove(CATModelFeature* feature);
+  const std::vector<CATModelFeature*>& features() const { return _features; }
+
+ private:
+  CATDocument* _document;
+  std::string _lateType;
+  int _kind;
+  CATUnicodeString _name;
+  const CATMetaClass* _meta;
+  std::vector<CATModelFeature*> _features;  // counted
+};
+
+// ---- Drawings -------------------------------------------------------------------------
+
+class CATModelSheet;
+
+// A view of a sheet.
+class CATModelView : public CATModelObject,
+                     public catmodel::impl::CATModelSpecDefaults,
+                     public CATIView,
+                     public CATIDftView,
+                     public CATIDftGenView,
+                     public CATIAlias,
+                     public virtual CATIADrawingView {
+  CATDeclareClass;
+
+ public:
+  CATModelView(CATModelSheet* sheet, const CATUnicodeString& name) : _sheet(sheet), _name(name) {}
+  // CATIView
+  int GetViewType() override { return _type; }
+  CATBaseUnknown* GetLinkedObject() override;
+  // CATIDftView, CATIDftGenView
+  HRESULT GetGenView(CATIDftGenView*& genView) override;
+  HRESULT GetSpec(CATISpecObject*& spec) override;
+  HRESULT Update() override;
+  // CATISpecObject
+  CATUnicodeString GetName() override { return _name; }
+  CATUnicodeString GetType() override { return "DrwView"; }
+  int Update(CATISpecObject* domain) override;
+  int IsUpToDate() override { return _upToDate ? 1 : 0; }
+  // CATIAlias
+  CATUnicodeString GetAlias() override { return _name; }
+  void SetAlias(const CATUnicodeString& name) override;
+  // CATIABase, CATIADrawingView
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_LockStatus(CAT_VARIANT_BOOL& locked) override;
+
+  void detach() { _sheet = nullptr; }
+  CATDocument* document() const;
+  const CATUnicodeString& name() const { return _name; }
+  int _type = 1;
+  CATUnicodeString _shown;  // the storage name of the shown document; empty: none
+  bool _upToDate = true, _locked = false;
+
+ private:
+  CATModelSheet* _sheet;
+  CATUnicodeString _name;
+};
+
+class CATModelFormat : public CATModelObject, public CATIDftFormat {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelFormat(const CATUnicodeString& name) : _name(name) {}
+  HRESULT GetName(CATUnicodeString& name) override {
+    name = _name;
+    return S_OK;
+  }
+
+ private:
+  CATUnicodeString _name;
+};
+
+class CATModelSheet : public CATModelObject,
+                      public catmodel::impl::CATModelSpecDefaults,
+                      public CATISheet,
+                      public CATIDftSheet,
+                      public CATIAlias,
+                      public CATIDftSheetFormat,
+                      public CATIPrintableDrafting,
+                      public virtual CATIADrawingSheet {
+  CATDeclareClass;
+
+ public:
+  CATModelSheet(CATDocument* document, const CATUnicodeString& name) : _document(document), _name(name) {}
+  ~CATModelSheet() override;
+  using CATModelObject::QueryInterface;
+  HRESULT QueryInterface(const IID& iid, void** out) override;
+  // CATISheet
+  CATListValCATBaseUnknown_var* GetViewList() override;
+  // CATIDftSheet
+  CATBoolean IsDetail() override { return _detail ? TRUE : FALSE; }
+  // CATIAlias
+  CATUnicodeString GetAlias() override { return _name; }
+  void SetAlias(const CATUnicodeString& name) override;
+  // CATIDftSheetFormat
+  HRESULT GetSheetOrientation(CATSheetOrientation& orientation) override;
+  HRESULT GetDrawingFormat(CATIDftFormat*& format) override;
+  // CATIPrintableDrafting
+  HRESULT GetPrintImage(CATPrintImage*& image) override;
+  // CATISpecObject
+  CATUnicodeString GetName() override { return _name; }
+  CATUnicodeString GetType() override { return "DrwSheet"; }
+  int Update(CATISpecObject* domain) override { return 0; }
+  // CATIABase, CATIADrawingSheet
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_PaperSize(CatPaperSize& size) override;
+  HRESULT put_PaperSize(CatPaperSize size) override;
+  HRESULT get_Scale(double& scale) override;
+  HRESULT put_Scale(double scale) override;
+  HRESULT get_Orientation(CatPaperOrientation& orientation) override;
+  HRESULT put_Orientation(CatPaperOrientation orientation) override;
+
+  void detach();
+  CATDocument* document() const { return _document; }
+  const CATUnicodeString& name() const { return _name; }
+  std::vector<CATModelView*>& views() { return _views; }  // counted
+  bool _detail = false;
+  CATUnicodeString _format;  // empty: no format
+  int _orientation = 0, _paperSize = -1;
+  double _scale = 1.0;
+
+ private:
+  CATDocument* _document;
+  CATUnicodeString _name;
+  std::vector<CATModelView*> _views;
+};
+
+// The drawing root of a drawing document.
+class CATModelDrawing : public CATModelObject,
+                        public catmodel::impl::CATModelSpecDefaults,
+                        public CATIDrawing {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelDrawing(CATDocument* document) : _document(document) {}
+  CATListValCATBaseUnknown_var* GetSheetList() override;
+  CATISheet_var GetCurrentSheet() override;
+  HRESULT SetCurrentSheet(const CATISheet_var& sheet) override;
+  CATUnicodeString GetName() override { return "Drawing"; }
+  CATUnicodeString GetType() override { return "CATDrawing"; }
+  int Update(CATISpecObject* domain) override { return 0; }
+  void detach() { _document = nullptr; }
+
+ private:
+  CATDocument* _document;
+};
+
+// The automation collection of a drawing's sheets.
+class CATModelSheets : public CATModelObject, public virtual CATIADrawingSheets {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelSheets(CATDocument* document) : _document(document) { _document->AddRef(); }
+  ~CATModelSheets() override { _document->Release(); }
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_Count(CATLONG& count) override;
+  HRESULT get__NewEnum(IUnknown*& enumerator) override;
+  HRESULT Add(const CATBSTR& name, CATIADrawingSheet*& sheet) override;
+  HRESULT Item(const CATVariant& index, CATIADrawingSheet*& sheet) override;
+
+ private:
+  CATDocument* _document;  // counted
+};
+
+// ---- Scenes ------------------------------------------------------------------------------
+
+namespace catmodel {
+namespace impl {
+
+struct SceneProduct {
+  CATUnicodeString path;  // instance names below the root, "/" between them
+  bool hidden = false;
+  bool hasPosition = false;
+  double position[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+};
+
+struct SceneData {
+  CATUnicodeString name;
+  int type = 1;
+  std::vector<SceneProduct> products;
+};
+
+// A COM dispatch that stands for a model object in a variant: QueryInterface
+// answers the object's own interfaces.
+IDispatch* dispatchOf(CATBaseUnknown* object);
+// An enumerator of the objects (each counted while the enumerator lives).
+IUnknown* enumeratorOf(const std::vector<CATBaseUnknown*>& items);
+
+}  // namespace impl
+}  // namespace catmodel
+
+class CATModelScenes : public CATModelObject, public virtual CATIACollection {
+  CATDeclareClass;
+
+ public:
+  CATModelScenes(CATDocument* document, CATBaseUnknown* parent);
+  ~CATModelScenes() override;
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_Count(CATLONG& count) override;
+  HRESULT get__NewEnum(IUnknown*& enumerator) override;
+
+ private:
+  CATDocument* _document;   // counted; null for a product that holds no scenes
+  CATBaseUnknown* _parent;  // counted: the root product
+};
+
+class CATModelScene : public CATModelObject, public virtual CATIAScene {
+  CATDeclareClass;
+
+ public:
+  CATModelScene(CATDocument* document, size_t index);
+  ~CATModelScene() override;
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_Type(CatSceneType& type) override;
+  HRESULT ExistsInScene(CATIAProduct* product, CAT_VARIANT_BOOL& exists) override;
+  HRESULT GetSceneProductData(CATIAProduct* product, CATIASceneProductData*& data) override;
+
+ private:
+  catmodel::impl::SceneData* scene() const;
+  catmodel::impl::SceneProduct* entryOf(CATIAProduct* product, CATAsmProduct** asProduct) const;
+  CATDocument* _document;  // counted
+  size_t _index;
+};
+
+class CATModelSceneProductData : public CATModelObject, public virtual CATIASceneProductData {
+  CATDeclareClass;
+
+ public:
+  CATModelSceneProductData(const catmodel::impl::SceneProduct& entry, const double* placement);
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT GetPosition(CATSafeArrayVariant& components) override;
+  HRESULT get_Hidden(CAT_VARIANT_BOOL& hidden) override;
+
+ private:
+  catmodel::impl::SceneProduct _entry;
+};
+
+// ---- Analysis and process ---------------------------------------------------------------
+
+class CATModelAnalysisManager : public CATModelObject,
+                                public catmodel::impl::CATModelSpecDefaults,
+                                public CATISamAnalysisManager,
+                                public CATISamDocumentManager {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelAnalysisManager(CATDocument* document) : _document(document) {}
+  HRESULT GetDocumentManager(CATISamDocumentManager*& manager) override;
+  HRESULT GetDocumentList(CATListValCATBaseUnknown_var*& linked) override;
+  HRESULT GetDocument(CATBaseUnknown* linked, CATDocument*& document) override;
+  CATUnicodeString GetName() override { return "Analysis Manager"; }
+  CATUnicodeString GetType() override { return "AnalysisManager"; }
+  int Update(CATISpecObject* domain) override { return 0; }
+  void detach() { _document = nullptr; }
+
+ private:
+  CATDocument* _document;
+};
+
+// The product list of a process document (an element of selection paths).
+class CATProductListPPR : public CATModelObject, public catmodel::impl::CATModelSpecDefaults {
+  CATDeclareClass;
+
+ public:
+  explicit CATProductListPPR(CATDocument* document) : _document(document) {}
+  CATUnicodeString GetName() override { return "ProductList"; }
+  CATUnicodeString GetType() override { return "CATProductListPPR"; }
+  int Update(CATISpecObject* domain) override { return 0; }
+  void detach() { _document = nullptr; }
+
+ private:
+  CATDocument* _document;
+};
+
+// ---- Knowledge ---------------------------------------------------------------------------
+
+namespace catmodel {
+namespace impl {
+
+// The process's type objects ("String", "Boolean", "Integer", "Real", the
+// magnitudes "Length", "Angle", "Mass", "LinearMass", or any other name), one
+// object per name.
+CATICkeType_var knowledgeType(const CATUnicodeString& name);
+// The magnitude of a type name; NULL_var for a plain type.
+CATICkeMagnitude_var magnitudeOf(const CATUnicodeString& typeName);
+
+}  // namespace impl
+}  // namespace catmodel

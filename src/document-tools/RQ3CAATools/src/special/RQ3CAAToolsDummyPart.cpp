@@ -1,0 +1,175 @@
+#include "RQ3CAAToolsDummyPart.h"
+
+#include "CATIProduct.h"
+#include "ENVManager.h"
+#include "PROCManager.h"
+#include "RQ3CAADebugOptions.h"
+#include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsCommonTrace.h"
+#include "UTILFile.h"
+#include "WinError.h"
+
+CATImplementClass(RQ3CAAToolsDummyPart, Implementation, CATBaseUnknown, CATnull);
+
+const CATUnicodeString RQ3CAAToolsDummyPart::_CteCLASS_NAME("RQ3CAAToolsDummyPart::");
+
+RQ3CAAToolsDummyPart* RQ3CAAToolsDummyPart::_singleton = nullptr;
+
+namespace {
+
+using rq3tools::journal;
+
+const CATUnicodeString kLoadTypeTag("<LoadType>");
+const CATUnicodeString kDummyPartValue("DummyPart");
+
+// Types a file of an import may have as a dummy part before any side file exists.
+bool isPartLikeExtension(const CATUnicodeString& fileName) {
+  const CATUnicodeString extension = UTILFile::getExtension(fileName);
+  for (const char* type : {"CATPart", "model", "CATShape", "jt"})
+    if (extension.Compare(CATUnicodeString(type)) >= 1) return true;
+  return false;
+}
+
+}  // namespace
+
+RQ3CAAToolsDummyPart::RQ3CAAToolsDummyPart() {}
+
+RQ3CAAToolsDummyPart::~RQ3CAAToolsDummyPart() {}
+
+RQ3CAAToolsDummyPart* RQ3CAAToolsDummyPart::getInstance() {
+  if (!_singleton) _singleton = new RQ3CAAToolsDummyPart;
+  return _singleton;
+}
+
+long RQ3CAAToolsDummyPart::kill() {
+  if (_singleton) {
+    RQ3CAAToolsDummyPart* singleton = _singleton;
+    _singleton = nullptr;
+    singleton->Release();
+  }
+  return 0;
+}
+
+long RQ3CAAToolsDummyPart::initClassVariables() { return 0; }
+
+long RQ3CAAToolsDummyPart::releaseClassVariables() { return 0; }
+
+unsigned char RQ3CAAToolsDummyPart::isAFileDummyPart(const CATUnicodeString& fullFileName) {
+  rq3tools::Trace op(_CteCLASS_NAME, "isAFileDummyPart");
+  if (fullFileName.IsNull()) {
+    op.error(9001, "i_full_file_name");
+    return 0;
+  }
+  LONG size = 0;
+  if (FAILED(UTILFile::getFileSize(fullFileName, size))) {
+    journal()->writeMsg("getFileSize returns failed for : %s", fullFileName.CastToCharPtr());
+    return 0;
+  }
+  // A dummy part is always an empty file.
+  if (size != 0) return 0;
+
+  unsigned char dummy = 0;
+  PROCManager* process = PROCManager::getInstance();
+  if (process && (process->isCommandImport() || process->isCommandCreateSpreadsheet())) {
+    // The files of an import may have no side file yet.
+    dummy = isPartLikeExtension(fullFileName) ? 1 : 0;
+  } else {
+    RQ3CAAToolsCommon tools;
+    CATListValCATUnicodeString lines;
+    if (FAILED(tools.readDatTools(fullFileName, CATUnicodeString(), lines))) {
+      journal()->writeMsg("readDatTools returns failed for : %s", fullFileName.CastToCharPtr());
+      return 0;
+    }
+    const int tag = lines.Locate(kLoadTypeTag);
+    dummy = (tag > 0 && tag < lines.Size() && lines[tag + 1] == kDummyPartValue) ? 1 : 0;
+  }
+  if (dummy) _known_dummy_files.Append(fullFileName);
+  return dummy;
+}
+
+unsigned char RQ3CAAToolsDummyPart::isADummyPart(const CATUnicodeString& fullFileName) {
+  rq3tools::Trace op(_CteCLASS_NAME, "isADummyPart");
+  if (fullFileName.IsNull()) {
+    if (RQ3CAADebugOptions::getDebugModeValue()) journal()->writeMsg("i_full_file_name is empty");
+    return 0;
+  }
+  if (_known_dummy_files.Locate(fullFileName) > 0) {
+    journal()->writeMsg("Is a dummy part");
+    return 1;
+  }
+  if (!isAFileDummyPart(fullFileName)) return 0;
+  journal()->writeMsg("Is a dummy part");
+  return 1;
+}
+
+unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned char useKnownList) {
+  RQ3CAAToolsCommon tools;
+  CATDocument* document = nullptr;
+  CATUnicodeString fullFileName;
+  if (!product || FAILED(tools.getDocumentFileName(product, document, fullFileName))) {
+    journal()->writeMsg("getDocumentFileName is failed: goto EXIT_HERE.");
+    return 0;
+  }
+  CATUnicodeString name = fullFileName;
+  if (UTILFile::isACATProduct(CATUnicodeString(), UTILFile::getExtension(fullFileName))) {
+    // An assembly is no dummy part, but a foreign component it holds may be one.
+    name = CATUnicodeString();
+    if (tools.isComponent(product) && tools.isAForeignFile(product)) {
+      if (FAILED(tools.getMasterShapeRepresentationPathName(product, name))) {
+        EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "isADummyPart", 9004,
+                                            "RQ3CAAToolsCommon::getMasterShapeRepresentationPathName");
+        return 0;
+      }
+    }
+  }
+  if (useKnownList && !name.IsNull() && _known_dummy_files.Locate(name) > 0) {
+    journal()->writeMsg("Is a dummy part");
+    return 1;
+  }
+  if (name.IsNull()) return 0;
+  if (!isAFileDummyPart(name)) return 0;
+  journal()->writeMsg("Is a dummy part");
+  return 1;
+}
+
+long RQ3CAAToolsDummyPart::listOfFilesContainsADummyPart(const CATListValCATUnicodeString& files,
+                                                         unsigned char& found) {
+  rq3tools::Trace op(_CteCLASS_NAME, "listOfFilesContainsADummyPart");
+  found = 0;
+  ENVManager* env = ENVManager::getInstance();
+  if (!env) op.error(9003, "ENVManager::getInstance(");
+  for (int i = 1; i <= files.Size() && !found; ++i) {
+    const CATUnicodeString& entry = files[i];
+    CATUnicodeString directory, fileName, toTest = entry;
+    if (FAILED(UTILFile::splitPathAndFileName(entry, directory, fileName))) {
+      op.error(9003, "splitPathAndFileName");
+      journal()->writeMsg("file name may not contains path : %s", entry.CastToCharPtr());
+    } else if (directory.IsNull()) {
+      if (!env) {
+        journal()->writeMsg("can't get path for file : %s", fileName.CastToCharPtr());
+        continue;
+      }
+      toTest = env->getFilesDirectory() + fileName;
+    }
+    if (isADummyPart(toTest)) found = 1;
+  }
+  return 0;
+}
+
+long RQ3CAAToolsDummyPart::selectionContainsADummyPart(const CATListPtrCATBaseUnknown& objects,
+                                                       unsigned char& found) {
+  rq3tools::Trace op(_CteCLASS_NAME, "selectionContainsADummyPart");
+  found = 0;
+  for (int i = 1; i <= objects.Size() && !found; ++i) {
+    CATBaseUnknown* object = objects[i];
+    CATIProduct* product = nullptr;
+    if (!object || FAILED(object->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&product))) ||
+        !product) {
+      op.error(9003, "QueryInterface IID_CATIProduct");
+      continue;
+    }
+    if (isADummyPart(product, 1)) found = 1;
+    product->Release();
+  }
+  return 0;
+}

@@ -1,0 +1,29 @@
+// The broken-link test of a product: an instance whose reference cannot be had
+// even in default mode, unless it is a dummy part (an empty placeholder file).
+#include "CATIProduct.h"
+#include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsDummyPart.h"
+#include "RQ3CAAToolsSwitchMgt.h"
+#include "RQ3CAAToolsWorkModeServices.h"
+
+unsigned char RQ3CAAToolsCommon::isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher) {
+  rq3tools::Trace op("isBrokenIcon");
+  if (!product) {
+    op.error(9001, "ipi_the_product");
+    return 0;
+  }
+  if (RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1)) return 0;
+  if (!switcher) {
+    op.error(9001, "ip_switcher");
+    return 0;
+  }
+  if (!product->GetReferenceProduct()) {
+    // A part in visualisation mode has no reference until it is switched.
+    EnumWorkMode mode = WORK_MODE_NONE;
+    RQ3CAAToolsWorkModeServices::getWorkMode(product, mode);
+    if (mode == WORK_MODE_VISU)
+      switcher->setWorkMode(product, WORK_MODE_DEFAULT, WORK_MODE_VISU, CATUnicodeString(), 0);
+  }
+  return !product->GetReferenceProduct() ? 1 : 0;
+}
