@@ -286,8 +286,9 @@ HRESULT ENVManager::initClassVariables() {
   for (const CATUnicodeString* key : {&_ENVCteKLIXV5_DIR, &_ENVCteWORK_DIR}) {
     CATUnicodeString value;
     if (CATGetEnvValue(*key, value) != CATLibSuccess) continue;
-    // A value that cannot be expanded has been reported; it is not kept half-expanded.
-    if (FAILED(interpreterVarEnv(value, *key, true))) continue;
+    // A value that cannot be expanded has been reported and is kept as far as
+    // it went (emptied for a forbidden character).
+    interpreterVarEnv(value, *key, true);
     rc = UTILFile::getLongPath(value);
     setEnvironmentValue(*key, value);
   }

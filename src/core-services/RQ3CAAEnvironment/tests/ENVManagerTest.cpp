@@ -270,17 +270,20 @@ TEST_F(ENVManagerTest, InstallationAndWorkingDirectoriesComeFromTheEnvironment) 
   EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(ENVManagerTest, AnEnvironmentValueThatCannotBeExpandedIsReportedAndLeftOut) {
+TEST_F(ENVManagerTest, AnEnvironmentValueThatCannotBeExpandedIsReportedAndKeptAsFarAsItWent) {
   start();
   rq3test::ScopedEnv bad("KLIXV5_DIR", "C:\\Klix*");
   bad.unset("RQ3_UNDEFINED");
-  bad.set("WORK_DIR", "%RQ3_UNDEFINED%\\work");
-  ENVManager* m = restart();
+  bad.set("RQ3_WORK", dir() + "/work");
+  bad.set("WORK_DIR", "%RQ3_WORK%\\%RQ3_UNDEFINED%\\session");
+  restart();
   EXPECT_EQ(shown(), (std::vector<std::string>{"Value of KLIXV5_DIR holds a forbidden character",
                                                "Variable RQ3_UNDEFINED is not defined"}));
+  // A forbidden character empties the value; an undefined variable stops the
+  // expansion where it stands, and the rest is kept as text.
+  EXPECT_TRUE(ENVManagerTestPeer::hasKey("KLIXV5_DIR"));
   EXPECT_EQ(ENVManagerTestPeer::get("KLIXV5_DIR"), "");
-  EXPECT_EQ(ENVManagerTestPeer::get("WORK_DIR"), "");
-  EXPECT_EQ(m->getWorkingDirectory(), "");
+  EXPECT_EQ(ENVManagerTestPeer::get("WORK_DIR"), dir() + "/work\\%RQ3_UNDEFINED%\\session");
 }
 
 TEST_F(ENVManagerTest, PurgeConfirmationsFollowPurgeMsg) {

@@ -412,8 +412,11 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
   else
     set_journal_level(_CteLEVEL_NO);
 
-  // 2. The run's name.
-  if (setFileName(command) == _CteERR_NO_LOGIN) writeMsgStdCout("Error - Can not get user name", 0);
+  // 2. The run's name. A journal already open keeps it: its files end with the
+  // root element and the statistics name they began with.
+  const bool running = _p_xml_file || _p_syslog_file || _p_pjl_file;
+  if (!running && setFileName(command) == _CteERR_NO_LOGIN)
+    writeMsgStdCout("Error - Can not get user name", 0);
 
   // 3. The header.
   CATUnicodeString header;
@@ -644,7 +647,7 @@ int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
     std::fprintf(_p_xml_file, "%s%s%s\n", _CteINFO_FLAG_IN,
                  UTILString::escapeXml(title.CastToCharPtr(), false).c_str(), _CteINFO_FLAG_OUT);
   // The body is markup of the caller's (dumps of tagged values).
-  std::fprintf(_p_xml_file, "%s\n", body.CastToCharPtr());
+  std::fprintf(_p_xml_file, "%s\n", UTILString::replaceXmlForbiddenControls(body.CastToCharPtr()).c_str());
   std::fprintf(_p_xml_file, "%s\n", _CteDBG_FLAG_OUT);
   std::fflush(_p_xml_file);
   return 0;
@@ -777,28 +780,28 @@ int JNLManager::writeStat() {
 
 int JNLManager::close() {
   int rc = 0;
-  if (_journal_level == _CteLEVEL_YES || _journal_level == _CteLEVEL_PERF_CSV) {
-    if (_p_xml_file) {
-      // Calls still open at the end (a command stopped on a failure) are closed so
-      // that the journal stays well-formed.
-      for (; _xml_open_functions > 0; --_xml_open_functions)
-        std::fprintf(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
-      std::fprintf(_p_xml_file, _CteROOT_FLAG_OUT, xmlName(_file_name.CastToCharPtr()).c_str());
-      std::fputs("\n", _p_xml_file);
-      std::fclose(_p_xml_file);
-      _p_xml_file = nullptr;
-    } else {
-      rc = _CteERR_FILE_NOT_OPEN;
-    }
-    if (_journal_level == _CteLEVEL_PERF_CSV && writeStat() != 0) rc = _CteERR_WRITE_STAT;
+  // Every file open is ended, whatever the level: a second open at another level
+  // leaves the first level's file open.
+  const bool xmlLevel = _journal_level == _CteLEVEL_YES || _journal_level == _CteLEVEL_PERF_CSV;
+  if (_p_xml_file) {
+    // Calls still open at the end (a command stopped on a failure) are closed so
+    // that the journal stays well-formed.
+    for (; _xml_open_functions > 0; --_xml_open_functions)
+      std::fprintf(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
+    std::fprintf(_p_xml_file, _CteROOT_FLAG_OUT, xmlName(_file_name.CastToCharPtr()).c_str());
+    std::fputs("\n", _p_xml_file);
+    std::fclose(_p_xml_file);
+    _p_xml_file = nullptr;
+  } else if (xmlLevel) {
+    rc = _CteERR_FILE_NOT_OPEN;
+  }
+  if (_journal_level == _CteLEVEL_PERF_CSV && writeStat() != 0) rc = _CteERR_WRITE_STAT;
+  if (_p_pjl_file) {
+    writePJLTrailerLine();
+    std::fclose(_p_pjl_file);
+    _p_pjl_file = nullptr;
   } else if (_journal_level == _CteLEVEL_PERF) {
-    if (_p_pjl_file) {
-      writePJLTrailerLine();
-      std::fclose(_p_pjl_file);
-      _p_pjl_file = nullptr;
-    } else {
-      rc = _CteERR_FILE_NOT_OPEN;
-    }
+    rc = _CteERR_FILE_NOT_OPEN;
   }
 
   for (int i = 0; i < _p_stack->size(); ++i)

@@ -99,7 +99,8 @@ class JournalTest : public rq3test::TempDirTest {
 TEST(XmlWellFormed, FindsBrokenJournals) {
   EXPECT_EQ("", xmlcheck::problem("<?xml version=\"1.0\" ?>\n<r>\n<f id=\"a&amp;b\">x &lt; y</f>\n</r>\n"));
   for (const char* bad : {"<r>a & b</r>", "<r>a < b</r>", "<r><f></r>", "<r></r><s></s>",
-                          "<r><f id=\"a\"b\"></f></r>", "<r>", "text<r></r>"})
+                          "<r><f id=\"a\"b\"></f></r>", "<r>", "text<r></r>", "<r>a\x01" "b</r>", "<r>\x1f</r>",
+                          "<r>&#11;</r>", "<r>&#x1F;</r>"})
     EXPECT_NE("", xmlcheck::problem(bad)) << bad;
 }
 
@@ -449,14 +450,78 @@ TEST_F(JournalTest, SecondOpenKeepsItsFilesAndCloseEndsTheRun) {
   EXPECT_NE(std::string::npos,
             out.find("JNLManager::open : Warning - File already opened data will be overwritten"));
   EXPECT_EQ(firstXml, journal->get_xml_file_path().CastToCharPtr());
+  EXPECT_EQ(_name, journal->get_file_name().CastToCharPtr());
   EXPECT_EQ(opens + 2, JNLManager::get_nb_instance());
   EXPECT_EQ(0, journal->close());
+  EXPECT_EQ("", xmlcheck::problem(read(firstXml)));
 
   // After the close a fresh journal has no file: records find none.
   JNLManager* fresh = JNLManager::getInstance();
   EXPECT_EQ(0, fresh->get_journal_level());
   EXPECT_EQ(JNLManager::_CteERR_FILE_NOT_OPEN, fresh->writeMsgSyslog("lost"));
   EXPECT_EQ(JNLManager::_CteERR_CLOSE, fresh->close());
+}
+
+// A second open for another command, at any level, before the close: the run
+// keeps its name and every file it wrote ends as it began.
+TEST_F(JournalTest, SecondOpenBeforeCloseKeepsEveryFileWellFormed) {
+  struct Case {
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {{"YES", "YES"}, {"PERF_CSV", "PERF_CSV"}, {"YES", "PERF"},    {"PERF", "YES"},
+                        {"NO", "YES"},  {"PERF_CSV", "YES"},     {"YES", "PERF_CSV"}, {"YES", "NO"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    if (std::filesystem::exists(install().tempDir()))
+      for (const std::string& file : journalFiles()) std::filesystem::remove(install().tempDir() + "/" + file);
+    JNLManager* journal = open(c.first, 5);
+    journal->writeFunctionBegin("A::outer");
+    testing::internal::CaptureStdout();
+    journal->open(6, c.second, "win_b64", "1.0", "V5R28", false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(_name, journal->get_file_name().CastToCharPtr());
+    EXPECT_EQ(_csv, journal->get_csv_file_path().CastToCharPtr());
+    journal->writeFunctionBegin("B::inner");
+    journal->writeMsg("in the second open");
+    journal->writeFunctionEnd("B::inner", 0);
+    journal->writeFunctionEnd("A::outer", 0);
+    journal->close();
+
+    // Every file carries the first run's name; the XML journal parses and the
+    // timing trace ends with its trailer.
+    for (const std::string& file : journalFiles()) EXPECT_EQ(0u, file.rfind(_name + ".", 0)) << file;
+    if (rq3test::fileExists(win::hostPath(_xml))) EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+    if (rq3test::fileExists(win::hostPath(_pjl))) {
+      std::vector<std::string> p = lines(read(_pjl));
+      ASSERT_FALSE(p.empty());
+      EXPECT_NE(std::string::npos, p.back().find("|TR"));
+    }
+    std::vector<std::string> s = syslog();
+    EXPECT_EQ(2, std::count_if(s.begin(), s.end(),
+                               [&](const std::string& l) { return l.find("-------- " + _name) == 0; }));
+  }
+}
+
+// A text holding a control character that XML 1.0 forbids even escaped (a side
+// file's line, say) still leaves a journal that parses, in every kind of record.
+TEST_F(JournalTest, ControlCharactersThatXmlForbidsAreReplaced) {
+  const std::string side = "<ItemRevUID>\x01" "AB\x0b\x0c\x1f" "C\tD</ItemRevUID>";
+  JNLManager* journal = open("YES");
+  journal->writeFunctionBegin(("F::\x02" "name").c_str(), side.c_str());
+  journal->writeMsg("side file line: %s", side.c_str());
+  journal->writeError("%s", side.c_str());
+  journal->writeReturn("%s", side.c_str());
+  journal->writeMsgSyslog("%s", side.c_str());
+  journal->writeMsgDbg(CATUnicodeString(("<dat>\x08" "x</dat>\n" + side).c_str()), side.c_str());
+  journal->writeFunctionEnd(("F::\x02" "name").c_str(), 0);
+  journal->close();
+
+  const std::string x = read(_xml);
+  EXPECT_EQ("", xmlcheck::problem(x));
+  EXPECT_NE(std::string::npos, x.find("<msg> side file line: &lt;ItemRevUID&gt;?AB???C\tD&lt;/ItemRevUID&gt; </msg>"));
+  EXPECT_NE(std::string::npos, x.find("<function id=\"F::?name\">"));
+  EXPECT_NE(std::string::npos, x.find("<dat>?x</dat>\n<ItemRevUID>?AB???C\tD</ItemRevUID>"));
 }
 
 TEST_F(JournalTest, OpenFailsWhenTempCannotTakeTheFiles) {

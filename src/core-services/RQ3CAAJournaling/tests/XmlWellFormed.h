@@ -1,6 +1,7 @@
 // A small well-formedness check for the journal's XML: one root element, tags
 // that nest and match, quoted attributes, no raw "<" or stray "&" in text or
-// attribute values, only the predefined or numeric entities. Enough for what
+// attribute values, only the predefined or numeric entities, no control
+// character that XML 1.0 forbids. Enough for what
 // the journal writes; not a validating parser.
 #pragma once
 
@@ -16,6 +17,9 @@ inline bool nameChar(unsigned char c) {
 
 inline bool nameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0xC0; }
 
+// The characters XML 1.0 forbids in a document, raw or as references.
+inline bool forbiddenControl(unsigned long c) { return c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'); }
+
 // An entity reference starting at text[i] == '&'; i moves past its ';'.
 inline bool entity(const std::string& text, size_t& i) {
   size_t end = text.find(';', i);
@@ -28,9 +32,11 @@ inline bool entity(const std::string& text, size_t& i) {
     bool hex = name[1] == 'x';
     if (hex) ++k;
     if (k >= name.size()) ok = false;
-    for (; ok && k < name.size(); ++k)
-      ok = hex ? std::isxdigit(static_cast<unsigned char>(name[k]))
-               : std::isdigit(static_cast<unsigned char>(name[k]));
+    for (size_t d = k; ok && d < name.size(); ++d)
+      ok = hex ? std::isxdigit(static_cast<unsigned char>(name[d]))
+               : std::isdigit(static_cast<unsigned char>(name[d]));
+    // A reference may not name a character that a document may not hold.
+    if (ok && name.size() - k < 8) ok = !forbiddenControl(std::stoul(name.substr(k), nullptr, hex ? 16 : 10));
   }
   if (ok) i = end + 1;
   return ok;
@@ -47,6 +53,8 @@ inline std::string problem(const std::string& doc) {
   }
   std::vector<std::string> open;
   bool rootSeen = false;
+  for (size_t k = 0; k < doc.size(); ++k)
+    if (forbiddenControl(static_cast<unsigned char>(doc[k]))) return at(k, "forbidden control character");
   while (i < doc.size()) {
     unsigned char c = static_cast<unsigned char>(doc[i]);
     if (c == '<') {

@@ -434,11 +434,11 @@ TEST_F(RQ3CAAToolsProductDocumentsTest, PointingDocumentsAreSwitchedToDesign) {
   CATListValCATUnicodeString pairs, handled;
   for (const char* t : {"Bracket.CATPart", "C:\\x\\Bracket.CATPart", "B.CATPart", "C:\\y\\B.CATPart"})
     pairs.Append(t);
-  handled.Append("before");
+  handled.Append("before");  // the output list is cleared first
   EXPECT_EQ(tools.openInSessionPointingDocuments(pairs, &switcher, handled), E_FAIL);  // B is not registered
-  ASSERT_EQ(handled.Size(), 3);
-  EXPECT_EQ(text(handled[2]), "Bracket.CATPart");
-  EXPECT_EQ(text(handled[3]), "B.CATPart");
+  ASSERT_EQ(handled.Size(), 2);
+  EXPECT_EQ(text(handled[1]), "Bracket.CATPart");
+  EXPECT_EQ(text(handled[2]), "B.CATPart");
   int mode = -1;
   CATPrsWorkModeServices::GetWorkMode(at("Bracket.1"), mode);
   EXPECT_EQ(mode, 3);
@@ -447,10 +447,13 @@ TEST_F(RQ3CAAToolsProductDocumentsTest, PointingDocumentsAreSwitchedToDesign) {
 
   pairs.RemovePosition(4);
   pairs.RemovePosition(3);
-  handled.RemoveAll();
   EXPECT_EQ(tools.openInSessionPointingDocuments(pairs, &switcher, handled), S_OK);
   EXPECT_EQ(handled.Size(), 1);
   EXPECT_EQ(tools.openInSessionPointingDocuments(CATListValCATUnicodeString(), &switcher, handled), S_OK);
+  EXPECT_EQ(handled.Size(), 0);
+  handled.Append("before");
+  EXPECT_EQ(tools.openInSessionPointingDocuments(pairs, nullptr, handled), E_FAIL);
+  EXPECT_EQ(handled.Size(), 0);
 }
 
 }  // namespace

@@ -95,10 +95,9 @@ int RQ3CAADebugOptions::setDebugSettingsValue(CATString text) {
     std::string name = token.substr(0, eq);
     std::string value = token.substr(eq + 1);
 
-    // "DEBUG_MODE=false" ends the message: the companion says debugging is off
-    // altogether, the web-client menus included.
+    // "DEBUG_MODE=false" ends the message and turns the web-client menus off;
+    // what earlier tokens set stands, an earlier DEBUG_MODE=true included.
     if (name == "DEBUG_MODE" && value == "false") {
-      setDebugModeValue(0);
       setDebugQVHostedCtxMenuValue(0);
       stopped = true;
       continue;

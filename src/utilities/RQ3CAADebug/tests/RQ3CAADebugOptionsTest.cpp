@@ -49,7 +49,10 @@ TEST_F(RQ3CAADebugOptionsTest, ParsesTheCompanionText) {
       // DEBUG_MODE=false stops the parse and turns the web-client switch off.
       {"QV_HOSTED_DEBUG_APP=true", "CATIA_PROCESS_OUTPUT=true DEBUG_MODE=false PRESERVE_COM_FILES=true",
        "0010000"},
-      {"", "DEBUG_MODE=true DEBUG_MODE=false", "0000000"},
+      // Earlier tokens keep their values, DEBUG_MODE included.
+      {"", "DEBUG_MODE=true DEBUG_MODE=false", "1000000"},
+      {"QV_HOSTED_DEBUG_APP=true", "CATIA_MEMORY_OUTPUT=true DEBUG_MODE=true DEBUG_MODE=false DEBUG_MODE=true",
+       "1000010"},
       // Only exactly "true" is true; parsing goes on.
       {"", "DEBUG_MODE=True CATIA_MEMORY_OUTPUT=true", "0000010"},
       {"", "DEBUG_MODE=TRUE PRESERVE_EXPORT_TMP= CATIA_PROCESS_OUTPUT=1", "0000000"},

@@ -87,6 +87,10 @@ class UTILString {
                                            const CATListValCATUnicodeString& closeTokens);
 
   // The 8-bit or UTF-8 text with the characters that open XML markup written as
-  // entities; quotes too when it goes into an attribute value.
+  // entities; quotes too when it goes into an attribute value. The control
+  // characters that XML 1.0 forbids even as references become "?", so the
+  // file always parses.
   static std::string escapeXml(const char* text, bool attribute);
+  // Only those control characters replaced: for text that is markup already.
+  static std::string replaceXmlForbiddenControls(const char* text);
 };

@@ -375,9 +375,30 @@ int UTILString::replaceEnvironmentVarInString(CATUnicodeString* text,
   return 0;
 }
 
+namespace {
+
+// XML 1.0 forbids these even written as character references.
+bool xmlForbiddenControl(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+}
+
+}  // namespace
+
+std::string UTILString::replaceXmlForbiddenControls(const char* text) {
+  std::string out = text ? text : "";
+  for (char& c : out)
+    if (xmlForbiddenControl(c)) c = '?';
+  return out;
+}
+
 std::string UTILString::escapeXml(const char* text, bool attribute) {
   std::string out;
   for (const char* p = text ? text : ""; *p; ++p) {
+    if (xmlForbiddenControl(*p)) {
+      out += '?';
+      continue;
+    }
     switch (*p) {
       case '&':
         out += "&amp;";

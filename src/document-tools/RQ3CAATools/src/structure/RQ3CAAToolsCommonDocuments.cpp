@@ -571,6 +571,7 @@ HRESULT RQ3CAAToolsCommon::openInSessionPointingDocuments(CATListValCATUnicodeSt
                                                           CATListValCATUnicodeString& handled) {
   Trace trace("openInSessionPointingDocuments");
   HRESULT rc = S_OK;
+  handled.RemoveAll();
   if (!switcher) {
     trace.error(9001, "ip_switcher");
     return trace.end(E_FAIL);
