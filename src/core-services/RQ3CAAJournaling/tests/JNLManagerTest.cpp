@@ -491,7 +491,9 @@ TEST_F(JournalTest, SecondOpenBeforeCloseKeepsEveryFileWellFormed) {
     // Every file carries the first run's name; the XML journal parses and the
     // timing trace ends with its trailer.
     for (const std::string& file : journalFiles()) EXPECT_EQ(0u, file.rfind(_name + ".", 0)) << file;
-    if (rq3test::fileExists(win::hostPath(_xml))) EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+    if (rq3test::fileExists(win::hostPath(_xml))) {
+      EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+    }
     if (rq3test::fileExists(win::hostPath(_pjl))) {
       std::vector<std::string> p = lines(read(_pjl));
       ASSERT_FALSE(p.empty());
@@ -508,20 +510,21 @@ TEST_F(JournalTest, SecondOpenBeforeCloseKeepsEveryFileWellFormed) {
 TEST_F(JournalTest, ControlCharactersThatXmlForbidsAreReplaced) {
   const std::string side = "<ItemRevUID>\x01" "AB\x0b\x0c\x1f" "C\tD</ItemRevUID>";
   JNLManager* journal = open("YES");
-  journal->writeFunctionBegin(("F::\x02" "name").c_str(), side.c_str());
+  journal->writeFunctionBegin("F::\x02" "name", side.c_str());
   journal->writeMsg("side file line: %s", side.c_str());
   journal->writeError("%s", side.c_str());
   journal->writeReturn("%s", side.c_str());
   journal->writeMsgSyslog("%s", side.c_str());
   journal->writeMsgDbg(CATUnicodeString(("<dat>\x08" "x</dat>\n" + side).c_str()), side.c_str());
-  journal->writeFunctionEnd(("F::\x02" "name").c_str(), 0);
+  journal->writeFunctionEnd("F::\x02" "name", 0);
   journal->close();
 
   const std::string x = read(_xml);
   EXPECT_EQ("", xmlcheck::problem(x));
   EXPECT_NE(std::string::npos, x.find("<msg> side file line: &lt;ItemRevUID&gt;?AB???C\tD&lt;/ItemRevUID&gt; </msg>"));
   EXPECT_NE(std::string::npos, x.find("<function id=\"F::?name\">"));
-  EXPECT_NE(std::string::npos, x.find("<dat>?x</dat>\n<ItemRevUID>?AB???C\tD</ItemRevUID>"));
+  EXPECT_TRUE(hasLine(xml(), "<dat>?x</dat>"));
+  EXPECT_TRUE(hasLine(xml(), "<ItemRevUID>?AB???C\tD</ItemRevUID>"));
 }
 
 TEST_F(JournalTest, OpenFailsWhenTempCannotTakeTheFiles) {
