@@ -34,6 +34,8 @@ class SOCKManager {
   // One reply on the open connection, which is then closed; empty when nothing
   // could be received (no connection included: returns at once).
   CATUnicodeString getAnswerFromServer();
+  // The same into `answer`: E_FAIL when it is empty, else 0.
+  HRESULT getAnswerFromServer(CATUnicodeString& answer);
 
   // ---- Requests (the words are the companion's)
   void DCHInCATIADone();

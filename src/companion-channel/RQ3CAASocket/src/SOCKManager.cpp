@@ -205,6 +205,11 @@ CATUnicodeString SOCKManager::getAnswerFromServer() {
   return reply;
 }
 
+HRESULT SOCKManager::getAnswerFromServer(CATUnicodeString& answer) {
+  answer = getAnswerFromServer();
+  return answer.IsNull() ? E_FAIL : S_OK;
+}
+
 void SOCKManager::writeDebugLogMsg(const char* format, ...) {
   if (!_p_debug_log || !format) return;
   va_list args;

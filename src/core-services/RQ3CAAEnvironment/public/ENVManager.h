@@ -175,6 +175,8 @@ class ENVManager {
   CATUnicodeString getDocDir();
   CATUnicodeString getLocalCacheDirectory();
   CATUnicodeString getOemPrefix();
+  // The same into `prefix`; returns 0.
+  HRESULT getOemPrefix(CATUnicodeString& prefix);
   CATUnicodeString getReferencePrefix();
   CATUnicodeString getReferenceProduct();
   CATUnicodeString getReferenceNameSeparator();
@@ -284,6 +286,8 @@ class ENVManager {
   CATUnicodeString getCatiaManageDesigntablesAsLoadNoSave();
   CATUnicodeString getCatiaManageDesigntablesAsLoadSaveDisplay();
   CATUnicodeString catiaVectorialExtensions();
+  // The same into `extensions`; returns 0.
+  HRESULT catiaVectorialExtensions(CATUnicodeString& extensions);
   // KLIXV5_DIR\bin\ ; returns 0.
   HRESULT getBinPath(CATUnicodeString& path);
   // The files directory followed by "\backup".
@@ -316,6 +320,10 @@ class ENVManager {
   HRESULT setIsLoadFromCatuii(const unsigned char& flag);
 
   // ---- Start-up of a command
+  // True when "KLIXV5_DIR" has a value; otherwise message 11158 names it (not
+  // for the disconnect-gateway command, the running one of the process state)
+  // and the answer is false.
+  unsigned char checkKLIXV5DirectoryIsValid();
   // Rebuilds the configuration for the command, takes the companion's markers,
   // makes sure the companion answers (starting the gateway when it does not),
   // locks it for the command (lockId -1: only the running report; -2: nothing),
@@ -354,6 +362,7 @@ class ENVManager {
   // Turns "VisuCustomize"/"TreeGraphOnly" off while documents are opened, once
   // per command; `changed` tells whether the setting was changed now.
   HRESULT activateCATSettingDoNotActivateDefaultShapeOnOpen(bool& changed);
+  HRESULT activateCATSettingDoNotActivateDefaultShapeOnOpen(unsigned char& changed);
   // Puts back the value the setting had before; also done when the manager goes.
   HRESULT restoreCATSettingDoNotActivateDefaultShapeOnOpen();
 
@@ -397,6 +406,7 @@ class ENVManager {
   // ---- Steps of the start-up
   HRESULT initializeForbiddenCharacters();
   HRESULT initializeProperties(int commandId, int noLock);
+  // The start-up's step for the command being started.
   HRESULT checkKLIXV5DirectoryIsValid(int commandId);
   HRESULT checkWriteAccess(const TYPVectorCATUnicodeString& directories);
   HRESULT initKlixVarEnv();

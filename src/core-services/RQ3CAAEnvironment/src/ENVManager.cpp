@@ -569,6 +569,10 @@ CATUnicodeString ENVManager::getLocalCacheDirectory() {
   return getEnvironmentValue(_ENVCteCATIA_LOCAL_CACHE_DIR_PATH);
 }
 CATUnicodeString ENVManager::getOemPrefix() { return getEnvironmentValue(_ENVCteOEM_PREFIX); }
+HRESULT ENVManager::getOemPrefix(CATUnicodeString& prefix) {
+  prefix = getOemPrefix();
+  return S_OK;
+}
 CATUnicodeString ENVManager::getReferencePrefix() {
   return getEnvironmentValue(_ENVCteCATIA_REFERENCE_PREFIX);
 }
@@ -855,6 +859,10 @@ CATUnicodeString ENVManager::getCatiaManageDesigntablesAsLoadSaveDisplay() {
 }
 
 CATUnicodeString ENVManager::catiaVectorialExtensions() { return "CGM,HPGL2,PostScript,PDF,Raster,SVG"; }
+HRESULT ENVManager::catiaVectorialExtensions(CATUnicodeString& extensions) {
+  extensions = catiaVectorialExtensions();
+  return S_OK;
+}
 
 HRESULT ENVManager::getBinPath(CATUnicodeString& path) {
   const CATUnicodeString separator = UTILFile::getPathSeparator();

@@ -72,6 +72,13 @@ HRESULT ENVManager::readCATIAPNManualInputValue(int* value) {
 
 unsigned char ENVManager::get_catia_pn_manual_input() { return _catia_pn_manual_input; }
 
+HRESULT ENVManager::activateCATSettingDoNotActivateDefaultShapeOnOpen(unsigned char& changed) {
+  bool flag = false;
+  HRESULT rc = activateCATSettingDoNotActivateDefaultShapeOnOpen(flag);
+  changed = flag ? 1 : 0;
+  return rc;
+}
+
 HRESULT ENVManager::activateCATSettingDoNotActivateDefaultShapeOnOpen(bool& changed) {
   changed = false;
   if (getEnvironmentFlag(_CteDO_NOT_ACTIVATE_DEFAULT_SHAPE_ON_OPEN_ALREADY_ACTIVATED)) return S_OK;

@@ -241,6 +241,11 @@ HRESULT ENVManager::initializeForbiddenCharacters() {
   return S_OK;
 }
 
+unsigned char ENVManager::checkKLIXV5DirectoryIsValid() {
+  PROCManager* process = PROCManager::getInstance();
+  return SUCCEEDED(checkKLIXV5DirectoryIsValid(process ? process->get_command() : 0)) ? 1 : 0;
+}
+
 HRESULT ENVManager::checkKLIXV5DirectoryIsValid(int commandId) {
   if (!getEnvironmentValue(_ENVCteKLIXV5_DIR).IsNull()) return S_OK;
   if (commandId != kCommandDisconnectGateway)

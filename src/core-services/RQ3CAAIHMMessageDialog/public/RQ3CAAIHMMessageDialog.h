@@ -79,6 +79,7 @@ class RQ3CAAIHMMessageDialog {
   // list goes to the process log); 0 for a missing list, else -1. The flag has
   // no effect.
   static int truncateDynamicQuestionMessage(int list, bool& truncated, bool flag);
+  static int truncateDynamicQuestionMessage(int list, unsigned char& truncated, bool flag);
   // Appends the list's lines to a text file and empties the list; E_FAIL for a
   // missing list or a file that cannot be opened.
   static HRESULT writeDynamicMessageInFile(int list, const CATUnicodeString& path);

@@ -466,6 +466,13 @@ int RQ3CAAIHMMessageDialog::truncateDynamicQuestionMessage(int list, bool& trunc
   return truncateDynamicLocalizedMessage(list, kQuestion, truncated, flag);
 }
 
+int RQ3CAAIHMMessageDialog::truncateDynamicQuestionMessage(int list, unsigned char& truncated, bool flag) {
+  bool cut = false;
+  int rc = truncateDynamicQuestionMessage(list, cut, flag);
+  truncated = cut ? 1 : 0;
+  return rc;
+}
+
 HRESULT RQ3CAAIHMMessageDialog::writeDynamicMessageInFile(int list, const CATUnicodeString& path) {
   TYPVectorCATUnicodeString* lines = findList(_p_liste_message, list);
   if (!lines) return E_FAIL;

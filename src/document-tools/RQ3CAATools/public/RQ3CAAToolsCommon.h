@@ -102,6 +102,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
 
   // The current editor's selection set (possibly none); E_FAIL without editor.
   HRESULT getCSO(class CATCSO*& cso);
+  // The same through a pointer; E_INVALIDARG for a null one.
+  HRESULT getCSO(class CATCSO** cso);
   HRESULT getSelectedProduct(class CATPathElement* path, CATIProduct*& product);
   // The product of the single selected object; messages 11133 / 11134 when
   // nothing or more than one object is selected.
@@ -135,6 +137,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // The current editor's document; E_FAIL without editor. inform: tell the
   // user (message 11221 made of 11137 and 11507) when there is no document.
   HRESULT getActiveCATDocument(CATDocument*& document, unsigned char inform);
+  // The same through a pointer; E_INVALIDARG for a null one.
+  HRESULT getActiveCATDocument(CATDocument** document, unsigned char inform);
   static HRESULT getDocumentFromWindow(class CATFrmWindow* window, CATDocument*& document);
   static HRESULT getDocumentNameFromWindow(class CATFrmWindow* window, CATUnicodeString& fileName);
   static HRESULT getDocumentAndNameFromWindow(class CATFrmWindow* window, CATUnicodeString& fileName,
@@ -198,6 +202,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // the path; otherwise both are left as they were.
   unsigned char isAComponent(CATIProduct* product, CATIProduct* parent, CATDocument*& document,
                              CATUnicodeString& path, CATUnicodeString& instanceName);
+  // The same answer, for a caller that needs neither path nor name.
+  unsigned char isAComponent(CATIProduct* product, CATIProduct* parent, CATDocument*& document);
   // isAComponent below the product's own father; false without father.
   unsigned char isComponent(CATIProduct* product);
   // The instance name with every CR LF pair removed.

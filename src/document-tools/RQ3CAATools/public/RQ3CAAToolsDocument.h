@@ -14,4 +14,6 @@ class RQ3CAAToolsDocument {
   // network paths and names already marked are looked up as given. The host's
   // result and document.
   static HRESULT getDocumentInSession(const CATUnicodeString& name, CATDocument*& document);
+  // The same through a pointer; E_INVALIDARG for a null one.
+  static HRESULT getDocumentInSession(const CATUnicodeString& name, CATDocument** document);
 };

@@ -16,6 +16,7 @@ class RQ3CAAToolsMask {
 
   // The product's mask (0 when it has none).
   static long getMask(CATIProduct* product, int* value);
+  static long getMask(CATIProduct* product, int& value);
   // Stores the value on the product; 0 removes its masks. A root product is
   // left alone unless the status is managed on the root. With
   // applyDummyPartRule, a dummy part keeps its dummy bit: (value & 2) | 4.

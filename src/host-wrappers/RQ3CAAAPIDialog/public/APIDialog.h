@@ -21,4 +21,6 @@ class APIDialog {
   // Nothing for a null dialog.
   static void setRectDimensions(CATDialog* dialog, const DRECT& rect, bool flag);
   static void setRectPosition(CATDialog* dialog, const DPOS& position, bool flag);
+  // At the rectangle's left and top; nothing for a null dialog or rectangle.
+  static void setRectPosition(CATDialog* dialog, RECT* rectangle, int flag);
 };

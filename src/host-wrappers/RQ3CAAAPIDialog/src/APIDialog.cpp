@@ -37,3 +37,8 @@ void APIDialog::setRectDimensions(CATDialog* dialog, const DRECT& rect, bool fla
 void APIDialog::setRectPosition(CATDialog* dialog, const DPOS& position, bool flag) {
   if (dialog) dialog->SetRectPositionEx(position, flag ? 1 : 0);
 }
+
+void APIDialog::setRectPosition(CATDialog* dialog, RECT* rectangle, int flag) {
+  if (!rectangle) return;
+  setRectPosition(dialog, DPOS{static_cast<int>(rectangle->left), static_cast<int>(rectangle->top)}, flag != 0);
+}

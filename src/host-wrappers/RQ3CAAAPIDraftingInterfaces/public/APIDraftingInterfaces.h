@@ -37,6 +37,7 @@ class APIDraftingInterfaces {
   static HRESULT getSheetsList(CATIDrawing* drawing, bool withDetails, TYPVectorPCATISheet& ordered,
                                TYPVectorPCATISheet& listOrder, int& count, CATUnicodeString& currentName);
   static HRESULT isDetailSheet(CATISheet* sheet, bool& detail);
+  static HRESULT isDetailSheet(CATISheet* sheet, unsigned char& detail);
   static HRESULT getSheetName(CATISheet* sheet, CATUnicodeString& name);
   // One name per sheet (empty when unreadable); the last failure met, 0 when none.
   static HRESULT getSheetNames(const TYPVectorPCATISheet& sheets, TYPVectorCATUnicodeString& names);
@@ -51,6 +52,7 @@ class APIDraftingInterfaces {
   static HRESULT getListOfPointedDocuments(TYPVectorPCATISheet* sheets, CATListPtrCATDocument& documents);
   // Whether every generated view is up to date; the last host result.
   static HRESULT isDrawingUpToDate(CATDocument* document, bool& upToDate);
+  static HRESULT isDrawingUpToDate(CATDocument* document, unsigned char& upToDate);
   // Updates the generated, unlocked views that are out of date; E_FAIL when an
   // update failed.
   static HRESULT updateDrawing(CATDocument* document, bool withDetails);

@@ -194,6 +194,13 @@ HRESULT APIDraftingInterfaces::getSheetsList(CATIDrawing* drawing, bool withDeta
   return hr;
 }
 
+HRESULT APIDraftingInterfaces::isDetailSheet(CATISheet* sheet, unsigned char& detail) {
+  bool flag = false;
+  HRESULT hr = isDetailSheet(sheet, flag);
+  detail = flag ? 1 : 0;
+  return hr;
+}
+
 HRESULT APIDraftingInterfaces::isDetailSheet(CATISheet* sheet, bool& detail) {
   detail = false;
   if (!sheet) return S_OK;
@@ -272,6 +279,13 @@ HRESULT APIDraftingInterfaces::getListOfPointedDocuments(TYPVectorPCATISheet* sh
     return true;
   });
   return S_OK;
+}
+
+HRESULT APIDraftingInterfaces::isDrawingUpToDate(CATDocument* document, unsigned char& upToDate) {
+  bool flag = true;
+  HRESULT hr = isDrawingUpToDate(document, flag);
+  upToDate = flag ? 1 : 0;
+  return hr;
 }
 
 HRESULT APIDraftingInterfaces::isDrawingUpToDate(CATDocument* document, bool& upToDate) {

@@ -22,6 +22,7 @@ class RQ3CAACATIxPDMItem : public CATBaseUnknown {
   HRESULT GetDocFileName(CATUnicodeString& name);
   // false.
   HRESULT NeedToBeSaved(bool& needed);
+  HRESULT NeedToBeSaved(unsigned char& needed);
   // Nothing is stored.
   HRESULT SetProperty(const CATUnicodeString& name, const CATUnicodeString& value);
 

@@ -22,4 +22,9 @@ HRESULT RQ3CAACATIxPDMItem::NeedToBeSaved(bool& needed) {
   return S_OK;
 }
 
+HRESULT RQ3CAACATIxPDMItem::NeedToBeSaved(unsigned char& needed) {
+  needed = 0;
+  return S_OK;
+}
+
 HRESULT RQ3CAACATIxPDMItem::SetProperty(const CATUnicodeString&, const CATUnicodeString&) { return S_OK; }

@@ -30,6 +30,8 @@ class UTILFile {
   // Size in bytes; E_FAIL (size 0) for a missing path, a directory, unreadable
   // information, or a size beyond what a LONG holds.
   static HRESULT getFileSize(const CATUnicodeString& path, LONG& size);
+  // The same with a 64-bit size: no limit but the file system's.
+  static HRESULT getFileSize(const CATUnicodeString& path, long& size);
   // A line of the text file, read with readLine, equals `line` byte for byte.
   static bool existingLineInFile(const CATUnicodeString& file, const CATUnicodeString& line);
   // False only when a ":" stands at a position from 1 to length - 2 and a second ":" after it.
@@ -43,6 +45,7 @@ class UTILFile {
   // As createDirectories, and tells whether the directory can be written: an
   // existing one is probed with check_write_access, a new one counts as writable.
   static HRESULT checkAndMkdirs(const CATUnicodeString& path, bool& writable);
+  static HRESULT checkAndMkdirs(const CATUnicodeString& path, unsigned char& writable);
   // 0 when a probe file "<seconds>_<COMPUTERNAME>_<USERNAME>_<last component>_temoin.txt"
   // can be created (and is deleted again) in the directory; E_FAIL otherwise.
   static HRESULT check_write_access(const CATUnicodeString& dir);
@@ -122,6 +125,7 @@ class UTILFile {
   // Whether the file's folder is `dir` or lies below it (ignoring case, on a
   // separator boundary: C:\stage2\x is not in C:\stage). Returns 0.
   static HRESULT isInDir(const CATUnicodeString& file, const CATUnicodeString& dir, bool& flag);
+  static HRESULT isInDir(const CATUnicodeString& file, const CATUnicodeString& dir, unsigned char& flag);
   // Replaces the path by its long form, level by level as far as it resolves. Returns 0.
   static HRESULT getLongPath(CATUnicodeString& path);
   // "X:\rest" on a mapped network drive: the share's remote name followed by

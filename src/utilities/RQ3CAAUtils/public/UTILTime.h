@@ -8,6 +8,8 @@ class UTILTime {
  public:
   // The current time in seconds since 1970; E_FAIL (seconds -1) when the clock fails.
   static HRESULT getTimestamp(LONG& seconds);
+  // The same in 64 bits (no end in 2038).
+  static HRESULT getTimestamp(long& seconds);
   // (seconds + 11644473600) x 10000000: 100-ns intervals since 1601.
   static void TimetToFileTime(__int64 seconds, FILETIME* fileTime);
   // 0 when the file's last-write time and the given decimal seconds since 1970

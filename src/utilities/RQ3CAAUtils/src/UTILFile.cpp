@@ -91,7 +91,7 @@ bool UTILFile::filesAreEqual(const CATUnicodeString& a, const CATUnicodeString& 
   return a.Compare(b) != 0;
 }
 
-HRESULT UTILFile::getFileSize(const CATUnicodeString& path, LONG& size) {
+HRESULT UTILFile::getFileSize(const CATUnicodeString& path, long& size) {
   const char* context = "UTILFile::getFileSize";
   size = 0;
   if (!existingFile(path)) {
@@ -99,7 +99,7 @@ HRESULT UTILFile::getFileSize(const CATUnicodeString& path, LONG& size) {
     return E_FAIL;
   }
   CATFileInfo info;
-  if (CATGetFileInfo(path.CastToCharPtr(), &info) != CATLibSuccess || info.size > 0x7FFFFFFFLL) {
+  if (CATGetFileInfo(path.CastToCharPtr(), &info) != CATLibSuccess) {
     trace(context, "Can't accès to file infos\n");
     return E_FAIL;
   }
@@ -107,7 +107,20 @@ HRESULT UTILFile::getFileSize(const CATUnicodeString& path, LONG& size) {
     trace(context, "%s is a directory\n", path.CastToCharPtr());
     return E_FAIL;
   }
-  size = static_cast<LONG>(info.size);
+  size = static_cast<long>(info.size);
+  return S_OK;
+}
+
+HRESULT UTILFile::getFileSize(const CATUnicodeString& path, LONG& size) {
+  size = 0;
+  long wide = 0;
+  HRESULT rc = getFileSize(path, wide);
+  if (FAILED(rc)) return rc;
+  if (wide > 0x7FFFFFFFL) {
+    trace("UTILFile::getFileSize", "Can't accès to file infos\n");
+    return E_FAIL;
+  }
+  size = static_cast<LONG>(wide);
   return S_OK;
 }
 
@@ -172,6 +185,13 @@ HRESULT UTILFile::checkAndMkdirs(const CATUnicodeString& path, bool& writable) {
     return E_FAIL;
   }
   return S_OK;
+}
+
+HRESULT UTILFile::checkAndMkdirs(const CATUnicodeString& path, unsigned char& writable) {
+  bool flag = false;
+  HRESULT rc = checkAndMkdirs(path, flag);
+  writable = flag ? 1 : 0;
+  return rc;
 }
 
 HRESULT UTILFile::check_write_access(const CATUnicodeString& dir) {
@@ -583,6 +603,13 @@ HRESULT UTILFile::isInDir(const CATUnicodeString& file, const CATUnicodeString& 
   CATUnicodeString folder = cut == std::u16string::npos ? file : file.SubString(0, static_cast<int>(cut) + 1);
   flag = beginsWithFolder(folder, dir);
   return S_OK;
+}
+
+HRESULT UTILFile::isInDir(const CATUnicodeString& file, const CATUnicodeString& dir, unsigned char& flag) {
+  bool inside = false;
+  HRESULT rc = isInDir(file, dir, inside);
+  flag = inside ? 1 : 0;
+  return rc;
 }
 
 namespace {

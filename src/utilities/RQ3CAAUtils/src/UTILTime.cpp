@@ -5,14 +5,21 @@
 
 #include "WinBase.h"
 
-HRESULT UTILTime::getTimestamp(LONG& seconds) {
+HRESULT UTILTime::getTimestamp(long& seconds) {
   time_t now = std::time(nullptr);
   if (now == static_cast<time_t>(-1)) {
     seconds = -1;
     return E_FAIL;
   }
-  seconds = static_cast<LONG>(now);
+  seconds = static_cast<long>(now);
   return S_OK;
+}
+
+HRESULT UTILTime::getTimestamp(LONG& seconds) {
+  long wide = -1;
+  HRESULT rc = getTimestamp(wide);
+  seconds = static_cast<LONG>(wide);
+  return rc;
 }
 
 void UTILTime::TimetToFileTime(__int64 seconds, FILETIME* fileTime) {

@@ -57,6 +57,8 @@ long RQ3CAAToolsMask::getMask(CATIProduct* product, int* value) {
   return op.end(rc, true);
 }
 
+long RQ3CAAToolsMask::getMask(CATIProduct* product, int& value) { return getMask(product, &value); }
+
 long RQ3CAAToolsMask::setMask(CATIProduct* product, int value, unsigned char applyDummyPartRule) {
   rq3tools::Trace op(_CteCLASS_NAME, "setMask");
   if (value < kLowestMask || value > kHighestMask) {

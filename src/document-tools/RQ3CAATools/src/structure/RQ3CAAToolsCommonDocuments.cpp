@@ -133,6 +133,11 @@ unsigned char RQ3CAAToolsCommon::isDocumentInSessionManagedByKlix(CATDocument* d
 
 // ---- Finding loaded documents ------------------------------------------------------
 
+HRESULT RQ3CAAToolsDocument::getDocumentInSession(const CATUnicodeString& name, CATDocument** document) {
+  if (!document) return E_INVALIDARG;
+  return getDocumentInSession(name, *document);
+}
+
 HRESULT RQ3CAAToolsDocument::getDocumentInSession(const CATUnicodeString& name, CATDocument*& document) {
   document = nullptr;
   CATUnicodeString storageName = name;

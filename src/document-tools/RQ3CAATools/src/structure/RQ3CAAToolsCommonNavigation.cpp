@@ -166,6 +166,12 @@ HRESULT RQ3CAAToolsCommon::getInstanceOfInRelativeContext(CATIProduct* product, 
 // ---- Components and names --------------------------------------------------------------
 
 unsigned char RQ3CAAToolsCommon::isAComponent(CATIProduct* product, CATIProduct* parent,
+                                              CATDocument*& document) {
+  CATUnicodeString path, instanceName;
+  return isAComponent(product, parent, document, path, instanceName);
+}
+
+unsigned char RQ3CAAToolsCommon::isAComponent(CATIProduct* product, CATIProduct* parent,
                                               CATDocument*& document, CATUnicodeString& path,
                                               CATUnicodeString& instanceName) {
   rq3tools::Trace op("isAComponent");

@@ -93,6 +93,8 @@ void addOnce(CATListPtrCATBaseUnknown& products, CATIProduct* product) {
 
 HRESULT RQ3CAAToolsCommon::getCSO(CATCSO*& cso) { return currentCSO(cso) ? S_OK : E_FAIL; }
 
+HRESULT RQ3CAAToolsCommon::getCSO(CATCSO** cso) { return cso ? getCSO(*cso) : E_INVALIDARG; }
+
 HRESULT RQ3CAAToolsCommon::getSelectedProduct(CATPathElement* path, CATIProduct*& product) {
   product = nullptr;
   if (!path) return E_FAIL;

@@ -85,6 +85,11 @@ CATIProduct* asProduct(CATIAProduct* child) {
 
 // ---- The active document and the windows' documents ----------------------------------
 
+HRESULT RQ3CAAToolsCommon::getActiveCATDocument(CATDocument** document, unsigned char inform) {
+  if (!document) return E_INVALIDARG;
+  return getActiveCATDocument(*document, inform);
+}
+
 HRESULT RQ3CAAToolsCommon::getActiveCATDocument(CATDocument*& document, unsigned char inform) {
   Trace trace("getActiveCATDocument");
   document = nullptr;
