@@ -182,7 +182,13 @@ TEST_F(SOCKManagerTest, EveryRequestSendsItsWordAndParametersInItsPattern) {
       case Kind::Kept:
         EXPECT_TRUE(s->isCorvaneRunning());
         EXPECT_EQ(seen.find("waiting answer"), std::string::npos);
-        EXPECT_EQ(s->getAnswerFromServer(), "ok");
+        if (i % 2) {
+          EXPECT_EQ(s->getAnswerFromServer(), "ok");
+        } else {  // the out-parameter form, every other row
+          CATUnicodeString answer;
+          EXPECT_EQ(s->getAnswerFromServer(answer), S_OK);
+          EXPECT_EQ(answer, "ok");
+        }
         EXPECT_FALSE(s->isCorvaneRunning());
         break;
     }
@@ -299,6 +305,9 @@ TEST_F(SOCKManagerTest, GetAnswerFromServerWithoutAConnectionReturnsEmptyAtOnce)
   EXPECT_EQ(s->getAnswerFromServer(), "");
   EXPECT_FALSE(s->isCorvaneRunning());
   EXPECT_NE(log().find("\t ... not answer received"), std::string::npos);
+  CATUnicodeString answer("stale");
+  EXPECT_EQ(s->getAnswerFromServer(answer), E_FAIL);
+  EXPECT_EQ(answer, "");
 }
 
 TEST_F(SOCKManagerTest, AnAnsweredRequestAfterAKeptOneGoesOutOnItsConnection) {

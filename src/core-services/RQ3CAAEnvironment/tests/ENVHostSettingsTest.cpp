@@ -111,6 +111,9 @@ TEST_F(ENVHostSettingsTest, TreeGraphOnlyIsTurnedOffOnceAndTheUsersValueComesBac
 
     ASSERT_EQ(m->activateCATSettingDoNotActivateDefaultShapeOnOpen(changed), S_OK);
     EXPECT_FALSE(changed) << "done already in this command";
+    unsigned char changedByte = 1;
+    ASSERT_EQ(m->activateCATSettingDoNotActivateDefaultShapeOnOpen(changedByte), S_OK);
+    EXPECT_EQ(changedByte, 0);
 
     ASSERT_EQ(m->restoreCATSettingDoNotActivateDefaultShapeOnOpen(), S_OK);
     EXPECT_EQ(treeGraphOnly(), std::vector<long long>{value});

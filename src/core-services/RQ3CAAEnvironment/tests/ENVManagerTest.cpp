@@ -427,6 +427,13 @@ TEST_F(ENVManagerTest, TextRulesOfTheirOwn) {
   EXPECT_EQ(m->getCatiaFullVersion(), "V5R28SP2");
   EXPECT_EQ(m->getCatiaReleaseNumber(), "28");
   EXPECT_EQ(m->catiaVectorialExtensions(), "CGM,HPGL2,PostScript,PDF,Raster,SVG");
+  // The out-parameter forms say the same.
+  CATUnicodeString out("stale");
+  EXPECT_EQ(m->catiaVectorialExtensions(out), S_OK);
+  EXPECT_EQ(out, "CGM,HPGL2,PostScript,PDF,Raster,SVG");
+  ASSERT_EQ(ENVManagerTestPeer::text("CATIA_oem_prefix", "OEM_"), S_OK);
+  EXPECT_EQ(m->getOemPrefix(out), S_OK);
+  EXPECT_EQ(out, "OEM_");
   EXPECT_EQ(m->getCatiaManageDesigntablesAsLoadNoSave(), "LOAD_NOSAVE");
   EXPECT_EQ(m->getCatiaManageDesigntablesAsLoadSaveDisplay(), "LOAD_SAVEDISPLAY");
 }

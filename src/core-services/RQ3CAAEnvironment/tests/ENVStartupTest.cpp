@@ -426,6 +426,23 @@ TEST_F(ENVStartupTest, TheDisconnectGatewayCommandNeverConnects) {
   }
 }
 
+// The predicate the commands ask before they start: the running command of
+// the process state decides whether the missing folder is told.
+TEST_F(ENVStartupTest, TheInstallationFolderPredicateTellsTheRunningCommand) {
+  ENVManager* m = begin(5);
+  EXPECT_EQ(m->checkKLIXV5DirectoryIsValid(), 1);
+  EXPECT_TRUE(shown().empty());
+  rq3test::ScopedEnv noInstallation;
+  noInstallation.unset("KLIXV5_DIR");
+  m = restart(66);
+  EXPECT_EQ(m->checkKLIXV5DirectoryIsValid(), 0);
+  EXPECT_TRUE(shown().empty());
+  m = restart(5);
+  EXPECT_EQ(m->checkKLIXV5DirectoryIsValid(), 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{"Variable KLIXV5_DIR is not defined"});
+  ENVManager::destroyInstance();
+}
+
 // ---------------------------------------------------------------- the installation
 
 TEST_F(ENVStartupTest, ConfigurationFaultsStopTheCommandBeforeAnyConnection) {

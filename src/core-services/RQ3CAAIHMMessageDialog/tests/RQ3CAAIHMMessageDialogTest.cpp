@@ -402,6 +402,12 @@ TEST_F(MessageDialogTest, LongQuestionListIsCutToTwelveLines) {
   EXPECT_EQ(lines(1, 15, "\n"), shown[0].message);
   EXPECT_EQ(lines(1, 11, "\n") + "...\rThe complete list is in the log file " + logPath() + "\r\n",
             shown[1].message);
+
+  // The byte form answers alike.
+  fill(11203, 16);
+  unsigned char truncatedByte = 0;
+  EXPECT_EQ(-1, RQ3CAAIHMMessageDialog::truncateDynamicQuestionMessage(11203, truncatedByte, false));
+  EXPECT_EQ(truncatedByte, 1);
 }
 
 TEST_F(MessageDialogTest, ListIsAppendedToAFileAndEmptied) {

@@ -95,6 +95,9 @@ TEST_F(RQ3CAAToolsMaskTest, ValuesOutsideZeroToTenAreRefused) {
     EXPECT_EQ(mask("Bolt.1"), 6) << value;
   }
   EXPECT_EQ(count(xmlJournal(), "invalid value for parameter i_mask_value"), 4);
+  int byReference = -99;  // the reference form reads the same
+  EXPECT_EQ(RQ3CAAToolsMask::getMask(at("Bolt.1"), byReference), S_OK);
+  EXPECT_EQ(byReference, 6);
 }
 
 TEST_F(RQ3CAAToolsMaskTest, TheRootIsLeftAloneUnlessTheStatusIsManagedThere) {

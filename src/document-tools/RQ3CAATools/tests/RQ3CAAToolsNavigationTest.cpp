@@ -166,6 +166,12 @@ TEST_F(RQ3CAAToolsNavigationTest, ComponentsAndInstanceNamePaths) {
   // A document given by the caller stands for the product's own.
   document = top_;
   EXPECT_TRUE(tools.isAComponent(at("Sub.1"), root(), document, path, name));
+  // The short form gives the same answers.
+  document = nullptr;
+  EXPECT_TRUE(tools.isAComponent(at("Frame.1"), root(), document));
+  EXPECT_EQ(document, top_);
+  document = nullptr;
+  EXPECT_FALSE(tools.isAComponent(at("Sub.1"), root(), document));
 }
 
 TEST_F(RQ3CAAToolsNavigationTest, InstanceNamesLoseOnlyTheirCarriageReturnLineFeedPairs) {

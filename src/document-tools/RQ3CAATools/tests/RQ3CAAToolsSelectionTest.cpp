@@ -137,6 +137,16 @@ TEST_F(RQ3CAAToolsSelectionTest, SingleSelectedObjectGivesItsProduct) {
   }
 }
 
+TEST_F(RQ3CAAToolsSelectionTest, TheCurrentSelectionSetByReferenceOrPointer) {
+  CATCSO* byReference = nullptr;
+  EXPECT_EQ(tools.getCSO(byReference), S_OK);
+  EXPECT_EQ(byReference, cso_);
+  CATCSO* byPointer = nullptr;
+  EXPECT_EQ(tools.getCSO(&byPointer), S_OK);
+  EXPECT_EQ(byPointer, cso_);
+  EXPECT_EQ(tools.getCSO(static_cast<CATCSO**>(nullptr)), E_INVALIDARG);
+}
+
 TEST_F(RQ3CAAToolsSelectionTest, NothingOrSeveralSelected) {
   CATIProduct* product = nullptr;
   CATBaseUnknown* object = nullptr;

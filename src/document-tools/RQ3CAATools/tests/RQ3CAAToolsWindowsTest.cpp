@@ -132,6 +132,10 @@ TEST_F(RQ3CAAToolsWindowsTest, DesktopAndActiveDocument) {
   EXPECT_EQ(tools.getActiveCATDocument(document, 1), S_OK);
   EXPECT_EQ(document, top_);
   EXPECT_TRUE(catdialog::notifies().empty());
+  CATDocument* viaPointer = nullptr;
+  EXPECT_EQ(tools.getActiveCATDocument(&viaPointer, 1), S_OK);
+  EXPECT_EQ(viaPointer, top_);
+  EXPECT_EQ(tools.getActiveCATDocument(static_cast<CATDocument**>(nullptr), 1), E_INVALIDARG);
 
   // The user closes every window: no current editor any more.
   for (CATFrmWindow* w : catframe::windows()) catframe::userCloses(w);

@@ -47,6 +47,15 @@ TEST_F(APIDialogTest, RectanglesAndPositionsPassTheFlagOn) {
   EXPECT_EQ(r.x, -100);
   EXPECT_EQ(r.y, -50);
   EXPECT_EQ(r.dy, 200);
+  // The rectangle form takes its left and top; the size stays.
+  RECT at{30, 40, 999, 999};
+  APIDialog::setRectPosition(pane, &at, 0);
+  APIDialog::getRectDimensions(pane, &r, false);
+  EXPECT_EQ(r.x, 30);
+  EXPECT_EQ(r.y, 40);
+  EXPECT_EQ(r.dx, 300);
+  APIDialog::setRectPosition(pane, static_cast<RECT*>(nullptr), 0);
+  APIDialog::setRectPosition(nullptr, &at, 1);
 
   DRECT untouched{9, 9, 9, 9};
   APIDialog::getRectDimensions(nullptr, &untouched, true);
@@ -54,6 +63,8 @@ TEST_F(APIDialogTest, RectanglesAndPositionsPassTheFlagOn) {
   APIDialog::getRectDimensions(pane, nullptr, true);
   APIDialog::setRectDimensions(nullptr, r, true);
   APIDialog::setRectPosition(nullptr, DPOS{1, 1}, true);
+  APIDialog::getRectDimensions(pane, &r, false);
+  EXPECT_EQ(r.x, 30);
 }
 
 }  // namespace

@@ -148,6 +148,11 @@ TEST_F(DrawingTest, SheetNamesAreReadAndWrittenInOrder) {
   EXPECT_TRUE(detail);
   EXPECT_EQ(APIDraftingInterfaces::isDetailSheet(nullptr, detail), S_OK);
   EXPECT_FALSE(detail);
+  unsigned char detailByte = 0;
+  EXPECT_EQ(APIDraftingInterfaces::isDetailSheet(sheets[2], detailByte), S_OK);
+  EXPECT_EQ(detailByte, 1);
+  EXPECT_EQ(APIDraftingInterfaces::isDetailSheet(sheets[0], detailByte), S_OK);
+  EXPECT_EQ(detailByte, 0);
 
   // Making the second sheet current puts it first.
   CATIDrawing* drawing = nullptr;
@@ -185,6 +190,9 @@ TEST_F(DrawingTest, UpdateRefreshesTheOutdatedUnlockedViews) {
   bool upToDate = true;
   APIDraftingInterfaces::isDrawingUpToDate(document, upToDate);
   EXPECT_FALSE(upToDate);
+  unsigned char upToDateByte = 1;
+  APIDraftingInterfaces::isDrawingUpToDate(document, upToDateByte);
+  EXPECT_EQ(upToDateByte, 0);
   EXPECT_EQ(APIDraftingInterfaces::updateDrawing(document, false), S_OK);
   auto updates = catmodel::events("updateView");
   ASSERT_EQ(updates.size(), 1u);
@@ -200,6 +208,9 @@ TEST_F(DrawingTest, ADrawingWithoutGeneratedViewsIsUpToDate) {
   bool upToDate = false;
   EXPECT_EQ(APIDraftingInterfaces::isDrawingUpToDate(builder->document(plain), upToDate), S_OK);
   EXPECT_TRUE(upToDate);
+  unsigned char upToDateByte = 0;
+  EXPECT_EQ(APIDraftingInterfaces::isDrawingUpToDate(builder->document(plain), upToDateByte), S_OK);
+  EXPECT_EQ(upToDateByte, 1);
 }
 
 TEST_F(DrawingTest, PrintDataOfEverySheetForBothPrinters) {

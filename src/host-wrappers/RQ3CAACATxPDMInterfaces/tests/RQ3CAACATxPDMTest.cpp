@@ -21,6 +21,9 @@ TEST(xPDMSubstitutes, AnswerSuccessWithEmptyResults) {
   bool needed = true;
   EXPECT_EQ(S_OK, item.NeedToBeSaved(needed));
   EXPECT_FALSE(needed);
+  unsigned char neededByte = 1;
+  EXPECT_EQ(S_OK, item.NeedToBeSaved(neededByte));
+  EXPECT_EQ(0, neededByte);
   EXPECT_EQ(S_OK, item.SetProperty("key", "value"));
   EXPECT_EQ(1u, object->GetRefCount());  // the argument is not kept
   object->Release();

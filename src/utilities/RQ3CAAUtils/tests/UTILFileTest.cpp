@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,9 @@ TEST(UTILFileNameTest, InsideADirectoryNeedsASeparatorBoundary) {
     bool flag = !c.inside;
     EXPECT_EQ(UTILFile::isInDir(c.file, c.dir, flag), S_OK);
     EXPECT_EQ(flag, c.inside) << c.file << " in " << c.dir;
+    unsigned char byte = c.inside ? 0 : 1;  // the byte form answers alike
+    EXPECT_EQ(UTILFile::isInDir(c.file, c.dir, byte), S_OK);
+    EXPECT_EQ(byte, c.inside ? 1 : 0) << c.file << " in " << c.dir;
   }
 
   struct Rel {
@@ -402,6 +406,26 @@ TEST_F(UTILFileTest, CreateDirectoriesAndCheckWriteAccess) {
   EXPECT_EQ(UTILFile::checkAndMkdirs(win("file/sub"), writable), E_FAIL);
   EXPECT_EQ(UTILFile::checkAndMkdirs("bare", writable), E_FAIL);
   EXPECT_FALSE(writable);
+  unsigned char byte = 0;
+  EXPECT_EQ(UTILFile::checkAndMkdirs(win("m/o"), byte), S_OK);
+  EXPECT_EQ(byte, 1);
+  EXPECT_EQ(UTILFile::checkAndMkdirs("bare", byte), E_FAIL);
+  EXPECT_EQ(byte, 0);
+}
+
+// A file past 2 GiB (sparse, so nothing is written): only the 64-bit form can tell its size.
+TEST_F(UTILFileTest, SizesPastTwoGigabytesNeedTheWideForm) {
+  const long long big = 3LL << 30;
+  rq3test::writeFile(path("big.bin"), "");
+  std::filesystem::resize_file(path("big.bin"), static_cast<std::uintmax_t>(big));
+  long wide = 0;
+  EXPECT_EQ(UTILFile::getFileSize(win("big.bin"), wide), S_OK);
+  EXPECT_EQ(wide, big);
+  LONG narrow = -1;
+  EXPECT_EQ(UTILFile::getFileSize(win("big.bin"), narrow), E_FAIL);
+  EXPECT_EQ(narrow, 0);
+  EXPECT_EQ(UTILFile::getFileSize(win(), wide), E_FAIL);
+  EXPECT_EQ(wide, 0);
 }
 
 TEST_F(UTILFileTest, WriteAccessProbeIsNamedAfterTimeMachineUserAndFolder) {

@@ -47,6 +47,10 @@ TEST(UTILTimeConversionTest, TimestampAndIdentifierAreTheCurrentSecond) {
   time_t after = std::time(nullptr);
   EXPECT_GE(seconds, before);
   EXPECT_LE(seconds, after);
+  long wide = 0;
+  EXPECT_EQ(UTILTime::getTimestamp(wide), S_OK);
+  EXPECT_GE(wide, before);
+  EXPECT_LE(wide, std::time(nullptr));
 
   CATUnicodeString id;
   EXPECT_EQ(UTILMath::generateRandomNumber(id), S_OK);
