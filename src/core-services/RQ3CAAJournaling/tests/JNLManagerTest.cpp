@@ -98,9 +98,9 @@ class JournalTest : public rq3test::TempDirTest {
 // The check itself finds what would break a reader.
 TEST(XmlWellFormed, FindsBrokenJournals) {
   EXPECT_EQ("", xmlcheck::problem("<?xml version=\"1.0\" ?>\n<r>\n<f id=\"a&amp;b\">x &lt; y</f>\n</r>\n"));
-  for (const char* bad : {"<r>a & b</r>", "<r>a < b</r>", "<r><f></r>", "<r></r><s></s>",
-                          "<r><f id=\"a\"b\"></f></r>", "<r>", "text<r></r>", "<r>a\x01" "b</r>", "<r>\x1f</r>",
-                          "<r>&#11;</r>", "<r>&#x1F;</r>"})
+  for (const char* bad :
+       {"<r>a & b</r>", "<r>a < b</r>", "<r><f></r>", "<r></r><s></s>", "<r><f id=\"a\"b\"></f></r>", "<r>",
+        "text<r></r>", "<r>a\x01z</r>", "<r>\x1f</r>", "<r>&#11;</r>", "<r>&#x1F;</r>"})
     EXPECT_NE("", xmlcheck::problem(bad)) << bad;
 }
 
@@ -469,12 +469,13 @@ TEST_F(JournalTest, SecondOpenBeforeCloseKeepsEveryFileWellFormed) {
     const char* first;
     const char* second;
   };
-  const Case cases[] = {{"YES", "YES"}, {"PERF_CSV", "PERF_CSV"}, {"YES", "PERF"},    {"PERF", "YES"},
-                        {"NO", "YES"},  {"PERF_CSV", "YES"},     {"YES", "PERF_CSV"}, {"YES", "NO"}};
+  const Case cases[] = {{"YES", "YES"}, {"PERF_CSV", "PERF_CSV"}, {"YES", "PERF"},     {"PERF", "YES"},
+                        {"NO", "YES"},  {"PERF_CSV", "YES"},      {"YES", "PERF_CSV"}, {"YES", "NO"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " then " + c.second);
     if (std::filesystem::exists(install().tempDir()))
-      for (const std::string& file : journalFiles()) std::filesystem::remove(install().tempDir() + "/" + file);
+      for (const std::string& file : journalFiles())
+        std::filesystem::remove(install().tempDir() + "/" + file);
     JNLManager* journal = open(c.first, 5);
     journal->writeFunctionBegin("A::outer");
     testing::internal::CaptureStdout();
@@ -508,23 +509,24 @@ TEST_F(JournalTest, SecondOpenBeforeCloseKeepsEveryFileWellFormed) {
 // A text holding a control character that XML 1.0 forbids even escaped (a side
 // file's line, say) still leaves a journal that parses, in every kind of record.
 TEST_F(JournalTest, ControlCharactersThatXmlForbidsAreReplaced) {
-  const std::string side = "<ItemRevUID>\x01" "AB\x0b\x0c\x1f" "C\tD</ItemRevUID>";
+  const std::string side = "<ItemRevUID>\x01QR\x0b\x0c\x1fZ\tT</ItemRevUID>";
   JNLManager* journal = open("YES");
-  journal->writeFunctionBegin("F::\x02" "name", side.c_str());
+  journal->writeFunctionBegin("F::\x02name", side.c_str());
   journal->writeMsg("side file line: %s", side.c_str());
   journal->writeError("%s", side.c_str());
   journal->writeReturn("%s", side.c_str());
   journal->writeMsgSyslog("%s", side.c_str());
-  journal->writeMsgDbg(CATUnicodeString(("<dat>\x08" "x</dat>\n" + side).c_str()), side.c_str());
-  journal->writeFunctionEnd("F::\x02" "name", 0);
+  journal->writeMsgDbg(CATUnicodeString(("<dat>\x08x</dat>\n" + side).c_str()), side.c_str());
+  journal->writeFunctionEnd("F::\x02name", 0);
   journal->close();
 
   const std::string x = read(_xml);
   EXPECT_EQ("", xmlcheck::problem(x));
-  EXPECT_NE(std::string::npos, x.find("<msg> side file line: &lt;ItemRevUID&gt;?AB???C\tD&lt;/ItemRevUID&gt; </msg>"));
+  EXPECT_NE(std::string::npos,
+            x.find("<msg> side file line: &lt;ItemRevUID&gt;?QR???Z\tT&lt;/ItemRevUID&gt; </msg>"));
   EXPECT_NE(std::string::npos, x.find("<function id=\"F::?name\">"));
   EXPECT_TRUE(hasLine(xml(), "<dat>?x</dat>"));
-  EXPECT_TRUE(hasLine(xml(), "<ItemRevUID>?AB???C\tD</ItemRevUID>"));
+  EXPECT_TRUE(hasLine(xml(), "<ItemRevUID>?QR???Z\tT</ItemRevUID>"));
 }
 
 TEST_F(JournalTest, OpenFailsWhenTempCannotTakeTheFiles) {

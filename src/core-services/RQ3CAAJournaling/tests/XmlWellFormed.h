@@ -18,7 +18,9 @@ inline bool nameChar(unsigned char c) {
 inline bool nameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0xC0; }
 
 // The characters XML 1.0 forbids in a document, raw or as references.
-inline bool forbiddenControl(unsigned long c) { return c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'); }
+inline bool forbiddenControl(unsigned long c) {
+  return c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r');
+}
 
 // An entity reference starting at text[i] == '&'; i moves past its ';'.
 inline bool entity(const std::string& text, size_t& i) {

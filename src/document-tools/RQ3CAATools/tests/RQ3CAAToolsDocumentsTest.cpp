@@ -146,8 +146,9 @@ TEST_F(RQ3CAAToolsDocumentsTest, ADLNameFolderIsLookedUpInItsStorageForm) {
   CATDocument* viaPointer = nullptr;
   EXPECT_EQ(RQ3CAAToolsDocument::getDocumentInSession("PROJ\\Bracket.CATPart", &viaPointer), S_OK);
   EXPECT_EQ(viaPointer, d);
-  EXPECT_EQ(RQ3CAAToolsDocument::getDocumentInSession("PROJ\\Bracket.CATPart", static_cast<CATDocument**>(nullptr)),
-            E_INVALIDARG);
+  EXPECT_EQ(
+      RQ3CAAToolsDocument::getDocumentInSession("PROJ\\Bracket.CATPart", static_cast<CATDocument**>(nullptr)),
+      E_INVALIDARG);
   const char* unchanged[] = {"C:\\PROJ\\Bracket.CATPart", "\\\\PROJ\\Bracket.CATPart",
                              "OTHER\\Bracket.CATPart", "PROJ\\sub\\Bracket.CATPart", "Bracket.CATPart"};
   for (const char* name : unchanged) {

@@ -40,5 +40,6 @@ void APIDialog::setRectPosition(CATDialog* dialog, const DPOS& position, bool fl
 
 void APIDialog::setRectPosition(CATDialog* dialog, RECT* rectangle, int flag) {
   if (!rectangle) return;
-  setRectPosition(dialog, DPOS{static_cast<int>(rectangle->left), static_cast<int>(rectangle->top)}, flag != 0);
+  setRectPosition(dialog, DPOS{static_cast<int>(rectangle->left), static_cast<int>(rectangle->top)},
+                  flag != 0);
 }

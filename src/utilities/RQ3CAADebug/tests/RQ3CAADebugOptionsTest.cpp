@@ -51,8 +51,8 @@ TEST_F(RQ3CAADebugOptionsTest, ParsesTheCompanionText) {
        "0010000"},
       // Earlier tokens keep their values, DEBUG_MODE included.
       {"", "DEBUG_MODE=true DEBUG_MODE=false", "1000000"},
-      {"QV_HOSTED_DEBUG_APP=true", "CATIA_MEMORY_OUTPUT=true DEBUG_MODE=true DEBUG_MODE=false DEBUG_MODE=true",
-       "1000010"},
+      {"QV_HOSTED_DEBUG_APP=true",
+       "CATIA_MEMORY_OUTPUT=true DEBUG_MODE=true DEBUG_MODE=false DEBUG_MODE=true", "1000010"},
       // Only exactly "true" is true; parsing goes on.
       {"", "DEBUG_MODE=True CATIA_MEMORY_OUTPUT=true", "0000010"},
       {"", "DEBUG_MODE=TRUE PRESERVE_EXPORT_TMP= CATIA_PROCESS_OUTPUT=1", "0000000"},
