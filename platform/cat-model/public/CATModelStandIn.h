@@ -368,6 +368,9 @@ class DocumentSpec {
   DocumentSpec& withoutDescriptor();
   // The side file "<file>.dat" with this text (lines end with "\n"; written with CR LF).
   DocumentSpec& sideFile(const std::string& text);
+  // The last-write time of the document's file (seconds since 1970, UTC),
+  // set after the build wrote it, so that a side file can name that time.
+  DocumentSpec& lastWritten(long long secondsSince1970);
   // Unsaved changes after the build.
   DocumentSpec& modified();
   // Stored in the folder of a DLName (SessionBuilder::dlName); its storage name is
@@ -423,6 +426,7 @@ class DocumentSpec {
   SessionBuilder* _builder = nullptr;
   std::string _fileName, _type, _featureName, _sideFile, _dlName;
   bool _hasRoot = false, _descriptor = true, _modified = false, _unsaved = false, _hasSideFile = false;
+  long long _lastWritten = -1;
   ReferenceSpec _root;
   std::deque<ReferenceSpec> _components;
   std::vector<std::pair<std::string, std::string>> _designTables;

@@ -1,5 +1,6 @@
 // The builder of a test's world, and what tests read back.
 #include <sys/stat.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "CATModelStandIn.h"
 #include "CATSessionServices.h"
 #include "ModelImpl.h"
+#include "WinCRT.h"
 #include "WinPath.h"
 
 using namespace catmodel::impl;
@@ -270,6 +272,10 @@ DocumentSpec& DocumentSpec::sideFile(const std::string& text) {
   _hasSideFile = true;
   return *this;
 }
+DocumentSpec& DocumentSpec::lastWritten(long long secondsSince1970) {
+  _lastWritten = secondsSince1970;
+  return *this;
+}
 DocumentSpec& DocumentSpec::modified() {
   _modified = true;
   return *this;
@@ -429,6 +435,11 @@ CATSession* SessionBuilder::build() {
     if (d._unsaved) continue;
     makeFolders(d.filePath());
     writeTextFile(layerPath(d.filePath()), text(d));
+    if (d._lastWritten >= 0) {
+      struct utimbuf times;
+      times.actime = times.modtime = static_cast<time_t>(d._lastWritten);
+      win_utime(layerPath(d.filePath()).c_str(), &times);
+    }
     if (d._hasSideFile) writeTextFile(layerPath(d.filePath() + ".dat"), d._sideFile);
   }
   for (const std::string& c : cgrFiles) {

@@ -1,5 +1,7 @@
 // Documents and their files: open, save, save-as and remove really write and
 // read the stand-in's document files.
+#include <sys/stat.h>
+
 #include "CATIADocument.h"
 #include "CATICkeParm.h"
 #include "CATIMovable.h"
@@ -241,6 +243,19 @@ TEST_F(ModelFilesTest, TheAutomationDocumentTellsSavedAndFullName) {
   automation->get_Saved(saved);
   EXPECT_EQ(saved, VARIANT_TRUE);
   automation->Release();
+}
+
+TEST_F(ModelFilesTest, ADocumentFileCanBeWrittenAtAGivenTime) {
+  catmodel::SessionBuilder b(dir());
+  auto& old = b.part("Old.CATPart").lastWritten(1709635327);  // 2024-03-05 10:42:07 UTC
+  b.part("New.CATPart");
+  b.build();
+  struct stat st;
+  ASSERT_EQ(stat(old.filePath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 1709635327);
+  ASSERT_EQ(stat(path("New.CATPart").c_str(), &st), 0);
+  EXPECT_GT(st.st_mtime, 1709635327);
+  EXPECT_NE(b.document(old), nullptr);  // opened as any other
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // each test starts with an empty desktop (no window, no monitor, no queued
 // answer), no notify answer queued, no host (and so an empty event loop on the
 // real clock), no browser records (webview::reset), no CATIA session
-// (catmodel::reset) and no settings folder
-// (catsettings::reset); they are removed again at its end. It is a TempDirTest,
-// so TEMP and TMP point into the test's own folder.
+// (catmodel::reset), no settings folder (catsettings::reset) and no record of
+// started processes (win::processes::reset); they are removed again at its
+// end. It is a TempDirTest, so TEMP and TMP point into the test's own folder.
 #pragma once
 
 #include "RQ3TestSupport.h"

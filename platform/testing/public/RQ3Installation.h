@@ -18,6 +18,7 @@
 //     resources/msgcatalog/      RQ3CAAIHMMessageDialog, RQ3CAAIHMNoLocalization and
 //                                RQ3CAAIHMMessageStatus (".CATNls", see CATMsgCatalog.h)
 //     kprless/                     StartKprlessServer.bat, the gateway start script (when asked for)
+//     bin/<os>/...                 programs of the installation (when asked for: program())
 //   temp/                        TEMP, TMP and Klix_tmp_dir
 //   work/files, import, export, config, reference, catalog   the other Klix_*_dir folders
 //   (secondEnvDir)               a second configuration folder, only when one is named
@@ -82,6 +83,11 @@ class Installation {
   // The language code: key "11401" of "RQ3CAAIHMNoLocalization" (default "en").
   Installation& language(const std::string& code);
 
+  // ---- Programs of the installation ----
+  // An executable file under the installation ("bin/win_b64/displayLogFile.bat";
+  // a "#!" line makes it runnable).
+  Installation& program(const std::string& relativePath, const std::string& text);
+
   // ---- Leaving things out ----
   // A file of the installation that build() does not write ("env/characters_list";
   // "\" or "/").
@@ -142,6 +148,7 @@ class Installation {
   std::map<std::string, std::map<std::string, std::string>> _messages;
   std::vector<std::string> _omitted;
   std::vector<std::string> _noFolders;
+  std::map<std::string, std::string> _programs;  // texts by relative path
   bool _gateway = false;
   std::string _gatewayText;  // the companion's script, or the start script itself
   bool _gatewayRaw = false;

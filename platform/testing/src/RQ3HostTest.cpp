@@ -6,6 +6,7 @@
 #include "CATSettingsStandIn.h"
 #include "WebView2StandIn.h"
 #include "WinDesktop.h"
+#include "WinProcessRecord.h"
 #include "afxwin.h"
 
 namespace rq3test {
@@ -20,6 +21,7 @@ void clearHost() {
   catsettings::reset();
   AfxDeleteTempMap();
   win::desktop::reset();
+  win::processes::reset();
 }
 
 }  // namespace

@@ -268,6 +268,11 @@ Installation& Installation::language(const std::string& code) {
   return message("RQ3CAAIHMNoLocalization", "11401", code);
 }
 
+Installation& Installation::program(const std::string& relativePath, const std::string& text) {
+  _programs[slashes(relativePath)] = text;
+  return *this;
+}
+
 Installation& Installation::omit(const std::string& relativePath) {
   _omitted.push_back(slashes(relativePath));
   return *this;
@@ -322,6 +327,11 @@ Installation& Installation::build() {
     }
     writeFile(gatewayScriptPath(), script);
     ::chmod(gatewayScriptPath().c_str(), 0755);
+  }
+
+  for (const auto& [relativePath, text] : _programs) {
+    writeFile(path(relativePath), text);
+    ::chmod(path(relativePath).c_str(), 0755);
   }
 
   if (!_envFiles.count(kVarFile)) {

@@ -17,6 +17,7 @@
 #include "WinCommandLine.h"
 #include "WinHandle.h"
 #include "WinPath.h"
+#include "WinProcessRecord.h"
 
 extern char** environ;
 
@@ -130,11 +131,65 @@ std::string resolveProgram(const std::string& program, DWORD* error) {
   return std::string();
 }
 
+struct Recorder {
+  std::mutex mutex;
+  std::vector<win::processes::Start> starts;
+};
+
+Recorder& recorder() {
+  static Recorder r;
+  return r;
+}
+
+// Records the call whatever its outcome, when it leaves.
+class StartRecord {
+ public:
+  StartRecord(LPCWSTR applicationName, LPCWSTR commandLine, BOOL inheritHandles, DWORD creationFlags,
+              LPCWSTR currentDirectory) {
+    if (applicationName) _start.applicationName = win::utf16ToUtf8(applicationName);
+    if (commandLine) {
+      _start.commandLine = win::utf16ToUtf8(commandLine);
+      for (const auto& a : win::splitCommandLine(commandLine)) _start.arguments.push_back(win::utf16ToUtf8(a));
+    }
+    _start.inheritHandles = inheritHandles != FALSE;
+    _start.creationFlags = creationFlags;
+    if (currentDirectory) _start.currentDirectory = win::utf16ToUtf8(currentDirectory);
+  }
+  ~StartRecord() {
+    if (!_start.started) _start.error = GetLastError();
+    Recorder& r = recorder();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.starts.push_back(_start);
+  }
+  StartRecord(const StartRecord&) = delete;
+  StartRecord& operator=(const StartRecord&) = delete;
+  void succeeded(pid_t pid) {
+    _start.started = true;
+    _start.processId = static_cast<DWORD>(pid);
+  }
+
+ private:
+  win::processes::Start _start;
+};
+
 }  // namespace
+
+std::vector<win::processes::Start> win::processes::started() {
+  Recorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.starts;
+}
+
+void win::processes::reset() {
+  Recorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.starts.clear();
+}
 
 BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
                     BOOL inheritHandles, DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
                     LPSTARTUPINFOW, LPPROCESS_INFORMATION processInformation) {
+  StartRecord record(applicationName, commandLine, inheritHandles, creationFlags, currentDirectory);
   if (environment || (!applicationName && !commandLine)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -195,6 +250,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     return FALSE;
   }
 
+  record.succeeded(pid);
   auto process = std::make_shared<Process>(pid);
   HANDLE hProcess = win::addHandle(process);
   HANDLE hThread = win::addHandle(process);

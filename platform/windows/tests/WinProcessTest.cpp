@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "RQ3TestSupport.h"
 #include "WinBase.h"
 #include "WinCodePage.h"
+#include "WinProcessRecord.h"
 
 namespace {
 
@@ -122,4 +125,36 @@ TEST_F(WinProcessTest, ClosedRunningChildLeavesNoZombie) {
   while (zombieOrAlive(pid) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(zombieOrAlive(pid));
+}
+
+TEST_F(WinProcessTest, EveryStartIsRecordedWithItsArguments) {
+  win::processes::reset();
+  script("tool", "exit 0\n");
+  const std::string line = "\"" + path("tool") + "\" \"a b\" c\\\"d";
+  std::u16string wide = win::utf8ToUtf16(line);
+  std::u16string cwd = win::utf8ToUtf16(dir());
+  STARTUPINFOW si{};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS | CREATE_NO_WINDOW,
+                             nullptr, cwd.c_str(), &si, &pi));
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  PROCESS_INFORMATION none{};
+  EXPECT_FALSE(start(path("missing.exe") + " x", none));
+
+  const auto starts = win::processes::started();
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0].commandLine, line);
+  EXPECT_EQ(starts[0].arguments, (std::vector<std::string>{path("tool"), "a b", "c\"d"}));
+  EXPECT_TRUE(starts[0].inheritHandles);
+  EXPECT_EQ(starts[0].creationFlags, static_cast<DWORD>(DETACHED_PROCESS | CREATE_NO_WINDOW));
+  EXPECT_EQ(starts[0].currentDirectory, dir());
+  EXPECT_TRUE(starts[0].started);
+  EXPECT_EQ(starts[0].processId, pi.dwProcessId);
+  EXPECT_FALSE(starts[1].started);
+  EXPECT_EQ(starts[1].error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(starts[1].arguments, (std::vector<std::string>{path("missing.exe"), "x"}));
+  win::processes::reset();
+  EXPECT_TRUE(win::processes::started().empty());
 }
