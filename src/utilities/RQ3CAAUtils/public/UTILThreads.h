@@ -1,6 +1,7 @@
 // Starting a program as a process.
 #pragma once
 
+#include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "WinTypes.h"
 
@@ -13,4 +14,9 @@ class UTILThreads {
   // limit). `*code` (when given) receives the exit code, or 259 (still active).
   // 0; E_INVALIDARG for an empty command line; E_FAIL when it cannot be started.
   static HRESULT createProcess(const CATUnicodeString& commandLine, bool detached, bool wait, int* code);
+  // The command line whose Windows split gives back exactly these arguments
+  // (program first): each one quoted and escaped as it needs, so that blanks,
+  // quotes, backslashes and shell characters stay inside their argument. A
+  // program name cannot hold a double quote (no Windows file name does).
+  static CATUnicodeString commandLineOf(const CATListValCATUnicodeString& arguments);
 };

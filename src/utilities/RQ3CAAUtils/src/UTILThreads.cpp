@@ -1,5 +1,6 @@
 #include "UTILThreads.h"
 
+#include <string>
 #include <vector>
 
 #include "WinBase.h"
@@ -30,4 +31,53 @@ HRESULT UTILThreads::createProcess(const CATUnicodeString& commandLine, bool det
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   return S_OK;
+}
+
+namespace {
+
+bool needsQuotes(const std::u16string& argument) {
+  return argument.empty() || argument.find_first_of(u" \t\n\v\"") != std::u16string::npos;
+}
+
+// One argument after the program: backslashes are plain unless they come
+// before a double quote, where they and the quote are escaped.
+std::u16string quotedArgument(const std::u16string& argument) {
+  if (!needsQuotes(argument)) return argument;
+  std::u16string out = u"\"";
+  size_t backslashes = 0;
+  for (char16_t c : argument) {
+    if (c == u'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == u'"') {
+      out.append(backslashes * 2 + 1, u'\\');
+    } else {
+      out.append(backslashes, u'\\');
+    }
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, u'\\');  // they precede the closing quote
+  out += u'"';
+  return out;
+}
+
+}  // namespace
+
+CATUnicodeString UTILThreads::commandLineOf(const CATListValCATUnicodeString& arguments) {
+  std::u16string line;
+  for (int i = 1; i <= arguments.Size(); ++i) {
+    const std::u16string argument = arguments[i].GetText16();
+    if (i > 1) {
+      line += u' ';
+      line += quotedArgument(argument);
+    } else {
+      // The program ends at the next quote: backslashes are plain there.
+      line += needsQuotes(argument) ? u"\"" + argument + u"\"" : argument;
+    }
+  }
+  CATUnicodeString text;
+  text.SetText16(line);
+  return text;
 }

@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "RQ3TestSupport.h"
 #include "UTILThreads.h"
+#include "WinCommandLine.h"
 
 namespace {
 
@@ -56,4 +59,32 @@ TEST_F(UTILThreadsTest, Failures) {
   EXPECT_EQ(UTILThreads::createProcess("", false, true, &code), E_INVALIDARG);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(UTILThreads::createProcess(quoted(path("missing.bat")), false, true, &code), E_FAIL);
+}
+
+TEST(UTILThreadsCommandLine, EveryArgumentComesBackWholeFromTheWindowsSplit) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"C:\\KlixV5\\bin\\win_b64\\displayLogFile.bat", "C:\\temp\\backupList"},
+      {"C:\\Program Files\\Klix\\show.bat", "C:\\My Documents\\catia check.log"},
+      {"tool", "a&b|c<d>e^f;g", "%TEMP%", "$(x) `y`"},
+      {"tool", "", "x"},                                            // an empty argument stays one
+      {"tool", "say \"hi\"", "\"", "\\\"", "trail\\", "trail\\ two\\\\"},  // quotes and backslashes
+      {"tool", "C:\\dir\\", "\\\\server\\share\\x y"},
+      {"tool", "tab\there", "new\nline"},
+  };
+  for (const auto& c : cases) {
+    CATListValCATUnicodeString arguments;
+    for (const std::string& a : c) arguments.Append(a.c_str());
+    const CATUnicodeString line = UTILThreads::commandLineOf(arguments);
+    std::vector<std::string> back;
+    for (const std::u16string& a : win::splitCommandLine(line.GetText16())) {
+      CATUnicodeString text;
+      text.SetText16(a);
+      back.push_back(text.CastToCharPtr());
+    }
+    EXPECT_EQ(back, c) << line.CastToCharPtr();
+  }
+  CATListValCATUnicodeString plain;
+  plain.Append("tool");
+  plain.Append("simple");
+  EXPECT_EQ(std::string(UTILThreads::commandLineOf(plain).CastToCharPtr()), "tool simple");  // nothing added
 }
