@@ -15,6 +15,7 @@
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "EnumDocumentType.h"
+#include "EnumLoadedFor.h"
 #include "EnumResultStatus.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "WinTypes.h"
@@ -23,6 +24,7 @@ class CATDocument;
 class CATIADocument;
 class CATIDesignTable;
 class CATIProduct;
+class RQ3CAACache;
 class RQ3CAAToolsSwitchMgt;
 
 class RQ3CAAToolsCommon : public CATBaseUnknown {
@@ -336,6 +338,46 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // The CATIA session's identifier sent with every lock: made once per process.
   CATUnicodeString getCATIA_UUID();
 
+  // ---- PDM metadata: exchange files of the temporary directory
+  // The selection files of the companion ("<Context>", its line, "</Context>",
+  // then "<selection>" blocks of "<partnumber>" and "<filename>" elements) give
+  // two aligned lists, a block's k-th part number with its k-th file name
+  // (empty when the block lacks one). They are deleted after reading unless
+  // the process keeps them, the command is the state-details update or the
+  // debug mode is on.
+
+  // "highlight_v01.txt": three entries per block for the item-revision
+  // highlight and the highlight from the web client, one when anyHighlight,
+  // else refused (E_FAIL, nothing read). Its context lines may be left out.
+  HRESULT readHighlightFile(bool anyHighlight, CATListValCATUnicodeString& contexts,
+                            CATListValCATUnicodeString& partNumbers, CATListValCATUnicodeString& fileNames);
+  // "documentsOfStatusWindow.xml": one entry per block; the context lines must be there.
+  HRESULT readListOfElements(CATUnicodeString& context, CATListValCATUnicodeString& partNumbers,
+                             CATListValCATUnicodeString& fileNames);
+  // The elements of one block; E_FAIL for an element without its closing tag,
+  // a block with neither part number nor file name, or a missing vector.
+  HRESULT readSelectionBalise(const TYPVectorCATUnicodeString& lines, TYPVectorCATUnicodeString* partNumbers,
+                              TYPVectorCATUnicodeString* fileNames);
+  // "CADFilesInSession.txt": the file names of the managed documents in
+  // session, one a line (the old file deleted first).
+  HRESULT writeCADFilesInSessionFile();
+  // The same from the windows of the layout, in order (the web-client window left out).
+  HRESULT writeCADFilesInSessionFileForStateDetails();
+  // The lines of "Data.txt" of the import directory, the text after the last
+  // line end included.
+  HRESULT readDataFile(CATListValCATUnicodeString& lines);
+  // Asks the question of list 11230 and, on Yes, starts the installation's
+  // "displayLogFile.bat" with the file as one argument, detached, without a
+  // shell or inherited handles. The result of the program-directory lookup.
+  HRESULT displayLogFile(const CATUnicodeString& fullFileName);
+  // Show the companion's "backupList" / "catia_check_env.log" (through a
+  // ".txt" copy) when there is one; always 0.
+  HRESULT displayBackupListFile();
+  HRESULT displayCatiaCheckEnvLogFile();
+  // Opens the web-client window or brings it to the front; E_FAIL (message
+  // 11548) without a hosted web client.
+  HRESULT startQuillView();
+
   // ---- PDM metadata: side files, identity, properties, design tables
 
   // Every line of the document's side file ("<file>.dat", else in the staging
@@ -344,10 +386,64 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // there is no side file or it cannot be opened.
   HRESULT readDatTools(CATUnicodeString fileName, const CATUnicodeString& documentIdentity,
                        CATListValCATUnicodeString& lines);
+  // The side file's name for the identity lookups, not tested for existence:
+  // beside the document; for a name without directory, in the reference
+  // directory (export-as-reference names) or in the files directory (its "LFC"
+  // folder when the file is there).
+  HRESULT getDatFileFullFileName(const CATUnicodeString& fileName, CATUnicodeString& sideFile);
+
+  // ---- PDM metadata: identity of documents
+  // A PDM document has a side file naming an item revision. The document name
+  // of a product is its reference's file, or for a component with exactly one
+  // shape representation that representation's file. Names are turned into
+  // physical paths when CATIA uses DLName folders. Identities read through a
+  // cache are read once per cache (the model session's, RQ3CAACache.h).
+
+  // The product's item revision, dataset and named reference, its document name
+  // and whether it exists in the PDM (a side file, or the assembly-configuration
+  // properties of its reference when it has no side file). E_FAIL without a
+  // cache when a side file is found.
+  HRESULT getCorvaneInformations(CATIProduct* product, RQ3CAACache* cache, CATUnicodeString& itemRevUID,
+                                 CATUnicodeString& datasetUID, CATUnicodeString& namedRefUID,
+                                 CATUnicodeString& fileName, unsigned char& existsInCor);
+  // The same for a file name; a missing side file is no failure.
+  HRESULT getCorvaneInformationsFromDatFile(const CATUnicodeString& fileName, RQ3CAACache* cache,
+                                            CATUnicodeString& itemRevUID, CATUnicodeString& datasetUID,
+                                            CATUnicodeString& namedRefUID, unsigned char& existsInCor);
+  // The file (or, for a document not saved yet, its name in the staging
+  // directory, or its "LFC" folder during a life-cycle process) has a side
+  // file; nameUsed: the name whose side file was found.
+  unsigned char isACorElement(CATDocument* document, CATUnicodeString fileName, CATUnicodeString& nameUsed);
+  // The side file names an item revision (positional: a first line; tagged: an
+  // "<ItemRevUID>" line, whatever its value). Fails without side file.
+  HRESULT itemRevUIDExistsInDatFile(CATUnicodeString fileName, CATDocument* document, unsigned char& exists);
+  // The side file's load type is one of "LFC", "consult", "LFCCgr",
+  // "consultCgr", "Cgr" (loadedFor 1 to 5); false, 0, for any other.
+  unsigned char isLoadedForLFCOrConsultOrAsCGR(CATUnicodeString fileName, CATDocument* document,
+                                               EnumLoadedFor& loadedFor);
+  // The product has a PDM identity: its own side file's item revision, or, for
+  // a secondary part, its primary document's. fileName: the document found.
+  unsigned char isValidProduct(CATIProduct* product, RQ3CAACache* cache, CATUnicodeString& fileName);
+  // The nearest father (components and secondary parts looked through) whose
+  // side file names an item revision, counted for the caller, and its document name.
+  HRESULT getPrimaryDocument(CATIProduct* product, RQ3CAACache* cache, CATUnicodeString& fileName,
+                             CATIProduct*& primaryProduct);
   // The product stands for a file of the PDM (or, when foreign files are
   // managed on save, a non-CATIA file to become one) held as its only shape
   // representation.
   unsigned char isAForeignFile(CATIProduct* product);
+  // Before a save of a product with shape representations: which of its shape
+  // files is a PDM file, and whether the product is a foreign file. -11171
+  // (after message 11188 or 11171) when such a file cannot be saved with it;
+  // 11175 for a single file without side file.
+  HRESULT preAnalysisForForeignFile(CATIProduct* product, CATListValCATUnicodeString* shapeFiles,
+                                    unsigned char& foreign);
+  // A part, drawing, process, analysis or product whose file exists.
+  unsigned char isValidDocForRLD(CATDocument* document);
+  // The instance description starts with "SecondaryPart" and, unless the side
+  // file is missing, the item revision is empty.
+  HRESULT isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing, CATUnicodeString itemRevUID,
+                                 unsigned char& isSecondary);
   // A cgr file of CATIA's cache (local or release cache) mapped back to the
   // CATPart, CATShape, model or jt document it stands for; any other name is
   // given back unchanged.

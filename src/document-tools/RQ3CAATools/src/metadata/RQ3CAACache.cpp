@@ -1,6 +1,607 @@
 #include "RQ3CAACache.h"
 
+#include "CATDocument.h"
+#include "CATIADocument.h"
+#include "ENVManager.h"
+#include "JNLManager.h"
+#include "PROCManager.h"
 #include "RQ3CAAConstants.h"
+#include "RQ3CAASideFileFormat.h"
+#include "RQ3CAAToolsCommon.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPMapCATUnicodeStringPVoidIterator.h"
+#include "UTILDLName.h"
+#include "UTILFile.h"
+#include "UTILTime.h"
+#include "WinError.h"
+
+using namespace rq3sidefile;
+
+namespace {
+
+const CATUnicodeString kTagMapClass("TYPMapCATUnicodeStringPVoid");
+const CATUnicodeString kStatusClass("int");
+const CATUnicodeString kDocumentClass("CATDocument");
+const CATUnicodeString kCatalogComp("CatalogComp");
+const CATUnicodeString kMMLAssy("MMLAssy");
+const CATUnicodeString kMML("MML");
+const CATUnicodeString kUnresolved("UNRESOLVED");
+const CATUnicodeString kCATProduct("CATProduct");
+// A side file holds about twenty tags: a tag map needs no more buckets.
+const int kTagMapBuckets = 32;
+const int kCreateSpreadsheetCommand = 12;
+const int kImportCommand = 9;
+
+JNLManager* journal() { return JNLManager::getInstance(); }
+
+bool startsWith(const CATUnicodeString& text, const CATUnicodeString& prefix) {
+  const int n = prefix.GetLengthInChar();
+  return text.GetLengthInChar() >= n && text.SubString(0, n) == prefix;
+}
+
+// The text after the kind word and its one separator character.
+CATUnicodeString filePartAfter(const CATUnicodeString& entry, const CATUnicodeString& kind) {
+  const int skip = kind.GetLengthInChar() + 1;
+  const int length = entry.GetLengthInChar();
+  return length > skip ? entry.SubString(skip, length - skip) : CATUnicodeString();
+}
+
+// A name of the side file completed to a full name: in the directory asked
+// for, unless the cached file's own (other) directory holds it.
+CATUnicodeString completed(const CATUnicodeString& entry, const CATUnicodeString& fullFileName,
+                           const CATUnicodeString& directory) {
+  CATUnicodeString own, file;
+  UTILFile::splitPathAndFileName(fullFileName, own, file);
+  if (own != directory) {
+    const CATUnicodeString beside = joinedPath(own, entry);
+    if (UTILFile::existingFile(beside)) return beside;
+  }
+  return joinedPath(directory, entry);
+}
+
+// The document's CATIA identifier for the identity check of the side file.
+CATUnicodeString identityOf(RQ3CAAToolsCommon& tools, CATDocument* document) {
+  CATUnicodeString identity;
+  if (FAILED(tools.getDocUUID(document, identity))) {
+    journal()->writeMsg("ERROR : getDocUUID is failed.");
+    identity = CATUnicodeString();
+  }
+  return identity;
+}
+
+// Stores a new object under the tag; the object is freed when the map refuses it.
+void storeText(TYPMapCATUnicodeStringPVoid* tagMap, const CATUnicodeString& tag, const CATUnicodeString& text) {
+  auto* value = new CATUnicodeString(text);
+  if (!tagMap->insert(tag, value, kTextClass)) delete value;
+}
+
+// One value line: a text; none or several: a list.
+void storeValues(TYPMapCATUnicodeStringPVoid* tagMap, const CATUnicodeString& tag,
+                 const CATListValCATUnicodeString& values) {
+  if (values.Size() == 1) {
+    storeText(tagMap, tag, values[1]);
+    return;
+  }
+  auto* list = new CATListValCATUnicodeString(values);
+  if (!tagMap->insert(tag, list, kListClass)) delete list;
+}
+
+void deleteValues(TYPMapCATUnicodeStringPVoid* tagMap) {
+  for (TYPMapCATUnicodeStringPVoidIterator it = tagMap->beginIterator(); !it.end(); it.next()) {
+    const CATUnicodeString className = it.getObjectClassName();
+    if (className == kTextClass)
+      delete static_cast<CATUnicodeString*>(it.getObject());
+    else if (className == kListClass)
+      delete static_cast<CATListValCATUnicodeString*>(it.getObject());
+  }
+  tagMap->clear();
+}
+
+}  // namespace
+
+RQ3CAACache::RQ3CAACache()
+    : _p_map_cache(new TYPMapCATUnicodeStringPVoid("MAP_CACHE")),
+      _p_map_of_mf(new TYPMapCATUnicodeStringPVoid("MAP_OF_MF")),
+      _p_map_of_catdocument(new TYPMapCATUnicodeStringPVoid("MAP_OF_CATDOCUMENT")) {}
+
+RQ3CAACache::~RQ3CAACache() {
+  release();
+  delete _p_map_cache;
+  delete _p_map_of_mf;
+  delete _p_map_of_catdocument;
+}
+
+void RQ3CAACache::deleteTagMap(TYPMapCATUnicodeStringPVoid* tagMap) {
+  if (!tagMap) return;
+  deleteValues(tagMap);
+  delete tagMap;
+}
+
+HRESULT RQ3CAACache::release() {
+  for (TYPMapCATUnicodeStringPVoidIterator it = _p_map_cache->beginIterator(); !it.end(); it.next())
+    deleteTagMap(static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject()));
+  _p_map_cache->clear();
+  for (TYPMapCATUnicodeStringPVoidIterator it = _p_map_of_mf->beginIterator(); !it.end(); it.next())
+    delete static_cast<int*>(it.getObject());
+  _p_map_of_mf->clear();
+  _p_map_of_catdocument->clear();
+  return S_OK;
+}
+
+// ---- Filling -------------------------------------------------------------------------
+
+HRESULT RQ3CAACache::addDocument(CATUnicodeString fullFileName, CATDocument* document) {
+  if (!_p_map_cache->find(fullFileName, CATUnicodeString())) {
+    auto* tagMap = new TYPMapCATUnicodeStringPVoid("p_MapStructure", kTagMapBuckets);
+    readDataInDATFile(fullFileName, tagMap, document);  // nothing read still makes an entry
+    if (!_p_map_cache->insert(fullFileName, tagMap, kTagMapClass)) deleteTagMap(tagMap);
+  }
+  if (document && !_p_map_of_catdocument->find(fullFileName, CATUnicodeString()))
+    _p_map_of_catdocument->insert(fullFileName, document, kDocumentClass);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const CATUnicodeString& newName) {
+  if (oldName == newName) return S_OK;
+  struct Moved {
+    TYPMapCATUnicodeStringPVoid* map;
+    const CATUnicodeString& className;
+  };
+  for (const Moved& m : {Moved{_p_map_cache, kTagMapClass}, Moved{_p_map_of_mf, kStatusClass},
+                         Moved{_p_map_of_catdocument, kDocumentClass}}) {
+    void* object = m.map->find(oldName, CATUnicodeString());
+    if (!object) continue;
+    m.map->erase(oldName);
+    if (!m.map->find(newName, CATUnicodeString()) && m.map->insert(newName, object, m.className)) continue;
+    // The new name keeps its own entry: the old one belongs to nobody now.
+    if (m.map == _p_map_cache)
+      deleteTagMap(static_cast<TYPMapCATUnicodeStringPVoid*>(object));
+    else if (m.map == _p_map_of_mf)
+      delete static_cast<int*>(object);
+  }
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::readDataInDATFile(CATUnicodeString fullFileName, TYPMapCATUnicodeStringPVoid*& tagMap,
+                                       CATDocument* document) {
+  CATListValCATUnicodeString positionalTags, taggedTags;
+  for (const CATUnicodeString* tag : {&kItemId, &kItemRevId, &kItemRevName, &kDatasetUID, &kDatasetVersion,
+                                      &kLoadType, &kDatasetType, &kLocalLastModDate, &kDbLastModDate})
+    positionalTags.Append(*tag);
+  for (const CATUnicodeString* tag : {&kItemRevUID, &kDatasetUID, &kNamedRefUID, &kLoadType, &kLocalLastModDate})
+    taggedTags.Append(*tag);
+
+  CATUnicodeString directory, fileName;
+  UTILFile::splitPathAndFileName(fullFileName, directory, fileName);
+  RQ3CAAToolsCommon tools;
+
+  if (!directory.IsNull() || !document) {
+    CATListValCATUnicodeString lines;
+    if (FAILED(tools.readDatTools(fullFileName, identityOf(tools, document), lines))) {
+      journal()->writeMsg("Modified Status to New Case 1 for %s ", fullFileName.CastToCharPtr());
+      recordStatus(fullFileName, MODIFIED_FLAG_NEW);
+      return E_FAIL;
+    }
+    return fillDatMapFromStringList(directory, fileName, fullFileName, document, lines, positionalTags,
+                                    taggedTags, tagMap);
+  }
+
+  // A document not saved yet: the side file of its name may wait in the staging directory.
+  ENVManager* env = ENVManager::getInstance();
+  PROCManager* process = PROCManager::getInstance();
+  const int command = process ? process->get_command() : 0;
+  if (env && process && !env->get_catia_pn_manual_input() && command != kCreateSpreadsheetCommand &&
+      command != kImportCommand) {
+    CATUnicodeString staged = joinedPath(env->getStagingDirectory(), fullFileName);
+    if (env->getCATIAIsUsingDLName()) {
+      CATUnicodeString physical;
+      if (FAILED(UTILDLName::getPhysicalPathFromDLName(staged, physical)))
+        journal()->writeMsg("ERROR : getPhysicalPathFromDLName is failed.");
+      else
+        staged = physical;
+    }
+    if (UTILFile::existingFile(staged + _CteDOT_DAT) && !UTILFile::existingFile(staged)) {
+      CATListValCATUnicodeString lines;
+      if (SUCCEEDED(tools.readDatTools(staged, identityOf(tools, document), lines)))
+        fillDatMapFromStringList(directory, fileName, fullFileName, document, lines, positionalTags, taggedTags,
+                                 tagMap);
+    }
+  }
+  recordStatus(fullFileName, MODIFIED_FLAG_NEW);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory, const CATUnicodeString&,
+                                              const CATUnicodeString& fullFileName, CATDocument* document,
+                                              const CATListValCATUnicodeString& lines,
+                                              const CATListValCATUnicodeString& positionalTags,
+                                              const CATListValCATUnicodeString& taggedTags,
+                                              TYPMapCATUnicodeStringPVoid*& tagMap) {
+  deleteValues(tagMap);
+  const CATUnicodeString layout = version(lines);
+  CATUnicodeString localDate;
+  if (layout == kPositionalVersion) {
+    for (int i = 1; i <= positionalTags.Size(); ++i) storeText(tagMap, positionalTags[i], positionalValue(lines, i));
+    localDate = positionalValue(lines, 8);
+  } else {
+    for (int i = 1; i <= taggedTags.Size(); ++i) storeText(tagMap, taggedTags[i], valueAfter(lines, taggedTags[i]));
+    localDate = valueAfter(lines, taggedTags[5]);
+  }
+  storeText(tagMap, kDatFileVersion, layout);
+
+  HRESULT rc = S_OK;
+  const char* name = fullFileName.CastToCharPtr();
+  if (localDate.IsNull()) {
+    journal()->writeMsg("Modified Status to New Case 2 for %s ", name);
+    recordStatus(fullFileName, MODIFIED_FLAG_NEW);
+  } else if (directory.IsNull()) {
+    journal()->writeMsg("Modified Status to Modified for %s (dynamic seed)", name);
+    recordStatus(fullFileName, MODIFIED_FLAG_MODIFIED);
+  } else if (UTILTime::compareFileTime(fullFileName, localDate.CastToCharPtr()) == 0) {
+    bool unsaved = false;
+    if (document) {
+      CATIADocument* automation = nullptr;
+      rc = document->QueryInterface(IID_CATIADocument, reinterpret_cast<void**>(&automation));
+      if (SUCCEEDED(rc) && automation) {
+        CAT_VARIANT_BOOL saved = VARIANT_TRUE;
+        rc = automation->get_Saved(saved);
+        unsaved = saved == VARIANT_FALSE;
+        automation->Release();
+      } else if (SUCCEEDED(rc)) {
+        rc = E_NOINTERFACE;
+      }
+    }
+    if (FAILED(rc)) {
+      // Whether the engineer changed it cannot be told: no status, the file reads as new.
+    } else if (unsaved) {
+      journal()->writeMsg("Modified Status to Modified Case 2 for %s ", name);
+      recordStatus(fullFileName, MODIFIED_FLAG_MODIFIED);
+    } else {
+      journal()->writeMsg("Modified Status to Not Modified for %s ", name);
+      recordStatus(fullFileName, MODIFIED_FLAG_NOT_MODIFIED);
+    }
+  } else {
+    journal()->writeMsg("Modified Status to Modified Case 1 for %s ", name);
+    recordStatus(fullFileName, MODIFIED_FLAG_MODIFIED);
+  }
+
+  for (const CATUnicodeString* tag : {&kConfiguration, &kLinkedDocs, &kDTFiles, &kDTSheets, &kDTCfgs,
+                                      &kDTCfgCksums, &kStructLastModDate, &kCORSkippedOcc}) {
+    const int open = lines.Locate(*tag);
+    if (open == 0) continue;
+    const int close = lines.Locate(closingTag(*tag), open);
+    CATListValCATUnicodeString values;
+    for (int i = open + 1; close > 0 && i < close; ++i) values.Append(lines[i]);
+    storeValues(tagMap, *tag, values);
+  }
+
+  const int open = lines.Locate(kDTMaps);
+  const int close = open > 0 ? lines.Locate(closingTag(kDTMaps), open) : 0;
+  if (open > 0 && close > open + 1) {
+    const CATUnicodeString blockEnd = closingTag(kDTMap);
+    CATListValCATUnicodeString blocks;
+    CATUnicodeString block;
+    bool inBlock = false;
+    for (int i = open + 1; i < close; ++i) {
+      const CATUnicodeString& line = lines[i];
+      if (!inBlock) {
+        if (line == kDTMap) {
+          inBlock = true;
+          block = CATUnicodeString();
+        }
+      } else if (line == blockEnd) {
+        blocks.Append(block);
+        inBlock = false;
+      } else {
+        block += "!!!";
+        block += line;
+      }
+    }
+    storeValues(tagMap, kDTMaps, blocks);
+  }
+  return rc;
+}
+
+void RQ3CAACache::recordStatus(const CATUnicodeString& fullFileName, EnumModifiedFlag status) {
+  if (_p_map_of_mf->find(fullFileName, CATUnicodeString())) return;
+  int* value = new int(status);
+  if (!_p_map_of_mf->insert(fullFileName, value, kStatusClass)) delete value;
+}
+
+// ---- Status --------------------------------------------------------------------------
+
+HRESULT RQ3CAACache::getModifiedStatus(const CATUnicodeString& fullFileName, EnumModifiedFlag& status) {
+  const int* recorded = static_cast<int*>(_p_map_of_mf->find(fullFileName, kStatusClass));
+  status = recorded ? static_cast<EnumModifiedFlag>(*recorded) : MODIFIED_FLAG_NEW;
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getModifiedStatus(const CATUnicodeString& fullFileName, EnumModifiedFlag& status,
+                                       CATDocument*& document) {
+  getModifiedStatus(fullFileName, status);
+  document = static_cast<CATDocument*>(_p_map_of_catdocument->find(fullFileName, kDocumentClass));
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::isModified(const CATUnicodeString& fullFileName, unsigned char& modified) {
+  EnumModifiedFlag status;
+  getModifiedStatus(fullFileName, status);
+  modified = status == MODIFIED_FLAG_MODIFIED;
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::isNew(const CATUnicodeString& fullFileName, unsigned char& isNew) {
+  EnumModifiedFlag status;
+  getModifiedStatus(fullFileName, status);
+  isNew = status == MODIFIED_FLAG_NEW;
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::isOpen(const CATUnicodeString& fullFileName, unsigned char& open) {
+  EnumModifiedFlag status;
+  getModifiedStatus(fullFileName, status);
+  open = status == MODIFIED_FLAG_NOT_MODIFIED;
+  return S_OK;
+}
+
+unsigned char RQ3CAACache::isInCache(const CATUnicodeString& fullFileName) {
+  return _p_map_cache->find(fullFileName, CATUnicodeString()) ? 1 : 0;
+}
+
+HRESULT RQ3CAACache::fileHasCache(const CATUnicodeString& fullFileName, unsigned char* hasCache) {
+  if (hasCache) *hasCache = isInCache(fullFileName);
+  return S_OK;
+}
+
+// ---- Values --------------------------------------------------------------------------
+
+TYPMapCATUnicodeStringPVoid* RQ3CAACache::tagMapOf(const CATUnicodeString& fullFileName) {
+  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_map_cache->find(fullFileName, kTagMapClass));
+}
+
+const CATUnicodeString* RQ3CAACache::textAt(const CATUnicodeString& fullFileName, const CATUnicodeString& tag) {
+  TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
+  return tagMap ? static_cast<const CATUnicodeString*>(tagMap->find(tag, kTextClass)) : nullptr;
+}
+
+HRESULT RQ3CAACache::getDataAtLine(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
+                                   CATUnicodeString& value) {
+  value = CATUnicodeString();
+  TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
+  if (!tagMap) {
+    journal()->writeMsg("failed to get file name [%s]", fullFileName.CastToCharPtr());
+    return S_OK;
+  }
+  const auto* text = static_cast<const CATUnicodeString*>(tagMap->find(tag, kTextClass));
+  if (text)
+    value = *text;
+  else
+    journal()->writeMsg("failed to get line [%s]", tag.CastToCharPtr());
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getDataListAtLine(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
+                                       CATListValCATUnicodeString& values) {
+  values.RemoveAll();
+  TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
+  if (!tagMap) return E_FAIL;
+  if (const auto* text = static_cast<const CATUnicodeString*>(tagMap->find(tag, kTextClass))) {
+    if (!text->IsNull()) values.Append(*text);
+    return S_OK;
+  }
+  if (const auto* list = static_cast<const CATListValCATUnicodeString*>(tagMap->find(tag, kListClass))) {
+    values = *list;
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
+HRESULT RQ3CAACache::firstValue(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
+                                const char* what, CATUnicodeString& value) {
+  value = CATUnicodeString();
+  CATListValCATUnicodeString values;
+  if (FAILED(getDataListAtLine(fullFileName, tag, values)))
+    journal()->writeMsg("%s balise in cache file is NULL for file [%s]", what, fullFileName.CastToCharPtr());
+  else if (values.Size() == 0 || values[1].IsNull())
+    journal()->writeMsg("%s balise in cache file is empty for file [%s]", what, fullFileName.CastToCharPtr());
+  else
+    value = values[1];
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getItemRevUID(const CATUnicodeString& fullFileName, CATUnicodeString& itemRevUID) {
+  return firstValue(fullFileName, kItemRevUID, "ItemRevUID", itemRevUID);
+}
+
+HRESULT RQ3CAACache::getDatasetUID(const CATUnicodeString& fullFileName, CATUnicodeString& datasetUID) {
+  return firstValue(fullFileName, kDatasetUID, "DatasetUID", datasetUID);
+}
+
+HRESULT RQ3CAACache::getCacheLastModifiedDate(const CATUnicodeString& fullFileName, CATUnicodeString& date) {
+  return getDataAtLine(fullFileName, kLocalLastModDate, date);
+}
+
+HRESULT RQ3CAACache::getBVRDate(const CATUnicodeString& fullFileName, CATUnicodeString& date) {
+  CATListValCATUnicodeString values;
+  getDataListAtLine(fullFileName, kStructLastModDate, values);
+  date = values.Size() > 0 ? values[1] : CATUnicodeString();
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getConfiguration(const CATUnicodeString& fullFileName, CATListValCATUnicodeString& values) {
+  getDataListAtLine(fullFileName, kConfiguration, values);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getSkippedOccList(const CATUnicodeString& fullFileName, CATListValCATUnicodeString& values) {
+  getDataListAtLine(fullFileName, kCORSkippedOcc, values);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getDesignTableSheets(const CATUnicodeString& fullFileName,
+                                          CATListValCATUnicodeString& values) {
+  getDataListAtLine(fullFileName, kDTSheets, values);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getDesignTableConfigs(const CATUnicodeString& fullFileName,
+                                           CATListValCATUnicodeString& values) {
+  getDataListAtLine(fullFileName, kDTCfgs, values);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getDesignTableCksums(const CATUnicodeString& fullFileName,
+                                          CATListValCATUnicodeString& values) {
+  getDataListAtLine(fullFileName, kDTCfgCksums, values);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getDesignTableMaps(const CATUnicodeString& fullFileName, CATListValCATUnicodeString& values) {
+  getDataListAtLine(fullFileName, kDTMaps, values);
+  return S_OK;
+}
+
+// ---- Files named by the side file ------------------------------------------------------
+
+HRESULT RQ3CAACache::getDesignTableFiles(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
+                                         CATListValCATUnicodeString& files) {
+  CATListValCATUnicodeString entries;
+  getDataListAtLine(fullFileName, kDTFiles, entries);
+  files.RemoveAll();
+  for (int i = 1; i <= entries.Size(); ++i) files.Append(completed(entries[i], fullFileName, directory));
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getLinkedDoc(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
+                                  CATListValCATUnicodeString& files) {
+  CATListValCATUnicodeString entries;
+  getDataListAtLine(fullFileName, kLinkedDocs, entries);
+  files.RemoveAll();
+  for (int i = 1; i <= entries.Size(); ++i) files.Append(completed(entries[i], fullFileName, directory));
+  return S_OK;
+}
+
+void RQ3CAACache::linkedOfKind(const CATUnicodeString& fullFileName, const CATUnicodeString& kind,
+                               bool notAssembly, CATListValCATUnicodeString& files) {
+  CATListValCATUnicodeString entries;
+  getDataListAtLine(fullFileName, kLinkedDocs, entries);
+  files.RemoveAll();
+  for (int i = 1; i <= entries.Size(); ++i) {
+    const CATUnicodeString& entry = entries[i];
+    if (!startsWith(entry, kind) || (notAssembly && entry.SearchSubString(kMMLAssy) >= 0)) continue;
+    const CATUnicodeString file = filePartAfter(entry, kind);
+    if (!file.IsNull()) files.Append(file);  // a kind word alone names no file
+  }
+}
+
+HRESULT RQ3CAACache::getLinkedMMLAssyDoc(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
+                                         CATListValCATUnicodeString& files) {
+  linkedOfKind(fullFileName, kMMLAssy, false, files);
+  for (int i = 1; i <= files.Size(); ++i) files.Replace(i, completed(files[i], fullFileName, directory));
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getLinkedMMLDoc(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
+                                     CATListValCATUnicodeString& files) {
+  linkedOfKind(fullFileName, kMML, true, files);
+  for (int i = 1; i <= files.Size(); ++i) files.Replace(i, completed(files[i], fullFileName, directory));
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getLinkedUnresolvedDoc(const CATUnicodeString& fullFileName,
+                                            CATListValCATUnicodeString& files) {
+  linkedOfKind(fullFileName, kUnresolved, false, files);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::hasLinkedUnresolvedDoc(const CATUnicodeString& fullFileName, unsigned char& hasUnresolved) {
+  hasUnresolved = 0;
+  CATListValCATUnicodeString entries;
+  getDataListAtLine(fullFileName, kLinkedDocs, entries);
+  for (int i = 1; i <= entries.Size() && !hasUnresolved; ++i) hasUnresolved = startsWith(entries[i], kUnresolved);
+  if (hasUnresolved) journal()->writeMsg("file [%s] has unresolved context", fullFileName.CastToCharPtr());
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getExistingMMLAssyContextDocName(const CATUnicodeString& fullFileName,
+                                                      CATUnicodeString& fileName) {
+  fileName = CATUnicodeString();
+  CATListValCATUnicodeString contexts;
+  linkedOfKind(fullFileName, kMMLAssy, false, contexts);
+  for (int i = 1; i <= contexts.Size(); ++i) {
+    if (UTILFile::getExtension(contexts[i]).Compare(kCATProduct) != 0) {
+      fileName = contexts[i];
+      break;
+    }
+  }
+  return S_OK;
+}
+
+// ---- Kinds ---------------------------------------------------------------------------
+
+unsigned char RQ3CAACache::isCatalogComp(const CATUnicodeString& fullFileName) {
+  const CATUnicodeString* loadType = textAt(fullFileName, kLoadType);
+  return loadType && *loadType == kCatalogComp ? 1 : 0;
+}
+
+unsigned char RQ3CAACache::isDesignTable(const CATUnicodeString& fullFileName) {
+  TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
+  if (!tagMap) {
+    journal()->writeMsg("failed to get file name [%s]", fullFileName.CastToCharPtr());
+    return 0;
+  }
+  const CATUnicodeString any;
+  return tagMap->find(kDTSheets, any) && tagMap->find(kDTCfgs, any) && tagMap->find(kDTCfgCksums, any) ? 1 : 0;
+}
+
+HRESULT RQ3CAACache::getAttributeList(const CATUnicodeString& fullFileName,
+                                      CATListValCATUnicodeString& attributes) {
+  auto text = [&](const CATUnicodeString& tag) {
+    const CATUnicodeString* value = textAt(fullFileName, tag);
+    return value ? *value : CATUnicodeString();
+  };
+  auto add = [&](const CATUnicodeString& name, const CATUnicodeString& value) {
+    if (value.IsNull()) return;
+    attributes.Append(name);
+    attributes.Append(value);
+  };
+  CATUnicodeString partNumber;
+  if (text(kDatFileVersion) == kPositionalVersion) {
+    const CATUnicodeString item = text(kItemId), revision = text(kItemRevId);
+    add(_CteDEFINITION, item);
+    add(_CteREVISION, revision);
+    add(_CteQOF_ITEM_REV_NAME, text(kItemRevName));
+    add(_CteQOF_DATASET_UID, text(kDatasetUID));
+    add(_CteQOF_DATASET_LAST_VERSION, text(kDatasetVersion));
+    if (!item.IsNull() && !revision.IsNull()) partNumber = item + "_" + revision;
+  } else {
+    add(_CteITEM_REV_UID, text(kItemRevUID));
+    add(_CteQOF_DATASET_UID, text(kDatasetUID));
+    add(_CteNAMED_REF_UID, text(kNamedRefUID));
+  }
+  if (partNumber.IsNull()) {
+    CATUnicodeString directory, fileName;
+    UTILFile::splitPathAndFileName(fullFileName, directory, fileName);
+    UTILFile::getFileNameWithoutExtension(fileName, partNumber);
+  }
+  attributes.Append(_CtePART_NUMBER);
+  attributes.Append(partNumber);
+  return S_OK;
+}
+
+// ---- File times and cache file names ---------------------------------------------------
+
+HRESULT RQ3CAACache::getLastModificationDateOnFile(const char* path, int* seconds) {
+  if (seconds) *seconds = UTILFile::getLastModificationDateOnFile(path);
+  return S_OK;
+}
+
+HRESULT RQ3CAACache::getLocalLastModifiedDate(const CATUnicodeString& fullFileName, CATUnicodeString& date) {
+  int seconds = -1;
+  getLastModificationDateOnFile(fullFileName.CastToCharPtr(), &seconds);
+  date.BuildFromNum(seconds, "%d");
+  return S_OK;
+}
 
 unsigned char RQ3CAACache::cgrFileNameContainsLastModificationDateField(CATUnicodeString fileName) {
   const CATUnicodeString& pattern = _CteCGR_DATE_SUFFIX;

@@ -11,9 +11,11 @@
 #include "RQ3CAACache.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAADebugOptions.h"
+#include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsAssyConfig.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsExportAsReference.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
@@ -22,32 +24,17 @@
 
 using rq3tools::journal;
 using rq3tools::Trace;
+using namespace rq3sidefile;
 
 namespace {
 
-const CATUnicodeString kDatFileVersion("<DatFileVersion>");
-const CATUnicodeString kDatFileVersionEnd("</DatFileVersion>");
-const CATUnicodeString kCatiaUUID("<CatiaUUID>");
-const CATUnicodeString kItemRevUID("<ItemRevUID>");
 const CATUnicodeString kNoUUID("0_0_0_0");
+const CATUnicodeString kLFC("LFC");
 const char* const kLongPathPrefix = "\\\\?\\";
 const int kCreateSpreadsheetCommand = 12;
 const int kImportCommand = 9;
 
 bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
-// The directory and a name joined by one separator.
-CATUnicodeString joined(const CATUnicodeString& directory, const CATUnicodeString& name) {
-  const int length = directory.GetLengthInChar();
-  if (length > 0 && isSeparator(directory.GetChar(length - 1))) return directory + name;
-  return directory + UTILFile::getPathSeparator() + name;
-}
-
-// The entry after the first entry equal to the tag; empty when there is none.
-CATUnicodeString valueAfter(const CATListValCATUnicodeString& lines, const CATUnicodeString& tag) {
-  const int at = lines.Locate(tag);
-  return at > 0 && at < lines.Size() ? lines[at + 1] : CATUnicodeString();
-}
 
 bool startsWith(const CATUnicodeString& text, const CATUnicodeString& prefix) {
   return text.GetLengthInChar() >= prefix.GetLengthInChar() &&
@@ -102,10 +89,34 @@ bool documentDirectoryOf(const CATUnicodeString& rest, CATUnicodeString& directo
 }
 
 CATUnicodeString cacheRoot(const CATUnicodeString& cacheDirectory) {
-  return joined(cacheDirectory, _CteCGR) + UTILFile::getPathSeparator();
+  return joinedPath(cacheDirectory, _CteCGR) + UTILFile::getPathSeparator();
 }
 
 }  // namespace
+
+HRESULT RQ3CAAToolsCommon::getDatFileFullFileName(const CATUnicodeString& fileName,
+                                                  CATUnicodeString& sideFile) {
+  Trace trace("getDatFileFullFileName");
+  sideFile = fileName + _CteDOT_DAT;
+  CATUnicodeString directory, name;
+  UTILFile::splitPathAndFileName(fileName, directory, name);
+  if (!directory.IsNull()) return trace.end(S_OK);
+  ENVManager* env = ENVManager::getInstance();
+  if (!env) {
+    trace.error(9002, "p_env");
+    return trace.end(E_FAIL);
+  }
+  unsigned char reference = 0;
+  RQ3CAAToolsExportAsReference().isAnExportAsReference(fileName, reference);
+  if (reference) {
+    sideFile = env->getReferencePath() + fileName + _CteDOT_DAT;
+    return trace.end(S_OK);
+  }
+  const CATUnicodeString files = env->getFilesDirectory();
+  const CATUnicodeString lifeCycle = files + kLFC + UTILFile::getPathSeparator() + fileName + _CteDOT_DAT;
+  sideFile = UTILFile::existingFile(lifeCycle) ? lifeCycle : files + fileName + _CteDOT_DAT;
+  return trace.end(S_OK);
+}
 
 HRESULT RQ3CAAToolsCommon::readDatTools(CATUnicodeString fileName, const CATUnicodeString& documentIdentity,
                                         CATListValCATUnicodeString& lines) {
@@ -137,7 +148,7 @@ HRESULT RQ3CAAToolsCommon::readDatTools(CATUnicodeString fileName, const CATUnic
       const int command = process ? process->get_command() : 0;
       if (directory.IsNull() && !env->get_catia_pn_manual_input() && command != kCreateSpreadsheetCommand &&
           command != kImportCommand) {
-        const CATUnicodeString staged = joined(env->getStagingDirectory(), file);
+        const CATUnicodeString staged = joinedPath(env->getStagingDirectory(), file);
         const CATUnicodeString stagedSideFile = staged + _CteDOT_DAT;
         if (UTILFile::existingFile(stagedSideFile) && !UTILFile::existingFile(staged)) {
           name = staged;
@@ -193,10 +204,7 @@ unsigned char RQ3CAAToolsCommon::isAForeignFile(CATIProduct* product) {
   getMasterShapeRepresentationPathName(product, path);
   CATListValCATUnicodeString lines;
   if (SUCCEEDED(readDatTools(path, CATUnicodeString(), lines))) {
-    if (valueAfter(lines, kDatFileVersion) == "0")
-      foreign = lines.Size() >= 1 && !lines[1].IsNull();
-    else
-      foreign = lines.Locate(kItemRevUID) > 0;
+    foreign = namesAnItemRevision(lines);
   } else {
     journal()->writeMsg("readDatTools returns failed for :  %s ", path.CastToCharPtr());
     ENVManager* env = ENVManager::getInstance();
@@ -266,6 +274,6 @@ HRESULT RQ3CAAToolsCommon::extractFileNameFromCacheFileName(CATUnicodeString cac
       directory.SubString(root.GetLengthInChar(), directory.GetLengthInChar() - root.GetLengthInChar());
   CATUnicodeString documentDirectory;
   const bool mapped = documentDirectoryOf(rest, documentDirectory);
-  if (mapped) fileName = joined(documentDirectory, base);
+  if (mapped) fileName = joinedPath(documentDirectory, base);
   return trace.end(S_OK);
 }

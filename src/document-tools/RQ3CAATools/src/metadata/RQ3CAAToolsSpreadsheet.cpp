@@ -3,15 +3,24 @@
 #include "EMHManager.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPMapCATUnicodeStringPVoidIterator.h"
 #include "UTILFile.h"
 #include "WinCRT.h"
 #include "WinError.h"
 
 const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteCLASS_NAME("RQ3CAAToolsSpreadsheet::");
 const int RQ3CAAToolsSpreadsheet::_CteMENU_GEO_COMPUTE_OPTION_INDEX = 4;
+const int RQ3CAAToolsSpreadsheet::_CteMENU_MAIN_BODY_OPTION_INDEX = 9;
 const int RQ3CAAToolsSpreadsheet::_CteMENU_MGTHIDESHOW_OPTION_INDEX = 10;
+const int RQ3CAAToolsSpreadsheet::_CteOPTS_MAIN_BODY_INDEX = 1;
 const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_MENU_START("<menu>");
 const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_MENU_END("</menu>");
+const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_DOC_START("<doc>");
+const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_OPTS_START("<opts>");
+const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_OPTS_END("</opts>");
+const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_MAIN_BODY_ONLY_START("<main_body_only>");
+const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_MAIN_BODY_ONLY_END("</main_body_only>");
 
 namespace {
 
@@ -22,6 +31,20 @@ bool nextLine(FILE* stream, CATUnicodeString& line) {
   if (buffer[0] == '\0' && feof(stream)) return false;
   line = buffer;
   return true;
+}
+
+// Reads forward to the line equal to the tag; false at the end of the file.
+bool skipTo(FILE* stream, const CATUnicodeString& tag) {
+  CATUnicodeString line;
+  while (nextLine(stream, line))
+    if (line == tag) return true;
+  return false;
+}
+
+void deleteValues(TYPMapCATUnicodeStringPVoid& map) {
+  for (TYPMapCATUnicodeStringPVoidIterator it = map.beginIterator(); !it.end(); it.next())
+    delete static_cast<CATUnicodeString*>(it.getObject());
+  map.clear();
 }
 
 }  // namespace
@@ -68,4 +91,57 @@ HRESULT RQ3CAAToolsSpreadsheet::readBaliseInfos(FILE* stream, const CATUnicodeSt
   }
   lines.RemoveAll();
   return E_FAIL;
+}
+
+HRESULT RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(TYPMapCATUnicodeStringPVoid& mainBodyOptions) {
+  const CATUnicodeString context = _CteCLASS_NAME + "getCATPartMainBodyOption";
+  JNLManager* journal = JNLManager::getInstance();
+  journal->writeFunctionBegin(context.CastToCharPtr());
+  mainBodyOptions.clear();
+  ENVManager* env = ENVManager::getInstance();
+  const CATUnicodeString importDirectory = env ? env->getImportPath() : CATUnicodeString();
+  const CATUnicodeString path = env ? env->getSpreadSheetPath() : CATUnicodeString();
+  FILE* stream = win_fopen(path.CastToCharPtr(), "r");
+  if (!stream) {
+    journal->writeMsg("Cannot open file %s", path.CastToCharPtr());
+    journal->writeFunctionEnd(context.CastToCharPtr(), E_FAIL);
+    return E_FAIL;
+  }
+
+  HRESULT rc = S_OK;
+  CATUnicodeString line;
+  CATListValCATUnicodeString menu;
+  if (!nextLine(stream, line) || line != _CteBALISE_MENU_START) {
+    journal->writeMsg("Invalid spreadsheet format");
+    rc = E_FAIL;
+  } else {
+    rc = readBaliseInfos(stream, _CteBALISE_MENU_END, menu);
+  }
+  const CATUnicodeString byDefault =
+      menu.Size() >= _CteMENU_MAIN_BODY_OPTION_INDEX ? menu[_CteMENU_MAIN_BODY_OPTION_INDEX] : CATUnicodeString();
+
+  // The searches go forward whatever lies between: a block without its options
+  // takes those of the next block that has them.
+  CATUnicodeString name;
+  while (SUCCEEDED(rc) && skipTo(stream, _CteBALISE_DOC_START) && nextLine(stream, name)) {
+    if (!UTILFile::isACATPart(name) || mainBodyOptions.find(name, CATUnicodeString())) continue;
+    if (!skipTo(stream, _CteBALISE_OPTS_START)) break;
+    if (!skipTo(stream, _CteBALISE_MAIN_BODY_ONLY_START)) {
+      journal->writeMsg("There is non balise main_body_only for [%s]", (importDirectory + name).CastToCharPtr());
+      break;
+    }
+    CATListValCATUnicodeString block;
+    rc = readBaliseInfos(stream, _CteBALISE_MAIN_BODY_ONLY_END, block);
+    if (FAILED(rc)) {
+      journal->writeMsg("Invalid spreadsheet format");
+      deleteValues(mainBodyOptions);
+      break;
+    }
+    auto* value = new CATUnicodeString(block.Size() >= _CteOPTS_MAIN_BODY_INDEX ? block[_CteOPTS_MAIN_BODY_INDEX]
+                                                                                : byDefault);
+    if (!mainBodyOptions.insert(name, value, "CATUnicodeString")) delete value;
+  }
+  fclose(stream);
+  journal->writeFunctionEnd(context.CastToCharPtr(), rc);
+  return rc;
 }
