@@ -1,0 +1,381 @@
+// The side-file cache of a model session: both layouts read into it with
+// every getter answering, the modified status of each document, linked
+// documents of each kind, renamed entries, and the attribute list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CATDocument.h"
+#include "CATModelStandIn.h"
+#include "RQ3CAACache.h"
+#include "ToolsTestWorld.h"
+#include "WinError.h"
+
+namespace {
+
+// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
+const long long kDelivered = 1709635327;
+const std::string kDate = std::to_string(kDelivered);
+
+std::string tagged(const std::string& body) { return "<DatFileVersion>\n1\n</DatFileVersion>\n" + body; }
+std::string deliveredAt(const std::string& date) { return tagged("<LocalLastModDate>\n" + date + "\n"); }
+
+class RQ3CAACacheTest : public ToolsTestWorld {
+ protected:
+  std::string at(const std::string& name) const { return cad() + "/" + name; }
+  std::string staging() const { return text(ENVManager::getInstance()->getStagingDirectory()); }
+  static std::vector<std::string> texts(const CATListValCATUnicodeString& list) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= list.Size(); ++i) out.push_back(text(list[i]));
+    return out;
+  }
+  typedef HRESULT (RQ3CAACache::*ListGetter)(const CATUnicodeString&, CATListValCATUnicodeString&);
+  std::vector<std::string> list(ListGetter getter, const std::string& file) {
+    CATListValCATUnicodeString values;
+    values.Append("stale");
+    EXPECT_EQ((cache.*getter)(file.c_str(), values), S_OK);
+    return texts(values);
+  }
+  typedef HRESULT (RQ3CAACache::*FileGetter)(const CATUnicodeString&, const CATUnicodeString&,
+                                             CATListValCATUnicodeString&);
+  std::vector<std::string> files(FileGetter getter, const std::string& file, const std::string& directory) {
+    CATListValCATUnicodeString values;
+    values.Append("stale");
+    EXPECT_EQ((cache.*getter)(file.c_str(), directory.c_str(), values), S_OK);
+    return texts(values);
+  }
+  typedef HRESULT (RQ3CAACache::*TextGetter)(const CATUnicodeString&, CATUnicodeString&);
+  std::string value(TextGetter getter, const std::string& file) {
+    CATUnicodeString out = "stale";
+    EXPECT_EQ((cache.*getter)(file.c_str(), out), S_OK);
+    return text(out);
+  }
+  std::string line(const std::string& file, const std::string& tag) {
+    CATUnicodeString out = "stale";
+    EXPECT_EQ(cache.getDataAtLine(file.c_str(), tag.c_str(), out), S_OK);
+    return text(out);
+  }
+  int status(const std::string& file) {
+    EnumModifiedFlag flag = MODIFIED_FLAG_NOT_MODIFIED;
+    EXPECT_EQ(cache.getModifiedStatus(file.c_str(), flag), S_OK);
+    return flag;
+  }
+  std::vector<std::string> attributes(const std::string& file) {
+    CATListValCATUnicodeString out;
+    out.Append("kept");
+    EXPECT_EQ(cache.getAttributeList(file.c_str(), out), S_OK);
+    return texts(out);
+  }
+
+  RQ3CAACache cache;
+};
+
+TEST_F(RQ3CAACacheTest, APositionalSideFileReadIntoTheCache) {
+  rq3test::writeFile(at("Bracket.CATPart.dat"),
+                     "P100\nA\nBracket rev A\nDS-1\n3\nconsult\nCATPart\n" + kDate +
+                         "\n2024/03/05\n<LinkedDocs>\nBolt.CATPart\n</LinkedDocs>\n");
+  const std::string file = at("Bracket.CATPart");
+  cache.addDocument(file.c_str(), nullptr);
+  EXPECT_TRUE(cache.isInCache(file.c_str()));
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"<ItemId>", "P100"},         {"<ItemRevId>", "A"},        {"<ItemRevName>", "Bracket rev A"},
+      {"<DatasetUID>", "DS-1"},     {"<DatasetVersion>", "3"},   {"<LoadType>", "consult"},
+      {"<DatasetType>", "CATPart"}, {"<LocalLastModDate>", kDate}, {"<DbLastModDate>", "2024/03/05"},
+      {"<DatFileVersion>", "0"},    {"<LinkedDocs>", "Bolt.CATPart"}};
+  for (const auto& l : lines) EXPECT_EQ(line(file, l.first), l.second) << l.first;
+  EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, file), "");
+  EXPECT_EQ(count(xmlJournal(), "ItemRevUID balise in cache file is NULL for file [" + file + "]"), 1);
+  EXPECT_EQ(value(&RQ3CAACache::getDatasetUID, file), "DS-1");
+  EXPECT_EQ(value(&RQ3CAACache::getCacheLastModifiedDate, file), kDate);
+  EXPECT_EQ(attributes(file), (std::vector<std::string>{"kept", "Definition", "P100", "Revision", "A",
+                                                        "QOF_ItemRevName", "Bracket rev A", "QOF_DatasetUid",
+                                                        "DS-1", "QOF_DatasetLastVersion", "3", "PartNumber",
+                                                        "P100_A"}));
+  EXPECT_FALSE(cache.isCatalogComp(file.c_str()));
+  EXPECT_FALSE(cache.isDesignTable(file.c_str()));
+}
+
+TEST_F(RQ3CAACacheTest, ATaggedSideFileReadIntoTheCache) {
+  rq3test::writeFile(at("Top.CATProduct.dat"),
+                     tagged("<CatiaUUID>\nabc\n<ItemRevUID>\nIR-1\n<ItemRevUID>\nIR-2\n<DatasetUID>\nDS-1\n"
+                            "<NamedRefUID>\nNR-1\n<LoadType>\nCatalogComp\n<LocalLastModDate>\n" +
+                            kDate +
+                            "\n<Configuration>\nas designed\nplant 2\n</Configuration>\n"
+                            "<DT_Files>\nsizes.xls\n</DT_Files>\n<DT_Sheets>\nSheet1\n</DT_Sheets>\n"
+                            "<DT_Cfgs>\n1\n2\n</DT_Cfgs>\n<DT_CfgCksums>\nc1\nc2\n</DT_CfgCksums>\n"
+                            "<DT_Maps>\n<DT_Map>\na\nb\n</DT_Map>\nstray\n<DT_Map>\nc\n</DT_Map>\n</DT_Maps>\n"
+                            "<StructLastModDate>\n2024-03-01\nlater\n</StructLastModDate>\n"
+                            "<CORSkippedOcc>\n</CORSkippedOcc>\n<ItemId>\nnot read here\n"));
+  const std::string file = at("Top.CATProduct");
+  cache.addDocument(file.c_str(), nullptr);
+  EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, file), "IR-1");  // the first element counts
+  EXPECT_EQ(value(&RQ3CAACache::getDatasetUID, file), "DS-1");
+  EXPECT_EQ(line(file, "<NamedRefUID>"), "NR-1");
+  EXPECT_EQ(line(file, "<DatFileVersion>"), "1");
+  EXPECT_EQ(line(file, "<ItemId>"), "");  // positional tags are not read from a tagged file
+  EXPECT_EQ(value(&RQ3CAACache::getBVRDate, file), "2024-03-01");
+  EXPECT_EQ(list(&RQ3CAACache::getConfiguration, file), (std::vector<std::string>{"as designed", "plant 2"}));
+  EXPECT_EQ(list(&RQ3CAACache::getSkippedOccList, file), std::vector<std::string>{});
+  EXPECT_EQ(list(&RQ3CAACache::getDesignTableSheets, file), std::vector<std::string>{"Sheet1"});
+  EXPECT_EQ(list(&RQ3CAACache::getDesignTableConfigs, file), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(list(&RQ3CAACache::getDesignTableCksums, file), (std::vector<std::string>{"c1", "c2"}));
+  EXPECT_EQ(list(&RQ3CAACache::getDesignTableMaps, file), (std::vector<std::string>{"!!!a!!!b", "!!!c"}));
+  EXPECT_EQ(files(&RQ3CAACache::getDesignTableFiles, file, "C:\\stage"),
+            std::vector<std::string>{"C:\\stage\\sizes.xls"});
+  EXPECT_TRUE(cache.isCatalogComp(file.c_str()));
+  EXPECT_TRUE(cache.isDesignTable(file.c_str()));
+  // A value held as a list is no single text.
+  EXPECT_EQ(line(file, "<Configuration>"), "");
+  EXPECT_EQ(count(xmlJournal(), "failed to get line [&lt;Configuration&gt;]"), 1);
+  EXPECT_EQ(attributes(file), (std::vector<std::string>{"kept", "ItemRevUID", "IR-1", "QOF_DatasetUid", "DS-1",
+                                                        "NamedRefUID", "NR-1", "PartNumber", "Top"}));
+}
+
+TEST_F(RQ3CAACacheTest, ElementsMissingEmptyOrUnclosed) {
+  struct Case {
+    const char* what;
+    std::string sideFile;
+    std::string itemRevUID, journal;
+    std::vector<std::string> linked;
+    bool designTable;
+  };
+  const Case cases[] = {
+      {"no item revision", tagged(""), "", "ItemRevUID balise in cache file is empty", {}, false},
+      {"an empty item revision", tagged("<ItemRevUID>\n\n"), "", "is empty", {}, false},
+      {"closed at once", tagged("<LinkedDocs>\n</LinkedDocs>\n"), "", "", {}, false},
+      {"one entry", tagged("<LinkedDocs>\nA.CATPart\n</LinkedDocs>\n"), "", "", {"A.CATPart"}, false},
+      {"not closed", tagged("<ItemRevUID>\nIR\n<LinkedDocs>\nA.CATPart\nB.CATPart\n"), "IR", "", {}, false},
+      {"two of the three design-table elements", tagged("<DT_Sheets>\ns\n</DT_Sheets>\n<DT_Cfgs>\n1\n</DT_Cfgs>\n"),
+       "", "", {}, false},
+      {"the three, empty", tagged("<DT_Sheets>\n</DT_Sheets>\n<DT_Cfgs>\n</DT_Cfgs>\n<DT_CfgCksums>\n</DT_CfgCksums>\n"),
+       "", "", {}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = at("Case" + std::to_string(++n) + ".CATPart");
+    rq3test::writeFile(file + ".dat", c.sideFile);
+    cache.addDocument(file.c_str(), nullptr);
+    const std::string before = xmlJournal();
+    EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, file), c.itemRevUID);
+    if (!c.journal.empty()) {
+      EXPECT_EQ(count(xmlJournal(), c.journal) - count(before, c.journal), 1);
+    }
+    std::vector<std::string> linked;
+    for (const std::string& l : c.linked) linked.push_back(cad() + "\\" + l);
+    EXPECT_EQ(files(&RQ3CAACache::getLinkedDoc, file, cad()), linked);
+    EXPECT_EQ(cache.isDesignTable(file.c_str()) != 0, c.designTable);
+  }
+  // One entry is a text: it answers as a single line too; two are a list.
+  EXPECT_EQ(line(at("Case4.CATPart"), "<LinkedDocs>"), "A.CATPart");
+}
+
+TEST_F(RQ3CAACacheTest, AShortPositionalFileReadsEmptyValuesNotItsVersionLines) {
+  rq3test::writeFile(at("Short.CATPart.dat"), "P7\nB\n");
+  rq3test::writeFile(at("Own.CATPart.dat"), "P8\n<DatFileVersion>\n0\n</DatFileVersion>\n");
+  const std::string shortFile = at("Short.CATPart"), own = at("Own.CATPart");
+  cache.addDocument(shortFile.c_str(), nullptr);
+  cache.addDocument(own.c_str(), nullptr);
+  EXPECT_EQ(line(shortFile, "<ItemId>"), "P7");
+  EXPECT_EQ(line(shortFile, "<ItemRevId>"), "B");
+  for (const char* tag : {"<ItemRevName>", "<DatasetUID>", "<DatasetVersion>", "<LoadType>", "<DatasetType>",
+                          "<LocalLastModDate>", "<DbLastModDate>"})
+    EXPECT_EQ(line(shortFile, tag), "") << tag;
+  EXPECT_EQ(line(own, "<ItemId>"), "P8");
+  EXPECT_EQ(line(own, "<ItemRevId>"), "");
+  EXPECT_EQ(line(own, "<ItemRevName>"), "");
+  EXPECT_EQ(status(shortFile), MODIFIED_FLAG_NEW);  // no delivery date
+}
+
+TEST_F(RQ3CAACacheTest, TheModifiedStatusComparesTheFileTimeToTheSecond) {
+  catmodel::SessionBuilder b(cad());
+  auto& open = b.part("Open.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate));
+  auto& dirty = b.part("Dirty.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate)).modified();
+  auto& later = b.part("Later.CATPart").lastWritten(kDelivered + 1).sideFile(deliveredAt(kDate));
+  auto& hour = b.part("Hour.CATPart").lastWritten(kDelivered + 3600).sideFile(deliveredAt(kDate));
+  auto& undated = b.part("Undated.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(""));
+  auto& none = b.part("None.CATPart").lastWritten(kDelivered);
+  auto& blind = b.part("Blind.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate));
+  auto& positional = b.part("Positional.CATPart").lastWritten(kDelivered).sideFile(
+      "P1\nA\nR\nDS\n1\n\nCATPart\n" + kDate + "\nx\n");
+  b.build();
+  catmodel::refuseInterface(b.document(blind), "CATIADocument");
+
+  const struct {
+    const catmodel::DocumentSpec& spec;
+    bool withDocument;
+    EnumModifiedFlag status;
+    const char* journal;
+  } cases[] = {
+      {open, true, MODIFIED_FLAG_NOT_MODIFIED, "Modified Status to Not Modified for "},
+      {open, false, MODIFIED_FLAG_NOT_MODIFIED, nullptr},
+      {dirty, true, MODIFIED_FLAG_MODIFIED, "Modified Status to Modified Case 2 for "},
+      {dirty, false, MODIFIED_FLAG_NOT_MODIFIED, nullptr},  // without the document only the time counts
+      {later, true, MODIFIED_FLAG_MODIFIED, "Modified Status to Modified Case 1 for "},
+      {hour, true, MODIFIED_FLAG_MODIFIED, nullptr},
+      {undated, true, MODIFIED_FLAG_NEW, "Modified Status to New Case 2 for "},
+      {none, true, MODIFIED_FLAG_NEW, "Modified Status to New Case 1 for "},
+      {blind, true, MODIFIED_FLAG_NEW, nullptr},  // whether it changed cannot be told
+      {positional, true, MODIFIED_FLAG_NOT_MODIFIED, nullptr},
+  };
+  for (const auto& c : cases) {
+    RQ3CAACache fresh;
+    const std::string file = c.spec.storageName();
+    SCOPED_TRACE(file + (c.withDocument ? " with its document" : ""));
+    CATDocument* document = c.withDocument ? b.document(c.spec) : nullptr;
+    fresh.addDocument(file.c_str(), document);
+    EnumModifiedFlag flag = MODIFIED_FLAG_NOT_MODIFIED;
+    CATDocument* recorded = nullptr;
+    fresh.getModifiedStatus(file.c_str(), flag, recorded);
+    EXPECT_EQ(flag, c.status);
+    EXPECT_EQ(recorded, document);
+    unsigned char isOpen = 9, isModified = 9, isNew = 9;
+    fresh.isOpen(file.c_str(), isOpen);
+    fresh.isModified(file.c_str(), isModified);
+    fresh.isNew(file.c_str(), isNew);
+    EXPECT_EQ(isOpen, c.status == MODIFIED_FLAG_NOT_MODIFIED);
+    EXPECT_EQ(isModified, c.status == MODIFIED_FLAG_MODIFIED);
+    EXPECT_EQ(isNew, c.status == MODIFIED_FLAG_NEW);
+    if (c.journal) {
+      EXPECT_GE(count(xmlJournal(), c.journal + file + " "), 1);
+    }
+  }
+  // The current time of a file, in the form of the delivery date.
+  EXPECT_EQ(value(&RQ3CAACache::getLocalLastModifiedDate, open.storageName()), kDate);
+  EXPECT_EQ(value(&RQ3CAACache::getLocalLastModifiedDate, at("Missing.CATPart")), "-1");
+}
+
+TEST_F(RQ3CAACacheTest, ADocumentNotSavedYetFindsItsSideFileInTheStagingDirectory) {
+  catmodel::SessionBuilder b(cad());
+  auto& seed = b.part("Seed.CATPart").unsaved();
+  auto& lonely = b.part("Lonely.CATPart").unsaved();
+  auto& shadowed = b.part("Shadowed.CATPart").unsaved();
+  b.open(seed).open(lonely).open(shadowed).build();
+  rq3test::writeFile(win::hostPath(staging() + "Seed.CATPart.dat"), deliveredAt(kDate));
+  rq3test::writeFile(win::hostPath(staging() + "Shadowed.CATPart.dat"), deliveredAt(kDate));
+  rq3test::writeFile(win::hostPath(staging() + "Shadowed.CATPart"), "");
+
+  cache.addDocument("Seed.CATPart", b.document(seed));
+  cache.addDocument("Lonely.CATPart", b.document(lonely));
+  cache.addDocument("Shadowed.CATPart", b.document(shadowed));
+  EXPECT_EQ(status("Seed.CATPart"), MODIFIED_FLAG_MODIFIED);
+  EXPECT_EQ(count(xmlJournal(), "Modified Status to Modified for Seed.CATPart (dynamic seed)"), 1);
+  EXPECT_EQ(line("Seed.CATPart", "<LocalLastModDate>"), kDate);
+  EXPECT_EQ(status("Lonely.CATPart"), MODIFIED_FLAG_NEW);
+  EXPECT_EQ(status("Shadowed.CATPart"), MODIFIED_FLAG_NEW);
+  EXPECT_EQ(line("Shadowed.CATPart", "<LocalLastModDate>"), "");
+  // Not while part numbers are typed in.
+  RQ3CAACache manual;
+  ENVManagerTestPeer::partNumbersTypedIn(true);
+  manual.addDocument("Seed.CATPart", b.document(seed));
+  unsigned char isNew = 0;
+  manual.isNew("Seed.CATPart", isNew);
+  EXPECT_TRUE(isNew);
+}
+
+TEST_F(RQ3CAACacheTest, EachNameIsReadOnceAndKeptAsWritten) {
+  catmodel::SessionBuilder b(cad());
+  auto& part = b.part("Bracket.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate) +
+                                                                          "<ItemRevUID>\nIR-1\n");
+  auto& other = b.part("Other.CATPart");
+  b.build();
+  const std::string file = part.storageName();
+  cache.addDocument(file.c_str(), nullptr);
+  rq3test::writeFile(file + ".dat", tagged("<ItemRevUID>\nIR-2\n"));
+  cache.addDocument(file.c_str(), b.document(part));  // not read again; the document is recorded
+  cache.addDocument(file.c_str(), b.document(other));
+  EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, file), "IR-1");
+  EnumModifiedFlag flag;
+  CATDocument* recorded = nullptr;
+  cache.getModifiedStatus(file.c_str(), flag, recorded);
+  EXPECT_EQ(recorded, b.document(part));
+  // Another writing of the name is another entry, read from the file as it is now.
+  std::string upper = file;
+  upper.replace(upper.find("Bracket"), 7, "BRACKET");
+  rq3test::writeFile(upper + ".dat", tagged("<ItemRevUID>\nIR-3\n"));
+  cache.addDocument(upper.c_str(), nullptr);
+  EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, upper), "IR-3");
+  EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, file), "IR-1");
+  // A name never added.
+  EXPECT_FALSE(cache.isInCache(at("Never.CATPart").c_str()));
+  unsigned char has = 9;
+  cache.fileHasCache(at("Never.CATPart").c_str(), &has);
+  EXPECT_FALSE(has);
+  EXPECT_EQ(status(at("Never.CATPart")), MODIFIED_FLAG_NEW);
+  EXPECT_EQ(line(at("Never.CATPart"), "<ItemRevUID>"), "");
+  EXPECT_EQ(count(xmlJournal(), "failed to get file name [" + at("Never.CATPart") + "]"), 1);
+  EXPECT_EQ(attributes(at("Never.CATPart")), (std::vector<std::string>{"kept", "PartNumber", "Never"}));
+}
+
+TEST_F(RQ3CAACacheTest, LinkedDocumentsOfEachKind) {
+  rq3test::writeFile(at("Top.CATProduct.dat"),
+                     tagged("<LinkedDocs>\nMMLAssy:ctx.CATPart\nMMLAssy:top.CATProduct\nMML:part.CATPart\n"
+                            "MML|far.CATPart\nUNRESOLVED:ctx.CATProduct\nplain.CATPart\nMMLAssy\n</LinkedDocs>\n"));
+  rq3test::writeFile(at("part.CATPart"), "");  // beside the cached file: found there
+  const std::string file = at("Top.CATProduct");
+  cache.addDocument(file.c_str(), nullptr);
+  const std::string stage = "C:\\stage";
+  EXPECT_EQ(files(&RQ3CAACache::getLinkedMMLAssyDoc, file, stage),
+            (std::vector<std::string>{"C:\\stage\\ctx.CATPart", "C:\\stage\\top.CATProduct"}));
+  EXPECT_EQ(files(&RQ3CAACache::getLinkedMMLDoc, file, stage),
+            (std::vector<std::string>{cad() + "\\part.CATPart", "C:\\stage\\far.CATPart"}));
+  EXPECT_EQ(files(&RQ3CAACache::getLinkedDoc, file, stage + "\\"),
+            (std::vector<std::string>{"C:\\stage\\MMLAssy:ctx.CATPart", "C:\\stage\\MMLAssy:top.CATProduct",
+                                      "C:\\stage\\MML:part.CATPart", "C:\\stage\\MML|far.CATPart",
+                                      "C:\\stage\\UNRESOLVED:ctx.CATProduct", "C:\\stage\\plain.CATPart",
+                                      "C:\\stage\\MMLAssy"}));
+  // In the cached file's own directory the name is taken as asked.
+  EXPECT_EQ(files(&RQ3CAACache::getLinkedMMLDoc, file, cad()),
+            (std::vector<std::string>{cad() + "\\part.CATPart", cad() + "\\far.CATPart"}));
+  EXPECT_EQ(list(&RQ3CAACache::getLinkedUnresolvedDoc, file), std::vector<std::string>{"ctx.CATProduct"});
+  unsigned char unresolved = 0;
+  cache.hasLinkedUnresolvedDoc(file.c_str(), unresolved);
+  EXPECT_TRUE(unresolved);
+  EXPECT_EQ(count(xmlJournal(), "file [" + file + "] has unresolved context"), 1);
+  EXPECT_EQ(value(&RQ3CAACache::getExistingMMLAssyContextDocName, file), "top.CATProduct");
+
+  // A document without directory has its linked documents in the directory asked for.
+  rq3test::writeFile(win::hostPath(staging() + "Seed.CATProduct.dat"),
+                     tagged("<LinkedDocs>\nMML:part.CATPart\nmml:low.CATPart\n</LinkedDocs>\n"));
+  cache.addDocument("Seed.CATProduct", nullptr);
+  EXPECT_EQ(files(&RQ3CAACache::getLinkedMMLDoc, "Seed.CATProduct", stage),
+            std::vector<std::string>{"C:\\stage\\part.CATPart"});  // the kind word's case counts
+  cache.hasLinkedUnresolvedDoc("Seed.CATProduct", unresolved);
+  EXPECT_FALSE(unresolved);
+  EXPECT_EQ(value(&RQ3CAACache::getExistingMMLAssyContextDocName, "Seed.CATProduct"), "");
+}
+
+TEST_F(RQ3CAACacheTest, ASavedDocumentMovesItsEntriesToItsNewName) {
+  catmodel::SessionBuilder b(cad());
+  auto& part = b.part("Bracket.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate) +
+                                                                          "<ItemRevUID>\nIR-1\n");
+  auto& taken = b.part("Taken.CATPart").sideFile(tagged("<ItemRevUID>\nIR-T\n"));
+  b.build();
+  const std::string oldName = part.storageName(), newName = "C:\\stage\\Bracket.CATPart";
+  cache.addDocument(oldName.c_str(), b.document(part));
+  cache.setNewFullFileName(oldName.c_str(), oldName.c_str());  // the same name: nothing moves
+  EXPECT_TRUE(cache.isInCache(oldName.c_str()));
+  cache.setNewFullFileName(oldName.c_str(), newName.c_str());
+  EXPECT_FALSE(cache.isInCache(oldName.c_str()));
+  EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, newName), "IR-1");
+  EXPECT_EQ(status(newName), MODIFIED_FLAG_NOT_MODIFIED);
+  EXPECT_EQ(status(oldName), MODIFIED_FLAG_NEW);
+  EnumModifiedFlag flag;
+  CATDocument* recorded = nullptr;
+  cache.getModifiedStatus(newName.c_str(), flag, recorded);
+  EXPECT_EQ(recorded, b.document(part));
+  // A new name with entries of its own keeps them; the old ones are dropped.
+  cache.addDocument(taken.storageName().c_str(), nullptr);
+  cache.setNewFullFileName(newName.c_str(), taken.storageName().c_str());
+  EXPECT_FALSE(cache.isInCache(newName.c_str()));
+  EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, taken.storageName()), "IR-T");
+  cache.getModifiedStatus(taken.storageName().c_str(), flag, recorded);
+  EXPECT_EQ(recorded, b.document(part));  // it had no document: the moved one is taken
+  EXPECT_EQ(flag, MODIFIED_FLAG_NEW);     // it had a status: kept
+  EXPECT_EQ(cache.release(), S_OK);
+  EXPECT_FALSE(cache.isInCache(taken.storageName().c_str()));
+  EXPECT_EQ(status(taken.storageName()), MODIFIED_FLAG_NEW);
+}
+
+}  // namespace
