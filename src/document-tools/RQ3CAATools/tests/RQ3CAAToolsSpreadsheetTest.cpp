@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CATUnicodeString.h"
 #include "EMHManager.h"
@@ -12,6 +14,8 @@
 #include "RQ3CAAToolsSpreadsheet.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPMapCATUnicodeStringPVoidIterator.h"
 #include "ToolsTestWorld.h"
 #include "WinError.h"
 #include "WinPath.h"
@@ -121,6 +125,67 @@ TEST_F(RQ3CAAToolsSpreadsheetTest, FilesThatCannotBeRead) {
     EXPECT_EQ(option(1), kFail);
     EXPECT_EQ(count(systemLog(), c.record) - count(before, c.record), 1);
   }
+}
+
+// The main-body options by part, "name=value" in the map's order sorted; "rc
+// <result>" when the map could not be made (it must then be empty).
+std::string mainBody() {
+  TYPMapCATUnicodeStringPVoid map("MAIN_BODY");
+  HRESULT rc = RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(map);
+  std::vector<std::string> pairs;
+  for (TYPMapCATUnicodeStringPVoidIterator it = map.beginIterator(); !it.end(); it.next()) {
+    auto* value = static_cast<CATUnicodeString*>(it.getObject());
+    EXPECT_EQ(std::string(it.getObjectClassName().CastToCharPtr()), "CATUnicodeString");
+    pairs.push_back(std::string(it.getKey().CastToCharPtr()) + "=" + value->CastToCharPtr());
+    delete value;
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::string out;
+  for (const std::string& p : pairs) out += (out.empty() ? "" : ",") + p;
+  if (FAILED(rc)) return "rc " + std::to_string(rc) + (out.empty() ? "" : " with " + out);
+  return out;
+}
+
+const std::string kMenu = "<menu>\n1\n2\n3\n0\n5\n6\n7\n8\nDEFAULT\n0\n</menu>\n";
+std::string doc(const std::string& name, const std::string& value) {
+  return "<doc>\n" + name + "\nline\n<opts>\nx\n<main_body_only>\n" + value + "</main_body_only>\n</opts>\n";
+}
+
+TEST_F(RQ3CAAToolsSpreadsheetTest, TheMainBodyOptionOfEachPart) {
+  const struct {
+    const char* what;
+    std::string text, map;
+  } cases[] = {
+      {"one value each", kMenu + doc("C:\\w\\A.CATPart", "1\n") + doc("C:\\w\\B.catpart", "0\nignored\n"),
+       "C:\\w\\A.CATPart=1,C:\\w\\B.catpart=0"},
+      {"the first block of a part counts", kMenu + doc("A.CATPart", "1\n") + doc("A.CATPart", "0\n"), "A.CATPart=1"},
+      {"a product adds nothing", kMenu + doc("Top.CATProduct", "1\n") + doc("A.CATPart", "0\n"), "A.CATPart=0"},
+      {"an empty block takes the menu's default", kMenu + doc("A.CATPart", ""), "A.CATPart=DEFAULT"},
+      {"a block without its option takes the next one's",
+       kMenu + "<doc>\nA.CATPart\n</opts>\n" + doc("B.CATPart", "1\n"), "A.CATPart=1"},
+      {"no document", kMenu, ""},
+      {"no options before the end", kMenu + "<doc>\nA.CATPart\nline\n", ""},
+      {"options without main body", kMenu + "<doc>\nA.CATPart\n<opts>\n</opts>\n", ""},
+      {"a main-body block not closed", kMenu + doc("A.CATPart", "1\n") + "<doc>\nB.CATPart\n<opts>\n<main_body_only>\n1\n",
+       "rc " + std::to_string(E_FAIL)},
+      {"no menu first", "<doc>\n" + kMenu, "rc " + std::to_string(E_FAIL)},
+      {"a menu not closed", "<menu>\n1\n", "rc " + std::to_string(E_FAIL)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.text);
+    EXPECT_EQ(mainBody(), c.map);
+  }
+  EXPECT_EQ(count(xmlJournal(), "There is non balise main_body_only for [" +
+                                    std::string(ENVManager::getInstance()->getImportPath().CastToCharPtr()) +
+                                    "A.CATPart]"),
+            1);
+  EXPECT_EQ(count(xmlJournal(), "Invalid spreadsheet format"), 2);
+  std::remove(sheet().c_str());
+  EXPECT_EQ(mainBody(), "rc " + std::to_string(E_FAIL));
+  EXPECT_EQ(count(xmlJournal(), "Cannot open file " + sheet()), 1);
+  EXPECT_EQ(RQ3CAAToolsSpreadsheet::_CteMENU_MAIN_BODY_OPTION_INDEX, 9);
+  EXPECT_EQ(RQ3CAAToolsSpreadsheet::_CteOPTS_MAIN_BODY_INDEX, 1);
 }
 
 }  // namespace
