@@ -149,7 +149,8 @@ class StartRecord {
     if (applicationName) _start.applicationName = win::utf16ToUtf8(applicationName);
     if (commandLine) {
       _start.commandLine = win::utf16ToUtf8(commandLine);
-      for (const auto& a : win::splitCommandLine(commandLine)) _start.arguments.push_back(win::utf16ToUtf8(a));
+      for (const auto& a : win::splitCommandLine(commandLine))
+        _start.arguments.push_back(win::utf16ToUtf8(a));
     }
     _start.inheritHandles = inheritHandles != FALSE;
     _start.creationFlags = creationFlags;

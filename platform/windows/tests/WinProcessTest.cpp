@@ -135,8 +135,8 @@ TEST_F(WinProcessTest, EveryStartIsRecordedWithItsArguments) {
   std::u16string cwd = win::utf8ToUtf16(dir());
   STARTUPINFOW si{};
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS | CREATE_NO_WINDOW,
-                             nullptr, cwd.c_str(), &si, &pi));
+  ASSERT_TRUE(CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE,
+                             DETACHED_PROCESS | CREATE_NO_WINDOW, nullptr, cwd.c_str(), &si, &pi));
   WaitForSingleObject(pi.hProcess, INFINITE);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);

@@ -442,8 +442,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   unsigned char isValidDocForRLD(CATDocument* document);
   // The instance description starts with "SecondaryPart" and, unless the side
   // file is missing, the item revision is empty.
-  HRESULT isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing, CATUnicodeString itemRevUID,
-                                 unsigned char& isSecondary);
+  HRESULT isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing,
+                                 CATUnicodeString itemRevUID, unsigned char& isSecondary);
   // A cgr file of CATIA's cache (local or release cache) mapped back to the
   // CATPart, CATShape, model or jt document it stands for; any other name is
   // given back unchanged.

@@ -78,35 +78,42 @@ TEST_F(RQ3CAACacheTest, APositionalSideFileReadIntoTheCache) {
   const std::string file = at("Bracket.CATPart");
   cache.addDocument(file.c_str(), nullptr);
   EXPECT_TRUE(cache.isInCache(file.c_str()));
-  const std::vector<std::pair<std::string, std::string>> lines = {
-      {"<ItemId>", "P100"},         {"<ItemRevId>", "A"},        {"<ItemRevName>", "Bracket rev A"},
-      {"<DatasetUID>", "DS-1"},     {"<DatasetVersion>", "3"},   {"<LoadType>", "consult"},
-      {"<DatasetType>", "CATPart"}, {"<LocalLastModDate>", kDate}, {"<DbLastModDate>", "2024/03/05"},
-      {"<DatFileVersion>", "0"},    {"<LinkedDocs>", "Bolt.CATPart"}};
+  const std::vector<std::pair<std::string, std::string>> lines = {{"<ItemId>", "P100"},
+                                                                  {"<ItemRevId>", "A"},
+                                                                  {"<ItemRevName>", "Bracket rev A"},
+                                                                  {"<DatasetUID>", "DS-1"},
+                                                                  {"<DatasetVersion>", "3"},
+                                                                  {"<LoadType>", "consult"},
+                                                                  {"<DatasetType>", "CATPart"},
+                                                                  {"<LocalLastModDate>", kDate},
+                                                                  {"<DbLastModDate>", "2024/03/05"},
+                                                                  {"<DatFileVersion>", "0"},
+                                                                  {"<LinkedDocs>", "Bolt.CATPart"}};
   for (const auto& l : lines) EXPECT_EQ(line(file, l.first), l.second) << l.first;
   EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, file), "");
   EXPECT_EQ(count(xmlJournal(), "ItemRevUID balise in cache file is NULL for file [" + file + "]"), 1);
   EXPECT_EQ(value(&RQ3CAACache::getDatasetUID, file), "DS-1");
   EXPECT_EQ(value(&RQ3CAACache::getCacheLastModifiedDate, file), kDate);
-  EXPECT_EQ(attributes(file), (std::vector<std::string>{"kept", "Definition", "P100", "Revision", "A",
-                                                        "QOF_ItemRevName", "Bracket rev A", "QOF_DatasetUid",
-                                                        "DS-1", "QOF_DatasetLastVersion", "3", "PartNumber",
-                                                        "P100_A"}));
+  EXPECT_EQ(attributes(file),
+            (std::vector<std::string>{"kept", "Definition", "P100", "Revision", "A", "QOF_ItemRevName",
+                                      "Bracket rev A", "QOF_DatasetUid", "DS-1", "QOF_DatasetLastVersion",
+                                      "3", "PartNumber", "P100_A"}));
   EXPECT_FALSE(cache.isCatalogComp(file.c_str()));
   EXPECT_FALSE(cache.isDesignTable(file.c_str()));
 }
 
 TEST_F(RQ3CAACacheTest, ATaggedSideFileReadIntoTheCache) {
-  rq3test::writeFile(at("Top.CATProduct.dat"),
-                     tagged("<CatiaUUID>\nabc\n<ItemRevUID>\nIR-1\n<ItemRevUID>\nIR-2\n<DatasetUID>\nDS-1\n"
-                            "<NamedRefUID>\nNR-1\n<LoadType>\nCatalogComp\n<LocalLastModDate>\n" +
-                            kDate +
-                            "\n<Configuration>\nas designed\nplant 2\n</Configuration>\n"
-                            "<DT_Files>\nsizes.xls\n</DT_Files>\n<DT_Sheets>\nSheet1\n</DT_Sheets>\n"
-                            "<DT_Cfgs>\n1\n2\n</DT_Cfgs>\n<DT_CfgCksums>\nc1\nc2\n</DT_CfgCksums>\n"
-                            "<DT_Maps>\n<DT_Map>\na\nb\n</DT_Map>\nstray\n<DT_Map>\nc\n</DT_Map>\n</DT_Maps>\n"
-                            "<StructLastModDate>\n2024-03-01\nlater\n</StructLastModDate>\n"
-                            "<CORSkippedOcc>\n</CORSkippedOcc>\n<ItemId>\nnot read here\n"));
+  rq3test::writeFile(
+      at("Top.CATProduct.dat"),
+      tagged("<CatiaUUID>\nabc\n<ItemRevUID>\nIR-1\n<ItemRevUID>\nIR-2\n<DatasetUID>\nDS-1\n"
+             "<NamedRefUID>\nNR-1\n<LoadType>\nCatalogComp\n<LocalLastModDate>\n" +
+             kDate +
+             "\n<Configuration>\nas designed\nplant 2\n</Configuration>\n"
+             "<DT_Files>\nsizes.xls\n</DT_Files>\n<DT_Sheets>\nSheet1\n</DT_Sheets>\n"
+             "<DT_Cfgs>\n1\n2\n</DT_Cfgs>\n<DT_CfgCksums>\nc1\nc2\n</DT_CfgCksums>\n"
+             "<DT_Maps>\n<DT_Map>\na\nb\n</DT_Map>\nstray\n<DT_Map>\nc\n</DT_Map>\n</DT_Maps>\n"
+             "<StructLastModDate>\n2024-03-01\nlater\n</StructLastModDate>\n"
+             "<CORSkippedOcc>\n</CORSkippedOcc>\n<ItemId>\nnot read here\n"));
   const std::string file = at("Top.CATProduct");
   cache.addDocument(file.c_str(), nullptr);
   EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, file), "IR-1");  // the first element counts
@@ -128,8 +135,8 @@ TEST_F(RQ3CAACacheTest, ATaggedSideFileReadIntoTheCache) {
   // A value held as a list is no single text.
   EXPECT_EQ(line(file, "<Configuration>"), "");
   EXPECT_EQ(count(xmlJournal(), "failed to get line [&lt;Configuration&gt;]"), 1);
-  EXPECT_EQ(attributes(file), (std::vector<std::string>{"kept", "ItemRevUID", "IR-1", "QOF_DatasetUid", "DS-1",
-                                                        "NamedRefUID", "NR-1", "PartNumber", "Top"}));
+  EXPECT_EQ(attributes(file), (std::vector<std::string>{"kept", "ItemRevUID", "IR-1", "QOF_DatasetUid",
+                                                        "DS-1", "NamedRefUID", "NR-1", "PartNumber", "Top"}));
 }
 
 TEST_F(RQ3CAACacheTest, ElementsMissingEmptyOrUnclosed) {
@@ -146,10 +153,18 @@ TEST_F(RQ3CAACacheTest, ElementsMissingEmptyOrUnclosed) {
       {"closed at once", tagged("<LinkedDocs>\n</LinkedDocs>\n"), "", "", {}, false},
       {"one entry", tagged("<LinkedDocs>\nA.CATPart\n</LinkedDocs>\n"), "", "", {"A.CATPart"}, false},
       {"not closed", tagged("<ItemRevUID>\nIR\n<LinkedDocs>\nA.CATPart\nB.CATPart\n"), "IR", "", {}, false},
-      {"two of the three design-table elements", tagged("<DT_Sheets>\ns\n</DT_Sheets>\n<DT_Cfgs>\n1\n</DT_Cfgs>\n"),
-       "", "", {}, false},
-      {"the three, empty", tagged("<DT_Sheets>\n</DT_Sheets>\n<DT_Cfgs>\n</DT_Cfgs>\n<DT_CfgCksums>\n</DT_CfgCksums>\n"),
-       "", "", {}, true},
+      {"two of the three design-table elements",
+       tagged("<DT_Sheets>\ns\n</DT_Sheets>\n<DT_Cfgs>\n1\n</DT_Cfgs>\n"),
+       "",
+       "",
+       {},
+       false},
+      {"the three, empty",
+       tagged("<DT_Sheets>\n</DT_Sheets>\n<DT_Cfgs>\n</DT_Cfgs>\n<DT_CfgCksums>\n</DT_CfgCksums>\n"),
+       "",
+       "",
+       {},
+       true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -197,8 +212,9 @@ TEST_F(RQ3CAACacheTest, TheModifiedStatusComparesTheFileTimeToTheSecond) {
   auto& undated = b.part("Undated.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(""));
   auto& none = b.part("None.CATPart").lastWritten(kDelivered);
   auto& blind = b.part("Blind.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate));
-  auto& positional = b.part("Positional.CATPart").lastWritten(kDelivered).sideFile(
-      "P1\nA\nR\nDS\n1\n\nCATPart\n" + kDate + "\nx\n");
+  auto& positional = b.part("Positional.CATPart")
+                         .lastWritten(kDelivered)
+                         .sideFile("P1\nA\nR\nDS\n1\n\nCATPart\n" + kDate + "\nx\n");
   b.build();
   catmodel::refuseInterface(b.document(blind), "CATIADocument");
 
@@ -276,8 +292,8 @@ TEST_F(RQ3CAACacheTest, ADocumentNotSavedYetFindsItsSideFileInTheStagingDirector
 
 TEST_F(RQ3CAACacheTest, EachNameIsReadOnceAndKeptAsWritten) {
   catmodel::SessionBuilder b(cad());
-  auto& part = b.part("Bracket.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate) +
-                                                                          "<ItemRevUID>\nIR-1\n");
+  auto& part =
+      b.part("Bracket.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate) + "<ItemRevUID>\nIR-1\n");
   auto& other = b.part("Other.CATPart");
   b.build();
   const std::string file = part.storageName();
@@ -309,9 +325,10 @@ TEST_F(RQ3CAACacheTest, EachNameIsReadOnceAndKeptAsWritten) {
 }
 
 TEST_F(RQ3CAACacheTest, LinkedDocumentsOfEachKind) {
-  rq3test::writeFile(at("Top.CATProduct.dat"),
-                     tagged("<LinkedDocs>\nMMLAssy:ctx.CATPart\nMMLAssy:top.CATProduct\nMML:part.CATPart\n"
-                            "MML|far.CATPart\nUNRESOLVED:ctx.CATProduct\nplain.CATPart\nMMLAssy\n</LinkedDocs>\n"));
+  rq3test::writeFile(
+      at("Top.CATProduct.dat"),
+      tagged("<LinkedDocs>\nMMLAssy:ctx.CATPart\nMMLAssy:top.CATProduct\nMML:part.CATPart\n"
+             "MML|far.CATPart\nUNRESOLVED:ctx.CATProduct\nplain.CATPart\nMMLAssy\n</LinkedDocs>\n"));
   rq3test::writeFile(at("part.CATPart"), "");  // beside the cached file: found there
   const std::string file = at("Top.CATProduct");
   cache.addDocument(file.c_str(), nullptr);
@@ -348,8 +365,8 @@ TEST_F(RQ3CAACacheTest, LinkedDocumentsOfEachKind) {
 
 TEST_F(RQ3CAACacheTest, ASavedDocumentMovesItsEntriesToItsNewName) {
   catmodel::SessionBuilder b(cad());
-  auto& part = b.part("Bracket.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate) +
-                                                                          "<ItemRevUID>\nIR-1\n");
+  auto& part =
+      b.part("Bracket.CATPart").lastWritten(kDelivered).sideFile(deliveredAt(kDate) + "<ItemRevUID>\nIR-1\n");
   auto& taken = b.part("Taken.CATPart").sideFile(tagged("<ItemRevUID>\nIR-T\n"));
   b.build();
   const std::string oldName = part.storageName(), newName = "C:\\stage\\Bracket.CATPart";

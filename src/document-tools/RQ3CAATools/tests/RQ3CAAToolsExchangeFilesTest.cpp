@@ -2,7 +2,6 @@
 // readers, the list of the documents in session, the import list, the log
 // display started from the installation, and the start of the web client.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -75,7 +74,8 @@ class RQ3CAAToolsExchangeFilesTest : public ToolsTestWorld {
 };
 
 TEST_F(RQ3CAAToolsExchangeFilesTest, TheHighlightFile) {
-  const std::string two = block(part("P1") + file("A.CATPart")) + "\n\n" + block(file("B.CATPart") + part("P2"));
+  const std::string two =
+      block(part("P1") + file("A.CATPart")) + "\n\n" + block(file("B.CATPart") + part("P2"));
   const struct {
     const char* what;
     std::string content, result, journal;
@@ -87,20 +87,21 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, TheHighlightFile) {
       {"an empty context", "<Context>\n\n</Context>\n" + two, "ok||P1,P2|A.CATPart,B.CATPart", ""},
       {"the context not closed", "<Context>\nctx\n" + two, "failed|ctx||",
        "ERROR : There is no close balise context."},
-      {"a stray line between blocks", kContext + block(part("P1") + file("A")) + "x\n" + block(part("P2") + file("B")),
-       "failed|ctx|P1|A", "ERROR : File format is wrong (no balise selection)."},
+      {"a stray line between blocks",
+       kContext + block(part("P1") + file("A")) + "x\n" + block(part("P2") + file("B")), "failed|ctx|P1|A",
+       "ERROR : File format is wrong (no balise selection)."},
       {"closing tags in capitals close, opening ones do not open",
        kContext + block("<PARTNUMBER>\nP0\n</partnumber>\n<partnumber>\nP1\n</PARTNUMBER>\n" + file("A")),
        "ok|ctx|P1|A", ""},
       {"neither part number nor file name", kContext + block(part("") + file("")), "failed|ctx||",
        "ERROR : filename and partnumber are empty."},
       {"an empty part number", kContext + block(part("") + file("A")), "ok|ctx||A", ""},
-      {"a block without file name stays aligned", kContext + block(part("P1")) + block(part("P2") + file("B")),
-       "ok|ctx|P1,P2|,B", ""},
+      {"a block without file name stays aligned",
+       kContext + block(part("P1")) + block(part("P2") + file("B")), "ok|ctx|P1,P2|,B", ""},
       {"an element without its closing tag", kContext + block("<partnumber>\nP1\n"), "failed|ctx||",
        "ERROR : There is no end balise."},
-      {"the last line without line end", kContext + "<selection>\n" + part("P1") + "</selection>", "failed|ctx||",
-       "ERROR : The selection balise is wrong."},
+      {"the last line without line end", kContext + "<selection>\n" + part("P1") + "</selection>",
+       "failed|ctx||", "ERROR : The selection balise is wrong."},
       {"only the context", kContext, "ok|ctx||", ""},
       {"an empty file", "", "ok|||", ""},
   };
@@ -135,7 +136,8 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, ThreeDocumentsAnObjectForTheHighlightsOfAnI
 }
 
 TEST_F(RQ3CAAToolsExchangeFilesTest, TheListOfElements) {
-  const std::string two = block(part("P1") + file("A.CATPart")) + "\n" + block(part("P2") + part("X") + file("B"));
+  const std::string two =
+      block(part("P1") + file("A.CATPart")) + "\n" + block(part("P2") + part("X") + file("B"));
   EXPECT_EQ(elements(kContext + two), "ok|ctx|P1,P2|A.CATPart,B");
   EXPECT_EQ(elements("<Context>\n\n</Context>\n" + two), "ok||P1,P2|A.CATPart,B");
   EXPECT_EQ(elements("\n" + two), "failed|||");
@@ -188,7 +190,8 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, TheDocumentsInSessionWrittenExactly) {
   std::remove((temp() + "CADFilesInSession.txt").c_str());
   mkdir((temp() + "CADFilesInSession.txt").c_str(), 0755);
   EXPECT_EQ(tools.writeCADFilesInSessionFile(), E_FAIL);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAToolsCommon::writeCADFilesInSessionFile", 9003, "Failed call : fopen")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAToolsCommon::writeCADFilesInSessionFile", 9003, "Failed call : fopen")),
             1);
 }
 
@@ -213,7 +216,8 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, TheDocumentsOfTheWindowsForTheStateDetails)
   QVManager::createInstance();
   CATListValCATUnicodeString tokens;
   tokens.Append("T1");
-  CATFrmWindow* webClient = (new QVFrmEditor)->CreateDefaultWindow("toolbar", "page", "?t=", "T1", tokens, nullptr);
+  CATFrmWindow* webClient =
+      (new QVFrmEditor)->CreateDefaultWindow("toolbar", "page", "?t=", "T1", tokens, nullptr);
   ASSERT_NE(webClient, nullptr);
   EXPECT_EQ(catframe::windows().size(), 4u);
 
@@ -238,7 +242,8 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, TheImportList) {
   std::remove(data.c_str());
   CATListValCATUnicodeString lines;
   EXPECT_EQ(tools.readDataFile(lines), E_FAIL);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAToolsCommon::readDataFile", 9002, "Null object :  p_data_file")), 1);
+  EXPECT_EQ(count(systemLog(), record("RQ3CAAToolsCommon::readDataFile", 9002, "Null object :  p_data_file")),
+            1);
 }
 
 class RQ3CAAToolsLogDisplayTest : public RQ3CAAToolsExchangeFilesTest {
@@ -247,9 +252,10 @@ class RQ3CAAToolsLogDisplayTest : public RQ3CAAToolsExchangeFilesTest {
     RQ3CAAToolsExchangeFilesTest::SetUp();
     // The display batch lists the arguments it was given, one a line, beside itself.
     installation()
-        .program("bin/win_b64/displayLogFile.bat",
-                 "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$(dirname \"$0\")/shown.tmp\"\n"
-                 "mv \"$(dirname \"$0\")/shown.tmp\" \"$(dirname \"$0\")/shown.txt\"\n")
+        .program(
+            "bin/win_b64/displayLogFile.bat",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$(dirname \"$0\")/shown.tmp\"\n"
+            "mv \"$(dirname \"$0\")/shown.tmp\" \"$(dirname \"$0\")/shown.txt\"\n")
         .message("RQ3CAAIHMMessageDialog", "11527", "The environment check wrote a log.")
         .message("RQ3CAAIHMMessageDialog", "11528", "Show it?")
         .message("RQ3CAAIHMMessageDialog", "11529", "Documents were backed up.")
@@ -353,7 +359,8 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, TheWebClientStartsOnlyWhereItIsHosted) {
   ASSERT_NE(catframe::openDocumentWindow(cad() + "/Bracket.CATPart"), nullptr);
   QVManager::createInstance();
   CATListValCATUnicodeString tokens;
-  CATFrmWindow* webClient = (new QVFrmEditor)->CreateDefaultWindow("toolbar", "page", "?t=", "", tokens, nullptr);
+  CATFrmWindow* webClient =
+      (new QVFrmEditor)->CreateDefaultWindow("toolbar", "page", "?t=", "", tokens, nullptr);
   ASSERT_NE(webClient, nullptr);
   catframe::userActivates(catframe::windows()[0]);
   EXPECT_NE(CATFrmLayout::GetCurrentLayout()->GetCurrentWindow(), webClient);

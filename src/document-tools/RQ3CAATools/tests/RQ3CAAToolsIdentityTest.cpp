@@ -20,8 +20,8 @@ namespace {
 
 std::string tagged(const std::string& body) { return "<DatFileVersion>\n1\n</DatFileVersion>\n" + body; }
 std::string identity(const std::string& itemRev) {
-  return tagged("<ItemRevUID>\n" + itemRev + "\n<DatasetUID>\nDS-" + itemRev + "\n<NamedRefUID>\nNR-" + itemRev +
-                "\n");
+  return tagged("<ItemRevUID>\n" + itemRev + "\n<DatasetUID>\nDS-" + itemRev + "\n<NamedRefUID>\nNR-" +
+                itemRev + "\n");
 }
 
 class RQ3CAAToolsIdentityTest : public ToolsTestWorld {
@@ -101,8 +101,8 @@ TEST_F(RQ3CAAToolsIdentityTest, IdentifiersComeThroughTheSessionsCache) {
 
   CATUnicodeString item, dataset, named;
   unsigned char exists = 9;
-  EXPECT_EQ(tools.getCorvaneInformationsFromDatFile(at("Bracket.CATPart").c_str(), &cache, item, dataset, named,
-                                                    exists),
+  EXPECT_EQ(tools.getCorvaneInformationsFromDatFile(at("Bracket.CATPart").c_str(), &cache, item, dataset,
+                                                    named, exists),
             S_OK);
   EXPECT_EQ(text(item) + "|" + text(dataset) + "|" + text(named), "IR-2|DS-IR-2|NR-IR-2");
   EXPECT_TRUE(exists);
@@ -117,9 +117,10 @@ TEST_F(RQ3CAAToolsIdentityTest, IdentifiersComeThroughTheSessionsCache) {
 
   RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=true");
   pdm(product("Configured.1"), &cache);
-  EXPECT_EQ(count(xmlJournal(), "RQ3CAAToolsCommon::getCorvaneInformations : rc=[0], o_itemrev_uid=[IR-A], "
-                                "o_dataset_uid=[DS-A], o_named_ref_uid=[], o_file_name=[asm.CATProduct], "
-                                "o_exist_in_cor=[TRUE]"),
+  EXPECT_EQ(count(xmlJournal(),
+                  "RQ3CAAToolsCommon::getCorvaneInformations : rc=[0], o_itemrev_uid=[IR-A], "
+                  "o_dataset_uid=[DS-A], o_named_ref_uid=[], o_file_name=[asm.CATProduct], "
+                  "o_exist_in_cor=[TRUE]"),
             1);
 }
 
@@ -233,7 +234,7 @@ TEST_F(RQ3CAAToolsSecondaryPartTest, ASecondaryPartStandsForItsPrimaryDocument) 
   EXPECT_EQ(valid(at("Frame.1/Sec.1")), topFile);  // through the component
   EXPECT_EQ(valid(at("Mid.1/Deep.1")), topFile);   // through a secondary father
   EXPECT_EQ(valid(at("Lone.1/Leaf.1")), "invalid ");
-  EXPECT_EQ(valid(at("Note.1")), "invalid ");  // the key must stand first
+  EXPECT_EQ(valid(at("Note.1")), "invalid ");   // the key must stand first
   EXPECT_EQ(valid(at("Frame.1")), "invalid ");  // a component without item revision
   EXPECT_EQ(valid(nullptr), "invalid ");
   CATUnicodeString file;
@@ -324,9 +325,19 @@ TEST_F(RQ3CAAToolsPreAnalysisTest, WhichShapeFileIsAPdmFile) {
     std::string shown;
   } cases[] = {
       {"a PDM file", "Housing.1", {"pdm.stp"}, false, S_OK, true, ""},
-      {"a PDM file with children", "Frame.1", {"pdm.stp"}, false, -11171, false,
+      {"a PDM file with children",
+       "Frame.1",
+       {"pdm.stp"},
+       false,
+       -11171,
+       false,
        pdmFile + " cannot be saved with children;"},
-      {"two files, one of the PDM", "Housing.1", {"other.stp", "pdm.stp"}, false, -11171, false,
+      {"two files, one of the PDM",
+       "Housing.1",
+       {"other.stp", "pdm.stp"},
+       false,
+       -11171,
+       false,
        pdmFile + " is already a PDM file;"},
       {"no side file", "Housing.1", {"new.stp"}, false, 11175, false, ""},
       {"no side file, foreign files managed", "Housing.1", {"new.stp"}, true, 11175, true, ""},

@@ -66,7 +66,7 @@ TEST(UTILThreadsCommandLine, EveryArgumentComesBackWholeFromTheWindowsSplit) {
       {"C:\\KlixV5\\bin\\win_b64\\displayLogFile.bat", "C:\\temp\\backupList"},
       {"C:\\Program Files\\Klix\\show.bat", "C:\\My Documents\\catia check.log"},
       {"tool", "a&b|c<d>e^f;g", "%TEMP%", "$(x) `y`"},
-      {"tool", "", "x"},                                            // an empty argument stays one
+      {"tool", "", "x"},                                                   // an empty argument stays one
       {"tool", "say \"hi\"", "\"", "\\\"", "trail\\", "trail\\ two\\\\"},  // quotes and backslashes
       {"tool", "C:\\dir\\", "\\\\server\\share\\x y"},
       {"tool", "tab\there", "new\nline"},

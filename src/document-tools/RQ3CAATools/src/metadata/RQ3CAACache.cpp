@@ -70,7 +70,8 @@ CATUnicodeString identityOf(RQ3CAAToolsCommon& tools, CATDocument* document) {
 }
 
 // Stores a new object under the tag; the object is freed when the map refuses it.
-void storeText(TYPMapCATUnicodeStringPVoid* tagMap, const CATUnicodeString& tag, const CATUnicodeString& text) {
+void storeText(TYPMapCATUnicodeStringPVoid* tagMap, const CATUnicodeString& tag,
+               const CATUnicodeString& text) {
   auto* value = new CATUnicodeString(text);
   if (!tagMap->insert(tag, value, kTextClass)) delete value;
 }
@@ -168,7 +169,8 @@ HRESULT RQ3CAACache::readDataInDATFile(CATUnicodeString fullFileName, TYPMapCATU
   for (const CATUnicodeString* tag : {&kItemId, &kItemRevId, &kItemRevName, &kDatasetUID, &kDatasetVersion,
                                       &kLoadType, &kDatasetType, &kLocalLastModDate, &kDbLastModDate})
     positionalTags.Append(*tag);
-  for (const CATUnicodeString* tag : {&kItemRevUID, &kDatasetUID, &kNamedRefUID, &kLoadType, &kLocalLastModDate})
+  for (const CATUnicodeString* tag :
+       {&kItemRevUID, &kDatasetUID, &kNamedRefUID, &kLoadType, &kLocalLastModDate})
     taggedTags.Append(*tag);
 
   CATUnicodeString directory, fileName;
@@ -203,8 +205,8 @@ HRESULT RQ3CAACache::readDataInDATFile(CATUnicodeString fullFileName, TYPMapCATU
     if (UTILFile::existingFile(staged + _CteDOT_DAT) && !UTILFile::existingFile(staged)) {
       CATListValCATUnicodeString lines;
       if (SUCCEEDED(tools.readDatTools(staged, identityOf(tools, document), lines)))
-        fillDatMapFromStringList(directory, fileName, fullFileName, document, lines, positionalTags, taggedTags,
-                                 tagMap);
+        fillDatMapFromStringList(directory, fileName, fullFileName, document, lines, positionalTags,
+                                 taggedTags, tagMap);
     }
   }
   recordStatus(fullFileName, MODIFIED_FLAG_NEW);
@@ -221,10 +223,12 @@ HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory,
   const CATUnicodeString layout = version(lines);
   CATUnicodeString localDate;
   if (layout == kPositionalVersion) {
-    for (int i = 1; i <= positionalTags.Size(); ++i) storeText(tagMap, positionalTags[i], positionalValue(lines, i));
+    for (int i = 1; i <= positionalTags.Size(); ++i)
+      storeText(tagMap, positionalTags[i], positionalValue(lines, i));
     localDate = positionalValue(lines, 8);
   } else {
-    for (int i = 1; i <= taggedTags.Size(); ++i) storeText(tagMap, taggedTags[i], valueAfter(lines, taggedTags[i]));
+    for (int i = 1; i <= taggedTags.Size(); ++i)
+      storeText(tagMap, taggedTags[i], valueAfter(lines, taggedTags[i]));
     localDate = valueAfter(lines, taggedTags[5]);
   }
   storeText(tagMap, kDatFileVersion, layout);
@@ -359,7 +363,8 @@ TYPMapCATUnicodeStringPVoid* RQ3CAACache::tagMapOf(const CATUnicodeString& fullF
   return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_map_cache->find(fullFileName, kTagMapClass));
 }
 
-const CATUnicodeString* RQ3CAACache::textAt(const CATUnicodeString& fullFileName, const CATUnicodeString& tag) {
+const CATUnicodeString* RQ3CAACache::textAt(const CATUnicodeString& fullFileName,
+                                            const CATUnicodeString& tag) {
   TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
   return tagMap ? static_cast<const CATUnicodeString*>(tagMap->find(tag, kTextClass)) : nullptr;
 }
@@ -428,12 +433,14 @@ HRESULT RQ3CAACache::getBVRDate(const CATUnicodeString& fullFileName, CATUnicode
   return S_OK;
 }
 
-HRESULT RQ3CAACache::getConfiguration(const CATUnicodeString& fullFileName, CATListValCATUnicodeString& values) {
+HRESULT RQ3CAACache::getConfiguration(const CATUnicodeString& fullFileName,
+                                      CATListValCATUnicodeString& values) {
   getDataListAtLine(fullFileName, kConfiguration, values);
   return S_OK;
 }
 
-HRESULT RQ3CAACache::getSkippedOccList(const CATUnicodeString& fullFileName, CATListValCATUnicodeString& values) {
+HRESULT RQ3CAACache::getSkippedOccList(const CATUnicodeString& fullFileName,
+                                       CATListValCATUnicodeString& values) {
   getDataListAtLine(fullFileName, kCORSkippedOcc, values);
   return S_OK;
 }
@@ -456,14 +463,16 @@ HRESULT RQ3CAACache::getDesignTableCksums(const CATUnicodeString& fullFileName,
   return S_OK;
 }
 
-HRESULT RQ3CAACache::getDesignTableMaps(const CATUnicodeString& fullFileName, CATListValCATUnicodeString& values) {
+HRESULT RQ3CAACache::getDesignTableMaps(const CATUnicodeString& fullFileName,
+                                        CATListValCATUnicodeString& values) {
   getDataListAtLine(fullFileName, kDTMaps, values);
   return S_OK;
 }
 
 // ---- Files named by the side file ------------------------------------------------------
 
-HRESULT RQ3CAACache::getDesignTableFiles(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
+HRESULT RQ3CAACache::getDesignTableFiles(const CATUnicodeString& fullFileName,
+                                         const CATUnicodeString& directory,
                                          CATListValCATUnicodeString& files) {
   CATListValCATUnicodeString entries;
   getDataListAtLine(fullFileName, kDTFiles, entries);
@@ -494,7 +503,8 @@ void RQ3CAACache::linkedOfKind(const CATUnicodeString& fullFileName, const CATUn
   }
 }
 
-HRESULT RQ3CAACache::getLinkedMMLAssyDoc(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
+HRESULT RQ3CAACache::getLinkedMMLAssyDoc(const CATUnicodeString& fullFileName,
+                                         const CATUnicodeString& directory,
                                          CATListValCATUnicodeString& files) {
   linkedOfKind(fullFileName, kMMLAssy, false, files);
   for (int i = 1; i <= files.Size(); ++i) files.Replace(i, completed(files[i], fullFileName, directory));
@@ -514,11 +524,13 @@ HRESULT RQ3CAACache::getLinkedUnresolvedDoc(const CATUnicodeString& fullFileName
   return S_OK;
 }
 
-HRESULT RQ3CAACache::hasLinkedUnresolvedDoc(const CATUnicodeString& fullFileName, unsigned char& hasUnresolved) {
+HRESULT RQ3CAACache::hasLinkedUnresolvedDoc(const CATUnicodeString& fullFileName,
+                                            unsigned char& hasUnresolved) {
   hasUnresolved = 0;
   CATListValCATUnicodeString entries;
   getDataListAtLine(fullFileName, kLinkedDocs, entries);
-  for (int i = 1; i <= entries.Size() && !hasUnresolved; ++i) hasUnresolved = startsWith(entries[i], kUnresolved);
+  for (int i = 1; i <= entries.Size() && !hasUnresolved; ++i)
+    hasUnresolved = startsWith(entries[i], kUnresolved);
   if (hasUnresolved) journal()->writeMsg("file [%s] has unresolved context", fullFileName.CastToCharPtr());
   return S_OK;
 }
@@ -551,7 +563,8 @@ unsigned char RQ3CAACache::isDesignTable(const CATUnicodeString& fullFileName) {
     return 0;
   }
   const CATUnicodeString any;
-  return tagMap->find(kDTSheets, any) && tagMap->find(kDTCfgs, any) && tagMap->find(kDTCfgCksums, any) ? 1 : 0;
+  return tagMap->find(kDTSheets, any) && tagMap->find(kDTCfgs, any) && tagMap->find(kDTCfgCksums, any) ? 1
+                                                                                                       : 0;
 }
 
 HRESULT RQ3CAACache::getAttributeList(const CATUnicodeString& fullFileName,

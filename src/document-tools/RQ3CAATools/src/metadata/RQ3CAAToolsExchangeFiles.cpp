@@ -60,7 +60,8 @@ Line readLine(FILE* stream) {
 }
 
 // The context lines of a selection file; false (journalled) when they are wrong.
-bool readContext(FILE* stream, bool optional, CATListValCATUnicodeString* contexts, CATUnicodeString* context) {
+bool readContext(FILE* stream, bool optional, CATListValCATUnicodeString* contexts,
+                 CATUnicodeString* context) {
   const Line first = readLine(stream);
   if (first.text != kContext) {
     if (optional) return true;  // the line is dropped: the blocks follow
@@ -175,7 +176,8 @@ HRESULT RQ3CAAToolsCommon::readHighlightFile(bool anyHighlight, CATListValCATUni
   return trace.end(rc);
 }
 
-HRESULT RQ3CAAToolsCommon::readListOfElements(CATUnicodeString& context, CATListValCATUnicodeString& partNumbers,
+HRESULT RQ3CAAToolsCommon::readListOfElements(CATUnicodeString& context,
+                                              CATListValCATUnicodeString& partNumbers,
                                               CATListValCATUnicodeString& fileNames) {
   Trace trace("readListOfElements");
   context = CATUnicodeString();
@@ -286,7 +288,8 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFileForStateDetails() {
     if (webClient) webClient->isAnQVWindow(windows[i], isWebClient);
     if (isWebClient) continue;
     CATUnicodeString fileName;
-    if (SUCCEEDED(getDocumentNameFromWindow(windows[i], fileName))) fprintf(stream, "%s\n", fileName.CastToCharPtr());
+    if (SUCCEEDED(getDocumentNameFromWindow(windows[i], fileName)))
+      fprintf(stream, "%s\n", fileName.CastToCharPtr());
   }
   fclose(stream);
   return trace.end(S_OK);
@@ -321,7 +324,8 @@ HRESULT RQ3CAAToolsCommon::readDataFile(CATListValCATUnicodeString& lines) {
 
 HRESULT RQ3CAAToolsCommon::displayLogFile(const CATUnicodeString& fullFileName) {
   Trace trace("displayLogFile");
-  if (RQ3CAAIHMMessageDialog::showDynamicQuestionMessage(kLogQuestionList, false) != kYes) return trace.end(S_OK);
+  if (RQ3CAAIHMMessageDialog::showDynamicQuestionMessage(kLogQuestionList, false) != kYes)
+    return trace.end(S_OK);
   ENVManager* env = ENVManager::getInstance();
   if (!env) {
     trace.error(9002, "p_env");
@@ -349,8 +353,8 @@ HRESULT RQ3CAAToolsCommon::displayLogFile(const CATUnicodeString& fullFileName) 
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
   if (CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE,
-                     CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE | DETACHED_PROCESS, nullptr, nullptr, &startup,
-                     &started)) {
+                     CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE | DETACHED_PROCESS, nullptr, nullptr,
+                     &startup, &started)) {
     journal()->writeMsg("Call to CreateProcess success");
     if (!CloseHandle(started.hProcess))
       journal()->writeMsg("Unable to close handle 1 %d", static_cast<int>(GetLastError()));

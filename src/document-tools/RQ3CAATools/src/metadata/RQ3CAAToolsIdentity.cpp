@@ -146,8 +146,8 @@ HRESULT RQ3CAAToolsCommon::getCorvaneInformations(CATIProduct* product, RQ3CAACa
     CATIProduct_var reference = product->GetReferenceProduct();
     if (reference == NULL_var) {
       rc = E_FAIL;
-    } else if (RQ3CAAToolsAssyConfig::hasKlixAssyConfigProperty(reference, itemRevUID, datasetUID, namedRefUID,
-                                                                fileName)) {
+    } else if (RQ3CAAToolsAssyConfig::hasKlixAssyConfigProperty(reference, itemRevUID, datasetUID,
+                                                                namedRefUID, fileName)) {
       existsInCor = 1;
     }
   }
@@ -156,12 +156,13 @@ HRESULT RQ3CAAToolsCommon::getCorvaneInformations(CATIProduct* product, RQ3CAACa
         "%s : rc=[%d], o_itemrev_uid=[%s], o_dataset_uid=[%s], o_named_ref_uid=[%s], o_file_name=[%s], "
         "o_exist_in_cor=[%s]",
         trace.context().CastToCharPtr(), static_cast<int>(rc), itemRevUID.CastToCharPtr(),
-        datasetUID.CastToCharPtr(), namedRefUID.CastToCharPtr(), fileName.CastToCharPtr(), flagText(existsInCor));
+        datasetUID.CastToCharPtr(), namedRefUID.CastToCharPtr(), fileName.CastToCharPtr(),
+        flagText(existsInCor));
   return trace.end(rc);
 }
 
-HRESULT RQ3CAAToolsCommon::getCorvaneInformationsFromDatFile(const CATUnicodeString& fileName, RQ3CAACache* cache,
-                                                             CATUnicodeString& itemRevUID,
+HRESULT RQ3CAAToolsCommon::getCorvaneInformationsFromDatFile(const CATUnicodeString& fileName,
+                                                             RQ3CAACache* cache, CATUnicodeString& itemRevUID,
                                                              CATUnicodeString& datasetUID,
                                                              CATUnicodeString& namedRefUID,
                                                              unsigned char& existsInCor) {
@@ -244,7 +245,8 @@ HRESULT RQ3CAAToolsCommon::itemRevUIDExistsInDatFile(CATUnicodeString fileName, 
   return trace.end(S_OK);
 }
 
-unsigned char RQ3CAAToolsCommon::isLoadedForLFCOrConsultOrAsCGR(CATUnicodeString fileName, CATDocument* document,
+unsigned char RQ3CAAToolsCommon::isLoadedForLFCOrConsultOrAsCGR(CATUnicodeString fileName,
+                                                                CATDocument* document,
                                                                 EnumLoadedFor& loadedFor) {
   Trace trace("isLoadedForLFCOrConsultOrAsCGR");
   loadedFor = LOADED_FOR_NONE;
@@ -327,8 +329,8 @@ unsigned char RQ3CAAToolsCommon::isValidProduct(CATIProduct* product, RQ3CAACach
   return valid;
 }
 
-HRESULT RQ3CAAToolsCommon::getPrimaryDocument(CATIProduct* product, RQ3CAACache* cache, CATUnicodeString& fileName,
-                                              CATIProduct*& primaryProduct) {
+HRESULT RQ3CAAToolsCommon::getPrimaryDocument(CATIProduct* product, RQ3CAACache* cache,
+                                              CATUnicodeString& fileName, CATIProduct*& primaryProduct) {
   Trace trace("getPrimaryDocument");
   fileName = CATUnicodeString();
   primaryProduct = nullptr;
@@ -398,7 +400,8 @@ HRESULT RQ3CAAToolsCommon::isElementSecondaryPart(CATIProduct* product, unsigned
 
 // ---- Foreign files -------------------------------------------------------------------------
 
-HRESULT RQ3CAAToolsCommon::preAnalysisForForeignFile(CATIProduct* product, CATListValCATUnicodeString* shapeFiles,
+HRESULT RQ3CAAToolsCommon::preAnalysisForForeignFile(CATIProduct* product,
+                                                     CATListValCATUnicodeString* shapeFiles,
                                                      unsigned char& foreign) {
   Trace trace("preAnalysisForForeignFile");
   foreign = 0;

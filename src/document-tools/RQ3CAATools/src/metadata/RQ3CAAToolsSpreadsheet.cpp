@@ -117,8 +117,9 @@ HRESULT RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(TYPMapCATUnicodeStringP
   } else {
     rc = readBaliseInfos(stream, _CteBALISE_MENU_END, menu);
   }
-  const CATUnicodeString byDefault =
-      menu.Size() >= _CteMENU_MAIN_BODY_OPTION_INDEX ? menu[_CteMENU_MAIN_BODY_OPTION_INDEX] : CATUnicodeString();
+  const CATUnicodeString byDefault = menu.Size() >= _CteMENU_MAIN_BODY_OPTION_INDEX
+                                         ? menu[_CteMENU_MAIN_BODY_OPTION_INDEX]
+                                         : CATUnicodeString();
 
   // The searches go forward whatever lies between: a block without its options
   // takes those of the next block that has them.
@@ -127,7 +128,8 @@ HRESULT RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(TYPMapCATUnicodeStringP
     if (!UTILFile::isACATPart(name) || mainBodyOptions.find(name, CATUnicodeString())) continue;
     if (!skipTo(stream, _CteBALISE_OPTS_START)) break;
     if (!skipTo(stream, _CteBALISE_MAIN_BODY_ONLY_START)) {
-      journal->writeMsg("There is non balise main_body_only for [%s]", (importDirectory + name).CastToCharPtr());
+      journal->writeMsg("There is non balise main_body_only for [%s]",
+                        (importDirectory + name).CastToCharPtr());
       break;
     }
     CATListValCATUnicodeString block;
@@ -137,8 +139,8 @@ HRESULT RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(TYPMapCATUnicodeStringP
       deleteValues(mainBodyOptions);
       break;
     }
-    auto* value = new CATUnicodeString(block.Size() >= _CteOPTS_MAIN_BODY_INDEX ? block[_CteOPTS_MAIN_BODY_INDEX]
-                                                                                : byDefault);
+    auto* value = new CATUnicodeString(
+        block.Size() >= _CteOPTS_MAIN_BODY_INDEX ? block[_CteOPTS_MAIN_BODY_INDEX] : byDefault);
     if (!mainBodyOptions.insert(name, value, "CATUnicodeString")) delete value;
   }
   fclose(stream);
