@@ -1,6 +1,7 @@
-// The side file ".dat" that the PDM side keeps beside each document, the
-// foreign-file test built on it, and the mapping of CATIA's cgr cache files
-// back to their documents.
+// The side file ".dat" that the PDM side keeps beside each document: where it
+// is looked for, its name for the identity lookups, the foreign-file test
+// built on it, and the mapping of CATIA's cgr cache files back to their
+// documents.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
