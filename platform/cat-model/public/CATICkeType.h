@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CATBaseUnknown.h"
+#include "CATBoolean.h"
 #include "CATUnicodeString.h"
 
 extern const IID IID_CATICkeType;
@@ -10,7 +11,9 @@ class CATICkeType : public virtual CATBaseUnknown {
   CATDeclareInterface;
 
  public:
-  // "String", "Boolean", "Integer", "Real", or a magnitude's name.
+  // "String", "Boolean", "Integer", "Real", or a magnitude's name ("Length").
   virtual CATUnicodeString Name() const = 0;
+  // TRUE for "Real" only: a magnitude is a real with a unit (it answers CATICkeMagnitude).
+  virtual CATBoolean IsPlainReal() const = 0;
 };
 CATDeclareHandler(CATICkeType, CATBaseUnknown);

@@ -1,5 +1,6 @@
 // The root container of a process document (CATInit::GetRootContainer
-// ("CATISPPProcessContainer")): the products the process works on.
+// ("CATISPPProcessContainer")): the products the process works on, and its
+// processes.
 #pragma once
 
 #include "CATBaseUnknown.h"
@@ -14,5 +15,8 @@ class CATISPPProcessContainer : public virtual CATBaseUnknown {
   // A new list (the caller deletes it) of the products of the process's
   // product list (CATIProduct instances), in order; null once detached.
   virtual CATListValCATBaseUnknown_var* GetAllProducts() = 0;
+  // A new list (the caller deletes it) of the processes (features that publish
+  // parameters: CATISpecObject, CATIParmPublisher), in order; null once detached.
+  virtual CATListValCATBaseUnknown_var* GetProcessList() = 0;
 };
 CATDeclareHandler(CATISPPProcessContainer, CATBaseUnknown);

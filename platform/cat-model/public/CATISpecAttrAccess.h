@@ -2,7 +2,8 @@
 //
 // Kinds (the host's codes): tk_double 7, tk_boolean 8, tk_string 18,
 // tk_external 24 (a link to an object of another document), tk_list 25 (a list
-// of features), tk_specobject 26 (a feature or parameter), tk_integer 28.
+// of features, or of texts, reals or integers), tk_specobject 26 (a feature or
+// parameter), tk_integer 28.
 //
 // A link attribute stores texts (among them the full path of the linked file)
 // and resolves to the linked object when its document is in the session; mode
@@ -13,6 +14,9 @@
 
 #include "CATBaseUnknown.h"
 #include "CATBoolean.h"
+#include "CATListOfCATUnicodeString.h"
+#include "CATRawColldouble.h"
+#include "CATRawCollint.h"
 #include "CATSequenceOctet.h"
 #include "CATUnicodeString.h"
 
@@ -38,7 +42,8 @@ class CATISpecAttrAccess : public virtual CATBaseUnknown {
   virtual CATISpecAttrKey* GetAttrKey(const char* name) = 0;
   // The attribute's kind; 0 for a null or foreign key.
   virtual CATAttrKind GetType(CATISpecAttrKey* key) = 0;
-  // The kind of a list's elements (tk_specobject); 0 otherwise.
+  // The kind of a list's elements (tk_specobject, tk_string, tk_double,
+  // tk_integer); 0 for another kind.
   virtual CATAttrKind GetListType(CATISpecAttrKey* key) = 0;
   // 1 when the attribute holds a value.
   virtual int TestAttributeValue(CATISpecAttrKey* key) = 0;
@@ -59,6 +64,16 @@ class CATISpecAttrAccess : public virtual CATBaseUnknown {
   virtual HRESULT SetDouble(CATISpecAttrKey* key, double value) = 0;
   virtual HRESULT SetBoolean(CATISpecAttrKey* key, CATBoolean value) = 0;
   virtual HRESULT SetSpecObject(CATISpecAttrKey* key, CATISpecObject* value) = 0;
+
+  // ---- Lists of values (tk_list of tk_string, tk_double or tk_integer) ----
+  // The elements, appended to the list; E_FAIL for a null key or another kind.
+  virtual HRESULT GetStringList(CATISpecAttrKey* key, CATListValCATUnicodeString& values) = 0;
+  virtual HRESULT GetDoubleList(CATISpecAttrKey* key, CATRawColldouble& values) = 0;
+  virtual HRESULT GetIntegerList(CATISpecAttrKey* key, CATRawCollint& values) = 0;
+  // Replaces the elements; the document becomes modified.
+  virtual HRESULT SetStringList(CATISpecAttrKey* key, const CATListValCATUnicodeString& values) = 0;
+  virtual HRESULT SetDoubleList(CATISpecAttrKey* key, const CATRawColldouble& values) = 0;
+  virtual HRESULT SetIntegerList(CATISpecAttrKey* key, const CATRawCollint& values) = 0;
 
   // ---- Links (tk_external) ----
   // The linked object (counted: the linked document's part feature, else its

@@ -7,6 +7,8 @@
 #include "CATListOfValues.h"
 #include "CATUnicodeString.h"
 
+class CATIContainer;
+class CATISpecAttrKey;
 class CATISpecObject;
 extern const IID IID_CATISpecObject;
 CATDeclareHandler(CATISpecObject, CATBaseUnknown);
@@ -35,6 +37,13 @@ class CATISpecObject : public virtual CATBaseUnknown {
   // document ("CATSpecXMan") the object that carries its link; null for the
   // other features.
   virtual CATISpecObject* GetResult() = 0;
+  // Adds an attribute of the kind (CATISpecAttrAccess.h; a list: the kind of its
+  // elements, tk_string, tk_double, tk_integer or tk_specobject) without a value
+  // and gives its key (counted); an attribute of that name already there keeps
+  // its value. Null for an object without attributes or once detached.
+  virtual CATISpecAttrKey* AddAttribute(const CATUnicodeString& name, int kind, int elementKind = 0) = 0;
+  // The container the feature lives in (counted); null for an object of no container.
+  virtual CATIContainer* GetFeatContainer() = 0;
 };
 
 CATLISTV_DECLARE_VAR(CATISpecObject);

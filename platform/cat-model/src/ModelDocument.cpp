@@ -196,24 +196,6 @@ HRESULT CATModelDesignTable::get_FilePath(CATBSTR& path) {
   return S_OK;
 }
 
-// ---- Knowledge parameters ----------------------------------------------------------
-
-CATImplementClass(CATModelParameter, Implementation, CATBaseUnknown, CATNull);
-CATImplementClass(CATModelPublisher, Implementation, CATBaseUnknown, CATNull);
-
-CATModelPublisher::~CATModelPublisher() {
-  for (CATModelParameter* p : _parameters) p->Release();
-}
-
-void CATModelPublisher::GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) {
-  for (CATModelParameter* p : _parameters) {
-    void* answer = nullptr;
-    if (interfaceName && FAILED(p->QueryInterface(interfaceName, &answer))) continue;
-    if (answer) p->Release();
-    children.Append(CATISpecObject_var(static_cast<CATISpecObject*>(p)));
-  }
-}
-
 // ---- Automation: products collection, shape representations ----------------------
 
 CATImplementClass(CATModelProducts, Implementation, CATBaseUnknown, CATNull);

@@ -159,10 +159,6 @@ std::string writeDocument(CATDocument* document) {
     if (!r->defaultRep.IsNull()) out += formatLine({"defaultRep", utf8(r->defaultRep)});
     for (const Rep& rep : r->reps) out += formatLine(repFields("rep", rep));
     if (r->mode != 3) out += formatLine({"mode", std::to_string(r->mode)});
-    if (r->publisher)
-      for (CATModelParameter* p : r->publisher->parameters())
-        out +=
-            formatLine({"param", utf8(p->type()), p->IsSet() ? "1" : "0", utf8(p->Name()), utf8(p->value())});
     for (const auto& rec : r->instances) {
       const CATUnicodeString target = rec->isComponent()
                                           ? CATUnicodeString()
@@ -286,8 +282,8 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
       else if (key == "rep" && n == 5)
         reference->reps.push_back(rep());
       else if (key == "param" && n == 5 && (f[2] == "0" || f[2] == "1")) {
-        if (!reference->publisher) reference->publisher = new CATModelPublisher;
-        reference->publisher->append(new CATModelParameter(value(1), value(3), f[2] == "1", value(4)));
+        if (!reference->publisher) reference->publisher = new CATModelPublisher(reference);
+        reference->publisher->append(new CATModelParameter(value(1), value(3), f[2] == "1", value(4), document));
       } else
         return fail("bad " + key);
     } else if (instance && key == "partNumber" && n == 2) {

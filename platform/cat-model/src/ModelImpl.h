@@ -266,6 +266,7 @@ using catmodel::impl::ReferenceData;
 // ---- Products ----------------------------------------------------------------------
 
 class CATAsmProduct : public CATModelObject,
+                      public catmodel::impl::CATModelPublishing,
                       public CATIProduct,
                       public CATIProductInSession,
                       public CATIPrdProperties,
@@ -320,7 +321,6 @@ class CATAsmProduct : public CATModelObject,
   CATIProduct_var FindInstance(const CATIProduct_var& context) override;
   int GetChildrenCount() override;
   CATListValCATBaseUnknown_var* GetChildren(const char* interfaceName) override;
-  CATListValCATBaseUnknown_var* GetAllChildren(const char* interfaceName) override;
   HRESULT RemoveProduct(const CATIProduct_var& child) override;
   HRESULT GetPrdInstanceName(CATUnicodeString& name) override;
   HRESULT SetPrdInstanceName(const CATUnicodeString& name) override;
@@ -364,6 +364,15 @@ class CATAsmProduct : public CATModelObject,
   // CATIInertia (a part's)
   HRESULT GetInertia(double* density, double* mass, double* centre, double* matrix, double* axes,
                      double* moments, double* volume, double* wetArea) override;
+  CATISpecAttrKey* AddAttribute(const CATUnicodeString& name, int kind, int elementKind) override;
+  CATIContainer* GetFeatContainer() override;
+  // CATIParmPublisher: a reference's parameter sets; an instance answers for its reference.
+  void GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  void GetAllChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  CATListValCATBaseUnknown_var* GetAllChildren(const char* interfaceName) override;
+  HRESULT Append(const CATISpecObject_var& child) override;
+  HRESULT RemoveChild(const CATISpecObject_var& child) override;
+  CATIContainer_var GetContainer() override;
   // CATIElecAttrAccess
   HRESULT ListAttributeNames(CATListValCATUnicodeString& names) override;
   HRESULT GetValue(const CATUnicodeString& name, CATICkeParm_var& value) override;
@@ -390,8 +399,14 @@ class CATAsmProduct : public CATModelObject,
   AttributeSet* attributeSet() override;
   CATDocument* attributeDocument() override;
   bool attributeFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
+  CATDocument* publisherDocument() override;
+  CATModelContainer* publisherContainer() override;
+  AttributeSet* publisherAttributes() override { return attributeSet(); }
+  bool publisherFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
+  // The reference's publishing side (null for a detached or broken path).
+  catmodel::impl::CATModelPublishing* referencePublishing() const;
   CATModelFeature* findExtension(const char* extensionId) const;
   CATAsmProduct() = default;                               // a path object
   std::unique_ptr<ReferenceData> _ref;                     // a reference
@@ -428,43 +443,105 @@ class CATModelDesignTable : public CATModelObject,
   CATUnicodeString _name, _path;
 };
 
-class CATModelParameter : public CATModelObject, public CATICkeParm, public CATModelSpecDefaults {
+// A knowledge parameter (ModelKnowledge.cpp). Its value is kept as text: a
+// string as it is, an integer in decimal, a boolean "true"/"false", a real or
+// a magnitude's value (in its storage unit) as the shortest number text.
+class CATModelParameter : public CATModelObject,
+                          public CATICkeParm,
+                          public CATModelSpecDefaults,
+                          public CATModelAttrAccess,
+                          public CATIAlias {
   CATDeclareClass;
 
  public:
+  // document: where it belongs (null for the values of attributes and electrical products).
   CATModelParameter(const CATUnicodeString& type, const CATUnicodeString& fullName, bool set,
-                    const CATUnicodeString& value)
-      : _type(type), _fullName(fullName), _set(set), _value(value) {}
+                    const CATUnicodeString& value, CATDocument* document = nullptr);
+  ~CATModelParameter() override;
+  // CATICkeParm
   CATUnicodeString Name() const override { return _fullName; }
   CATUnicodeString Show() const override;
   CATICkeInst_var Value() const override;
   CATICkeType_var Type() const override;
   int IsSet() const override { return _set ? 1 : 0; }
+  HRESULT Valuate(const CATUnicodeString& text) override;
+  HRESULT Valuate(int value) override;
+  HRESULT Valuate(double value) override;
+  HRESULT Valuate(CATCke::Boolean value) override;
+  HRESULT ValuateFromString(const CATUnicodeString& textWithUnit) override;
+  int GetUserAccess() const override { return _access; }
+  HRESULT SetUserAccess(int mode) override;
+  CATBoolean IsShownToUser() const override { return _shown ? TRUE : FALSE; }
+  HRESULT SetShownToUser(CATBoolean shown) override;
+  CATBoolean IsLocked() const override { return _locked ? TRUE : FALSE; }
+  HRESULT SetLocked(CATBoolean locked) override;
+  HRESULT Rename(const CATUnicodeString& name) override;
+  // CATISpecObject
   CATUnicodeString GetName() override { return _fullName; }
   CATUnicodeString GetType() override { return _type; }
   int Update(CATISpecObject* domain) override { return 0; }
+  CATISpecAttrKey* AddAttribute(const CATUnicodeString& name, int kind, int elementKind) override;
+  // CATIAlias: the last segment of the full name.
+  CATUnicodeString GetAlias() override;
+  void SetAlias(const CATUnicodeString& name) override { Rename(name); }
 
+  // ---- The model's side ----
   const CATUnicodeString& type() const { return _type; }
   const CATUnicodeString& value() const { return _value; }
+  CATDocument* document() const { return _document; }
+  catmodel::impl::CATModelPublishing* publisher() const { return _publisher; }
+  // Publishing: once published the full name keeps its path.
+  void setPublisher(catmodel::impl::CATModelPublishing* publisher, const CATUnicodeString& path);
+  void setDocument(CATDocument* document) { _document = document; }
+  // As read from a file.
+  void setState(int access, bool locked, bool shown) {
+    _access = access;
+    _locked = locked;
+    _shown = shown;
+  }
+  AttributeSet& attributes() { return _attributes; }
+  // Its publisher or document is gone: it answers failures from then on.
+  void detach();
+
+ protected:
+  AttributeSet* attributeSet() override { return _detached ? nullptr : &_attributes; }
+  CATDocument* attributeDocument() override { return _document; }
+  bool attributeFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
+  // Stores a value text of the parameter's own form.
+  HRESULT store(const char* operation, const std::string& value);
   CATUnicodeString _type, _fullName;
   bool _set;
   CATUnicodeString _value;
+  CATDocument* _document;
+  catmodel::impl::CATModelPublishing* _publisher = nullptr;
+  bool _named = false;  // published once: its path is set
+  bool _detached = false;
+  int _access = CATICkeParm::ReadWrite;
+  bool _locked = false, _shown = false;
+  AttributeSet _attributes;
 };
 
-// The user properties of a reference.
-class CATModelPublisher : public CATModelObject, public CATIParmPublisher {
+// The user properties of a reference (its full names start "<part number>\Properties\").
+class CATModelPublisher : public CATModelObject, public catmodel::impl::CATModelPublishing {
   CATDeclareClass;
 
  public:
-  ~CATModelPublisher() override;
-  void GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
-  void append(CATModelParameter* parameter) { _parameters.push_back(parameter); }  // takes the count
-  const std::vector<CATModelParameter*>& parameters() const { return _parameters; }
+  explicit CATModelPublisher(ReferenceData* reference) : _reference(reference) {}
+  // Publishes a parameter read from a file (takes the count).
+  void append(CATModelParameter* parameter);
+  // Its reference is gone.
+  void detach();
+
+ protected:
+  CATDocument* publisherDocument() override;
+  CATModelContainer* publisherContainer() override;
+  CATUnicodeString publisherPath() override;
+  bool publisherFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
-  std::vector<CATModelParameter*> _parameters;  // counted
+  ReferenceData* _reference;  // null once detached
 };
 
 // The automation collection of a product's children.

@@ -117,6 +117,7 @@ void CATAsmProduct::detach() {
     }
     _ref->instances.clear();
     if (_ref->publisher) {
+      _ref->publisher->detach();
       _ref->publisher->Release();
       _ref->publisher = nullptr;
     }
@@ -601,7 +602,7 @@ HRESULT CATAsmProduct::GetUserProperties(CATIParmPublisher*& publisher, int crea
   if (!r) return E_FAIL;
   if (!r->publisher) {
     if (!create) return E_FAIL;
-    r->publisher = new CATModelPublisher;
+    r->publisher = new CATModelPublisher(r);
   }
   publisher = r->publisher;
   publisher->AddRef();

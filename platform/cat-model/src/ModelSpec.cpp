@@ -210,7 +210,8 @@ CATAttrKind CATModelAttrAccess::GetType(CATISpecAttrKey* key) {
 
 CATAttrKind CATModelAttrAccess::GetListType(CATISpecAttrKey* key) {
   Attribute* a = attributeOf(key);
-  return a && a->kind == tk_list ? tk_specobject : 0;
+  if (!a || a->kind != tk_list) return 0;
+  return a->element ? a->element : tk_specobject;
 }
 
 int CATModelAttrAccess::TestAttributeValue(CATISpecAttrKey* key) {
@@ -221,7 +222,16 @@ int CATModelAttrAccess::TestAttributeValue(CATISpecAttrKey* key) {
 int CATModelAttrAccess::GetListSize(CATISpecAttrKey* key) {
   Attribute* a = attributeOf(key);
   if (!a) return 0;
-  if (a->kind == tk_list) return static_cast<int>(a->specs.size());
+  if (a->kind == tk_list) switch (a->isValueList() ? a->element : tk_specobject) {
+      case tk_string:
+        return static_cast<int>(a->texts.size());
+      case tk_double:
+        return static_cast<int>(a->reals.size());
+      case tk_integer:
+        return static_cast<int>(a->integers.size());
+      default:
+        return static_cast<int>(a->specs.size());
+    }
   return a->set ? 1 : 0;
 }
 
@@ -297,6 +307,7 @@ HRESULT CATModelAttrAccess::SetBoolean(CATISpecAttrKey* key, CATBoolean value) {
 
 HRESULT CATModelAttrAccess::SetSpecObject(CATISpecAttrKey* key, CATISpecObject* value) {
   Attribute* a = attributeOf(key);
+  if (a && a->isValueList()) return E_FAIL;
   if (a && a->kind == tk_list) {
     // A list grows at its end.
     return set(key, tk_list, "SetSpecObject", [&](Attribute& x) {
@@ -309,6 +320,82 @@ HRESULT CATModelAttrAccess::SetSpecObject(CATISpecAttrKey* key, CATISpecObject* 
     if (value) x.specs.push_back(CATISpecObject_var(value));
     x.set = value != nullptr;
   });
+}
+
+Attribute* CATModelAttrAccess::valueList(CATISpecAttrKey* key, int element) {
+  Attribute* a = attributeOf(key);
+  return a && a->kind == tk_list && a->element == element ? a : nullptr;
+}
+
+HRESULT CATModelAttrAccess::setList(CATISpecAttrKey* key, int element, const char* operation,
+                                    const std::function<void(Attribute&)>& put) {
+  HRESULT hr;
+  if (attributeFault(operation, hr)) return hr;
+  Attribute* a = valueList(key, element);
+  if (!a) return E_FAIL;
+  put(*a);
+  a->set = !a->texts.empty() || !a->reals.empty() || !a->integers.empty();
+  markDirty(attributeDocument());
+  return S_OK;
+}
+
+HRESULT CATModelAttrAccess::GetStringList(CATISpecAttrKey* key, CATListValCATUnicodeString& values) {
+  HRESULT hr;
+  if (attributeFault("GetStringList", hr)) return hr;
+  Attribute* a = valueList(key, tk_string);
+  if (!a) return E_FAIL;
+  for (const CATUnicodeString& t : a->texts) values.Append(t);
+  return S_OK;
+}
+
+HRESULT CATModelAttrAccess::GetDoubleList(CATISpecAttrKey* key, CATRawColldouble& values) {
+  HRESULT hr;
+  if (attributeFault("GetDoubleList", hr)) return hr;
+  Attribute* a = valueList(key, tk_double);
+  if (!a) return E_FAIL;
+  for (double v : a->reals) values.Append(v);
+  return S_OK;
+}
+
+HRESULT CATModelAttrAccess::GetIntegerList(CATISpecAttrKey* key, CATRawCollint& values) {
+  HRESULT hr;
+  if (attributeFault("GetIntegerList", hr)) return hr;
+  Attribute* a = valueList(key, tk_integer);
+  if (!a) return E_FAIL;
+  for (int v : a->integers) values.Append(v);
+  return S_OK;
+}
+
+HRESULT CATModelAttrAccess::SetStringList(CATISpecAttrKey* key, const CATListValCATUnicodeString& values) {
+  return setList(key, tk_string, "SetStringList", [&](Attribute& a) { a.texts = values.values(); });
+}
+
+HRESULT CATModelAttrAccess::SetDoubleList(CATISpecAttrKey* key, const CATRawColldouble& values) {
+  return setList(key, tk_double, "SetDoubleList", [&](Attribute& a) { a.reals = values.values(); });
+}
+
+HRESULT CATModelAttrAccess::SetIntegerList(CATISpecAttrKey* key, const CATRawCollint& values) {
+  return setList(key, tk_integer, "SetIntegerList", [&](Attribute& a) { a.integers = values.values(); });
+}
+
+CATISpecAttrKey* CATModelAttrAccess::addAttribute(const CATUnicodeString& name, int kind, int elementKind) {
+  HRESULT hr;
+  if (attributeFault("AddAttribute", hr)) return nullptr;
+  AttributeSet* set = attributeSet();
+  if (!set || name.IsNull()) return nullptr;
+  if (!set->find(name)) {
+    static const int kinds[] = {tk_double, tk_boolean, tk_string, tk_external, tk_list, tk_specobject, tk_integer};
+    if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds)) return nullptr;
+    int element = 0;
+    if (kind == tk_list) {
+      element = elementKind ? elementKind : tk_specobject;
+      if (element != tk_specobject && element != tk_string && element != tk_double && element != tk_integer)
+        return nullptr;
+    }
+    set->add(name, kind).element = element;
+    markDirty(attributeDocument());
+  }
+  return new CATModelAttrKey(name, set);
 }
 
 CATILinkableObject* CATModelAttrAccess::GetExternalObject(CATISpecAttrKey* key, int mode) {
@@ -436,6 +523,8 @@ CATModelFeature::~CATModelFeature() { detach(); }
 
 void CATModelFeature::detach() {
   _document = nullptr;
+  _publishedBy = nullptr;
+  dropPublished();
   _father = nullptr;
   _result = nullptr;
   _components.clear();
@@ -466,6 +555,7 @@ bool CATModelFeature::answers(const CATMetaClass* iface) const {
   if (name == "CATIMaterialSupport") return part || _role == FeatureRole::Body;
   if (name == "CATIMaterialFeature") return _role == FeatureRole::Material;
   if (name == "CATIOsmExtension") return isExtension();
+  if (name == "CATICkeParameterSet") return _role == FeatureRole::ParameterSet;
   return true;
 }
 
@@ -504,6 +594,38 @@ CATISpecObject* CATModelFeature::GetResult() {
   return _result;
 }
 
+CATISpecAttrKey* CATModelFeature::AddAttribute(const CATUnicodeString& name, int kind, int elementKind) {
+  return addAttribute(name, kind, elementKind);
+}
+
+CATModelContainer* CATModelFeature::publisherContainer() {
+  if (!_document) return nullptr;
+  return _role == FeatureRole::Part || !_container ? rootContainerOf(_document) : _container;
+}
+
+CATIContainer* CATModelFeature::GetFeatContainer() {
+  CATModelContainer* c = publisherContainer();
+  if (!c) return nullptr;
+  c->AddRef();
+  return c;
+}
+
+CATListValCATBaseUnknown_var* CATModelFeature::Parameters() {
+  if (Faulted("Parameters") || !_document) return nullptr;
+  auto* list = new CATListValCATBaseUnknown_var;
+  for (const CATISpecObject_var& child : published())
+    if (auto* p = dynamic_cast<CATModelParameter*>(child.get()))
+      list->Append(CATBaseUnknown_var(static_cast<CATICkeParm*>(p)));
+  return list;
+}
+
+void CATModelFeature::Redraw() {
+  HRESULT hr = S_OK;
+  if (!Faulted("Redraw", hr) && !_document) hr = E_FAIL;
+  record(catmodel::Event{"redraw", utf8(_name), _document ? utf8(_document->StorageName()) : std::string(), "",
+                         hr});
+}
+
 void CATModelFeature::SetAlias(const CATUnicodeString& name) {
   if (!_document) return;
   _name = name;
@@ -539,13 +661,13 @@ HRESULT CATModelFeature::GetAllBodies(const CATUnicodeString& viewContext,
   return S_OK;
 }
 
-void CATModelFeature::GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) {
+void CATModelFeature::directDescendants(const char* interfaceName, CATListValCATISpecObject_var& children) {
   if (!_document) return;
   std::vector<CATModelFeature*> direct;
   if (_role == FeatureRole::Part) {
     if (DocumentData& d = Access::data(_document); d.container)
       for (CATModelFeature* f : d.container->features())
-        if (!f->father()) direct.push_back(f);
+        if (!f->father() && f->role() != FeatureRole::ParameterSet) direct.push_back(f);
   } else {
     direct = _components;
   }
@@ -554,12 +676,12 @@ void CATModelFeature::GetDirectChildren(const char* interfaceName, CATListValCAT
       children.Append(CATISpecObject_var(static_cast<CATISpecObject*>(f)));
 }
 
-void CATModelFeature::GetAllChildren(const char* interfaceName, CATListValCATISpecObject_var& children) {
+void CATModelFeature::allDescendants(const char* interfaceName, CATListValCATISpecObject_var& children) {
   if (!_document) return;
   std::function<void(CATModelFeature*, int)> walk = [&](CATModelFeature* f, int depth) {
     if (depth > 64) return;
     CATListValCATISpecObject_var direct;
-    f->GetDirectChildren(nullptr, direct);
+    f->directDescendants(nullptr, direct);
     for (int i = 1; i <= direct.Size(); ++i) {
       auto* child = dynamic_cast<CATModelFeature*>(direct[i].get());
       if (!child) continue;
@@ -703,6 +825,7 @@ HRESULT CATModelContainer::QueryInterface(const IID& iid, void** out) {
     if (name == "CATIPrtContainer") refused = _kind != 0 || type != "CATPart";
     if (name == "CATISamAnalysisContainer") refused = _kind != 0 || type != "CATAnalysis";
     if (name == "CATISPPProcessContainer") refused = _kind != 0 || type != "CATProcess";
+    if (name == "CATICkeParmFactory" || name == "CATICkeRelationFactory") refused = _kind == 2;
     if (refused) {
       if (out) *out = nullptr;
       return E_NOINTERFACE;
@@ -748,6 +871,14 @@ HRESULT CATModelContainer::GetAnalysisManager(CATISamAnalysisManager*& manager) 
   manager = d.analysisManager;
   manager->AddRef();
   return S_OK;
+}
+
+CATListValCATBaseUnknown_var* CATModelContainer::GetProcessList() {
+  if (Faulted("GetProcessList") || !_document) return nullptr;
+  auto* list = new CATListValCATBaseUnknown_var;
+  for (CATModelFeature* f : _features)
+    if (f->role() == FeatureRole::Process) list->Append(CATBaseUnknown_var(static_cast<CATISpecObject*>(f)));
+  return list;
 }
 
 CATListValCATBaseUnknown_var* CATModelContainer::GetAllProducts() {

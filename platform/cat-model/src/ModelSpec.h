@@ -1,12 +1,15 @@
 // The stand-in's specification model: typed attributes and links, features
 // (the part feature, bodies, features of applicative containers, extensions,
-// materials), containers, drawings with sheets and views, scenes, analysis
-// and process data, knowledge types and units.
+// materials, parameter sets, processes), containers, drawings with sheets and
+// views, scenes, analysis and process data, knowledge types and units, and
+// what publishes knowledge parameters.
 //
 // Ownership: a document holds its containers; a container holds its features
 // (components included, in creation order); attributes count the features and
-// parameters they hold. When a document leaves the session every object it
-// holds is detached (it answers failures from then on) and released.
+// parameters they hold; a publisher counts what it publishes (it owns its
+// parameters; its parameter sets belong to their container). When a document
+// leaves the session every object it holds is detached (it answers failures
+// from then on) and released.
 #pragma once
 
 #include <functional>
@@ -23,7 +26,10 @@
 #include "CATIASceneProductData.h"
 #include "CATIAlias.h"
 #include "CATICkeMagnitude.h"
+#include "CATICkeParameterSet.h"
 #include "CATICkeParm.h"
+#include "CATICkeParmFactory.h"
+#include "CATICkeRelationFactory.h"
 #include "CATICkeType.h"
 #include "CATIContainer.h"
 #include "CATIDescendants.h"
@@ -40,10 +46,12 @@
 #include "CATIMechanicalFeature.h"
 #include "CATIMechanicalTool.h"
 #include "CATIOsmExtension.h"
+#include "CATIParmPublisher.h"
 #include "CATIPartRequest.h"
 #include "CATIPositionedMaterial.h"
 #include "CATIPrintableDrafting.h"
 #include "CATIPrtContainer.h"
+#include "CATIRedrawEvent.h"
 #include "CATISPPProcessContainer.h"
 #include "CATISamAnalysisContainer.h"
 #include "CATISamAnalysisManager.h"
@@ -57,7 +65,9 @@
 
 class CATAsmProduct;
 class CATDocument;
+class CATModelContainer;
 class CATModelFeature;
+class CATModelParameter;
 
 namespace catmodel {
 namespace impl {
@@ -81,13 +91,19 @@ struct SpecLink {
 struct Attribute {
   CATUnicodeString name;
   int kind = 0;
+  int element = 0;  // tk_list: the kind of its elements (tk_specobject, tk_string, tk_double, tk_integer)
   bool set = false;
   double real = 0;
   int integer = 0;
   bool boolean = false;
   CATUnicodeString text;
-  std::vector<CATISpecObject_var> specs;  // tk_specobject (one) or tk_list
+  std::vector<CATISpecObject_var> specs;  // tk_specobject (one) or a list of features
   SpecLink link;                          // tk_external
+  // A list of values (tk_list of tk_string, tk_double, tk_integer).
+  std::vector<CATUnicodeString> texts;
+  std::vector<double> reals;
+  std::vector<int> integers;
+  bool isValueList() const { return kind == tk_list && element != 0 && element != tk_specobject; }
 };
 
 struct AttributeSet {
@@ -115,11 +131,19 @@ class CATModelAttrAccess : public virtual CATISpecAttrAccess {
   HRESULT SetDouble(CATISpecAttrKey* key, double value) override;
   HRESULT SetBoolean(CATISpecAttrKey* key, CATBoolean value) override;
   HRESULT SetSpecObject(CATISpecAttrKey* key, CATISpecObject* value) override;
+  HRESULT GetStringList(CATISpecAttrKey* key, CATListValCATUnicodeString& values) override;
+  HRESULT GetDoubleList(CATISpecAttrKey* key, CATRawColldouble& values) override;
+  HRESULT GetIntegerList(CATISpecAttrKey* key, CATRawCollint& values) override;
+  HRESULT SetStringList(CATISpecAttrKey* key, const CATListValCATUnicodeString& values) override;
+  HRESULT SetDoubleList(CATISpecAttrKey* key, const CATRawColldouble& values) override;
+  HRESULT SetIntegerList(CATISpecAttrKey* key, const CATRawCollint& values) override;
   CATILinkableObject* GetExternalObject(CATISpecAttrKey* key, int mode) override;
   HRESULT SetExternalObject(CATISpecAttrKey* key, CATILinkableObject* object) override;
   HRESULT GetExternalLinkStorage(CATISpecAttrKey* key, SEQUENCE(octet) & storage) override;
 
  protected:
+  // CATISpecObject::AddAttribute of the owner.
+  CATISpecAttrKey* addAttribute(const CATUnicodeString& name, int kind, int elementKind);
   // Null once detached.
   virtual AttributeSet* attributeSet() = 0;
   virtual CATDocument* attributeDocument() = 0;
@@ -128,8 +152,11 @@ class CATModelAttrAccess : public virtual CATISpecAttrAccess {
 
  private:
   Attribute* attributeOf(CATISpecAttrKey* key);
+  Attribute* valueList(CATISpecAttrKey* key, int element);
   HRESULT set(CATISpecAttrKey* key, int kind, const char* operation,
               const std::function<void(Attribute&)>& put);
+  HRESULT setList(CATISpecAttrKey* key, int element, const char* operation,
+                  const std::function<void(Attribute&)>& put);
 };
 
 class CATModelAttrKey : public CATModelObject, public CATISpecAttrKey {
@@ -145,13 +172,53 @@ class CATModelAttrKey : public CATModelObject, public CATISpecAttrKey {
   const void* _owner;
 };
 
-// Defaults of CATISpecObject for the objects that have no father, components or result.
+// Defaults of CATISpecObject for the objects that have no father, components,
+// result, attributes to add or container.
 class CATModelSpecDefaults : public virtual CATISpecObject {
  public:
   int IsUpToDate() override { return 1; }
   CATISpecObject* GetFather() override { return nullptr; }
   CATListValCATISpecObject_var* GetComponents() override { return nullptr; }
   CATISpecObject* GetResult() override { return nullptr; }
+  CATISpecAttrKey* AddAttribute(const CATUnicodeString&, int, int) override { return nullptr; }
+  CATIContainer* GetFeatContainer() override { return nullptr; }
+};
+
+// ---- Publishers of knowledge parameters --------------------------------------------
+
+// The publishing side of a model object (CATIParmPublisher): its children in
+// publication order, counted. It owns the parameters it publishes; its
+// parameter sets belong to their container.
+class CATModelPublishing : public virtual CATIParmPublisher {
+ public:
+  void GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  void GetAllChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  HRESULT Append(const CATISpecObject_var& child) override;
+  HRESULT RemoveChild(const CATISpecObject_var& child) override;
+  CATIContainer_var GetContainer() override;
+
+  // ---- The model's side ----
+  const std::vector<CATISpecObject_var>& published() const { return _published; }
+  // A child read from a file: a parameter keeps its full name and the document
+  // stays unmodified. False when it cannot be published.
+  bool publishLoaded(CATISpecObject* child);
+  // Drops the children: the parameters are detached, the sets published by nobody.
+  void dropPublished();
+
+ protected:
+  // Null once detached.
+  virtual CATDocument* publisherDocument() = 0;
+  virtual CATModelContainer* publisherContainer() = 0;
+  // The path a new parameter's full name starts with.
+  virtual CATUnicodeString publisherPath() { return CATUnicodeString(); }
+  // Where the owner keeps the sets it publishes ("_AttrForLiterals"); null: nowhere.
+  virtual AttributeSet* publisherAttributes() { return nullptr; }
+  // The test's faults of the owning model object.
+  virtual bool publisherFault(const char* operation, HRESULT& result) = 0;
+
+ private:
+  HRESULT publish(CATISpecObject* child, bool loaded);
+  std::vector<CATISpecObject_var> _published;
 };
 
 // The resolution of links (the document's bound links).
@@ -167,7 +234,23 @@ struct InertiaData {
   double matrix[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 
-enum class FeatureRole { Plain, Part, Body, Material, AnalysisLink };
+enum class FeatureRole { Plain, Part, Body, Material, AnalysisLink, ParameterSet, Process };
+
+// CATIDescendants under names of their own: a feature's GetDirectChildren and
+// GetAllChildren are also those of CATIParmPublisher, which list what it publishes.
+class CATModelDescendants : public CATIDescendants {
+ public:
+  void GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) final {
+    directDescendants(interfaceName, children);
+  }
+  void GetAllChildren(const char* interfaceName, CATListValCATISpecObject_var& children) final {
+    allDescendants(interfaceName, children);
+  }
+
+ protected:
+  virtual void directDescendants(const char* interfaceName, CATListValCATISpecObject_var& children) = 0;
+  virtual void allDescendants(const char* interfaceName, CATListValCATISpecObject_var& children) = 0;
+};
 
 }  // namespace impl
 }  // namespace catmodel
@@ -177,12 +260,15 @@ class CATModelContainer;
 class CATModelFeature : public CATModelObject,
                         public catmodel::impl::CATModelSpecDefaults,
                         public catmodel::impl::CATModelAttrAccess,
+                        public catmodel::impl::CATModelPublishing,
+                        public CATICkeParameterSet,
+                        public CATIRedrawEvent,
                         public CATILinkableObject,
                         public CATIAlias,
                         public CATIMechanicalFeature,
                         public CATIMechanicalTool,
                         public CATIPartRequest,
-                        public CATIDescendants,
+                        public catmodel::impl::CATModelDescendants,
                         public CATIInertia,
                         public CATIMaterialSupport,
                         public CATIMaterialFeature,
@@ -210,6 +296,12 @@ class CATModelFeature : public CATModelObject,
   CATISpecObject* GetFather() override;
   CATListValCATISpecObject_var* GetComponents() override;
   CATISpecObject* GetResult() override;
+  CATISpecAttrKey* AddAttribute(const CATUnicodeString& name, int kind, int elementKind) override;
+  CATIContainer* GetFeatContainer() override;
+  // CATICkeParameterSet (parameter sets)
+  CATListValCATBaseUnknown_var* Parameters() override;
+  // CATIRedrawEvent
+  void Redraw() override;
   // CATILinkableObject
   CATDocument* GetDocument() override { return _document; }
   // CATIAlias
@@ -221,8 +313,11 @@ class CATModelFeature : public CATModelObject,
   HRESULT GetMainBody(const CATUnicodeString& viewContext, CATBaseUnknown_var& body) override;
   HRESULT GetAllBodies(const CATUnicodeString& viewContext, CATListValCATBaseUnknown_var& bodies) override;
   // CATIDescendants
-  void GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
-  void GetAllChildren(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  void directDescendants(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  void allDescendants(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  // CATIParmPublisher
+  using catmodel::impl::CATModelPublishing::GetAllChildren;
+  using catmodel::impl::CATModelPublishing::GetDirectChildren;
   // CATIInertia
   HRESULT GetInertia(double* density, double* mass, double* centre, double* matrix, double* axes,
                      double* moments, double* volume, double* wetArea) override;
@@ -277,11 +372,18 @@ class CATModelFeature : public CATModelObject,
   catmodel::impl::ReferenceData* baseReference() const { return _baseRef; }
   std::shared_ptr<catmodel::impl::InstanceRecord> baseRecord() const { return _baseRecord.lock(); }
   bool baseIsRecord() const { return _baseIsRecord; }
+  // A parameter set: the publisher that publishes it (null: none).
+  catmodel::impl::CATModelPublishing* publishedBy() const { return _publishedBy; }
+  void setPublishedBy(catmodel::impl::CATModelPublishing* owner) { _publishedBy = owner; }
 
  protected:
   catmodel::impl::AttributeSet* attributeSet() override { return _document ? &_attributes : nullptr; }
   CATDocument* attributeDocument() override { return _document; }
   bool attributeFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
+  CATDocument* publisherDocument() override { return _document; }
+  CATModelContainer* publisherContainer() override;
+  catmodel::impl::AttributeSet* publisherAttributes() override { return _document ? &_attributes : nullptr; }
+  bool publisherFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
   bool answers(const CATMetaClass* iface) const;
@@ -301,15 +403,19 @@ class CATModelFeature : public CATModelObject,
   catmodel::impl::ReferenceData* _baseRef = nullptr;
   std::weak_ptr<catmodel::impl::InstanceRecord> _baseRecord;
   bool _baseIsRecord = false;
+  catmodel::impl::CATModelPublishing* _publishedBy = nullptr;
 };
 
 // A document's container: the root container (the part feature first, then
 // the features: bodies and the others), an applicative container, or the
-// compound container that lists the document's containers.
+// compound container that lists the document's containers. The root and
+// applicative containers make parameters and parameter sets.
 class CATModelContainer : public CATModelObject,
                           public CATIPrtContainer,
                           public CATISamAnalysisContainer,
-                          public CATISPPProcessContainer {
+                          public CATISPPProcessContainer,
+                          public CATICkeParmFactory,
+                          public CATICkeRelationFactory {
  public:
   static const CATMetaClass* MetaObject();
   static const char* ClassName();
@@ -333,6 +439,14 @@ class CATModelContainer : public CATModelObject,
   HRESULT GetAnalysisManager(CATISamAnalysisManager*& manager) override;
   // CATISPPProcessContainer
   CATListValCATBaseUnknown_var* GetAllProducts() override;
+  CATListValCATBaseUnknown_var* GetProcessList() override;
+  // CATICkeParmFactory
+  CATICkeParm_var CreateString(const CATUnicodeString& name, const CATUnicodeString& value) override;
+  CATICkeParm_var CreateInteger(const CATUnicodeString& name, int value) override;
+  CATICkeParm_var CreateBoolean(const CATUnicodeString& name, CATCke::Boolean value) override;
+  CATICkeParm_var CreateReal(const CATUnicodeString& name, double value) override;
+  // CATICkeRelationFactory
+  CATISpecObject_var CreateParameterSet(const CATUnicodeString& name) override;
 
   void detach();
   CATDocument* document() const { return _document; }
@@ -346,6 +460,7 @@ class CATModelContainer : public CATModelObject,
   const std::vector<CATModelFeature*>& features() const { return _features; }
 
  private:
+  CATICkeParm_var newParameter(const char* type, const CATUnicodeString& name, const std::string& value);
   CATDocument* _document;
   std::string _lateType;
   int _kind;
@@ -472,9 +587,11 @@ class CATModelSheet : public CATModelObject,
   std::vector<CATModelView*> _views;
 };
 
-// The drawing root of a drawing document.
+// The drawing root of a drawing document; it publishes the drawing's
+// parameter sets (members of the document's root container).
 class CATModelDrawing : public CATModelObject,
                         public catmodel::impl::CATModelSpecDefaults,
+                        public catmodel::impl::CATModelPublishing,
                         public CATIDrawing {
   CATDeclareClass;
 
@@ -486,7 +603,16 @@ class CATModelDrawing : public CATModelObject,
   CATUnicodeString GetName() override { return "Drawing"; }
   CATUnicodeString GetType() override { return "CATDrawing"; }
   int Update(CATISpecObject* domain) override { return 0; }
-  void detach() { _document = nullptr; }
+  CATIContainer* GetFeatContainer() override;
+  void detach() {
+    _document = nullptr;
+    dropPublished();
+  }
+
+ protected:
+  CATDocument* publisherDocument() override { return _document; }
+  CATModelContainer* publisherContainer() override;
+  bool publisherFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
   CATDocument* _document;
@@ -588,8 +714,12 @@ class CATModelSceneProductData : public CATModelObject, public virtual CATIAScen
 
 // ---- Analysis and process ---------------------------------------------------------------
 
+// The root feature of an analysis; it publishes the analysis's parameter sets
+// (members of the document's root container).
 class CATModelAnalysisManager : public CATModelObject,
                                 public catmodel::impl::CATModelSpecDefaults,
+                                public catmodel::impl::CATModelPublishing,
+                                public CATIRedrawEvent,
                                 public CATISamAnalysisManager,
                                 public CATISamDocumentManager {
   CATDeclareClass;
@@ -602,7 +732,17 @@ class CATModelAnalysisManager : public CATModelObject,
   CATUnicodeString GetName() override { return "Analysis Manager"; }
   CATUnicodeString GetType() override { return "AnalysisManager"; }
   int Update(CATISpecObject* domain) override { return 0; }
-  void detach() { _document = nullptr; }
+  CATIContainer* GetFeatContainer() override;
+  void Redraw() override;
+  void detach() {
+    _document = nullptr;
+    dropPublished();
+  }
+
+ protected:
+  CATDocument* publisherDocument() override { return _document; }
+  CATModelContainer* publisherContainer() override;
+  bool publisherFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
   CATDocument* _document;
@@ -634,6 +774,18 @@ namespace impl {
 CATICkeType_var knowledgeType(const CATUnicodeString& name);
 // The magnitude of a type name; NULL_var for a plain type.
 CATICkeMagnitude_var magnitudeOf(const CATUnicodeString& typeName);
+// The document's root container, made when it has none yet; null without document.
+CATModelContainer* rootContainerOf(CATDocument* document);
+
+// ---- The knowledge lines of the document format (ModelKnowledgeFormat.cpp) ----
+// An attribute's value fields (after its kind and set flag) and back; the
+// reader answers false (and a reason) for fields it cannot read.
+std::vector<std::string> attributeValueFields(CATDocument* document, const Attribute& attribute);
+bool readAttributeValue(CATDocument* document, const std::vector<std::string>& fields, size_t first,
+                        Attribute& attribute, std::string& reason);
+// As readSpecLine, for "child", "parm" and "parmAttr".
+int readKnowledgeLine(CATDocument* document, const std::vector<std::string>& fields, std::string& reason);
+std::string writeKnowledgeLines(CATDocument* document);
 
 }  // namespace impl
 }  // namespace catmodel

@@ -1,8 +1,9 @@
 // The specification lines of the document format: applicative containers,
 // features (with their attributes, mass properties, materials, catalogs and
 // extension bases), product attributes and electrical attributes, drawing
-// sheets and views, scenes. Features are listed before the attributes that
-// name them; docs/platform.md lists every field.
+// sheets and views, scenes, then the knowledge lines (ModelKnowledgeFormat.cpp).
+// Features are listed before the attributes that name them; docs/platform.md
+// lists every field.
 #include <charconv>
 
 #include "ModelImpl.h"
@@ -47,6 +48,10 @@ const char* roleText(FeatureRole role) {
       return "body";
     case FeatureRole::AnalysisLink:
       return "link";
+    case FeatureRole::ParameterSet:
+      return "set";
+    case FeatureRole::Process:
+      return "process";
     default:
       return "plain";
   }
@@ -67,45 +72,143 @@ std::string specId(CATDocument* document, CATISpecObject* spec) {
 void attributeLines(CATDocument* document, const std::string& owner, const AttributeSet& set,
                     std::string& out) {
   for (const Attribute& a : set.items) {
-    std::vector<std::string> f{"attr", owner, utf8(a.name), std::to_string(a.kind), a.set ? "1" : "0"};
-    if (a.set) switch (a.kind) {
-        case tk_string:
-          f.push_back(utf8(a.text));
-          break;
-        case tk_integer:
-          f.push_back(std::to_string(a.integer));
-          break;
-        case tk_double:
-          f.push_back(numberText(a.real));
-          break;
-        case tk_boolean:
-          f.push_back(a.boolean ? "1" : "0");
-          break;
-        case tk_specobject:
-        case tk_list:
-          if (a.kind == tk_specobject && a.specs.size() == 1)
-            if (auto* p = dynamic_cast<CATModelParameter*>(a.specs.front().get())) {
-              f.insert(f.end(), {"parm", utf8(p->type()), p->IsSet() ? "1" : "0", utf8(p->value())});
-              break;
-            }
-          for (const CATISpecObject_var& s : a.specs) {
-            const std::string id = specId(document, s.get());
-            if (!id.empty()) f.push_back(id);
-          }
-          if (f.size() == 5) f[4] = "0";
-          break;
-        case tk_external:
-          f.push_back(utf8(a.link.target));
-          for (const CATUnicodeString& t : a.link.stored) f.push_back(utf8(t));
-          break;
-        default:
-          break;
-      }
+    std::vector<std::string> f{"attr", owner, utf8(a.name)};
+    std::vector<std::string> value = attributeValueFields(document, a);
+    f.insert(f.end(), value.begin(), value.end());
     out += formatLine(f);
   }
 }
 
 }  // namespace
+
+// <kind> <set 0|1> <values...>; a list of values starts with "list:<element kind>".
+std::vector<std::string> attributeValueFields(CATDocument* document, const Attribute& a) {
+  std::vector<std::string> f{std::to_string(a.kind), a.set ? "1" : "0"};
+  if (a.isValueList()) {
+    f.push_back("list:" + std::to_string(a.element));
+    for (const CATUnicodeString& t : a.texts) f.push_back(utf8(t));
+    for (double v : a.reals) f.push_back(numberText(v));
+    for (int v : a.integers) f.push_back(std::to_string(v));
+    if (f.size() == 3) f[1] = "0";
+    return f;
+  }
+  if (a.set) switch (a.kind) {
+      case tk_string:
+        f.push_back(utf8(a.text));
+        break;
+      case tk_integer:
+        f.push_back(std::to_string(a.integer));
+        break;
+      case tk_double:
+        f.push_back(numberText(a.real));
+        break;
+      case tk_boolean:
+        f.push_back(a.boolean ? "1" : "0");
+        break;
+      case tk_specobject:
+      case tk_list:
+        if (a.kind == tk_specobject && a.specs.size() == 1)
+          if (auto* p = dynamic_cast<CATModelParameter*>(a.specs.front().get())) {
+            f.insert(f.end(), {"parm", utf8(p->type()), p->IsSet() ? "1" : "0", utf8(p->value())});
+            break;
+          }
+        for (const CATISpecObject_var& s : a.specs) {
+          const std::string id = specId(document, s.get());
+          if (!id.empty()) f.push_back(id);
+        }
+        if (f.size() == 2) f[1] = "0";
+        break;
+      case tk_external:
+        f.push_back(utf8(a.link.target));
+        for (const CATUnicodeString& t : a.link.stored) f.push_back(utf8(t));
+        break;
+      default:
+        break;
+    }
+  return f;
+}
+
+bool readAttributeValue(CATDocument* document, const std::vector<std::string>& f, size_t first, Attribute& a,
+                        std::string& reason) {
+  const size_t n = f.size();
+  auto bad = [&]() {
+    reason = "bad attribute " + utf8(a.name);
+    return false;
+  };
+  auto text = [&](size_t i) { return i < n ? fromUtf8(f[i]) : CATUnicodeString(); };
+  bool set;
+  if (n < first + 2 || !toInt(f[first], a.kind) || !toFlag(f[first + 1], set)) return bad();
+  const size_t v = first + 2;  // the first value field
+  if (a.kind == tk_list && n > v && f[v].compare(0, 5, "list:") == 0) {
+    if (!toInt(f[v].substr(5), a.element) ||
+        (a.element != tk_string && a.element != tk_double && a.element != tk_integer))
+      return bad();
+    for (size_t i = v + 1; i < n; ++i) {
+      double real;
+      int integer;
+      if (a.element == tk_string) {
+        a.texts.push_back(text(i));
+      } else if (a.element == tk_double) {
+        if (!toDouble(f[i], real)) return bad();
+        a.reals.push_back(real);
+      } else {
+        if (!toInt(f[i], integer)) return bad();
+        a.integers.push_back(integer);
+      }
+    }
+    a.set = n > v + 1;
+    return true;
+  }
+  if (a.kind == tk_list) a.element = tk_specobject;
+  if (!set) return true;
+  a.set = true;
+  switch (a.kind) {
+    case tk_string:
+      if (n != v + 1) return bad();
+      a.text = text(v);
+      break;
+    case tk_integer:
+      if (n != v + 1 || !toInt(f[v], a.integer)) return bad();
+      break;
+    case tk_double:
+      if (n != v + 1 || !toDouble(f[v], a.real)) return bad();
+      break;
+    case tk_boolean:
+      if (n != v + 1 || !toFlag(f[v], a.boolean)) return bad();
+      break;
+    case tk_specobject:
+    case tk_list:
+      if (a.kind == tk_specobject && n == v + 4 && f[v] == "parm") {
+        bool valued;
+        if (!toFlag(f[v + 2], valued)) return bad();
+        auto* p = new CATModelParameter(text(v + 1), a.name, valued, text(v + 3));
+        a.specs.push_back(CATISpecObject_var(static_cast<CATISpecObject*>(p)));
+        p->Release();
+        break;
+      }
+      if (n < v + 1 || (a.kind == tk_specobject && n != v + 1)) return bad();
+      for (size_t i = v; i < n; ++i) {
+        CATISpecObject* spec = nullptr;
+        if (f[i].compare(0, 4, "ref:") == 0) {
+          ReferenceData* r = referenceById(document, f[i].substr(4));
+          if (r) spec = r->self;
+        } else if (CATModelFeature* feature = featureOf(document, f[i])) {
+          spec = feature;
+        }
+        if (!spec) return bad();
+        a.specs.push_back(CATISpecObject_var(spec));
+      }
+      break;
+    case tk_external:
+      if (n < v + 1) return bad();
+      a.link.target = text(v);
+      for (size_t i = v + 1; i < n; ++i) a.link.stored.push_back(text(i));
+      break;
+    default:
+      return bad();
+  }
+  return true;
+}
 
 int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::string& reason) {
   DocumentData& d = Access::data(document);
@@ -124,10 +227,12 @@ int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::
     if (n != 9 || f[1].empty() || f[1] == "part" || featureById(document, f[1]) || !toFlag(f[7], outdated) ||
         !toFlag(f[8], mechanical))
       return bad();
-    FeatureRole role = f[2] == "body"    ? FeatureRole::Body
-                       : f[2] == "link"  ? FeatureRole::AnalysisLink
-                       : f[2] == "plain" ? FeatureRole::Plain
-                                         : FeatureRole::Part;
+    FeatureRole role = f[2] == "body"      ? FeatureRole::Body
+                       : f[2] == "link"    ? FeatureRole::AnalysisLink
+                       : f[2] == "plain"   ? FeatureRole::Plain
+                       : f[2] == "set"     ? FeatureRole::ParameterSet
+                       : f[2] == "process" ? FeatureRole::Process
+                                           : FeatureRole::Part;
     if (role == FeatureRole::Part) return bad();
     CATModelContainer* container = nullptr;
     if (role != FeatureRole::AnalysisLink) {
@@ -185,9 +290,7 @@ int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::
     if (!feature || f[2].empty()) return bad();
     feature->setMaterial(text(2));
   } else if (key == "attr") {
-    int kind;
-    bool set;
-    if (n < 5 || !toInt(f[3], kind) || !toFlag(f[4], set)) return bad();
+    if (n < 5) return bad();
     AttributeSet* attributes = nullptr;
     if (f[1].compare(0, 4, "ref:") == 0) {
       if (ReferenceData* r = referenceById(document, f[1].substr(4))) attributes = &r->attributes;
@@ -195,54 +298,11 @@ int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::
       attributes = &feature->attributes();
     }
     if (!attributes) return bad();
-    Attribute& a = attributes->add(text(2), kind);
-    if (!set) return 1;
-    a.set = true;
-    switch (kind) {
-      case tk_string:
-        if (n != 6) return bad();
-        a.text = text(5);
-        break;
-      case tk_integer:
-        if (n != 6 || !toInt(f[5], a.integer)) return bad();
-        break;
-      case tk_double:
-        if (n != 6 || !toDouble(f[5], a.real)) return bad();
-        break;
-      case tk_boolean:
-        if (n != 6 || !toFlag(f[5], a.boolean)) return bad();
-        break;
-      case tk_specobject:
-      case tk_list:
-        if (kind == tk_specobject && n == 9 && f[5] == "parm") {
-          bool valued;
-          if (!toFlag(f[7], valued)) return bad();
-          auto* p = new CATModelParameter(text(6), text(2), valued, text(8));
-          a.specs.push_back(CATISpecObject_var(static_cast<CATISpecObject*>(p)));
-          p->Release();
-          break;
-        }
-        if (n < 6 || (kind == tk_specobject && n != 6)) return bad();
-        for (size_t i = 5; i < n; ++i) {
-          CATISpecObject* spec = nullptr;
-          if (f[i].compare(0, 4, "ref:") == 0) {
-            ReferenceData* r = referenceById(document, f[i].substr(4));
-            if (r) spec = r->self;
-          } else if (CATModelFeature* feature = featureOf(document, f[i])) {
-            spec = feature;
-          }
-          if (!spec) return bad();
-          a.specs.push_back(CATISpecObject_var(spec));
-        }
-        break;
-      case tk_external:
-        if (n < 6) return bad();
-        a.link.target = text(5);
-        for (size_t i = 6; i < n; ++i) a.link.stored.push_back(text(i));
-        break;
-      default:
-        return bad();
-    }
+    Attribute a;
+    a.name = text(2);
+    if (!readAttributeValue(document, f, 3, a, reason)) return -1;
+    Attribute& kept = attributes->add(a.name, a.kind);
+    kept = a;
   } else if (key == "electrical") {
     ReferenceData* r = n == 2 ? referenceById(document, f[1]) : nullptr;
     if (!r) return bad();
@@ -305,7 +365,7 @@ int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::
       if (!toDouble(f[static_cast<size_t>(4 + i)], p.position[i])) return bad();
     d.scenes.back().products.push_back(p);
   } else {
-    return 0;
+    return readKnowledgeLine(document, f, reason);
   }
   return 1;
 }
@@ -388,6 +448,7 @@ std::string writeSpecLines(CATDocument* document) {
       out += formatLine(fields);
     }
   }
+  out += writeKnowledgeLines(document);
   return out;
 }
 
