@@ -53,11 +53,36 @@ struct Inertia {
   std::vector<double> matrix = std::vector<double>(9, 0.0);
 };
 
+// A knowledge parameter a feature publishes (FeatureSpec::publish).
+class ParameterSpec {
+ public:
+  ParameterSpec() = default;
+  ParameterSpec(const ParameterSpec&) = delete;
+  ParameterSpec& operator=(const ParameterSpec&) = delete;
+  // The user access mode (CATICkeParm: 1 read-only, 3 read-write, the default, 4 user).
+  ParameterSpec& access(int mode);
+  ParameterSpec& locked(bool locked = true);
+  ParameterSpec& shownToUser(bool shown = true);
+  // Its list of values (the attribute "ListOfValues"): texts for "String" and
+  // "Boolean", integers for "Integer", reals for "Real" and the magnitudes (a
+  // magnitude's in its storage unit).
+  ParameterSpec& listOfValues(const std::vector<std::string>& values);
+
+ private:
+  friend class FeatureSpec;
+  friend class SessionBuilder;
+  std::string _type, _name, _value;
+  bool _set = true, _locked = false, _shown = false, _hasList = false;
+  int _access = 3;
+  std::vector<std::string> _list;
+};
+
 // A feature of a document's specification (a body, a feature of the root or
 // of an applicative container, a component of another feature, an extension
-// of a product, a linked document of an analysis), or the specification
-// attributes of a product reference (ReferenceSpec::attributes). Attribute
-// kinds: CATISpecAttrAccess.h.
+// of a product, a linked document of an analysis, a parameter set, a process),
+// the specification attributes of a product reference (ReferenceSpec::attributes),
+// or a document's analysis manager or drawing root. Attribute kinds:
+// CATISpecAttrAccess.h.
 class FeatureSpec {
  public:
   FeatureSpec() = default;
@@ -111,6 +136,19 @@ class FeatureSpec {
   FeatureSpec& extends(ReferenceSpec& reference);
   FeatureSpec& extends(InstanceSpec& instance);
 
+  // ---- Knowledge (what the feature publishes, in order) ----
+  // A parameter set (late type "ParameterSet") of this feature's container that
+  // this feature publishes and keeps in its list attribute "_AttrForLiterals"
+  // (the analysis manager and the drawing root keep it nowhere: the container's
+  // members show it).
+  FeatureSpec& parameterSet(const std::string& name);
+  // A knowledge parameter this feature (a parameter set, ...) publishes: its full
+  // name ("ItemID"; a path such as "Mesh.1\Size" names one of a sub-feature),
+  // type ("String", "Integer", "Boolean", "Real", "Length", ...) and value as the
+  // parameter stores it ("true"/"false"; a magnitude's in its storage unit).
+  ParameterSpec& publish(const std::string& fullName, const std::string& type, const std::string& value);
+  ParameterSpec& publishUnset(const std::string& fullName, const std::string& type);
+
   const std::string& id() const { return _id; }
 
   // (The builder's record of an attribute.)
@@ -132,6 +170,9 @@ class FeatureSpec {
   bool _extension = false, _outdated = false, _mechanical = false, _hasInertia = false;
   Inertia _inertia;
   std::vector<AttributeSpec> _attributes;
+  // Published children in order: a set's id, or empty for the next of _parameters.
+  std::vector<std::string> _published;
+  std::deque<ParameterSpec> _parameters;
 };
 
 // A view of a sheet.
@@ -411,6 +452,20 @@ class DocumentSpec {
   // linked documents are loaded with the analysis (missing files are not).
   FeatureSpec& analysisLink(const std::string& name, const DocumentSpec& target);
   FeatureSpec& analysisLink(const std::string& name, const std::string& storageName);
+  // The analysis manager (CATISamAnalysisContainer), as a publisher of
+  // parameter sets and parameters (only the knowledge calls of FeatureSpec apply).
+  FeatureSpec& analysisManager();
+  // ---- Drawings ----
+  // The drawing root (CATIDftDocumentServices), as a publisher in the same way.
+  FeatureSpec& drawingRoot();
+  // ---- Process documents ----
+  // A process (CATISPPProcessContainer::GetProcessList, in order): a feature of
+  // the root container that publishes parameter sets and parameters.
+  FeatureSpec& process(const std::string& name);
+  // ---- Knowledge ----
+  // A parameter set of the document's root container that nothing publishes (an
+  // attribute can hold it: FeatureSpec::list, FeatureSpec::attribute).
+  FeatureSpec& parameterSet(const std::string& name);
 
   // The storage name the document has in the session.
   std::string storageName() const;
@@ -439,6 +494,7 @@ class DocumentSpec {
   std::string _currentSheet;
   int _standard = 1;
   std::deque<SceneSpec> _scenes;
+  FeatureSpec _manager, _drawingRoot;
 };
 
 class SessionBuilder {
@@ -485,6 +541,7 @@ class SessionBuilder {
   std::string text(const DocumentSpec& spec) const;
   std::string instanceLines(const InstanceSpec& instance, const ReferenceSpec& father) const;
   std::string specText(const DocumentSpec& spec) const;
+  std::string knowledgeText(const DocumentSpec& spec) const;
   std::string _folder, _cache, _sessionName = "CATIA";
   std::deque<DocumentSpec> _documents;
   std::map<std::string, std::string> _dlNames;
@@ -511,6 +568,20 @@ CATBaseUnknown* findFeature(CATDocument* document, const std::string& name);
 // of the root product. Null when a name is not found.
 CATPathElement* pathTo(CATDocument* document, const std::string& instancePath,
                        const std::string& featureName = "");
+// The knowledge parameters the publishers of a document publish: the part
+// feature's, the features' (parameter sets, processes), the product
+// references' and their user properties', the analysis manager's, the
+// drawing's; each publisher's in order.
+struct ParameterRecord {
+  std::string publisher;  // the name of the set or object that publishes it
+  std::string name;       // the full name
+  std::string type;
+  std::string shown;  // CATICkeParm::Show
+  bool valued = true, locked = false, shownToUser = false;
+  int access = 3;
+  std::vector<std::string> listOfValues;  // "ListOfValues", numbers as the model writes them
+};
+std::vector<ParameterRecord> parameters(CATDocument* document);
 // Storage names of the loaded documents, in session order.
 std::vector<std::string> documentsInSession();
 int lockCount(CATDocument* document);

@@ -337,7 +337,6 @@ std::string SessionBuilder::specText(const DocumentSpec& d) const {
     if (!f._attributes.empty()) featureLines(id, f._attributes.data(), f._attributes.size(), out);
   };
   for (const auto& c : d._containers) out += formatLine({"container", c.first, c.second});
-  if (d._type == "CATPart") common(d._part, "part");
   for (const FeatureSpec& f : d._features) {
     out += formatLine({"spec", f._id, f._role, f._container, f._lateType, f._name, f._father,
                        f._outdated ? "1" : "0", f._mechanical ? "1" : "0"});
@@ -345,6 +344,7 @@ std::string SessionBuilder::specText(const DocumentSpec& d) const {
     if (f._extension) out += formatLine({"extends", f._id, f._baseRef, f._baseInstance});
   }
   // Attributes and results after every feature: they may name later ones.
+  if (d._type == "CATPart") common(d._part, "part");
   for (const FeatureSpec& f : d._features) {
     if (!f._result.empty()) out += formatLine({"result", f._id, f._result});
     common(f, f._id);
@@ -381,6 +381,7 @@ std::string SessionBuilder::specText(const DocumentSpec& d) const {
       out += formatLine(fields);
     }
   }
+  out += knowledgeText(d);
   return out;
 }
 

@@ -493,7 +493,8 @@ CATISpecAttrKey* CATModelParameter::AddAttribute(const CATUnicodeString& name, i
 
 // ---- Publishers ------------------------------------------------------------------------
 
-void CATModelPublishing::GetDirectChildren(const char* interfaceName, CATListValCATISpecObject_var& children) {
+void CATModelPublishing::GetDirectChildren(const char* interfaceName,
+                                           CATListValCATISpecObject_var& children) {
   HRESULT hr;
   if (publisherFault("GetDirectChildren", hr) || !publisherDocument()) return;
   for (const CATISpecObject_var& child : _published)

@@ -82,8 +82,8 @@ int readKnowledgeLine(CATDocument* document, const std::vector<std::string>& f, 
     bool valued, locked, shown;
     int access;
     if (n != 9 || f[2].empty() || !flag(f[3], valued) || !number(f[6], access) || !flag(f[7], locked) ||
-        !flag(f[8], shown) || (access != CATICkeParm::ReadOnly && access != CATICkeParm::ReadWrite &&
-                               access != CATICkeParm::User))
+        !flag(f[8], shown) ||
+        (access != CATICkeParm::ReadOnly && access != CATICkeParm::ReadWrite && access != CATICkeParm::User))
       return bad();
     auto* p = new CATModelParameter(text(2), text(4), valued, text(5), document);
     p->setState(access, locked, shown);
@@ -95,7 +95,8 @@ int readKnowledgeLine(CATDocument* document, const std::vector<std::string>& f, 
     if (n < 6 || !number(f[2], position) || position < 1 ||
         position > static_cast<int>(publisher->published().size()))
       return bad();
-    auto* p = dynamic_cast<CATModelParameter*>(publisher->published()[static_cast<size_t>(position - 1)].get());
+    auto* p =
+        dynamic_cast<CATModelParameter*>(publisher->published()[static_cast<size_t>(position - 1)].get());
     if (!p) return bad();
     Attribute a;
     a.name = text(3);

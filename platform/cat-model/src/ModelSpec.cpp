@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <iterator>
 
 #include "CATAppliContServices.h"
 #include "CATOsmSUHandler.h"
@@ -384,7 +385,8 @@ CATISpecAttrKey* CATModelAttrAccess::addAttribute(const CATUnicodeString& name, 
   AttributeSet* set = attributeSet();
   if (!set || name.IsNull()) return nullptr;
   if (!set->find(name)) {
-    static const int kinds[] = {tk_double, tk_boolean, tk_string, tk_external, tk_list, tk_specobject, tk_integer};
+    static const int kinds[] = {tk_double, tk_boolean,    tk_string, tk_external,
+                                tk_list,   tk_specobject, tk_integer};
     if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds)) return nullptr;
     int element = 0;
     if (kind == tk_list) {
@@ -622,8 +624,8 @@ CATListValCATBaseUnknown_var* CATModelFeature::Parameters() {
 void CATModelFeature::Redraw() {
   HRESULT hr = S_OK;
   if (!Faulted("Redraw", hr) && !_document) hr = E_FAIL;
-  record(catmodel::Event{"redraw", utf8(_name), _document ? utf8(_document->StorageName()) : std::string(), "",
-                         hr});
+  record(catmodel::Event{"redraw", utf8(_name), _document ? utf8(_document->StorageName()) : std::string(),
+                         "", hr});
 }
 
 void CATModelFeature::SetAlias(const CATUnicodeString& name) {

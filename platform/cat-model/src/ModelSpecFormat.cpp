@@ -391,7 +391,6 @@ std::string writeSpecLines(CATDocument* document) {
     if (!f->materialName().IsNull()) out += formatLine({"material", id, utf8(f->materialName())});
     attributeLines(document, id, f->attributes(), out);
   };
-  if (d.feature) common(d.feature, "part");
   std::vector<CATModelFeature*> features;
   // An extension whose product is gone is not saved.
   for (CATModelFeature* f : allFeatures(document))
@@ -412,6 +411,8 @@ std::string writeSpecLines(CATDocument* document) {
           {"extends", f->id(), f->baseReference()->id, record ? utf8(record->name) : std::string()});
     }
   }
+  // Attributes after every feature: they may name any of them.
+  if (d.feature) common(d.feature, "part");
   for (CATModelFeature* f : features) {
     if (f->result()) out += formatLine({"result", f->id(), f->result()->id()});
     common(f, f->id());

@@ -63,6 +63,13 @@ void setShcoreAvailable(bool available);
 // The number of LoadLibrary calls made for a module name (case and a ".dll"
 // extension ignored), successful or not.
 int loadLibraryCalls(const std::string& moduleName);
+// The names LoadLibrary was given, as given (a path stays a path), in order.
+std::vector<std::string> loadLibraryRequests();
+// While refused, LoadLibrary of the module (by name or path; case and ".dll"
+// ignored) fails as for a missing file.
+void refuseModule(const std::string& moduleName, bool refuse = true);
+// GetProcAddress answers null for that function of the module (one built without it).
+void hideModuleFunction(const std::string& moduleName, const std::string& functionName);
 
 // ---- Window classes ----
 // While set, RegisterClassW fails (as when the system is out of resources).
@@ -83,9 +90,9 @@ struct MessageBoxRecord {
 std::vector<MessageBoxRecord> messageBoxes();
 
 // Forgets every window (without sending it a message), monitor, window class,
-// queued answer and record; "Shcore.dll" becomes available again, and neither
-// AttachThreadInput nor RegisterClassW is refused any more. Handles are not
-// reused after a reset either.
+// queued answer and record; "Shcore.dll" becomes available again, no module is
+// refused or lacks a function, and neither AttachThreadInput nor RegisterClassW
+// is refused any more. Handles are not reused after a reset either.
 void reset();
 
 }  // namespace desktop

@@ -60,6 +60,9 @@ struct Desktop {
   std::vector<Monitor> monitors;
   bool shcoreAvailable = true;
   std::map<std::string, int> loadCalls;
+  std::vector<std::string> loadRequests;
+  std::set<std::string> refusedModules;
+  std::set<std::pair<std::string, std::string>> hiddenFunctions;
   std::deque<int> answers;
   std::vector<win::desktop::MessageBoxRecord> boxes;
   std::map<std::u16string, WindowClass> classes;  // by lower-case name
@@ -299,6 +302,25 @@ int loadLibraryCalls(const std::string& moduleName) {
   return it == state().loadCalls.end() ? 0 : it->second;
 }
 
+std::vector<std::string> loadLibraryRequests() {
+  Guard g(state().lock);
+  return state().loadRequests;
+}
+
+void refuseModule(const std::string& moduleName, bool refuse) {
+  Guard g(state().lock);
+  const std::string name = detail::normaliseModuleName(moduleName);
+  if (refuse)
+    state().refusedModules.insert(name);
+  else
+    state().refusedModules.erase(name);
+}
+
+void hideModuleFunction(const std::string& moduleName, const std::string& functionName) {
+  Guard g(state().lock);
+  state().hiddenFunctions.insert({detail::normaliseModuleName(moduleName), functionName});
+}
+
 void queueMessageBoxAnswer(int answer) {
   Guard g(state().lock);
   state().answers.push_back(answer);
@@ -321,6 +343,9 @@ void reset() {
   d.monitors.clear();
   d.shcoreAvailable = true;
   d.loadCalls.clear();
+  d.loadRequests.clear();
+  d.refusedModules.clear();
+  d.hiddenFunctions.clear();
   d.answers.clear();
   d.boxes.clear();
   d.classes.clear();
@@ -349,6 +374,21 @@ bool shcoreAvailable() {
 void countLoadLibrary(const std::string& normalisedName) {
   Guard g(state().lock);
   ++state().loadCalls[normalisedName];
+}
+
+void recordLoadRequest(const std::string& name) {
+  Guard g(state().lock);
+  state().loadRequests.push_back(name);
+}
+
+bool moduleRefused(const std::string& normalisedName) {
+  Guard g(state().lock);
+  return state().refusedModules.count(normalisedName) != 0;
+}
+
+bool functionHidden(const std::string& normalisedName, const std::string& function) {
+  Guard g(state().lock);
+  return state().hiddenFunctions.count({normalisedName, function}) != 0;
 }
 
 FARPROC shcoreFunction(const char* name) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -6,7 +7,10 @@
 #include "LibLoaderApi.h"
 #include "ProcessThreadsApi.h"
 #include "ShellScalingApi.h"
+#include "WinBase.h"
+#include "WinCodePage.h"
 #include "WinDesktop.h"
+#include "WinError.h"
 #include "WinUser.h"
 
 namespace {
@@ -195,6 +199,41 @@ TEST_F(WinDesktopTest, ShcoreAnswersTheMonitorDpiOrIsAbsent) {
   EXPECT_EQ(LoadLibraryW(u"SHCORE"), nullptr);
   EXPECT_EQ(win::desktop::loadLibraryCalls("shcore.DLL"), 2);
   EXPECT_EQ(LoadLibraryW(u"NoSuchModuleOfOurs.dll"), nullptr);
+}
+
+TEST_F(WinDesktopTest, AModuleCanBeRefusedOrLackAFunctionAndTheProgramKnowsItsOwnFile) {
+  win::desktop::refuseModule("SHCORE.DLL");
+  EXPECT_EQ(LoadLibraryW(u"C:\\Windows\\System32\\Shcore.dll"), nullptr);
+  win::desktop::refuseModule("shcore", false);
+  HMODULE shcore = LoadLibraryW(u"Shcore.dll");
+  ASSERT_NE(shcore, nullptr);
+  win::desktop::hideModuleFunction("Shcore.dll", "GetDpiForMonitor");
+  EXPECT_EQ(GetProcAddress(shcore, "GetDpiForMonitor"), nullptr);
+  EXPECT_EQ(win::desktop::loadLibraryRequests(),
+            (std::vector<std::string>{"C:\\Windows\\System32\\Shcore.dll", "Shcore.dll"}));
+  win::desktop::reset();
+  EXPECT_NE(GetProcAddress(shcore, "GetDpiForMonitor"), nullptr);
+  EXPECT_TRUE(win::desktop::loadLibraryRequests().empty());
+
+  // The module holding an address of this program is the program, whose file is the running one.
+  static const int anchor = 0;
+  HMODULE self = nullptr;
+  ASSERT_TRUE(GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&anchor), &self));
+  EXPECT_EQ(self, GetModuleHandleW(nullptr));
+  WCHAR path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(self, path, MAX_PATH);
+  ASSERT_GT(length, 0u);
+  char expected[MAX_PATH] = {};
+  ASSERT_GT(readlink("/proc/self/exe", expected, sizeof expected - 1), 0);
+  EXPECT_EQ(std::u16string(path, length), win::cp1252ToUtf16(expected));
+  WCHAR small[4];
+  EXPECT_EQ(GetModuleFileNameW(self, small, 4), 4u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(std::u16string(small), std::u16string(path, 3));
+  EXPECT_FALSE(GetModuleHandleExW(0, u"Shcore.dll", &self));
+  EXPECT_EQ(self, nullptr);
 }
 
 TEST_F(WinDesktopTest, MessageBoxesAnswerFromTheQueueAndRecordWhatTheyShowed) {
