@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CATBaseUnknown.h"
+#include "CATICkeParm.h"
 #include "CATIProduct.h"
 #include "CATISpecObject.h"
 #include "CATListOfCATDocument.h"
@@ -23,6 +24,8 @@
 class CATDocument;
 class CATIADocument;
 class CATIDesignTable;
+class CATIDrawing;
+class CATListPtrCATBaseUnknown;
 class CATIProduct;
 class RQ3CAACache;
 class RQ3CAAToolsSwitchMgt;
@@ -460,4 +463,30 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   HRESULT getInstanceDescription(CATIProduct* product, CATUnicodeString& description);
   // The full path of the design table's source file (empty when unreadable).
   HRESULT getDesignTableFullFilename(CATIDesignTable* table, CATUnicodeString& fileName);
+  // The short name of a parameter: the text after the last "\" of its full
+  // name. E_FAIL, name empty, for a null parameter.
+  HRESULT getNameProperty(CATICkeParm_var parameter, CATUnicodeString& name);
+
+  // ---- Drawing parameters (src/metadata)
+  // The PDM attributes of a drawing live in its knowledge parameters: those of
+  // every parameter set of the drawing's container, set after set.
+
+  // The drawing's parameters (each entry counted for the caller); 0 and an
+  // empty list for a null drawing.
+  HRESULT getDrawingParameters(CATIDrawing* drawing, CATListPtrCATBaseUnknown& parameters);
+  // The same, with the set of each parameter at the same position (counted too).
+  HRESULT getDrawingParametersAndParameterSets(CATIDrawing* drawing, CATListPtrCATBaseUnknown& parameters,
+                                               CATListPtrCATBaseUnknown& sets);
+  // Writes the attributes (type codes "s", "i", "b", "d") into the parameters of
+  // those short names, the first found; a missing one is created in the
+  // drawing's current set as a user parameter when the configuration creates
+  // properties for the mapping (read-only when configured so; an "OEM" name not
+  // while the command leaves OEM properties alone). 0 for no names.
+  HRESULT setDrawingParameters(CATDocument* document, CATListValCATUnicodeString names,
+                               CATListValCATUnicodeString values, CATListValCATUnicodeString types);
+  // Removes the first parameter of that short name from its set; always 0.
+  HRESULT removeDrawingParameter(CATDocument* document, CATUnicodeString name);
+  // Gives the first parameter whose full name holds the name the access mode
+  // 0 read-only, 1 read-write or 2 user.
+  HRESULT changeDrawingParameterAccess(CATDocument* document, CATUnicodeString name, int mode);
 };

@@ -1,6 +1,9 @@
 // Loads, once per process, the host's electrical library and then the optional
 // electrical wrapper, and looks up the wrapper's entry point by name. Nothing
 // is retried or unloaded: each outcome, null or not, is kept for the process.
+// The host's library is loaded by name, where the host installs it; the
+// wrapper, one of the add-in's own libraries, only from the folder of the
+// library that holds this loader, by its full path.
 #pragma once
 
 #include "CATListOfCATUnicodeString.h"
@@ -19,8 +22,9 @@ class RQ3CAAToolsLibraryLoader {
   // The host's electrical library "CATElectricalInterfaces.dll"; null when it
   // cannot be loaded.
   static HINSTANCE getElectricalInterfacesModule();
-  // "RQ3CAAAPIOptGetElectricalparameters" of "RQ3CAAAPIOptElectricalInterfaces.dll",
-  // looked up only when the host's electrical library is there; null when unavailable.
+  // "RQ3CAAAPIOptGetElectricalparameters" of "RQ3CAAAPIOptElectricalInterfaces.dll"
+  // beside the add-in's libraries, looked up only when the host's electrical
+  // library is there; null when unavailable.
   static RQ3CAAElectricalParametersFuncPtr getElectricalParametersFuncPtr();
 
  private:

@@ -7,6 +7,7 @@
 #include "CATIParmPublisher.h"
 #include "CATIPrdProperties.h"
 #include "JNLManager.h"
+#include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsCommonTrace.h"
 #include "UTILFile.h"
@@ -59,6 +60,18 @@ HRESULT RQ3CAAToolsCommon::getUserProperties(CATIProduct* product, CATListValCAT
     values.Append(value);
   }
   return S_OK;
+}
+
+HRESULT RQ3CAAToolsCommon::getNameProperty(CATICkeParm_var parameter, CATUnicodeString& name) {
+  rq3tools::Trace traced("getNameProperty");
+  name = CATUnicodeString();
+  if (!parameter) return traced.end(E_FAIL, true);
+  const CATUnicodeString fullName = parameter->Name();
+  const int cut = fullName.SearchSubString("\\", -1, CATUnicodeString::CATSearchModeBackward);
+  name = cut < 0 ? fullName : fullName.SubString(cut + 1, fullName.GetLengthInChar() - cut - 1);
+  if (RQ3CAADebugOptions::getDebugModeValue())
+    journal()->writeMsg("Property name of [%s] is [%s]", fullName.CastToCharPtr(), name.CastToCharPtr());
+  return traced.end(S_OK, true);
 }
 
 HRESULT RQ3CAAToolsCommon::getInstanceDescription(CATIProduct* product, CATUnicodeString& description) {

@@ -1,0 +1,25 @@
+// The PX1 variant of the PDM attribute tools: it writes the values as named properties of the product's xPDM
+// item (chosen when PX1 is available). RQ3CAAToolsCADDOCProperties::getInstance makes it; it lives until the
+// process ends.
+#pragma once
+
+#include "RQ3CAAToolsCADDOCProperties.h"
+
+class RQ3CAAToolsCADDOCPropertiesPX1 : public RQ3CAAToolsCADDOCProperties {
+  CATDeclareClass;
+
+ public:
+  static const CATUnicodeString _CteCLASS_NAME;  // "RQ3CAAToolsCADDOCPropertiesPX1::"
+
+  // Makes the process's object unless there is one.
+  static void createInstance();
+
+  HRESULT updatePartNumber(CATIProduct* product, const CATUnicodeString& partNumber) override;
+  HRESULT setReferenceProperties(CATIProduct* product, CATListValCATUnicodeString& names,
+                                 CATListValCATUnicodeString& values) override;
+  HRESULT setReferencePropertiesForForeignFile(CATIProduct* product, CATListValCATUnicodeString& names,
+                                               CATListValCATUnicodeString& values) override;
+
+ private:
+  RQ3CAAToolsCADDOCPropertiesPX1() = default;
+};
