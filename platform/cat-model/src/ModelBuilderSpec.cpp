@@ -344,6 +344,7 @@ std::string SessionBuilder::specText(const DocumentSpec& d) const {
     if (f._extension) out += formatLine({"extends", f._id, f._baseRef, f._baseInstance});
   }
   // Attributes and results after every feature: they may name later ones.
+  if (d._type == "CATPart" && d._part._outdated) out += formatLine({"outdated", "part"});
   if (d._type == "CATPart") common(d._part, "part");
   for (const FeatureSpec& f : d._features) {
     if (!f._result.empty()) out += formatLine({"result", f._id, f._result});

@@ -251,6 +251,10 @@ int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::
     else
       d.analysisLinks.push_back(feature);
     if (father) feature->setFather(father);
+  } else if (key == "outdated") {
+    // The part feature's state (the other features carry theirs on their spec line).
+    if (n != 2 || f[1] != "part" || !d.feature) return bad();
+    d.feature->setUpToDate(false);
   } else if (key == "catalog") {
     CATModelFeature* feature = n == 4 ? featureOf(document, f[1]) : nullptr;
     if (!feature) return bad();
@@ -412,6 +416,7 @@ std::string writeSpecLines(CATDocument* document) {
     }
   }
   // Attributes after every feature: they may name any of them.
+  if (d.feature && !d.feature->IsUpToDate()) out += formatLine({"outdated", "part"});
   if (d.feature) common(d.feature, "part");
   for (CATModelFeature* f : features) {
     if (f->result()) out += formatLine({"result", f->id(), f->result()->id()});

@@ -222,6 +222,7 @@ TEST_F(KnowledgeTest, KnowledgeSurvivesSavingAndReopening) {
   catmodel::SessionBuilder b(dir());
   auto& part = b.part("Bracket.CATPart");
   part.property("Material", "Steel");
+  part.partFeature().outdated();
   auto& set = part.partFeature().parameterSet("Parameters.1");
   set.publish("ItemID", "String", "A").listOfValues({"A", "B"});
   set.publish("Width", "Length", "0.5").access(CATICkeParm::ReadOnly).listOfValues({"0.5", "0.75"});
@@ -282,6 +283,7 @@ TEST_F(KnowledgeTest, KnowledgeSurvivesSavingAndReopening) {
     ASSERT_EQ(CATDocumentServices::OpenDocument(paths[i].c_str(), reopened), S_OK) << paths[i];
     EXPECT_EQ(described(reopened), before[i]) << paths[i];
     if (i == 0) {
+      EXPECT_EQ(CATISpecObject_var(CATBaseUnknown_var(catmodel::findFeature(reopened, "Bracket")))->IsUpToDate(), 0);
       CATISpecAttrAccess_var partAccess = CATBaseUnknown_var(catmodel::findFeature(reopened, "Bracket"));
       CATISpecAttrKey* list = partAccess->GetAttrKey("_FtrList");
       CATISpecObject* held = partAccess->GetSpecObject(list, 1);
