@@ -48,8 +48,7 @@ class KnowledgeTest : public ModelTest {
     return out;
   }
   static CATIContainer_var rootContainer(CATDocument* document) {
-    CATInit_var init = CATBaseUnknown_var(static_cast<CATIDocRoots*>(document));
-    auto* container = static_cast<CATIContainer*>(init->GetRootContainer("CATIContainer"));
+    auto* container = static_cast<CATIContainer*>(document->GetRootContainer("CATIContainer"));
     CATIContainer_var handle(container);
     if (container) container->Release();
     return handle;
@@ -198,9 +197,8 @@ TEST_F(KnowledgeTest, TheDrawingsCurrentSetIsMadeOnceWhenItHasNone) {
   auto& drawing = b.document("Plan.CATDrawing");
   drawing.sheet("Sheet.1");
   b.build();
-  CATIDftDocumentServices_var services = CATBaseUnknown_var(static_cast<CATIDocRoots*>(b.document(drawing)));
   CATIDrawing* root = nullptr;
-  ASSERT_EQ(services->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&root)), S_OK);
+  ASSERT_EQ(b.document(drawing)->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&root)), S_OK);
   CATICkeFunctionFactory_var functions = CATCkeGlobalFunctions::GetFunctionFactory();
   CATBaseUnknown_var owner(root);
   EXPECT_EQ(functions->GetCurrentSet(CATICkeFunctionFactory::Parameter, owner, FALSE), NULL_var);

@@ -65,8 +65,7 @@ class KnowledgeTestWorld : public ToolsTestWorld {
   }
 
   static CATIContainer_var rootContainer(CATDocument* document) {
-    CATInit_var init = CATBaseUnknown_var(static_cast<CATIDocRoots*>(document));
-    auto* container = static_cast<CATIContainer*>(init->GetRootContainer("CATIContainer"));
+    auto* container = static_cast<CATIContainer*>(document->GetRootContainer("CATIContainer"));
     CATIContainer_var handle(container);
     if (container) container->Release();
     return handle;

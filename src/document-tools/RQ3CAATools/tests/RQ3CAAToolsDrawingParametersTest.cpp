@@ -40,9 +40,8 @@ class RQ3CAAToolsDrawingParametersTest : public KnowledgeTestWorld {
     part_ = catmodel::findDocument(b.part("Bolt.CATPart").storageName());
   }
   static CATIDrawing* drawingOf(CATDocument* document) {
-    CATIDftDocumentServices_var services = CATBaseUnknown_var(static_cast<CATIDocRoots*>(document));
     CATIDrawing* drawing = nullptr;
-    services->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&drawing));
+    document->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&drawing));
     return drawing;
   }
   static std::vector<std::string> listed(CATDocument* document) {
