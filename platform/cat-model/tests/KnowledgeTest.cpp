@@ -40,8 +40,9 @@ class KnowledgeTest : public ModelTest {
   static std::vector<std::string> described(CATDocument* document) {
     std::vector<std::string> out;
     for (const catmodel::ParameterRecord& r : catmodel::parameters(document)) {
-      std::string line = r.publisher + "|" + r.name + "|" + r.type + "|" + r.shown + "|" + std::to_string(r.access) +
-                         (r.locked ? "|locked" : "") + (r.shownToUser ? "|shown" : "") + (r.valued ? "" : "|unset");
+      std::string line = r.publisher + "|" + r.name + "|" + r.type + "|" + r.shown + "|" +
+                         std::to_string(r.access) + (r.locked ? "|locked" : "") +
+                         (r.shownToUser ? "|shown" : "") + (r.valued ? "" : "|unset");
       for (const std::string& v : r.listOfValues) line += "|" + v;
       out.push_back(line);
     }
@@ -85,7 +86,8 @@ TEST_F(KnowledgeTest, ParametersTakeValuesAsTheirTypeReadsThem) {
   catmodel::SessionBuilder b(dir());
   auto& part = b.part("Bracket.CATPart");
   auto& set = part.partFeature().parameterSet("Parameters.1");
-  for (size_t i = 0; i < cases.size(); ++i) set.publish("p" + std::to_string(i), cases[i].type, cases[i].stored);
+  for (size_t i = 0; i < cases.size(); ++i)
+    set.publish("p" + std::to_string(i), cases[i].type, cases[i].stored);
   set.publish("locked", "String", "kept").locked();
   b.build();
   CATDocument* document = b.document(part);
@@ -247,7 +249,8 @@ TEST_F(KnowledgeTest, KnowledgeSurvivesSavingAndReopening) {
   values.Append("no");
   CATISpecAttrAccess_var(added)->SetStringList(key, values);
   key->Release();
-  CATIParmPublisher_var(CATBaseUnknown_var(catmodel::findFeature(document, "Parameters.1")))->Append(addedSpec);
+  CATIParmPublisher_var(CATBaseUnknown_var(catmodel::findFeature(document, "Parameters.1")))
+      ->Append(addedSpec);
   added->SetUserAccess(CATICkeParm::User);
   CATISpecObject_var pad = CATBaseUnknown_var(catmodel::findFeature(document, "Pad.1"));
   CATISpecAttrKey* ids = pad->AddAttribute("LinkIds", tk_list, tk_integer);
@@ -257,7 +260,8 @@ TEST_F(KnowledgeTest, KnowledgeSurvivesSavingAndReopening) {
   CATISpecAttrAccess_var(pad)->SetIntegerList(ids, numbers);
   ids->Release();
 
-  std::vector<CATDocument*> documents{document, b.document(analysis), b.document(process), b.document(drawing)};
+  std::vector<CATDocument*> documents{document, b.document(analysis), b.document(process),
+                                      b.document(drawing)};
   std::vector<std::vector<std::string>> before;
   std::vector<std::string> paths;
   for (CATDocument* d : documents) {
@@ -281,7 +285,9 @@ TEST_F(KnowledgeTest, KnowledgeSurvivesSavingAndReopening) {
     ASSERT_EQ(CATDocumentServices::OpenDocument(paths[i].c_str(), reopened), S_OK) << paths[i];
     EXPECT_EQ(described(reopened), before[i]) << paths[i];
     if (i == 0) {
-      EXPECT_EQ(CATISpecObject_var(CATBaseUnknown_var(catmodel::findFeature(reopened, "Bracket")))->IsUpToDate(), 0);
+      EXPECT_EQ(
+          CATISpecObject_var(CATBaseUnknown_var(catmodel::findFeature(reopened, "Bracket")))->IsUpToDate(),
+          0);
       CATISpecAttrAccess_var partAccess = CATBaseUnknown_var(catmodel::findFeature(reopened, "Bracket"));
       CATISpecAttrKey* list = partAccess->GetAttrKey("_FtrList");
       CATISpecObject* held = partAccess->GetSpecObject(list, 1);

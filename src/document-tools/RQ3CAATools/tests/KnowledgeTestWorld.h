@@ -92,7 +92,8 @@ class KnowledgeTestWorld : public ToolsTestWorld {
   // The number of error records of the operation ("Class::operation") with
   // that code (9001 to 9004) and argument.
   int errors(const std::string& operation, int code, const std::string& argument) {
-    static const char* const kTexts[] = {"Null input : ", "Null object : ", "Failed call : ", "Failed operation : "};
+    static const char* const kTexts[] = {
+        "Null input : ", "Null object : ", "Failed call : ", "Failed operation : "};
     if (code < 9001 || code > 9004) return -1;
     return count(systemLog(), record(operation, code, kTexts[code - 9001] + argument));
   }

@@ -39,12 +39,13 @@ TEST_F(RQ3CAAToolsAttributesReadBackTest, AnAnalysisGivesItsOwnParametersMappedA
                                                      "Width", "10@=@20"} +
                             kGuaranteedAfterDefinition));
 
-  // What the caller listed takes part: no second "Definition".
-  list = texts({"Definition", "D"});
+  // What the caller listed takes part: no second "Definition". Only names
+  // count: a value that reads like a name ("Label") keeps nothing out.
+  list = texts({"Definition", "D", "Note", "Label"});
   EXPECT_EQ(RQ3CAAToolsCADDOCProperties::retrieveAnalysisAttributes(document, list), S_OK);
-  EXPECT_EQ(strings(list),
-            (std::vector<std::string>{"Definition", "D", "ItemID", "A", "Label", "X@=@A@=@B", "Width", "10@=@20"} +
-             kGuaranteedAfterDefinition));
+  EXPECT_EQ(strings(list), (std::vector<std::string>{"Definition", "D", "Note", "Label", "ItemID", "A",
+                                                     "Label", "X@=@A@=@B", "Width", "10@=@20"} +
+                            kGuaranteedAfterDefinition));
 }
 
 TEST_F(RQ3CAAToolsAttributesReadBackTest, ADrawingGivesItsParametersUnderTheirShortNames) {
@@ -58,9 +59,10 @@ TEST_F(RQ3CAAToolsAttributesReadBackTest, ADrawingGivesItsParametersUnderTheirSh
   b.build();
   CATListValCATUnicodeString list;
   EXPECT_EQ(RQ3CAAToolsCADDOCProperties::retrieveDrawingAttributes(b.document(drawing), list), S_OK);
-  EXPECT_EQ(strings(list), (std::vector<std::string>{"Title", "Plan", "ItemRevID", "B", "Revision", "B", "Checked",
-                                                     "true", "Definition", "", "QOF_ItemRevName", "",
-                                                     "QOF_DatasetUid", "", "QOF_DatasetLastVersion", ""}));
+  EXPECT_EQ(strings(list),
+            (std::vector<std::string>{"Title", "Plan", "ItemRevID", "B", "Revision", "B", "Checked", "true",
+                                      "Definition", "", "QOF_ItemRevName", "", "QOF_DatasetUid", "",
+                                      "QOF_DatasetLastVersion", ""}));
   EXPECT_EQ(errors(kContext + "retrieveDrawingAttributes", 9003, "SearchSubString"), 1);
 }
 
@@ -76,9 +78,8 @@ TEST_F(RQ3CAAToolsAttributesReadBackTest, TheFirstProcessGivesASharedNameItsValu
   b.build();
   CATListValCATUnicodeString list;
   EXPECT_EQ(RQ3CAAToolsCADDOCProperties::retrieveProcessAttributes(b.document(process), list), S_OK);
-  EXPECT_EQ(strings(list),
-            (std::vector<std::string>{"ItemID", "A", "Definition", "A", "Station", "4"} + kGuaranteedAfterDefinition +
-             std::vector<std::string>{"ItemRev_Name", "N"}));
+  EXPECT_EQ(strings(list), (std::vector<std::string>{"ItemID", "A", "Definition", "A", "Station", "4"} +
+                            kGuaranteedAfterDefinition + std::vector<std::string>{"ItemRev_Name", "N"}));
 }
 
 TEST_F(RQ3CAAToolsAttributesReadBackTest, ADocumentOfAnotherKindGivesNothing) {

@@ -83,18 +83,19 @@ TEST_F(RQ3CAAToolsDrawingParametersTest, ADrawingWithoutSetGetsOneCurrentSetForW
   createMissing(true);
   ENVManagerTestPeer::list("CATIA_set_readonly_properties_on_create", {"Released"});
   EXPECT_EQ(write(blank_, {"Title", "Released", "Count"}, {"Plan", "TRUE", "2"}, {"s", "b", "i"}), S_OK);
-  EXPECT_EQ(parameters(blank_),
-            (std::vector<std::string>{"Parameters|Title|String|Plan|a4", "Parameters|Released|Boolean|true|a1",
-                                      "Parameters|Count|Integer|2|a4"}));
+  EXPECT_EQ(parameters(blank_), (std::vector<std::string>{"Parameters|Title|String|Plan|a4",
+                                                          "Parameters|Released|Boolean|true|a1",
+                                                          "Parameters|Count|Integer|2|a4"}));
   EXPECT_EQ(write(blank_, {}, {}, {}), S_OK);
 }
 
-TEST_F(RQ3CAAToolsDrawingParametersTest, TheFirstParameterOfTheShortNameIsUpdatedAndOthersCreatedWhenConfigured) {
+TEST_F(RQ3CAAToolsDrawingParametersTest,
+       TheFirstParameterOfTheShortNameIsUpdatedAndOthersCreatedWhenConfigured) {
   createMissing(false);
   EXPECT_EQ(write(plan_, {"Title", "Missing"}, {"New", "m"}, {"s", "s"}), S_OK);
-  EXPECT_EQ(parameters(plan_), (std::vector<std::string>{"Sheet data|Drawing\\Title|String|New",
-                                                         "Sheet data|OEM_Old|String|o", "Parameters|Title|String|Other",
-                                                         "Parameters|Scale|Real|1"}));
+  EXPECT_EQ(parameters(plan_),
+            (std::vector<std::string>{"Sheet data|Drawing\\Title|String|New", "Sheet data|OEM_Old|String|o",
+                                      "Parameters|Title|String|Other", "Parameters|Scale|Real|1"}));
 
   // An OEM name is not created while the command leaves OEM properties alone;
   // an existing one is still written.

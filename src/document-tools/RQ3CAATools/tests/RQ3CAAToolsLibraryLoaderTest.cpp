@@ -41,8 +41,9 @@ class RQ3CAAToolsLibraryLoaderTest : public KnowledgeTestWorld {
       for (const std::string& s : strings(list)) outcome += s + ";";
       outcome += "] ";
     }
-    outcome += "host=" + std::to_string(win::desktop::loadLibraryCalls("CATElectricalInterfaces")) +
-               " wrapper=" + std::to_string(win::desktop::loadLibraryCalls("RQ3CAAAPIOptElectricalInterfaces"));
+    outcome +=
+        "host=" + std::to_string(win::desktop::loadLibraryCalls("CATElectricalInterfaces")) +
+        " wrapper=" + std::to_string(win::desktop::loadLibraryCalls("RQ3CAAAPIOptElectricalInterfaces"));
     // The host's library by its name; ours by its full path, beside this program.
     char program[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
@@ -78,7 +79,8 @@ TEST_F(RQ3CAAToolsLibraryLoaderTest, TheWrapperIsUsedOnlyWhenTheHostsLibraryAndI
        "rc=0 \\[\\] rc=0 \\[\\] host=1 wrapper=1 host by name wrapper beside\\."},
       {"a wrapper without the function",
        [] {
-         win::desktop::hideModuleFunction("RQ3CAAAPIOptElectricalInterfaces", "RQ3CAAAPIOptGetElectricalparameters");
+         win::desktop::hideModuleFunction("RQ3CAAAPIOptElectricalInterfaces",
+                                          "RQ3CAAAPIOptGetElectricalparameters");
        },
        "rc=0 \\[\\] rc=0 \\[\\] host=1 wrapper=1 host by name wrapper beside\\."},
   };

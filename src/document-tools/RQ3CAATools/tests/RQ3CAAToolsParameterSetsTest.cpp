@@ -24,8 +24,8 @@ class RQ3CAAToolsParameterSetsTest : public KnowledgeTestWorld {
                     const std::vector<std::string>& values, const std::vector<std::string>& types,
                     unsigned char* needUpdate = nullptr) {
     unsigned char update = 9;
-    const HRESULT rc = properties()->setMechanicalPartParameters("Bolt.1", feature(document, through), texts(names),
-                                                                 texts(values), texts(types), update);
+    const HRESULT rc = properties()->setMechanicalPartParameters(
+        "Bolt.1", feature(document, through), texts(names), texts(values), texts(types), update);
     if (needUpdate) *needUpdate = update;
     return rc;
   }
@@ -66,8 +66,9 @@ TEST_F(RQ3CAAToolsParameterSetsTest, APartsSetIsFoundWhereThePartKeepsIt) {
     EXPECT_EQ(parameters(b.document(*part)), (std::vector<std::string>{"Parameters.1|ItemID|String|B"}));
   }
   EXPECT_EQ(writePart(b.document(external), "PartBody", {"ItemID"}, {"B"}, {"s"}), S_OK);
-  EXPECT_EQ(parameters(b.document(external)), (std::vector<std::string>{"ExternalParameterSet|ItemID|String|E",
-                                                                        "Parameters.1|ItemID|String|B"}));
+  EXPECT_EQ(
+      parameters(b.document(external)),
+      (std::vector<std::string>{"ExternalParameterSet|ItemID|String|E", "Parameters.1|ItemID|String|B"}));
   EXPECT_EQ(redrawn(), std::vector<std::string>{});
 }
 
@@ -104,7 +105,8 @@ TEST_F(RQ3CAAToolsParameterSetsTest, TheSetOfEachDocumentKindIsMadeOnceAndFilled
        {"Parameters.1"}},
       {b.document(analysis),
        [&](auto names, auto values, auto types) {
-         return RQ3CAAToolsCADDOCProperties::setAnalysisParameters(b.document(analysis), names, values, types);
+         return RQ3CAAToolsCADDOCProperties::setAnalysisParameters(b.document(analysis), names, values,
+                                                                   types);
        },
        {"Analysis Manager", "Parameters.1", "Parameters.1"}},
       {b.document(process),
@@ -118,9 +120,9 @@ TEST_F(RQ3CAAToolsParameterSetsTest, TheSetOfEachDocumentKindIsMadeOnceAndFilled
     const size_t earlier = catmodel::events("redraw").size();
     EXPECT_EQ(kind.write(texts({"ItemID", "Count"}), texts({"A", "3"}), texts({"s", "i"})), S_OK);
     EXPECT_EQ(kind.write(texts({"ItemID", "Mass"}), texts({"B", "2.5"}), texts({"s", "d"})), S_OK);
-    EXPECT_EQ(parameters(kind.document), (std::vector<std::string>{"Parameters.1|ItemID|String|B",
-                                                                   "Parameters.1|Count|Integer|3",
-                                                                   "Parameters.1|Mass|Real|2.5"}));
+    EXPECT_EQ(parameters(kind.document),
+              (std::vector<std::string>{"Parameters.1|ItemID|String|B", "Parameters.1|Count|Integer|3",
+                                        "Parameters.1|Mass|Real|2.5"}));
     EXPECT_EQ(redrawn(earlier), kind.redrawn);
     EXPECT_TRUE(kind.document->IsDirty());
   }
@@ -154,7 +156,8 @@ TEST_F(RQ3CAAToolsParameterSetsTest, WithCreationOffAndNoSetNothingIsWritten) {
   EXPECT_EQ(processLog(), "");
 }
 
-TEST_F(RQ3CAAToolsParameterSetsTest, AnAnalysisWritesOnlyItsOwnParametersAndCreatesTheConfiguredOnesReadOnly) {
+TEST_F(RQ3CAAToolsParameterSetsTest,
+       AnAnalysisWritesOnlyItsOwnParametersAndCreatesTheConfiguredOnesReadOnly) {
   catmodel::SessionBuilder b(cad());
   auto& analysis = b.document("Case.CATAnalysis");
   auto& set = analysis.analysisManager().parameterSet("Parameters.1");
@@ -163,8 +166,8 @@ TEST_F(RQ3CAAToolsParameterSetsTest, AnAnalysisWritesOnlyItsOwnParametersAndCrea
   b.build();
   createMissing(true);
   ENVManagerTestPeer::list("CATIA_set_readonly_properties_on_create", {"Size"});
-  EXPECT_EQ(RQ3CAAToolsCADDOCProperties::setAnalysisParameters(b.document(analysis), texts({"Size", "ItemID"}),
-                                                               texts({"5", "B"}), texts({"d", "s"})),
+  EXPECT_EQ(RQ3CAAToolsCADDOCProperties::setAnalysisParameters(
+                b.document(analysis), texts({"Size", "ItemID"}), texts({"5", "B"}), texts({"d", "s"})),
             S_OK);
   EXPECT_EQ(parameters(b.document(analysis)),
             (std::vector<std::string>{"Parameters.1|Mesh.1\\Size|Length|2mm", "Parameters.1|ItemID|String|B",
@@ -199,7 +202,9 @@ TEST_F(RQ3CAAToolsParameterSetsTest, MissingOwnersAreReported) {
        "setProcessParameters", 9001, "ip_catdocument"},
       {[&] { return RQ3CAAToolsCADDOCProperties::setProcessParameters(b.document(part), one, value, type); },
        "setProcessParameters", 9002, "pi_process_cont"},
-      {[&] { return RQ3CAAToolsCADDOCProperties::setProcessParameters(b.document(process), one, value, type); },
+      {[&] {
+         return RQ3CAAToolsCADDOCProperties::setProcessParameters(b.document(process), one, value, type);
+       },
        "setProcessParameters", 9002, "p_process_list"},
   };
   for (const Case& c : cases) {
@@ -218,6 +223,7 @@ TEST_F(RQ3CAAToolsParameterSetsTest, ASetIsReadAsListsAndAsPrefixedAttributes) {
   set.publish("Off", "Boolean", "false").locked();
   set.publish("Label", "String", "A").listOfValues({"A", "B"});
   set.publish("Width", "Length", "0.01");
+  set.publish("Emptied", "String", "kept").listOfValues({});
   part.partFeature().outdated();
   b.build();
   CATICkeParameterSet* found = nullptr;
@@ -228,18 +234,20 @@ TEST_F(RQ3CAAToolsParameterSetsTest, ASetIsReadAsListsAndAsPrefixedAttributes) {
   CATListValCATUnicodeString names, values, types, locks;
   EXPECT_EQ(properties()->getListOfParameters(found, members, names, values, types, locks), S_OK);
   ASSERT_NE(members, nullptr);
-  EXPECT_EQ(members->Size(), 4);
+  EXPECT_EQ(members->Size(), 5);
   delete members;
-  EXPECT_EQ(strings(names), (std::vector<std::string>{"Flag", "Off", "Label", "Width"}));
-  EXPECT_EQ(strings(values), (std::vector<std::string>{"true", "false", "A", "10mm"}));
-  EXPECT_EQ(strings(types), (std::vector<std::string>{"Boolean", "Boolean", "String", "Length"}));
-  EXPECT_EQ(strings(locks), (std::vector<std::string>{"FALSE", "TRUE", "FALSE", "FALSE"}));
+  EXPECT_EQ(strings(names), (std::vector<std::string>{"Flag", "Off", "Label", "Width", "Emptied"}));
+  EXPECT_EQ(strings(values), (std::vector<std::string>{"true", "false", "A", "10mm", "kept"}));
+  EXPECT_EQ(strings(types), (std::vector<std::string>{"Boolean", "Boolean", "String", "Length", "String"}));
+  EXPECT_EQ(strings(locks), (std::vector<std::string>{"FALSE", "TRUE", "FALSE", "FALSE", "FALSE"}));
 
   CATListValCATUnicodeString list = texts({"Before", "1"});
   EXPECT_EQ(properties()->appendAttributesWithParamsList(found, "CATIAPartParam", list), S_OK);
-  EXPECT_EQ(strings(list), (std::vector<std::string>{"Before", "1", "CATIAPartParam.Flag", "1", "CATIAPartParam.Off",
-                                                     "0", "CATIAPartParam.Label", "A@=@B", "CATIAPartParam.Width",
-                                                     "10mm"}));
+  // An emptied list of values leaves the parameter's own value.
+  EXPECT_EQ(strings(list),
+            (std::vector<std::string>{"Before", "1", "CATIAPartParam.Flag", "1", "CATIAPartParam.Off", "0",
+                                      "CATIAPartParam.Label", "A@=@B", "CATIAPartParam.Width", "10mm",
+                                      "CATIAPartParam.Emptied", "kept"}));
   found->Release();
 
   // The part needs an update, whether something was written or not.

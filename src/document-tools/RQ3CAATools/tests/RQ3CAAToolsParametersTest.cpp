@@ -2,8 +2,8 @@
 // attribute triple, lists of values, units, and the process's object.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,8 +42,10 @@ class RQ3CAAToolsParametersTest : public KnowledgeTestWorld {
     set.publish("Label", "String", "A").listOfValues({"A", "B"});
     set.publish("Steps", "Integer", "1").listOfValues({"1", "2"});
     set.publish("Depth", "Length", "0.01").listOfValues({"0.01", "0.02"});
-    b.build();
+    auto& other = b.part("Other.CATPart");
+    b.open(part).open(other).build();
     document_ = b.document(part);
+    other_ = b.document(other);
     set_ = publisherOf(document_, "Parameters.1");
   }
   // The record of the parameter of that name in the set.
@@ -54,8 +56,8 @@ class RQ3CAAToolsParametersTest : public KnowledgeTestWorld {
   }
   HRESULT create(const std::string& name, const std::string& value, const std::string& type,
                  unsigned char readOnly = 0, unsigned char userMode = 0) {
-    return RQ3CAAToolsCADDOCProperties::createParameter(factoryOf(document_), set_, unicode(name), unicode(value),
-                                                        unicode(type), readOnly, userMode, 1);
+    return RQ3CAAToolsCADDOCProperties::createParameter(factoryOf(document_), set_, unicode(name),
+                                                        unicode(value), unicode(type), readOnly, userMode, 1);
   }
   HRESULT update(const std::string& name, const std::string& value, const std::string& type) {
     return RQ3CAAToolsCADDOCProperties::updateParameter(parameter(set_, name), unicode(name), unicode(value),
@@ -63,6 +65,7 @@ class RQ3CAAToolsParametersTest : public KnowledgeTestWorld {
   }
 
   CATDocument* document_ = nullptr;
+  CATDocument* other_ = nullptr;
   CATIParmPublisher_var set_;
 };
 
@@ -110,10 +113,17 @@ TEST_F(RQ3CAAToolsParametersTest, AParameterOfEachTypeCodeIsCreatedOrRefused) {
 
   // Without factory or publisher nothing is made.
   EXPECT_EQ(RQ3CAAToolsCADDOCProperties::createParameter(nullptr, set_, "N", "v", "s", 0, 0, 0), E_FAIL);
-  EXPECT_EQ(RQ3CAAToolsCADDOCProperties::createParameter(factoryOf(document_), nullptr, "N", "v", "s", 0, 0, 0),
-            E_FAIL);
+  EXPECT_EQ(
+      RQ3CAAToolsCADDOCProperties::createParameter(factoryOf(document_), nullptr, "N", "v", "s", 0, 0, 0),
+      E_FAIL);
   EXPECT_EQ(errors(kContext + "createParameter", 9001, "ipi_param_factory"), 1);
   EXPECT_EQ(errors(kContext + "createParameter", 9001, "ipi_param_publisher"), 1);
+
+  // A parameter the publisher refuses (one of another document) is not reported as made.
+  EXPECT_TRUE(FAILED(
+      RQ3CAAToolsCADDOCProperties::createParameter(factoryOf(other_), set_, "Stranger", "v", "s", 0, 0, 0)));
+  EXPECT_EQ(shown("Stranger"), "<none>");
+  EXPECT_NE(xmlJournal().find("Unable to create parameter [Stranger] with type [s]"), std::string::npos);
 }
 
 TEST_F(RQ3CAAToolsParametersTest, TheFlagsOfANewParameter) {
