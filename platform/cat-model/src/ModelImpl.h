@@ -351,7 +351,8 @@ class CATAsmProduct : public CATModelObject,
   HRESULT IsGeomTypeDefined(CATVisGeomType geomType) override;
   HRESULT GetPropertiesAtt(CATVisPropertiesValues& values, CATVisPropertyType kind,
                            CATVisGeomType geomType) override;
-  // CATISpecObject
+  // CATISpecObject (its GetType is the feature type; the attribute kind keeps its own)
+  using CATModelAttrAccess::GetType;
   CATUnicodeString GetName() override;
   CATUnicodeString GetType() override;
   int Update(CATISpecObject* domain) override;

@@ -288,7 +288,8 @@ class CATModelFeature : public CATModelObject,
   using CATModelObject::QueryInterface;
   HRESULT QueryInterface(const IID& iid, void** out) override;
 
-  // CATISpecObject
+  // CATISpecObject (its GetType is the feature type; the attribute kind keeps its own)
+  using catmodel::impl::CATModelAttrAccess::GetType;
   CATUnicodeString GetName() override { return _name; }
   CATUnicodeString GetType() override { return _lateType.c_str(); }
   int Update(CATISpecObject* domain) override;

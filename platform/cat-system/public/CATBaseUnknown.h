@@ -23,7 +23,7 @@ extern const IID IID_CATBaseUnknown;
   static const char* ClassName();                    \
   static const IID& ClassId();                       \
   static CATBaseUnknown* CreateItself();             \
-  virtual const CATMetaClass* GetMetaObject() const; \
+  const CATMetaClass* GetMetaObject() const override; \
                                                      \
  public:
 
@@ -48,7 +48,7 @@ extern const IID IID_CATBaseUnknown;
   static const CATMetaClass* MetaObject();           \
   static const char* ClassName();                    \
   static const IID& ClassId();                       \
-  virtual const CATMetaClass* GetMetaObject() const; \
+  const CATMetaClass* GetMetaObject() const override; \
                                                      \
  public:
 
