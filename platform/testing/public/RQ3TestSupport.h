@@ -1,52 +1,15 @@
-// What every test of the project shares: a fresh temporary directory per test
-// and environment variables set for the length of a test.
+// What every test of the project shares: a fresh temporary directory per test,
+// on top of the support library (RQ3Support.h: scoped environment variables,
+// file helpers, the comma locale).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <optional>
 #include <string>
 
+#include "RQ3Support.h"
+
 namespace rq3test {
-
-// Sets (or unsets) environment variables and puts the old values back when it dies.
-class ScopedEnv {
- public:
-  ScopedEnv() = default;
-  ScopedEnv(const std::string& name, const std::string& value) { set(name, value); }
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  void set(const std::string& name, const std::string& value);
-  void unset(const std::string& name);
-
- private:
-  std::map<std::string, std::optional<std::string>> _saved;
-  void remember(const std::string& name);
-};
-
-// Writes a file (binary: the bytes as given); creates missing parent folders.
-void writeFile(const std::string& path, const std::string& bytes);
-// Reads a file's bytes; empty when it cannot be read.
-std::string readFile(const std::string& path);
-bool fileExists(const std::string& path);
-
-// Puts LC_NUMERIC on a locale that writes 1.1 as "1,1" for its lifetime (and
-// back to "C" after). An installed locale is used when there is one; otherwise
-// de_DE.UTF-8 is compiled with localedef into a private folder named by LOCPATH.
-// active() is false when neither works.
-class ScopedCommaLocale {
- public:
-  ScopedCommaLocale();
-  ~ScopedCommaLocale();
-  ScopedCommaLocale(const ScopedCommaLocale&) = delete;
-  ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
-  bool active() const { return _active; }
-
- private:
-  bool _active = false;
-};
 
 // Base fixture: dir() is a new directory made in SetUp and removed in TearDown;
 // TEMP and TMP point into it.

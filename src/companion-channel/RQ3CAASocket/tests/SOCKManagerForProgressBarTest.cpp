@@ -22,7 +22,7 @@ class SOCKManagerForProgressBarTest : public SOCKTestWorld {
   // The texts the progress window received, in order.
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
-    for (const auto& r : _companion->requests()) out.push_back(r.text);
+    for (const auto& r : companion().requests()) out.push_back(r.text);
     return out;
   }
 };

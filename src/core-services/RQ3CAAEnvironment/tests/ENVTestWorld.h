@@ -1,7 +1,7 @@
 // The world of a configuration-manager test: a visible host (message boxes are
 // notify windows answered from the queue), a built installation, the journal
 // open at level "YES" in the test's TEMP, the error handler, a process state and
-// the manager itself. Everything is torn down again.
+// the manager itself. The shared core-services teardown ends them.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,7 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "RQ3HostTest.h"
+#include "RQ3CoreServicesTest.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
@@ -79,13 +79,12 @@ struct ENVManagerTestPeer {
   static bool hasWriteAccessVerdicts() { return ENVManager::_p_write_access_map != nullptr; }
 };
 
-class ENVTestWorld : public rq3test::HostTest {
+class ENVTestWorld : public rq3test::CoreServicesTest {
  protected:
   static constexpr const char* kDialogs = "RQ3CAAIHMMessageDialog";
 
   void SetUp() override {
-    rq3test::HostTest::SetUp();
-    resetSingletons();
+    rq3test::CoreServicesTest::SetUp();
     env().unset("WORK_DIR");
     env().unset("PURGE_MSG");
     _install = std::make_unique<rq3test::Installation>(dir());
@@ -96,10 +95,10 @@ class ENVTestWorld : public rq3test::HostTest {
   }
 
   void TearDown() override {
-    resetSingletons();
+    destroySingletons();
     cathost::removeHost();
     _install.reset();
-    rq3test::HostTest::TearDown();
+    rq3test::CoreServicesTest::TearDown();
   }
 
   // The installation before start().
@@ -113,11 +112,7 @@ class ENVTestWorld : public rq3test::HostTest {
     host.arguments(_arguments);
     if (_monitor) host.onMonitor(_monitor);
     host.build();
-    JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);
-    EMHManager::getInstance();
-    ENVManager* manager = ENVManager::createInstance();
-    PROCManager::createInstance()->setCommand(command);
-    return manager;
+    return startServices(command);
   }
   // The next command: a new manager and process state, the same installation.
   ENVManager* restart(int command = 5) {
@@ -131,23 +126,6 @@ class ENVTestWorld : public rq3test::HostTest {
   // The host's main window covers this monitor's work area.
   void hostOnMonitor(HMONITOR monitor) { _monitor = monitor; }
 
-  static void resetSingletons() {
-    RQ3CAAIHMMessageDialog::clean();
-    PROCManager::destroyInstance();
-    ENVManager::destroyInstance();
-    EMHManager::removeInstance();
-    JNLManager::removeInstance();
-  }
-
-  std::string xmlJournal() { return journalFile(JNLManager::getInstance()->get_xml_file_path()); }
-  std::string systemLog() { return journalFile(JNLManager::getInstance()->get_syslog_file_path()); }
-
-  static int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-  }
-
   // The messages of the boxes shown so far.
   static std::vector<std::string> shown() {
     std::vector<std::string> out;
@@ -159,10 +137,6 @@ class ENVTestWorld : public rq3test::HostTest {
   static std::string slashes(const CATUnicodeString& path) { return win::hostPath(path.CastToCharPtr()); }
 
  private:
-  static std::string journalFile(const CATUnicodeString& path) {
-    return rq3test::readFile(win::hostPath(path.CastToCharPtr()));
-  }
-
   std::unique_ptr<rq3test::Installation> _install;
   std::vector<std::string> _arguments;
   HMONITOR _monitor = nullptr;

@@ -1,6 +1,7 @@
 // The world of a process-state test: an installation with the error catalogue,
 // the journal open at level "YES" in the test's TEMP, the error handler and the
-// configuration manager, and a fresh process state. Everything is torn down again.
+// configuration manager, and a fresh process state. The shared core-services
+// teardown ends them.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
+#include "RQ3CoreServicesTest.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
 #include "WinPath.h"
@@ -30,33 +32,23 @@ struct ENVManagerTestPeer {
   }
 };
 
-class PROCTestWorld : public rq3test::TempDirTest {
+class PROCTestWorld : public rq3test::CoreServicesTest {
  protected:
   void SetUp() override {
-    rq3test::TempDirTest::SetUp();
-    resetSingletons();
+    rq3test::CoreServicesTest::SetUp();
     _install = std::make_unique<rq3test::Installation>(dir());
     _install->errorCode(6003, "ER", "Instance created : %1")
         .errorCode(6105, "ER", "Process not managed by the family %1")
         .errorCode(6106, "ER", "Unknown command identifier : %1")
         .build();
-    JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);
-    EMHManager::getInstance();
-    ENVManager::createInstance();
-    _state = PROCManager::createInstance();
+    startServices();
+    _state = PROCManager::getInstance();
   }
 
   void TearDown() override {
-    resetSingletons();
+    destroySingletons();
     _install.reset();
-    rq3test::TempDirTest::TearDown();
-  }
-
-  static void resetSingletons() {
-    PROCManager::destroyInstance();
-    ENVManager::destroyInstance();
-    EMHManager::removeInstance();
-    JNLManager::removeInstance();
+    rq3test::CoreServicesTest::TearDown();
   }
 
   // A fresh state, as a new command gets it.
@@ -68,20 +60,7 @@ class PROCTestWorld : public rq3test::TempDirTest {
 
   PROCManager* state() { return _state; }
 
-  std::string xmlJournal() { return journalFile(JNLManager::getInstance()->get_xml_file_path()); }
-  std::string systemLog() { return journalFile(JNLManager::getInstance()->get_syslog_file_path()); }
-
-  static int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-  }
-
  private:
-  static std::string journalFile(const CATUnicodeString& path) {
-    return rq3test::readFile(win::hostPath(path.CastToCharPtr()));
-  }
-
   std::unique_ptr<rq3test::Installation> _install;
   PROCManager* _state = nullptr;
 };

@@ -11,7 +11,7 @@
 #include "EMHMapElement.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
-#include "RQ3HostTest.h"
+#include "RQ3CoreServicesTest.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
 #include "TYPMapIntPVoid.h"
@@ -34,24 +34,17 @@ bool hasLine(const std::vector<std::string>& all, const std::string& line) {
   return std::find(all.begin(), all.end(), line) != all.end();
 }
 
-void resetSingletons() {
-  EMHManager::removeInstance();
-  JNLManager::removeInstance();
-  ENVManager::destroyInstance();
-}
-
-class ErrorHandlerTest : public rq3test::HostTest {
+class ErrorHandlerTest : public rq3test::CoreServicesTest {
  protected:
   void SetUp() override {
-    rq3test::HostTest::SetUp();
-    resetSingletons();
+    rq3test::CoreServicesTest::SetUp();
     _install = std::make_unique<rq3test::Installation>(dir());
   }
 
   void TearDown() override {
-    resetSingletons();
+    destroySingletons();
     _install.reset();
-    rq3test::HostTest::TearDown();
+    rq3test::CoreServicesTest::TearDown();
   }
 
   rq3test::Installation& install() { return *_install; }

@@ -1,7 +1,8 @@
 // The world of a message-dialog test: the host's windows and dialogs empty (a
 // HostTest), an installation whose message catalogues the test fills, the
 // journal, error handler and configuration manager, a process state with a
-// command, and a process log in the test's folder. Everything is torn down again.
+// command, and a process log in the test's folder. The shared core-services
+// teardown ends them.
 #pragma once
 
 #include <memory>
@@ -15,7 +16,7 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "RQ3HostTest.h"
+#include "RQ3CoreServicesTest.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
 #include "UTILLog.h"
@@ -29,21 +30,20 @@ struct ENVManagerTestPeer {
   }
 };
 
-class IHMTestWorld : public rq3test::HostTest {
+class IHMTestWorld : public rq3test::CoreServicesTest {
  protected:
   static constexpr const char* kDialogs = "RQ3CAAIHMMessageDialog";
 
   void SetUp() override {
-    rq3test::HostTest::SetUp();
-    resetSingletons();
+    rq3test::CoreServicesTest::SetUp();
     _install = std::make_unique<rq3test::Installation>(dir());
     _install->errorCode(11001, "ER", "Null object : %1");
   }
 
   void TearDown() override {
-    resetSingletons();
+    destroySingletons();
     _install.reset();
-    rq3test::HostTest::TearDown();
+    rq3test::CoreServicesTest::TearDown();
   }
 
   // The installation before build().
@@ -52,29 +52,12 @@ class IHMTestWorld : public rq3test::HostTest {
   // Builds the installation and starts a command with this identifier.
   void start(int command) {
     _install->build();
-    JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);
-    EMHManager::getInstance();
-    ENVManager::createInstance();
-    PROCManager::createInstance()->setCommand(command);
+    startServices(command);
     UTILLog::initLogFileName(CATUnicodeString(logPath().c_str()));
-  }
-
-  static void resetSingletons() {
-    RQ3CAAIHMMessageDialog::clean();
-    UTILLog::closeLogFile();
-    UTILLog::initLogFileName(CATUnicodeString());
-    PROCManager::destroyInstance();
-    ENVManager::destroyInstance();
-    EMHManager::removeInstance();
-    JNLManager::removeInstance();
   }
 
   std::string logPath() const { return dir() + "/process.log"; }
   std::string processLog() const { return rq3test::readFile(logPath()); }
-  std::string systemLog() {
-    return rq3test::readFile(
-        win::hostPath(JNLManager::getInstance()->get_syslog_file_path().CastToCharPtr()));
-  }
 
  private:
   std::unique_ptr<rq3test::Installation> _install;

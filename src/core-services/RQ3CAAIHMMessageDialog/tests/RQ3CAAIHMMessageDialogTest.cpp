@@ -152,7 +152,7 @@ TEST_F(MessageDialogTest, SilentRunsWriteToTheProcessLogAndAnswerMinusTwo) {
       expected += std::string("\r\n") + kind.heading + "\r\nDocument A.CATPart is read-only in C:\\stage\r\n";
     EXPECT_EQ(expected, processLog()) << command;
     rq3test::writeFile(logPath(), "");
-    resetSingletons();
+    destroySingletons();
   }
   EXPECT_TRUE(nothingShown());
 }
@@ -355,7 +355,7 @@ TEST_F(MessageDialogTest, ListsGoToTheLogWhenAskedOrSilent) {
   start(5);
   fill(11201, 2);
   EXPECT_EQ(-2, RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11201, true));
-  resetSingletons();
+  destroySingletons();
   start(13);
   fill(11202, 17);
   EXPECT_EQ(-2, RQ3CAAIHMMessageDialog::showDynamicQuestionMessage(11202, false));

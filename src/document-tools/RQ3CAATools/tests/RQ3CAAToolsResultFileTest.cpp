@@ -13,18 +13,17 @@
 #include "RQ3CAAEnvConfig.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3HostTest.h"
+#include "RQ3CoreServicesTest.h"
 #include "RQ3Installation.h"
 #include "WinError.h"
 #include "WinPath.h"
 
 namespace {
 
-class RQ3CAAToolsResultFileTest : public rq3test::HostTest {
+class RQ3CAAToolsResultFileTest : public rq3test::CoreServicesTest {
  protected:
   void SetUp() override {
-    rq3test::HostTest::SetUp();
-    reset();
+    rq3test::CoreServicesTest::SetUp();
     _install = std::make_unique<rq3test::Installation>(dir());
     _install->message("RQ3CAAIHMMessageDialog", "11181", "The directory of %1 does not exist").build();
     cathost::HostBuilder().build();
@@ -38,18 +37,10 @@ class RQ3CAAToolsResultFileTest : public rq3test::HostTest {
     JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);
   }
   void TearDown() override {
-    reset();
+    destroySingletons();
     cathost::removeHost();
     _install.reset();
-    rq3test::HostTest::TearDown();
-  }
-  static void reset() {
-    RQ3CAAIHMMessageDialog::clean();
-    PROCManager::destroyInstance();
-    ENVManager::destroyInstance();
-    RQ3CAAEnvConfig::removeInstance();
-    EMHManager::removeInstance();
-    JNLManager::removeInstance();
+    rq3test::CoreServicesTest::TearDown();
   }
   // The result file of the temporary directory the manager names.
   std::string results() const {

@@ -2,7 +2,7 @@
 // the journal open at level "YES" in the test's TEMP, the error handler, the
 // configuration manager and the process state, no CATIA session (HostTest),
 // switching allowed (CATIA's cache active) and DLNames off. A builder writes
-// its documents below cad(). Everything is torn down again.
+// its documents below cad(). The shared core-services teardown ends them.
 #pragma once
 
 #include <sys/stat.h>
@@ -18,7 +18,7 @@
 #include "PROCManager.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsWorkModeServices.h"
-#include "RQ3HostTest.h"
+#include "RQ3CoreServicesTest.h"
 #include "RQ3Installation.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "WinPath.h"
@@ -41,11 +41,10 @@ struct ENVManagerTestPeer {
   }
 };
 
-class ToolsTestWorld : public rq3test::HostTest {
+class ToolsTestWorld : public rq3test::CoreServicesTest {
  protected:
   void SetUp() override {
-    rq3test::HostTest::SetUp();
-    resetSingletons();
+    rq3test::CoreServicesTest::SetUp();
     _install = std::make_unique<rq3test::Installation>(dir());
     _install->errorCode(309, "ER", "Failed call : %1")
         .errorCode(9001, "ER", "Null input : %1")
@@ -56,10 +55,7 @@ class ToolsTestWorld : public rq3test::HostTest {
         .errorCode(9009, "ER", "Cannot create : %1")
         .errorCode(9010, "ER", "Cannot open : %1")
         .build();
-    JNLManager::getInstance()->open(0, "YES", "win_b64", "test", "V5R28SP2", false);
-    EMHManager::getInstance();
-    ENVManager::createInstance();
-    PROCManager::createInstance();
+    startServices();
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
     ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", false);
     // The working folders, as the variable file names them.
@@ -70,34 +66,19 @@ class ToolsTestWorld : public rq3test::HostTest {
   }
 
   void TearDown() override {
-    RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=false");
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
-    resetSingletons();
+    destroySingletons();
     _install.reset();
-    rq3test::HostTest::TearDown();
-  }
-
-  static void resetSingletons() {
-    PROCManager::destroyInstance();
-    ENVManager::destroyInstance();
-    EMHManager::removeInstance();
-    JNLManager::removeInstance();
+    rq3test::CoreServicesTest::TearDown();
   }
 
   // Where the builders put the documents.
   std::string cad() const { return dir() + "/cad"; }
   rq3test::Installation& installation() { return *_install; }
 
-  std::string xmlJournal() { return journalFile(JNLManager::getInstance()->get_xml_file_path()); }
-  std::string systemLog() { return journalFile(JNLManager::getInstance()->get_syslog_file_path()); }
   // An error record as the system log shows it.
   static std::string record(const std::string& operation, int code, const std::string& text) {
     return operation + ": " + std::to_string(code) + " - Error : " + text;
-  }
-  static int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
   }
   static std::string text(const CATUnicodeString& s) { return s.ConvertToUTF8(); }
   static CATUnicodeString unicode(const std::string& utf8) {
@@ -107,8 +88,5 @@ class ToolsTestWorld : public rq3test::HostTest {
   }
 
  private:
-  static std::string journalFile(const CATUnicodeString& path) {
-    return rq3test::readFile(win::hostPath(path.CastToCharPtr()));
-  }
   std::unique_ptr<rq3test::Installation> _install;
 };

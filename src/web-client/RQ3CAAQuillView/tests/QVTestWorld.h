@@ -1,6 +1,6 @@
-// The world of a web-client manager test: a built installation whose
-// "Klix_socket_port" is the stand-in companion's, the installation
-// configuration read, a host with its frame and command headers, the settings
+// The world of a web-client manager test: a companion-client world (a built
+// installation whose "Klix_socket_port" is the stand-in companion's, the
+// installation configuration read), a host with its frame and command headers, the settings
 // folder, the two web-client libraries loaded (root object, workshop), a
 // usable browser runtime and the inbound field's window. startCommand() plays a
 // command's start: the configuration manager with its companion client.
@@ -30,7 +30,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAEnvConfig.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "RQ3HostTest.h"
+#include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
 #include "SOCKManager.h"
 #include "WebView2StandIn.h"
@@ -57,19 +57,15 @@ struct QVManagerTestPeer {
   }
 };
 
-class QVTestWorld : public rq3test::HostTest {
+class QVTestWorld : public rq3test::CompanionClientTest {
  protected:
   // The start-from-the-web-client command: it can run without the companion and
   // reads no preference file.
   static constexpr int kStartQVHostedCommand = 88;
 
   void SetUp() override {
-    rq3test::HostTest::SetUp();
+    rq3test::CompanionClientTest::SetUp();
     env().set("USERPROFILE", path("profile"));
-    _install = std::make_unique<rq3test::Installation>(dir());
-    _companion = std::make_unique<companion::Companion>(_install->tempDir());
-    _install->var("Klix_socket_port", std::to_string(_companion->port())).build();
-    ASSERT_EQ(RQ3CAAEnvConfig::getInstance()->init(), S_OK);
     cathost::HostBuilder().build();
     QVDebugLogFile::createInstance();
     catsettings::setFolder(path("settings"));
@@ -87,23 +83,12 @@ class QVTestWorld : public rq3test::HostTest {
     QVManager::destroyInstance();
     cathost::removeHost();
     catloop::runUntilIdle();
-    PROCManager::destroyInstance();
-    ENVManager::destroyInstance();
-    delete (SOCKManager::instanceExists() ? SOCKManager::getInstance(0) : nullptr);
-    JNLManager::removeInstance();
-    EMHManager::removeInstance();
-    RQ3CAAIHMMessageDialog::clean();
+    destroySingletons();
     QVDebugLogFile::destroyInstance();
-    RQ3CAADebugOptions::setDebugSettingsValue("");
-    RQ3CAAEnvConfig::removeInstance();
     QVManagerTestPeer::reset();
-    _companion.reset();
-    _install.reset();
-    rq3test::HostTest::TearDown();
+    rq3test::CompanionClientTest::TearDown();
   }
 
-  companion::Companion& companion() { return *_companion; }
-  rq3test::Installation& install() { return *_install; }
   HWND inbound() const { return _inbound; }
   // The inbound field's handle as the companion reads it.
   std::string origin() const {
@@ -167,7 +152,7 @@ class QVTestWorld : public rq3test::HostTest {
   // The companion's messages of the page relay (the closing line among them).
   std::vector<std::string> relayed() const {
     std::vector<std::string> out;
-    for (const companion::Request& r : _companion->requests())
+    for (const companion::Request& r : companion().requests())
       if (r.channel == companion::Channel::Relay) out.push_back(r.payload);
     return out;
   }
@@ -203,7 +188,5 @@ class QVTestWorld : public rq3test::HostTest {
   }
 
  private:
-  std::unique_ptr<rq3test::Installation> _install;
-  std::unique_ptr<companion::Companion> _companion;
   HWND _inbound = nullptr;
 };

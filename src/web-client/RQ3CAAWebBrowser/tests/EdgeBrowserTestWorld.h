@@ -1,5 +1,5 @@
-// The world of the browser component's tests: an installation whose companion
-// listens on "Klix_socket_port", a user profile, the web-client debug log on,
+// The world of the browser component's tests: a companion-client world (an
+// installation whose companion listens on "Klix_socket_port"), a user profile, the web-client debug log on,
 // a host document with a frame that owns the components, and the inbound field.
 #pragma once
 
@@ -19,7 +19,7 @@
 #include "QVDebugLogFile.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAEnvConfig.h"
-#include "RQ3HostTest.h"
+#include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
 #include "WebView2StandIn.h"
 #include "WinDesktop.h"
@@ -52,16 +52,12 @@ class OwnerFrame : public CATDlgFrame {
   std::vector<std::string> created;
 };
 
-class EdgeBrowserTest : public rq3test::HostTest {
+class EdgeBrowserTest : public rq3test::CompanionClientTest {
  protected:
   void SetUp() override {
-    rq3test::HostTest::SetUp();
+    rq3test::CompanionClientTest::SetUp();
     catloop::bindToCurrentThread();
     EdgeBrowserWindowTestAccess::resetProcess();
-    install = std::make_unique<rq3test::Installation>(dir());
-    companion = std::make_unique<companion::Companion>(install->tempDir());
-    install->var("Klix_socket_port", std::to_string(companion->port())).build();
-    RQ3CAAEnvConfig::getInstance()->init();
     env().set("USERPROFILE", profile());
     // The web-client switch keeps its value from one text to the next.
     RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=false");
@@ -82,11 +78,7 @@ class EdgeBrowserTest : public rq3test::HostTest {
     catloop::runUntilIdle();
     EdgeBrowserWindowTestAccess::resetProcess();
     QVDebugLogFile::destroyInstance();
-    RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=false");
-    RQ3CAAEnvConfig::removeInstance();
-    companion.reset();
-    install.reset();
-    rq3test::HostTest::TearDown();
+    rq3test::CompanionClientTest::TearDown();
   }
 
   std::string profile() const { return path("profile"); }
@@ -120,19 +112,17 @@ class EdgeBrowserTest : public rq3test::HostTest {
   // The web-client debug log's text.
   std::string qvLog() const {
     std::string text;
-    if (DIR* d = opendir(install->tempDir().c_str())) {
+    if (DIR* d = opendir(install().tempDir().c_str())) {
       while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         if (name.rfind("klix_qvhosted_out_", 0) == 0)
-          text += rq3test::readFile(install->tempDir() + "/" + name);
+          text += rq3test::readFile(install().tempDir() + "/" + name);
       }
       closedir(d);
     }
     return text;
   }
 
-  std::unique_ptr<rq3test::Installation> install;
-  std::unique_ptr<companion::Companion> companion;
   CATDlgDocument* document = nullptr;
   OwnerFrame* owner = nullptr;
   HWND pit = nullptr;

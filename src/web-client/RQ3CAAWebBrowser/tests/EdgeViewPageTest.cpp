@@ -31,12 +31,12 @@ class EdgeViewPageTest : public EdgeBrowserTest {
   }
   std::vector<std::string> relayed() const {
     std::vector<std::string> texts;
-    for (const companion::Request& r : companion->requests())
+    for (const companion::Request& r : companion().requests())
       if (r.channel == companion::Channel::Relay) texts.push_back(r.text);
     return texts;
   }
   void localPage(const std::string& relative, const std::string& bytes) {
-    rq3test::writeFile(install->path("qv/html/" + relative), bytes);
+    rq3test::writeFile(install().path("qv/html/" + relative), bytes);
   }
   EdgeBrowserWindow* last = nullptr;
 };
@@ -60,10 +60,10 @@ TEST_F(EdgeViewPageTest, EachPageKindRelaysItsMessagesFramedForTheCompanion) {
     EXPECT_EQ(browser.postMessage(json), 1);
     expected.push_back(relayLine(c.kind, json));
   }
-  ASSERT_TRUE(companion->waitForRequests(expected.size()));
+  ASSERT_TRUE(companion().waitForRequests(expected.size()));
   EXPECT_EQ(relayed(), expected);
   // One connection per message.
-  EXPECT_EQ(companion->connections().size(), expected.size());
+  EXPECT_EQ(companion().connections().size(), expected.size());
 }
 
 TEST_F(EdgeViewPageTest, OnlyPagesOfTheOwnersOriginSpeakToTheCompanion) {
@@ -80,7 +80,7 @@ TEST_F(EdgeViewPageTest, OnlyPagesOfTheOwnersOriginSpeakToTheCompanion) {
   browser.postMessage("{\"op\":\"local\"}");
   browser.changeSource("https://QV.example:443/app/other");
   browser.postMessage("{\"op\":\"same origin\"}");
-  ASSERT_TRUE(companion->waitForRequests(2));
+  ASSERT_TRUE(companion().waitForRequests(2));
   EXPECT_EQ(relayed(), (std::vector<std::string>{relayLine("QVHosted", "{\"op\":\"local\"}"),
                                                  relayLine("QVHosted", "{\"op\":\"same origin\"}")}));
   EXPECT_NE(qvLog().find("WARNING : message of [https://evil.example/phish] not relayed"), std::string::npos);
@@ -99,11 +99,11 @@ TEST_F(EdgeViewPageTest, WithoutHandleOrPortMessagesAreDroppedUntilAHandleComes)
   last->setPITHandle(pit);
   EXPECT_STREQ(view->getOriginId(), originId().c_str());
   browser.postMessage("{\"n\":2}");
-  ASSERT_TRUE(companion->waitForRequests(1));
+  ASSERT_TRUE(companion().waitForRequests(1));
   EXPECT_EQ(relayed(), std::vector<std::string>{relayLine("QVHosted", "{\"n\":2}")});
 
   // A port that is not a number gives no relay socket.
-  install->var("Klix_socket_port", "51x").build();
+  install().var("Klix_socket_port", "51x").build();
   RQ3CAAEnvConfig::removeInstance();
   RQ3CAAEnvConfig::getInstance()->init();
   webview::Browser other = page("QVFrameTabContent_b", pit);
@@ -117,7 +117,7 @@ TEST_F(EdgeViewPageTest, LocalPagesAreServedFromTheInstallationFolderOnly) {
   localPage("index.html", "<home>");
   localPage("app/main.js", "main();");
   localPage("docs/index.html", "<docs>");
-  rq3test::writeFile(install->path("qv/secret.txt"), "secret");
+  rq3test::writeFile(install().path("qv/secret.txt"), "secret");
   webview::Browser browser = page("QVFrameTabContent_a", pit);
   ASSERT_TRUE(browser.valid());
 
@@ -169,7 +169,7 @@ TEST_F(EdgeViewPageTest, LocalPagesAreServedFromTheInstallationFolderOnly) {
   const std::string log = qvLog();
   EXPECT_NE(log.find("Request resource url=[https://qv.example/QVHostedKlix/app/main.js?v=3]\r\n"
                      "Resource file [" +
-                     install->dir() + "\\qv\\html\\app\\main.js] exists\r\n"),
+                     install().dir() + "\\qv\\html\\app\\main.js] exists\r\n"),
             std::string::npos)
       << log;
 }

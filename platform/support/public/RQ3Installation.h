@@ -1,5 +1,5 @@
-// Builds the installation folder named by "KLIXV5_DIR" for a test: the env
-// folder with its configuration files and seed documents, the error catalogue,
+// Builds the installation folder named by "KLIXV5_DIR" for a test or a stand-in
+// program: the env folder with its configuration files and seed documents, the error catalogue,
 // the message catalogues of the message dialogs, and the working folders that
 // the variable file names. A test changes what it needs, then calls build():
 //
@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "CompanionStandIn.h"
-#include "RQ3TestSupport.h"
+#include "RQ3Support.h"
 
 namespace rq3test {
 

@@ -8,6 +8,7 @@
 
 #include "CATMsgCatalog.h"
 #include "RQ3Installation.h"
+#include "RQ3TestSupport.h"
 #include "WinBase.h"
 #include "WinCodePage.h"
 #include "winsock2.h"

@@ -1,0 +1,366 @@
+# The build graph as data: every deliverable of the system (built or not yet), the platform stand-in
+# and the test support libraries, with what each links against. CMake reads it (rq3_deliverable and
+# rq3_library take their dependencies from here) and so does the dependency check
+# (cmake/RQ3Check.cmake, run by .ci/run); docs/build.md tells how.
+#
+#   rq3_entry(<Name> <kind> <folder> [PUBLIC ...] [PRIVATE ...] [TEST ...])
+#     kind     library  a static library here (a shared library in production)
+#              plugin   the same, loaded by the host through its registration (command libraries,
+#                       toolbar add-ins, extensions)
+#              module   loaded by name at run time: built into <build>/modules, links nothing
+#              program  src/main.cpp is the entry, the other sources form <Name>Program
+#              support  test support: may use GoogleTest; no deliverable may link it
+#              consumer a folder whose targets (fuzzers, ...) may use what their CMake target links
+#     folder   relative to the top; the entry is built when the folder has a CMakeLists.txt
+#     PUBLIC   the libraries whose types its public headers use (a user gets them too)
+#     PRIVATE  the libraries only its sources use
+#     TEST     extra libraries of its tests only (the tests get PUBLIC and PRIVATE already)
+#   A deliverable not built yet lists the libraries the Overview's Layout gives it as PRIVATE; whoever
+#   builds it moves those its public headers need to PUBLIC and adds the platform libraries.
+#
+#   rq3_ring(<Name>...)  the libraries that import one another: a cycle among them is allowed and
+#                        they are linked as one group; any other cycle fails the check.
+#   rq3_set(@<name> <Name>...)  a name for several libraries, usable wherever a dependency is.
+#   rq3_external(<Target> [HEADERS <prefix>...] [TESTONLY])  a library from outside the project; its
+#                        headers are those under the prefixes; a TESTONLY one is for tests only.
+
+rq3_external(Threads::Threads)
+rq3_external(GTest::gtest HEADERS gtest gmock TESTONLY)
+rq3_external(GTest::gtest_main TESTONLY)
+rq3_external(benchmark::benchmark HEADERS benchmark TESTONLY)
+
+# The Layout's core set.
+rq3_set(@core RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
+              RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAAToolsType RQ3CAAUtils)
+
+rq3_ring(RQ3CAACmd RQ3CAACmdHighlight RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
+         RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAATools
+         RQ3CAAVek Vek VekTools)
+
+# platform stand-in
+rq3_entry(windows library platform/windows PRIVATE Threads::Threads)
+rq3_entry(cat-system library platform/cat-system PUBLIC windows)
+rq3_entry(com library platform/com PUBLIC windows)
+rq3_entry(mfc library platform/mfc PUBLIC windows)
+rq3_entry(cat-model library platform/cat-model PUBLIC cat-system com windows)
+rq3_entry(cat-dialog library platform/cat-dialog PUBLIC cat-system mfc windows)
+rq3_entry(cat-frame library platform/cat-frame PUBLIC cat-dialog cat-model cat-system com windows)
+rq3_entry(CATElectricalInterfaces module platform/cat-electrical)
+rq3_entry(webview library platform/webview PUBLIC com windows PRIVATE cat-system TEST cat-frame)
+rq3_entry(pdf-printer library platform/pdf-printer PUBLIC com windows)
+rq3_entry(companion library platform/companion PRIVATE Threads::Threads TEST windows)
+rq3_entry(rq3-support support platform/support PUBLIC companion TEST cat-system windows)
+rq3_entry(rq3-testing support platform/testing
+          PUBLIC  rq3-support GTest::gtest
+          PRIVATE cat-dialog cat-frame cat-model cat-system mfc webview windows)
+
+# the system's shared test support
+rq3_entry(rq3-system-testing support src/testing
+          PUBLIC  companion rq3-support rq3-testing
+          PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
+                  RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket RQ3CAAUtils
+                  cat-system windows)
+
+# folders of other targets (fuzzers): they may use what their CMake target links
+rq3_entry(fuzz consumer fuzz)
+
+# utilities
+rq3_entry(RQ3CAADebug library src/utilities/RQ3CAADebug PUBLIC cat-system)
+rq3_entry(RQ3CAASystemEnv library src/utilities/RQ3CAASystemEnv)
+rq3_entry(RQ3CAAUtils library src/utilities/RQ3CAAUtils PUBLIC RQ3CAADebug cat-system windows)
+rq3_entry(RQ3CAAUtilsOSWindows library src/utilities/RQ3CAAUtilsOSWindows
+          PUBLIC  cat-system windows
+          PRIVATE cat-dialog cat-frame)
+
+# foundation
+rq3_entry(RQ3CAAToolsType library src/foundation/RQ3CAAToolsType PUBLIC RQ3CAADebug RQ3CAAUtils cat-system)
+
+# host-wrappers
+rq3_entry(RQ3CAAAPIApplicationFrame library src/host-wrappers/RQ3CAAAPIApplicationFrame
+          PUBLIC  cat-system
+          PRIVATE cat-frame cat-model)
+rq3_entry(RQ3CAAAPICATAnalysisInterfaces library src/host-wrappers/RQ3CAAAPICATAnalysisInterfaces
+          PUBLIC  cat-model cat-system)
+rq3_entry(RQ3CAAAPIDMAPSInterfaces library src/host-wrappers/RQ3CAAAPIDMAPSInterfaces
+          PUBLIC  cat-model cat-system)
+rq3_entry(RQ3CAAAPIDialog library src/host-wrappers/RQ3CAAAPIDialog
+          PUBLIC  cat-dialog cat-system windows
+          PRIVATE RQ3CAAUtilsOSWindows cat-frame)
+rq3_entry(RQ3CAAAPIDraftingInterfaces library src/host-wrappers/RQ3CAAAPIDraftingInterfaces
+          PUBLIC  RQ3CAAToolsType cat-model cat-system
+          PRIVATE RQ3CAAAPIPrintBaseInterfaces RQ3CAAUtils)
+rq3_entry(RQ3CAAAPIObjectModelerBase library src/host-wrappers/RQ3CAAAPIObjectModelerBase
+          PUBLIC  cat-model cat-system
+          PRIVATE RQ3CAAUtils)
+rq3_entry(RQ3CAAAPIOptElectricalInterfaces module src/host-wrappers/RQ3CAAAPIOptElectricalInterfaces
+          PUBLIC  cat-model cat-system
+          PRIVATE RQ3CAASystemEnv RQ3CAAUtils com windows)
+rq3_entry(RQ3CAAAPIPrintBaseInterfaces library src/host-wrappers/RQ3CAAAPIPrintBaseInterfaces
+          PUBLIC  cat-model cat-system)
+rq3_entry(RQ3CAACATxPDMInterfaces library src/host-wrappers/RQ3CAACATxPDMInterfaces PUBLIC cat-system)
+
+# core-services
+rq3_entry(RQ3CAAEnvironment library src/core-services/RQ3CAAEnvironment
+          PUBLIC  RQ3CAAToolsType cat-system windows
+          PRIVATE RQ3CAAAPIApplicationFrame RQ3CAAAPIDialog RQ3CAADebug RQ3CAAEnvironmentConfig
+                  RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog
+                  RQ3CAAInformationWindow RQ3CAAJournaling RQ3CAAPowerInput RQ3CAASocket RQ3CAATools
+                  RQ3CAAUtils RQ3CAAUtilsOSWindows cat-frame cat-model
+          TEST    rq3-system-testing cat-dialog)
+rq3_entry(RQ3CAAEnvironmentConfig library src/core-services/RQ3CAAEnvironmentConfig
+          PUBLIC  cat-system windows
+          PRIVATE RQ3CAAToolsType RQ3CAAUtils)
+rq3_entry(RQ3CAAEnvironmentProcess library src/core-services/RQ3CAAEnvironmentProcess
+          PUBLIC  cat-system
+          PRIVATE RQ3CAAEnvironment RQ3CAAErrorMessageHandler RQ3CAAJournaling RQ3CAAUtils
+          TEST    rq3-system-testing)
+rq3_entry(RQ3CAAErrorMessageHandler library src/core-services/RQ3CAAErrorMessageHandler
+          PUBLIC  cat-system
+          PRIVATE RQ3CAAEnvironment RQ3CAAJournaling RQ3CAAToolsType RQ3CAAUtils windows
+          TEST    rq3-system-testing)
+rq3_entry(RQ3CAAIHMMessageDialog library src/core-services/RQ3CAAIHMMessageDialog
+          PUBLIC  cat-system windows
+          PRIVATE RQ3CAAAPIApplicationFrame RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
+                  RQ3CAAToolsType RQ3CAAUtils RQ3CAAUtilsOSWindows cat-dialog cat-frame
+          TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAJournaling)
+rq3_entry(RQ3CAAJournaling library src/core-services/RQ3CAAJournaling
+          PUBLIC  cat-system
+          PRIVATE RQ3CAACATxPDMInterfaces RQ3CAAIHMMessageDialog RQ3CAAToolsType RQ3CAAUtils windows)
+
+# companion-channel
+rq3_entry(RQ3CAAPowerInputNotification library src/companion-channel/RQ3CAAPowerInputNotification
+          PUBLIC  cat-system
+          TEST    cat-frame)
+rq3_entry(RQ3CAASocket library src/companion-channel/RQ3CAASocket
+          PUBLIC  cat-system windows
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess RQ3CAAIHMMessageDialog
+                  RQ3CAAJournaling RQ3CAASocketDebugLogFile RQ3CAAToolsType RQ3CAAUtils
+          TEST    rq3-system-testing RQ3CAADebug)
+rq3_entry(RQ3CAASocketDebugLogFile library src/companion-channel/RQ3CAASocketDebugLogFile
+          PUBLIC  RQ3CAAUtils cat-system
+          PRIVATE RQ3CAADebug RQ3CAAEnvironmentConfig RQ3CAAToolsType windows)
+rq3_entry(RQ3CAAWebBrowserSocket library src/companion-channel/RQ3CAAWebBrowserSocket
+          PUBLIC  windows
+          PRIVATE RQ3CAASocketDebugLogFile RQ3CAAUtils
+          TEST    RQ3CAADebug RQ3CAAEnvironmentConfig)
+
+# web-client
+rq3_entry(RQ3CAAQVIHM library src/web-client/RQ3CAAQVIHM
+          PUBLIC  cat-dialog cat-frame cat-system windows
+          PRIVATE RQ3CAAAPIDialog RQ3CAAQVTools RQ3CAASocketDebugLogFile RQ3CAAToolsType RQ3CAAWebBrowser
+                  cat-model
+          TEST    mfc webview)
+rq3_entry(RQ3CAAQVTools library src/web-client/RQ3CAAQVTools
+          PUBLIC  RQ3CAAUtils cat-system
+          PRIVATE RQ3CAADebug RQ3CAASocketDebugLogFile windows)
+rq3_entry(RQ3CAAQVWorkshopImpl plugin src/web-client/RQ3CAAQVWorkshopImpl
+          PUBLIC  RQ3CAAQVWorkshopInterfaces cat-frame cat-system
+          PRIVATE RQ3CAAQVTools
+          TEST    cat-model)
+rq3_entry(RQ3CAAQVWorkshopInterfaces library src/web-client/RQ3CAAQVWorkshopInterfaces
+          PUBLIC  cat-frame cat-system)
+rq3_entry(RQ3CAAQuillView library src/web-client/RQ3CAAQuillView
+          PUBLIC  RQ3CAAQVIHM cat-frame cat-model cat-system windows
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAQVTools RQ3CAASocket
+                  RQ3CAASocketDebugLogFile RQ3CAAToolsType RQ3CAAUtils
+          TEST    rq3-system-testing RQ3CAADebug RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
+                  RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAAQVWorkshopImpl RQ3CAAWebBrowser cat-dialog
+                  companion mfc webview)
+rq3_entry(RQ3CAAWebBrowser library src/web-client/RQ3CAAWebBrowser
+          PUBLIC  cat-dialog cat-system mfc webview windows
+          PRIVATE RQ3CAADebug RQ3CAAEnvironmentConfig RQ3CAAQVTools RQ3CAAToolsType RQ3CAAUtils
+                  RQ3CAAWebBrowserSocket
+          TEST    rq3-system-testing)
+
+# document-tools
+rq3_entry(RQ3CAATools library src/document-tools/RQ3CAATools
+          PUBLIC  RQ3CAAToolsType cat-model cat-system windows
+          PRIVATE RQ3CAADebug RQ3CAAEntryPointsInterfaces RQ3CAAEnvironment RQ3CAAEnvironmentConfig
+                  RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling
+                  RQ3CAAMaskInterfaces RQ3CAAQuillView RQ3CAASystemEnv RQ3CAAUtils cat-frame
+          TEST    rq3-system-testing RQ3CAAEntryPointsImpl RQ3CAAMaskImpl)
+
+# data-model/base
+rq3_entry(Vek library src/data-model/base/Vek
+          PUBLIC  RQ3CAAToolsType cat-system
+          PRIVATE RQ3CAAJournaling RQ3CAAUtils)
+
+# data-model/description-reader
+rq3_entry(VekTools library src/data-model/description-reader/VekTools PRIVATE @core RQ3CAATools)
+
+# data-model/catia-objects
+rq3_entry(RQ3CAAVek library src/data-model/catia-objects/RQ3CAAVek
+          PRIVATE @core RQ3CAAAPICATAnalysisInterfaces RQ3CAAAPIDMAPSInterfaces RQ3CAAAPIDraftingInterfaces
+                  RQ3CAAAPIObjectModelerBase RQ3CAAEntryPointsInterfaces RQ3CAASocket RQ3CAASystemEnv
+                  RQ3CAATools Vek)
+
+# commands/framework
+rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd
+          PRIVATE @core RQ3CAASocket RQ3CAATools RQ3CAAVek VekTools)
+rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript PRIVATE RQ3CAACmd)
+
+# commands/save
+rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
+          PRIVATE @core RQ3CAAAPIDraftingInterfaces RQ3CAAAPIObjectModelerBase RQ3CAAAPIPrintBaseInterfaces
+                  RQ3CAACATxPDMInterfaces RQ3CAACmd RQ3CAACmdHighlight RQ3CAAEntryPointsInterfaces
+                  RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+
+# commands/load-highlight-structure
+rq3_entry(RQ3CAACmdActivateTerminalNodes plugin src/commands/load-highlight-structure/RQ3CAACmdActivateTerminalNodes
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+rq3_entry(RQ3CAACmdAddCATShape plugin src/commands/load-highlight-structure/RQ3CAACmdAddCATShape
+          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools
+                  RQ3CAAVek)
+rq3_entry(RQ3CAACmdCatiaOptions plugin src/commands/load-highlight-structure/RQ3CAACmdCatiaOptions
+          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+rq3_entry(RQ3CAACmdCreateAllSpreadSheets plugin src/commands/load-highlight-structure/RQ3CAACmdCreateAllSpreadSheets
+          PRIVATE @core RQ3CAACmd RQ3CAACmdSave RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-structure/RQ3CAACmdCreateInstanceProperty
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAVek)
+rq3_entry(RQ3CAACmdEditImportSpreadsheet plugin src/commands/load-highlight-structure/RQ3CAACmdEditImportSpreadsheet
+          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek)
+rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAACmdHighlight
+          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools
+                  RQ3CAAVek Vek)
+rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
+          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAACmdMultiProc
+          PRIVATE RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
+                  RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling RQ3CAASocket
+                  RQ3CAATools)
+rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
+          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch
+          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+rq3_entry(RQ3CAACmdStateDetails plugin src/commands/load-highlight-structure/RQ3CAACmdStateDetails
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+rq3_entry(RQ3CAACmdSynchronizeActiveShapes plugin src/commands/load-highlight-structure/RQ3CAACmdSynchronizeActiveShapes
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+rq3_entry(RQ3CAACmdUpdateStatus plugin src/commands/load-highlight-structure/RQ3CAACmdUpdateStatus
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+
+# commands/catalog-lookup-web
+rq3_entry(RQ3CAACatalogBrowser library src/commands/catalog-lookup-web/RQ3CAACatalogBrowser
+          PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAUtils Vek)
+rq3_entry(RQ3CAACmdAboutIntegration plugin src/commands/catalog-lookup-web/RQ3CAACmdAboutIntegration
+          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+rq3_entry(RQ3CAACmdCatalogBrowser plugin src/commands/catalog-lookup-web/RQ3CAACmdCatalogBrowser
+          PRIVATE @core RQ3CAACatalogBrowser RQ3CAACmd RQ3CAASocket RQ3CAATools)
+rq3_entry(RQ3CAACmdCheckInQV plugin src/commands/catalog-lookup-web/RQ3CAACmdCheckInQV
+          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+rq3_entry(RQ3CAACmdCheckOutQV plugin src/commands/catalog-lookup-web/RQ3CAACmdCheckOutQV
+          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+rq3_entry(RQ3CAACmdCloseQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdCloseQVHosted
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket)
+rq3_entry(RQ3CAACmdCopyInQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdCopyInQVHosted
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek)
+rq3_entry(RQ3CAACmdCreateCATPartDataset plugin src/commands/catalog-lookup-web/RQ3CAACmdCreateCATPartDataset
+          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+rq3_entry(RQ3CAACmdCreateCATProductDataset plugin src/commands/catalog-lookup-web/RQ3CAACmdCreateCATProductDataset
+          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+rq3_entry(RQ3CAACmdDisconnectGateway plugin src/commands/catalog-lookup-web/RQ3CAACmdDisconnectGateway
+          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAASocket
+                  RQ3CAATools RQ3CAAUtils)
+rq3_entry(RQ3CAACmdDisplayProperties plugin src/commands/catalog-lookup-web/RQ3CAACmdDisplayProperties
+          PRIVATE @core RQ3CAACmd RQ3CAACmdShowInCorvane RQ3CAASocket RQ3CAATools Vek)
+rq3_entry(RQ3CAACmdDocumentation plugin src/commands/catalog-lookup-web/RQ3CAACmdDocumentation
+          PRIVATE @core RQ3CAACmd)
+rq3_entry(RQ3CAACmdImpactAnalysis plugin src/commands/catalog-lookup-web/RQ3CAACmdImpactAnalysis
+          PRIVATE @core RQ3CAACmd RQ3CAACmdShowInCorvane RQ3CAASocket RQ3CAATools Vek)
+rq3_entry(RQ3CAACmdLoadAllDocumentsInCatalog plugin src/commands/catalog-lookup-web/RQ3CAACmdLoadAllDocumentsInCatalog
+          PRIVATE @core RQ3CAACatalogBrowser RQ3CAACmd RQ3CAASocket RQ3CAATools Vek)
+rq3_entry(RQ3CAACmdOpenKLIXLoader plugin src/commands/catalog-lookup-web/RQ3CAACmdOpenKLIXLoader
+          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAASocket
+                  RQ3CAATools RQ3CAAUtils)
+rq3_entry(RQ3CAACmdQVAction plugin src/commands/catalog-lookup-web/RQ3CAACmdQVAction
+          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAIHMMessageDialog RQ3CAASocket)
+rq3_entry(RQ3CAACmdRefreshDocumentInCatalog plugin src/commands/catalog-lookup-web/RQ3CAACmdRefreshDocumentInCatalog
+          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+rq3_entry(RQ3CAACmdReloadCatalogBrowser plugin src/commands/catalog-lookup-web/RQ3CAACmdReloadCatalogBrowser
+          PRIVATE RQ3CAACatalogBrowser RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling
+                  RQ3CAASocket RQ3CAATools)
+rq3_entry(RQ3CAACmdReturnToCATIA plugin src/commands/catalog-lookup-web/RQ3CAACmdReturnToCATIA
+          PRIVATE RQ3CAAUtilsOSWindows)
+rq3_entry(RQ3CAACmdShowInCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvane
+          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+rq3_entry(RQ3CAACmdShowInCorvaneFromQV plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvaneFromQV
+          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+rq3_entry(RQ3CAACmdShowInformation plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformation
+          PRIVATE RQ3CAAAPIDialog RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess
+                  RQ3CAAErrorMessageHandler RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAASocket RQ3CAATools
+                  RQ3CAAUtilsOSWindows)
+rq3_entry(RQ3CAACmdShowInformationUpdateSettings plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformationUpdateSettings
+          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler)
+rq3_entry(RQ3CAACmdStartCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdStartCorvane
+          PRIVATE @core RQ3CAAAPIDialog RQ3CAACmd RQ3CAASocket RQ3CAATools)
+rq3_entry(RQ3CAACmdStartQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdStartQVHosted
+          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+rq3_entry(RQ3CAACmdUserSettings plugin src/commands/catalog-lookup-web/RQ3CAACmdUserSettings
+          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+
+# extensions
+rq3_entry(RQ3CAAEntryPointsImpl plugin src/extensions/RQ3CAAEntryPointsImpl
+          PUBLIC  RQ3CAAEntryPointsInterfaces cat-system
+          PRIVATE cat-model windows)
+rq3_entry(RQ3CAAEntryPointsInterfaces library src/extensions/RQ3CAAEntryPointsInterfaces PUBLIC cat-system)
+rq3_entry(RQ3CAAEntryPointsUI library src/extensions/RQ3CAAEntryPointsUI)
+rq3_entry(RQ3CAAIWDialog library src/extensions/RQ3CAAIWDialog
+          PRIVATE RQ3CAAAPIDialog RQ3CAAUtils RQ3CAAUtilsOSWindows RQ3CAAWebBrowser)
+rq3_entry(RQ3CAAInformationWindow library src/extensions/RQ3CAAInformationWindow
+          PUBLIC  cat-system windows
+          PRIVATE RQ3CAAUtils)
+rq3_entry(RQ3CAAMaskImpl plugin src/extensions/RQ3CAAMaskImpl
+          PUBLIC  RQ3CAAMaskInterfaces cat-system
+          PRIVATE cat-model)
+rq3_entry(RQ3CAAMaskInterfaces library src/extensions/RQ3CAAMaskInterfaces PUBLIC cat-system)
+rq3_entry(RQ3CAAPropertyPageIHM library src/extensions/RQ3CAAPropertyPageIHM
+          PRIVATE RQ3CAAEntryPointsUI RQ3CAASystemEnv RQ3CAATools)
+rq3_entry(RQ3CAAPropertyPageImpl plugin src/extensions/RQ3CAAPropertyPageImpl
+          PRIVATE RQ3CAAPropertyPageIHM RQ3CAAPropertyPageInterfaces)
+rq3_entry(RQ3CAAPropertyPageInterfaces library src/extensions/RQ3CAAPropertyPageInterfaces)
+
+# addin-session
+rq3_entry(RQ3CAAPowerInput library src/addin-session/RQ3CAAPowerInput PUBLIC windows)
+rq3_entry(RQ3CAAProvider library src/addin-session/RQ3CAAProvider
+          PRIVATE RQ3CAADebug RQ3CAAToolbarContextualMenuAddin)
+rq3_entry(RQ3CAAProviderImpl plugin src/addin-session/RQ3CAAProviderImpl
+          PRIVATE RQ3CAADebug RQ3CAAProvider RQ3CAAProviderInterfaces)
+rq3_entry(RQ3CAAProviderInterfaces library src/addin-session/RQ3CAAProviderInterfaces)
+rq3_entry(RQ3CAASession plugin src/addin-session/RQ3CAASession
+          PRIVATE RQ3CAADebug RQ3CAAEnvironmentConfig RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAAPowerInput
+                  RQ3CAAQuillView RQ3CAAQVTools RQ3CAASocket RQ3CAAToolbarEnvironment RQ3CAAToolsType
+                  RQ3CAAUtils RQ3CAAWebBrowser)
+rq3_entry(RQ3CAAToolbarContextualMenuAddin plugin src/addin-session/RQ3CAAToolbarContextualMenuAddin
+          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
+rq3_entry(RQ3CAAToolbarCorAddCATShapeAddin plugin src/addin-session/RQ3CAAToolbarCorAddCATShapeAddin
+          PRIVATE RQ3CAAToolbarHeader)
+rq3_entry(RQ3CAAToolbarCorImportAddin plugin src/addin-session/RQ3CAAToolbarCorImportAddin
+          PRIVATE RQ3CAAToolbarHeader)
+rq3_entry(RQ3CAAToolbarCorLoadAddin plugin src/addin-session/RQ3CAAToolbarCorLoadAddin
+          PRIVATE RQ3CAAToolbarHeader)
+rq3_entry(RQ3CAAToolbarCorMenuAddin plugin src/addin-session/RQ3CAAToolbarCorMenuAddin
+          PRIVATE RQ3CAAToolbarHeader)
+rq3_entry(RQ3CAAToolbarCorReplaceLoadAsCgrAddin plugin src/addin-session/RQ3CAAToolbarCorReplaceLoadAsCgrAddin
+          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
+rq3_entry(RQ3CAAToolbarCorSaveAddin plugin src/addin-session/RQ3CAAToolbarCorSaveAddin
+          PRIVATE RQ3CAAToolbarHeader)
+rq3_entry(RQ3CAAToolbarCorUtilityAddin plugin src/addin-session/RQ3CAAToolbarCorUtilityAddin
+          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
+rq3_entry(RQ3CAAToolbarEnvironment library src/addin-session/RQ3CAAToolbarEnvironment)
+rq3_entry(RQ3CAAToolbarHeader library src/addin-session/RQ3CAAToolbarHeader)
+
+# scripting
+rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl
+          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAAPIDialog RQ3CAAAPIDraftingInterfaces
+                  RQ3CAAAPIObjectModelerBase RQ3CAACatalogBrowser RQ3CAACATScriptInterfaces RQ3CAACmd
+                  RQ3CAACmdCreateAllSpreadSheets RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdMultiProc
+                  RQ3CAACmdSave RQ3CAACmdStateDetails RQ3CAAEnvironmentConfig RQ3CAAPowerInput
+                  RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAUtilsOSWindows RQ3CAAVek
+                  VekTools)
+rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces)
+
+# page-joiner
+# Links no other deliverable: only the COM runtime and, there, the PDF printer product's classes.
+rq3_entry(PageJoiner program src/page-joiner/PageJoiner PRIVATE com pdf-printer windows)

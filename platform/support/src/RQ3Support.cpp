@@ -1,0 +1,103 @@
+#include "RQ3Support.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace rq3test {
+
+ScopedEnv::~ScopedEnv() {
+  for (auto& [name, value] : _saved) {
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+}
+
+void ScopedEnv::remember(const std::string& name) {
+  if (_saved.count(name)) return;
+  const char* v = std::getenv(name.c_str());
+  _saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void ScopedEnv::set(const std::string& name, const std::string& value) {
+  remember(name);
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ScopedEnv::unset(const std::string& name) {
+  remember(name);
+  ::unsetenv(name.c_str());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+namespace {
+
+bool numericLocaleWritesComma(const char* name) {
+  if (!std::setlocale(LC_NUMERIC, name)) return false;
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.1);
+  if (probe[1] == ',') return true;
+  std::setlocale(LC_NUMERIC, "C");
+  return false;
+}
+
+// Tests run in parallel: compile into a folder of this process, then move the
+// result into place in one step.
+bool compileLocale(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::string work = folder + "/.work-" + std::to_string(::getpid());
+  std::filesystem::create_directories(work, ec);
+  std::string target = work + "/de_DE.UTF-8";
+  const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) >= 0 && std::filesystem::exists(target, ec))
+    std::filesystem::rename(target, folder + "/de_DE.UTF-8", ec);
+  std::filesystem::remove_all(work, ec);
+  return std::filesystem::exists(folder + "/de_DE.UTF-8", ec);
+}
+
+}  // namespace
+
+ScopedCommaLocale::ScopedCommaLocale() {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"})
+    if ((_active = numericLocaleWritesComma(name))) return;
+  std::string folder = std::filesystem::temp_directory_path().string() + "/rq3-locales";
+  if (!std::filesystem::exists(folder + "/de_DE.UTF-8") && !compileLocale(folder)) return;
+  ::setenv("LOCPATH", folder.c_str(), 1);
+  _active = numericLocaleWritesComma("de_DE.UTF-8");
+}
+
+ScopedCommaLocale::~ScopedCommaLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
+}  // namespace rq3test
