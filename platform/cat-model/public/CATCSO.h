@@ -17,5 +17,5 @@ class CATCSO : public CATSO {
   void changed(const char* kind, CATPathElement* path, int flag) override;
 
  private:
-  CATFrmEditor* _editor;  // the owner
+  [[maybe_unused]] CATFrmEditor* _editor;  // the owner
 };

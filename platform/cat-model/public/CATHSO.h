@@ -17,5 +17,5 @@ class CATHSO : public CATSO {
   void changed(const char* kind, CATPathElement* path, int flag) override;
 
  private:
-  CATFrmEditor* _editor;
+  [[maybe_unused]] CATFrmEditor* _editor;  // the owner
 };

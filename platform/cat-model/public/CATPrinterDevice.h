@@ -26,5 +26,5 @@ class CATPrinterDevice {
  private:
   CATPrinter _printer;
   CATUnicodeString _file;
-  int _applicationProperties;
+  [[maybe_unused]] int _applicationProperties;  // as given
 };

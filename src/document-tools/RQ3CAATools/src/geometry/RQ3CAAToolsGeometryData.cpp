@@ -55,7 +55,7 @@ CATUnicodeString materialOf(CATBaseUnknown* object, const MaterialTexts& texts, 
   CATUnicodeString name;
   auto* support = queryOf<CATIMaterialSupport>(object, IID_CATIMaterialSupport);
   if (!support) {
-    journal()->writeMsg(texts.support);
+    journal()->writeMsg("%s", texts.support);
     rc = E_NOINTERFACE;
     return name;
   }
@@ -63,7 +63,7 @@ CATUnicodeString materialOf(CATBaseUnknown* object, const MaterialTexts& texts, 
   rc = support->GetAppliedMaterial(positioned);
   support->Release();
   if (FAILED(rc) || !positioned) {
-    journal()->writeMsg(texts.positioned);
+    journal()->writeMsg("%s", texts.positioned);
     if (SUCCEEDED(rc)) rc = E_FAIL;
     return name;
   }
@@ -71,7 +71,7 @@ CATUnicodeString materialOf(CATBaseUnknown* object, const MaterialTexts& texts, 
   rc = positioned->GetMaterialFeature(feature);
   positioned->Release();
   if (FAILED(rc) || !feature) {
-    journal()->writeMsg(texts.feature);
+    journal()->writeMsg("%s", texts.feature);
     if (SUCCEEDED(rc)) rc = E_FAIL;
     return name;
   }
