@@ -265,3 +265,9 @@ function(_rq3_finish_configure)
 endfunction()
 
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _rq3_finish_configure)
+
+# Programs are entries of kind program now.
+function(rq3_executable name)
+  message(FATAL_ERROR "rq3_executable(${name}): give ${name} a line of kind program in "
+                      "cmake/RQ3Deliverables.cmake and call rq3_deliverable(${name})")
+endfunction()

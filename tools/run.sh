@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The main job. The add-in runs inside CATIA on Windows and has no runnable demo
-# here yet: this builds everything, then has PageJoiner merge the sample drawing
-# prints of samples/prints into one PDF, as a save does with a drawing's sheets.
+# here yet: this builds what the job runs (PageJoiner) in build/, with the flags
+# of tools/test.sh, then has it merge the sample drawing prints of samples/prints
+# into one PDF, as a save does with a drawing's sheets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 bash tools/install-deps.sh
-cmake -S . -B build -G Ninja
-cmake --build build
-echo "Built every library of the add-in in build/."
+bash tools/configure.sh normal > /dev/null
+cmake --build build --target PageJoiner
+echo "Built PageJoiner in build/."
 
 mkdir -p out
 prints=("$root"/samples/prints/sheet-*.ps)
