@@ -1,6 +1,10 @@
 # The dependency check (docs/build.md). Run through tools/check.sh, or:
 #
-#   cmake [-DRQ3_BUILD_DIR=<configured build>] [-DRQ3_WRITE_STATUS=ON] -P cmake/RQ3Check.cmake
+#   cmake [-DRQ3_BUILD_DIR=<configured build>] [-DRQ3_WRITE_STATUS=ON] [-DRQ3_CHECK_PARTS=<parts>]
+#         -P cmake/RQ3Check.cmake
+#
+# RQ3_CHECK_PARTS: any of cycles, links, includes, status (all by default; the configuration runs
+# cycles and links itself, before CMake would fail on a cycle with a message of its own).
 #
 # It fails, naming the file and what is wrong, when
 #   - the table cmake/RQ3Deliverables.cmake names something it does not define;
@@ -20,6 +24,9 @@ list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 include(RQ3Table)
 rq3_read_table(${_top})
 set(_table cmake/RQ3Deliverables.cmake)
+if(NOT DEFINED RQ3_CHECK_PARTS)
+  set(RQ3_CHECK_PARTS cycles links includes status)
+endif()
 
 set_property(GLOBAL PROPERTY RQ3_ERRORS "")
 foreach(_e ${RQ3_TABLE_ERRORS})
@@ -35,6 +42,8 @@ function(_rq3_deps out name)
 endfunction()
 
 # ---- Cycles outside the ring ----
+
+if("cycles" IN_LIST RQ3_CHECK_PARTS)
 
 set(_cycles_seen)
 foreach(_start ${RQ3_ENTRIES})
@@ -90,6 +99,7 @@ foreach(_start ${RQ3_ENTRIES})
     unset(_seen_from_${_start}_${_n})
   endforeach()
 endforeach()
+endif()
 
 # ---- What each entry may use ----
 
@@ -169,6 +179,9 @@ foreach(_t ${RQ3G_TARGETS})
     set(_allowed ${_entry} ${_entry}Program ${RQ3_${_entry}_PUBLIC} ${RQ3_${_entry}_PRIVATE} ${RQ3_${_entry}_TEST}
                  ${_test_support} benchmark::benchmark)
   endif()
+  if(NOT "links" IN_LIST RQ3_CHECK_PARTS)
+    continue()
+  endif()
   foreach(_l ${_links})
     if(_l STREQUAL "${_entry}Program" AND _kind STREQUAL "program")
       continue()
@@ -185,6 +198,8 @@ foreach(_t ${RQ3G_TARGETS})
 endforeach()
 
 # ---- Includes ----
+
+if("includes" IN_LIST RQ3_CHECK_PARTS)
 
 # Every header of a built library, by file name: "<entry>|<public, src or tests>".
 foreach(_entry ${RQ3_ENTRIES})
@@ -329,8 +344,11 @@ if(_have_graph)
     endforeach()
   endforeach()
 endif()
+endif()
 
 # ---- The status page ----
+
+if("status" IN_LIST RQ3_CHECK_PARTS)
 
 set(_status "# Which deliverables exist\n\n")
 string(APPEND _status "Written from `${_table}` by `bash tools/check.sh --write-status`: the\n"
@@ -368,6 +386,7 @@ else()
     _rq3_error("docs/status.md is not what ${_table} says: run bash tools/check.sh --write-status")
   endif()
 endif()
+endif()
 
 # ---- Verdict ----
 
@@ -386,4 +405,5 @@ if(_have_graph)
 else()
   set(_with_build " (no build given: links and consumer folders not checked)")
 endif()
-message(STATUS "dependency check: ${_entries} entries, ${_files_checked} files${_with_build}: ok")
+string(REPLACE ";" ", " _parts "${RQ3_CHECK_PARTS}")
+message(STATUS "dependency check (${_parts}): ${_entries} entries, ${_files_checked} files${_with_build}: ok")

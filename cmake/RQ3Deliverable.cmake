@@ -19,7 +19,8 @@
 # The libraries of the table's ring import one another: wherever a target outside the ring links one
 # of them, it links all built members as one group ($<LINK_GROUP:RESCAN,...>), which the linker scans
 # until nothing new resolves. At the end of the configuration every target's sources and links are
-# written to <build>/rq3-build-graph.cmake for the dependency check.
+# written to <build>/rq3-build-graph.cmake for the dependency check, which then checks the table's
+# cycles and every target's links (cmake/RQ3Check.cmake).
 
 include(RQ3Table)
 get_filename_component(_rq3_top ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
@@ -262,6 +263,13 @@ function(_rq3_finish_configure)
   _rq3_graph_of_directory(${RQ3_TOP} _text)
   file(WRITE ${CMAKE_BINARY_DIR}/rq3-build-graph.cmake
        "# Written by the configuration: every target's sources and links, for cmake/RQ3Check.cmake.\n${_text}")
+  # A cycle or a link that the table does not hold stops here, with the check's message.
+  execute_process(COMMAND ${CMAKE_COMMAND} -DRQ3_BUILD_DIR=${CMAKE_BINARY_DIR} "-DRQ3_CHECK_PARTS=cycles;links"
+                          -P ${RQ3_TOP}/cmake/RQ3Check.cmake
+                  RESULT_VARIABLE _failed OUTPUT_QUIET)
+  if(_failed)
+    message(FATAL_ERROR "The build graph does not match cmake/RQ3Deliverables.cmake (see above).")
+  endif()
 endfunction()
 
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _rq3_finish_configure)
