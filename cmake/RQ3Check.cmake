@@ -103,7 +103,7 @@ endif()
 
 # ---- What each entry may use ----
 
-set(_test_support rq3-testing GTest::gtest GTest::gtest_main)
+set(_test_support rq3-testing rq3-support GTest::gtest GTest::gtest_main)
 
 # The names a file of the entry may include from, for a role: public, src, tests.
 function(_rq3_allowed out entry role)
@@ -140,7 +140,6 @@ endif()
 # The project libraries and externals a target links, from its link items.
 function(_rq3_link_names out target)
   set(_names)
-  set(_skip FALSE)
   foreach(_item ${RQ3G_${target}_LINKS})
     if(_item STREQUAL "" OR _item MATCHES "^::@" OR _item MATCHES "^\\$<LINK_GROUP:")
       continue()

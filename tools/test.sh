@@ -16,4 +16,5 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 bash tools/configure.sh "$kind"
 cmake --build "$dir"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# Tests registered by the project's functions have a time-out of their own; this one holds for any other.
+ctest --test-dir "$dir" --output-on-failure --timeout 60 -j "$(nproc)"
