@@ -17,14 +17,14 @@
 class CATBaseUnknown;
 extern const IID IID_CATBaseUnknown;
 
-#define CATDeclareClass                              \
- public:                                             \
-  static const CATMetaClass* MetaObject();           \
-  static const char* ClassName();                    \
-  static const IID& ClassId();                       \
-  static CATBaseUnknown* CreateItself();             \
+#define CATDeclareClass                               \
+ public:                                              \
+  static const CATMetaClass* MetaObject();            \
+  static const char* ClassName();                     \
+  static const IID& ClassId();                        \
+  static CATBaseUnknown* CreateItself();              \
   const CATMetaClass* GetMetaObject() const override; \
-                                                     \
+                                                      \
  public:
 
 // Kind: Implementation, CodeExtension or DataExtension; Base: the base class;
@@ -43,13 +43,13 @@ extern const IID IID_CATBaseUnknown;
 // Interfaces: CATDeclareInterface in the class body, and in one source file
 // CATImplementInterface (identifier derived from the name) or
 // CATImplementInterfaceWithIID (identifier given), which also defines IID_<Name>.
-#define CATDeclareInterface                          \
- public:                                             \
-  static const CATMetaClass* MetaObject();           \
-  static const char* ClassName();                    \
-  static const IID& ClassId();                       \
+#define CATDeclareInterface                           \
+ public:                                              \
+  static const CATMetaClass* MetaObject();            \
+  static const char* ClassName();                     \
+  static const IID& ClassId();                        \
   const CATMetaClass* GetMetaObject() const override; \
-                                                     \
+                                                      \
  public:
 
 // The meta-class computes its own identifier: another file's static

@@ -42,7 +42,9 @@ std::vector<std::string> openDescriptors() {
   return out;
 }
 
-std::string journalFile(const CATUnicodeString& path) { return readFile(win::hostPath(path.CastToCharPtr())); }
+std::string journalFile(const CATUnicodeString& path) {
+  return readFile(win::hostPath(path.CastToCharPtr()));
+}
 
 }  // namespace
 
@@ -93,7 +95,9 @@ ENVManager* CoreServicesTest::startServices(int command) {
   return manager;
 }
 
-std::string CoreServicesTest::xmlJournal() { return journalFile(JNLManager::getInstance()->get_xml_file_path()); }
+std::string CoreServicesTest::xmlJournal() {
+  return journalFile(JNLManager::getInstance()->get_xml_file_path());
+}
 
 std::string CoreServicesTest::systemLog() {
   return journalFile(JNLManager::getInstance()->get_syslog_file_path());
