@@ -480,6 +480,7 @@ class CATModelParameter : public CATModelObject,
   // CATISpecObject
   CATUnicodeString GetName() override { return _fullName; }
   CATUnicodeString GetType() override { return _type; }
+  using CATModelAttrAccess::GetType;
   int Update(CATISpecObject* domain) override { return 0; }
   CATISpecAttrKey* AddAttribute(const CATUnicodeString& name, int kind, int elementKind) override;
   // CATIAlias: the last segment of the full name.
