@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "CATDialogStandIn.h"
+#include "CATDlgDialog.h"
 #include "CATDlgDocument.h"
 #include "CATDlgNotify.h"
 #include "CATDlgStatusBar.h"
@@ -12,6 +13,7 @@ CATImplementClass(CATDlgWindow, Implementation, CATDialog, CATNull);
 CATImplementClass(CATDlgStatusBar, Implementation, CATDialog, CATNull);
 CATImplementClass(CATDlgDocument, Implementation, CATDlgWindow, CATNull);
 CATImplementClass(CATDlgNotify, Implementation, CATDlgWindow, CATNull);
+CATImplementClass(CATDlgDialog, Implementation, CATDlgWindow, CATNull);
 
 CATDlgWindow::CATDlgWindow(CATDialog* father, const CATString& name, CATDlgStyle style,
                            const char* windowClass)
@@ -35,6 +37,11 @@ CATDlgDocument::CATDlgDocument(CATDialog* father, const CATString& name, CATDlgS
       _statusBar(new CATDlgStatusBar(this, "StatusBar")) {}
 
 CATDlgDocument::~CATDlgDocument() = default;
+
+CATDlgDialog::CATDlgDialog(CATDialog* father, const CATString& name, CATDlgStyle style)
+    : CATDlgWindow(father, name, style, "CATDlgDialog") {}
+
+CATDlgDialog::~CATDlgDialog() = default;
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "CATFrmEditor.h"
 #include "CATFrmWindow.h"
 
+class CATPathElement;
+
 namespace catframe {
 
 // Opens the file through the session's interactive open (CATIIniInteractiveSession):
@@ -34,6 +36,14 @@ void userResizes(CATFrmWindow* window, int width, int height);
 void userMoves(CATFrmWindow* window, int x, int y);
 void userCloses(CATFrmWindow* window);
 void userActivates(CATFrmWindow* window);
+
+// The user's selection in the editor's window: the editor's current selection
+// becomes these paths (counted by the set), and every active other-document
+// agent takes those that fit its element types (CATOtherDocumentAgent.h).
+void userSelects(CATFrmEditor* editor, const std::vector<CATPathElement*>& paths);
+// The user clicks the entry of a header: an available header is started
+// (CATCommandHeader::StartCommand); false for an unknown or unavailable one.
+bool userStarts(const std::string& headerId);
 
 // The layout's windows, in order.
 std::vector<CATFrmWindow*> windows();

@@ -4,7 +4,8 @@
 //
 //   cathost::HostBuilder().onMonitor(m).arguments({"-batch"}).visible(false).build();
 //
-// One host exists at a time; building replaces it, removeHost() ends it.
+// One host exists at a time; building replaces it, removeHost() ends it (and
+// forgets the commands the host held active, CATCommandStandIn.h).
 //
 // The host's event loop is catloop (CATEventLoop.h): build() binds it to the
 // calling thread, removeHost() resets it (pending work dropped, delayed
@@ -17,6 +18,7 @@
 
 #include "CATApplication.h"
 #include "CATApplicationFrame.h"
+#include "CATNotification.h"
 #include "WinTypes.h"
 
 namespace cathost {
@@ -72,6 +74,12 @@ class HostBuilder {
 // Deletes the frame's windows (their editors close), the frame and the
 // application; the records are cleared.
 void removeHost();
+
+// Raises the notification on the application's default callback manager from
+// the event loop, after the work queued before it, with the application as
+// publisher (as the add-in's inbound channel does); the notification is
+// taken over and released after its dispatch.
+void raiseNotification(CATNotification* notification);
 
 // Changes while the host runs.
 void setVisible(bool visible);

@@ -5,6 +5,7 @@
 #include "CATApplication.h"
 #include "CATApplicationFrame.h"
 #include "CATCallbackManager.h"
+#include "CATCommandStandIn.h"
 #include "CATDictionary.h"
 #include "CATEventLoop.h"
 #include "CATGetCATIALevelInfo.h"
@@ -349,6 +350,7 @@ void removeHost() {
   // delayed destructions are carried out while the host still exists.
   catframe::impl::endFrame();
   catloop::reset();
+  catcommand::reset();
   if (h.frame) h.frame->Release();
   if (h.application) h.application->Release();
   h.frame = nullptr;
@@ -358,6 +360,16 @@ void removeHost() {
   h.levelInfoCalls = 0;
   h.commandsStarted.clear();
   h.applicationObjectCalls = 0;
+}
+
+void raiseNotification(CATNotification* notification) {
+  if (!notification) return;
+  // Released also when the loop drops the task unrun.
+  std::shared_ptr<CATNotification> held(notification, [](CATNotification* n) { n->Release(); });
+  catloop::post([held] {
+    if (CATApplication* app = CATApplication::MainApplication())
+      app->GetDefaultCallbackManager()->DispatchCallbacks(held.get(), app);
+  });
 }
 
 void setVisible(bool visible) {

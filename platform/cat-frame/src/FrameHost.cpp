@@ -1,6 +1,7 @@
 // The frame's side of a running host: the layout, the windows editors get,
 // the workshop shown, the host's headers, and the test's side (catframe::).
 #include "CATApplicationFrame.h"
+#include "CATCSO.h"
 #include "CATCafCenterGraph.h"
 #include "CATDictionary.h"
 #include "CATDocument.h"
@@ -173,6 +174,22 @@ CATDeskWindow* openDeskWindow(CATFrmEditor* editor) {
   desk->SetBaseName("Desk");
   frame().layout->SetCurrentWindow(desk);
   return desk;
+}
+
+void userSelects(CATFrmEditor* editor, const std::vector<CATPathElement*>& paths) {
+  if (!editor) return;
+  CATCSO* cso = editor->GetCSO();
+  cso->Empty();
+  for (CATPathElement* path : paths) cso->AddElement(path);
+  impl::userSelected(paths);
+}
+
+bool userStarts(const std::string& headerId) {
+  CATCommandHeader* header = nullptr;
+  if (FAILED(CATAfrGetCommandHeader(headerId.c_str(), header)) || !header || !header->IsAvailable())
+    return false;
+  header->StartCommand();
+  return true;
 }
 
 void userMaximizes(CATFrmWindow* w) {

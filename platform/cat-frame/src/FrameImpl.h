@@ -10,6 +10,8 @@
 #include "CATFrameStandIn.h"
 #include "CATFrmLayout.h"
 
+class CATPathElement;
+
 struct CATFrameAccess {
   static CATFrmLayout* newLayout() { return new CATFrmLayout; }
   static void add(CATFrmLayout* l, CATFrmWindow* w) { l->add(w); }
@@ -39,6 +41,9 @@ void endFrame();
 
 // Shows the workshop of the current editor's UI-active object.
 void refreshWorkshop();
+
+// The user's selection reaches the other-document agents.
+void userSelected(const std::vector<CATPathElement*>& paths);
 
 }  // namespace impl
 }  // namespace catframe

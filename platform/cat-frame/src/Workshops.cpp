@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CATCmdWorkshop.h"
+#include "CATCommand.h"
 #include "CATCommandHeader.h"
 #include "CATDictionary.h"
 #include "CATDocument.h"
@@ -108,6 +109,30 @@ CATCommandHeader::CATCommandHeader(const CATString& id) : _id(id) {
   if (FAILED(CATAfrGetCommandHeader(id, known))) headers().push_back(this);
 }
 
+CATCommandHeader::CATCommandHeader(const CATString& id, const CATString& library, const CATString& className,
+                                   void* argument)
+    : _id(id), _library(library), _className(className), _argument(argument) {
+  CATCommandHeader* known = nullptr;
+  if (FAILED(CATAfrGetCommandHeader(id, known))) headers().push_back(this);
+}
+
+CATCommand* CATCommandHeader::StartCommand() {
+  if (!_library.IsNull()) CATLoadRegisteredLibrary(_library.CastToCharPtr());
+  CATCreationFunction create = CATDictionaryFindCreation(_className.CastToCharPtr());
+  if (!create) return nullptr;
+  CATBaseUnknown* made = create(_argument);
+  auto* command = dynamic_cast<CATCommand*>(made);
+  if (!command && made) made->Release();
+  return command;
+}
+
+int CATCommandHeader::GetHeaderCount(int) { return static_cast<int>(headers().size()); }
+
+CATCommandHeader* CATCommandHeader::GetHeaderFromList(int index) {
+  if (index < 1 || index > GetHeaderCount()) return nullptr;
+  return headers()[static_cast<size_t>(index - 1)];
+}
+
 CATCommandHeader::~CATCommandHeader() {
   auto& h = headers();
   h.erase(std::remove(h.begin(), h.end(), this), h.end());
@@ -121,4 +146,10 @@ HRESULT CATAfrGetCommandHeader(const CATString& id, CATCommandHeader*& header) {
       return S_OK;
     }
   return E_FAIL;
+}
+
+HRESULT CATAfrStartCommand(const CATString& id) {
+  CATCommandHeader* header = nullptr;
+  if (FAILED(CATAfrGetCommandHeader(id, header)) || !header) return E_FAIL;
+  return header->StartCommand() ? S_OK : E_FAIL;
 }

@@ -149,4 +149,31 @@ TEST_F(CATApplicationLoopTest, TheDefaultCallbackManagerBelongsToTheApplication)
   EXPECT_EQ(next->GetDefaultCallbackManager()->DispatchCallbacks(&n, next), 0);
 }
 
+TEST_F(CATApplicationLoopTest, RaisedNotificationsComeInOrderWithTimeOutsAndDestructions) {
+  struct Order : CATEventSubscriber {
+    std::vector<std::string> seen;
+    void On(CATCallbackEvent, void*, CATNotification*, CATSubscriberData, CATCallback) { seen.push_back("closed"); }
+  };
+  static Order* order;
+  Order listener;
+  order = &listener;
+  app->GetDefaultCallbackManager()->AddCallback(&listener, (CATSubscriberMethod)&Order::On, "Closed");
+  app->AddTimeOut(0, a, nullptr, [](CATCommand*, int, void*) { order->seen.push_back("time-out"); });
+  cathost::raiseNotification(new Closed);
+  auto* doomed = new CATCommand(nullptr, "doomed");
+  doomed->GetCallbackManager()->AddCallback(
+      [](CATCallbackEvent, void*, CATNotification*, CATSubscriberData, CATCallback) {
+        order->seen.push_back("destroyed");
+      },
+      CATCommand::Delete());
+  doomed->RequestDelayedDestruction();
+  cathost::raiseNotification(new Closed);
+  EXPECT_TRUE(listener.seen.empty());
+  catloop::runUntilIdle();
+  EXPECT_EQ(listener.seen, (std::vector<std::string>{"time-out", "closed", "destroyed", "closed"}));
+
+  // A raised notification the loop never delivers is still let go (the sanitizer build sees a leak otherwise).
+  cathost::raiseNotification(new Closed);
+}
+
 }  // namespace

@@ -59,6 +59,8 @@ class CATFrmEditor : public CATCommand {
   // Makes the editor current and its window the current window (the most
   // recently active of its windows), and shows the workshop of its UI-active object.
   virtual void Activate();
+  // The host's activation of the editor as a command (CATCommand.h).
+  using CATCommand::Activate;
   // Deletes the editor's windows and ends the editor (see above). Once only.
   virtual void Close();
   bool IsClosed() const { return _closed; }

@@ -612,13 +612,19 @@ struct ScriptCall {
   std::string library, program, function;
   int libraryType = 0;
   std::vector<std::string> arguments;  // BSTRs in UTF-8, numbers as decimal text
+  bool allowUI = true;
   HRESULT result = S_OK;
 };
-// What a script does: it may write files, and sets the script's result.
+// What a script does: it may write files, start commands (CATAfrStartCommand)
+// and run the host's event loop (catloop), and sets the script's result.
 typedef std::function<HRESULT(const ScriptCall& call, CATVariant& result)> ScriptBody;
 // Registers what the program file of that name (without folder) does.
 void registerScript(const std::string& programFileName, ScriptBody body);
+// The runs in the order they started (a script run from another one comes
+// after it); a run still going on has the result S_OK.
 std::vector<ScriptCall> scriptsRun();
+// The screen lock's calls in order: "lock", "unlock".
+std::vector<std::string> screenLockCalls();
 
 // ---- Selection ----
 // A change of an editor's selection set. set: "CSO" or "HSO"; kind: "add",

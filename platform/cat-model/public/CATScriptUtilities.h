@@ -1,7 +1,10 @@
-// Running scripts of the host (".CATScript" files) and the automation values
-// they exchange. The stand-in runs no Visual Basic: a test registers what a
-// script does under its file name (catmodel::registerScript, CATModelStandIn.h),
-// and every call is recorded.
+// Running scripts of the host (".CATScript" files), the screen lock, and the
+// automation values they exchange. The stand-in runs no Visual Basic: a test
+// registers what a script does under its file name (catmodel::registerScript,
+// CATModelStandIn.h), and every call is recorded.
+//
+// The screen lock is one flag of the host (not counted): LockScreen sets it,
+// UnlockScreen clears it; both succeed whatever the flag was.
 #pragma once
 
 #include "CATAutomationTypes.h"
@@ -24,6 +27,11 @@ class CATScriptUtilities {
                                const CATUnicodeString& program, CATVariant& result,
                                const CATUnicodeString& function = "CATMain", CATVariant* arguments = nullptr,
                                unsigned int argumentCount = 0, CATBoolean allowUI = TRUE);
+
+  static HRESULT LockScreen();
+  // refresh: whether the host redraws at once; kept for the records only.
+  static HRESULT UnlockScreen(CATBoolean refresh = FALSE);
+  static CATBoolean IsScreenLocked();
 
   // A VT_BSTR or VT_I4 variant (the caller clears it with VariantClear).
   static HRESULT BuildVariant(const CATUnicodeString& value, CATVariant& variant);

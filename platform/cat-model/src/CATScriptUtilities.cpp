@@ -12,6 +12,8 @@ namespace impl {
 struct ScriptState {
   std::map<std::string, ScriptBody> bodies;
   std::vector<ScriptCall> runs;
+  bool screenLocked = false;
+  std::vector<std::string> lockCalls;
 };
 
 ScriptState& scripts() {
@@ -54,22 +56,41 @@ HRESULT CATScriptUtilities::ExecuteScript(const CATUnicodeString& library, CATSc
   call.program = utf8(program);
   call.function = utf8(function);
   call.libraryType = libraryType;
+  call.allowUI = allowUI != FALSE;
   for (unsigned int i = 0; arguments && i < argumentCount; ++i)
     call.arguments.push_back(argumentText(arguments[i]));
   VariantClear(&result);
   CATUnicodeString file;
   CATMakePath(library, program, file);
+  // Recorded when it starts: the script may run others meanwhile.
+  const size_t index = scripts().runs.size();
+  scripts().runs.push_back(call);
   HRESULT hr;
   if (libraryType != catScriptLibraryTypeDirectory || CATFileAccess(file.CastToCharPtr(), 0) != 0) {
     hr = E_FAIL;
   } else {
     auto it = scripts().bodies.find(utf8(fileNameOf(program)));
-    hr = it == scripts().bodies.end() ? S_OK : it->second(call, result);
+    // A copy: the script may register scripts itself.
+    catmodel::ScriptBody body = it == scripts().bodies.end() ? catmodel::ScriptBody() : it->second;
+    hr = body ? body(call, result) : S_OK;
   }
-  call.result = hr;
-  scripts().runs.push_back(call);
+  if (index < scripts().runs.size()) scripts().runs[index].result = hr;
   return hr;
 }
+
+HRESULT CATScriptUtilities::LockScreen() {
+  scripts().screenLocked = true;
+  scripts().lockCalls.push_back("lock");
+  return S_OK;
+}
+
+HRESULT CATScriptUtilities::UnlockScreen(CATBoolean) {
+  scripts().screenLocked = false;
+  scripts().lockCalls.push_back("unlock");
+  return S_OK;
+}
+
+CATBoolean CATScriptUtilities::IsScreenLocked() { return scripts().screenLocked ? TRUE : FALSE; }
 
 HRESULT CATScriptUtilities::BuildVariant(const CATUnicodeString& value, CATVariant& variant) {
   VariantInit(&variant);
@@ -146,10 +167,14 @@ void registerScript(const std::string& programFileName, ScriptBody body) {
 
 std::vector<ScriptCall> scriptsRun() { return scripts().runs; }
 
+std::vector<std::string> screenLockCalls() { return scripts().lockCalls; }
+
 namespace impl {
 void clearScripts() {
   scripts().bodies.clear();
   scripts().runs.clear();
+  scripts().screenLocked = false;
+  scripts().lockCalls.clear();
 }
 }  // namespace impl
 

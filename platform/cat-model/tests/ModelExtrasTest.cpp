@@ -55,6 +55,41 @@ TEST_F(ModelExtrasTest, ARegisteredScriptRunsAndEveryCallIsRecorded) {
   VariantClear(&result);
 }
 
+TEST_F(ModelExtrasTest, AScriptMayRunAnotherAndTheRunsAreRecordedInTheirStartOrder) {
+  rq3test::writeFile(path("scripts/Outer.CATScript"), "");
+  rq3test::writeFile(path("scripts/Inner.CATScript"), "");
+  const CATUnicodeString folder(path("scripts").c_str());
+  bool lockedInside = false;
+  catmodel::registerScript("Inner.CATScript", [&](const catmodel::ScriptCall&, CATVariant&) {
+    lockedInside = CATScriptUtilities::IsScreenLocked() != FALSE;
+    return HRESULT(E_ABORT);
+  });
+  catmodel::registerScript("Outer.CATScript", [&](const catmodel::ScriptCall&, CATVariant&) {
+    CATVariant inner;
+    VariantInit(&inner);
+    return CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, "Inner.CATScript", inner,
+                                             "CATMain", nullptr, 0, FALSE);
+  });
+  CATVariant result;
+  VariantInit(&result);
+  EXPECT_EQ(CATScriptUtilities::LockScreen(), S_OK);
+  EXPECT_EQ(CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, "Outer.CATScript", result),
+            E_ABORT);
+  EXPECT_EQ(CATScriptUtilities::UnlockScreen(FALSE), S_OK);
+  EXPECT_EQ(CATScriptUtilities::UnlockScreen(FALSE), S_OK);  // one flag, not a count
+  EXPECT_FALSE(CATScriptUtilities::IsScreenLocked());
+  EXPECT_TRUE(lockedInside);
+  EXPECT_EQ(catmodel::screenLockCalls(), (std::vector<std::string>{"lock", "unlock", "unlock"}));
+  auto runs = catmodel::scriptsRun();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].program, "Outer.CATScript");
+  EXPECT_TRUE(runs[0].allowUI);
+  EXPECT_EQ(runs[1].program, "Inner.CATScript");
+  EXPECT_FALSE(runs[1].allowUI);
+  EXPECT_EQ(runs[0].result, E_ABORT);
+  EXPECT_EQ(runs[1].result, E_ABORT);
+}
+
 TEST_F(ModelExtrasTest, UserPropertiesArePublishedParametersWithPathsAndValueTexts) {
   catmodel::SessionBuilder b(dir());
   auto& bracket = b.part("Bracket.CATPart")

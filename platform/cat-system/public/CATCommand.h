@@ -19,6 +19,16 @@
 // host's event loop (catloop) once the current work is done; nothing happens
 // when the command has died in the meantime or asks while it is being
 // destroyed. All of it belongs to the loop's thread.
+//
+// The host's command life: the host activates a command (Activate), may
+// deactivate it (Desactivate) and cancels it (Cancel); each returns a status
+// that the host only records. A command asks to be activated with
+// RequestStatusChange(CATCommandMsgRequestActivation): the host activates it
+// from the event loop, once, unless it died or asked for its destruction
+// before. From then on it is active (CATCommandStandIn.h lists the active
+// commands) until the host cancels it, it ends or it dies. The host's stop
+// command cancels the most recently activated active command, with itself as
+// the canceller (catcommand::stop).
 #pragma once
 
 #include <memory>
@@ -32,6 +42,18 @@ class CATNotification;
 class CATCommand;
 
 typedef void* CATCommandClientData;
+
+// What Activate, Desactivate and Cancel answer.
+enum CATStatusChangeRC { CATStatusChangeRCCompleted = 0, CATStatusChangeRCAborted = 1 };
+
+// The messages of RequestStatusChange, by the values the system passes.
+enum CATCommandMsg { CATCommandMsgRequestActivation = 1 };
+
+// How a command takes part in the host's command scheduling, by the values the
+// system passes: an exclusive or shared command is one the host activates (a
+// state command made with either is activated as soon as it exists); an
+// undefined one (agents) is never activated by the host itself.
+enum CATCommandMode { CATCommandModeExclusive = 0, CATCommandModeShared = 1, CATCommandModeUndefined = 3 };
 // An analyse callback: the sender, the notification and the data given when
 // subscribing. A subclass passes its own method cast to this type:
 //   (CATCommandMethod)&MyFrame::OnCreated
@@ -74,12 +96,27 @@ class CATCommand : public CATEventSubscriber {
   CATCallbackManager* GetCallbackManager();
 
   void RequestDelayedDestruction();
+  bool IsDestructionRequested() const { return _destructionRequested; }
+
+  // ---- The host's command life ----
+  // Each does nothing here and answers CATStatusChangeRCCompleted.
+  virtual CATStatusChangeRC Activate(CATCommand* fromClient, CATNotification* notification);
+  virtual CATStatusChangeRC Desactivate(CATCommand* fromClient, CATNotification* notification);
+  virtual CATStatusChangeRC Cancel(CATCommand* fromClient, CATNotification* notification);
+  // See above; any other message changes nothing. The notification is not kept.
+  void RequestStatusChange(CATCommandMsg message, CATNotification* notification = nullptr);
 
  protected:
   // Dispatches the Delete event now (once).
   void NotifyDelete();
 
  private:
+  friend struct CATCommandSelector;
+  // The host's side, after the command's own Activate or Cancel ran (the
+  // dialog engine starts and stops state commands here).
+  virtual void HostActivated() {}
+  virtual void HostCancelled() {}
+
   struct Analyse;
   CATString _name;
   CATCommand* _father = nullptr;
@@ -89,4 +126,5 @@ class CATCommand : public CATEventSubscriber {
   std::shared_ptr<bool> _alive;
   bool _deleteNotified = false;
   bool _destructionRequested = false;
+  bool _activationRequested = false;
 };

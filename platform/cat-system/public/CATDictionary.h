@@ -16,7 +16,8 @@ typedef CATBaseUnknown* (*CATExtensionCreator)();
 // interfaceName through an instance of extensionClass made by create.
 void CATDictionaryAdd(const char* lateType, const char* interfaceName, const char* extensionClass,
                       CATExtensionCreator create);
-// Removes every entry of the extension class (a test tears its world down).
+// Removes every entry of the extension class, and its creation function (a test
+// tears its world down).
 void CATDictionaryRemoveClass(const char* extensionClass);
 
 struct CATDictionaryEntry {
@@ -29,6 +30,15 @@ struct CATDictionaryEntry {
 const CATDictionaryEntry* CATDictionaryFind(const char* lateType, const char* interfaceName);
 // Every entry of the late type, in the order of registration.
 std::vector<CATDictionaryEntry> CATDictionaryEntriesOf(const char* lateType);
+
+// Creation functions of classes the host makes by name (the commands that
+// command headers name: "fctCreate" followed by the class name). The argument
+// is what the header passes (null, or a text that lives while the call runs).
+typedef CATBaseUnknown* (*CATCreationFunction)(void* argument);
+// Registers (or replaces) the creation function of the class.
+void CATDictionaryAddCreation(const char* className, CATCreationFunction create);
+// Null when the class has none.
+CATCreationFunction CATDictionaryFindCreation(const char* className);
 
 typedef void (*CATLibraryRegistration)();
 void CATRegisterLibrary(const char* libraryName, CATLibraryRegistration registration);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "CATCommandStandIn.h"
 #include "CATEventLoop.h"
 #include "CATNotification.h"
 
@@ -41,6 +42,54 @@ class CATDelayedDestruction : public CATBaseUnknown {
 
 }  // namespace
 
+// ---- The host's command selector ------------------------------------------------------
+
+struct CATCommandSelector {
+  struct Active {
+    CATCommand* command;
+    std::shared_ptr<bool> alive;
+  };
+  std::vector<Active> active;  // in the order of activation
+  std::vector<std::string> activations;
+
+  static CATCommandSelector& get() {
+    static CATCommandSelector* s = new CATCommandSelector;
+    return *s;
+  }
+
+  bool isActive(const CATCommand* c) const {
+    return std::any_of(active.begin(), active.end(), [&](const Active& a) { return a.command == c; });
+  }
+  void forget(const CATCommand* c) {
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const Active& a) { return a.command == c; }),
+                 active.end());
+  }
+  void dropDead() {
+    active.erase(std::remove_if(active.begin(), active.end(), [](const Active& a) { return !*a.alive; }),
+                 active.end());
+  }
+
+  void activate(CATCommand* c) {
+    c->_activationRequested = false;
+    if (c->_destructionRequested || isActive(c)) return;
+    std::shared_ptr<bool> alive = c->_alive;
+    active.push_back(Active{c, alive});
+    activations.push_back(c->GetName().str());
+    c->Activate(nullptr, nullptr);
+    if (*alive && isActive(c)) c->HostActivated();
+  }
+
+  bool cancel(CATCommand* c, CATCommand* canceller) {
+    dropDead();
+    if (!c || !isActive(c)) return false;
+    forget(c);
+    std::shared_ptr<bool> alive = c->_alive;
+    c->Cancel(canceller, nullptr);
+    if (*alive) c->HostCancelled();
+    return true;
+  }
+};
+
 CATCommand::CATCommand(CATCommand* father, const CATString& name)
     : _name(name), _alive(std::make_shared<bool>(true)) {
   SetFather(father);
@@ -49,6 +98,7 @@ CATCommand::CATCommand(CATCommand* father, const CATString& name)
 CATCommand::~CATCommand() {
   NotifyDelete();
   *_alive = false;
+  CATCommandSelector::get().forget(this);
   SetFather(nullptr);
   for (CATCommand* son : _sons) son->_father = nullptr;
   _sons.clear();
@@ -135,3 +185,66 @@ void CATCommand::RequestDelayedDestruction() {
   _destructionRequested = true;
   catloop::destroyLater(new CATDelayedDestruction(this, _alive));
 }
+
+CATStatusChangeRC CATCommand::Activate(CATCommand*, CATNotification*) { return CATStatusChangeRCCompleted; }
+
+CATStatusChangeRC CATCommand::Desactivate(CATCommand*, CATNotification*) { return CATStatusChangeRCCompleted; }
+
+CATStatusChangeRC CATCommand::Cancel(CATCommand*, CATNotification*) { return CATStatusChangeRCCompleted; }
+
+void CATCommand::RequestStatusChange(CATCommandMsg message, CATNotification*) {
+  if (message != CATCommandMsgRequestActivation || _activationRequested || _destructionRequested) return;
+  if (CATCommandSelector::get().isActive(this)) return;
+  _activationRequested = true;
+  std::shared_ptr<bool> alive = _alive;
+  catloop::post([this, alive] {
+    if (*alive) CATCommandSelector::get().activate(this);
+  });
+}
+
+// ---- The test's side ----------------------------------------------------------------
+
+namespace catcommand {
+
+std::vector<CATCommand*> activeCommands() {
+  CATCommandSelector& s = CATCommandSelector::get();
+  s.dropDead();
+  std::vector<CATCommand*> out;
+  for (const auto& a : s.active) out.push_back(a.command);
+  return out;
+}
+
+std::vector<std::string> activations() { return CATCommandSelector::get().activations; }
+
+bool isActive(const CATCommand* command) {
+  CATCommandSelector& s = CATCommandSelector::get();
+  s.dropDead();
+  return s.isActive(command);
+}
+
+bool cancel(CATCommand* command, CATCommand* canceller) {
+  return CATCommandSelector::get().cancel(command, canceller);
+}
+
+bool stop() {
+  CATCommandSelector& s = CATCommandSelector::get();
+  s.dropDead();
+  if (s.active.empty()) return false;
+  CATCommand* target = s.active.back().command;
+  auto* stopper = new CATCommand(nullptr, "CATCommandHeaderStopper");
+  const bool cancelled = s.cancel(target, stopper);
+  stopper->Release();
+  return cancelled;
+}
+
+void reset() {
+  CATCommandSelector& s = CATCommandSelector::get();
+  s.active.clear();
+  s.activations.clear();
+}
+
+namespace impl {
+void ended(CATCommand* command) { CATCommandSelector::get().forget(command); }
+}  // namespace impl
+
+}  // namespace catcommand

@@ -15,6 +15,11 @@ struct LibraryState {
   bool loaded = false;
 };
 
+std::map<std::string, CATCreationFunction>& creations() {
+  static std::map<std::string, CATCreationFunction> c;
+  return c;
+}
+
 std::map<std::string, LibraryState>& libraries() {
   static std::map<std::string, LibraryState> l;
   return l;
@@ -40,6 +45,20 @@ void CATDictionaryRemoveClass(const char* extensionClass) {
   e.erase(std::remove_if(e.begin(), e.end(),
                          [&](const CATDictionaryEntry& x) { return x.extensionClass == extensionClass; }),
           e.end());
+  creations().erase(extensionClass ? extensionClass : "");
+}
+
+void CATDictionaryAddCreation(const char* className, CATCreationFunction create) {
+  if (!className || !*className) return;
+  if (create)
+    creations()[className] = create;
+  else
+    creations().erase(className);
+}
+
+CATCreationFunction CATDictionaryFindCreation(const char* className) {
+  auto it = creations().find(className ? className : "");
+  return it == creations().end() ? nullptr : it->second;
 }
 
 const CATDictionaryEntry* CATDictionaryFind(const char* lateType, const char* interfaceName) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CATCommand.h"
+#include "CATCommandStandIn.h"
 #include "CATEventLoop.h"
 #include "CATNotification.h"
 
@@ -29,13 +30,32 @@ class Recorder : public CATCommand {
   }
 };
 
+// A command that ends itself when the host activates or cancels it, as the system's commands do.
+class Lived : public CATCommand {
+ public:
+  explicit Lived(const char* name) : CATCommand(nullptr, name) {}
+  CATStatusChangeRC Activate(CATCommand*, CATNotification*) override {
+    calls.push_back(std::string("activate ") + GetName().CastToCharPtr());
+    return CATStatusChangeRCCompleted;
+  }
+  CATStatusChangeRC Cancel(CATCommand* canceller, CATNotification*) override {
+    calls.push_back(std::string("cancel ") + GetName().CastToCharPtr() + " by " +
+                    (canceller ? canceller->GetName().CastToCharPtr() : "none"));
+    RequestDelayedDestruction();
+    return CATStatusChangeRCCompleted;
+  }
+};
+
 class CATCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     catloop::bindToCurrentThread();
     calls.clear();
   }
-  void TearDown() override { catloop::reset(); }
+  void TearDown() override {
+    catloop::reset();
+    catcommand::reset();
+  }
 };
 
 TEST_F(CATCommandTest, NotificationClimbsTheFathersUntilACommandAnalysesIt) {
@@ -90,6 +110,54 @@ TEST_F(CATCommandTest, ACallbackMayDeleteTheSenderItAnalyses) {
   root.AddAnalyseNotificationCB(sender, &push, (CATCommandMethod)&Recorder::OnDeleteSender, nullptr);
   sender->SendNotification(sender, &push);
   EXPECT_EQ(calls, std::vector<std::string>{"deleting sender"});
+}
+
+TEST_F(CATCommandTest, TheHostActivatesARequestingCommandOnceFromTheLoop) {
+  auto* load = new Lived("Load");
+  load->RequestStatusChange(CATCommandMsgRequestActivation);
+  load->RequestStatusChange(CATCommandMsgRequestActivation);
+  load->RequestStatusChange(static_cast<CATCommandMsg>(0));  // no such request: nothing
+  EXPECT_TRUE(calls.empty());  // not before the loop runs
+  catloop::runUntilIdle();
+  EXPECT_EQ(calls, std::vector<std::string>{"activate Load"});
+  EXPECT_TRUE(catcommand::isActive(load));
+  load->RequestStatusChange(CATCommandMsgRequestActivation);  // active already
+  catloop::runUntilIdle();
+  EXPECT_EQ(catcommand::activations(), std::vector<std::string>{"Load"});
+
+  // A command that asked for its destruction, or died, before the loop ran is never activated.
+  auto* ending = new Lived("Ending");
+  ending->RequestStatusChange(CATCommandMsgRequestActivation);
+  ending->RequestDelayedDestruction();
+  auto* dead = new Lived("Dead");
+  dead->RequestStatusChange(CATCommandMsgRequestActivation);
+  dead->Release();
+  catloop::runUntilIdle();
+  EXPECT_EQ(catcommand::activations(), std::vector<std::string>{"Load"});
+
+  load->Release();
+  EXPECT_TRUE(catcommand::activeCommands().empty());
+}
+
+TEST_F(CATCommandTest, TheStopCommandCancelsTheLatestActiveCommand) {
+  auto* first = new Lived("First");
+  auto* second = new Lived("Second");
+  first->RequestStatusChange(CATCommandMsgRequestActivation);
+  second->RequestStatusChange(CATCommandMsgRequestActivation);
+  catloop::runUntilIdle();
+  calls.clear();
+
+  EXPECT_TRUE(catcommand::stop());
+  EXPECT_EQ(calls, std::vector<std::string>{"cancel Second by CATCommandHeaderStopper"});
+  EXPECT_EQ(catcommand::activeCommands(), std::vector<CATCommand*>{first});
+  catloop::runUntilIdle();  // Second's own delayed destruction
+
+  Lived canceller("User");
+  EXPECT_TRUE(catcommand::cancel(first, &canceller));
+  EXPECT_FALSE(catcommand::cancel(first, &canceller));  // not active any more
+  catloop::runUntilIdle();
+  EXPECT_FALSE(catcommand::stop());
+  EXPECT_EQ(calls, (std::vector<std::string>{"cancel Second by CATCommandHeaderStopper", "cancel First by User"}));
 }
 
 }  // namespace

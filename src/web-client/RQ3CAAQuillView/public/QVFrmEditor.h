@@ -27,6 +27,7 @@ class QVFrmEditor : public CATFrmEditor {
   // Makes the editor current with the root object UI-active, then the host's
   // activation; a maximised window is refreshed.
   void Activate() override;
+  using CATFrmEditor::Activate;
 
   // Builds the window "MyQVIHMFrmWindow" with these arguments
   // (QVIHMFrmWindow::build), makes the root object UI-active, withdraws the
