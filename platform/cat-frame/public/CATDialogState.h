@@ -18,6 +18,7 @@ class CATStateCommand;
 typedef CATBoolean (CATStateCommand::*ActionMethod)(void* data);
 typedef CATBoolean (CATStateCommand::*ConditionMethod)(void* data);
 
+// The stand-in has no undo: an action is its method and data.
 class CATDiaAction {
  public:
   ActionMethod GetMethod() const { return _method; }
@@ -25,11 +26,8 @@ class CATDiaAction {
 
  private:
   friend class CATStateCommand;
-  CATDiaAction(ActionMethod method, ActionMethod undo, ActionMethod redo, void* data)
-      : _method(method), _undo(undo), _redo(redo), _data(data) {}
+  CATDiaAction(ActionMethod method, void* data) : _method(method), _data(data) {}
   ActionMethod _method;
-  ActionMethod _undo;  // kept; the stand-in has no undo
-  ActionMethod _redo;
   void* _data;
 };
 

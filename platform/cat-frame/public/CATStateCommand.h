@@ -61,7 +61,8 @@ class CATStateCommand : public CATDialogAgent {
   // The current state; null before the first activation and after the end.
   CATDialogState* GetCurrentState() const { return _current; }
 
-  // The parts of the graph; the command keeps them until it dies.
+  // The parts of the graph; the command keeps them until it dies. Undo and
+  // redo methods are accepted and never run.
   CATDiaAction* Action(ActionMethod method, ActionMethod undo = nullptr, ActionMethod redo = nullptr,
                        void* data = nullptr);
   CATStateCondition* IsOutputSetCondition(CATDialogAgent* agent);

@@ -203,8 +203,8 @@ CATDialogState* CATStateCommand::AddDialogState(const CATString& name) {
   return state;
 }
 
-CATDiaAction* CATStateCommand::Action(ActionMethod method, ActionMethod undo, ActionMethod redo, void* data) {
-  _actions.push_back(new CATDiaAction(method, undo, redo, data));
+CATDiaAction* CATStateCommand::Action(ActionMethod method, ActionMethod, ActionMethod, void* data) {
+  _actions.push_back(new CATDiaAction(method, data));
   return _actions.back();
 }
 
@@ -328,8 +328,8 @@ void CATStateCommand::adopt(CATDialogAgent* agent) {
 }
 
 void CATStateCommand::forgetAgent(CATDialogAgent* agent) {
-  for (CATDialogState* s : _states) s->_agents.erase(std::remove(s->_agents.begin(), s->_agents.end(), agent),
-                                                     s->_agents.end());
+  for (CATDialogState* s : _states)
+    s->_agents.erase(std::remove(s->_agents.begin(), s->_agents.end(), agent), s->_agents.end());
   for (CATStateCondition* c : _conditions)
     if (c->_agent == agent) c->_agent = nullptr;
   if (_lastModified == agent) _lastModified = nullptr;

@@ -152,7 +152,9 @@ TEST_F(CATApplicationLoopTest, TheDefaultCallbackManagerBelongsToTheApplication)
 TEST_F(CATApplicationLoopTest, RaisedNotificationsComeInOrderWithTimeOutsAndDestructions) {
   struct Order : CATEventSubscriber {
     std::vector<std::string> seen;
-    void On(CATCallbackEvent, void*, CATNotification*, CATSubscriberData, CATCallback) { seen.push_back("closed"); }
+    void On(CATCallbackEvent, void*, CATNotification*, CATSubscriberData, CATCallback) {
+      seen.push_back("closed");
+    }
   };
   static Order* order;
   Order listener;
@@ -161,18 +163,17 @@ TEST_F(CATApplicationLoopTest, RaisedNotificationsComeInOrderWithTimeOutsAndDest
   app->AddTimeOut(0, a, nullptr, [](CATCommand*, int, void*) { order->seen.push_back("time-out"); });
   cathost::raiseNotification(new Closed);
   auto* doomed = new CATCommand(nullptr, "doomed");
-  doomed->GetCallbackManager()->AddCallback(
-      [](CATCallbackEvent, void*, CATNotification*, CATSubscriberData, CATCallback) {
-        order->seen.push_back("destroyed");
-      },
-      CATCommand::Delete());
+  doomed->GetCallbackManager()->AddCallback([](CATCallbackEvent, void*, CATNotification*, CATSubscriberData,
+                                               CATCallback) { order->seen.push_back("destroyed"); },
+                                            CATCommand::Delete());
   doomed->RequestDelayedDestruction();
   cathost::raiseNotification(new Closed);
   EXPECT_TRUE(listener.seen.empty());
   catloop::runUntilIdle();
   EXPECT_EQ(listener.seen, (std::vector<std::string>{"time-out", "closed", "destroyed", "closed"}));
 
-  // A raised notification the loop never delivers is still let go (the sanitizer build sees a leak otherwise).
+  // A raised notification the loop never delivers is still let go (the sanitizer build sees a leak
+  // otherwise).
   cathost::raiseNotification(new Closed);
 }
 

@@ -63,8 +63,9 @@ class TwoStateCommand : public CATStateCommand {
     AddTransition(idle, busy, IsOutputSetCondition(go), Action((ActionMethod)&TwoStateCommand::toBusy));
     AddTransition(busy, busy, IsLastModifiedAgentCondition(pick),
                   Action((ActionMethod)&TwoStateCommand::onPick));
-    AddTransition(idle, nullptr, IsOutputSetCondition(stop),
-                  Action((ActionMethod)&TwoStateCommand::finish, nullptr, nullptr, reinterpret_cast<void*>(7)));
+    AddTransition(
+        idle, nullptr, IsOutputSetCondition(stop),
+        Action((ActionMethod)&TwoStateCommand::finish, nullptr, nullptr, reinterpret_cast<void*>(7)));
     AddTransition(busy, nullptr, IsOutputSetCondition(stop),
                   Action((ActionMethod)&TwoStateCommand::finish, nullptr, nullptr, nullptr));
   }
@@ -88,7 +89,8 @@ class TwoStateCommand : public CATStateCommand {
     return TRUE;
   }
   CATBoolean toBusy(void*) {
-    trace.push_back(std::string("to busy with ") + (GetLastNotification() ? GetLastNotification()->IsA() : "-"));
+    trace.push_back(std::string("to busy with ") +
+                    (GetLastNotification() ? GetLastNotification()->IsA() : "-"));
     return TRUE;
   }
   CATBoolean onPick(void*) {
@@ -192,7 +194,9 @@ TEST_F(DialogEngineTest, AStateCommandRunsItsGraphFromTheLoopToItsEnd) {
   // The agent "Go" stays valued (never re-armed) but has no transition from "busy".
   int deletes = 0;
   command->GetCallbackManager()->AddCallback(
-      [](CATCallbackEvent, void*, CATNotification*, CATSubscriberData d, CATCallback) { ++*static_cast<int*>(d); },
+      [](CATCallbackEvent, void*, CATNotification*, CATSubscriberData d, CATCallback) {
+        ++*static_cast<int*>(d);
+      },
       CATCommand::Delete(), &deletes);
   trace.clear();
   cathost::raiseNotification(new EngTestStop);

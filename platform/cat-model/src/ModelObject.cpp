@@ -56,6 +56,7 @@
 #include "CATIPrintableDrafting.h"
 #include "CATIProduct.h"
 #include "CATIProductInSession.h"
+#include "CATICatalogChapterFactory.h"
 #include "CATIPrtContainer.h"
 #include "CATIRedrawEvent.h"
 #include "CATISPPProcessContainer.h"
@@ -86,6 +87,7 @@ CATImplementInterface(CATIDocRoots, CATBaseUnknown);
 CATImplementInterface(CATInit, CATBaseUnknown);
 CATImplementInterface(CATIContainer, CATBaseUnknown);
 CATImplementInterface(CATIPrtContainer, CATIContainer);
+CATImplementInterface(CATICatalogChapterFactory, CATIContainer);
 CATImplementInterface(CATISpecObject, CATBaseUnknown);
 CATImplementInterface(CATIProduct, CATBaseUnknown);
 CATImplementInterface(CATIProductInSession, CATBaseUnknown);

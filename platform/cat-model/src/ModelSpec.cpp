@@ -811,6 +811,12 @@ CATModelContainer::CATModelContainer(CATDocument* document, const char* lateType
 
 CATModelContainer::~CATModelContainer() { detach(); }
 
+void CATModelContainer::Redraw() {
+  if (Faulted("Redraw")) return;
+  record(catmodel::Event{"redraw", _document ? utf8(_document->StorageName()) : std::string(), "", "",
+                         _document ? S_OK : E_FAIL});
+}
+
 void CATModelContainer::detach() {
   _document = nullptr;
   std::vector<CATModelFeature*> features;
@@ -828,6 +834,8 @@ HRESULT CATModelContainer::QueryInterface(const IID& iid, void** out) {
     if (name == "CATISamAnalysisContainer") refused = _kind != 0 || type != "CATAnalysis";
     if (name == "CATISPPProcessContainer") refused = _kind != 0 || type != "CATProcess";
     if (name == "CATICkeParmFactory" || name == "CATICkeRelationFactory") refused = _kind == 2;
+    if (name == "CATICatalogChapterFactory" || name == "CATIRedrawEvent")
+      refused = _kind != 0 || type != "catalog";
     if (refused) {
       if (out) *out = nullptr;
       return E_NOINTERFACE;

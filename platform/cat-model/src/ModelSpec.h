@@ -50,6 +50,7 @@
 #include "CATIPartRequest.h"
 #include "CATIPositionedMaterial.h"
 #include "CATIPrintableDrafting.h"
+#include "CATICatalogChapterFactory.h"
 #include "CATIPrtContainer.h"
 #include "CATIRedrawEvent.h"
 #include "CATISPPProcessContainer.h"
@@ -416,7 +417,9 @@ class CATModelContainer : public CATModelObject,
                           public CATISamAnalysisContainer,
                           public CATISPPProcessContainer,
                           public CATICkeParmFactory,
-                          public CATICkeRelationFactory {
+                          public CATICkeRelationFactory,
+                          public CATICatalogChapterFactory,
+                          public CATIRedrawEvent {
  public:
   static const CATMetaClass* MetaObject();
   static const char* ClassName();
@@ -448,6 +451,8 @@ class CATModelContainer : public CATModelObject,
   CATICkeParm_var CreateReal(const CATUnicodeString& name, double value) override;
   // CATICkeRelationFactory
   CATISpecObject_var CreateParameterSet(const CATUnicodeString& name) override;
+  // CATIRedrawEvent (a catalog's root container): recorded as "redraw" of the document.
+  void Redraw() override;
 
   void detach();
   CATDocument* document() const { return _document; }

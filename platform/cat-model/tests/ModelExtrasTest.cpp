@@ -73,8 +73,9 @@ TEST_F(ModelExtrasTest, AScriptMayRunAnotherAndTheRunsAreRecordedInTheirStartOrd
   CATVariant result;
   VariantInit(&result);
   EXPECT_EQ(CATScriptUtilities::LockScreen(), S_OK);
-  EXPECT_EQ(CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, "Outer.CATScript", result),
-            E_ABORT);
+  EXPECT_EQ(
+      CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, "Outer.CATScript", result),
+      E_ABORT);
   EXPECT_EQ(CATScriptUtilities::UnlockScreen(FALSE), S_OK);
   EXPECT_EQ(CATScriptUtilities::UnlockScreen(FALSE), S_OK);  // one flag, not a count
   EXPECT_FALSE(CATScriptUtilities::IsScreenLocked());

@@ -27,6 +27,11 @@ class CATString {
   }
   CATString& operator+=(const CATString& t) { return Append(t); }
   const std::string& str() const { return _s; }
+  // 0 when both are the same text, else the sign of the first difference (as strcmp).
+  int Compare(const CATString& other) const {
+    const int c = _s.compare(other._s);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
 
   friend bool operator==(const CATString& a, const CATString& b) { return a._s == b._s; }
   friend bool operator!=(const CATString& a, const CATString& b) { return a._s != b._s; }

@@ -61,8 +61,9 @@ struct CATCommandSelector {
     return std::any_of(active.begin(), active.end(), [&](const Active& a) { return a.command == c; });
   }
   void forget(const CATCommand* c) {
-    active.erase(std::remove_if(active.begin(), active.end(), [&](const Active& a) { return a.command == c; }),
-                 active.end());
+    active.erase(
+        std::remove_if(active.begin(), active.end(), [&](const Active& a) { return a.command == c; }),
+        active.end());
   }
   void dropDead() {
     active.erase(std::remove_if(active.begin(), active.end(), [](const Active& a) { return !*a.alive; }),
@@ -188,7 +189,9 @@ void CATCommand::RequestDelayedDestruction() {
 
 CATStatusChangeRC CATCommand::Activate(CATCommand*, CATNotification*) { return CATStatusChangeRCCompleted; }
 
-CATStatusChangeRC CATCommand::Desactivate(CATCommand*, CATNotification*) { return CATStatusChangeRCCompleted; }
+CATStatusChangeRC CATCommand::Desactivate(CATCommand*, CATNotification*) {
+  return CATStatusChangeRCCompleted;
+}
 
 CATStatusChangeRC CATCommand::Cancel(CATCommand*, CATNotification*) { return CATStatusChangeRCCompleted; }
 

@@ -117,7 +117,7 @@ TEST_F(CATCommandTest, TheHostActivatesARequestingCommandOnceFromTheLoop) {
   load->RequestStatusChange(CATCommandMsgRequestActivation);
   load->RequestStatusChange(CATCommandMsgRequestActivation);
   load->RequestStatusChange(static_cast<CATCommandMsg>(0));  // no such request: nothing
-  EXPECT_TRUE(calls.empty());  // not before the loop runs
+  EXPECT_TRUE(calls.empty());                                // not before the loop runs
   catloop::runUntilIdle();
   EXPECT_EQ(calls, std::vector<std::string>{"activate Load"});
   EXPECT_TRUE(catcommand::isActive(load));
@@ -157,7 +157,8 @@ TEST_F(CATCommandTest, TheStopCommandCancelsTheLatestActiveCommand) {
   EXPECT_FALSE(catcommand::cancel(first, &canceller));  // not active any more
   catloop::runUntilIdle();
   EXPECT_FALSE(catcommand::stop());
-  EXPECT_EQ(calls, (std::vector<std::string>{"cancel Second by CATCommandHeaderStopper", "cancel First by User"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"cancel Second by CATCommandHeaderStopper", "cancel First by User"}));
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// The base of every command worker (the classes whose names end in "Factory"):
+// what one process of a command needs. A command object constructs a worker,
+// lets it run one process and destroys it:
+//
+//   MyFactory worker;                 // members filled (initClassVariables)
+//   worker.initiateProcess();         // dynamic messages cleared, host options read
+//   ... the process of the derived worker ...
+//   worker.releaseProcess();          // process state released
+//
+// Besides, the worker chooses the staging directory of a document, greys and
+// gives back CATIA's command headers per window while the companion's Save
+// Manager is open, locks the CATIA screen, renames CATIA's windows after their
+// files, runs the installation's scripts and writes the files the companion
+// reads ("catia_options.txt", "OpenCatProducts", "CADFilesInSession.txt" in the
+// temporary directory).
+//
+// The configuration manager and the companion client are the running
+// command's (not owned). Failures are reported with codes 4001 (a file that
+// cannot be opened) and 4003 (a failed call) and returned; none throws. Host
+// user-interface thread only.
+#pragma once
+
+#include "CATAutomationTypes.h"
+#include "CATString.h"
+#include "CATUnicodeString.h"
+#include "RQ3CAAToolsCommon.h"
+#include "WinTypes.h"
+
+class CATDocument;
+class ENVManager;
+class SOCKManager;
+class TYPMapCATUnicodeStringPVoid;
+
+class RQ3CAACmdFactory {
+ public:
+  // Context of the journal records and error reports: "RQ3CAACmdFactory::".
+  static const CATUnicodeString _CteCLASS_NAME;
+
+  RQ3CAACmdFactory();
+  ~RQ3CAACmdFactory();
+
+  // The configuration manager and its companion client; the result goes to the journal.
+  HRESULT initClassVariables();
+
+  // The common start of a process: the message dialogs' dynamic messages
+  // cleared, the host options read (initCatiaOptions; a failure is reported
+  // 4003 "initCatiaOptions" and returned), "results" deleted for the
+  // state-details process and "backupList" when the process state manages it.
+  HRESULT initiateProcess();
+  // The end of a process: the process state released (PROCManager::releaseProcess). 0.
+  HRESULT releaseProcess();
+
+  // The staging directory of the document: the files directory, or the
+  // catalog directory for a catalog while the command manages catalog
+  // staging; the catalog directory must exist (message 11161) and be writable
+  // (dynamic message 11223 with line 11163 and the directory). E_FAIL without
+  // document or for an unusable catalog directory.
+  HRESULT setProcessStagingPath(CATDocument* document);
+
+  // The host's screen lock; their results.
+  HRESULT lockCATIAScreen();
+  HRESULT unlockCATIAScreen();
+
+  // Greys every available header in the current window of the current layout,
+  // except "MarketSolutions", "ReframeOnHSO", "Mav2ReturnToCATIA",
+  // "CATAfrReframeOnPSOHdr", "UnstackWorkbench" and, with keepOwnHeader, the
+  // command's own header; the identifiers it greyed are kept in the map under
+  // the window's base name (class name "CATValListCATUnicodeString"). A window
+  // with an entry is not greyed again. The last header lookup's result (0 when none).
+  HRESULT unavailableCatiaCommands(TYPMapCATUnicodeStringPVoid& greyed, const CATString& ownHeader,
+                                   unsigned char keepOwnHeader);
+  // Gives back the headers greyed in each window of the current layout that
+  // has an editor, and erases (and frees) their entries. E_FAIL without layout.
+  HRESULT availableCatiaCommands(TYPMapCATUnicodeStringPVoid* greyed);
+
+  // Names every window that shows a document after the document's file; during
+  // Save As a catalog's specification tree is redrawn too (a failure is
+  // reported 4003 "redrawCatalogDocumentSpecTree"). E_FAIL without layout.
+  HRESULT refreshCATIAWindow();
+
+  // Runs the script file of the installation's sub-folder (entry "CATMain",
+  // these arguments, user interface allowed): its result; E_FAIL, nothing run,
+  // when the file is missing; 0, nothing run, without installation directory.
+  HRESULT startCATScriptSubProcess(const CATUnicodeString& subFolder, const CATUnicodeString& fileName,
+                                   CATVariant* arguments, int argumentCount);
+
+  // The files the current command manages, in order: "catia_options.txt",
+  // "CADFilesInSession.txt", "OpenCatProducts"; the first failure is reported
+  // (4003 with the writer's name) and returned, the files after it are not written.
+  HRESULT writeCommunicationFilesForCorvane();
+
+ protected:
+  // Reads the host settings of the process (cache, upper case, publishing,
+  // part-number input, analysis storage, DXF export).
+  HRESULT initCatiaOptions();
+  // "catia_options.txt": 0, E_FAIL when it cannot be opened, or with the host
+  // cache active the result of reading the release cache directories.
+  HRESULT writeCatiaOptionsFile();
+  // "OpenCatProducts": 0; E_FAIL (4001) when it cannot be opened; the failure
+  // of listing the product documents (4003), the file then holding its first line.
+  HRESULT writeOpenCatProductsFile();
+
+  // The host options of the process, as initCatiaOptions read them.
+  struct CatiaOptions {
+    unsigned char cacheActivated = 0;
+    unsigned char checkTimeStamp = 0;
+    unsigned char gmtTimeStamp = 0;
+    unsigned char upperCase = 0;
+    unsigned char saveAllSheetsInOneFile = 0;
+    unsigned char putCurrentImageAtBeginning = 0;
+    unsigned char computationClearing = 0;
+  };
+  const CatiaOptions& catiaOptions() const { return _catia_options; }
+
+  RQ3CAAToolsCommon _tools;
+  SOCKManager* _p_socket;      // the configuration manager's
+  ENVManager* _p_environment;  // not owned
+
+ private:
+  RQ3CAACmdFactory(const RQ3CAACmdFactory&) = delete;
+  RQ3CAACmdFactory& operator=(const RQ3CAACmdFactory&) = delete;
+
+  CatiaOptions _catia_options;
+};

@@ -1,0 +1,318 @@
+// The command worker base: the start and end of a process, the host options,
+// the staging directory, the screen lock, the command headers, the windows'
+// names and the installation's scripts.
+#include "RQ3CAACmdFactory.h"
+
+#include <cstring>
+
+#include "CATCommandHeader.h"
+#include "CATDocument.h"
+#include "CATFrmEditor.h"
+#include "CATFrmLayout.h"
+#include "CATFrmWindow.h"
+#include "CATICatalogChapterFactory.h"
+#include "CATIRedrawEvent.h"
+#include "CATInit.h"
+#include "CATListOfCATUnicodeString.h"
+#include "CATScriptUtilities.h"
+#include "CATSettingRepository.h"
+#include "CMDTrace.h"
+#include "ENVManager.h"
+#include "ENVManagerCATSetting.h"
+#include "PROCManager.h"
+#include "RQ3CAAConstants.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "UTILFile.h"
+
+using rq3cmd::journal;
+using rq3cmd::kErrCallFailed;
+using rq3cmd::Trace;
+
+const CATUnicodeString RQ3CAACmdFactory::_CteCLASS_NAME("RQ3CAACmdFactory::");
+
+namespace {
+
+const char* const kGreyedListClass = "CATValListCATUnicodeString";
+const char* const kBackupList = "backupList";
+
+// Messages.
+const int kMsgMissingKey = 11161;
+const int kMsgDirectoriesNotWritable = 11163;
+const int kListCatalogNotWritable = 11223;
+
+// Headers that stay usable while the Save Manager is open.
+const char* const kAlwaysAvailable[] = {"MarketSolutions", "ReframeOnHSO", "Mav2ReturnToCATIA",
+                                        "CATAfrReframeOnPSOHdr", "UnstackWorkbench"};
+
+// A file of the temporary directory (which ends with its separator); empty
+// without one, so that nothing outside it is ever named.
+CATUnicodeString tempFile(ENVManager* environment, const CATUnicodeString& name) {
+  const CATUnicodeString temp = environment ? environment->getTempDirectory() : CATUnicodeString();
+  return temp.IsNull() ? CATUnicodeString() : temp + name;
+}
+
+void deleteTempFile(ENVManager* environment, const CATUnicodeString& name) {
+  const CATUnicodeString path = tempFile(environment, name);
+  if (!path.IsNull()) UTILFile::deleteFile(path);
+}
+
+bool isCatalog(CATDocument* document) { return document && std::strcmp(document->IsA(), "catalog") == 0; }
+
+// One value of a setting: true when the reader read it (it returns 1).
+template <class T>
+bool readOne(CATSettingRepository* repository, const char* name, T& value, unsigned char& found) {
+  value = T();
+  return ENVManagerCATSetting::readSetting(repository, name, found, &value, 1) == 1;
+}
+
+}  // namespace
+
+RQ3CAACmdFactory::RQ3CAACmdFactory() : _p_socket(nullptr), _p_environment(nullptr) { initClassVariables(); }
+
+RQ3CAACmdFactory::~RQ3CAACmdFactory() = default;
+
+HRESULT RQ3CAACmdFactory::initClassVariables() {
+  Trace trace(_CteCLASS_NAME, "initClassVariables");
+  _p_environment = ENVManager::getInstance();
+  _p_socket = _p_environment ? _p_environment->getSocket() : nullptr;
+  return trace.end(0);
+}
+
+// ---- Start and end of a process -------------------------------------------------------
+
+HRESULT RQ3CAACmdFactory::initiateProcess() {
+  Trace trace(_CteCLASS_NAME, "initiateProcess");
+  RQ3CAAIHMMessageDialog::clean();
+  const HRESULT rc = initCatiaOptions();
+  if (FAILED(rc)) {
+    trace.error(kErrCallFailed, "initCatiaOptions");
+    return trace.end(rc);
+  }
+  PROCManager* process = PROCManager::getInstance();
+  if (process->manageResultFileDeletion()) deleteTempFile(_p_environment, _CteRESULTS);
+  if (process->isBackupListFileManaged()) deleteTempFile(_p_environment, kBackupList);
+  return trace.end(rc);
+}
+
+HRESULT RQ3CAACmdFactory::releaseProcess() {
+  Trace trace(_CteCLASS_NAME, "releaseProcess");
+  PROCManager::getInstance()->releaseProcess();
+  return trace.end(0);
+}
+
+HRESULT RQ3CAACmdFactory::initCatiaOptions() {
+  Trace trace(_CteCLASS_NAME, "initCatiaOptions");
+  CatiaOptions& options = _catia_options;
+  unsigned char found = 0;
+
+  bool cacheOn = false, timeStampOn = false, gmtOn = false;
+  if (CATSettingRepository* cache = CATSettingRepository::GetRepository("CATIAV5Cache")) {
+    int value = 0;
+    if (readOne(cache, "CacheActivation", value, found)) cacheOn = value == 1;
+    if (readOne(cache, "TimeStamp", value, found)) timeStampOn = value == 1;
+    if (readOne(cache, "TSFMT", value, found)) gmtOn = value == 1;
+  }
+
+  if (CATSettingRepository* docEnv = CATSettingRepository::GetRepository("DocEnv")) {
+    int value = 0;
+    const long read = ENVManagerCATSetting::readSetting(docEnv, "La_case_de_kip", found, &value, 1);
+    if (read == 1)
+      options.upperCase = value == 2 ? 1 : 0;
+    else if (read == -1 && !found)
+      options.upperCase = 0;
+  }
+
+  if (CATSettingRepository* publish = CATSettingRepository::GetRepository("Publish")) {
+    short value = 0;
+    options.saveAllSheetsInOneFile = 0;
+    if (readOne(publish, "SaveInOneFile", value, found) && value == 1) options.saveAllSheetsInOneFile = 1;
+    if (readOne(publish, "PutCurrentImageAtBeginning", value, found) && value == 1)
+      options.putCurrentImageAtBeginning = 1;
+  }
+
+  int manualInput = 0;
+  if (FAILED(_p_environment->readCATIAPNManualInputValue(&manualInput)))
+    journal()->writeMsg("Function ENVManager::readCATIAPNManualInputValue has failed.");
+
+  if (CATSettingRepository* storage = CATSettingRepository::GetRepository("CATElfStorageSettings")) {
+    char value = 0;
+    if (readOne(storage, "ComputationClearMode", value, found) && value == 1) options.computationClearing = 1;
+  }
+
+  const HRESULT dxf = _p_environment->readCATIAExportSheetsDxfSetting();
+  HRESULT rc = 0;
+  if (cacheOn) {
+    options.cacheActivated = 1;
+    options.checkTimeStamp = timeStampOn ? 1 : 0;
+    options.gmtTimeStamp = gmtOn ? 1 : 0;
+  } else {
+    options.cacheActivated = 0;
+    rc = FAILED(dxf) ? 0 : dxf;
+  }
+  return trace.end(rc);
+}
+
+// ---- Staging directory ----------------------------------------------------------------
+
+HRESULT RQ3CAACmdFactory::setProcessStagingPath(CATDocument* document) {
+  Trace trace(_CteCLASS_NAME, "setProcessStagingPath");
+  if (!document) return trace.end(E_FAIL);
+  CATUnicodeString staging = _p_environment->getFilesDirectory();
+  const CATUnicodeString catalog = _p_environment->getCatalogPath();
+  bool toCatalog = false;
+  if (PROCManager::getInstance()->isCatalogStagingManaged() && isCatalog(document)) toCatalog = true;
+
+  HRESULT rc = 0;
+  if (toCatalog) {
+    staging = catalog;
+    if (!UTILFile::isAnExistingDirectory(catalog)) {
+      RQ3CAAIHMMessageDialog::showError(1, kMsgMissingKey, _CteKLIX_CATALOG_DIR.CastToCharPtr());
+      rc = E_FAIL;
+    } else {
+      unsigned char writable = 0;
+      if (FAILED(UTILFile::checkAndMkdirs(catalog, writable)) || !writable) {
+        RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListCatalogNotWritable,
+                                                           kMsgDirectoriesNotWritable);
+        RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListCatalogNotWritable, catalog, true);
+        RQ3CAAIHMMessageDialog::showDynamicErrorMessage(kListCatalogNotWritable, false);
+        rc = E_FAIL;
+      }
+    }
+  }
+  journal()->writeMsg("Set VekSession staging path with [%s]", staging.CastToCharPtr());
+  return trace.end(rc);
+}
+
+// ---- Screen lock ----------------------------------------------------------------------
+
+HRESULT RQ3CAACmdFactory::lockCATIAScreen() { return CATScriptUtilities::LockScreen(); }
+
+HRESULT RQ3CAACmdFactory::unlockCATIAScreen() { return CATScriptUtilities::UnlockScreen(FALSE); }
+
+// ---- Command headers ------------------------------------------------------------------
+
+HRESULT RQ3CAACmdFactory::unavailableCatiaCommands(TYPMapCATUnicodeStringPVoid& greyed,
+                                                   const CATString& ownHeader, unsigned char keepOwnHeader) {
+  Trace trace(_CteCLASS_NAME, "unavailableCatiaCommands");
+  CATListValCATUnicodeString exceptions;
+  for (const char* id : kAlwaysAvailable) exceptions.Append(id);
+  if (keepOwnHeader) exceptions.Append(ownHeader.CastToCharPtr());
+
+  CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
+  CATFrmWindow* window = layout ? layout->GetCurrentWindow() : nullptr;
+  if (!window) return trace.end(0);
+  const CATUnicodeString key = window->GetBaseName();
+  // A window greyed already keeps the list of what was greyed the first time.
+  if (greyed.size() > 0 && greyed.find(key, kGreyedListClass)) return trace.end(0);
+
+  HRESULT rc = 0;
+  CATListValCATUnicodeString seen;
+  auto* made = new CATListValCATUnicodeString;
+  const int count = CATCommandHeader::GetHeaderCount(0);
+  for (int i = 1; i <= count; ++i) {
+    CATCommandHeader* listed = CATCommandHeader::GetHeaderFromList(i);
+    if (!listed) continue;
+    const CATUnicodeString id(listed->GetID().CastToCharPtr());
+    if (seen.Locate(id)) continue;
+    seen.Append(id);
+    if (exceptions.Locate(id)) continue;
+    CATCommandHeader* header = nullptr;
+    rc = CATAfrGetCommandHeader(listed->GetID(), header);
+    if (!header || !header->IsAvailable()) continue;
+    header->BecomeUnavailable();
+    if (!header->IsAvailable()) made->Append(id);
+  }
+  if (!greyed.insert(key, made, kGreyedListClass, 0)) delete made;
+  return trace.end(rc);
+}
+
+HRESULT RQ3CAACmdFactory::availableCatiaCommands(TYPMapCATUnicodeStringPVoid* greyed) {
+  Trace trace(_CteCLASS_NAME, "availableCatiaCommands");
+  CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
+  if (!layout) return trace.end(E_FAIL);
+  if (!greyed) return trace.end(0);
+  CATListPtrCATFrmWindow windows = layout->GetWindowList();
+  for (int i = 1; i <= windows.Size(); ++i) {
+    CATFrmWindow* window = windows[i];
+    if (!window || !window->GetEditor()) continue;
+    const CATUnicodeString key = window->GetBaseName();
+    auto* list = static_cast<CATListValCATUnicodeString*>(greyed->find(key, kGreyedListClass));
+    if (!list) continue;
+    for (int j = 1; j <= list->Size(); ++j) {
+      CATCommandHeader* header = nullptr;
+      CATAfrGetCommandHeader((*list)[j].CastToCharPtr(), header);
+      if (header && !header->IsAvailable()) header->BecomeAvailable();
+    }
+    greyed->erase(key);
+    delete list;
+  }
+  return trace.end(0);
+}
+
+// ---- Windows --------------------------------------------------------------------------
+
+namespace {
+
+// The catalog's chapter factory (its root container) redraws its specification tree.
+HRESULT redrawCatalogDocumentSpecTree(CATDocument* document) {
+  CATInit_var init = CATBaseUnknown_var(document);
+  if (!init) return E_FAIL;
+  auto* factory =
+      static_cast<CATICatalogChapterFactory*>(init->GetRootContainer("CATICatalogChapterFactory"));
+  if (!factory) return E_FAIL;
+  CATIRedrawEvent_var redraw = CATBaseUnknown_var(factory);
+  factory->Release();
+  if (!redraw) return E_FAIL;
+  redraw->Redraw();
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT RQ3CAACmdFactory::refreshCATIAWindow() {
+  Trace trace(_CteCLASS_NAME, "refreshCATIAWindow");
+  const bool saveAs = PROCManager::getInstance()->isCommandSaveAs();
+  CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
+  if (!layout) {
+    trace.error(kErrCallFailed, "CATFrmLayout::GetCurrentLayout");
+    return trace.end(E_FAIL);
+  }
+  CATListPtrCATFrmWindow windows = layout->GetWindowList();
+  for (int i = 1; i <= windows.Size(); ++i) {
+    CATFrmWindow* window = windows[i];
+    CATFrmEditor* editor = window ? window->GetEditor() : nullptr;
+    CATDocument* document = editor ? editor->GetDocument() : nullptr;
+    if (!document) continue;
+    CATUnicodeString directory, fileName;
+    UTILFile::splitPathAndFileName(document->StorageName(), directory, fileName);
+    window->SetBaseName(fileName);
+    if (saveAs && isCatalog(document) && FAILED(redrawCatalogDocumentSpecTree(document)))
+      trace.error(kErrCallFailed, "redrawCatalogDocumentSpecTree");
+  }
+  return trace.end(0);
+}
+
+// ---- Scripts --------------------------------------------------------------------------
+
+HRESULT RQ3CAACmdFactory::startCATScriptSubProcess(const CATUnicodeString& subFolder,
+                                                   const CATUnicodeString& fileName, CATVariant* arguments,
+                                                   int argumentCount) {
+  Trace trace(_CteCLASS_NAME, "startCATScriptSubProcess");
+  const CATUnicodeString directory = _p_environment->getKLIXV5Directory();
+  // The directory comes with its separator, also when the installation has none.
+  if (directory.IsNull() || directory == UTILFile::getPathSeparator()) return trace.end(0);
+  const CATUnicodeString library = directory + subFolder;
+  journal()->writeMsg("Executing CATScript macro : %s ...", fileName.CastToCharPtr());
+  HRESULT rc = E_FAIL;
+  if (UTILFile::existingFile(library + UTILFile::getPathSeparator() + fileName)) {
+    CATVariant result;
+    VariantInit(&result);
+    rc = CATScriptUtilities::ExecuteScript(
+        library, catScriptLibraryTypeDirectory, fileName, result, "CATMain", arguments,
+        argumentCount > 0 ? static_cast<unsigned int>(argumentCount) : 0, TRUE);
+    VariantClear(&result);
+  }
+  journal()->writeMsg("Executing CATScript macro : %s ... 100", fileName.CastToCharPtr());
+  return trace.end(rc);
+}

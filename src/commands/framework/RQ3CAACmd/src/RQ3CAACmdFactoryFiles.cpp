@@ -1,0 +1,163 @@
+// The files the companion reads in the temporary directory before a request:
+// "catia_options.txt", "OpenCatProducts" and "CADFilesInSession.txt".
+#include <cstdio>
+
+#include "CATDocument.h"
+#include "CATListOfCATDocument.h"
+#include "CATListOfCATUnicodeString.h"
+#include "CMDTrace.h"
+#include "ENVManager.h"
+#include "PROCManager.h"
+#include "RQ3CAACmdFactory.h"
+#include "RQ3CAAConstants.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "TYPVectorCATUnicodeString.h"
+#include "WinCRT.h"
+
+using rq3cmd::journal;
+using rq3cmd::kErrCallFailed;
+using rq3cmd::kErrFileNotOpened;
+using rq3cmd::Trace;
+
+namespace {
+
+// Each text in the host's narrow form, followed by a line break.
+void line(FILE* file, const CATUnicodeString& text) { std::fprintf(file, "%s\n", text.CastToCharPtr()); }
+void line(FILE* file, const char* text) { std::fprintf(file, "%s\n", text); }
+void flag(FILE* file, unsigned char value) { std::fprintf(file, "%d\n", value ? 1 : 0); }
+
+// The value right after the first occurrence of the tag; false without the tag.
+bool valueOf(const CATListValCATUnicodeString& lines, const char* tag, CATUnicodeString& value) {
+  for (int i = 1; i <= lines.Size(); ++i) {
+    if (lines[i] != tag) continue;
+    value = i < lines.Size() ? lines[i + 1] : CATUnicodeString();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+HRESULT RQ3CAACmdFactory::writeCatiaOptionsFile() {
+  Trace trace(_CteCLASS_NAME, "writeCatiaOptionsFile");
+  const CATUnicodeString temp = _p_environment->getTempDirectory();
+  FILE* file = temp.IsNull() ? nullptr : win_fopen((temp + _CteCATIA_OPTIONS_TXT).CastToCharPtr(), "w");
+  if (!file) {
+    journal()->writeMsg("Can not create or open catia_option.txt file");
+    return trace.end(E_FAIL);
+  }
+  const CatiaOptions& options = catiaOptions();
+  HRESULT rc = 0;
+  line(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>");
+  line(file, "<Options>");
+  line(file, "<BatchMode>");
+  line(file, RQ3CAAIHMMessageDialog::isSilentMode() ? "Vrai" : "Faux");
+  line(file, "</BatchMode>");
+  line(file, "<CATIACacheOption>");
+  if (options.cacheActivated) {
+    line(file, "1");
+    flag(file, options.checkTimeStamp);
+    flag(file, options.gmtTimeStamp);
+    line(file, _p_environment->getLocalCacheDirectory());
+    TYPVectorCATUnicodeString releases;
+    rc = _p_environment->getReleaseCacheDirectories(releases);
+    if (SUCCEEDED(rc))
+      for (int i = 0; i < releases.size(); ++i) line(file, releases[i]);
+  } else {
+    line(file, "0");
+    line(file, _p_environment->getLocalCacheDirectory());
+  }
+  line(file, "</CATIACacheOption>");
+  line(file, "<CATIAEnvironment>");
+  line(file, _p_environment->getCatiaReleaseNumber());
+  line(file, "</CATIAEnvironment>");
+  line(file, "<UpperCaseValue>");
+  flag(file, options.upperCase);
+  line(file, "</UpperCaseValue>");
+  line(file, "<PNManualInput>");
+  flag(file, _p_environment->get_catia_pn_manual_input());
+  line(file, "</PNManualInput>");
+  line(file, "<ExportSheetsDxf>");
+  line(file, "1");
+  line(file, "</ExportSheetsDxf>");
+  line(file, "</Options>");
+  std::fclose(file);
+  return trace.end(rc);
+}
+
+HRESULT RQ3CAACmdFactory::writeOpenCatProductsFile() {
+  Trace trace(_CteCLASS_NAME, "writeOpenCatProductsFile");
+  const CATUnicodeString temp = _p_environment->getTempDirectory();
+  FILE* file = temp.IsNull() ? nullptr : win_fopen((temp + _CteOPEN_CAT_PRODUCTS).CastToCharPtr(), "w");
+  if (!file) {
+    trace.error(kErrFileNotOpened, "p_file_opencatproducts");
+    return trace.end(E_FAIL);
+  }
+  line(file, "end_of_selected_lines");
+  HRESULT rc = 0;
+  if (_p_environment->isLoadWithProdOpenedInCatia()) {
+    CATListPtrCATDocument products;
+    rc = _tools.getDocumentsInSession(products, "CATProduct");
+    if (FAILED(rc)) {
+      trace.error(kErrCallFailed, "getDocumentsInSession");
+    } else {
+      for (int i = 1; i <= products.Size(); ++i) {
+        CATDocument* document = products[i];
+        if (!document) continue;
+        const CATUnicodeString storage = document->StorageName();
+        CATUnicodeString uuid;
+        _tools.getDocUUID(document, uuid);
+        CATListValCATUnicodeString tags;
+        if (FAILED(_tools.readDatTools(storage, uuid, tags))) {
+          journal()->writeMsg("readDatTools returns failed for :  %s ", storage.CastToCharPtr());
+          continue;
+        }
+        CATUnicodeString itemRevUid, itemId, itemRevId;
+        if (valueOf(tags, "<ItemRevUID>", itemRevUid)) {
+          line(file, "");
+          line(file, "");
+          line(file, itemRevUid);
+        } else if (valueOf(tags, "<ItemId>", itemId) && valueOf(tags, "<ItemRevId>", itemRevId) &&
+                   !itemId.IsNull() && !itemRevId.IsNull()) {
+          line(file, "");
+          line(file, itemId);
+          line(file, itemRevId);
+        }
+      }
+    }
+  }
+  std::fclose(file);
+  return trace.end(rc);
+}
+
+HRESULT RQ3CAACmdFactory::writeCommunicationFilesForCorvane() {
+  Trace trace(_CteCLASS_NAME, "writeCommunicationFilesForCorvane");
+  PROCManager* process = PROCManager::getInstance();
+  HRESULT rc = 0;
+  if (process->isCatiaOptionsFileManaged()) {
+    if (FAILED(writeCatiaOptionsFile())) {
+      trace.error(kErrCallFailed, "writeCatiaOptionsFile");
+      return trace.end(E_FAIL);
+    }
+  } else {
+    journal()->writeMsg("catia_options.txt file is not managed in current command");
+  }
+  if (process->isCADFilesInSessionFileManaged()) {
+    if (FAILED(E_NOTIMPL /* PENDING: _tools.writeCADFilesInSessionFile() */)) {
+      trace.error(kErrCallFailed, "writeCADFilesInSessionFile");
+      return trace.end(E_FAIL);
+    }
+  } else {
+    journal()->writeMsg("CADFilesInSession.txt file is not managed in current command");
+  }
+  if (process->isOpenCatProductsFileManaged()) {
+    rc = writeOpenCatProductsFile();
+    if (FAILED(rc)) {
+      trace.error(kErrCallFailed, "writeOpenCatProductsFile");
+      return trace.end(E_FAIL);
+    }
+  } else {
+    journal()->writeMsg("OpenCatProducts file is not managed in current command");
+  }
+  return trace.end(rc);
+}
