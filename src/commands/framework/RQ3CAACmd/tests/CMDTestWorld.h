@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CATDialogStandIn.h"
+#include "CATEventLoop.h"
 #include "CATHostStandIn.h"
 #include "CompanionStandIn.h"
 #include "EMHManager.h"
@@ -31,6 +32,18 @@
 #include "SOCKManagerForProgressBar.h"
 #include "UTILLog.h"
 #include "WinPath.h"
+
+// Puts values into the configuration map as the start-up sequence does.
+struct ENVManagerTestPeer {
+  static HRESULT text(const std::string& key, const std::string& value) {
+    return ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key.c_str()),
+                                                          CATUnicodeString(value.c_str()));
+  }
+  static HRESULT flag(const std::string& key, bool value) {
+    return ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key.c_str()),
+                                                          static_cast<unsigned char>(value));
+  }
+};
 
 class CMDTestWorld : public rq3test::HostTest {
  protected:
@@ -78,15 +91,24 @@ class CMDTestWorld : public rq3test::HostTest {
   }
 
   // The configuration of a command, as a command's start loads it, without
-  // lock (the journal opened by it).
-  static HRESULT load(int command) {
+  // lock; the preferences ask for the journal at level "YES".
+  HRESULT load(int command) {
+    rq3test::writeFile(temp("klix_preferences.xml"),
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n"
+                       "<CATIA_journal_catia>YES</CATIA_journal_catia>\r\n</KLIX_PREFERENCES>\r\n");
     PROCManager::getInstance()->setCommand(command);
-    return ENVManager::getInstance()->load(command, -2, 1);
+    return ENVManager::getInstance()->load(command, -1, 1);
   }
   // A run begun and the configuration of the command loaded.
-  static void beginRun(int command) {
+  void beginRun(int command) {
     ASSERT_EQ(RQ3CAACmdBaseCommand::init(), S_OK);
     ASSERT_EQ(load(command), S_OK);
+  }
+
+  // The run ends without its exchange files deleted, its journal closed.
+  static void endRun() {
+    RQ3CAACmdBaseCommand::release(1);
+    JNLManager::getInstance()->close();
   }
 
   companion::Companion& companion() { return *_companion; }

@@ -176,6 +176,7 @@ TEST_F(RQ3CAACmdBaseCommandTest, ReleaseKeepsTheExchangeFilesOnlyWhereTheRulesSa
     EXPECT_EQ(PROCManager::getInstance()->get_command(), 0);
     PROCManager::destroyInstance();
     ENVManager::destroyInstance();
+    JNLManager::getInstance()->close();
   }
 }
 
