@@ -199,11 +199,16 @@ HRESULT ENVManager::lockCompanion(int commandId, long lockId) {
   }
   setEnvironmentValue(_ENVCte_NEED_TO_QV_OPEN_WINDOW, hosted);
   SOCKManagerForProgressBar::deleteCancelProcessFile();
+  // The process state knows the lock the command holds, so that a clean-up
+  // after a failure gives back this lock and no other.
+  PROCManager::getInstance()->setLockIdentifier(lockId);
   return S_OK;
 }
 
 void ENVManager::releaseLockOnFailure(long lockId) {
   if (_p_corvane) _p_corvane->unlockServer(lockId);
+  PROCManager* process = PROCManager::getInstance();
+  if (process->getLockIdentifier() == lockId) process->setLockIdentifier(0);
 }
 
 HRESULT ENVManager::initializePropertiesForcatalogBrowser(int commandId) {

@@ -151,6 +151,8 @@ TEST_F(ENVStartupTest, ASaveCommandLocksTheCompanionAndReadsItsFiles) {
       {"PIT", win::pointerText(inbound())},
   };
   EXPECT_EQ(lock.params, params);
+  // The process state knows the lock the command holds.
+  EXPECT_EQ(PROCManager::getInstance()->getLockIdentifier(), kLock);
 
   // The result file: locked, and the hosted web client is the user's.
   EXPECT_TRUE(m->needToOpenQVWindow());
@@ -267,6 +269,8 @@ TEST_F(ENVStartupTest, EveryFailureAfterTheLockGivesTheLockBack) {
     ASSERT_FALSE(w.empty()) << c.what;
     EXPECT_EQ(w.back(), "UnlockSocketServerCommand") << c.what;
     EXPECT_EQ(companion().requests().back().param("process_id"), "4242") << c.what;
+    // The lock given back is no longer the command's.
+    EXPECT_EQ(PROCManager::getInstance()->getLockIdentifier(), 0) << c.what;
     if (c.message)
       EXPECT_EQ(shown(), std::vector<std::string>{c.message}) << c.what;
     else
