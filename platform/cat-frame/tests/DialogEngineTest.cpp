@@ -214,7 +214,7 @@ TEST_F(DialogEngineTest, AnAgentAcceptedInAnEnterActionFiresAfterTheActionEnds) 
   command->acceptStopOnEnter = true;
   catloop::runUntilIdle();
   EXPECT_EQ(trace, (std::vector<std::string>{"build", "enter idle", "finish 7 -"}));
-  EXPECT_TRUE(command->IsEnded());
+  EXPECT_TRUE(catcommand::activeCommands().empty());  // ended, and destroyed by now
 }
 
 TEST_F(DialogEngineTest, TheHostsCancelStopsTheGraph) {
@@ -225,9 +225,11 @@ TEST_F(DialogEngineTest, TheHostsCancelStopsTheGraph) {
   catloop::runUntilIdle();
   trace.clear();
 
-  // The user's stop before the companion's next message: that message changes nothing.
+  // The user's stop: the graph has stopped, its agents take nothing any more.
   EXPECT_TRUE(catcommand::stop());
-  cathost::raiseNotification(new EngTestStop);
+  EXPECT_TRUE(command->IsEnded());
+  command->stop->Accept();
+  EXPECT_FALSE(command->stop->IsOutputSet());
   catloop::runUntilIdle();
   EXPECT_EQ(trace, std::vector<std::string>{"cancel by CATCommandHeaderStopper"});
   EXPECT_TRUE(catcommand::activeCommands().empty());
@@ -278,9 +280,11 @@ TEST_F(DialogEngineTest, AnAgentThatDiesLeavesItsCommand) {
   Relay relay(command);
   raise(new EngTestGo);  // nobody takes it
   EXPECT_EQ(command->GetCurrentState(), command->idle);
+  trace.clear();
   command->stop->Accept();
   catloop::runUntilIdle();
-  EXPECT_TRUE(command->IsEnded());
+  EXPECT_EQ(trace, std::vector<std::string>{"finish 7 -"});
+  EXPECT_TRUE(catcommand::activeCommands().empty());
 }
 
 }  // namespace
