@@ -143,7 +143,7 @@ HRESULT RQ3CAACmdFactory::writeCommunicationFilesForCorvane() {
     journal()->writeMsg("catia_options.txt file is not managed in current command");
   }
   if (process->isCADFilesInSessionFileManaged()) {
-    if (FAILED(E_NOTIMPL /* PENDING: _tools.writeCADFilesInSessionFile() */)) {
+    if (FAILED(_tools.writeCADFilesInSessionFile())) {
       trace.error(kErrCallFailed, "writeCADFilesInSessionFile");
       return trace.end(E_FAIL);
     }

@@ -1,5 +1,6 @@
 // The files the worker writes for the companion: "catia_options.txt",
 // "OpenCatProducts", and which of them a command manages.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@ std::string crlf(const std::vector<std::string>& lines) {
 
 std::vector<std::string> optionsFile(const std::string& batch, const std::vector<std::string>& cache,
                                      const std::string& upperCase, const std::string& manualInput) {
-  std::vector<std::string> lines{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>", "<Options>", "<BatchMode>",
-                                 batch, "</BatchMode>", "<CATIACacheOption>"};
+  std::vector<std::string> lines{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>",
+                                 "<Options>",
+                                 "<BatchMode>",
+                                 batch,
+                                 "</BatchMode>",
+                                 "<CATIACacheOption>"};
   lines.insert(lines.end(), cache.begin(), cache.end());
   for (const std::string& l :
        {std::string("</CATIACacheOption>"), std::string("<CATIAEnvironment>"), std::string("28"),
@@ -48,9 +53,11 @@ class RQ3CAACmdCommunicationFilesTest : public CMDTestWorld {
   // The run of a command whose configuration asks, or not, for the open products.
   void beginWithPreference(int command, bool openProducts) {
     ASSERT_EQ(RQ3CAACmdBaseCommand::init(), S_OK);
-    std::string prefs = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n"
-                        "<CATIA_journal_catia>YES</CATIA_journal_catia>\r\n";
-    if (openProducts) prefs += "<CATIA_load_with_prod_opened_in_catia>TRUE</CATIA_load_with_prod_opened_in_catia>\r\n";
+    std::string prefs =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n"
+        "<CATIA_journal_catia>YES</CATIA_journal_catia>\r\n";
+    if (openProducts)
+      prefs += "<CATIA_load_with_prod_opened_in_catia>TRUE</CATIA_load_with_prod_opened_in_catia>\r\n";
     rq3test::writeFile(temp("klix_preferences.xml"), prefs + "</KLIX_PREFERENCES>\r\n");
     PROCManager::getInstance()->setCommand(command);
     ASSERT_EQ(ENVManager::getInstance()->load(command, -1, 1), S_OK);
@@ -60,7 +67,10 @@ class RQ3CAACmdCommunicationFilesTest : public CMDTestWorld {
 };
 
 TEST_F(RQ3CAACmdCommunicationFilesTest, TheOptionsFileWithoutTheHostCacheHasTwoCacheLines) {
-  catsettings::Builder("CATIAV5Cache").intValue("CacheActivation", 0).text("LocalCacheDir", "C:\\cache").build();
+  catsettings::Builder("CATIAV5Cache")
+      .intValue("CacheActivation", 0)
+      .text("LocalCacheDir", "C:\\cache")
+      .build();
   beginRun(5);
   FilesWorker worker;
   worker.initCatiaOptions();
@@ -84,7 +94,8 @@ TEST_F(RQ3CAACmdCommunicationFilesTest, TheOptionsFileWithTheHostCacheListsItsDi
   FilesWorker worker;
   worker.initCatiaOptions();
   EXPECT_EQ(worker.writeCatiaOptionsFile(), S_OK);
-  EXPECT_EQ(optionsText(), crlf(optionsFile("Vrai", {"1", "1", "0", "C:\\cache", "D:\\r1", "D:\\r2"}, "1", "1")));
+  EXPECT_EQ(optionsText(),
+            crlf(optionsFile("Vrai", {"1", "1", "0", "C:\\cache", "D:\\r1", "D:\\r2"}, "1", "1")));
 }
 
 TEST_F(RQ3CAACmdCommunicationFilesTest, AnOptionsFileThatCannotBeMadeFails) {
@@ -100,11 +111,13 @@ TEST_F(RQ3CAACmdCommunicationFilesTest, OpenProductsAreListedByTheirPdmIdentity)
   catmodel::SessionBuilder b(dir() + "/docs");
   // Both forms: the item revision's identifier counts first.
   b.product("Both.CATProduct")
-      .sideFile("<DatFileVersion>\n2\n</DatFileVersion>\n<ItemRevUID>\nuid-both\n</ItemRevUID>\n<ItemId>\n"
-                "I-1\n</ItemId>\n<ItemRevId>\nA\n</ItemRevId>\n");
+      .sideFile(
+          "<DatFileVersion>\n2\n</DatFileVersion>\n<ItemRevUID>\nuid-both\n</ItemRevUID>\n<ItemId>\n"
+          "I-1\n</ItemId>\n<ItemRevId>\nA\n</ItemRevId>\n");
   b.product("Ids.CATProduct").sideFile("<ItemId>\nI-2\n</ItemId>\n<ItemRevId>\nB\n</ItemRevId>\n");
   b.product("NoRevision.CATProduct").sideFile("<ItemId>\nI-3\n</ItemId>\n<ItemRevId>\n\n</ItemRevId>\n");
-  b.part("Bolt.CATPart").sideFile("<DatFileVersion>\n2\n</DatFileVersion>\n<ItemRevUID>\nuid-part\n</ItemRevUID>\n");
+  b.part("Bolt.CATPart")
+      .sideFile("<DatFileVersion>\n2\n</DatFileVersion>\n<ItemRevUID>\nuid-part\n</ItemRevUID>\n");
   b.product("Unmanaged.CATProduct");  // no side file, listed last
   b.build();
 
@@ -138,11 +151,40 @@ TEST_F(RQ3CAACmdCommunicationFilesTest, ACommandThatManagesNoFileWritesNoneAndSa
     EXPECT_NE(journal.find(line), std::string::npos) << line;
 }
 
-TEST_F(RQ3CAACmdCommunicationFilesTest, ACommandWritesTheOptionsFileItManages) {
-  beginRun(5);
-  EXPECT_EQ(FilesWorker().writeCommunicationFilesForCorvane(), S_OK);
-  EXPECT_TRUE(rq3test::fileExists(temp("catia_options.txt")));
+TEST_F(RQ3CAACmdCommunicationFilesTest, ACommandWritesTheFilesItManages) {
+  catmodel::SessionBuilder b(dir() + "/docs");
+  b.product("Top.CATProduct").sideFile("<ItemRevUID>\nuid-top\n</ItemRevUID>\n");
+  b.build();
+  struct Case {
+    int command;
+    bool options, cadFiles, openProducts;
+  };
+  for (const Case& c : {Case{5, true, false, false}, Case{1, true, true, true}}) {
+    SCOPED_TRACE(c.command);
+    beginWithPreference(c.command, true);
+    for (const char* f : {"catia_options.txt", "CADFilesInSession.txt", "OpenCatProducts"})
+      std::remove(temp(f).c_str());
+    EXPECT_EQ(FilesWorker().writeCommunicationFilesForCorvane(), S_OK);
+    EXPECT_EQ(rq3test::fileExists(temp("catia_options.txt")), c.options);
+    EXPECT_EQ(rq3test::fileExists(temp("CADFilesInSession.txt")), c.cadFiles);
+    EXPECT_EQ(rq3test::fileExists(temp("OpenCatProducts")), c.openProducts);
+    if (c.cadFiles) {
+      EXPECT_NE(rq3test::readFile(temp("CADFilesInSession.txt")).find("Top.CATProduct"), std::string::npos);
+    }
+    if (c.openProducts) {
+      EXPECT_EQ(productsText(), crlf({"end_of_selected_lines", "", "", "uid-top"}));
+    }
+    endRun();
+  }
+}
+
+TEST_F(RQ3CAACmdCommunicationFilesTest, AFileThatCannotBeWrittenStopsTheOthers) {
+  beginRun(1);
+  rq3test::writeFile(temp("catia_options.txt/inside"), "");  // a folder in its place
+  EXPECT_EQ(FilesWorker().writeCommunicationFilesForCorvane(), E_FAIL);
+  EXPECT_FALSE(rq3test::fileExists(temp("CADFilesInSession.txt")));
   EXPECT_FALSE(rq3test::fileExists(temp("OpenCatProducts")));
+  EXPECT_NE(xmlJournal().find("writeCatiaOptionsFile"), std::string::npos);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ class RQ3CAACmdFactoryTest : public CMDTestWorld {
   // The identifiers greyed in a window, as the map holds them.
   static std::vector<std::string> greyedIn(TYPMapCATUnicodeStringPVoid& map, const std::string& window) {
     std::vector<std::string> out;
-    auto* list = static_cast<CATListValCATUnicodeString*>(map.find(window.c_str(), "CATValListCATUnicodeString"));
+    auto* list =
+        static_cast<CATListValCATUnicodeString*>(map.find(window.c_str(), "CATValListCATUnicodeString"));
     for (int i = 1; list && i <= list->Size(); ++i) out.push_back((*list)[i].ConvertToUTF8());
     return out;
   }
@@ -81,9 +82,16 @@ TEST_F(RQ3CAACmdFactoryTest, TheStartOfAProcessClearsMessagesAndDeletesTheOldRes
 
 TEST_F(RQ3CAACmdFactoryTest, TheHostOptionsComeFromTheSettingRepositories) {
   beginRun(5);
-  catsettings::Builder("CATIAV5Cache").intValue("CacheActivation", 1).intValue("TimeStamp", 1).intValue("TSFMT", 0).build();
+  catsettings::Builder("CATIAV5Cache")
+      .intValue("CacheActivation", 1)
+      .intValue("TimeStamp", 1)
+      .intValue("TSFMT", 0)
+      .build();
   catsettings::Builder("DocEnv").intValue("La_case_de_kip", 2).build();
-  catsettings::Builder("Publish").shortValue("SaveInOneFile", 1).shortValue("PutCurrentImageAtBeginning", 1).build();
+  catsettings::Builder("Publish")
+      .shortValue("SaveInOneFile", 1)
+      .shortValue("PutCurrentImageAtBeginning", 1)
+      .build();
   catsettings::Builder("CATElfStorageSettings").chars("ComputationClearMode", {1}).build();
   catsettings::Builder("ProductStructure").intValue("IdentType", 1).build();
   TestWorker worker;
@@ -118,8 +126,11 @@ TEST_F(RQ3CAACmdFactoryTest, TheUpperCaseFlagFollowsLaCaseDeKip) {
     unsigned char after;
   };
   const Case cases[] = {
-      {"2 is upper case", 2, 0, 1},   {"1 is not", 1, 1, 0},          {"0 is not", 0, 1, 0},
-      {"absent is not", -1, 1, 0},    {"unreadable keeps it on", -2, 1, 1},
+      {"2 is upper case", 2, 0, 1},
+      {"1 is not", 1, 1, 0},
+      {"0 is not", 0, 1, 0},
+      {"absent is not", -1, 1, 0},
+      {"unreadable keeps it on", -2, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,8 +304,8 @@ TEST_F(RQ3CAACmdFactoryTest, AnInstallationScriptRunsOnlyWhenItIsThere) {
   endRun();
   env().unset("KLIXV5_DIR");
   ASSERT_EQ(RQ3CAACmdBaseCommand::init(), S_OK);
-  EXPECT_EQ(TestWorker().startCATScriptSubProcess("custom_CATScript", "EntryPointBeforeSaveProcesses.CATScript",
-                                                  nullptr, 0),
+  EXPECT_EQ(TestWorker().startCATScriptSubProcess("custom_CATScript",
+                                                  "EntryPointBeforeSaveProcesses.CATScript", nullptr, 0),
             S_OK);
   EXPECT_EQ(catmodel::scriptsRun().size(), 1u);
 }

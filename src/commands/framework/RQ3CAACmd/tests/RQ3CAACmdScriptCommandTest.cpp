@@ -28,7 +28,9 @@ class RQ3CAACmdScriptCommandTest : public CMDTestWorld {
   }
 
   // A script file of the installation ("CATScript/Load.CATScript").
-  void installScript(const std::string& relativePath) { rq3test::writeFile(install().path(relativePath), ""); }
+  void installScript(const std::string& relativePath) {
+    rq3test::writeFile(install().path(relativePath), "");
+  }
   // The header of the toolbar entry that starts the command of that name.
   void header(const std::string& name) {
     _headers.push_back(new CATCommandHeader(("Hdr" + name).c_str(), "RQ3CAACmdCATScript", name.c_str()));
