@@ -196,8 +196,12 @@ rq3_entry(RQ3CAAVek library src/data-model/catia-objects/RQ3CAAVek
 
 # commands/framework
 rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd
-          PRIVATE @core RQ3CAASocket RQ3CAATools RQ3CAAVek VekTools)
-rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript PRIVATE RQ3CAACmd)
+          PUBLIC  RQ3CAATools RQ3CAAToolsType cat-dialog cat-frame cat-model cat-system com windows
+          PRIVATE @core RQ3CAASocket
+          TEST    rq3-system-testing RQ3CAACmdCATScript RQ3CAAEnvironmentConfig)
+rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript
+          PUBLIC  cat-system
+          PRIVATE RQ3CAACmd)
 
 # commands/save
 rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave

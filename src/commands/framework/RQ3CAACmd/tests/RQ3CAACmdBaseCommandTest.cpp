@@ -14,6 +14,8 @@
 #include "RQ3CAACmdBaseDialogCommand.h"
 #include "RQ3CAACmdBaseStateCommand.h"
 #include "RQ3CAACmdFactory.h"
+#include "RQ3CAADebugOptions.h"
+#include "SOCKManager.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "CATSettingsStandIn.h"
 #include "CMDTestWorld.h"
 #include "RQ3CAACmdFactory.h"
+#include "RQ3CAAIHMMessageDialog.h"
 
 namespace {
 
@@ -50,18 +51,7 @@ class RQ3CAACmdCommunicationFilesTest : public CMDTestWorld {
     CMDTestWorld::SetUp();
     catsettings::setFolder(dir() + "/settings");
   }
-  // The run of a command whose configuration asks, or not, for the open products.
-  void beginWithPreference(int command, bool openProducts) {
-    ASSERT_EQ(RQ3CAACmdBaseCommand::init(), S_OK);
-    std::string prefs =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n"
-        "<CATIA_journal_catia>YES</CATIA_journal_catia>\r\n";
-    if (openProducts)
-      prefs += "<CATIA_load_with_prod_opened_in_catia>TRUE</CATIA_load_with_prod_opened_in_catia>\r\n";
-    rq3test::writeFile(temp("klix_preferences.xml"), prefs + "</KLIX_PREFERENCES>\r\n");
-    PROCManager::getInstance()->setCommand(command);
-    ASSERT_EQ(ENVManager::getInstance()->load(command, -1, 1), S_OK);
-  }
+  void beginWithPreference(int command, bool openProducts) { beginRun(command, openProducts); }
   std::string optionsText() const { return rq3test::readFile(temp("catia_options.txt")); }
   std::string productsText() const { return rq3test::readFile(temp("OpenCatProducts")); }
 };

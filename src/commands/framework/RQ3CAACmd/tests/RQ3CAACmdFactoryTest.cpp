@@ -13,6 +13,7 @@
 #include "CATSettingsStandIn.h"
 #include "CMDTestWorld.h"
 #include "RQ3CAACmdFactory.h"
+#include "RQ3CAAIHMMessageDialog.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 
 namespace {
@@ -28,9 +29,6 @@ class RQ3CAACmdFactoryTest : public CMDTestWorld {
   void SetUp() override {
     CMDTestWorld::SetUp();
     catsettings::setFolder(dir() + "/settings");
-  }
-  void prepare(rq3test::Installation& installation) override {
-    installation.message(kDialogs, "11161", "Key %1 is missing");
   }
 
   // The identifiers greyed in a window, as the map holds them.

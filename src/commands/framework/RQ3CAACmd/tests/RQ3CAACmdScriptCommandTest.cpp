@@ -12,6 +12,7 @@
 #include "CMDTestWorld.h"
 #include "RQ3CAACmdBaseCommandCATScript.h"
 #include "RQ3CAACmdCATScript.h"
+#include "SOCKManagerForProgressBar.h"
 
 namespace {
 
