@@ -28,6 +28,7 @@ class CATIDrawing;
 class CATListPtrCATBaseUnknown;
 class CATIProduct;
 class RQ3CAACache;
+class RQ3CAAToolsString;
 class RQ3CAAToolsSwitchMgt;
 
 class RQ3CAAToolsCommon : public CATBaseUnknown {
@@ -489,4 +490,22 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // Gives the first parameter whose full name holds the name the access mode
   // 0 read-only, 1 read-write or 2 user.
   HRESULT changeDrawingParameterAccess(CATDocument* document, CATUnicodeString name, int mode);
+
+  // ---- Document links: the bytes of document files
+  // (the link scanner itself is RQ3CAAToolsLinks)
+
+  // The whole file in memory, in one read (a new string for the caller), or
+  // null when it is missing, empty, unreadable or of 2 GiB or more.
+  RQ3CAAToolsString* readBinaryFile(CATUnicodeString path);
+  // 1 to 4 bytes at position + k * (stride + 1) as one unsigned number (byte 0
+  // least significant when littleEndian is not 0); a 4-byte value with its top
+  // bit set is negative; a byte past the data reads as 0; 1 byte: the byte at
+  // the position; any other count gives 0.
+  int getInt(RQ3CAAToolsString* data, unsigned int position, unsigned int byteCount, unsigned int littleEndian,
+             unsigned int stride);
+  // The byte order of the 4-byte count at the position: 1 little-endian, 0 big-endian.
+  unsigned int isLittleEndian(RQ3CAAToolsString* data, int position);
+  // The value of the text's leading decimal number (blanks and a sign
+  // allowed, 0 when there is none) in value, and 0; -1 for a null text.
+  int stringToInt(RQ3CAAToolsString* text, int* value);
 };

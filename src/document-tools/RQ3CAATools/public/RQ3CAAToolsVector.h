@@ -1,0 +1,95 @@
+// A growable vector in which every element has a slot of its own on the heap.
+// A new vector has 100 slots, each holding a default-constructed T, and grows
+// by 100 when an element is added past its capacity. Elements 0 .. size() - 1
+// are the contents in order; the slots from size() on are spares.
+//
+// The vector owns its slots (the T objects), never what a T that is itself a
+// pointer points to. Copies copy the elements by T's assignment. operator[]
+// does not check its index: callers keep 0 <= i < size().
+#pragma once
+
+template <class T>
+class RQ3CAAToolsVector {
+ public:
+  static const int _CteSLOT_STEP = 100;
+
+  RQ3CAAToolsVector() : _count(0), _capacity(0), _slots(nullptr) { allocate(_CteSLOT_STEP); }
+  RQ3CAAToolsVector(const RQ3CAAToolsVector& other) : _count(0), _capacity(0), _slots(nullptr) {
+    copyFrom(other);
+  }
+  ~RQ3CAAToolsVector() { release(); }
+
+  RQ3CAAToolsVector& operator=(const RQ3CAAToolsVector& other) {
+    if (this != &other) {
+      release();
+      copyFrom(other);
+    }
+    return *this;
+  }
+
+  // Appends a copy of the value; 0.
+  int add(const T& value) {
+    if (_count + 1 > _capacity) {
+      // The elements move through a temporary array into capacity + 100 fresh slots.
+      T* kept = new T[_count > 0 ? _count : 1];
+      for (int i = 0; i < _count; ++i) kept[i] = *_slots[i];
+      const int count = _count;
+      const int capacity = _capacity + _CteSLOT_STEP;
+      release();
+      allocate(capacity);
+      for (int i = 0; i < count; ++i) *_slots[i] = kept[i];
+      _count = count;
+      delete[] kept;
+    }
+    *_slots[_count] = value;
+    ++_count;
+    return 0;
+  }
+
+  // Removes element `index`, the others keeping their order; the vector is
+  // rebuilt with the smallest multiple of 100 slots (at least 100) that holds
+  // the rest. 1 and nothing changed for an index outside the contents.
+  int remove(int index) {
+    if (index <= -1 || index >= _count) return 1;
+    RQ3CAAToolsVector rest;
+    for (int i = 0; i < _count; ++i)
+      if (i != index) rest.add(*_slots[i]);
+    *this = rest;
+    return 0;
+  }
+
+  // Deletes every slot and starts again empty with `capacity` fresh slots.
+  void reset(int capacity) {
+    release();
+    allocate(capacity > 0 ? capacity : 0);
+  }
+
+  int size() const { return _count; }
+  int capacity() const { return _capacity; }
+  T& operator[](int i) { return *_slots[i]; }
+  const T& operator[](int i) const { return *_slots[i]; }
+
+ private:
+  int _count;
+  int _capacity;
+  T** _slots;
+
+  void allocate(int capacity) {
+    _count = 0;
+    _capacity = capacity;
+    _slots = new T*[capacity > 0 ? capacity : 1];
+    for (int i = 0; i < capacity; ++i) _slots[i] = new T();
+  }
+  void copyFrom(const RQ3CAAToolsVector& other) {
+    allocate(other._capacity);
+    for (int i = 0; i < other._count; ++i) *_slots[i] = *other._slots[i];
+    _count = other._count;
+  }
+  void release() {
+    for (int i = 0; i < _capacity; ++i) delete _slots[i];
+    delete[] _slots;
+    _slots = nullptr;
+    _capacity = 0;
+    _count = 0;
+  }
+};

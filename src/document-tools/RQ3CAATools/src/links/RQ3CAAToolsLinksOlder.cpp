@@ -1,0 +1,509 @@
+// The scans with the layouts of older releases: the property block read with
+// every 3B 01 pair removed, multi-model links through the generic-locate
+// records with the input layout of R13 and through the tags of R11 and R12,
+// publications found by their own markers. Patterns are built when a scan
+// runs and searched plainly.
+#include "RQ3CAAConstants.h"
+#include "RQ3CAAToolsLinks.h"
+#include "RQ3CAAToolsLinksScan.h"
+
+using namespace rq3links;
+
+namespace {
+
+// The plain patterns of these scans.
+struct Words {
+  RQ3CAAToolsString property = bytesOf("CATDocumentProperty"), endOfBlock = bytesOf("FINJPL");
+  RQ3CAAToolsString pair = bytesOf(std::string("\x3B\x01", 2));
+  RQ3CAAToolsString genericLocate = bytesOf("GenericLocate"), catia = bytesOf("CATIA"), docId = bytesOf("DocId");
+  RQ3CAAToolsString file = bytesOf("File"), catPart = bytesOf("CATPart"), catProduct = bytesOf("CATProduct");
+  RQ3CAAToolsString partEnd = bytesOf(".CATPart"), productEnd = bytesOf(".CATProduct");
+  RQ3CAAToolsString mechanical = bytesOf("MechanicalPartProperties"), dassault = bytesOf("DASSAULT-SYSTEMES");
+  RQ3CAAToolsString inputProxy = bytesOf("CATPrdInputProxy"), catalog = bytesOf("CATCatalogManager");
+  RQ3CAAToolsString cntrName = bytesOf("_CntrName"), shapes = bytesOf("_Shapes");
+  RQ3CAAToolsString dimension = bytesOf("CATProxyDimensionParm");
+  RQ3CAAToolsString inputToDoc = bytesOf("InputToDoc:Doc!");
+  RQ3CAAToolsString publicationInput = bytesOf("InputToDoc:Doc!Publication:");
+  RQ3CAAToolsString geometryInput = bytesOf("InputToDoc:Doc!Geometry:");
+  RQ3CAAToolsString bang = bytesOf("!"), referenceStart = bytesOf("..!");
+  RQ3CAAToolsString shapeGeometry = bytesOf("Shape!Geometry:"), shapeParameters = bytesOf("Shape!Parameters:");
+  RQ3CAAToolsString inputTag = bytesOf("\xE8\xE0\x1C\x01\x83\x81\x80");
+  RQ3CAAToolsString r12Tag = bytesOf("\xE8\xC0\x1C\x01\x80");
+  RQ3CAAToolsString importMarker = bytesOf(std::string("\xE8\x00\x12\x01", 4));
+  RQ3CAAToolsString fe = bytesOf("\xFE"), lengthMarker = bytesOf(std::string("\xFE\x00", 2));
+  RQ3CAAToolsString b80 = bytesOf("\x80");
+  RQ3CAAToolsString sectionEnd = bytesOf(std::string("\x00\x00\xE8\x00\x12\x01", 6));
+  RQ3CAAToolsString keyPrefix = bytesOf("\xD3\xB5"), zeros = bytesOf(std::string("\x00\x00", 2));
+  RQ3CAAToolsString shapeConnector = bytesOf("ShapeConnector"), inputs = bytesOf("Inputs");
+};
+
+// Bytes [begin, end) of the data: from after the first x to before the first y after it.
+struct Area {
+  Pos begin = kNone;
+  Pos end = kNone;
+  bool found() const { return begin != kNone; }
+  Pos last() const { return end - 1; }
+};
+
+Area area(const Bytes& bytes, const RQ3CAAToolsString& x, const RQ3CAAToolsString& y) {
+  Area out;
+  const Pos a = bytes.findPlain(x, 0);
+  if (a == kNone) return out;
+  const Pos b = bytes.findPlain(y, a + x.size());
+  if (b == kNone) return out;
+  out.begin = a + x.size();
+  out.end = b;
+  return out;
+}
+
+bool occursIn(const Bytes& bytes, const RQ3CAAToolsString& what, const Area& where) {
+  return where.found() && where.begin <= where.last() && bytes.findPlain(what, where.begin, where.last()) != kNone;
+}
+
+// The property block between "CATDocumentProperty" and "FINJPL" with every 3B 01 removed.
+bool cleanedBlock(const Bytes& bytes, const Words& w, RQ3CAAToolsString& block) {
+  const Pos a = bytes.findPlain(w.property, 0);
+  const Pos b = bytes.findPlain(w.endOfBlock, a);
+  if (a == kNone || b == kNone || a >= b) return false;
+  block = bytes.cut(a + w.property.size(), b - 1);
+  block.replaceAll(w.pair, RQ3CAAToolsString());
+  return true;
+}
+
+// The bounds of the property block in three-byte text: a, b and the first 3B 01 after a.
+struct Block {
+  Pos a = kNone, b = kNone, x = kNone;
+};
+bool blockBounds(const Bytes& bytes, const Words& w, Block& block) {
+  block.a = bytes.findPlain(w.property, 0);
+  block.b = bytes.findPlain(w.endOfBlock, block.a);
+  if (block.a == kNone || block.b == kNone || block.a >= block.b) return false;
+  block.x = bytes.findPlain(w.pair, block.a + w.property.size());
+  return block.x != kNone;
+}
+
+RQ3CAAToolsString resolved(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath, RQ3CAAToolsString name,
+                           const CATUnicodeString& directory) {
+  RQ3CAAToolsString* path = RQ3CAAToolsLinks::realLinkedDocPath(data, documentPath, &name, directory);
+  RQ3CAAToolsString out(*path);
+  delete path;
+  return out;
+}
+
+// A part record through CATIA in the cleaned block at c: its name and its key.
+bool catiaPartRecord(const Bytes& t, const Words& w, Pos c, RQ3CAAToolsString& name, RQ3CAAToolsString& key) {
+  const Pos d = t.findPlain(w.docId, c), f = t.findPlain(w.file, c), p = t.findPlain(w.catPart, c);
+  if (d == kNone || f == kNone || p == kNone || !(d < f && f < p) || d > c + 10 || f > c + 19 || p > c + 24)
+    return false;
+  const Pos x = t.findPlain(w.partEnd, c + 33);
+  if (x == kNone || t.zero4(x + 20)) return false;
+  name = t.cut(c + 33, x + w.partEnd.size() - 1);
+  key = t.cut(c - 9, c - 6);
+  return true;
+}
+
+// The occurrences of a word in an area, none overlapping.
+int occurrences(const Bytes& bytes, const RQ3CAAToolsString& what, const Area& where) {
+  int n = 0;
+  if (!where.found() || what.size() == 0) return 0;
+  for (Pos at = bytes.findPlain(what, where.begin, where.last()); at != kNone;
+       at = bytes.findPlain(what, at + what.size(), where.last()))
+    ++n;
+  return n;
+}
+
+void setReferences(RQ3CAAToolsLinkVector& links, int index, const RQ3CAAToolsStringVector& names) {
+  if (names.size() == 0) return;
+  RQ3CAAToolsLink link = links[index];
+  links[index].set_reference(toText(fromUTF8(names[0])));
+  for (int n = 1; n < names.size(); ++n) {
+    RQ3CAAToolsLink copy = link;
+    copy.set_reference(toText(fromUTF8(names[n])));
+    links.add(copy);
+  }
+}
+
+RQ3CAAToolsStringVector single(const RQ3CAAToolsString& value) {
+  RQ3CAAToolsStringVector one;
+  one.add(value);
+  return one;
+}
+
+}  // namespace
+
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getAllLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+                                                    CATUnicodeString directory) {
+  RQ3CAAToolsLinkVector links = getMMLLinks(data, documentPath, directory);
+  append(links, getMMLAssyLinks(data, documentPath, directory));
+  return links;
+}
+
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLAssyLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+                                                        CATUnicodeString directory) {
+  RQ3CAAToolsLinkVector links = getContextLinks(data, documentPath, directory);
+  append(links, getImportLinks(data, documentPath, directory));
+  return links;
+}
+
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+                                                       CATUnicodeString directory) {
+  RQ3CAAToolsLinkVector links = getImportLinksWithoutPub(data, documentPath, directory);
+  append(links, getImportLinksWithPub(data));
+  return links;
+}
+
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getContextLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+                                                        CATUnicodeString directory) {
+  RQ3CAAToolsLinkVector links;
+  if (!data) return links;
+  const Words w;
+  const Bytes bytes(*data);
+  Block block;
+  if (!blockBounds(bytes, w, block)) return links;
+  for (Pos c = bytes.findPlain(w.catia, block.x + 2, block.b, 2); c != kNone;
+       c = bytes.findPlain(w.catia, c + 15, block.b, 2)) {
+    if (!bytes.standsAt(w.docId, c + 30, 2) || !bytes.standsAt(w.file, c + 57, 2) ||
+        !bytes.standsAt(w.catProduct, c + 72, 2))
+      continue;
+    const Pos y = bytes.findPlain(w.productEnd, c + 108, block.b, 2);
+    if (y == kNone || bytes.zero4(y + 43)) continue;
+    const CATUnicodeString file = toText(resolved(data, documentPath, bytes.cut(c + 108, y + 32, 2), directory));
+    if (!containsFile(links, file))
+      links.add(RQ3CAAToolsLink(file, _CteMML_ASSY_CONTEXT, CATUnicodeString(), 0));
+  }
+  return links;
+}
+
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinksWithoutPub(RQ3CAAToolsString* data,
+                                                                 RQ3CAAToolsString* documentPath,
+                                                                 CATUnicodeString directory) {
+  RQ3CAAToolsLinkVector links;
+  if (!data) return links;
+  const Words w;
+  const Bytes bytes(*data);
+  Block block;
+  const Area proxy = area(bytes, w.inputProxy, w.catalog);
+  if (!blockBounds(bytes, w, block) || !proxy.found()) return links;
+  for (Pos c = bytes.findPlain(w.catia, block.x + 2, block.b, 2); c != kNone;
+       c = bytes.findPlain(w.catia, c + 15, block.b, 2)) {
+    if (!bytes.standsAt(w.docId, c + 30, 2) || !bytes.standsAt(w.file, c + 57, 2) ||
+        !bytes.standsAt(w.catPart, c + 72, 2))
+      continue;
+    const Pos y = bytes.findPlain(w.partEnd, c + 99, block.b, 2);
+    if (y == kNone || bytes.zero4(y + 34)) continue;
+    if (!occursIn(bytes, bytes.cut(c - 27, c - 16, 2), proxy)) continue;
+    links.add(RQ3CAAToolsLink(toText(resolved(data, documentPath, bytes.cut(c + 99, y + 23, 2), directory)),
+                              _CteMML_ASSY_IMPORT_NOT_PUB, CATUnicodeString(), 0));
+  }
+  return links;
+}
+
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinksWithPub(RQ3CAAToolsString* data) {
+  RQ3CAAToolsLinkVector links;
+  if (!data) return links;
+  const Words w;
+  const Bytes bytes(*data);
+  const Area references = area(bytes, w.cntrName, w.catalog);
+  if (!references.found()) return links;
+  const Pos last = references.last();
+  for (Pos marker = bytes.findPlain(w.importMarker, references.begin, last); marker != kNone;
+       marker = bytes.findPlain(w.importMarker, marker + 4, last)) {
+    const Pos r = bytes.findPlain(w.referenceStart, marker, last);
+    if (r == kNone) continue;
+    const Pos fe = bytes.findPlain(w.fe, r, last);
+    const CATUnicodeString reference = toText(fromUTF8(bytes.cut(r, fe == kNone ? last : fe - 1)));
+    bool known = false;
+    for (int i = 0; i < links.size() && !known; ++i)
+      known = links[i].get_type() == _CteMML_ASSY_REF && links[i].get_reference() == reference;
+    if (!known) links.add(RQ3CAAToolsLink(CATUnicodeString(), _CteMML_ASSY_REF, reference, 0));
+  }
+  return links;
+}
+
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+                                                    CATUnicodeString directory) {
+  RQ3CAAToolsLinkVector links;
+  if (!data) return links;
+  getLinkedDocForMMLLinks(data, links);
+  if (links.size() > 0) {
+    RQ3CAAToolsStringVector publications, tags, geometryTags;
+    getPublicationAndTagForMMLLinks(data, publications, tags);
+    if (publications.size() > 0) getTagWithoutPubForMMLLinks(data, geometryTags);
+    updateLinkedDocForMMLLinks(data, documentPath, directory, publications, tags, geometryTags, links);
+  }
+
+  RQ3CAAToolsLinkVector older;
+  RQ3CAAToolsVector<int> counts;
+  CATIAV5R11R12_getLinkedDocForMMLLinks(data, older, counts);
+  if (older.size() > 0) {
+    RQ3CAAToolsStringVector tags;
+    CATIAV5R11R12_getTagForMMLLinks(data, tags);
+    if (tags.size() > 0) {
+      RQ3CAAToolsStringVector r13Tags;
+      CATIAV5R11R12_getTagR13ForMMLLinks(data, r13Tags);
+      for (int i = 0; i < r13Tags.size(); ++i)
+        for (int j = tags.size() - 1; j >= 0; --j)
+          if (tags[j] == r13Tags[i]) tags.remove(j);
+    }
+    CATIAV5R11R12_updateLinkedDocForMMLLinks(data, documentPath, directory, tags, counts, older);
+    for (int i = 0; i < older.size(); ++i)
+      if (!containsLink(links, older[i])) links.add(older[i]);
+  }
+  return links;
+}
+
+int RQ3CAAToolsLinks::getLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsLinkVector& links) {
+  if (!data) return 0;
+  const Words w;
+  RQ3CAAToolsString block;
+  if (!cleanedBlock(Bytes(*data), w, block)) return 0;
+  const Bytes t(block);
+  // The first generic-locate record is the document itself.
+  const Pos first = t.findPlain(w.genericLocate, 0);
+  for (Pos c = first == kNone ? kNone : t.findPlain(w.genericLocate, first + 13); c != kNone;
+       c = t.findPlain(w.genericLocate, c + 13)) {
+    const Pos d = t.findPlain(w.docId, c), f = t.findPlain(w.file, c), p = t.findPlain(w.catPart, c);
+    if (d == kNone || f == kNone || p == kNone || !(d < f && f < p) || d > c + 18 || f > c + 27 || p > c + 32)
+      continue;
+    const Pos x = t.findPlain(w.partEnd, c + 41);
+    if (x == kNone || t.zero4(x + 20)) continue;
+    links.add(RQ3CAAToolsLink(toText(t.cut(c + 41, x + w.partEnd.size() - 1)), _CteMML, CATUnicodeString(), 0));
+  }
+  return 0;
+}
+
+int RQ3CAAToolsLinks::getPublicationAndTagForMMLLinks(RQ3CAAToolsString* data,
+                                                      RQ3CAAToolsStringVector& publications,
+                                                      RQ3CAAToolsStringVector& tags) {
+  if (!data) return 0;
+  const Words w;
+  const Bytes bytes(*data);
+  const Area inputs = area(bytes, w.publicationInput, w.catalog);
+  if (!inputs.found()) return 0;
+  const Pos last = inputs.last();
+  for (Pos u = inputs.begin; u != kNone && u <= last;) {
+    const Pos next = bytes.findPlain(w.inputToDoc, u, last);
+    const Pos end = next == kNone ? last : next - 1;
+    const Pos name = bytes.findPlain(w.bang, u, end);
+    Pos marker = name == kNone ? kNone : bytes.findPlain(w.inputTag, name + 1, end);
+    if (marker != kNone) {
+      publications.add(bytes.cut(u, name - 1));
+      tags.add(bytes.cut(marker + 7, marker + 10));
+      for (marker = bytes.findPlain(w.inputTag, marker + 7, end); marker != kNone;
+           marker = bytes.findPlain(w.inputTag, marker + 7, end)) {
+        publications.add(RQ3CAAToolsString());
+        tags.add(bytes.cut(marker + 7, marker + 10));
+      }
+    }
+    const Pos following = bytes.findPlain(w.publicationInput, u, last);
+    u = following == kNone ? kNone : following + w.publicationInput.size();
+  }
+  return 0;
+}
+
+int RQ3CAAToolsLinks::getTagWithoutPubForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsStringVector& tags) {
+  if (!data) return 0;
+  const Words w;
+  const Bytes bytes(*data);
+  const Area inputs = area(bytes, w.geometryInput, w.catalog);
+  if (!inputs.found()) return 0;
+  const Pos last = inputs.last();
+  for (Pos u = inputs.begin; u != kNone && u <= last;) {
+    const Pos next = bytes.findPlain(w.geometryInput, u, last);
+    const Pos marker = bytes.findPlain(w.inputTag, u, next == kNone ? last : next - 1);
+    if (marker != kNone) tags.add(bytes.cut(marker + 7, marker + 10));
+    u = next == kNone ? kNone : next + w.geometryInput.size();
+  }
+  return 0;
+}
+
+int RQ3CAAToolsLinks::updateLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+                                                 CATUnicodeString directory, RQ3CAAToolsStringVector publications,
+                                                 RQ3CAAToolsStringVector tags,
+                                                 RQ3CAAToolsStringVector geometryTags,
+                                                 RQ3CAAToolsLinkVector& links) {
+  const Words w;
+  const int present = links.size();
+  for (int i = 0; i < present; ++i) {
+    const RQ3CAAToolsString path = resolved(data, documentPath, toBytes(links[i].get_linkedFileName()), directory);
+    // Kept as stored and never read: see isNetworkOrDevicePath.
+    if (isNetworkOrDevicePath(path)) continue;
+    RQ3CAAToolsString* linkedData = readLinkedFile(path);
+    if (!linkedData) return 0;
+    links[i].set_linkedFileName(toText(path));
+    const Bytes linked(*linkedData);
+    const Area shapes = area(linked, w.shapes, w.catalog);
+    const Area dimensions = area(linked, w.dimension, w.dassault);
+    RQ3CAAToolsStringVector names;
+    if (shapes.found()) {
+      for (int k = 0; k < publications.size(); ++k) {
+        const RQ3CAAToolsString tag = k < tags.size() ? tags[k] : RQ3CAAToolsString();
+        const bool tagInDimensions = occursIn(linked, tag, dimensions);
+        if (publications[k].size() > 0) {
+          if (occursIn(linked, publications[k], shapes) && (occursIn(linked, tag, shapes) || tagInDimensions))
+            names.add(publications[k]);
+          continue;
+        }
+        RQ3CAAToolsStringVector found;
+        CATIAV5R11R12_getCCPPublicationForMMLLinks(linkedData, single(tag), found);
+        if (found.size() == 0) CATIAV5R11R12_getKWEPublicationForMMLLinks(linkedData, single(tag), found);
+        if (found.size() > 0)
+          names.add(found[0]);
+        else if (tagInDimensions)
+          names.add(RQ3CAAToolsString());
+      }
+    }
+    const Area mechanical = area(linked, w.mechanical, w.dassault);
+    for (int g = 0; g < geometryTags.size(); ++g)
+      if (occursIn(linked, geometryTags[g], mechanical)) names.add(RQ3CAAToolsString());
+    setReferences(links, i, names);
+    delete linkedData;
+  }
+  return 0;
+}
+
+int RQ3CAAToolsLinks::CATIAV5R11R12_getLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsLinkVector& links,
+                                                            RQ3CAAToolsVector<int>& counts) {
+  if (!data) return 0;
+  const Words w;
+  const Bytes bytes(*data);
+  const Area mechanical = area(bytes, w.mechanical, w.dassault);
+  RQ3CAAToolsString block;
+  if (!mechanical.found() || !cleanedBlock(bytes, w, block)) return 0;
+  const Bytes t(block);
+  for (Pos c = t.findPlain(w.catia, 0); c != kNone; c = t.findPlain(w.catia, c + 5)) {
+    RQ3CAAToolsString name, key;
+    if (!catiaPartRecord(t, w, c, name, key) || !occursIn(bytes, key, mechanical)) continue;
+    links.add(RQ3CAAToolsLink(toText(name), _CteMML, CATUnicodeString(), 0));
+    counts.add(occurrences(bytes, key, mechanical));
+  }
+  return 0;
+}
+
+int RQ3CAAToolsLinks::CATIAV5R11R12_getTagForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsStringVector& tags) {
+  if (!data) return 0;
+  const Words w;
+  const Bytes bytes(*data);
+  const Area mechanical = area(bytes, w.mechanical, w.dassault);
+  if (!mechanical.found()) return 0;
+  for (Pos at = bytes.findPlain(w.r12Tag, mechanical.begin, mechanical.last()); at != kNone;
+       at = bytes.findPlain(w.r12Tag, at + w.r12Tag.size(), mechanical.last()))
+    tags.add(bytes.cut(at + 5, at + 8));
+  return 0;
+}
+
+int RQ3CAAToolsLinks::CATIAV5R11R12_getTagR13ForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsStringVector& tags) {
+  RQ3CAAToolsStringVector publications;
+  getPublicationAndTagForMMLLinks(data, publications, tags);
+  getTagWithoutPubForMMLLinks(data, tags);
+  return 0;
+}
+
+int RQ3CAAToolsLinks::CATIAV5R11R12_updateLinkedDocForMMLLinks(RQ3CAAToolsString* data,
+                                                               RQ3CAAToolsString* documentPath,
+                                                               CATUnicodeString directory,
+                                                               RQ3CAAToolsStringVector tags,
+                                                               RQ3CAAToolsVector<int> counts,
+                                                               RQ3CAAToolsLinkVector& links) {
+  const int present = links.size();
+  for (int i = 0; i < present; ++i) {
+    const RQ3CAAToolsString path = resolved(data, documentPath, toBytes(links[i].get_linkedFileName()), directory);
+    if (isNetworkOrDevicePath(path)) continue;
+    RQ3CAAToolsString* linkedData = readLinkedFile(path);
+    if (!linkedData) return 0;
+    links[i].set_linkedFileName(toText(path));
+    RQ3CAAToolsStringVector names;
+    CATIAV5R11R12_getCCPPublicationForMMLLinks(linkedData, tags, names);
+    CATIAV5R11R12_getKWEPublicationForMMLLinks(linkedData, tags, names);
+    const int count = i < counts.size() ? counts[i] : 0;
+    for (int extra = count - names.size(); extra > 0; --extra) names.add(RQ3CAAToolsString());
+    setReferences(links, i, names);
+    delete linkedData;
+  }
+  return 0;
+}
+
+int RQ3CAAToolsLinks::CATIAV5R11R12_getCCPPublicationForMMLLinks(RQ3CAAToolsString* linkedData,
+                                                                 RQ3CAAToolsStringVector tags,
+                                                                 RQ3CAAToolsStringVector& names) {
+  if (!linkedData) return 0;
+  const Words w;
+  const Bytes bytes(*linkedData);
+  const Area shapes = area(bytes, w.shapes, w.catalog);
+  if (!shapes.found()) return 0;
+  const Pos last = shapes.last();
+  for (int i = 0; i < tags.size(); ++i) {
+    const Pos p = tags[i].size() > 0 ? bytes.findPlain(tags[i], shapes.begin, last) : kNone;
+    if (p == kNone) continue;
+    const Pos g = bytes.findPlain(w.shapeGeometry, p, p + 163 + w.shapeGeometry.size() - 1);
+    if (g == kNone || g > last) continue;
+    const Pos mark = bytes.findPlain(w.bang, g + w.shapeGeometry.size(), last);
+    if (mark == kNone) continue;
+    const Pos end = bytes.findPlain(w.b80, mark + 5, last);
+    if (end == kNone) continue;
+    names.add(bytes.cut(mark + 5, end - 1));
+  }
+  return 0;
+}
+
+int RQ3CAAToolsLinks::CATIAV5R11R12_getKWEPublicationForMMLLinks(RQ3CAAToolsString* linkedData,
+                                                                 RQ3CAAToolsStringVector tags,
+                                                                 RQ3CAAToolsStringVector& names) {
+  if (!linkedData) return 0;
+  const Words w;
+  const Bytes bytes(*linkedData);
+  const Area shapes = area(bytes, w.shapes, w.catalog);
+  if (!shapes.found()) return 0;
+  const Pos last = shapes.last();
+  for (int i = 0; i < tags.size(); ++i) {
+    const Pos p = tags[i].size() > 0 ? bytes.findPlain(tags[i], shapes.begin, last) : kNone;
+    if (p == kNone) continue;
+    const Pos g = bytes.findPlain(w.shapeParameters, p, p + 163 + w.shapeParameters.size() - 1);
+    if (g == kNone || g > last) continue;
+    const Pos k = bytes.findLastPlain(w.lengthMarker, p);
+    if (k == kNone) continue;
+    const Pos end = bytes.findPlain(w.b80, k + 3);
+    if (end == kNone) continue;
+    names.add(bytes.cut(k + 3, end - 1));
+  }
+  return 0;
+}
+
+RQ3CAAToolsStringVector RQ3CAAToolsLinks::findKey(RQ3CAAToolsString* data, const RQ3CAAToolsString& key) {
+  RQ3CAAToolsStringVector keys;
+  if (!data || key.size() == 0) return keys;
+  const Words w;
+  const Bytes bytes(*data);
+  const Pos s = bytes.findPlain(key, 0);
+  if (s == kNone) return keys;
+  const Pos from = s + key.size();
+  Pos e = bytes.findPlain(w.sectionEnd, from);
+  if (e == kNone) e = bytes.findPlain(w.catalog, from);
+  const RQ3CAAToolsString section = bytes.cut(from, e == kNone ? bytes.size() - 1 : e - 1);
+  const Bytes in(section);
+  for (const RQ3CAAToolsString* prefix : {&w.keyPrefix, &w.zeros}) {
+    for (Pos q = in.findPlain(*prefix, 0); q != kNone; q = in.findPlain(*prefix, q + 2)) {
+      if (in.findPlain(w.fe, q) == q + 7) keys.add(in.cut(q + 2, q + 6));
+    }
+  }
+  return keys;
+}
+
+int RQ3CAAToolsLinks::isKeyInFile(const RQ3CAAToolsString& data, RQ3CAAToolsStringVector& keys) {
+  const Words w;
+  const Bytes bytes(data);
+  const Pos s = bytes.findPlain(w.shapeConnector, 0);
+  const Pos i = s == kNone ? kNone : bytes.findPlain(w.inputs, s + 1);
+  if (s == kNone || i == kNone || s >= i) return 0;
+  const RQ3CAAToolsString section = bytes.cut(s + w.shapeConnector.size(), i - 1);
+  const Bytes in(section);
+  Pos n = in.findPlain(w.cntrName, 0);
+  if (n == kNone) n = in.size();
+  const Pos m = in.findPlain(w.catalog, n);
+  const Pos upper = (m == kNone ? -1 : m) + 17;
+  for (int k = 0; k < keys.size(); ++k) {
+    const Pos first = in.findPlain(keys[k], 0);
+    if (first != kNone && (first < n || first >= upper)) return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,125 @@
+// What the scans of the link scanner share: the constant patterns with their
+// Boyer-Moore tables, bounded reads of a file in memory with 64-bit positions
+// (so that no count read from a file can make a position wrap), and the
+// conversions between host strings and byte strings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CATUnicodeString.h"
+#include "RQ3CAAToolsBoyerMoore.h"
+#include "RQ3CAAToolsLinks.h"
+#include "RQ3CAAToolsString.h"
+
+namespace rq3links {
+
+// Positions: -1 is "none". As a range end, -1 is "to the end of the data".
+typedef int64_t Pos;
+const Pos kNone = -1;
+
+// The patterns of the version block, of the general scan and of the property
+// header, built once with their tables.
+struct Patterns {
+  Pattern summaryInformation{"CATSummaryInformation"};
+  Pattern versionOpen{"<Version>"}, versionClose{"/<Version>"};
+  Pattern releaseOpen{"<Release>"}, releaseClose{"/<Release>"};
+  Pattern servicePackOpen{"<ServicePack>"}, servicePackClose{"/<ServicePack>"};
+  Pattern documentProperty{"CATDocumentProperty"};
+  Pattern pair3B01{std::string("\x3B\x01", 2)};
+  Pattern endOfProperties{"FINJPL"};
+  Pattern genericLocate{"GenericLocate"};
+  Pattern catia{"CATIA"};
+  Pattern docId{"DocId"};
+  Pattern file{"File"};
+  Pattern catPart{"CATPart"}, catProduct{"CATProduct"}, catDrawing{"CATDrawing"};
+  Pattern appliCont{"AppliCont"};
+  Pattern cntrName{"_CntrName"};
+  Pattern catalogManager{"CATCatalogManager"};
+  Pattern dassault{"DASSAULT-SYSTEMES"};
+  Pattern referenceStart{"..!"};
+  Pattern shapes{"_Shapes"};
+  Pattern mechanicalPart{"MechanicalPartProperties"};
+  Pattern cnextInfos{"CNEXTINFOS"};
+  Pattern inputProxy{"CATPrdInputProxy"};
+  Pattern inputToDoc{"InputToDoc:Doc!"};
+  Pattern publicationInput{"InputToDoc:Doc!Publication:"};
+  Pattern geometryInput{"InputToDoc:Doc!Geometry:"};
+  Pattern bang{"!"};
+  Pattern shapeGeometry{"Shape!Geometry:"}, shapeParameters{"Shape!Parameters:"};
+  Pattern externalSpecification{"FromExternalSpecification"};
+  Pattern tagBefore17{std::string("\xE8\xC0\x1C\x01\x80", 5)};
+  Pattern tag17{std::string("\xE8\xC0\x1C\x36\x80", 5)};
+  Pattern tag19{std::string("\xE8\xC0\x1C\x37\x80", 5)};
+  Pattern shortKey17{std::string("\xE8\xC8\x1C\x36\x80", 5)};
+  Pattern longKey17{std::string("\xE8\xE0\x1C\x36\x82\x81\x80", 7)};
+  Pattern shortKey19{std::string("\xE8\xC8\x1C\x37\x80", 5)};
+  Pattern longKey19{std::string("\xE8\xE0\x1C\x37\x82\x81\x80", 7)};
+  Pattern lengthMarker{std::string("\xFE\x00", 2)};
+  Pattern endOfStoredPath{"\x9F"};
+  Pattern hash{"#"};
+};
+const Patterns& patterns();
+
+// Bounded reads and searches over a byte string.
+class Bytes {
+ public:
+  explicit Bytes(const RQ3CAAToolsString& data) : _data(data) {}
+  Pos size() const { return _data.size(); }
+  const RQ3CAAToolsString& data() const { return _data; }
+
+  // The byte at a position; 0 outside the data.
+  unsigned int byte(Pos at) const {
+    return at < 0 || at >= size() ? 0u : static_cast<unsigned char>(_data[static_cast<unsigned int>(at)]);
+  }
+  // 1 to 4 bytes at at + k * (stride + 1) as one unsigned number (little-endian
+  // when asked), 4 bytes with the top bit set negative; any other count 0.
+  int32_t getInt(Pos at, unsigned int byteCount, bool littleEndian, unsigned int stride = 0) const;
+  // The byte order of the 4-byte count at the position: true for little-endian.
+  bool isLittleEndian(Pos at) const;
+  // The number of the leading decimal text (blanks and a sign allowed; 0 when none).
+  static int leadingNumber(const RQ3CAAToolsString& text);
+
+  // Searches return kNone when from is kNone; a to of kNone is the end.
+  Pos find(const Pattern& pattern, Pos from, Pos to = kNone, unsigned int stride = 0) const;
+  // The right-most match ending at or before `end` and starting at or after `lowest`.
+  Pos findLast(const Pattern& pattern, Pos end, Pos lowest, unsigned int stride = 0) const;
+  Pos findPlain(const RQ3CAAToolsString& pattern, Pos from, Pos to = kNone, unsigned int stride = 0) const;
+  Pos findLastPlain(const RQ3CAAToolsString& pattern, Pos end) const;
+  // The pattern stands exactly at the position (stride-2 words: three bytes per character).
+  bool standsAt(const Pattern& pattern, Pos at, unsigned int stride = 0) const;
+  bool standsAt(const RQ3CAAToolsString& pattern, Pos at, unsigned int stride = 0) const;
+  // The bytes from..to (inclusive, clamped to the data) at the step; empty when from is outside.
+  RQ3CAAToolsString cut(Pos from, Pos to, unsigned int stride = 0) const;
+  // The 4 bytes from the position are all 0 (outside the data counts as 0).
+  bool zero4(Pos at) const;
+
+ private:
+  const RQ3CAAToolsString& _data;
+};
+
+// Host strings cross as their 8-bit form, and back.
+RQ3CAAToolsString toBytes(const CATUnicodeString& text);
+CATUnicodeString toText(const RQ3CAAToolsString& bytes);
+// Bytes read as UTF-8, given in the host string's 8-bit form.
+RQ3CAAToolsString fromUTF8(const RQ3CAAToolsString& bytes);
+RQ3CAAToolsString bytesOf(const std::string& text);
+
+bool contains(const RQ3CAAToolsStringVector& list, const RQ3CAAToolsString& value);
+void addOnce(RQ3CAAToolsStringVector& list, const RQ3CAAToolsString& value);
+bool containsLink(const RQ3CAAToolsLinkVector& links, const RQ3CAAToolsLink& link);
+bool containsFile(const RQ3CAAToolsLinkVector& links, const CATUnicodeString& fileName);
+void append(RQ3CAAToolsLinkVector& to, const RQ3CAAToolsLinkVector& from);
+
+// A path that makes the host reach out over the network or to a device: two
+// separators first ("\\host\share", "\\?\", "\\.\", "//host") or "\??\".
+bool isNetworkOrDevicePath(const RQ3CAAToolsString& path);
+
+// A linked file read for matching, or none: names that are network or device
+// paths are never read.
+RQ3CAAToolsString* readLinkedFile(const RQ3CAAToolsString& path);
+
+// The release of a file's version block (0 without one).
+int releaseOf(const RQ3CAAToolsString& data);
+
+}  // namespace rq3links
