@@ -184,6 +184,8 @@ int RQ3CAAToolsString::lastIndexOf(const RQ3CAAToolsString& pattern, const uint6
   const int64_t m = pattern._size;
   if (m == 0 || _size == 0) return -1;
   const int64_t step = static_cast<int64_t>(stride) + 1;
+  // A text shorter than the pattern's span holds no match, whichever way it is searched.
+  if (m * step > static_cast<int64_t>(_size)) return -1;
   int64_t e = from >= _size ? static_cast<int64_t>(_size) - 1 : from;
   const unsigned char* x = reinterpret_cast<const unsigned char*>(pattern._buffer);
   for (int64_t w = e - (m - 1) * step; w >= 0 && w >= static_cast<int64_t>(lowest); w = e - (m - 1) * step) {
