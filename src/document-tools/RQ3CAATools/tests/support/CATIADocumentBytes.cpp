@@ -130,23 +130,23 @@ std::string Document::count(unsigned int value) const {
 bool Document::addRecordOnce(Record::Kind kind, const std::string& path, const std::string& tag) {
   for (const Record& r : _records)
     if (r.kind == kind && r.path == path) return false;
-  _records.push_back({kind, path, tag, true});
+  _records.push_back({kind, path, tag, true, 0});
   return true;
 }
 
 Document& Document::genericLocatePart(const std::string& path, bool namesDocument) {
-  _records.push_back({Record::GenericLocate, path, std::string(), namesDocument});
+  _records.push_back({Record::GenericLocate, path, std::string(), namesDocument, 0});
   return *this;
 }
 
-Document& Document::catiaPart(const std::string& path, const std::string& tag, bool namesDocument) {
+Document& Document::catiaPart(const std::string& path, const std::string& tag, bool namesDocument, int typeShift) {
   if (tag.size() != 8) throw std::invalid_argument("a record tag has 8 bytes");
-  _records.push_back({Record::CatiaPart, path, tag, namesDocument});
+  _records.push_back({Record::CatiaPart, path, tag, namesDocument, typeShift});
   return *this;
 }
 
 Document& Document::catiaProduct(const std::string& path, bool namesDocument) {
-  _records.push_back({Record::CatiaProduct, path, std::string(8, 'x'), namesDocument});
+  _records.push_back({Record::CatiaProduct, path, std::string(8, 'x'), namesDocument, 0});
   return *this;
 }
 
@@ -272,7 +272,8 @@ std::string Document::record(const Record& r) const {
     case Record::CatiaProduct: {
       const std::string type = r.kind == Record::CatiaPart ? "CATPart" : "CATProduct";
       text = std::string(10, 'x') + r.tag + std::string(5, 'x') + "CATIA" + std::string(5, 'x') + "DocId" +
-             std::string(4, 'x') + "File" + byteOf(type.size()) + type + tail;
+             std::string(4, 'x') + "File" + std::string(static_cast<size_t>(r.typeShift), 'x') +
+             byteOf(type.size()) + type + tail;
       break;
     }
   }

@@ -69,7 +69,10 @@ class Document {
 
   // ---- Records of the property block (in the order given)
   Document& genericLocatePart(const std::string& path, bool namesDocument = true);
-  Document& catiaPart(const std::string& path, const std::string& tag, bool namesDocument = true);
+  // typeShift moves the record's type word that many characters away from
+  // where the scanner expects it.
+  Document& catiaPart(const std::string& path, const std::string& tag, bool namesDocument = true,
+                      int typeShift = 0);
   Document& catiaProduct(const std::string& path, bool namesDocument = true);
 
   // ---- What a pointing document holds
@@ -124,6 +127,7 @@ class Document {
     std::string path;
     std::string tag;
     bool namesDocument;
+    int typeShift;
   };
   Document(const std::string& type, int release);
   std::string& area(const std::string& name);
