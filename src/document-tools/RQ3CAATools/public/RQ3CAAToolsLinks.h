@@ -12,9 +12,9 @@
 // the given directory, a stored path that still exists as it is, else the
 // linked file's name searched below the folder of the scanned file that its
 // stored path corresponds to now (at most 260 steps). A name that is a network
-// or device path ("\\host\share\...", "\\?\...", "\\.\...", "\??\...") is
-// reported as it is stored: it is never tested, walked or read, so scanning a
-// file never reaches out over the network.
+// or device path ("\\host\share\...", "\\?\...", "\\.\...", "\??\...") is never
+// tested or read, so scanning a file never reaches out over the network: it is
+// reported as stored unless a copy is found below the scanned file's folder.
 //
 // All operations are static and keep no state between calls, except the step
 // counter of the folder search. Every read is bounded by the data, whatever a

@@ -133,8 +133,9 @@ RQ3CAAToolsString* resolve(const RQ3CAAToolsString* data, const RQ3CAAToolsStrin
                            RQ3CAAToolsString* documentPath, RQ3CAAToolsString* name,
                            const CATUnicodeString& directory) {
   if (!name) return new RQ3CAAToolsString();
-  // Such a name is reported as stored: testing or searching it would reach out over the network.
-  if (isNetworkOrDevicePath(*name)) return copyOf(*name);
+  // Testing such a name would reach out over the network: only a copy below
+  // the scanned document's own folder can stand for it.
+  const bool remote = isNetworkOrDevicePath(*name);
   if (RQ3CAAToolsLinks::isAFilename(*name)) {
     RQ3CAAToolsString candidate = concatenated(toBytes(directory), *name);
     return copyOf(exists(candidate) ? candidate : *name);
@@ -149,7 +150,7 @@ RQ3CAAToolsString* resolve(const RQ3CAAToolsString* data, const RQ3CAAToolsStrin
       if (exists(candidate)) return copyOf(candidate);
     }
   }
-  if (exists(*name)) return copyOf(*name);
+  if (!remote && exists(*name)) return copyOf(*name);
   const RQ3CAAToolsString stored = storedInRecords ? *storedPath : data ? storedPathOf(*data) : RQ3CAAToolsString();
   RQ3CAAToolsString found;
   if (relocate(*name, stored, document, storedInRecords, found)) return copyOf(found);
