@@ -11,10 +11,8 @@
 
 RQ3CAAToolsString* RQ3CAAToolsCommon::readBinaryFile(CATUnicodeString path) {
   if (!UTILFile::existingFile(path)) return nullptr;
-  LONG size = 0;
-  HRESULT rc = UTILFile::getFileSize(path, size);
-  // A size the 32-bit query cannot give is told by the position below.
-  if ((SUCCEEDED(rc) && size == 0) || (FAILED(rc) && UTILFile::isAnExistingDirectory(path))) return nullptr;
+  long size = 0;
+  if (FAILED(UTILFile::getFileSize(path, size)) || size == 0) return nullptr;
 
   const char* name = path.CastToCharPtr();
   FILE* file = win_fopen(name, "rb");
