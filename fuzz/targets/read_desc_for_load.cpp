@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, out);
   std::fclose(out);
 
+  RQ3CAAToolsDesc* desc = RQ3CAAToolsDesc::createInstance();
   const HRESULT rc = RQ3CAAToolsDesc::readDescForLoad(file.c_str());
   check(rc == S_OK || rc == E_FAIL, "the reader's result");
   RQ3CAAToolsVector<TYPMapCATUnicodeStringPVoid*> table;
@@ -47,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
   check(static_cast<size_t>(table.size()) <= lines, "no more maps than lines");
 
-  RQ3CAAToolsDesc* desc = RQ3CAAToolsDesc::createInstance();
   int index = -7;
   desc->searchRelativeOccurrenceInDesc("O1", "R1", index);
   check(index >= -1 && index < table.size(), "a relative occurrence inside the table");

@@ -64,6 +64,7 @@ class RQ3CAAToolsDesc {
   static HRESULT readDescForLoad(const CATUnicodeString& fileName);
 
   // ---- Singleton and table
+  // The instance, made on the first call with an empty table.
   static RQ3CAAToolsDesc* createInstance();
   static RQ3CAAToolsDesc* getInstance();
   // Empties the table and deletes the instance, when there is one.

@@ -81,7 +81,7 @@ CATUnicodeString namePart(const CATUnicodeString& path) {
 
 }  // namespace
 
-RQ3CAAToolsDesc::RQ3CAAToolsDesc() {}
+RQ3CAAToolsDesc::RQ3CAAToolsDesc() { deleteDescTab(); }
 
 RQ3CAAToolsDesc::~RQ3CAAToolsDesc() { deleteDescTab(); }
 

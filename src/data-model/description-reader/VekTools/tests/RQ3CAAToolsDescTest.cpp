@@ -163,6 +163,7 @@ TEST_F(RQ3CAAToolsDescTest, ReadsALoadDescription) {
                                 {"<CATPart>", "<Other_Info>", "</Other_Info>", "</CATPart>"},
                                 element("CATProduct", {{"Parent_ItemRev_UID", "R0"}, {"ItemRev_UID", "R1"}}),
                                 element("Unknown", {{"Parent_ItemRev_UID", "R1"}, {"Occ_UID", "O3"}})})));
+  RQ3CAAToolsDesc* desc = RQ3CAAToolsDesc::createInstance();
   EXPECT_EQ(RQ3CAAToolsDesc::readDescForLoad(file.c_str()), S_OK);
   // No map for a drawing, nor for a part whose first child is not "Item_Info".
   EXPECT_EQ(table(), (std::vector<std::string>{
@@ -172,7 +173,7 @@ TEST_F(RQ3CAAToolsDescTest, ReadsALoadDescription) {
                          "Parent_ItemRev_UID=R0 ItemRev_UID=R1", "Parent_ItemRev_UID=R1 Occ_UID=O3"}));
   EXPECT_NE(xmlJournal().find("number_elements=[6]"), std::string::npos);
 
-  RQ3CAAToolsDesc* desc = RQ3CAAToolsDesc::createInstance();
+  // A further call gives the same instance and leaves the table as it is.
   EXPECT_EQ(RQ3CAAToolsDesc::createInstance(), desc);
   int index = -7;
   EXPECT_TRUE(desc->searchOccurrenceInDesc("O2", 0, index));
