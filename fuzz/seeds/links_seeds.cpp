@@ -88,23 +88,66 @@ int main(int argc, char** argv) {
   write(links + "no_version_block", everyKind(19).omit("CATSummaryInformation").bytes());
 
   const std::string desc = std::string(argv[1]) + "/corpus/read_desc_for_load/";
-  const std::vector<std::string> head{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<DESCFILE>",
-                                      "<NBElements>", "3", "</NBElements>", "<Options>", "</Options>"};
-  const std::vector<std::string> product{"<CATProduct>", "<Item_Info>", "<Parent_ItemRev_UID>", "ERROR",
-                                         "</Parent_ItemRev_UID>", "<File_Name>", "asm.CATProduct", "</File_Name>",
-                                         "<ItemRev_UID>", "R1", "</ItemRev_UID>", "<Occ_UID>", "O0", "</Occ_UID>",
-                                         "</Item_Info>", "</CATProduct>"};
-  const std::vector<std::string> part{"<CATPart>", "<Item_Info>", "<Parent_ItemRev_UID>", "R1",
-                                      "</Parent_ItemRev_UID>", "<Occ_UID>", "O1", "</Occ_UID>", "<Mask>", "2",
-                                      "</Mask>", "<Load_Flag>", "1", "</Load_Flag>", "<secondaries>",
-                                      "<NBElements>", "1", "</NBElements>", "<S>", "a", "x", "x", "x", "x", "x",
-                                      "b", "</S>", "</secondaries>", "</Item_Info>", "</CATPart>"};
+  const std::vector<std::string> head{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+                                      "<DESCFILE>",
+                                      "<NBElements>",
+                                      "3",
+                                      "</NBElements>",
+                                      "<Options>",
+                                      "</Options>"};
+  const std::vector<std::string> product{"<CATProduct>",
+                                         "<Item_Info>",
+                                         "<Parent_ItemRev_UID>",
+                                         "ERROR",
+                                         "</Parent_ItemRev_UID>",
+                                         "<File_Name>",
+                                         "asm.CATProduct",
+                                         "</File_Name>",
+                                         "<ItemRev_UID>",
+                                         "R1",
+                                         "</ItemRev_UID>",
+                                         "<Occ_UID>",
+                                         "O0",
+                                         "</Occ_UID>",
+                                         "</Item_Info>",
+                                         "</CATProduct>"};
+  const std::vector<std::string> part{"<CATPart>",
+                                      "<Item_Info>",
+                                      "<Parent_ItemRev_UID>",
+                                      "R1",
+                                      "</Parent_ItemRev_UID>",
+                                      "<Occ_UID>",
+                                      "O1",
+                                      "</Occ_UID>",
+                                      "<Mask>",
+                                      "2",
+                                      "</Mask>",
+                                      "<Load_Flag>",
+                                      "1",
+                                      "</Load_Flag>",
+                                      "<secondaries>",
+                                      "<NBElements>",
+                                      "1",
+                                      "</NBElements>",
+                                      "<S>",
+                                      "a",
+                                      "x",
+                                      "x",
+                                      "x",
+                                      "x",
+                                      "x",
+                                      "b",
+                                      "</S>",
+                                      "</secondaries>",
+                                      "</Item_Info>",
+                                      "</CATPart>"};
   const std::vector<std::string> drawing{"<CATDrawing>", "<Item_Info>", "</Item_Info>", "</CATDrawing>"};
   std::vector<std::string> all = head;
   for (const auto* e : {&product, &part, &drawing}) all.insert(all.end(), e->begin(), e->end());
   all.push_back("</DESCFILE>");
   write(desc + "load", lines(all));
-  std::vector<std::string> cut(all.begin(), all.begin() + static_cast<long>(head.size() + product.size() + 10));
+  std::vector<std::string> cut(all.begin(),
+                               all.begin() + static_cast<long>(head.size() + product.size() + 10));
   write(desc + "truncated", lines(cut));
   std::vector<std::string> many = all;
   many[3] = "2000000000";

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         reserved2, tags, incomplete) == 0,
           "searchLinks answers 0");
     check(count == files.Size() && types.Size() == files.Size() && references.Size() == files.Size() &&
-              reserved1.Size() == files.Size() && reserved2.Size() == files.Size() && tags.size() == files.Size(),
+              reserved1.Size() == files.Size() && reserved2.Size() == files.Size() &&
+              tags.size() == files.Size(),
           "the lists are parallel");
     check(incomplete <= 1, "the completeness flag is a flag");
     for (int i = 1; i <= types.Size(); ++i) {

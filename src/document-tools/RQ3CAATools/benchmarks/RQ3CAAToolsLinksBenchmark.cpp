@@ -98,8 +98,8 @@ void LinksInMemory(benchmark::State& state) {
   int links = 0;
   for (auto _ : state) {
     unsigned char incomplete = 0;
-    RQ3CAAToolsLinkVector found = RQ3CAAToolsLinks::getLinks(files->data, "MMLAssy", &path, files->directory(),
-                                                             incomplete);
+    RQ3CAAToolsLinkVector found =
+        RQ3CAAToolsLinks::getLinks(files->data, "MMLAssy", &path, files->directory(), incomplete);
     links = found.size();
     benchmark::DoNotOptimize(links);
   }
@@ -123,8 +123,8 @@ void SearchLinks(benchmark::State& state) {
     CATListValCATUnicodeString names, types, references, reserved1, reserved2;
     RQ3CAAToolsVector<unsigned char> tags;
     unsigned char incomplete = 0;
-    RQ3CAAToolsLinks::searchLinks(path, "MMLAssy", files->directory(), count, names, types, references, reserved1,
-                                  reserved2, tags, incomplete);
+    RQ3CAAToolsLinks::searchLinks(path, "MMLAssy", files->directory(), count, names, types, references,
+                                  reserved1, reserved2, tags, incomplete);
     benchmark::DoNotOptimize(count);
   }
   state.counters["links"] = count;

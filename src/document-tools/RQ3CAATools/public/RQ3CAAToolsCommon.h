@@ -501,8 +501,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // least significant when littleEndian is not 0); a 4-byte value with its top
   // bit set is negative; a byte past the data reads as 0; 1 byte: the byte at
   // the position; any other count gives 0.
-  int getInt(RQ3CAAToolsString* data, unsigned int position, unsigned int byteCount, unsigned int littleEndian,
-             unsigned int stride);
+  int getInt(RQ3CAAToolsString* data, unsigned int position, unsigned int byteCount,
+             unsigned int littleEndian, unsigned int stride);
   // The byte order of the 4-byte count at the position: 1 little-endian, 0 big-endian.
   unsigned int isLittleEndian(RQ3CAAToolsString* data, int position);
   // The value of the text's leading decimal number (blanks and a sign

@@ -44,10 +44,10 @@ class RQ3CAAToolsLinks {
   // texts); count is set to the number of links. A missing, empty or
   // unreadable file gives no links. incomplete: see getLinks. Always 0.
   static int searchLinks(CATUnicodeString path, CATUnicodeString linkType, CATUnicodeString directory,
-                         double& count, CATListValCATUnicodeString& fileNames, CATListValCATUnicodeString& types,
-                         CATListValCATUnicodeString& references, CATListValCATUnicodeString& reserved1,
-                         CATListValCATUnicodeString& reserved2, RQ3CAAToolsVector<unsigned char>& tagFound,
-                         unsigned char& incomplete);
+                         double& count, CATListValCATUnicodeString& fileNames,
+                         CATListValCATUnicodeString& types, CATListValCATUnicodeString& references,
+                         CATListValCATUnicodeString& reserved1, CATListValCATUnicodeString& reserved2,
+                         RQ3CAAToolsVector<unsigned char>& tagFound, unsigned char& incomplete);
 
   // The general scan of a file in memory: context, external-reference,
   // import-not-published and multi-model links, in that order. With the
@@ -107,7 +107,8 @@ class RQ3CAAToolsLinks {
   // getImportLinksWithoutPub, then getImportLinksWithPub.
   static RQ3CAAToolsLinkVector getImportLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
                                               CATUnicodeString directory);
-  static RQ3CAAToolsLinkVector getImportLinksWithoutPub(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+  static RQ3CAAToolsLinkVector getImportLinksWithoutPub(RQ3CAAToolsString* data,
+                                                        RQ3CAAToolsString* documentPath,
                                                         CATUnicodeString directory);
   static RQ3CAAToolsLinkVector getImportLinksWithPub(RQ3CAAToolsString* data);
 
@@ -124,9 +125,9 @@ class RQ3CAAToolsLinks {
   static int CATIAV5R11R12_getTagForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsStringVector& tags);
   // The tags of the publication and geometry inputs together.
   static int CATIAV5R11R12_getTagR13ForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsStringVector& tags);
-  static int CATIAV5R11R12_updateLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
-                                                      CATUnicodeString directory, RQ3CAAToolsStringVector tags,
-                                                      RQ3CAAToolsVector<int> counts, RQ3CAAToolsLinkVector& links);
+  static int CATIAV5R11R12_updateLinkedDocForMMLLinks(
+      RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath, CATUnicodeString directory,
+      RQ3CAAToolsStringVector tags, RQ3CAAToolsVector<int> counts, RQ3CAAToolsLinkVector& links);
   // Publication names that a linked document gives its shapes near each tag.
   static int CATIAV5R11R12_getCCPPublicationForMMLLinks(RQ3CAAToolsString* linkedData,
                                                         RQ3CAAToolsStringVector tags,
@@ -147,8 +148,9 @@ class RQ3CAAToolsLinks {
   static RQ3CAAToolsString* realLinkedDocPath(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
                                               RQ3CAAToolsString* name, CATUnicodeString directory);
   // For the property records of the general scan: the stored path is given.
-  static RQ3CAAToolsString* realLinkedDocPath_2(RQ3CAAToolsString* storedPath, RQ3CAAToolsString* documentPath,
-                                                RQ3CAAToolsString* name, CATUnicodeString directory);
+  static RQ3CAAToolsString* realLinkedDocPath_2(RQ3CAAToolsString* storedPath,
+                                                RQ3CAAToolsString* documentPath, RQ3CAAToolsString* name,
+                                                CATUnicodeString directory);
   // Depth first below the directory, within the steps left of the
   // process-wide counter (the resolutions reset it before each search; it
   // grows by one per entry read and per folder left, and stops at 260);

@@ -50,7 +50,8 @@ class RQ3CAAToolsString : public CATBaseUnknown {
 
   // The first match starting at or after `from` whose last byte is at or
   // before `to` (to past the end: to the end), on the step grid from `from`.
-  int indexOf(const RQ3CAAToolsString& pattern, unsigned int from, unsigned int to, unsigned int stride) const;
+  int indexOf(const RQ3CAAToolsString& pattern, unsigned int from, unsigned int to,
+              unsigned int stride) const;
   // The same with the pattern's Boyer-Moore tables built in advance (64-bit
   // entries of which the low 32 bits are read as a signed shift: good-suffix,
   // one per pattern byte; bad-character, 256); the plain search's positions.

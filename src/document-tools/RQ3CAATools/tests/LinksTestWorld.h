@@ -31,7 +31,9 @@ class LinksTestWorld : public ToolsTestWorld {
   // The Windows spelling of a file below cad(); the scanner reports such names.
   std::string win(const std::string& name) const { return docbytes::windowsPath(cad() + "/" + name); }
   // The files directory the callers pass: ends with a separator.
-  CATUnicodeString filesDirectory() const { return CATUnicodeString((docbytes::windowsPath(cad()) + "\\").c_str()); }
+  CATUnicodeString filesDirectory() const {
+    return CATUnicodeString((docbytes::windowsPath(cad()) + "\\").c_str());
+  }
 
   void write(const std::string& name, const docbytes::Document& document) {
     rq3test::writeFile(cad() + "/" + name, document.bytes());
@@ -44,9 +46,9 @@ class LinksTestWorld : public ToolsTestWorld {
     CATListValCATUnicodeString files, types, references, reserved1, reserved2;
     RQ3CAAToolsVector<unsigned char> tags;
     unsigned char flag = 7;
-    EXPECT_EQ(RQ3CAAToolsLinks::searchLinks(CATUnicodeString(win(name).c_str()), CATUnicodeString(linkType.c_str()),
-                                            filesDirectory(), count, files, types, references, reserved1, reserved2,
-                                            tags, flag),
+    EXPECT_EQ(RQ3CAAToolsLinks::searchLinks(CATUnicodeString(win(name).c_str()),
+                                            CATUnicodeString(linkType.c_str()), filesDirectory(), count,
+                                            files, types, references, reserved1, reserved2, tags, flag),
               0);
     if (incomplete) *incomplete = flag;
     std::vector<LinkRow> rows;

@@ -25,8 +25,8 @@ class RQ3CAAToolsLinkPathsTest : public LinksTestWorld {
   }
   // Both resolutions: from the stored path given (the general scan's records)
   // and from the stored path of the scanned file's own bytes (the drawing scan).
-  std::vector<std::string> resolve(const std::string& stored, const std::string& document, const std::string& name,
-                                   const std::string& directory = "") {
+  std::vector<std::string> resolve(const std::string& stored, const std::string& document,
+                                   const std::string& name, const std::string& directory = "") {
     RQ3CAAToolsString storedPath = bytes(stored), documentPath = bytes(document), linked = bytes(name);
     const std::string file = Document::part(19).storedAs(stored).bytes();
     RQ3CAAToolsString data = bytes(file);
@@ -44,7 +44,8 @@ class RQ3CAAToolsLinkPathsTest : public LinksTestWorld {
 TEST_F(RQ3CAAToolsLinkPathsTest, BareNamesAreLookedForInTheFilesDirectory) {
   const std::string files = docbytes::windowsPath(cad()) + "\\";
   touch("part1.CATPart");
-  EXPECT_EQ(resolve("D:\\a\\p.CATPart", "D:\\a\\p.CATPart", "part1.CATPart", files), both(win("part1.CATPart")));
+  EXPECT_EQ(resolve("D:\\a\\p.CATPart", "D:\\a\\p.CATPart", "part1.CATPart", files),
+            both(win("part1.CATPart")));
   EXPECT_EQ(resolve("D:\\a\\p.CATPart", "D:\\a\\p.CATPart", "part9.CATPart", files), both("part9.CATPart"));
 
   EXPECT_EQ(RQ3CAAToolsLinks::isAFilename(bytes("a.CATPart")), 1);
@@ -69,15 +70,18 @@ TEST_F(RQ3CAAToolsLinkPathsTest, StoredPathsRelocatedAfterAFolderMove) {
 
   // A path that still exists stays as it is, without a search.
   touch("old/projects/b/part1.CATPart");
-  EXPECT_EQ(resolve(stored, document, win("old/projects/b/part1.CATPart")), both(win("old/projects/b/part1.CATPart")));
+  EXPECT_EQ(resolve(stored, document, win("old/projects/b/part1.CATPart")),
+            both(win("old/projects/b/part1.CATPart")));
 
   // No leading bytes in common (another drive): searched below the scanned file's own folder.
   touch("copy/projects/a/sub/part3.CATPart");
-  EXPECT_EQ(resolve(stored, document, "E:\\elsewhere\\part3.CATPart"), both(win("copy/projects/a/sub/part3.CATPart")));
+  EXPECT_EQ(resolve(stored, document, "E:\\elsewhere\\part3.CATPart"),
+            both(win("copy/projects/a/sub/part3.CATPart")));
 
   // Folders whose names begin with a dot are never entered.
   touch("copy/projects/.cache/part4.CATPart");
-  EXPECT_EQ(resolve(stored, document, "D:\\data\\projects\\b\\part4.CATPart"), both("D:\\data\\projects\\b\\part4.CATPart"));
+  EXPECT_EQ(resolve(stored, document, "D:\\data\\projects\\b\\part4.CATPart"),
+            both("D:\\data\\projects\\b\\part4.CATPart"));
 }
 
 TEST_F(RQ3CAAToolsLinkPathsTest, TheFolderSearchStopsAfter260Steps) {
@@ -116,10 +120,12 @@ TEST_F(RQ3CAAToolsLinkPathsTest, NetworkAndDeviceNamesAreNeverTestedOrRead) {
   // "\\" before a Linux path names that path here: a name the layer would find, were it tested.
   const std::string share = "\\" + win("share/projects/b/part1.CATPart");
   touch("share/projects/b/part1.CATPart");
-  for (const std::string& name : {share, std::string("\\\\host\\share\\part1.CATPart"),
-                                  std::string("\\\\?\\C:\\data\\part1.CATPart"), std::string("\\\\.\\pipe\\part1"),
-                                  std::string("//host/share/part1.CATPart"), std::string("\\??\\C:\\part1.CATPart")})
-    EXPECT_EQ(resolve("\\\\host\\share\\projects\\a\\p1.CATPart", win("local/a/p1.CATPart"), name), both(name))
+  for (const std::string& name :
+       {share, std::string("\\\\host\\share\\part1.CATPart"), std::string("\\\\?\\C:\\data\\part1.CATPart"),
+        std::string("\\\\.\\pipe\\part1"), std::string("//host/share/part1.CATPart"),
+        std::string("\\??\\C:\\part1.CATPart")})
+    EXPECT_EQ(resolve("\\\\host\\share\\projects\\a\\p1.CATPart", win("local/a/p1.CATPart"), name),
+              both(name))
         << name;
 
   // A copy below the scanned file's own folder still stands for it.
@@ -145,9 +151,10 @@ TEST_F(RQ3CAAToolsLinkPathsTest, TheScansResolveWhatTheyReport) {
   EXPECT_EQ(scan("moved/projects/b/p1.CATPart", "MML"),
             (std::vector<LinkRow>{{win("moved/projects/a/p2.CATPart"), "MML", "Pub1", 1}}));
 
-  write("moved/projects/b/sheet.CATDrawing", Document::drawing(19)
-                                                 .storedAs("D:\\data\\projects\\b\\sheet.CATDrawing")
-                                                 .catiaPart("D:\\data\\projects\\a\\p2.CATPart", docbytes::partTag(1)));
+  write("moved/projects/b/sheet.CATDrawing",
+        Document::drawing(19)
+            .storedAs("D:\\data\\projects\\b\\sheet.CATDrawing")
+            .catiaPart("D:\\data\\projects\\a\\p2.CATPart", docbytes::partTag(1)));
   EXPECT_EQ(scan("moved/projects/b/sheet.CATDrawing", "MMLDrawing"),
             (std::vector<LinkRow>{{win("moved/projects/a/p2.CATPart"), "MMLDrawing", "", 0}}));
 }

@@ -52,7 +52,8 @@ TEST_F(RQ3CAAToolsLinksTest, VersionBlock) {
       {"without /<Version>", Document::part(21).omitTag("/<Version>"), 0, 21, 3, 1},
       // The closing tag holds the opening one: found there, it encloses no number.
       {"without <Release>", Document::part(21).omitTag("<Release>"), 5, 0, 3, 0},
-      {"without either release tag", Document::part(21).omitTag("<Release>").omitTag("/<Release>"), 5, 0, 3, 1},
+      {"without either release tag", Document::part(21).omitTag("<Release>").omitTag("/<Release>"), 5, 0, 3,
+       1},
       {"without the block", Document::part(19).omit("CATSummaryInformation"), 0, 0, 0, 0},
       {"blanks and a sign", Document::part(0).versionTexts(" 5", "+18 ", "-2"), 5, 18, -2, 0},
   };
@@ -106,8 +107,8 @@ TEST_F(RQ3CAAToolsLinksTest, ExternalReferences) {
                           .externalReference("..!Product1!Part.1")
                           .externalReference("..!M\xC3\xBCller"));
   EXPECT_EQ(scan("p1.CATPart", "MMLASSY"), (std::vector<LinkRow>{{"", kRef, "..!Product1!Part.1", 0},
-                                                                  {"", kRef, "..!Part2", 0},
-                                                                  {"", kRef, "..!M\xC3\xBCller", 0}}));
+                                                                 {"", kRef, "..!Part2", 0},
+                                                                 {"", kRef, "..!M\xC3\xBCller", 0}}));
 
   // Without a property block they are still read (to the end of the file); nothing else is.
   write("p2.CATPart", Document::part(19)
@@ -121,7 +122,8 @@ TEST_F(RQ3CAAToolsLinksTest, ExternalReferences) {
   const std::string countOf12 = std::string("\x00\x0C\x00\x00\x00", 5) + "..!123456789xyzw";
   const std::string byteOf12 = std::string("qqqq\x0C") + "..!abcdefghxyzw";
   write("p3.CATPart", Document::part(19).raw("references", countOf12 + byteOf12));
-  EXPECT_EQ(scan("p3.CATPart"), (std::vector<LinkRow>{{"", kRef, "..!123456789", 0}, {"", kRef, "..!abcdefgh", 0}}));
+  EXPECT_EQ(scan("p3.CATPart"),
+            (std::vector<LinkRow>{{"", kRef, "..!123456789", 0}, {"", kRef, "..!abcdefgh", 0}}));
 
   // A length below 1 ends the step there.
   write("p4.CATPart", Document::part(19)
@@ -140,8 +142,10 @@ TEST_F(RQ3CAAToolsLinksTest, CompletenessOfTheMultiModelLinks) {
     std::vector<LinkRow> links;
     int incomplete;
   } cases[] = {
-      {"every input matched", "full.CATPart",
-       {{win("full.CATPart"), kMML, "Pub1", 1}, {win("full.CATPart"), kMML, "Pub2", 1}}, 0},
+      {"every input matched",
+       "full.CATPart",
+       {{win("full.CATPart"), kMML, "Pub1", 1}, {win("full.CATPart"), kMML, "Pub2", 1}},
+       0},
       {"fewer links than inputs", "half.CATPart", {{win("half.CATPart"), kMML, "Pub1", 1}}, 1},
       {"a link without its tag", "none.CATPart", {{win("none.CATPart"), kMML, "", 0}}, 1},
   };
@@ -203,7 +207,8 @@ TEST_F(RQ3CAAToolsLinksTest, InputsArePlacedByTheShapeKeysOfTheLinkedPart) {
   for (int release : {18, 19}) {
     SCOPED_TRACE("release " + std::to_string(release));
     // Three inputs for two tags: the linked part's shape keys decide which publication a tag is.
-    write("p2.CATPart", Document::part(release).publishes("Pub2", linkTag(2), true).publishes("Pub1", linkTag(1), true));
+    write("p2.CATPart",
+          Document::part(release).publishes("Pub2", linkTag(2), true).publishes("Pub1", linkTag(1), true));
     write("p1.CATPart", Document::part(release)
                             .multiModelLink(win("p2.CATPart"), "Pub1", linkTag(1))
                             .multiModelLink(win("p2.CATPart"), "Pub2", linkTag(2))
@@ -221,14 +226,13 @@ TEST_F(RQ3CAAToolsLinksTest, InputsArePlacedByTheShapeKeysOfTheLinkedPart) {
 
 TEST_F(RQ3CAAToolsLinksTest, PublicationsOfLinkedPartsBefore17) {
   write("p2.CATPart", Document::part(16).publishesParameter("Length", linkTag(1)));
-  write("p3.CATPart", Document::part(16)
-                          .raw("multiModel", "FromExternalSpecification")
-                          .raw("mechanical", linkTag(2)));
+  write("p3.CATPart",
+        Document::part(16).raw("multiModel", "FromExternalSpecification").raw("mechanical", linkTag(2)));
   write("p1.CATPart", Document::part(16)
                           .multiModelLink(win("p2.CATPart"), "Length", linkTag(1))
                           .multiModelLink(win("p3.CATPart"), "", linkTag(2)));
-  EXPECT_EQ(scan("p1.CATPart", "MML"), (std::vector<LinkRow>{{win("p2.CATPart"), kMML, "Length", 1},
-                                                             {win("p3.CATPart"), kMML, "", 1}}));
+  EXPECT_EQ(scan("p1.CATPart", "MML"),
+            (std::vector<LinkRow>{{win("p2.CATPart"), kMML, "Length", 1}, {win("p3.CATPart"), kMML, "", 1}}));
 }
 
 TEST_F(RQ3CAAToolsLinksTest, InputsAndTagsOfThePointingPart) {
@@ -257,18 +261,20 @@ TEST_F(RQ3CAAToolsLinksTest, InputsAndTagsOfThePointingPart) {
 TEST_F(RQ3CAAToolsLinksTest, DrawingScan) {
   write("p1.CATPart", Document::part(19));
   write("p5.CATPart", Document::part(19));
-  write("sheet.CATDrawing", Document::drawing(19)
-                                .catiaPart(win("p1.CATPart"), partTag(1))
-                                .catiaProduct(win("asm.CATProduct"))
-                                .catiaPart(win("p1.CATPart"), partTag(2))         // the same file again
-                                .catiaPart(win("p3.CATPart"), partTag(3), false)  // names no document
-                                .catiaPart(win("p4.CATPart"), partTag(4), true, 1)  // its type word is misplaced
-                                .genericLocatePart(win("p6.CATPart"))
-                                .catiaPart("p5.CATPart", partTag(5)));  // a bare name, found in the files directory
+  write("sheet.CATDrawing",
+        Document::drawing(19)
+            .catiaPart(win("p1.CATPart"), partTag(1))
+            .catiaProduct(win("asm.CATProduct"))
+            .catiaPart(win("p1.CATPart"), partTag(2))           // the same file again
+            .catiaPart(win("p3.CATPart"), partTag(3), false)    // names no document
+            .catiaPart(win("p4.CATPart"), partTag(4), true, 1)  // its type word is misplaced
+            .genericLocatePart(win("p6.CATPart"))
+            .catiaPart("p5.CATPart", partTag(5)));  // a bare name, found in the files directory
   const char* const kDrawing = "MMLDrawing";
-  EXPECT_EQ(scan("sheet.CATDrawing", kDrawing), (std::vector<LinkRow>{{win("p1.CATPart"), kDrawing, "", 0},
-                                                                      {win("asm.CATProduct"), kDrawing, "", 0},
-                                                                      {win("p5.CATPart"), kDrawing, "", 0}}));
+  EXPECT_EQ(scan("sheet.CATDrawing", kDrawing),
+            (std::vector<LinkRow>{{win("p1.CATPart"), kDrawing, "", 0},
+                                  {win("asm.CATProduct"), kDrawing, "", 0},
+                                  {win("p5.CATPart"), kDrawing, "", 0}}));
   // Without the end of the property block there is nothing to read.
   write("open.CATDrawing", Document::drawing(19).omit("FINJPL").catiaPart(win("p1.CATPart"), partTag(1)));
   EXPECT_EQ(scan("open.CATDrawing", kDrawing), std::vector<LinkRow>());
@@ -283,8 +289,8 @@ TEST_F(RQ3CAAToolsLinksTest, SearchLinksAppendsToTheCallersLists) {
   unsigned char incomplete = 0;
   const CATUnicodeString path(win("p1.CATPart").c_str());
   for (int call = 0; call < 2; ++call)
-    RQ3CAAToolsLinks::searchLinks(path, "MMLAssy", filesDirectory(), count, files, types, references, reserved1,
-                                  reserved2, tags, incomplete);
+    RQ3CAAToolsLinks::searchLinks(path, "MMLAssy", filesDirectory(), count, files, types, references,
+                                  reserved1, reserved2, tags, incomplete);
   EXPECT_EQ(count, 2);  // this call's links
   ASSERT_EQ(files.Size(), 5);
   EXPECT_EQ(text(files[1]), "earlier");
@@ -311,14 +317,15 @@ TEST_F(RQ3CAAToolsLinksTest, CountsInTheFileNeitherHangTheScanNorReadOutsideIt) 
     out.replace(at, bytes.size(), bytes);
     return out;
   };
-  const size_t header = block + 39;                                    // the header's character count
+  const size_t header = block + 39;  // the header's character count
   const size_t firstRecord = header + 6 + 3 * static_cast<unsigned char>(good[header]) + 39;
   struct Case {
     const char* what;
     std::string bytes;
     std::vector<LinkRow> links;
   } cases[] = {
-      {"a record count far beyond the records", patched(block + 31, std::string("\xFF\xFF\xFF\x7F", 4)),
+      {"a record count far beyond the records",
+       patched(block + 31, std::string("\xFF\xFF\xFF\x7F", 4)),
        {{win("asm.CATProduct"), kContext, "", 0}, {win("p2.CATPart"), kMML, "Pub1", 1}}},
       {"a header count far beyond the file", patched(header, std::string("\xF0\xFF\xFF\x7F", 4)), {}},
       {"a record length far beyond the file", patched(firstRecord, std::string("\xF0\xFF\xFF\x0F", 4)), {}},

@@ -102,14 +102,13 @@ TEST_F(RQ3CAAToolsOlderLinksTest, LinkedDocumentsGiveTheirNames) {
 TEST_F(RQ3CAAToolsOlderLinksTest, KeysOfTheShapeConnector) {
   const std::string key("\x01\x02\x03\x04\x05", 5), other("\x11\x12\x13\x14\x15", 5);
   RQ3CAAToolsString data =
-      bytes("xxKEY" + std::string("\xD3\xB5", 2) + key + "\xFE" + std::string("\x00\x00", 2) + other + "\xFE" +
-            "CATCatalogManager" + std::string("\xD3\xB5", 2) + "late!" + "\xFE");
+      bytes("xxKEY" + std::string("\xD3\xB5", 2) + key + "\xFE" + std::string("\x00\x00", 2) + other +
+            "\xFE" + "CATCatalogManager" + std::string("\xD3\xB5", 2) + "late!" + "\xFE");
   RQ3CAAToolsStringVector keys = RQ3CAAToolsLinks::findKey(&data, bytes("KEY"));
   EXPECT_EQ(texts(keys), (std::vector<std::string>{key, other}));
   EXPECT_EQ(texts(RQ3CAAToolsLinks::findKey(&data, bytes("NOTHERE"))), std::vector<std::string>());
 
-  const RQ3CAAToolsString connector =
-      bytes("ShapeConnectorAAAA_CntrNameBBBBCATCatalogManagerCCCCInputs");
+  const RQ3CAAToolsString connector = bytes("ShapeConnectorAAAA_CntrNameBBBBCATCatalogManagerCCCCInputs");
   struct Case {
     const char* key;
     int inFile;

@@ -14,7 +14,9 @@ namespace {
 
 const unsigned int kAll = 0xFFFFFFFFu;
 
-RQ3CAAToolsString bytes(const std::string& s) { return RQ3CAAToolsString(s.data(), static_cast<int>(s.size())); }
+RQ3CAAToolsString bytes(const std::string& s) {
+  return RQ3CAAToolsString(s.data(), static_cast<int>(s.size()));
+}
 
 std::string text(const RQ3CAAToolsString& s) {
   std::string out;
@@ -41,14 +43,17 @@ int bruteForward(const std::string& t, const std::string& x, uint64_t from, uint
   return -1;
 }
 
-int bruteBackward(const std::string& t, const std::string& x, uint64_t from, uint64_t lowest, uint64_t stride) {
+int bruteBackward(const std::string& t, const std::string& x, uint64_t from, uint64_t lowest,
+                  uint64_t stride) {
   const int64_t step = static_cast<int64_t>(stride) + 1, m = static_cast<int64_t>(x.size());
   if (t.empty() || m == 0 || m * step > static_cast<int64_t>(t.size())) return -1;
-  for (int64_t e = from >= t.size() ? static_cast<int64_t>(t.size()) - 1 : static_cast<int64_t>(from);; e -= step) {
+  for (int64_t e = from >= t.size() ? static_cast<int64_t>(t.size()) - 1 : static_cast<int64_t>(from);;
+       e -= step) {
     const int64_t w = e - (m - 1) * step;
     if (w < 0 || w < static_cast<int64_t>(lowest)) return -1;
     bool all = true;
-    for (int64_t j = 0; j < m && all; ++j) all = t[static_cast<size_t>(w + j * step)] == x[static_cast<size_t>(j)];
+    for (int64_t j = 0; j < m && all; ++j)
+      all = t[static_cast<size_t>(w + j * step)] == x[static_cast<size_t>(j)];
     if (all) return static_cast<int>(w);
   }
 }
@@ -183,12 +188,11 @@ TEST(RQ3CAAToolsStringTest, SubStringReplaceAllAndCommonPrefix) {
     std::string expected;
   } cuts[] = {
       {"abcde", 0, 4, 1, "ac"},  // a last partial step takes nothing
-      {"abcde", 3, 2, 0, ""},
-      {"abcde", 0, kAll, 0, "abcde"},
-      {"abcde", 5, kAll, 0, ""},
-      {"abcdefg", 1, 100, 2, "be"},
+      {"abcde", 3, 2, 0, ""},    {"abcde", 0, kAll, 0, "abcde"},
+      {"abcde", 5, kAll, 0, ""}, {"abcdefg", 1, 100, 2, "be"},
   };
-  for (const Cut& c : cuts) EXPECT_EQ(owned(bytes(c.text).subString(c.from, c.to, c.stride)), c.expected) << c.text;
+  for (const Cut& c : cuts)
+    EXPECT_EQ(owned(bytes(c.text).subString(c.from, c.to, c.stride)), c.expected) << c.text;
 
   struct Replace {
     std::string text, pattern, replacement, expected;
@@ -197,7 +201,10 @@ TEST(RQ3CAAToolsStringTest, SubStringReplaceAllAndCommonPrefix) {
       {"xaxbx", "x", "", "ab"},
       {"abc", "", "z", "abc"},
       {"abc", "q", "z", "abc"},
-      {std::string("\x3B\x01" "a\x3B\x01", 5), std::string("\x3B\x01", 2), "", "a"},
+      {std::string("\x3B\x01"
+                   "a\x3B\x01",
+                   5),
+       std::string("\x3B\x01", 2), "", "a"},
       {"ab", "ab", "longer", "longer"},
   };
   for (const Replace& r : replaces) {

@@ -23,7 +23,8 @@ const int kLineSize = 512;
 const int kEmptySlots = 100;
 const CATUnicodeString kTextClass("CATUnicodeString");
 const char* const kElementMapName = "p_list_balises";
-const char* const kValueKeys[] = {"Parent_ItemRev_UID", "File_Name", "ItemRev_UID", "Occ_UID", "Mask", "Load_Flag"};
+const char* const kValueKeys[] = {"Parent_ItemRev_UID", "File_Name", "ItemRev_UID", "Occ_UID", "Mask",
+                                  "Load_Flag"};
 
 // The element maps go with the table at process end.
 struct TableRelease {
@@ -44,13 +45,16 @@ bool readLine(FILE* file, char* line) {
   return !(line[0] == 0 && std::feof(file));
 }
 
-bool equals(const char* line, const CATUnicodeString& text) { return std::strcmp(line, text.CastToCharPtr()) == 0; }
+bool equals(const char* line, const CATUnicodeString& text) {
+  return std::strcmp(line, text.CastToCharPtr()) == 0;
+}
 
 CATUnicodeString openTag(const CATUnicodeString& name) { return CATUnicodeString("<") + name + ">"; }
 CATUnicodeString closeTag(const CATUnicodeString& name) { return CATUnicodeString("</") + name + ">"; }
 
 std::string removeAll(std::string text, const std::string& what) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+    text.erase(at, what.size());
   return text;
 }
 
@@ -112,7 +116,9 @@ void RQ3CAAToolsDesc::deleteDescTab() {
   _desc_tab.reset(kEmptySlots);
 }
 
-void RQ3CAAToolsDesc::getDescTab(RQ3CAAToolsVector<TYPMapCATUnicodeStringPVoid*>& table) { table = _desc_tab; }
+void RQ3CAAToolsDesc::getDescTab(RQ3CAAToolsVector<TYPMapCATUnicodeStringPVoid*>& table) {
+  table = _desc_tab;
+}
 
 unsigned char RQ3CAAToolsDesc::getNodeName(FILE* file, long long start, long long& position_, char* name) {
   char line[kLineSize];
@@ -154,11 +160,11 @@ EnumDocumentType RQ3CAAToolsDesc::getDocumentTypeFromBalise(const CATUnicodeStri
   static const struct {
     const char* tag;
     EnumDocumentType type;
-  } types[] = {{"CATProduct", DOCUMENT_TYPE_CATPRODUCT},   {"CATPart", DOCUMENT_TYPE_CATPART},
-               {"CATDrawing", DOCUMENT_TYPE_CATDRAWING},   {"CATAnalysis", DOCUMENT_TYPE_CATANALYSIS},
-               {"CATProcess", DOCUMENT_TYPE_CATPROCESS},   {"DesignTable", DOCUMENT_TYPE_DESIGNTABLE},
-               {"xls", DOCUMENT_TYPE_DESIGNTABLE},         {"txt", DOCUMENT_TYPE_DESIGNTABLE},
-               {"xlsx", DOCUMENT_TYPE_DESIGNTABLE},        {"xlsm", DOCUMENT_TYPE_DESIGNTABLE}};
+  } types[] = {{"CATProduct", DOCUMENT_TYPE_CATPRODUCT}, {"CATPart", DOCUMENT_TYPE_CATPART},
+               {"CATDrawing", DOCUMENT_TYPE_CATDRAWING}, {"CATAnalysis", DOCUMENT_TYPE_CATANALYSIS},
+               {"CATProcess", DOCUMENT_TYPE_CATPROCESS}, {"DesignTable", DOCUMENT_TYPE_DESIGNTABLE},
+               {"xls", DOCUMENT_TYPE_DESIGNTABLE},       {"txt", DOCUMENT_TYPE_DESIGNTABLE},
+               {"xlsx", DOCUMENT_TYPE_DESIGNTABLE},      {"xlsm", DOCUMENT_TYPE_DESIGNTABLE}};
   for (const auto& t : types)
     if (tag == t.tag) return t.type;
   return DOCUMENT_TYPE_NONE;
@@ -240,7 +246,8 @@ HRESULT RQ3CAAToolsDesc::readDescForLoad(const CATUnicodeString& fileName) {
   UTILFile::readLine(line, file);
   UTILFile::readLine(line, file);
   if (std::strcmp(line, "<DESCFILE>") != 0) {
-    journal()->writeMsg("Error while reading desc.xml file %s. Balise DESC_FILE not found", fileName.CastToCharPtr());
+    journal()->writeMsg("Error while reading desc.xml file %s. Balise DESC_FILE not found",
+                        fileName.CastToCharPtr());
     std::fclose(file);
     return E_FAIL;
   }
@@ -262,7 +269,8 @@ HRESULT RQ3CAAToolsDesc::readDescForLoad(const CATUnicodeString& fileName) {
     const bool ended = std::feof(file) != 0;
     if (!ended) getNodeName(file, 0, at, name);
     const EnumDocumentType type = ended ? DOCUMENT_TYPE_NONE : getDocumentTypeFromBalise(name);
-    if (!ended && (type == DOCUMENT_TYPE_CATPRODUCT || type == DOCUMENT_TYPE_CATPART || type == DOCUMENT_TYPE_NONE)) {
+    if (!ended &&
+        (type == DOCUMENT_TYPE_CATPRODUCT || type == DOCUMENT_TYPE_CATPART || type == DOCUMENT_TYPE_NONE)) {
       char child[kLineSize];
       getNodeName(file, 0, at, child);
       if (std::strcmp(child, "Item_Info") == 0) {
@@ -273,8 +281,8 @@ HRESULT RQ3CAAToolsDesc::readDescForLoad(const CATUnicodeString& fileName) {
     }
     // A count beyond the elements in the file must not go on past its end.
     if (ended || !searchClosingNode(file, name, 0, at)) {
-      journal()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read", fileName.CastToCharPtr(), i,
-                          elements);
+      journal()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read",
+                          fileName.CastToCharPtr(), i, elements);
       rc = E_FAIL;
       break;
     }
@@ -292,7 +300,8 @@ unsigned char RQ3CAAToolsDesc::searchOccurrenceInDesc(const CATUnicodeString& oc
   journal()->writeMsg("parent_item_rev_UID=[%s]", parentRevision.CastToCharPtr());
   for (int i = parentIndex + 1; i < _desc_tab.size(); ++i) {
     TYPMapCATUnicodeStringPVoid* element = _desc_tab[i];
-    if (valueOf(element, "Occ_UID") == occurrenceId && valueOf(element, "Parent_ItemRev_UID") == parentRevision) {
+    if (valueOf(element, "Occ_UID") == occurrenceId &&
+        valueOf(element, "Parent_ItemRev_UID") == parentRevision) {
       index = i;
       journal()->writeMsg("element found at indice %d", i);
       return 1;
@@ -340,7 +349,8 @@ HRESULT RQ3CAAToolsDesc::searchRootInDesc(CATIProduct* rootProduct, int& index) 
   }
   journal()->writeMsg("document_full_name=%s", documentName.CastToCharPtr());
   const bool documentHasSeparator = hasSeparator(documentName);
-  const bool typedPartNumbers = !documentHasSeparator && ENVManager::getInstance()->get_catia_pn_manual_input();
+  const bool typedPartNumbers =
+      !documentHasSeparator && ENVManager::getInstance()->get_catia_pn_manual_input();
   for (int i = 0; i < _desc_tab.size(); ++i) {
     TYPMapCATUnicodeStringPVoid* element = _desc_tab[i];
     bool hasFile = false;
@@ -349,7 +359,8 @@ HRESULT RQ3CAAToolsDesc::searchRootInDesc(CATIProduct* rootProduct, int& index) 
     journal()->writeMsg("tmp_value=[%s]", file.CastToCharPtr());
     bool match;
     if (!documentHasSeparator)
-      match = !typedPartNumbers && (file == documentName || (hasSeparator(file) && namePart(file) == documentName));
+      match = !typedPartNumbers &&
+              (file == documentName || (hasSeparator(file) && namePart(file) == documentName));
     else
       match = file == documentName || (!hasSeparator(file) && file == namePart(documentName));
     if (match) {

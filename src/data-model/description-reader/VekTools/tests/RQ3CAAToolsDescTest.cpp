@@ -36,8 +36,15 @@ std::vector<std::string> element(const std::string& type,
 }
 
 std::vector<std::string> description(int count, const std::vector<std::vector<std::string>>& elements) {
-  std::vector<std::string> out{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<DESCFILE>", "<NBElements>",
-                               std::to_string(count), "</NBElements>", "<Options>", "<Mode>", "load", "</Mode>",
+  std::vector<std::string> out{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+                               "<DESCFILE>",
+                               "<NBElements>",
+                               std::to_string(count),
+                               "</NBElements>",
+                               "<Options>",
+                               "<Mode>",
+                               "load",
+                               "</Mode>",
                                "</Options>"};
   for (const auto& e : elements) out.insert(out.end(), e.begin(), e.end());
   out.push_back("</DESCFILE>");
@@ -72,8 +79,8 @@ class RQ3CAAToolsDescTest : public ToolsTestWorld {
     std::vector<std::string> out;
     for (int i = 0; i < tab.size(); ++i) {
       std::string text;
-      for (const char* key :
-           {"Parent_ItemRev_UID", "File_Name", "ItemRev_UID", "Occ_UID", "Mask", "Load_Flag", "secondaries"}) {
+      for (const char* key : {"Parent_ItemRev_UID", "File_Name", "ItemRev_UID", "Occ_UID", "Mask",
+                              "Load_Flag", "secondaries"}) {
         auto* value = static_cast<CATUnicodeString*>(tab[i]->find(key, ""));
         if (value) text += std::string(text.empty() ? "" : " ") + key + "=" + value->ConvertToUTF8();
       }
@@ -97,7 +104,8 @@ class RQ3CAAToolsDescTest : public ToolsTestWorld {
 
 TEST_F(RQ3CAAToolsDescTest, LinePrimitives) {
   char name[512];
-  onFile(lines({"</CATPart>"}), [&](FILE* f, long long& at) { RQ3CAAToolsDesc::getNodeName(f, 0, at, name); });
+  onFile(lines({"</CATPart>"}),
+         [&](FILE* f, long long& at) { RQ3CAAToolsDesc::getNodeName(f, 0, at, name); });
   EXPECT_STREQ(name, "CATPart");
   onFile(lines({"<a<b>c>"}), [&](FILE* f, long long& at) { RQ3CAAToolsDesc::getNodeName(f, 0, at, name); });
   EXPECT_STREQ(name, "abc");
@@ -125,10 +133,12 @@ TEST_F(RQ3CAAToolsDescTest, LinePrimitives) {
   // Positions: after the line that closes, and a start above 0 is sought first.
   const std::string text = "<a>\n<b>\n</b>\n</a>\n";
   unsigned char found = 0;
-  EXPECT_EQ(onFile(text, [&](FILE* f, long long& at) { found = RQ3CAAToolsDesc::searchClosingNode(f, "b", 0, at); }),
+  EXPECT_EQ(onFile(text, [&](FILE* f,
+                             long long& at) { found = RQ3CAAToolsDesc::searchClosingNode(f, "b", 0, at); }),
             13);
   EXPECT_TRUE(found);
-  EXPECT_EQ(onFile(text, [&](FILE* f, long long& at) { found = RQ3CAAToolsDesc::searchClosingNode(f, "b", 13, at); }),
+  EXPECT_EQ(onFile(text, [&](FILE* f,
+                             long long& at) { found = RQ3CAAToolsDesc::searchClosingNode(f, "b", 13, at); }),
             18);
   EXPECT_FALSE(found);  // the end of the file came first
   onFile(text, [&](FILE* f, long long& at) { RQ3CAAToolsDesc::getNodeName(f, 4, at, name); });
@@ -137,32 +147,34 @@ TEST_F(RQ3CAAToolsDescTest, LinePrimitives) {
   struct Type {
     const char* tag;
     int type;
-  } types[] = {{"CATProduct", 1}, {"CATPart", 2}, {"CATDrawing", 3}, {"CATProcess", 4}, {"CATAnalysis", 5},
+  } types[] = {{"CATProduct", 1},  {"CATPart", 2},   {"CATDrawing", 3}, {"CATProcess", 4}, {"CATAnalysis", 5},
                {"DesignTable", 7}, {"xls", 7},       {"txt", 7},        {"xlsx", 7},       {"xlsm", 7},
                {"XLSM", -1},       {"CATPart ", -1}, {"", -1}};
   for (const Type& t : types) EXPECT_EQ(RQ3CAAToolsDesc::getDocumentTypeFromBalise(t.tag), t.type) << t.tag;
 }
 
 TEST_F(RQ3CAAToolsDescTest, ReadsALoadDescription) {
-  std::vector<std::string> part = element("CATPart", {{"Parent_ItemRev_UID", "R1"},
-                                                      {"File_Name", "p1.CATPart"},
-                                                      {"ItemRev_UID", "R2"},
-                                                      {"Occ_UID", "O2"},
-                                                      {"Load_Flag", "1"},
-                                                      {"Occ_UID", "second value"}},
+  std::vector<std::string> part = element("CATPart",
+                                          {{"Parent_ItemRev_UID", "R1"},
+                                           {"File_Name", "p1.CATPart"},
+                                           {"ItemRev_UID", "R2"},
+                                           {"Occ_UID", "O2"},
+                                           {"Load_Flag", "1"},
+                                           {"Occ_UID", "second value"}},
                                           secondaries(2, 2));
-  const std::string file =
-      write("desc.xml", lines(description(
-                            6, {element("CATProduct", {{"Parent_ItemRev_UID", "ERROR"},
-                                                       {"File_Name", "asm.CATProduct"},
-                                                       {"ItemRev_UID", "R1"},
-                                                       {"Occ_UID", "O1"},
-                                                       {"Mask", "0"},
-                                                       {"Unknown", "ignored"}}),
-                                part, element("CATDrawing", {{"File_Name", "d.CATDrawing"}}),
-                                {"<CATPart>", "<Other_Info>", "</Other_Info>", "</CATPart>"},
-                                element("CATProduct", {{"Parent_ItemRev_UID", "R0"}, {"ItemRev_UID", "R1"}}),
-                                element("Unknown", {{"Parent_ItemRev_UID", "R1"}, {"Occ_UID", "O3"}})})));
+  const std::string file = write(
+      "desc.xml",
+      lines(description(6, {element("CATProduct", {{"Parent_ItemRev_UID", "ERROR"},
+                                                   {"File_Name", "asm.CATProduct"},
+                                                   {"ItemRev_UID", "R1"},
+                                                   {"Occ_UID", "O1"},
+                                                   {"Mask", "0"},
+                                                   {"Unknown", "ignored"}}),
+                            part,
+                            element("CATDrawing", {{"File_Name", "d.CATDrawing"}}),
+                            {"<CATPart>", "<Other_Info>", "</Other_Info>", "</CATPart>"},
+                            element("CATProduct", {{"Parent_ItemRev_UID", "R0"}, {"ItemRev_UID", "R1"}}),
+                            element("Unknown", {{"Parent_ItemRev_UID", "R1"}, {"Occ_UID", "O3"}})})));
   RQ3CAAToolsDesc* desc = RQ3CAAToolsDesc::createInstance();
   EXPECT_EQ(RQ3CAAToolsDesc::readDescForLoad(file.c_str()), S_OK);
   // No map for a drawing, nor for a part whose first child is not "Item_Info".
@@ -203,21 +215,26 @@ TEST_F(RQ3CAAToolsDescTest, DescriptionsThatCannotBeRead) {
   EXPECT_NE(systemLog().find(record("RQ3CAAToolsDesc::readDescForLoad", 2202, "Cannot open : p_file")),
             std::string::npos);
 
-  const std::string wrong = write("wrong.xml", lines({"<?xml?>", "<OTHERFILE>", "<NBElements>", "1", "</NBElements>"}));
+  const std::string wrong =
+      write("wrong.xml", lines({"<?xml?>", "<OTHERFILE>", "<NBElements>", "1", "</NBElements>"}));
   EXPECT_EQ(RQ3CAAToolsDesc::readDescForLoad(wrong.c_str()), E_FAIL);
   EXPECT_NE(xmlJournal().find("Error while reading desc.xml file " + wrong + ". Balise DESC_FILE not found"),
             std::string::npos);
-  EXPECT_EQ(RQ3CAAToolsDesc::readDescForLoad(write("nocount.xml", lines({"<?xml?>", "<DESCFILE>", "<Count>"})).c_str()),
+  EXPECT_EQ(RQ3CAAToolsDesc::readDescForLoad(
+                write("nocount.xml", lines({"<?xml?>", "<DESCFILE>", "<Count>"})).c_str()),
             E_FAIL);
   EXPECT_NE(xmlJournal().find("Cannot read NBElements balise"), std::string::npos);
 }
 
 TEST_F(RQ3CAAToolsDescTest, ATruncatedDescriptionEndsAtTheEndOfTheFile) {
-  const std::vector<std::string> first = element("CATProduct", {{"Parent_ItemRev_UID", "ERROR"}, {"ItemRev_UID", "R1"}});
-  const std::vector<std::string> second = element("CATPart", {{"Parent_ItemRev_UID", "R1"}, {"Occ_UID", "O2"}});
+  const std::vector<std::string> first =
+      element("CATProduct", {{"Parent_ItemRev_UID", "ERROR"}, {"ItemRev_UID", "R1"}});
+  const std::vector<std::string> second =
+      element("CATPart", {{"Parent_ItemRev_UID", "R1"}, {"Occ_UID", "O2"}});
   std::vector<std::string> cut = description(2, {first, second});
   cut.resize(cut.size() - 6);  // the file ends inside the second element
-  std::vector<std::string> manySecondaries = element("CATPart", {{"Occ_UID", "O9"}}, secondaries(1000000000, 1));
+  std::vector<std::string> manySecondaries =
+      element("CATPart", {{"Occ_UID", "O9"}}, secondaries(1000000000, 1));
   manySecondaries.resize(manySecondaries.size() - 3);
   struct Case {
     const char* what;
@@ -225,18 +242,25 @@ TEST_F(RQ3CAAToolsDescTest, ATruncatedDescriptionEndsAtTheEndOfTheFile) {
     std::vector<std::string> table;
     std::string message;
   } cases[] = {
-      {"a count above the elements", description(2000000000, {first}), {"Parent_ItemRev_UID=ERROR ItemRev_UID=R1"},
+      {"a count above the elements",
+       description(2000000000, {first}),
+       {"Parent_ItemRev_UID=ERROR ItemRev_UID=R1"},
        "1 of 2000000000 elements read"},
-      {"an element cut off", cut, {"Parent_ItemRev_UID=ERROR ItemRev_UID=R1", "Parent_ItemRev_UID=R1"},
+      {"an element cut off",
+       cut,
+       {"Parent_ItemRev_UID=ERROR ItemRev_UID=R1", "Parent_ItemRev_UID=R1"},
        "1 of 2 elements read"},
-      {"a count of secondaries above the secondaries", description(1, {manySecondaries}),
-       {"Occ_UID=O9 secondaries=s0a!s0b"}, "0 of 1 elements read"},
+      {"a count of secondaries above the secondaries",
+       description(1, {manySecondaries}),
+       {"Occ_UID=O9 secondaries=s0a!s0b"},
+       "0 of 1 elements read"},
   };
   for (const Case& c : cases) {
     std::string file = write("cut.xml", lines(c.lines));
     EXPECT_EQ(RQ3CAAToolsDesc::readDescForLoad(file.c_str()), E_FAIL) << c.what;
     EXPECT_EQ(table(), c.table) << c.what;
-    EXPECT_NE(xmlJournal().find("Unexpected end of desc.xml file " + file + ": " + c.message), std::string::npos)
+    EXPECT_NE(xmlJournal().find("Unexpected end of desc.xml file " + file + ": " + c.message),
+              std::string::npos)
         << c.what;
   }
 }
@@ -261,14 +285,15 @@ TEST_F(RQ3CAAToolsDescTest, FindsTheRootOfTheLoadedProduct) {
         element("CATProduct", {{"Parent_ItemRev_UID", "ERROR"}}),
         element("CATProduct", {{"Parent_ItemRev_UID", "ERROR"}, {"File_Name", cad() + "/asm.CATProduct"}})},
        3},
-      {{element("CATProduct", {{"Parent_ItemRev_UID", "ERROR"}, {"File_Name", "elsewhere/asm.CATProduct"}})}, -1},
+      {{element("CATProduct", {{"Parent_ItemRev_UID", "ERROR"}, {"File_Name", "elsewhere/asm.CATProduct"}})},
+       -1},
   };
   RQ3CAAToolsDesc* desc = RQ3CAAToolsDesc::createInstance();
   for (const Case& c : cases) {
-    ASSERT_EQ(RQ3CAAToolsDesc::readDescForLoad(write("desc.xml", lines(description(
-                                                                     static_cast<int>(c.elements.size()), c.elements)))
-                                                   .c_str()),
-              S_OK);
+    ASSERT_EQ(
+        RQ3CAAToolsDesc::readDescForLoad(
+            write("desc.xml", lines(description(static_cast<int>(c.elements.size()), c.elements))).c_str()),
+        S_OK);
     int index = -7;
     EXPECT_EQ(desc->searchRootInDesc(root, index), S_OK);
     EXPECT_EQ(index, c.index);

@@ -21,15 +21,15 @@ RQ3CAAToolsString* RQ3CAAToolsCommon::readBinaryFile(CATUnicodeString path) {
   long long end = -1;
   if (fseeko(file, 0, SEEK_END) == 0) end = ftello(file);
   if (end < 1 || end > INT32_MAX || fseeko(file, 0, SEEK_SET) != 0) {
-    JNLManager::getInstance()->writeMsg("Error while reading (ftell is failed) [%s]. readBinaryFile return NULL.",
-                                        name);
+    JNLManager::getInstance()->writeMsg(
+        "Error while reading (ftell is failed) [%s]. readBinaryFile return NULL.", name);
   } else {
     const size_t length = static_cast<size_t>(end);
     char* buffer = new char[length + 1];
     buffer[length] = 0;
     if (std::fread(buffer, 1, length, file) != length) {
-      JNLManager::getInstance()->writeMsg("Error while reading [%s] (fread is failed). readBinaryFile return NULL.",
-                                          name);
+      JNLManager::getInstance()->writeMsg(
+          "Error while reading [%s] (fread is failed). readBinaryFile return NULL.", name);
       delete[] buffer;
     } else {
       data = new RQ3CAAToolsString(static_cast<int>(length), buffer);

@@ -19,10 +19,12 @@ const CATUnicodeString kOnlyAssembly("MMLASSY");
 
 }  // namespace
 
-int RQ3CAAToolsLinks::searchLinks(CATUnicodeString path, CATUnicodeString linkType, CATUnicodeString directory,
-                                  double& count, CATListValCATUnicodeString& fileNames,
-                                  CATListValCATUnicodeString& types, CATListValCATUnicodeString& references,
-                                  CATListValCATUnicodeString& reserved1, CATListValCATUnicodeString& reserved2,
+int RQ3CAAToolsLinks::searchLinks(CATUnicodeString path, CATUnicodeString linkType,
+                                  CATUnicodeString directory, double& count,
+                                  CATListValCATUnicodeString& fileNames, CATListValCATUnicodeString& types,
+                                  CATListValCATUnicodeString& references,
+                                  CATListValCATUnicodeString& reserved1,
+                                  CATListValCATUnicodeString& reserved2,
                                   RQ3CAAToolsVector<unsigned char>& tagFound, unsigned char& incomplete) {
   rq3tools::Trace trace(_CteCLASS_NAME, "searchLinks");
   count = 0;
@@ -97,7 +99,8 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getLinks(RQ3CAAToolsString* data, CATUni
 
   RQ3CAAToolsStringVector genericLocateParts, contextProducts, catiaParts, partTags;
   if (block != kNone)
-    getLinkedDocName(data, to, documentPath, directory, genericLocateParts, contextProducts, catiaParts, partTags);
+    getLinkedDocName(data, to, documentPath, directory, genericLocateParts, contextProducts, catiaParts,
+                     partTags);
 
   if (!multiModelOnly) {
     for (int i = 0; i < contextProducts.size(); ++i)
@@ -114,7 +117,8 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getLinks(RQ3CAAToolsString* data, CATUni
                                      tagFoundParts);
     if (!multiModelOnly)
       for (int i = 0; i < unpublishedImports.size(); ++i)
-        links.add(RQ3CAAToolsLink(toText(unpublishedImports[i]), _CteMML_ASSY_IMPORT_NOT_PUB, CATUnicodeString(), 0));
+        links.add(RQ3CAAToolsLink(toText(unpublishedImports[i]), _CteMML_ASSY_IMPORT_NOT_PUB,
+                                  CATUnicodeString(), 0));
   }
 
   if (!assemblyOnly && genericLocateParts.size() + tagFoundParts.size() > 0) {
@@ -135,7 +139,8 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getLinks(RQ3CAAToolsString* data, CATUni
   return links;
 }
 
-RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLDrawingLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLDrawingLinks(RQ3CAAToolsString* data,
+                                                           RQ3CAAToolsString* documentPath,
                                                            CATUnicodeString directory) {
   RQ3CAAToolsLinkVector links;
   if (!data) return links;
@@ -156,8 +161,8 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLDrawingLinks(RQ3CAAToolsString* da
   for (Pos c = text.findPlain(catia, 0); c != kNone; c = text.findPlain(catia, c + 5)) {
     const Pos d = text.findPlain(docId, c), f = text.findPlain(file, c);
     const Pos r = text.findPlain(product, c), t = text.findPlain(part, c);
-    if (d == kNone || f == kNone || (r == kNone && t == kNone) || d >= f || (f >= t && f >= r) || d > c + 10 ||
-        f > c + 19)
+    if (d == kNone || f == kNone || (r == kNone && t == kNone) || d >= f || (f >= t && f >= r) ||
+        d > c + 10 || f > c + 19)
       continue;
     RQ3CAAToolsString name;
     if (t == c + 24) {
@@ -174,7 +179,8 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLDrawingLinks(RQ3CAAToolsString* da
     RQ3CAAToolsString* resolved = realLinkedDocPath(data, documentPath, &name, directory);
     const CATUnicodeString fileName = toText(*resolved);
     delete resolved;
-    if (!containsFile(links, fileName)) links.add(RQ3CAAToolsLink(fileName, kDrawingScan, CATUnicodeString(), 0));
+    if (!containsFile(links, fileName))
+      links.add(RQ3CAAToolsLink(fileName, kDrawingScan, CATUnicodeString(), 0));
   }
   return links;
 }

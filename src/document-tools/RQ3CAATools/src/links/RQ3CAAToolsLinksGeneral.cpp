@@ -62,7 +62,8 @@ Regions importRegion(const Bytes& bytes, int release, Pos a, Pos p) {
 // The length of a name or reference that stands at t, as the file gives it: a
 // 4-byte count at t - 4 when the byte at t - 5 is 0, else the byte at t - 1.
 int64_t storedLength(const Bytes& bytes, Pos t, int countAdjust, int byteAdjust) {
-  if (bytes.byte(t - 5) == 0) return static_cast<int64_t>(bytes.getInt(t - 4, 4, bytes.isLittleEndian(t - 4))) + countAdjust;
+  if (bytes.byte(t - 5) == 0)
+    return static_cast<int64_t>(bytes.getInt(t - 4, 4, bytes.isLittleEndian(t - 4))) + countAdjust;
   return static_cast<int64_t>(bytes.byte(t - 1)) + byteAdjust;
 }
 
@@ -74,9 +75,11 @@ bool hasTwoZeros(const RQ3CAAToolsString& tag) {
 
 }  // namespace
 
-int RQ3CAAToolsLinks::getLinkedDocName(RQ3CAAToolsString* data, int blockPosition, RQ3CAAToolsString* documentPath,
-                                       CATUnicodeString directory, RQ3CAAToolsStringVector& genericLocateParts,
-                                       RQ3CAAToolsStringVector& contextProducts, RQ3CAAToolsStringVector& catiaParts,
+int RQ3CAAToolsLinks::getLinkedDocName(RQ3CAAToolsString* data, int blockPosition,
+                                       RQ3CAAToolsString* documentPath, CATUnicodeString directory,
+                                       RQ3CAAToolsStringVector& genericLocateParts,
+                                       RQ3CAAToolsStringVector& contextProducts,
+                                       RQ3CAAToolsStringVector& catiaParts,
                                        RQ3CAAToolsStringVector& partTags) {
   if (!data || blockPosition < 0) return 0;
   RQ3CAAToolsString noPath;
@@ -114,7 +117,8 @@ int RQ3CAAToolsLinks::getLinkedDocName(RQ3CAAToolsString* data, int blockPositio
       return out;
     };
     if (bytes.standsAt(k.genericLocate, e + 27, kThreeByte)) {
-      if (bytes.standsAt(k.file, e + 108, kThreeByte) && bytes.standsAt(k.catPart, e + 123, kThreeByte) && names)
+      if (bytes.standsAt(k.file, e + 108, kThreeByte) && bytes.standsAt(k.catPart, e + 123, kThreeByte) &&
+          names)
         genericLocateParts.add(resolvedName(e + 150));
     } else if (bytes.standsAt(k.catia, e + 75, kThreeByte) && bytes.standsAt(k.file, e + 132, kThreeByte)) {
       if (bytes.standsAt(k.catProduct, e + 147, kThreeByte) && names) {
@@ -234,7 +238,8 @@ void matchBefore17(const Bytes& linked, const RQ3CAAToolsString& file, RQ3CAAToo
   const Pos m = linked.find(k.mechanicalPart, 0);
   const Pos s = m == kNone ? linked.find(k.shapes, 0) : linked.find(k.shapes, 0, m - 1);
   const Pos c = s == kNone ? kNone : linked.find(k.catalogManager, s + 7, m);
-  const Pos f = m == kNone ? linked.find(k.externalSpecification, 0) : linked.find(k.externalSpecification, 0, m - 1);
+  const Pos f =
+      m == kNone ? linked.find(k.externalSpecification, 0) : linked.find(k.externalSpecification, 0, m - 1);
   const Pos d = m == kNone ? kNone : linked.find(k.dassault, m + 24);
   for (int j = 0; j < tags.size(); ++j) {
     if (matched[j]) continue;
@@ -299,9 +304,9 @@ int shapeKeyIndex(const Bytes& linked, Pos s, Pos c, Pos t) {
 }
 
 // The matching of the tags in one linked part of release 17 or later.
-void matchFrom17(const Bytes& linked, int release, const RQ3CAAToolsString& file, RQ3CAAToolsStringVector& tags,
-                 RQ3CAAToolsStringVector& inputs, std::vector<bool>& matched, bool& fileMatched,
-                 RQ3CAAToolsLinkVector& links) {
+void matchFrom17(const Bytes& linked, int release, const RQ3CAAToolsString& file,
+                 RQ3CAAToolsStringVector& tags, RQ3CAAToolsStringVector& inputs, std::vector<bool>& matched,
+                 bool& fileMatched, RQ3CAAToolsLinkVector& links) {
   const Patterns& k = patterns();
   const Pos a = linked.find(k.appliCont, 0);
   const Pos s = linked.find(k.shapes, a);
@@ -315,7 +320,8 @@ void matchFrom17(const Bytes& linked, int release, const RQ3CAAToolsString& file
 
   if (tags.size() == inputs.size()) {
     for (int j = 0; j < tags.size(); ++j)
-      if (!matched[j] && (linked.findPlain(tags[j], a, s) != kNone || linked.findPlain(tags[j], s, m) != kNone))
+      if (!matched[j] &&
+          (linked.findPlain(tags[j], a, s) != kNone || linked.findPlain(tags[j], s, m) != kNone))
         mark(j, inputs[j]);
     return;
   }

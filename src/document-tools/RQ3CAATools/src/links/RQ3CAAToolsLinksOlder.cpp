@@ -15,7 +15,8 @@ namespace {
 struct Words {
   RQ3CAAToolsString property = bytesOf("CATDocumentProperty"), endOfBlock = bytesOf("FINJPL");
   RQ3CAAToolsString pair = bytesOf(std::string("\x3B\x01", 2));
-  RQ3CAAToolsString genericLocate = bytesOf("GenericLocate"), catia = bytesOf("CATIA"), docId = bytesOf("DocId");
+  RQ3CAAToolsString genericLocate = bytesOf("GenericLocate"), catia = bytesOf("CATIA"),
+                    docId = bytesOf("DocId");
   RQ3CAAToolsString file = bytesOf("File"), catPart = bytesOf("CATPart"), catProduct = bytesOf("CATProduct");
   RQ3CAAToolsString partEnd = bytesOf(".CATPart"), productEnd = bytesOf(".CATProduct");
   RQ3CAAToolsString mechanical = bytesOf("MechanicalPartProperties"), dassault = bytesOf("DASSAULT-SYSTEMES");
@@ -26,7 +27,8 @@ struct Words {
   RQ3CAAToolsString publicationInput = bytesOf("InputToDoc:Doc!Publication:");
   RQ3CAAToolsString geometryInput = bytesOf("InputToDoc:Doc!Geometry:");
   RQ3CAAToolsString bang = bytesOf("!"), referenceStart = bytesOf("..!");
-  RQ3CAAToolsString shapeGeometry = bytesOf("Shape!Geometry:"), shapeParameters = bytesOf("Shape!Parameters:");
+  RQ3CAAToolsString shapeGeometry = bytesOf("Shape!Geometry:"),
+                    shapeParameters = bytesOf("Shape!Parameters:");
   RQ3CAAToolsString inputTag = bytesOf("\xE8\xE0\x1C\x01\x83\x81\x80");
   RQ3CAAToolsString r12Tag = bytesOf("\xE8\xC0\x1C\x01\x80");
   RQ3CAAToolsString importMarker = bytesOf(std::string("\xE8\x00\x12\x01", 4));
@@ -57,7 +59,8 @@ Area area(const Bytes& bytes, const RQ3CAAToolsString& x, const RQ3CAAToolsStrin
 }
 
 bool occursIn(const Bytes& bytes, const RQ3CAAToolsString& what, const Area& where) {
-  return where.found() && where.begin <= where.last() && bytes.findPlain(what, where.begin, where.last()) != kNone;
+  return where.found() && where.begin <= where.last() &&
+         bytes.findPlain(what, where.begin, where.last()) != kNone;
 }
 
 // The property block between "CATDocumentProperty" and "FINJPL" with every 3B 01 removed.
@@ -138,21 +141,24 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getAllLinks(RQ3CAAToolsString* data, RQ3
   return links;
 }
 
-RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLAssyLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLAssyLinks(RQ3CAAToolsString* data,
+                                                        RQ3CAAToolsString* documentPath,
                                                         CATUnicodeString directory) {
   RQ3CAAToolsLinkVector links = getContextLinks(data, documentPath, directory);
   append(links, getImportLinks(data, documentPath, directory));
   return links;
 }
 
-RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinks(RQ3CAAToolsString* data,
+                                                       RQ3CAAToolsString* documentPath,
                                                        CATUnicodeString directory) {
   RQ3CAAToolsLinkVector links = getImportLinksWithoutPub(data, documentPath, directory);
   append(links, getImportLinksWithPub(data));
   return links;
 }
 
-RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getContextLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getContextLinks(RQ3CAAToolsString* data,
+                                                        RQ3CAAToolsString* documentPath,
                                                         CATUnicodeString directory) {
   RQ3CAAToolsLinkVector links;
   if (!data) return links;
@@ -167,7 +173,8 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getContextLinks(RQ3CAAToolsString* data,
       continue;
     const Pos y = bytes.findPlain(w.productEnd, c + 108, block.b, 2);
     if (y == kNone || bytes.zero4(y + 43)) continue;
-    const CATUnicodeString file = toText(resolved(data, documentPath, bytes.cut(c + 108, y + 32, 2), directory));
+    const CATUnicodeString file =
+        toText(resolved(data, documentPath, bytes.cut(c + 108, y + 32, 2), directory));
     if (!containsFile(links, file))
       links.add(RQ3CAAToolsLink(file, _CteMML_ASSY_CONTEXT, CATUnicodeString(), 0));
   }
@@ -267,7 +274,8 @@ int RQ3CAAToolsLinks::getLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToo
       continue;
     const Pos x = t.findPlain(w.partEnd, c + 41);
     if (x == kNone || t.zero4(x + 20)) continue;
-    links.add(RQ3CAAToolsLink(toText(t.cut(c + 41, x + w.partEnd.size() - 1)), _CteMML, CATUnicodeString(), 0));
+    links.add(
+        RQ3CAAToolsLink(toText(t.cut(c + 41, x + w.partEnd.size() - 1)), _CteMML, CATUnicodeString(), 0));
   }
   return 0;
 }
@@ -318,14 +326,16 @@ int RQ3CAAToolsLinks::getTagWithoutPubForMMLLinks(RQ3CAAToolsString* data, RQ3CA
 }
 
 int RQ3CAAToolsLinks::updateLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
-                                                 CATUnicodeString directory, RQ3CAAToolsStringVector publications,
+                                                 CATUnicodeString directory,
+                                                 RQ3CAAToolsStringVector publications,
                                                  RQ3CAAToolsStringVector tags,
                                                  RQ3CAAToolsStringVector geometryTags,
                                                  RQ3CAAToolsLinkVector& links) {
   const Words w;
   const int present = links.size();
   for (int i = 0; i < present; ++i) {
-    const RQ3CAAToolsString path = resolved(data, documentPath, toBytes(links[i].get_linkedFileName()), directory);
+    const RQ3CAAToolsString path =
+        resolved(data, documentPath, toBytes(links[i].get_linkedFileName()), directory);
     // Kept as stored and never read: see isNetworkOrDevicePath.
     if (isNetworkOrDevicePath(path)) continue;
     RQ3CAAToolsString* linkedData = readLinkedFile(path);
@@ -362,7 +372,8 @@ int RQ3CAAToolsLinks::updateLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAA
   return 0;
 }
 
-int RQ3CAAToolsLinks::CATIAV5R11R12_getLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsLinkVector& links,
+int RQ3CAAToolsLinks::CATIAV5R11R12_getLinkedDocForMMLLinks(RQ3CAAToolsString* data,
+                                                            RQ3CAAToolsLinkVector& links,
                                                             RQ3CAAToolsVector<int>& counts) {
   if (!data) return 0;
   const Words w;
@@ -380,7 +391,8 @@ int RQ3CAAToolsLinks::CATIAV5R11R12_getLinkedDocForMMLLinks(RQ3CAAToolsString* d
   return 0;
 }
 
-int RQ3CAAToolsLinks::CATIAV5R11R12_getTagForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsStringVector& tags) {
+int RQ3CAAToolsLinks::CATIAV5R11R12_getTagForMMLLinks(RQ3CAAToolsString* data,
+                                                      RQ3CAAToolsStringVector& tags) {
   if (!data) return 0;
   const Words w;
   const Bytes bytes(*data);
@@ -392,22 +404,21 @@ int RQ3CAAToolsLinks::CATIAV5R11R12_getTagForMMLLinks(RQ3CAAToolsString* data, R
   return 0;
 }
 
-int RQ3CAAToolsLinks::CATIAV5R11R12_getTagR13ForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToolsStringVector& tags) {
+int RQ3CAAToolsLinks::CATIAV5R11R12_getTagR13ForMMLLinks(RQ3CAAToolsString* data,
+                                                         RQ3CAAToolsStringVector& tags) {
   RQ3CAAToolsStringVector publications;
   getPublicationAndTagForMMLLinks(data, publications, tags);
   getTagWithoutPubForMMLLinks(data, tags);
   return 0;
 }
 
-int RQ3CAAToolsLinks::CATIAV5R11R12_updateLinkedDocForMMLLinks(RQ3CAAToolsString* data,
-                                                               RQ3CAAToolsString* documentPath,
-                                                               CATUnicodeString directory,
-                                                               RQ3CAAToolsStringVector tags,
-                                                               RQ3CAAToolsVector<int> counts,
-                                                               RQ3CAAToolsLinkVector& links) {
+int RQ3CAAToolsLinks::CATIAV5R11R12_updateLinkedDocForMMLLinks(
+    RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath, CATUnicodeString directory,
+    RQ3CAAToolsStringVector tags, RQ3CAAToolsVector<int> counts, RQ3CAAToolsLinkVector& links) {
   const int present = links.size();
   for (int i = 0; i < present; ++i) {
-    const RQ3CAAToolsString path = resolved(data, documentPath, toBytes(links[i].get_linkedFileName()), directory);
+    const RQ3CAAToolsString path =
+        resolved(data, documentPath, toBytes(links[i].get_linkedFileName()), directory);
     if (isNetworkOrDevicePath(path)) continue;
     RQ3CAAToolsString* linkedData = readLinkedFile(path);
     if (!linkedData) return 0;

@@ -151,7 +151,9 @@ RQ3CAAToolsString* resolve(const RQ3CAAToolsString* data, const RQ3CAAToolsStrin
     }
   }
   if (!remote && exists(*name)) return copyOf(*name);
-  const RQ3CAAToolsString stored = storedInRecords ? *storedPath : data ? storedPathOf(*data) : RQ3CAAToolsString();
+  const RQ3CAAToolsString stored = storedInRecords ? *storedPath
+                                   : data          ? storedPathOf(*data)
+                                                   : RQ3CAAToolsString();
   RQ3CAAToolsString found;
   if (relocate(*name, stored, document, storedInRecords, found)) return copyOf(found);
   return copyOf(*name);
@@ -159,13 +161,15 @@ RQ3CAAToolsString* resolve(const RQ3CAAToolsString* data, const RQ3CAAToolsStrin
 
 }  // namespace
 
-RQ3CAAToolsString* RQ3CAAToolsLinks::realLinkedDocPath(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+RQ3CAAToolsString* RQ3CAAToolsLinks::realLinkedDocPath(RQ3CAAToolsString* data,
+                                                       RQ3CAAToolsString* documentPath,
                                                        RQ3CAAToolsString* name, CATUnicodeString directory) {
   return resolve(data, nullptr, documentPath, name, directory);
 }
 
 RQ3CAAToolsString* RQ3CAAToolsLinks::realLinkedDocPath_2(RQ3CAAToolsString* storedPath,
-                                                         RQ3CAAToolsString* documentPath, RQ3CAAToolsString* name,
+                                                         RQ3CAAToolsString* documentPath,
+                                                         RQ3CAAToolsString* name,
                                                          CATUnicodeString directory) {
   RQ3CAAToolsString none;
   return resolve(nullptr, storedPath ? storedPath : &none, documentPath, name, directory);

@@ -45,7 +45,9 @@ bool Bytes::isLittleEndian(Pos at) const {
 int Bytes::leadingNumber(const RQ3CAAToolsString& text) {
   const unsigned int n = text.size();
   unsigned int i = 0;
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+  auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  };
   while (i < n && blank(text[i])) ++i;
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -92,7 +94,8 @@ bool Bytes::standsAt(const RQ3CAAToolsString& pattern, Pos at, unsigned int stri
   const Pos step = static_cast<Pos>(stride) + 1;
   if (at < 0 || m == 0 || at + m * step - 1 >= size()) return false;
   for (Pos j = 0; j < m; ++j)
-    if (byte(at + j * step) != static_cast<unsigned char>(pattern[static_cast<unsigned int>(j)])) return false;
+    if (byte(at + j * step) != static_cast<unsigned char>(pattern[static_cast<unsigned int>(j)]))
+      return false;
   return true;
 }
 
@@ -104,7 +107,9 @@ RQ3CAAToolsString Bytes::cut(Pos from, Pos to, unsigned int stride) const {
   return out;
 }
 
-bool Bytes::zero4(Pos at) const { return byte(at) == 0 && byte(at + 1) == 0 && byte(at + 2) == 0 && byte(at + 3) == 0; }
+bool Bytes::zero4(Pos at) const {
+  return byte(at) == 0 && byte(at + 1) == 0 && byte(at + 2) == 0 && byte(at + 3) == 0;
+}
 
 RQ3CAAToolsString toBytes(const CATUnicodeString& text) {
   return RQ3CAAToolsString(text.CastToCharPtr(), text.GetLengthInByte());

@@ -67,7 +67,8 @@ char* RQ3CAAToolsString::get_string() const {
   return out;
 }
 
-RQ3CAAToolsString* RQ3CAAToolsString::subString(unsigned int from, unsigned int to, unsigned int stride) const {
+RQ3CAAToolsString* RQ3CAAToolsString::subString(unsigned int from, unsigned int to,
+                                                unsigned int stride) const {
   auto* out = new RQ3CAAToolsString();
   if (from >= _size || from > to) return out;
   const uint64_t end = to < _size ? static_cast<uint64_t>(to) + 1 : _size;

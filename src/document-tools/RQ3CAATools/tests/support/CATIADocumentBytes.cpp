@@ -62,7 +62,10 @@ std::string windowsPath(const std::string& path) {
 }
 
 Document::Document(const std::string& type, int release)
-    : _type(type), _release(release), _storedPath("C:\\CATIA\\document." + type), _releaseText(std::to_string(release)) {}
+    : _type(type),
+      _release(release),
+      _storedPath("C:\\CATIA\\document." + type),
+      _releaseText(std::to_string(release)) {}
 
 Document Document::part(int release) { return Document("CATPart", release); }
 Document Document::product(int release) { return Document("CATProduct", release); }
@@ -139,7 +142,8 @@ Document& Document::genericLocatePart(const std::string& path, bool namesDocumen
   return *this;
 }
 
-Document& Document::catiaPart(const std::string& path, const std::string& tag, bool namesDocument, int typeShift) {
+Document& Document::catiaPart(const std::string& path, const std::string& tag, bool namesDocument,
+                              int typeShift) {
   if (tag.size() != 8) throw std::invalid_argument("a record tag has 8 bytes");
   _records.push_back({Record::CatiaPart, path, tag, namesDocument, typeShift});
   return *this;
@@ -199,7 +203,8 @@ Document& Document::multiModelLink(const std::string& path, const std::string& p
 Document& Document::multiModelLinkByTag(const std::string& path, const std::string& recordTag,
                                         const std::string& publication, const std::string& tag) {
   if (recordTag.size() != 8) throw std::invalid_argument("a record tag has 8 bytes");
-  if (addRecordOnce(Record::CatiaPart, path, recordTag)) (_release < 17 ? _mechanical : _multiModel) += recordTag + "xx";
+  if (addRecordOnce(Record::CatiaPart, path, recordTag))
+    (_release < 17 ? _mechanical : _multiModel) += recordTag + "xx";
   if (publication.empty())
     geometryInput(tag);
   else
@@ -265,8 +270,8 @@ std::string Document::record(const Record& r) const {
   const std::string tail = byteOf(r.path.size()) + std::string("x") + r.path;
   switch (r.kind) {
     case Record::GenericLocate:
-      text = std::string(7, 'x') + "GenericLocate" + "DocId" + std::string(9, 'x') + "File" + '\x07' + "CATPart" +
-             tail;
+      text = std::string(7, 'x') + "GenericLocate" + "DocId" + std::string(9, 'x') + "File" + '\x07' +
+             "CATPart" + tail;
       break;
     case Record::CatiaPart:
     case Record::CatiaProduct: {
@@ -287,7 +292,8 @@ std::string Document::propertyBlock() const {
   const std::string head = header();
   std::string out = word("CATDocumentProperty") + std::string(12, '\0') +
                     count(static_cast<unsigned int>(_records.size())) + std::string(4, '\0') +
-                    count(static_cast<unsigned int>(head.size() / 3)) + "\x3B\x01" + head + std::string(39, '\0');
+                    count(static_cast<unsigned int>(head.size() / 3)) + "\x3B\x01" + head +
+                    std::string(39, '\0');
   for (const Record& r : _records) out += record(r);
   return out + word("FINJPL");
 }

@@ -59,7 +59,8 @@ class Document {
   Document& bigEndianCounts();
   // The version block as written: texts between the tags; a tag given as an
   // empty text in `omitTags` is left out ("<Version>", "/<Release>", ...).
-  Document& versionTexts(const std::string& version, const std::string& release, const std::string& servicePack);
+  Document& versionTexts(const std::string& version, const std::string& release,
+                         const std::string& servicePack);
   Document& omitTag(const std::string& tag);
   // Leaves a structural word out ("CATSummaryInformation", "AppliCont",
   // "_Shapes", "MechanicalPartProperties", "CATDocumentProperty", ...).
