@@ -66,7 +66,11 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
   if (const CATMetaClass* iface = CATMetaClass::FindInterface(iid)) {
     const std::string name = iface->GetClassName();
     bool refused = false;
-    if (name == "CATIInertia") {
+    if (name == "CATIPrtPart") {
+      // The part feature's own (a test refuses it there): navigating from it walks the part.
+      if (CATModelFeature* f = partFeatureOf(this)) return f->QueryInterface(iid, out);
+      refused = true;
+    } else if (name == "CATIInertia") {
       CATModelFeature* f = partFeatureOf(this);
       refused = !f || !f->hasInertia();
     } else if (name == "CATIElecAttrAccess") {

@@ -28,6 +28,8 @@
 #include "CATIContainer.h"
 #include "CATICustoIconProduct.h"
 #include "CATIDescendants.h"
+#include "CATINavigateObject.h"
+#include "CATIPrtPart.h"
 #include "CATIDesignTable.h"
 #include "CATIDftDocumentServices.h"
 #include "CATIDftFormat.h"
@@ -113,6 +115,8 @@ CATImplementInterface(CATICkeMagnitude, CATBaseUnknown);
 CATImplementInterface(CATICkeUnit, CATBaseUnknown);
 CATImplementInterface(CATICustoIconProduct, CATBaseUnknown);
 CATImplementInterface(CATIDescendants, CATBaseUnknown);
+CATImplementInterface(CATINavigateObject, CATBaseUnknown);
+CATImplementInterface(CATIPrtPart, CATBaseUnknown);
 CATImplementInterface(CATIDftDocumentServices, CATBaseUnknown);
 CATImplementInterface(CATIDftFormat, CATBaseUnknown);
 CATImplementInterface(CATIDftGenView, CATBaseUnknown);

@@ -549,7 +549,7 @@ bool CATModelFeature::answers(const CATMetaClass* iface) const {
   const std::string name = iface->GetClassName();
   const bool part = _role == FeatureRole::Part;
   if (name == "CATIPartRequest" || name == "CATIDescendants" || name == "CATIAPart" || name == "CATIABase" ||
-      name == "CATBaseDispatch")
+      name == "CATBaseDispatch" || name == "CATIPrtPart")
     return part;
   if (name == "CATIMechanicalFeature") return _mechanical;
   if (name == "CATIMechanicalTool") return _role == FeatureRole::Body;
@@ -692,6 +692,22 @@ void CATModelFeature::allDescendants(const char* interfaceName, CATListValCATISp
     }
   };
   walk(this, 0);
+}
+
+CATListValCATUnicodeString* CATModelFeature::GetIdentificators() {
+  if (Faulted("GetIdentificators") || !_document) return nullptr;
+  auto* texts = new CATListValCATUnicodeString;
+  texts->Append(_name);
+  return texts;
+}
+
+CATListValCATBaseUnknown_var* CATModelFeature::GetChildren() {
+  if (Faulted("GetChildren") || !_document) return nullptr;
+  CATListValCATISpecObject_var direct;
+  directDescendants(nullptr, direct);
+  auto* children = new CATListValCATBaseUnknown_var;
+  for (int i = 1; i <= direct.Size(); ++i) children->Append(CATBaseUnknown_var(direct[i].get()));
+  return children;
 }
 
 HRESULT CATModelFeature::GetInertia(double* density, double* mass, double* centre, double* matrix,

@@ -45,6 +45,7 @@
 #include "CATIMaterialSupport.h"
 #include "CATIMechanicalFeature.h"
 #include "CATIMechanicalTool.h"
+#include "CATINavigateObject.h"
 #include "CATIOsmExtension.h"
 #include "CATIParmPublisher.h"
 #include "CATIPartRequest.h"
@@ -52,6 +53,7 @@
 #include "CATIPrintableDrafting.h"
 #include "CATICatalogChapterFactory.h"
 #include "CATIPrtContainer.h"
+#include "CATIPrtPart.h"
 #include "CATIRedrawEvent.h"
 #include "CATISPPProcessContainer.h"
 #include "CATISamAnalysisContainer.h"
@@ -270,6 +272,8 @@ class CATModelFeature : public CATModelObject,
                         public CATIMechanicalTool,
                         public CATIPartRequest,
                         public catmodel::impl::CATModelDescendants,
+                        public CATINavigateObject,
+                        public CATIPrtPart,
                         public CATIInertia,
                         public CATIMaterialSupport,
                         public CATIMaterialFeature,
@@ -317,6 +321,9 @@ class CATModelFeature : public CATModelObject,
   // CATIDescendants
   void directDescendants(const char* interfaceName, CATListValCATISpecObject_var& children) override;
   void allDescendants(const char* interfaceName, CATListValCATISpecObject_var& children) override;
+  // CATINavigateObject
+  CATListValCATUnicodeString* GetIdentificators() override;
+  CATListValCATBaseUnknown_var* GetChildren() override;
   // CATIParmPublisher
   using catmodel::impl::CATModelPublishing::GetAllChildren;
   using catmodel::impl::CATModelPublishing::GetDirectChildren;

@@ -2,6 +2,7 @@
 // links, mass properties and materials, drawings, scenes, analyses, electrical
 // products, product extensions, selection sets and printing.
 #include <cstring>
+#include <functional>
 
 #include "CATAppliContServices.h"
 #include "CATCSO.h"
@@ -26,11 +27,13 @@
 #include "CATIMaterialFeature.h"
 #include "CATIMaterialSupport.h"
 #include "CATIMechanicalTool.h"
+#include "CATINavigateObject.h"
 #include "CATIOsmExtendable.h"
 #include "CATIPartRequest.h"
 #include "CATIPositionedMaterial.h"
 #include "CATIPrintableDrafting.h"
 #include "CATIPrtContainer.h"
+#include "CATIPrtPart.h"
 #include "CATISPPProcessContainer.h"
 #include "CATISamAccess.h"
 #include "CATISamAnalysisContainer.h"
@@ -201,6 +204,51 @@ TEST_F(SpecModelTest, APartAnswersItsMassPropertiesBodiesAndMaterial) {
   ASSERT_NE(bodySupport, nullptr);
   EXPECT_EQ(bodySupport->GetAppliedMaterial(applied), E_FAIL);
   bodySupport->Release();
+}
+
+TEST_F(SpecModelTest, APartsTreeIsNavigatedFromItsRootProduct) {
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  bolt.body("PartBody").component("Pad", "Pad.1").component("Sketch", "Sketch.1");
+  bolt.feature("GSMPoint", "Point.1");
+  auto& top = b.product("Top.CATProduct");
+  top.instance(bolt);
+  b.build();
+
+  // The part's products answer its part feature, which walks bodies, then the
+  // container's other features, then components below them.
+  CATIProduct* bolt1 = catmodel::findProduct(b.document(top), "Bolt.1");
+  auto* part = query<CATIPrtPart>(bolt1);
+  ASSERT_NE(part, nullptr);
+  auto* navigation = query<CATINavigateObject>(part);
+  ASSERT_NE(navigation, nullptr);
+  std::function<void(CATINavigateObject*, std::string&)> walk = [&](CATINavigateObject* at, std::string& out) {
+    CATListValCATBaseUnknown_var* children = at->GetChildren();
+    ASSERT_NE(children, nullptr);
+    for (int i = 1; i <= children->Size(); ++i) {
+      auto* child = query<CATINavigateObject>((*children)[i]);
+      ASSERT_NE(child, nullptr);
+      CATListValCATUnicodeString* ids = child->GetIdentificators();
+      ASSERT_NE(ids, nullptr);
+      ASSERT_EQ(ids->Size(), 1);
+      out += text((*ids)[1]) + " (";
+      delete ids;
+      walk(child, out);
+      out += ") ";
+      child->Release();
+    }
+    delete children;
+  };
+  std::string tree;
+  walk(navigation, tree);
+  EXPECT_EQ(tree, "PartBody (Pad.1 (Sketch.1 () ) ) Point.1 () ");
+  navigation->Release();
+  part->Release();
+
+  CATIProduct* topRoot = catmodel::findProduct(b.document(top), "");
+  ASSERT_NE(topRoot, nullptr);
+  EXPECT_EQ(query<CATIPrtPart>(topRoot), nullptr);
+  EXPECT_EQ(query<CATIPrtPart>(catmodel::findFeature(b.document(bolt), "PartBody")), nullptr);
 }
 
 TEST_F(SpecModelTest, ADrawingListsItsSheetsInOrderWithFormatsViewsAndPrintImages) {

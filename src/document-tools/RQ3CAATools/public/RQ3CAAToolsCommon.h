@@ -25,6 +25,7 @@ class CATDocument;
 class CATIADocument;
 class CATIDesignTable;
 class CATIDrawing;
+class CATINavigateObject;
 class CATListPtrCATBaseUnknown;
 class CATIProduct;
 class RQ3CAACache;
@@ -508,4 +509,21 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // The value of the text's leading decimal number (blanks and a sign
   // allowed, 0 when there is none) in value, and 0; -1 for a null text.
   int stringToInt(RQ3CAAToolsString* text, int* value);
+
+  // ---- Document links: the identifier of a multi-model link
+  // The part's root product keeps, as an attribute named by the reference,
+  // the list (UUID, link file name). The UUID is the one kept there, else the
+  // "LinkUuid" of a feature of the part identified by the reference, else a
+  // new one; it is stored again with the file name. An empty reference
+  // empties uuid and stores nothing; a document without such a root product
+  // stores nothing and leaves uuid as it was. Always 0.
+  long storeUuidAndLnkFileName(CATDocument* document, CATUnicodeString reference, CATUnicodeString linkFileName,
+                               CATUnicodeString& uuid);
+  // A new list (the caller deletes it) of the features below the part of the
+  // document's root product with an identifier that holds the reference,
+  // once per such identifier, walking the part's tree; empty for an empty reference.
+  CATListValCATISpecObject_var* getRefSpecObject(CATDocument* document, CATUnicodeString reference);
+
+ private:
+  void getListSpecObjects(CATINavigateObject* object, CATListValCATISpecObject_var* list, CATUnicodeString text);
 };
