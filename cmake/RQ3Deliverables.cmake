@@ -178,7 +178,9 @@ rq3_entry(RQ3CAATools library src/document-tools/RQ3CAATools
           PRIVATE RQ3CAADebug RQ3CAAEntryPointsInterfaces RQ3CAAEnvironment RQ3CAAEnvironmentConfig
                   RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling
                   RQ3CAAMaskInterfaces RQ3CAAQuillView RQ3CAASystemEnv RQ3CAAUtils cat-frame
-          TEST    rq3-system-testing RQ3CAAEntryPointsImpl RQ3CAAMaskImpl)
+          TEST    rq3-system-testing rq3-document-bytes RQ3CAAEntryPointsImpl RQ3CAAMaskImpl)
+# the bytes of generated CATIA document files (the link scanner's tests, benchmark and fuzz seeds)
+rq3_entry(rq3-document-bytes support src/document-tools/testing)
 
 # data-model/base
 rq3_entry(Vek library src/data-model/base/Vek
@@ -186,7 +188,10 @@ rq3_entry(Vek library src/data-model/base/Vek
           PRIVATE RQ3CAAJournaling RQ3CAAUtils)
 
 # data-model/description-reader
-rq3_entry(VekTools library src/data-model/description-reader/VekTools PRIVATE @core RQ3CAATools)
+rq3_entry(VekTools library src/data-model/description-reader/VekTools
+          PUBLIC  RQ3CAATools RQ3CAAToolsType cat-system windows
+          PRIVATE @core cat-model
+          TEST    rq3-system-testing)
 
 # data-model/catia-objects
 rq3_entry(RQ3CAAVek library src/data-model/catia-objects/RQ3CAAVek

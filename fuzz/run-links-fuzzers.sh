@@ -18,13 +18,13 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-
 quiet="-Wno-inconsistent-missing-override -Wno-unused-private-field -Wno-unused-lambda-capture -Wno-overloaded-virtual"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRQ3_BENCHMARKS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS=$flags $quiet" "-DCMAKE_C_FLAGS=$flags" >/dev/null
-cmake --build "$dir" -j "${FUZZ_BUILD_JOBS:-4}" --target VekTools RQ3CAATools RQ3CAAToolsDocumentBytes >/dev/null
+cmake --build "$dir" -j "${FUZZ_BUILD_JOBS:-4}" --target VekTools RQ3CAATools rq3-document-bytes >/dev/null
 
 # Every static library of the build, in one group (the deliverables import one another in rings).
 mapfile -t libraries < <(find "$dir" -name '*.a' -not -path '*/_deps/*')
 includes=()
 while IFS= read -r folder; do includes+=("-I$folder"); done < <(find platform src -type d -name public)
-includes+=("-Isrc/document-tools/RQ3CAATools/tests/support")
+includes+=("-Isrc/document-tools/testing/public")
 
 clang++ -std=c++17 -O1 -fsanitize=address,undefined "${includes[@]}" fuzz/seeds/links_seeds.cpp \
   -Wl,--start-group "${libraries[@]}" -Wl,--end-group -lpthread -ldl -o "$dir/links_seeds"

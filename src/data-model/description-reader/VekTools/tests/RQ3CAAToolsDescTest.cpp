@@ -4,10 +4,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <memory>
+
 #include "CATModelStandIn.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDesc.h"
-#include "ToolsTestWorld.h"
+#include "RQ3CoreServicesTest.h"
+#include "RQ3Installation.h"
+#include "RQ3TestSupport.h"
 #include "WinCRT.h"
 
 namespace {
@@ -62,11 +68,26 @@ std::vector<std::string> secondaries(int n, int written) {
   return out;
 }
 
-class RQ3CAAToolsDescTest : public ToolsTestWorld {
+// The core services of a command, an installation with the reader's error
+// messages, documents below cad().
+class RQ3CAAToolsDescTest : public rq3test::CoreServicesTest {
  protected:
+  void SetUp() override {
+    rq3test::CoreServicesTest::SetUp();
+    _install = std::make_unique<rq3test::Installation>(dir());
+    _install->errorCode(2202, "ER", "Cannot open : %1").errorCode(2204, "ER", "Failed call : %1").build();
+    startServices();
+    mkdir(cad().c_str(), 0755);
+  }
   void TearDown() override {
     RQ3CAAToolsDesc::removeInstance();
-    ToolsTestWorld::TearDown();
+    _install.reset();
+    rq3test::CoreServicesTest::TearDown();
+  }
+  std::string cad() const { return dir() + "/cad"; }
+  // An error record as the system log shows it.
+  static std::string record(const std::string& operation, int code, const std::string& text) {
+    return operation + ": " + std::to_string(code) + " - Error : " + text;
   }
   std::string write(const std::string& name, const std::string& bytes) {
     rq3test::writeFile(path(name), bytes);
@@ -98,6 +119,9 @@ class RQ3CAAToolsDescTest : public ToolsTestWorld {
     std::fclose(f);
     return position;
   }
+
+ private:
+  std::unique_ptr<rq3test::Installation> _install;
 };
 
 }  // namespace
