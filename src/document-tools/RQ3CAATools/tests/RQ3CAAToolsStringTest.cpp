@@ -248,7 +248,8 @@ TEST(RQ3CAAToolsStringTest, VectorGrowsAndShrinksByHundredSlots) {
   EXPECT_EQ(names.capacity(), 100);  // the smallest multiple of 100 that holds 89
 
   RQ3CAAToolsVector<RQ3CAAToolsString> copy(names);
-  copy = copy;
+  RQ3CAAToolsVector<RQ3CAAToolsString>& same = copy;
+  copy = same;
   EXPECT_EQ(copy.size(), 89);
   EXPECT_EQ(text(copy[0]), text(names[0]));
 
