@@ -20,6 +20,13 @@ const std::string& folder() {
     if (!mkdtemp(&pattern[0])) std::abort();
     return pattern;
   }();
+  // The folder goes when the process ends.
+  static const struct Removal {
+    ~Removal() {
+      std::remove((made + "/desc.xml").c_str());
+      rmdir(made.c_str());
+    }
+  } removal;
   return made;
 }
 

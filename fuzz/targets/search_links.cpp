@@ -22,6 +22,13 @@ const std::string& folder() {
     if (!mkdtemp(&pattern[0])) std::abort();
     return pattern;
   }();
+  // The folder goes when the process ends.
+  static const struct Removal {
+    ~Removal() {
+      std::remove((made + "/scanned.CATPart").c_str());
+      rmdir(made.c_str());
+    }
+  } removal;
   return made;
 }
 
