@@ -54,8 +54,6 @@ class ToolsTestWorld : public rq3test::CoreServicesTest {
         .errorCode(9006, "ER", "Unknown work mode : %1")
         .errorCode(9009, "ER", "Cannot create : %1")
         .errorCode(9010, "ER", "Cannot open : %1")
-        .errorCode(2202, "ER", "Cannot open : %1")
-        .errorCode(2204, "ER", "Failed call : %1")
         .build();
     startServices();
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
