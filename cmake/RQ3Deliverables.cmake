@@ -195,9 +195,11 @@ rq3_entry(VekTools library src/data-model/description-reader/VekTools
 
 # data-model/catia-objects
 rq3_entry(RQ3CAAVek library src/data-model/catia-objects/RQ3CAAVek
+          PUBLIC  RQ3CAAToolsType Vek cat-system
           PRIVATE @core RQ3CAAAPICATAnalysisInterfaces RQ3CAAAPIDMAPSInterfaces RQ3CAAAPIDraftingInterfaces
                   RQ3CAAAPIObjectModelerBase RQ3CAAEntryPointsInterfaces RQ3CAASocket RQ3CAASystemEnv
-                  RQ3CAATools Vek)
+                  RQ3CAATools cat-model windows
+          TEST    rq3-system-testing cat-dialog cat-frame)
 
 # commands/framework
 rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd

@@ -12,6 +12,8 @@ const char* const RQ3ECAAEntryPoints::_CteINSTALLATION_VARIABLE = "KLIXV5_DIR";
 const char* const RQ3ECAAEntryPoints::_CteSCRIPT_FOLDER = "/custom_CATScript";
 const char* const RQ3ECAAEntryPoints::_CteBEFORE_LOCAL_SAVE_SCRIPT = "EntryPointBeforeLocalSave.CATScript";
 const char* const RQ3ECAAEntryPoints::_CteBEFORE_LOCAL_SAVE_FUNCTION = "CATMain";
+const char* const RQ3ECAAEntryPoints::_CteCATIA_ORDER_SCRIPT = "EntryPointValuateCATIAOrderInstanceProperty.CATScript";
+const char* const RQ3ECAAEntryPoints::_CteCATIA_ORDER_FUNCTION = "valuateCATIAOrderInstanceProperty";
 
 RQ3ECAAEntryPoints::RQ3ECAAEntryPoints() {}
 
@@ -52,6 +54,25 @@ HRESULT RQ3ECAAEntryPoints::entryPointBeforeLocalSave(CATUnicodeString source, C
   VariantClear(&arguments[0]);
   VariantClear(&arguments[1]);
   return rc;
+}
+
+HRESULT RQ3ECAAEntryPoints::entryPointValuateCATIAOrderInstanceProperty(const CATUnicodeString& value,
+                                                                        CATUnicodeString& order) {
+  CATUnicodeString folder;
+  if (FAILED(findScript(_CteCATIA_ORDER_SCRIPT, folder))) return E_FAIL;
+
+  CATVariant arguments[1];
+  CATScriptUtilities::BuildVariant(value, arguments[0]);
+  CATVariant result;
+  VariantInit(&result);
+  CATScriptUtilities::BuildVariant(order, result);
+  HRESULT rc = CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, _CteCATIA_ORDER_SCRIPT,
+                                                 result, _CteCATIA_ORDER_FUNCTION, arguments, 1, TRUE);
+  // A failing script leaves the caller's order.
+  if (SUCCEEDED(rc)) CATScriptUtilities::ConvertVariant(result, order);
+  VariantClear(&result);
+  VariantClear(&arguments[0]);
+  return SUCCEEDED(rc) ? rc : S_OK;
 }
 
 CATBaseUnknown* CreateTIERQ3ICAAEntryPointsRQ3ECAAEntryPoints() {

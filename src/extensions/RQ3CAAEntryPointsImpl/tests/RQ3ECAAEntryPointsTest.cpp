@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "CATDictionary.h"
@@ -81,6 +82,50 @@ TEST_F(RQ3ECAAEntryPointsTest, AnInstallationFolderEndingWithASeparatorIsUsedAsI
   EXPECT_EQ(hooks()->entryPointBeforeLocalSave("a", "b"), S_OK);
   ASSERT_EQ(catmodel::scriptsRun().size(), 1u);
   EXPECT_EQ(catmodel::scriptsRun()[0].library, path("KlixV5") + "//custom_CATScript");
+}
+
+TEST_F(RQ3ECAAEntryPointsTest, TheCATIAOrderHookAnswersWithTheScriptsTextOrLeavesTheOrder) {
+  const char* script = "EntryPointValuateCATIAOrderInstanceProperty.CATScript";
+  struct Case {
+    const char* what;
+    bool installed;
+    HRESULT scriptResult;  // S_OK: the function answers " 7-b "
+    HRESULT expected;
+    const char* order;
+  };
+  const Case cases[] = {
+      {"answered", true, S_OK, S_OK, " 7-b "},
+      {"the function raises an error", true, E_FAIL, S_OK, "12"},
+      {"no such script", false, S_OK, E_FAIL, "12"},
+  };
+  for (const Case& c : cases) {
+    catmodel::reset();
+    CATRegisterLibrary("RQ3CAAEntryPointsImpl", RQ3CAAEntryPointsImplRegistration);
+    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAEntryPointsImpl"));
+    CATSession* session = nullptr;
+    ASSERT_EQ(Create_Session("test session", session), S_OK);
+    const std::string file = path("KlixV5/custom_CATScript/") + script;
+    if (c.installed) rq3test::writeFile(file, "'");
+    const HRESULT answer = c.scriptResult;
+    std::string proposed;
+    catmodel::registerScript(script, [&proposed, answer](const catmodel::ScriptCall& call, CATVariant& result) {
+      proposed = call.arguments.at(0);
+      if (FAILED(answer)) return answer;
+      CATScriptUtilities::BuildVariant(CATUnicodeString(" 7-b "), result);
+      return S_OK;
+    });
+    CATUnicodeString order("12");
+    EXPECT_EQ(hooks()->entryPointValuateCATIAOrderInstanceProperty("3", order), c.expected) << c.what;
+    EXPECT_EQ(order.ConvertToUTF8(), c.order) << c.what;
+    if (c.installed) {
+      ASSERT_EQ(catmodel::scriptsRun().size(), 1u) << c.what;
+      EXPECT_EQ(catmodel::scriptsRun()[0].function, "valuateCATIAOrderInstanceProperty");
+      EXPECT_EQ(proposed, "3");
+    } else {
+      EXPECT_TRUE(catmodel::scriptsRun().empty()) << c.what;
+    }
+    std::remove(file.c_str());
+  }
 }
 
 }  // namespace

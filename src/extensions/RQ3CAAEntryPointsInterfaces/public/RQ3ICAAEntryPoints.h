@@ -18,5 +18,11 @@ class RQ3ICAAEntryPoints : public virtual CATBaseUnknown {
   // when the hook is not installed (no KLIXV5_DIR or no such script); otherwise
   // the script execution's result (its return value is ignored).
   virtual HRESULT entryPointBeforeLocalSave(CATUnicodeString source, CATUnicodeString target) = 0;
+  // Runs "EntryPointValuateCATIAOrderInstanceProperty.CATScript" (function
+  // "valuateCATIAOrderInstanceProperty") with value; order enters as the
+  // current CATIA order and receives the script's answer. E_FAIL when the hook
+  // is not installed; a script that fails leaves order as it was (S_OK).
+  virtual HRESULT entryPointValuateCATIAOrderInstanceProperty(const CATUnicodeString& value,
+                                                              CATUnicodeString& order) = 0;
 };
 CATDeclareHandler(RQ3ICAAEntryPoints, CATBaseUnknown);

@@ -106,6 +106,9 @@ class VekComponent : public VekObject {
   void addParentComponent(VekComponent* target, int type);
   // Keyed by the child's UID and "Parent_Comp".
   void addAbsolute(VekComponent* child, int type, CATUnicodeString name);
+  // Forgets every typed link of the type (the components stay), for an owner
+  // that has destroyed what those links pointed to.
+  void removeComponents(int type);
   // Keyed by this component's UID and "Parent_Comp".
   void addParentAbsolute(VekComponent* parent, int type, CATUnicodeString name);
 

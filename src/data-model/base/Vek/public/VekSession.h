@@ -40,8 +40,8 @@ class VekSession : public VekObject {
 
   // The installed session; a plain one is created and installed when none is.
   static VekSession* getInstance();
-  // Releases and destroys the installed session (as its exact class), then
-  // clears the pointer.
+  // Destroys the installed session as its exact class (a plain one is released
+  // first), then clears the pointer.
   static void removeInstance();
 
   VekSession();

@@ -176,6 +176,17 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
   if (keys->insert(key, target, kComponentTag)) ++_links_version;
 }
 
+void VekComponent::removeComponents(int type) {
+  if (!_p_typed_links_map) return;
+  auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
+  if (!names) return;
+  for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
+    delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
+  delete names;
+  _p_typed_links_map->erase(static_cast<unsigned int>(type));
+  ++_links_version;
+}
+
 void VekComponent::addComponent(VekComponent* target, int type, CATUnicodeString name) {
   if (target) insertTyped(target, type, name, target->get_UID());
 }

@@ -70,11 +70,14 @@ void VekSession::removeInstance() {
   VekSession* session = _p_session_singleton;
   if (!session) return;
   void (*destroy)(VekSession*) = _p_destroy_session;
-  session->release();
-  if (destroy)
+  // A derived session's destructor runs its own teardown before the base's
+  // release, which would otherwise drop the registry it needs.
+  if (destroy) {
     destroy(session);
-  else
+  } else {
+    session->release();
     delete session;
+  }
   _p_session_singleton = nullptr;
   _p_destroy_session = nullptr;
 }

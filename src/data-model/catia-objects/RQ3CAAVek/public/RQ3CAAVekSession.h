@@ -1,0 +1,189 @@
+// The CATIA-side model session: the registry of the data model for one
+// operation that builds it (a save, a load, state details, life-cycle
+// actions, spreadsheets, ...), the session-wide options, and the three
+// services that the whole build shares: the side-file cache, the work-mode
+// switcher and the ignore-node rules. It installs itself as the data model's
+// session, so that VekSession::getInstance answers this object.
+//
+// Lives for one operation:
+//
+//   RQ3CAAVekSession* session = nullptr;
+//   RQ3CAAVekSession::getCATIASessionInstance(session);  // created by the first call
+//   ...                                                  // builders fill the model
+//   session->release();                                  // optional: empties the model
+//   delete session;                                      // the worker, at the end
+//
+// release() is the model's one teardown: it destroys every relation link once,
+// then every registered document, file, item and work space as its own class
+// (a work space destroys its occurrences, a CATIA-side document its forms and
+// component occurrences), and what the registered documents reach without
+// being registered (forms, files, design-table and shape documents). The
+// options return to their never-set state; the cache, switcher and
+// ignore-node manager stay, so the session can be filled again. The
+// destructor runs release and then deletes the managers; until the next
+// getCATIASessionInstance no code may ask the data model for its session.
+// Destroy the session with delete (VekSession::removeInstance does the same).
+//
+// The session holds one reference on each product of the selected objects and
+// of the products-by-mask lists; every other host pointer is borrowed. No
+// virtual functions: the model is destroyed through exact classes.
+#pragma once
+
+#include "CATListOfPointers.h"
+#include "CATUnicodeString.h"
+#include "VekSession.h"
+#include "WinTypes.h"
+
+class CATDocument;
+class ENVManager;
+class RQ3CAACache;
+class RQ3CAAToolsIgnoreNodes;
+class RQ3CAAToolsSwitchMgt;
+class RQ3CAAVekDocument;
+class RQ3CAAVekFile;
+class TYPMapCATUnicodeStringPVoid;
+class TYPMapIntPVoid;
+class TYPVectorPRQ3CAAVekWorkSpace;
+class TYPVectorPVekDocument;
+class TYPVectorPVekLink;
+class VekComponent;
+
+class RQ3CAAVekSession : public VekSession {
+ public:
+  static const CATUnicodeString _CteCLASS_NAME;  // "RQ3CAAVekSession::"
+
+  // ---- The session of the operation
+  // Created and installed by the first call; always 0.
+  static long getCATIASessionInstance(RQ3CAAVekSession*& session);
+  // The same construction, neither installed nor remembered.
+  RQ3CAAVekSession();
+  ~RQ3CAAVekSession();
+
+  // The session's own managers (no count); 0.
+  long get_CacheManager(RQ3CAACache*& cache);
+  long get_SwitchManager(RQ3CAAToolsSwitchMgt*& switcher);
+  long getIgnoreNodesManager(RQ3CAAToolsIgnoreNodes*& ignoreNodes);
+  // The configuration manager current when the session was made; 0.
+  long get_EnvManager(ENVManager*& manager);
+
+  unsigned char get_is_there_drawing();
+  void set_is_there_drawing(unsigned char drawing);
+  // The document a script designates for a batch run; 0.
+  long setActiveCATDocument(CATDocument* document);
+  // That document when the host runs in batch mode, else the current editor's
+  // (the user is told when there is none and warn is set); E_FAIL (error 2003)
+  // with the argument unchanged when there is none.
+  long getActiveCATDocument(CATDocument*& document, unsigned char warn);
+
+  // ---- Handles of the description file ("POINTER_ADDRESS")
+  // The component written under that exact text; a new entry replaces one. 0.
+  long addIssuedHandle(const CATUnicodeString& handle, VekComponent* component);
+  // Null when the text was not issued in this session. 0.
+  long getIssuedHandle(const CATUnicodeString& handle, VekComponent*& component);
+
+  // ---- Registry
+  // Keyed by UID (an entry is kept); a CATProduct document also sets
+  // "SaveAssemblyCommand". 0.
+  long addSessionDocument(RQ3CAAVekDocument* document);
+  long addSessionFile(RQ3CAAVekFile* file);
+  // By UID, else by "fullPathName"; null when neither. 0.
+  long getSessionDocument(const CATUnicodeString& key, RQ3CAAVekDocument*& document);
+  // By UID only; null when absent. 0.
+  long getSessionFile(CATUnicodeString uid, RQ3CAAVekFile*& file);
+  // A new vector of every registered document (the caller deletes the vector). 0.
+  long getAllDocuments(TYPVectorPVekDocument*& documents);
+  // A new vector of the work spaces (only the visible ones with visibleOnly),
+  // from the highest "WorkspaceIndex" to the lowest, one per index. 0.
+  long getOrderedWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace*& workSpaces, unsigned char visibleOnly);
+
+  // ---- Options: session properties, false (empty) until set; getters 0
+  long getManagePreAnalysisForForeignFile(unsigned char& manage);
+  long setManagePreAnalysisForForeignFile(const unsigned char& manage);
+  long getCacheActivated(unsigned char& activated);
+  // Also the process-wide permission to switch work modes.
+  long setCacheActivated(unsigned char activated);
+  long getCheckTimeStamp(unsigned char& check);
+  long setCheckTimeStamp(unsigned char check);
+  long getGMTTimeStamp(unsigned char& gmt);
+  long setGMTTimeStamp(unsigned char gmt);
+  long getCATIAUpperCaseValue(unsigned char& upperCase);
+  long setCATIAUpperCaseValue(unsigned char upperCase);
+  long getSaveAllSheetsInOneFileValue(unsigned char& oneFile);
+  long setSaveAllSheetsInOneFileValue(unsigned char oneFile);
+  long getPutCurrentImageAtBeginning(unsigned char& first);
+  long setPutCurrentImageAtBeginning(unsigned char first);
+  long getComputationClearing(unsigned char& clear);
+  long setComputationClearing(unsigned char clear);
+  // True whatever is stored while the running command is the BRR or the import.
+  long getAsManageFlexibility(unsigned char& manage);
+  long setAsManageFlexibility(unsigned char manage);
+  long getAsManageHideShow(unsigned char& manage);
+  long setAsManageHideShow(unsigned char manage);
+  long getHasToManageCache(unsigned char& manage);
+  long setHasToManageCache(unsigned char manage);
+  long setAsReadActiveShapes(unsigned char read);
+  long getSaveManagerEnabled(unsigned char& enabled);
+  long setSaveManagerEnabled(unsigned char enabled);
+  long getSaveLinkQuestion(unsigned char* asked);
+  long setSaveLinkQuestion(unsigned char asked);
+  long getSaveLinkAnswer(unsigned char* answer);
+  long setSaveLinkAnswer(unsigned char answer);
+  long getDrawLinksSequence(unsigned char& running);
+  long setDrawLinksSequence(unsigned char running);
+  long getCatalogLinksSequence(unsigned char& running);
+  long setCatalogLinksSequence(unsigned char running);
+  long getFlatteningLinksSequence(unsigned char& running);
+  long setFlatteningLinksSequence(unsigned char running);
+  long getMMLSequence(unsigned char& running);
+  long setMMLSequence(unsigned char running);
+  long getMMLLinksSequenceForPB(unsigned char& told);
+  long setMMLLinksSequenceForPB(unsigned char told);
+  unsigned char hasFlatteningWorkspace();
+  long setHasFlatteningWorkspace(unsigned char has);
+  long getSaveAssemblyCommand(unsigned char& assembly);
+  long setSaveAssemblyCommand(unsigned char assembly);
+  // The design-table question counts as answered with this answer.
+  long setIsDesignTablesManagedOnImport(unsigned char managed);
+  // "StagingPath", or the files directory when it is empty.
+  CATUnicodeString getStagingPath();
+  long setStagingPath(const CATUnicodeString& path);
+
+  // ---- Teardown and dumps
+  // Empties the model (see above); 0.
+  long release();
+  // Style 0 text, style 1 XML-like lines; any other style "unknown style".
+  CATUnicodeString print(int style);
+  CATUnicodeString printAll(int style);
+  CATUnicodeString printDocuments(int style);
+  CATUnicodeString printFiles(int style);
+  CATUnicodeString printItems(int style);
+  CATUnicodeString printWorkspaces(int style);
+  // printAll(1) into "RQ3CAAVekSession_printAll_<suffix>.xml" of the
+  // temporary directory (nothing when it cannot be written); 0.
+  long printXml(CATUnicodeString suffix);
+
+ private:
+  RQ3CAAVekSession(const RQ3CAAVekSession&) = delete;
+  RQ3CAAVekSession& operator=(const RQ3CAAVekSession&) = delete;
+
+  static RQ3CAAVekSession* _p_instance;
+  static void destroyInstalled(VekSession* session);
+
+  void initClassVariables();
+  // Every relation link of the registered components, each once; 0.
+  long getAllLinks(TYPVectorPVekLink& links);
+  long getOption(const CATUnicodeString& name, unsigned char& value);
+  long setOption(const CATUnicodeString& name, unsigned char value);
+  void deleteModel();
+  CATUnicodeString printRegistered(TYPMapCATUnicodeStringPVoid* components, int style);
+
+  RQ3CAAToolsSwitchMgt* _p_switch_manager;
+  RQ3CAACache* _p_cache_manager;
+  ENVManager* _p_env_manager;
+  CATListPtrCATBaseUnknown _selected_objects;
+  RQ3CAAToolsIgnoreNodes* _p_ignore_nodes_manager;
+  TYPMapIntPVoid* _p_products_by_mask;  // "MAP_NOT_MODIFIED_CATIPRODUCTS_MASKS"
+  unsigned char _is_there_drawing;
+  CATDocument* _p_active_document;
+  TYPMapCATUnicodeStringPVoid* _p_issued_handles;
+};

@@ -1,0 +1,33 @@
+// What the CATIA-side model does by exact class: the model has no virtual
+// functions, so a component is destroyed, dumped or cast as the class its
+// class-name text names. Every class of the model that can be destroyed by
+// the teardown is listed once, in RQ3CAAVekModel.cpp.
+#pragma once
+
+#include "CATUnicodeString.h"
+#include "VekComponent.h"
+
+namespace rq3vek {
+
+// Destroys the component as its exact class; false (nothing done) for a class
+// this library does not know.
+bool destroy(VekComponent* component);
+
+// The component's own dump (its exact class's print); the base component dump
+// for a class without one.
+CATUnicodeString print(VekComponent* component, int style);
+
+// The component when its class name is exactly that text, else null.
+template <class T>
+T* exactly(VekComponent* component, const CATUnicodeString& className) {
+  return component && component->instanceOf(className) ? static_cast<T*>(component) : nullptr;
+}
+
+// The frame of the CATIA-side dumps: style 0 the context and a separator,
+// style 1 a class element (id as Id and Name) and the generalization from
+// `from` to it; any other style "unknown style". The caller appends the base
+// dump for styles 0 and 1.
+CATUnicodeString dumpFrame(int style, const CATUnicodeString& context, const CATUnicodeString& id,
+                           const CATUnicodeString& from);
+
+}  // namespace rq3vek
