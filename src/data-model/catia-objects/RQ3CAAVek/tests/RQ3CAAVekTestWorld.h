@@ -1,0 +1,121 @@
+// The world of a CATIA-side model test: an installation with the model's
+// error codes and the local-save messages, the journal, the error handler,
+// the configuration manager with its working folders and the process state
+// (startServices), a visible host for the question boxes, and CATIA
+// documents written by a builder below cad(). The model session a test makes
+// is destroyed at its end, before the core services.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CATDialogStandIn.h"
+#include "CATDocument.h"
+#include "CATHostStandIn.h"
+#include "CATModelStandIn.h"
+#include "CATUnicodeString.h"
+#include "ENVManager.h"
+#include "PROCManager.h"
+#include "RQ3CAAToolsDummyPart.h"
+#include "RQ3CAAToolsWorkModeServices.h"
+#include "RQ3CAAVekSession.h"
+#include "RQ3CoreServicesTest.h"
+#include "RQ3Installation.h"
+#include "RQ3TestSupport.h"
+#include "TYPVectorCATUnicodeString.h"
+
+// Sets configuration values as the start-up sequence and the preference file would.
+struct ENVManagerTestPeer {
+  static void set(const char* key, const std::string& value) {
+    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), CATUnicodeString(value.c_str()));
+  }
+  static void flag(const char* key, bool value) {
+    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), static_cast<unsigned char>(value));
+  }
+};
+
+class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
+ protected:
+  static constexpr const char* kDialogs = "RQ3CAAIHMMessageDialog";
+
+  void SetUp() override {
+    rq3test::CoreServicesTest::SetUp();
+    _install = std::make_unique<rq3test::Installation>(dir());
+    _install->errorCode(2001, "ER", "Null input : %1")
+        .errorCode(2002, "ER", "Null object : %1")
+        .errorCode(2003, "ER", "Failed call : %1")
+        .message(kDialogs, "11124", "Save them into the staging directory?")
+        .message(kDialogs, "11187", "Modified documents lie outside the staging directory.")
+        .message(kDialogs, "11161", "The folder %1 does not exist.")
+        .build();
+    startServices();
+    RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
+    ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", false);
+    for (const char* key : {"Klix_tmp_dir", "Klix_files_dir", "Klix_import_dir", "Klix_export_dir",
+                            "Klix_reference_dir", "Klix_config_dir", "Klix_catalog_dir"})
+      ENVManagerTestPeer::set(key, _install->varValue(key));
+    mkdir(cad().c_str(), 0755);
+  }
+
+  void TearDown() override {
+    // The model before the services it reports to.
+    VekSession::removeInstance();
+    RQ3CAAToolsDummyPart::kill();
+    RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
+    destroySingletons();
+    _install.reset();
+    rq3test::CoreServicesTest::TearDown();
+  }
+
+  // The host with its main window (question boxes need one); `arguments` as
+  // the host was started with.
+  static void host(const std::vector<std::string>& arguments = {}) {
+    cathost::HostBuilder().arguments(arguments).build();
+  }
+
+  // The running command and its process kind, as a command's start sets them.
+  static void command(int id) {
+    PROCManager* process = PROCManager::getInstance();
+    process->setCommand(id);
+    process->setProcessFromCommand(id);
+  }
+  static void saveCommand(int id, bool selection = false, int level = 0) {
+    PROCManager* process = PROCManager::getInstance();
+    process->setCommand(id);
+    process->setProcessSaveFactory(selection, level);
+  }
+
+  static RQ3CAAVekSession* session() {
+    RQ3CAAVekSession* s = nullptr;
+    RQ3CAAVekSession::getCATIASessionInstance(s);
+    return s;
+  }
+
+  std::string cad() const { return dir() + "/cad"; }
+  std::string at(const std::string& name) const { return cad() + "/" + name; }
+  // The staging directory, as the configuration gives it (with its separator).
+  static std::string staging() { return text(ENVManager::getInstance()->getFilesDirectory()); }
+  rq3test::Installation& installation() { return *_install; }
+
+  static std::string text(const CATUnicodeString& s) { return s.ConvertToUTF8(); }
+  static std::vector<std::string> texts(const TYPVectorCATUnicodeString* v) {
+    std::vector<std::string> out;
+    for (int i = 0; v && i < v->size(); ++i) out.push_back(text((*v)[i]));
+    return out;
+  }
+  static CATListValCATUnicodeString list(const std::vector<std::string>& values) {
+    CATListValCATUnicodeString out;
+    for (const std::string& v : values) out.Append(CATUnicodeString(v.c_str()));
+    return out;
+  }
+  // An error record as the system log shows it.
+  static std::string record(const std::string& context, int code, const std::string& what) {
+    return context + ": " + std::to_string(code) + " - Error : " + what;
+  }
+
+ private:
+  std::unique_ptr<rq3test::Installation> _install;
+};
