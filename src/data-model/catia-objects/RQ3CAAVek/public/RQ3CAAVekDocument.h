@@ -112,7 +112,8 @@ class RQ3CAAVekDocument : public VekDocument {
   HRESULT getPublicationForm(const CATUnicodeString& name, RQ3CAAVekForm*& form);
   // Empties the vector, then every publication form in link order. 0.
   HRESULT getPublicationForms(TYPVectorPRQ3CAAVekForm& forms);
-  // Files a form under its type. 0.
+  // Files a form under its type; a publication or document-attribute form
+  // belongs to the document from then on (one document each). 0.
   HRESULT addPublicationForm(VekForm* form);
 
   // ---- Plain accessors: one property each; getters 0 with the value

@@ -1,0 +1,109 @@
+// The model's one teardown: a model built with every kind of link and with
+// objects that nobody registers is released with nothing left behind (the
+// sanitizer build's leak check proves it) and nothing destroyed twice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RQ3CAADebugOptions.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekForm.h"
+#include "RQ3CAAVekTestWorld.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "VekAbsoluteOccurrence.h"
+#include "VekForm.h"
+#include "VekItem.h"
+#include "VekLink.h"
+
+namespace {
+
+class RQ3CAAVekTeardownTest : public RQ3CAAVekTestWorld {
+ protected:
+  static RQ3CAAVekDocument* document(const char* uid, EnumDocumentType type) {
+    auto* d = new RQ3CAAVekDocument;
+    d->set_UID(uid);
+    d->setType(type);
+    return d;
+  }
+
+  // A model as the builders leave it, with what the base classes make
+  // without registering it.
+  static void build(RQ3CAAVekSession* s) {
+    auto* ws = new RQ3CAAVekWorkSpace;
+    ws->set_UID("C:\\cad\\Top.CATProduct");
+    s->addWorkSpace(ws);
+    ws->linkAbsoluteOccurrence(new VekAbsoluteOccurrence("Occ-1", "Bolt.1", ws));
+    ws->linkAbsoluteOccurrence(new VekAbsoluteOccurrence("Occ-2", "Bolt.2", ws));
+
+    RQ3CAAVekDocument* top = document("C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT);
+    s->addSessionDocument(top);
+    ws->setWorkSpaceDefaultDocument(top);
+    RQ3CAAVekFile* file = nullptr;
+    top->createDefaultFile("C:\\cad\\Top.CATProduct", file, 0);
+    s->addSessionFile(file);
+    RQ3CAAVekForm* form = nullptr;
+    top->createPublicationForm("Face.1", form);
+    top->addCATIADocAttributesForm();
+    top->addCATIADocAttributesForm();
+    top->addDesignTable("sizes", "C:\\cad\\sizes.xls");  // its document is not registered
+    top->addAlternateShapeRepresentation("Light", "C:\\cad\\Light.cgr");  // nor this one
+    top->linkComponentAbsoluteOccurrence(new VekAbsoluteOccurrence("Comp", "Housing", ws));
+
+    RQ3CAAVekDocument* bolt = document("C:\\cad\\Bolt.CATPart", DOCUMENT_TYPE_CATPART);
+    s->addSessionDocument(bolt);
+    top->addGRMDocumentLink("CATIA_comp_catalog_link_type", bolt);  // one link, filed on both
+    // A secondary part that its creator did not register, with a form of its own.
+    RQ3CAAVekDocument* secondary = document("C:\\cad\\Second.CATPart", DOCUMENT_TYPE_CATPART);
+    bolt->addGRMDocumentLink("CATIA_secondary_Link_type", secondary);
+    secondary->createPublicationForm("Edge.1", form);
+
+    auto* item = new VekItem("Top_A");
+    s->addItem(item);
+    item->addGRMDocumentLink("CATIA_analysis_Link_type", top);
+    item->linkForm(new VekForm("catia_item_attributes"));
+    s->addIssuedHandle("0x10", top);
+  }
+};
+
+TEST_F(RQ3CAAVekTeardownTest, ABuiltModelIsReleasedWholeAndEachPieceOnce) {
+  RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=true");
+  RQ3CAAVekSession* s = session();
+  build(s);
+  EXPECT_EQ(s->getDocumentCount(), 2);
+  EXPECT_EQ(s->release(), 0);
+  EXPECT_EQ(s->getDocumentCount(), 0);
+  EXPECT_EQ(s->getFileCount(), 0);
+  EXPECT_EQ(s->getItemCount(), 0);
+  EXPECT_EQ(s->getWorkSpaceCount(), 0);
+  VekComponent* handle = nullptr;
+  s->getIssuedHandle("0x10", handle);
+  EXPECT_EQ(handle, nullptr);
+  const std::string journal = xmlJournal();
+  for (const char* line : {"delete element as document 1", "delete element as document 2",
+                           "delete element as file 1", "delete element as item 1", "delete element as workspace 1"})
+    EXPECT_EQ(count(journal, line), 1) << line;
+  EXPECT_EQ(count(journal, "delete element as document 3"), 0);
+  EXPECT_EQ(count(journal, "number of wsp abs 2"), 1);
+
+  // Built again in the same session, then destroyed with it.
+  build(s);
+  EXPECT_EQ(s->getDocumentCount(), 2);
+  delete s;
+  EXPECT_EQ(VekSession::_p_session_singleton, nullptr);
+}
+
+TEST_F(RQ3CAAVekTeardownTest, AWorkSpaceReleasedBeforeTheSessionDestroysItsOccurrencesOnce) {
+  RQ3CAAVekSession* s = session();
+  auto* ws = new RQ3CAAVekWorkSpace;
+  ws->set_UID("W");
+  s->addWorkSpace(ws);
+  ws->linkAbsoluteOccurrence(new VekAbsoluteOccurrence("Occ-1", "Bolt.1", ws));
+  EXPECT_EQ(ws->release(), 0);
+  EXPECT_EQ(ws->getLinkedAbsoluteOccurrences(), nullptr);
+  EXPECT_EQ(ws->release(), 0);
+  s->release();
+  EXPECT_EQ(s->getWorkSpaceCount(), 0);
+}
+
+}  // namespace
