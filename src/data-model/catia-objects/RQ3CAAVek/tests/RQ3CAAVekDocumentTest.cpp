@@ -51,14 +51,14 @@ class RQ3CAAVekDocumentTest : public RQ3CAAVekTestWorld {
   static Filled fill(const std::string& path, CATDocument* host, const std::vector<std::string>& identity = {},
                      const std::vector<std::string>& mapping = {}, unsigned char broken = 0, int level = 2,
                      RQ3CAAVekDocument* document = nullptr) {
-    if (!document) {
-      document = new RQ3CAAVekDocument;
-      session()->addSessionDocument(document);
-    }
+    const bool made = !document;
+    if (made) document = new RQ3CAAVekDocument;
     cache()->addDocument(path.c_str(), host);
     CATUnicodeString fullPath(path.c_str()), newDirectory;
     HRESULT rc =
         document->setFrameWorkParameters(level, fullPath, host, list(identity), list(mapping), broken, newDirectory);
+    // Registered once it has its UID.
+    if (made) session()->addSessionDocument(document);
     return {document, rc, text(fullPath), text(newDirectory)};
   }
 
@@ -183,9 +183,9 @@ TEST_F(RQ3CAAVekDocumentTest, DatesWithoutSideFileAndInTheStateDetails) {
   b.build();
   // Never added to the cache: the file's own time.
   auto* fresh = new RQ3CAAVekDocument;
-  session()->addSessionDocument(fresh);
   CATUnicodeString path(at("Fresh.CATPart").c_str()), newDirectory;
   EXPECT_EQ(fresh->setFrameWorkParameters(0, path, nullptr, list({}), list({}), 0, newDirectory), S_OK);
+  session()->addSessionDocument(fresh);
   EXPECT_EQ(property(fresh, "Date_Last_Modification"), kDate);
   EXPECT_EQ(property(fresh, "Dat_File_Version"), "");
 
@@ -220,8 +220,8 @@ TEST_F(RQ3CAAVekDocumentTest, DesignTablesTakeTheirStatusFromTheCache) {
       std::remove((table + ".dat").c_str());
     auto* d = new RQ3CAAVekDocument;
     d->setType(DOCUMENT_TYPE_DESIGNTABLE);
-    session()->addSessionDocument(d);
     const Filled f = fill(table, nullptr, {}, {}, 0, 1, d);
+    session()->addSessionDocument(d);
     EXPECT_EQ(f.rc, S_OK) << c.what;
     EXPECT_EQ(d->getType(), DOCUMENT_TYPE_DESIGNTABLE) << c.what;
     EXPECT_EQ(d->getIntegerProperty("Modified_Flag"), c.modified) << c.what;
@@ -403,6 +403,7 @@ TEST_F(RQ3CAAVekLocalSaveTest, TheFileOfADocumentKnownOnlyToTheModelIsKeptAnOldC
   session()->addSessionDocument(known);
 
   auto* d = new RQ3CAAVekDocument;
+  d->set_UID(at("Bolt.CATPart").c_str());
   session()->addSessionDocument(d);
   unsigned char changed = 0;
   EXPECT_EQ(d->saveAsModifiedDocumentInDir(boltDocument, staging().c_str(), changed), E_FAIL);

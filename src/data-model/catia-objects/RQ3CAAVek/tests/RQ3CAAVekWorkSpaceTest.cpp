@@ -29,12 +29,15 @@ std::string deliveredAt(long long date) {
 
 class RQ3CAAVekWorkSpaceTest : public RQ3CAAVekTestWorld {
  protected:
-  // A work space of the session; the session's release destroys it.
-  static RQ3CAAVekWorkSpace* workSpace() {
+  // A work space of the session, registered under a name of its own; the
+  // session's release destroys it.
+  RQ3CAAVekWorkSpace* workSpace() {
     auto* ws = new RQ3CAAVekWorkSpace;
+    ws->set_UID(("ws-" + std::to_string(++_made)).c_str());
     session()->addWorkSpace(ws);
     return ws;
   }
+  int _made = 0;
   static int maj(RQ3CAAVekWorkSpace* ws) {
     int status = -5;
     ws->getActionStatus(&status);
@@ -167,7 +170,8 @@ TEST_F(RQ3CAAVekWorkSpaceTest, NullBindingsAreReportedAndChangeNothing) {
   RQ3CAAVekWorkSpace* ws = workSpace();
   EXPECT_EQ(ws->set_ActiveProduct(nullptr), 0);
   EXPECT_EQ(ws->set_ActiveDocument(nullptr), 0);
-  EXPECT_EQ(text(ws->get_UID()), "");
+  EXPECT_EQ(text(ws->get_UID()), "ws-1");
+  EXPECT_EQ(text(ws->getStringProperty("fullPathName")), "");
   EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::set_ActiveProduct", 2001, "Null input : ipi_catiproduct")),
             1);
   EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::set_ActiveDocument", 2001, "Null input : ip_catdocument")),

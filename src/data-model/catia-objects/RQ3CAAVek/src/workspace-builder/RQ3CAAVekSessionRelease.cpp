@@ -168,12 +168,11 @@ void RQ3CAAVekSession::deleteModel() {
   int documents = 0, files = 0, items = 0, workSpaces = 0;
   for (VekComponent* component : registered) {
     const char* kind = registeredKind(component);
-    if (!kind) continue;  // other classes are not the registry's to destroy
-    if (debug) {
-      int& count = kind[0] == 'd' ? documents : kind[0] == 'f' ? files : kind[0] == 'i' ? items : workSpaces;
-      rq3vek::journal()->writeMsg("delete element as %s %d", kind, ++count);
-    }
-    rq3vek::destroy(component);
+    // Other classes are not the registry's to destroy; a class this library
+    // does not build yet cannot be destroyed as its own.
+    if (!kind || !rq3vek::destroy(component) || !debug) continue;
+    int& count = kind[0] == 'd' ? documents : kind[0] == 'f' ? files : kind[0] == 'i' ? items : workSpaces;
+    rq3vek::journal()->writeMsg("delete element as %s %d", kind, ++count);
   }
   for (VekComponent* component : walk.unowned()) rq3vek::destroy(component);
 }
