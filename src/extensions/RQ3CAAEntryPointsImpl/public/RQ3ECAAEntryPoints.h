@@ -21,8 +21,8 @@ class RQ3ECAAEntryPoints : public RQ3ICAAEntryPoints {
   static const char* const _CteSCRIPT_FOLDER;               // "/custom_CATScript"
   static const char* const _CteBEFORE_LOCAL_SAVE_SCRIPT;    // "EntryPointBeforeLocalSave.CATScript"
   static const char* const _CteBEFORE_LOCAL_SAVE_FUNCTION;  // "CATMain"
-  static const char* const _CteCATIA_ORDER_SCRIPT;          // "EntryPointValuateCATIAOrderInstanceProperty.CATScript"
-  static const char* const _CteCATIA_ORDER_FUNCTION;        // "valuateCATIAOrderInstanceProperty"
+  static const char* const _CteCATIA_ORDER_SCRIPT;  // "EntryPointValuateCATIAOrderInstanceProperty.CATScript"
+  static const char* const _CteCATIA_ORDER_FUNCTION;  // "valuateCATIAOrderInstanceProperty"
 
   RQ3ECAAEntryPoints();
   ~RQ3ECAAEntryPoints() override;

@@ -12,7 +12,8 @@ const char* const RQ3ECAAEntryPoints::_CteINSTALLATION_VARIABLE = "KLIXV5_DIR";
 const char* const RQ3ECAAEntryPoints::_CteSCRIPT_FOLDER = "/custom_CATScript";
 const char* const RQ3ECAAEntryPoints::_CteBEFORE_LOCAL_SAVE_SCRIPT = "EntryPointBeforeLocalSave.CATScript";
 const char* const RQ3ECAAEntryPoints::_CteBEFORE_LOCAL_SAVE_FUNCTION = "CATMain";
-const char* const RQ3ECAAEntryPoints::_CteCATIA_ORDER_SCRIPT = "EntryPointValuateCATIAOrderInstanceProperty.CATScript";
+const char* const RQ3ECAAEntryPoints::_CteCATIA_ORDER_SCRIPT =
+    "EntryPointValuateCATIAOrderInstanceProperty.CATScript";
 const char* const RQ3ECAAEntryPoints::_CteCATIA_ORDER_FUNCTION = "valuateCATIAOrderInstanceProperty";
 
 RQ3ECAAEntryPoints::RQ3ECAAEntryPoints() {}
@@ -66,8 +67,9 @@ HRESULT RQ3ECAAEntryPoints::entryPointValuateCATIAOrderInstanceProperty(const CA
   CATVariant result;
   VariantInit(&result);
   CATScriptUtilities::BuildVariant(order, result);
-  HRESULT rc = CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, _CteCATIA_ORDER_SCRIPT,
-                                                 result, _CteCATIA_ORDER_FUNCTION, arguments, 1, TRUE);
+  HRESULT rc =
+      CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, _CteCATIA_ORDER_SCRIPT, result,
+                                        _CteCATIA_ORDER_FUNCTION, arguments, 1, TRUE);
   // A failing script leaves the caller's order.
   if (SUCCEEDED(rc)) CATScriptUtilities::ConvertVariant(result, order);
   VariantClear(&result);

@@ -108,12 +108,13 @@ TEST_F(RQ3ECAAEntryPointsTest, TheCATIAOrderHookAnswersWithTheScriptsTextOrLeave
     if (c.installed) rq3test::writeFile(file, "'");
     const HRESULT answer = c.scriptResult;
     std::string proposed;
-    catmodel::registerScript(script, [&proposed, answer](const catmodel::ScriptCall& call, CATVariant& result) {
-      proposed = call.arguments.at(0);
-      if (FAILED(answer)) return answer;
-      CATScriptUtilities::BuildVariant(CATUnicodeString(" 7-b "), result);
-      return S_OK;
-    });
+    catmodel::registerScript(script,
+                             [&proposed, answer](const catmodel::ScriptCall& call, CATVariant& result) {
+                               proposed = call.arguments.at(0);
+                               if (FAILED(answer)) return answer;
+                               CATScriptUtilities::BuildVariant(CATUnicodeString(" 7-b "), result);
+                               return S_OK;
+                             });
     CATUnicodeString order("12");
     EXPECT_EQ(hooks()->entryPointValuateCATIAOrderInstanceProperty("3", order), c.expected) << c.what;
     EXPECT_EQ(order.ConvertToUTF8(), c.order) << c.what;

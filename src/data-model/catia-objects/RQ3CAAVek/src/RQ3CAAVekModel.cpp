@@ -60,8 +60,8 @@ CATUnicodeString dumpFrame(int style, const CATUnicodeString& context, const CAT
   text += "\t\t\t<ModelChildren>\n";
   text += "\t\t\t</ModelChildren>\n";
   text += "\t\t</Class>\n";
-  text += "\t\t<Generalization From=\"" + from + "\" Id=\"" + UTILString::genUuid() + "\" Name=\"\" To=\"" + id +
-          "\" />\n";
+  text += "\t\t<Generalization From=\"" + from + "\" Id=\"" + UTILString::genUuid() + "\" Name=\"\" To=\"" +
+          id + "\" />\n";
   return text;
 }
 

@@ -48,21 +48,24 @@ class RQ3CAAVekDocumentTest : public RQ3CAAVekTestWorld {
     HRESULT rc;
     std::string path, newDirectory;
   };
-  static Filled fill(const std::string& path, CATDocument* host, const std::vector<std::string>& identity = {},
+  static Filled fill(const std::string& path, CATDocument* host,
+                     const std::vector<std::string>& identity = {},
                      const std::vector<std::string>& mapping = {}, unsigned char broken = 0, int level = 2,
                      RQ3CAAVekDocument* document = nullptr) {
     const bool made = !document;
     if (made) document = new RQ3CAAVekDocument;
     cache()->addDocument(path.c_str(), host);
     CATUnicodeString fullPath(path.c_str()), newDirectory;
-    HRESULT rc =
-        document->setFrameWorkParameters(level, fullPath, host, list(identity), list(mapping), broken, newDirectory);
+    HRESULT rc = document->setFrameWorkParameters(level, fullPath, host, list(identity), list(mapping),
+                                                  broken, newDirectory);
     // Registered once it has its UID.
     if (made) session()->addSessionDocument(document);
     return {document, rc, text(fullPath), text(newDirectory)};
   }
 
-  static std::string property(RQ3CAAVekDocument* d, const char* name) { return text(d->getStringProperty(name)); }
+  static std::string property(RQ3CAAVekDocument* d, const char* name) {
+    return text(d->getStringProperty(name));
+  }
   static std::vector<std::string> pairs(RQ3CAAVekDocument* d, const char* name) {
     return texts(d->getDynamicProperty(name));
   }
@@ -89,9 +92,10 @@ TEST_F(RQ3CAAVekDocumentTest, EachDocumentTypeFilledFromTheHostAndTheSideFile) {
   for (const Case& c : cases) {
     CATDocument* host = catmodel::findDocument(at(c.file));
     ASSERT_NE(host, nullptr) << c.file;
-    const Filled f = fill(at(c.file), host, {"QOF_DatasetUid", "DS-7", "QOF_DatasetLastVersion", "4", "NamedRefUID",
-                                             "NR-2", "QOF_Other", "x"},
-                          {"Definition", "Bolt rev A"});
+    const Filled f = fill(
+        at(c.file), host,
+        {"QOF_DatasetUid", "DS-7", "QOF_DatasetLastVersion", "4", "NamedRefUID", "NR-2", "QOF_Other", "x"},
+        {"Definition", "Bolt rev A"});
     RQ3CAAVekDocument* d = f.document;
     EXPECT_EQ(f.rc, S_OK) << c.file;
     EXPECT_EQ(f.path, at(c.file)) << c.file;  // not saved elsewhere
@@ -131,19 +135,29 @@ TEST_F(RQ3CAAVekDocumentTest, MappingListsForceTheFileNameAndThePartNumber) {
     std::vector<std::string> identity, mapping, pdm, catia;
   };
   const Case cases[] = {
-      {"neither given", {}, {"Definition", "D"},
+      {"neither given",
+       {},
+       {"Definition", "D"},
        {"Definition", "D", "filename", "Bolt", "PartNumber", "Bolt"},
        {"Definition", "D", "filename", "Bolt", "PartNumber", "Bolt"}},
-      {"file name overwritten, part number of the identity", {"PartNumber", "P100_A"},
+      {"file name overwritten, part number of the identity",
+       {"PartNumber", "P100_A"},
        {"filename", "old", "Revision", "A"},
        {"filename", "Bolt", "Revision", "A", "PartNumber", "P100_A"},
        {"filename", "Bolt", "Revision", "A", "PartNumber", "P100_A"}},
-      {"part number given", {"PartNumber", "P9"}, {"PartNumber", "P100"},
-       {"PartNumber", "P100", "filename", "Bolt"}, {"PartNumber", "P100", "filename", "Bolt"}},
-      {"the instance description is CATIA's only", {}, {"DescriptionInst", "line@=@two"},
+      {"part number given",
+       {"PartNumber", "P9"},
+       {"PartNumber", "P100"},
+       {"PartNumber", "P100", "filename", "Bolt"},
+       {"PartNumber", "P100", "filename", "Bolt"}},
+      {"the instance description is CATIA's only",
+       {},
+       {"DescriptionInst", "line@=@two"},
        {"filename", "Bolt", "PartNumber", "Bolt"},
        {"DescriptionInst", "line@=@two", "filename", "Bolt", "PartNumber", "Bolt"}},
-      {"a name twice keeps its first value", {}, {"Material", "Steel", "Material", "Brass"},
+      {"a name twice keeps its first value",
+       {},
+       {"Material", "Steel", "Material", "Brass"},
        {"Material", "Steel", "filename", "Bolt", "PartNumber", "Bolt"},
        {"Material", "Steel", "filename", "Bolt", "PartNumber", "Bolt"}},
   };
@@ -256,7 +270,8 @@ TEST_F(RQ3CAAVekDocumentTest, TheHostUUIDFromTheSideFileWhenThereIsNoHostDocumen
   RQ3CAAVekDocument unnamed;
   unnamed.getDocUUID(nullptr);
   EXPECT_EQ(property(&unnamed, "catia_uuid"), "0_0_0_0");
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekDocument::getDocUUID", 2003, "Failed call : getFullPathName")), 1);
+  EXPECT_EQ(
+      count(systemLog(), record("RQ3CAAVekDocument::getDocUUID", 2003, "Failed call : getFullPathName")), 1);
 }
 
 // ---------------------------------------------------------------- the local save
@@ -382,7 +397,8 @@ TEST_F(RQ3CAAVekLocalSaveTest, AnotherDocumentsFileInTheStagingDirectoryIsNeverR
   EXPECT_EQ(text(secondDocument->StorageName()), at("b/Bolt.CATPart"));
   EXPECT_EQ(rq3test::readFile(win::hostPath(saved.path)), before);
   unsigned char changed = 0;
-  EXPECT_EQ(refused.document->saveAsModifiedDocumentInDir(secondDocument, staging().c_str(), changed), E_FAIL);
+  EXPECT_EQ(refused.document->saveAsModifiedDocumentInDir(secondDocument, staging().c_str(), changed),
+            E_FAIL);
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(count(systemLog(), record("RQ3CAAVekDocument::saveAsModifiedDocumentInDir", 2003,
                                       "Failed call : CATDocumentServices::SaveAs")),
@@ -437,7 +453,8 @@ TEST_F(RQ3CAAVekLocalSaveTest, OnlyTheSavingCommandsSave) {
   EXPECT_EQ(d.saveModifiedDocument(b.document(bolt), session()), S_OK);
   EXPECT_TRUE(catmodel::events("saveAs").empty());
   EXPECT_TRUE(catmodel::events("save").empty());
-  EXPECT_EQ(count(xmlJournal(), "No need to save modified document because current command is Save Selected"), 1);
+  EXPECT_EQ(count(xmlJournal(), "No need to save modified document because current command is Save Selected"),
+            1);
 }
 
 // ---------------------------------------------------------------- plain rules

@@ -38,18 +38,22 @@ const std::vector<Option>& options() {
       {"Cache", &RQ3CAAVekSession::getCacheActivated, &RQ3CAAVekSession::setCacheActivated},
       {"CheckTimeStamp", &RQ3CAAVekSession::getCheckTimeStamp, &RQ3CAAVekSession::setCheckTimeStamp},
       {"GMTTimeStamp", &RQ3CAAVekSession::getGMTTimeStamp, &RQ3CAAVekSession::setGMTTimeStamp},
-      {"Catia_Upper_Case", &RQ3CAAVekSession::getCATIAUpperCaseValue, &RQ3CAAVekSession::setCATIAUpperCaseValue},
+      {"Catia_Upper_Case", &RQ3CAAVekSession::getCATIAUpperCaseValue,
+       &RQ3CAAVekSession::setCATIAUpperCaseValue},
       {"Save_All_Sheets_In_One_File", &RQ3CAAVekSession::getSaveAllSheetsInOneFileValue,
        &RQ3CAAVekSession::setSaveAllSheetsInOneFileValue},
       {"Put_Current_Image_At_Beginning", &RQ3CAAVekSession::getPutCurrentImageAtBeginning,
        &RQ3CAAVekSession::setPutCurrentImageAtBeginning},
       {"Computation_Clear_Mode", &RQ3CAAVekSession::getComputationClearing,
        &RQ3CAAVekSession::setComputationClearing},
-      {"MgtFlexibility", &RQ3CAAVekSession::getAsManageFlexibility, &RQ3CAAVekSession::setAsManageFlexibility},
+      {"MgtFlexibility", &RQ3CAAVekSession::getAsManageFlexibility,
+       &RQ3CAAVekSession::setAsManageFlexibility},
       {"MgtHideShow", &RQ3CAAVekSession::getAsManageHideShow, &RQ3CAAVekSession::setAsManageHideShow},
       {"MgtCacheOnSave", &RQ3CAAVekSession::getHasToManageCache, &RQ3CAAVekSession::setHasToManageCache},
-      {"SaveManagerEnabled", &RQ3CAAVekSession::getSaveManagerEnabled, &RQ3CAAVekSession::setSaveManagerEnabled},
-      {"IsDrawLinksSequence", &RQ3CAAVekSession::getDrawLinksSequence, &RQ3CAAVekSession::setDrawLinksSequence},
+      {"SaveManagerEnabled", &RQ3CAAVekSession::getSaveManagerEnabled,
+       &RQ3CAAVekSession::setSaveManagerEnabled},
+      {"IsDrawLinksSequence", &RQ3CAAVekSession::getDrawLinksSequence,
+       &RQ3CAAVekSession::setDrawLinksSequence},
       {"IsCatalogLinksSequence", &RQ3CAAVekSession::getCatalogLinksSequence,
        &RQ3CAAVekSession::setCatalogLinksSequence},
       {"IsFlatteningLinksSequence", &RQ3CAAVekSession::getFlatteningLinksSequence,
@@ -57,7 +61,8 @@ const std::vector<Option>& options() {
       {"IsMMLSequence", &RQ3CAAVekSession::getMMLSequence, &RQ3CAAVekSession::setMMLSequence},
       {"IsMMLLinksSequenceForPB", &RQ3CAAVekSession::getMMLLinksSequenceForPB,
        &RQ3CAAVekSession::setMMLLinksSequenceForPB},
-      {"SaveAssemblyCommand", &RQ3CAAVekSession::getSaveAssemblyCommand, &RQ3CAAVekSession::setSaveAssemblyCommand},
+      {"SaveAssemblyCommand", &RQ3CAAVekSession::getSaveAssemblyCommand,
+       &RQ3CAAVekSession::setSaveAssemblyCommand},
   };
   return all;
 }
@@ -352,27 +357,29 @@ TEST_F(RQ3CAAVekSessionTest, WorkSpacesInOrderAndTheDumps) {
   const std::string session = "SESSION" + std::string(72, '_') + "\nRQ3CAAVekSession::";
   EXPECT_EQ(plain.find(session), 0u) << plain.substr(0, 120);
   for (const char* heading : {"FILES", "DOCUMENTS", "ITEMS", "WORKSPACES"})
-    EXPECT_NE(plain.find("\n" + std::string(heading) + std::string(79 - std::string(heading).size(), '_') + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        plain.find("\n" + std::string(heading) + std::string(79 - std::string(heading).size(), '_') + "\n"),
+        std::string::npos)
         << heading;
   EXPECT_EQ(plain.substr(plain.size() - 79), std::string(79, '_'));
   EXPECT_NE(plain.find("RQ3CAAVekWorkSpace::____\nInner\n"), std::string::npos);
   EXPECT_EQ(plain.find("RQ3CAAVekWorkSpace::____\nHidden\n"), std::string::npos);  // only the visible ones
 
   const std::string xml = text(s->printAll(1));
-  EXPECT_EQ(xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Xml_structure=\"simple\">\n<Models>\n"
-                     "\t\t<Class Id=\"RQ3CAAVekSession::\" Name=\"RQ3CAAVekSession::\">\n"
-                     "\t\t\t<ModelChildren>\n\t\t\t</ModelChildren>\n\t\t</Class>\n"
-                     "\t\t<Generalization From=\"RQ3CAAVekSESSION_CLASSNAME\" Id=\""),
-            0u)
+  EXPECT_EQ(
+      xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Xml_structure=\"simple\">\n<Models>\n"
+               "\t\t<Class Id=\"RQ3CAAVekSession::\" Name=\"RQ3CAAVekSession::\">\n"
+               "\t\t\t<ModelChildren>\n\t\t\t</ModelChildren>\n\t\t</Class>\n"
+               "\t\t<Generalization From=\"RQ3CAAVekSESSION_CLASSNAME\" Id=\""),
+      0u)
       << xml.substr(0, 300);
   EXPECT_EQ(xml.substr(xml.size() - 21), "</Models>\n</Project>\n");
   EXPECT_EQ(text(s->printAll(7)), "unknown style");
   EXPECT_EQ(text(s->print(7)), "unknown style");
 
   EXPECT_EQ(s->printXml("end_phase_1"), 0);
-  const std::string file = text(ENVManager::getInstance()->getTempDirectory()) +
-                           "RQ3CAAVekSession_printAll_end_phase_1.xml";
+  const std::string file =
+      text(ENVManager::getInstance()->getTempDirectory()) + "RQ3CAAVekSession_printAll_end_phase_1.xml";
   const std::string written = rq3test::readFile(win::hostPath(file));
   EXPECT_EQ(written.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), 0u);
   EXPECT_NE(written.find("RQ3CAAVekWorkSpace::Inner"), std::string::npos);

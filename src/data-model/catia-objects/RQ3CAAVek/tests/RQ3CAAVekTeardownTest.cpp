@@ -46,7 +46,7 @@ class RQ3CAAVekTeardownTest : public RQ3CAAVekTestWorld {
     top->createPublicationForm("Face.1", form);
     top->addCATIADocAttributesForm();
     top->addCATIADocAttributesForm();
-    top->addDesignTable("sizes", "C:\\cad\\sizes.xls");  // its document is not registered
+    top->addDesignTable("sizes", "C:\\cad\\sizes.xls");                   // its document is not registered
     top->addAlternateShapeRepresentation("Light", "C:\\cad\\Light.cgr");  // nor this one
     top->linkComponentAbsoluteOccurrence(new VekAbsoluteOccurrence("Comp", "Housing", ws));
 
@@ -80,8 +80,9 @@ TEST_F(RQ3CAAVekTeardownTest, ABuiltModelIsReleasedWholeAndEachPieceOnce) {
   s->getIssuedHandle("0x10", handle);
   EXPECT_EQ(handle, nullptr);
   const std::string journal = xmlJournal();
-  for (const char* line : {"delete element as document 1", "delete element as document 2",
-                           "delete element as file 1", "delete element as item 1", "delete element as workspace 1"})
+  for (const char* line :
+       {"delete element as document 1", "delete element as document 2", "delete element as file 1",
+        "delete element as item 1", "delete element as workspace 1"})
     EXPECT_EQ(count(journal, line), 1) << line;
   EXPECT_EQ(count(journal, "delete element as document 3"), 0);
   EXPECT_EQ(count(journal, "number of wsp abs 2"), 1);

@@ -172,9 +172,11 @@ TEST_F(RQ3CAAVekWorkSpaceTest, NullBindingsAreReportedAndChangeNothing) {
   EXPECT_EQ(ws->set_ActiveDocument(nullptr), 0);
   EXPECT_EQ(text(ws->get_UID()), "ws-1");
   EXPECT_EQ(text(ws->getStringProperty("fullPathName")), "");
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::set_ActiveProduct", 2001, "Null input : ipi_catiproduct")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAVekWorkSpace::set_ActiveProduct", 2001, "Null input : ipi_catiproduct")),
             1);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::set_ActiveDocument", 2001, "Null input : ip_catdocument")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAVekWorkSpace::set_ActiveDocument", 2001, "Null input : ip_catdocument")),
             1);
 }
 
@@ -269,7 +271,8 @@ TEST_F(RQ3CAAVekWorkSpaceTest, DefaultDocumentFileAndFurtherDocuments) {
   EXPECT_EQ(document, part);
   // A document without its default file: the file step fails.
   EXPECT_EQ(ws->getWorkSpaceFile(file), E_FAIL);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::getWorkSpaceFile", 2003, "Failed call : getDefaultFile")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAVekWorkSpace::getWorkSpaceFile", 2003, "Failed call : getDefaultFile")),
             1);
   RQ3CAAVekFile* made = nullptr;
   part->createDefaultFile("C:\\a\\b.CATPart", made, 0);

@@ -24,7 +24,8 @@ const CATUnicodeString RQ3CAAVekDocument::_CteCLASS_NAME("RQ3CAAVekDocument::");
 
 namespace {
 
-void collect(TYPMapCATUnicodeStringPVoid* map, std::vector<VekComponent*>& out, std::set<VekComponent*>& seen) {
+void collect(TYPMapCATUnicodeStringPVoid* map, std::vector<VekComponent*>& out,
+             std::set<VekComponent*>& seen) {
   if (!map) return;
   for (TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator(); !it.end(); it.next()) {
     auto* component = static_cast<VekComponent*>(it.getObject());
@@ -138,24 +139,24 @@ HRESULT RQ3CAAVekDocument::setActionStatus(int status) {
 
 // ---------------------------------------------------------------- plain accessors
 
-#define RQ3VEK_TEXT(getter, setter, name)                             \
-  HRESULT RQ3CAAVekDocument::getter(CATUnicodeString& value) {        \
-    value = getStringProperty(name);                                  \
-    return S_OK;                                                      \
-  }                                                                   \
-  HRESULT RQ3CAAVekDocument::setter(CATUnicodeString value) {         \
-    addStringProperty(name, value);                                   \
-    return S_OK;                                                      \
+#define RQ3VEK_TEXT(getter, setter, name)                      \
+  HRESULT RQ3CAAVekDocument::getter(CATUnicodeString& value) { \
+    value = getStringProperty(name);                           \
+    return S_OK;                                               \
+  }                                                            \
+  HRESULT RQ3CAAVekDocument::setter(CATUnicodeString value) {  \
+    addStringProperty(name, value);                            \
+    return S_OK;                                               \
   }
 
-#define RQ3VEK_FLAG(getter, setter, name)                             \
-  HRESULT RQ3CAAVekDocument::getter(unsigned char& value) {           \
-    value = getBooleanProperty(name);                                 \
-    return S_OK;                                                      \
-  }                                                                   \
-  HRESULT RQ3CAAVekDocument::setter(unsigned char value) {            \
-    addBooleanProperty(name, value);                                  \
-    return S_OK;                                                      \
+#define RQ3VEK_FLAG(getter, setter, name)                   \
+  HRESULT RQ3CAAVekDocument::getter(unsigned char& value) { \
+    value = getBooleanProperty(name);                       \
+    return S_OK;                                            \
+  }                                                         \
+  HRESULT RQ3CAAVekDocument::setter(unsigned char value) {  \
+    addBooleanProperty(name, value);                        \
+    return S_OK;                                            \
   }
 
 RQ3VEK_TEXT(getFileName, setFileName, kShortFileName)

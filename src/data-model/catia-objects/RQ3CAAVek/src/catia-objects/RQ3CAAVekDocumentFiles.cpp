@@ -30,7 +30,8 @@ HRESULT RQ3CAAVekDocument::setDefaultFile(RQ3CAAVekFile* file) {
 
 HRESULT RQ3CAAVekDocument::getDefaultFile(RQ3CAAVekFile*& file) {
   file = nullptr;
-  TYPMapCATUnicodeStringPVoid* files = getLinkedFiles(VekUtilities::getDocFilRefNameFromDocumentType(getType()));
+  TYPMapCATUnicodeStringPVoid* files =
+      getLinkedFiles(VekUtilities::getDocFilRefNameFromDocumentType(getType()));
   if (files) {
     TYPMapCATUnicodeStringPVoidIterator it = files->beginIterator();
     if (!it.end())
@@ -48,7 +49,9 @@ HRESULT RQ3CAAVekDocument::createDesignTableFile(CATUnicodeString path, RQ3CAAVe
   return trace.end(S_OK);
 }
 
-HRESULT RQ3CAAVekDocument::addDesignTableFile(RQ3CAAVekFile* file) { return addFile(_CteREF_CATDESIGNTABLE, file); }
+HRESULT RQ3CAAVekDocument::addDesignTableFile(RQ3CAAVekFile* file) {
+  return addFile(_CteREF_CATDESIGNTABLE, file);
+}
 
 HRESULT RQ3CAAVekDocument::getDesignTableFiles(TYPVectorPRQ3CAAVekFile*& files) {
   return getFiles(_CteREF_CATDESIGNTABLE, files);
@@ -56,7 +59,9 @@ HRESULT RQ3CAAVekDocument::getDesignTableFiles(TYPVectorPRQ3CAAVekFile*& files) 
 
 HRESULT RQ3CAAVekDocument::addSheetFile(RQ3CAAVekFile* file) { return addFile(kSheetLink, file); }
 
-HRESULT RQ3CAAVekDocument::getSheetFiles(TYPVectorPRQ3CAAVekFile*& files) { return getFiles(kSheetLink, files); }
+HRESULT RQ3CAAVekDocument::getSheetFiles(TYPVectorPRQ3CAAVekFile*& files) {
+  return getFiles(kSheetLink, files);
+}
 
 HRESULT RQ3CAAVekDocument::addFile(CATUnicodeString linkName, RQ3CAAVekFile* file) {
   if (file) linkFile(linkName, file);

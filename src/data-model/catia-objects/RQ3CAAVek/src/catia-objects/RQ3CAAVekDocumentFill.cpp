@@ -58,10 +58,10 @@ bool sameFile(CATUnicodeString a, CATUnicodeString b) {
 
 }  // namespace
 
-HRESULT RQ3CAAVekDocument::setFrameWorkParameters(int level, CATUnicodeString& fullPath, CATDocument* document,
-                                                  CATListValCATUnicodeString identity,
-                                                  CATListValCATUnicodeString mapping, unsigned char brokenIcon,
-                                                  CATUnicodeString& newDirectory) {
+HRESULT RQ3CAAVekDocument::setFrameWorkParameters(int level, CATUnicodeString& fullPath,
+                                                  CATDocument* document, CATListValCATUnicodeString identity,
+                                                  CATListValCATUnicodeString mapping,
+                                                  unsigned char brokenIcon, CATUnicodeString& newDirectory) {
   rq3vek::Trace trace(_CteCLASS_NAME, "setFrameWorkParameters");
   auto stop = [&trace](HRESULT rc, const char* failed) {
     trace.error(rq3vek::kFailedCall, failed);
@@ -89,7 +89,8 @@ HRESULT RQ3CAAVekDocument::setFrameWorkParameters(int level, CATUnicodeString& f
   if (FAILED(getDocUUID(document))) trace.error(rq3vek::kFailedCall, "getDocUUID");
 
   // A type given beforehand (a design table's) is kept.
-  if (getType() == DOCUMENT_TYPE_NONE) setType(static_cast<EnumDocumentType>(tools.returnDocumentType(fullPath)));
+  if (getType() == DOCUMENT_TYPE_NONE)
+    setType(static_cast<EnumDocumentType>(tools.returnDocumentType(fullPath)));
   const EnumDocumentType type = getType();
 
   RQ3CAAVekSession* session = nullptr;
@@ -270,7 +271,8 @@ HRESULT RQ3CAAVekDocument::getDocUUID(CATDocument* document) {
   return trace.end(rc);
 }
 
-HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document, const CATUnicodeString& directory,
+HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document,
+                                                       const CATUnicodeString& directory,
                                                        unsigned char& changed) {
   rq3vek::Trace trace(_CteCLASS_NAME, "saveAsModifiedDocumentInDir");
   if (!PROCManager::getInstance()->manageDocumentSave()) {
@@ -296,7 +298,8 @@ HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document, co
   RQ3CAAVekSession* session = nullptr;
   RQ3CAAVekSession::getCATIASessionInstance(session);
   if (TYPMapCATUnicodeStringPVoid* documents = session ? session->getDocuments() : nullptr) {
-    for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end() && !taken; it.next()) {
+    for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end() && !taken;
+         it.next()) {
       auto* other = static_cast<VekDocument*>(it.getObject());
       if (!other || other == this || !sameFile(other->getStringProperty(kFullPathName), target)) continue;
       auto* catiaSide = rq3vek::exactly<RQ3CAAVekDocument>(other, _CteRQ3CAAVekDOCUMENT_CLASSNAME);

@@ -22,9 +22,10 @@ CATUnicodeString kindOf(const CATUnicodeString& name) {
     bool (*test)(const CATUnicodeString&, CATUnicodeString);
     const char* word;
   };
-  static const Kind kinds[] = {{&UTILFile::isACATPart, "CATPart"},       {&UTILFile::isACATProduct, "CATProduct"},
-                               {&UTILFile::isACATDrawing, "CATDrawing"}, {&UTILFile::isACATProcess, "CATProcess"},
-                               {&UTILFile::isACATAnalysis, "CATAnalysis"}, {&UTILFile::isACatalog, "catalog"}};
+  static const Kind kinds[] = {
+      {&UTILFile::isACATPart, "CATPart"},         {&UTILFile::isACATProduct, "CATProduct"},
+      {&UTILFile::isACATDrawing, "CATDrawing"},   {&UTILFile::isACATProcess, "CATProcess"},
+      {&UTILFile::isACATAnalysis, "CATAnalysis"}, {&UTILFile::isACatalog, "catalog"}};
   for (const Kind& kind : kinds)
     if (kind.test(name, CATUnicodeString())) return kind.word;
   return UTILFile::getExtension(name);

@@ -51,7 +51,9 @@ long RQ3CAAVekSession::getCATIASessionInstance(RQ3CAAVekSession*& session) {
   return 0;
 }
 
-void RQ3CAAVekSession::destroyInstalled(VekSession* session) { delete static_cast<RQ3CAAVekSession*>(session); }
+void RQ3CAAVekSession::destroyInstalled(VekSession* session) {
+  delete static_cast<RQ3CAAVekSession*>(session);
+}
 
 RQ3CAAVekSession::RQ3CAAVekSession()
     : _p_switch_manager(nullptr),
@@ -177,14 +179,16 @@ long RQ3CAAVekSession::getSessionDocument(const CATUnicodeString& key, RQ3CAAVek
     return trace.end(0L);
   }
   if (TYPMapCATUnicodeStringPVoid* documents = getDocuments()) {
-    for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end() && !document; it.next()) {
+    for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end() && !document;
+         it.next()) {
       auto* candidate = rq3vek::exactly<RQ3CAAVekDocument>(static_cast<VekComponent*>(it.getObject()),
                                                            _CteRQ3CAAVekDOCUMENT_CLASSNAME);
       if (candidate && candidate->getStringProperty(kFullPathName) == key) document = candidate;
     }
   }
-  rq3vek::journal()->writeMsg(document ? "Document found in Vek session : %s" : "Document not found in Vek session : %s",
-                              key.CastToCharPtr());
+  rq3vek::journal()->writeMsg(
+      document ? "Document found in Vek session : %s" : "Document not found in Vek session : %s",
+      key.CastToCharPtr());
   return trace.end(0L);
 }
 
@@ -199,7 +203,8 @@ long RQ3CAAVekSession::getAllDocuments(TYPVectorPVekDocument*& documents) {
   return 0;
 }
 
-long RQ3CAAVekSession::getOrderedWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace*& workSpaces, unsigned char visibleOnly) {
+long RQ3CAAVekSession::getOrderedWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace*& workSpaces,
+                                            unsigned char visibleOnly) {
   workSpaces = new TYPVectorPRQ3CAAVekWorkSpace();
   TYPMapCATUnicodeStringPVoid* registered = getWorkSpaces();
   if (!registered || registered->size() == 0) {
@@ -231,7 +236,7 @@ long RQ3CAAVekSession::setOption(const CATUnicodeString& name, unsigned char val
   return 0;
 }
 
-#define RQ3VEK_OPTION(getter, setter, name)                                             \
+#define RQ3VEK_OPTION(getter, setter, name)                                              \
   long RQ3CAAVekSession::getter(unsigned char& value) { return getOption(name, value); } \
   long RQ3CAAVekSession::setter(unsigned char value) { return setOption(name, value); }
 
@@ -275,16 +280,22 @@ long RQ3CAAVekSession::getAsManageFlexibility(unsigned char& manage) {
   return 0;
 }
 
-long RQ3CAAVekSession::setAsManageFlexibility(unsigned char manage) { return setOption(kMgtFlexibility, manage); }
+long RQ3CAAVekSession::setAsManageFlexibility(unsigned char manage) {
+  return setOption(kMgtFlexibility, manage);
+}
 
-long RQ3CAAVekSession::setAsReadActiveShapes(unsigned char read) { return setOption(kReadActiveShapes, read); }
+long RQ3CAAVekSession::setAsReadActiveShapes(unsigned char read) {
+  return setOption(kReadActiveShapes, read);
+}
 
 long RQ3CAAVekSession::getSaveLinkQuestion(unsigned char* asked) {
   if (asked) *asked = getBooleanProperty(kSaveLinksQuestion);
   return 0;
 }
 
-long RQ3CAAVekSession::setSaveLinkQuestion(unsigned char asked) { return setOption(kSaveLinksQuestion, asked); }
+long RQ3CAAVekSession::setSaveLinkQuestion(unsigned char asked) {
+  return setOption(kSaveLinksQuestion, asked);
+}
 
 long RQ3CAAVekSession::getSaveLinkAnswer(unsigned char* answer) {
   if (answer) *answer = getBooleanProperty(kSaveLinksAnswer);
@@ -293,7 +304,9 @@ long RQ3CAAVekSession::getSaveLinkAnswer(unsigned char* answer) {
 
 long RQ3CAAVekSession::setSaveLinkAnswer(unsigned char answer) { return setOption(kSaveLinksAnswer, answer); }
 
-unsigned char RQ3CAAVekSession::hasFlatteningWorkspace() { return getBooleanProperty(kHasFlatteningWorkspace); }
+unsigned char RQ3CAAVekSession::hasFlatteningWorkspace() {
+  return getBooleanProperty(kHasFlatteningWorkspace);
+}
 
 long RQ3CAAVekSession::setHasFlatteningWorkspace(unsigned char has) {
   return setOption(kHasFlatteningWorkspace, has);

@@ -37,7 +37,9 @@ CATUnicodeString RQ3CAAVekSession::printRegistered(TYPMapCATUnicodeStringPVoid* 
   return text;
 }
 
-CATUnicodeString RQ3CAAVekSession::printDocuments(int style) { return printRegistered(getDocuments(), style); }
+CATUnicodeString RQ3CAAVekSession::printDocuments(int style) {
+  return printRegistered(getDocuments(), style);
+}
 
 CATUnicodeString RQ3CAAVekSession::printFiles(int style) { return printRegistered(getFiles(), style); }
 

@@ -32,9 +32,9 @@ struct Kind {
   const char* word;
 };
 const Kind kRegisteredKinds[] = {
-    {&_CteRQ3CAAVekDOCUMENT_CLASSNAME, "document"}, {&_CteVekDOCUMENT_CLASSNAME, "document"},
-    {&_CteRQ3CAAVekFILE_CLASSNAME, "file"},         {&_CteVekFILE_CLASSNAME, "file"},
-    {&_CteRQ3CAAVekITEM_CLASSNAME, "item"},         {&_CteVekITEM_CLASSNAME, "item"},
+    {&_CteRQ3CAAVekDOCUMENT_CLASSNAME, "document"},   {&_CteVekDOCUMENT_CLASSNAME, "document"},
+    {&_CteRQ3CAAVekFILE_CLASSNAME, "file"},           {&_CteVekFILE_CLASSNAME, "file"},
+    {&_CteRQ3CAAVekITEM_CLASSNAME, "item"},           {&_CteVekITEM_CLASSNAME, "item"},
     {&_CteRQ3CAAVekWORKSPACE_CLASSNAME, "workspace"}, {&_CteVekWORKSPACE_CLASSNAME, "workspace"},
 };
 

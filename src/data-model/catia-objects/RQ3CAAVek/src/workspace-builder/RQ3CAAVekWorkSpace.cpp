@@ -62,7 +62,8 @@ const char kSaveManagerOn[] = "SET SAVE MANAGET TO TRUE WSP %d";
 
 // The document types whose work space can be the one the user works on.
 bool isModelDocumentType(const char* type) {
-  for (const char* candidate : {"CATPart", "CATProduct", "CATDrawing", "CATProcess", "CATAnalysis", "catalog"})
+  for (const char* candidate :
+       {"CATPart", "CATProduct", "CATDrawing", "CATProcess", "CATAnalysis", "catalog"})
     if (type && std::strcmp(type, candidate) == 0) return true;
   return false;
 }
@@ -456,24 +457,24 @@ long RQ3CAAVekWorkSpace::addCATIProduct(CATUnicodeString fileName, CATIProduct* 
 
 // ---------------------------------------------------------------- properties
 
-#define RQ3VEK_TEXT(getter, setter, name)                     \
-  long RQ3CAAVekWorkSpace::getter(CATUnicodeString& value) {  \
-    value = getStringProperty(name);                          \
-    return 0;                                                 \
-  }                                                           \
-  long RQ3CAAVekWorkSpace::setter(CATUnicodeString value) {   \
-    addStringProperty(name, value);                           \
-    return 0;                                                 \
+#define RQ3VEK_TEXT(getter, setter, name)                    \
+  long RQ3CAAVekWorkSpace::getter(CATUnicodeString& value) { \
+    value = getStringProperty(name);                         \
+    return 0;                                                \
+  }                                                          \
+  long RQ3CAAVekWorkSpace::setter(CATUnicodeString value) {  \
+    addStringProperty(name, value);                          \
+    return 0;                                                \
   }
 
-#define RQ3VEK_NUMBER(getter, setter, name)                   \
-  long RQ3CAAVekWorkSpace::getter(int* value) {               \
-    if (value) *value = getIntegerProperty(name);             \
-    return 0;                                                 \
-  }                                                           \
-  long RQ3CAAVekWorkSpace::setter(int value) {                \
-    addIntegerProperty(name, value);                          \
-    return 0;                                                 \
+#define RQ3VEK_NUMBER(getter, setter, name)       \
+  long RQ3CAAVekWorkSpace::getter(int* value) {   \
+    if (value) *value = getIntegerProperty(name); \
+    return 0;                                     \
+  }                                               \
+  long RQ3CAAVekWorkSpace::setter(int value) {    \
+    addIntegerProperty(name, value);              \
+    return 0;                                     \
   }
 
 RQ3VEK_TEXT(getWorkSpaceStripName, setWorkSpaceStripName, kStripName)
