@@ -3,6 +3,7 @@
 
 #include "CATIABase.h"
 
+class CATIAParameters;
 class CATIAProducts;
 extern const IID IID_CATIAProduct;
 
@@ -12,6 +13,9 @@ class CATIAProduct : public virtual CATIABase {
  public:
   // The collection of the product's children (counted; the caller releases it).
   virtual HRESULT get_Products(CATIAProducts*& products) = 0;
+  // The collection of the reference's user properties (counted; empty when
+  // there are none).
+  virtual HRESULT get_UserRefProperties(CATIAParameters*& parameters) = 0;
   // The number of shape representations.
   virtual HRESULT GetNumberOfShapes(short& count) = 0;
   // The file of the representation of that name (a new BSTR); E_FAIL when none.

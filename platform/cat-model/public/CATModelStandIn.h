@@ -285,6 +285,9 @@ class InstanceSpec {
   InstanceSpec& visualisation();
   InstanceSpec& cgrCache(const std::string& path);
   InstanceSpec& activeShape(const std::string& shapeName);
+  // The instance's own specification attributes (CATISpecAttrAccess on the
+  // instance's products), kept in its father's document.
+  FeatureSpec& attributes() { return _attributes; }
 
   const std::string& instanceName() const { return _name; }
 
@@ -299,6 +302,7 @@ class InstanceSpec {
   double _placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   int _show = 0, _mode = 3;
   bool _flexible = false;
+  FeatureSpec _attributes;
 };
 
 // A product reference: the root of a document, or a component living in it.
@@ -310,6 +314,12 @@ class ReferenceSpec {
   ReferenceSpec& partNumber(const std::string& partNumber);
   // The reference's own description.
   ReferenceSpec& description(const std::string& text);
+  // The PDM properties (CATIPrdProperties); source 0 unknown, 1 made, 2 bought.
+  ReferenceSpec& definition(const std::string& text);
+  ReferenceSpec& revision(const std::string& text);
+  ReferenceSpec& nomenclature(const std::string& text);
+  ReferenceSpec& descriptionRef(const std::string& text);
+  ReferenceSpec& source(int source);
   // User properties, under the full name "<part number>\Properties\<name>".
   ReferenceSpec& property(const std::string& name, const std::string& value);  // String
   ReferenceSpec& property(const std::string& name, const char* value);         // String
@@ -326,7 +336,7 @@ class ReferenceSpec {
   ReferenceSpec& defaultRep(const std::string& name);
   // A part's own representation name (default "Default").
   ReferenceSpec& masterRepName(const std::string& name);
-  // The reference's specification attributes (CATISpecAttrAccess on its products).
+  // The reference's specification attributes (CATISpecAttrAccess on the reference).
   FeatureSpec& attributes() { return _attributes; }
   // An electrical product (CATIElecAttrAccess): attributes in order, each with a
   // knowledge value of the type ("Length", "Real", "String", ...; value as the
@@ -365,6 +375,8 @@ class ReferenceSpec {
   std::string uniqueName(const std::string& partNumber) const;
   DocumentSpec* _document = nullptr;
   std::string _id, _partNumber, _description, _defaultRep, _masterName = "Default";
+  std::string _definition, _revision, _nomenclature, _descriptionRef;
+  int _source = 0;
   std::vector<Property> _properties;
   std::vector<RepSpec> _reps;
   std::deque<InstanceSpec> _instances;
@@ -382,6 +394,27 @@ class DocumentSpec {
   // ---- The root reference ----
   DocumentSpec& partNumber(const std::string& partNumber);
   DocumentSpec& description(const std::string& text);
+  // The root's PDM properties (ReferenceSpec).
+  DocumentSpec& definition(const std::string& text) {
+    _root.definition(text);
+    return *this;
+  }
+  DocumentSpec& revision(const std::string& text) {
+    _root.revision(text);
+    return *this;
+  }
+  DocumentSpec& nomenclature(const std::string& text) {
+    _root.nomenclature(text);
+    return *this;
+  }
+  DocumentSpec& descriptionRef(const std::string& text) {
+    _root.descriptionRef(text);
+    return *this;
+  }
+  DocumentSpec& source(int source) {
+    _root.source(source);
+    return *this;
+  }
   template <class T>
   DocumentSpec& property(const std::string& name, T value) {
     _root.property(name, value);

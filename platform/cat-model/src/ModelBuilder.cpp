@@ -146,6 +146,26 @@ ReferenceSpec& ReferenceSpec::description(const std::string& text) {
   _description = text;
   return *this;
 }
+ReferenceSpec& ReferenceSpec::definition(const std::string& text) {
+  _definition = text;
+  return *this;
+}
+ReferenceSpec& ReferenceSpec::revision(const std::string& text) {
+  _revision = text;
+  return *this;
+}
+ReferenceSpec& ReferenceSpec::nomenclature(const std::string& text) {
+  _nomenclature = text;
+  return *this;
+}
+ReferenceSpec& ReferenceSpec::descriptionRef(const std::string& text) {
+  _descriptionRef = text;
+  return *this;
+}
+ReferenceSpec& ReferenceSpec::source(int source) {
+  _source = source;
+  return *this;
+}
 ReferenceSpec& ReferenceSpec::property(const std::string& name, const std::string& value) {
   _properties.push_back({"String", name, value, true});
   return *this;
@@ -205,6 +225,7 @@ InstanceSpec& ReferenceSpec::instance(DocumentSpec& child, const std::string& na
   _instances.emplace_back();
   InstanceSpec& i = _instances.back();
   i._father = this;
+  i._attributes._document = _document;
   i._document = &child;
   i._name = name.empty() ? uniqueName(child._root._partNumber) : name;
   return i;
@@ -214,6 +235,7 @@ InstanceSpec& ReferenceSpec::instance(ReferenceSpec& component, const std::strin
   _instances.emplace_back();
   InstanceSpec& i = _instances.back();
   i._father = this;
+  i._attributes._document = _document;
   i._component = &component;
   i._name = name.empty() ? uniqueName(component._partNumber) : name;
   return i;
@@ -399,6 +421,13 @@ std::string SessionBuilder::text(const DocumentSpec& d) const {
   auto reference = [&](const ReferenceSpec& r) {
     out += formatLine({"reference", r._id, r._partNumber});
     if (!r._description.empty()) out += formatLine({"description", r._description});
+    const std::pair<const char*, const std::string*> pdm[] = {{"definition", &r._definition},
+                                                              {"revision", &r._revision},
+                                                              {"nomenclature", &r._nomenclature},
+                                                              {"descriptionRef", &r._descriptionRef}};
+    for (const auto& property : pdm)
+      if (!property.second->empty()) out += formatLine({property.first, *property.second});
+    if (r._source != 0) out += formatLine({"pdmSource", std::to_string(r._source)});
     if (&r == &d._root && d._type == "CATPart") out += formatLine({"master", r._masterName});
     if (!r._defaultRep.empty()) out += formatLine({"defaultRep", r._defaultRep});
     for (const auto& rep : r._reps) out += formatLine({"rep", rep.name, rep.type, rep.path, rep.cache});

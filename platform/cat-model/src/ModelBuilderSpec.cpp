@@ -354,6 +354,10 @@ std::string SessionBuilder::specText(const DocumentSpec& d) const {
     const std::string owner = "ref:" + r._id;
     if (!r._attributes._attributes.empty())
       featureLines(owner, r._attributes._attributes.data(), r._attributes._attributes.size(), out);
+    for (const InstanceSpec& i : r._instances)
+      if (!i._attributes._attributes.empty())
+        featureLines("inst:" + r._id + ":" + i._name, i._attributes._attributes.data(),
+                     i._attributes._attributes.size(), out);
     if (r._electrical) {
       out += formatLine({"electrical", r._id});
       for (const auto& e : r._elec) out += formatLine({"elec", r._id, e.name, e.type, e.value});

@@ -3,7 +3,8 @@
 // "%25", "%09", "%0D", "%0A" and "%1A". The first line is "CATModelDocument<tab>1". Document
 // lines: type, uuid, source, feature, designTable. A "reference" line starts a
 // product reference (the first is the document's root product) and is followed
-// by its own lines (name, description, master, defaultRep, rep, mode, param)
+// by its own lines (name, description, definition, revision, nomenclature,
+// descriptionRef, pdmSource, master, defaultRep, rep, mode, param)
 // and then its "instance" lines, each followed by the instance's lines
 // (partNumber, description, placement, flexible, show, mode, active, cgr,
 // visuRep). docs/platform.md lists every field.
@@ -111,6 +112,20 @@ std::vector<std::string> repFields(const char* keyword, const Rep& rep) {
   return {keyword, utf8(rep.name), utf8(rep.type), utf8(rep.path), utf8(rep.cache)};
 }
 
+// The reference's PDM texts under their line keys.
+std::vector<std::pair<const char*, CATUnicodeString*>> pdmProperties(ReferenceData& r) {
+  return {{"definition", &r.definition},
+          {"revision", &r.revision},
+          {"nomenclature", &r.nomenclature},
+          {"descriptionRef", &r.descriptionRef}};
+}
+
+CATUnicodeString* pdmProperty(ReferenceData& r, const std::string& key) {
+  for (const auto& property : pdmProperties(r))
+    if (key == property.first) return property.second;
+  return nullptr;
+}
+
 bool isPartRoot(CATDocument* document, const ReferenceData* r) {
   DocumentData& d = Access::data(document);
   return d.type == "CATPart" && d.hasRoot && !d.references.empty() && d.references.front()->ref() == r;
@@ -155,6 +170,9 @@ std::string writeDocument(CATDocument* document) {
     out += formatLine({"reference", r->id, utf8(r->partNumber)});
     if (!r->name.IsNull()) out += formatLine({"name", utf8(r->name)});
     if (!r->description.IsNull()) out += formatLine({"description", utf8(r->description)});
+    for (const auto& property : pdmProperties(*r))
+      if (!property.second->IsNull()) out += formatLine({property.first, utf8(*property.second)});
+    if (r->source != 0) out += formatLine({"pdmSource", std::to_string(r->source)});
     if (isPartRoot(document, r)) out += formatLine({"master", utf8(r->masterName)});
     if (!r->defaultRep.IsNull()) out += formatLine({"defaultRep", utf8(r->defaultRep)});
     for (const Rep& rep : r->reps) out += formatLine(repFields("rep", rep));
@@ -271,6 +289,10 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
       int mode;
       if (!parseInt(f[1], mode)) return fail("bad mode");
       (instance ? instance->mode : reference->mode) = mode;
+    } else if (reference && !instance && key == "pdmSource" && n == 2) {
+      if (!parseInt(f[1], reference->source)) return fail("bad pdmSource");
+    } else if (reference && !instance && pdmProperty(*reference, key) && n == 2) {
+      *pdmProperty(*reference, key) = value(1);
     } else if (reference && !instance &&
                (key == "name" || key == "master" || key == "defaultRep" || key == "rep" || key == "param")) {
       if (key == "name" && n == 2)

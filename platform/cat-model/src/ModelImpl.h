@@ -22,13 +22,16 @@
 #include "CATFrmEditor.h"
 #include "CATIABase.h"
 #include "CATIADesignTable.h"
+#include "CATIAParameters.h"
 #include "CATIAPart.h"
 #include "CATIAProduct.h"
 #include "CATIAProducts.h"
+#include "CATIAttributesDescription.h"
 #include "CATIBlockMovable.h"
 #include "CATICkeParm.h"
 #include "CATIDesignTable.h"
 #include "CATIElecAttrAccess.h"
+#include "CATIInstance.h"
 #include "CATIMovable.h"
 #include "CATIOsmExtendable.h"
 #include "CATIParmPublisher.h"
@@ -80,6 +83,7 @@ struct InstanceRecord {
   int mode = 3;               // host work mode
   CATUnicodeString cgrPath;   // the cgr cache file shown in visualisation mode
   std::vector<Rep> visuReps;  // the reference's representations as last seen
+  AttributeSet attributes;    // the instance's own (specification) attributes
 
   bool isComponent() const { return targetPath.IsNull() != 0; }
 };
@@ -90,6 +94,9 @@ struct ReferenceData {
   CATDocument* document = nullptr;  // null once detached
   CATUnicodeString partNumber, name, description, defaultRep;
   CATUnicodeString masterName;  // a part's own representation
+  // The PDM properties (CATIPrdProperties); source 0 unknown, 1 made, 2 bought.
+  CATUnicodeString definition, revision, nomenclature, descriptionRef;
+  int source = 0;
   std::vector<Rep> reps;
   int mode = 3;
   std::vector<std::shared_ptr<InstanceRecord>> instances;
@@ -280,6 +287,8 @@ class CATAsmProduct : public CATModelObject,
                       public CATIRedrawEvent,
                       public CATIInertia,
                       public CATIElecAttrAccess,
+                      public CATIAttributesDescription,
+                      public CATIInstance,
                       public virtual CATIAProduct {
   CATDeclareClass;
 
@@ -339,7 +348,19 @@ class CATAsmProduct : public CATModelObject,
   // CATIPrdProperties
   HRESULT GetDescriptionInst(CATUnicodeString& description) override;
   HRESULT SetDescriptionInst(const CATUnicodeString& description) override;
+  HRESULT GetDefinition(CATUnicodeString& definition) override;
+  HRESULT SetDefinition(const CATUnicodeString& definition) override;
+  HRESULT GetRevision(CATUnicodeString& revision) override;
+  HRESULT SetRevision(const CATUnicodeString& revision) override;
+  HRESULT GetNomenclature(CATUnicodeString& nomenclature) override;
+  HRESULT SetNomenclature(const CATUnicodeString& nomenclature) override;
+  HRESULT GetDescriptionRef(CATUnicodeString& description) override;
+  HRESULT SetDescriptionRef(const CATUnicodeString& description) override;
+  HRESULT GetSource(int& source) override;
   HRESULT GetUserProperties(CATIParmPublisher*& publisher, int create) override;
+  // CATIAttributesDescription, CATIInstance
+  HRESULT List(CATListValCATAttributeInfos* list) override;
+  CATIValue* GetValue(const CATUnicodeString& name) override;
   // CATILinkableObject
   CATDocument* GetDocument() override;
   // CATIMovable
@@ -382,6 +403,7 @@ class CATAsmProduct : public CATModelObject,
   HRESULT get_Name(CATBSTR& name) override;
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
   HRESULT get_Products(CATIAProducts*& products) override;
+  HRESULT get_UserRefProperties(CATIAParameters*& parameters) override;
   HRESULT GetNumberOfShapes(short& count) override;
   HRESULT GetShapePathName(const CATBSTR& shapeName, CATBSTR& path) override;
   HRESULT GetMasterShapeRepresentationPathName(CATBSTR& path) override;
@@ -406,6 +428,11 @@ class CATAsmProduct : public CATModelObject,
   bool publisherFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
+  // A PDM property of the reference (the reference itself, or an instance's).
+  HRESULT getReferenceText(const char* operation, CATUnicodeString ReferenceData::*field,
+                           CATUnicodeString& value);
+  HRESULT setReferenceText(const char* operation, CATUnicodeString ReferenceData::*field,
+                           const CATUnicodeString& value);
   // The reference's publishing side (null for a detached or broken path).
   catmodel::impl::CATModelPublishing* referencePublishing() const;
   CATModelFeature* findExtension(const char* extensionId) const;
@@ -562,6 +589,25 @@ class CATModelProducts : public CATModelObject, public virtual CATIAProducts {
 
  private:
   CATAsmProduct* _product;  // counted
+};
+
+// The automation collection of a reference's user properties, as they are
+// when it is asked.
+class CATModelParameters : public CATModelObject, public virtual CATIAParameters {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelParameters(CATAsmProduct* product);
+  ~CATModelParameters() override;
+  HRESULT get_Name(CATBSTR& name) override;
+  HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT get_Count(CATLONG& count) override;
+  HRESULT get__NewEnum(IUnknown*& enumerator) override;
+  HRESULT Item(const CATVariant& index, CATBaseUnknown*& parameter) override;
+
+ private:
+  std::vector<CATBaseUnknown*> parameters() const;  // not counted
+  CATAsmProduct* _product;                          // counted
 };
 
 // A shape representation seen through automation, without loading it.

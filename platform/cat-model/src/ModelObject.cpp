@@ -54,6 +54,9 @@
 #include "CATIParmPublisher.h"
 #include "CATIPartRequest.h"
 #include "CATIPositionedMaterial.h"
+#include "CATIAParameters.h"
+#include "CATIAttributesDescription.h"
+#include "CATIInstance.h"
 #include "CATIPrdProperties.h"
 #include "CATIPrintableDrafting.h"
 #include "CATIProduct.h"
@@ -84,6 +87,10 @@ CATImplementInterface(CATIAPart, CATIABase);
 CATImplementInterface(CATIADesignTable, CATIABase);
 CATImplementInterface(CATIAProduct, CATIABase);
 CATImplementInterface(CATIAProducts, CATIACollection);
+CATImplementInterface(CATIAParameters, CATIACollection);
+CATImplementInterface(CATIAttributesDescription, CATBaseUnknown);
+CATImplementInterface(CATIInstance, CATBaseUnknown);
+CATImplementInterface(CATIValue, CATBaseUnknown);
 CATImplementInterface(CATILinkableObject, CATBaseUnknown);
 CATImplementInterface(CATIDocRoots, CATBaseUnknown);
 CATImplementInterface(CATInit, CATBaseUnknown);

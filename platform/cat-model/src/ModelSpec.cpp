@@ -1056,14 +1056,22 @@ HRESULT CATAsmProduct::RemoveExtension(const char* extensionId) {
   return S_OK;
 }
 
+// A reference's attributes are its own; an instance has its own too, kept
+// with its record in its father's document.
 AttributeSet* CATAsmProduct::attributeSet() {
-  ReferenceData* r = currentReference();
-  return r ? &r->attributes : nullptr;
+  if (!_ref) {
+    InstanceRecord* record = lastRecord();
+    return record && record->father->document ? &record->attributes : nullptr;
+  }
+  return _ref->document ? &_ref->attributes : nullptr;
 }
 
 CATDocument* CATAsmProduct::attributeDocument() {
-  ReferenceData* r = currentReference();
-  return r ? r->document : nullptr;
+  if (!_ref) {
+    InstanceRecord* record = lastRecord();
+    return record ? record->father->document : nullptr;
+  }
+  return _ref->document;
 }
 
 // ---- Detaching a document's specification data ---------------------------------------
@@ -1111,7 +1119,10 @@ void detachSpecData(CATDocument* document) {
   // other objects of the document: detach them before the references go.
   if (d.container) d.container->detach();
   for (CATAsmProduct* r : d.references)
-    if (r->ref()) r->ref()->attributes.items.clear();
+    if (r->ref()) {
+      r->ref()->attributes.items.clear();
+      for (const auto& record : r->ref()->instances) record->attributes.items.clear();
+    }
 }
 
 }  // namespace impl

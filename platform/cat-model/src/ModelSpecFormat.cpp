@@ -298,6 +298,13 @@ int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::
     AttributeSet* attributes = nullptr;
     if (f[1].compare(0, 4, "ref:") == 0) {
       if (ReferenceData* r = referenceById(document, f[1].substr(4))) attributes = &r->attributes;
+    } else if (f[1].compare(0, 5, "inst:") == 0) {
+      // "inst:<reference id>:<instance name>"
+      const size_t colon = f[1].find(':', 5);
+      ReferenceData* r = colon == std::string::npos ? nullptr : referenceById(document, f[1].substr(5, colon - 5));
+      if (r)
+        for (const auto& record : r->instances)
+          if (!attributes && utf8(record->name) == f[1].substr(colon + 1)) attributes = &record->attributes;
     } else if (CATModelFeature* feature = featureOf(document, f[1])) {
       attributes = &feature->attributes();
     }
@@ -426,6 +433,8 @@ std::string writeSpecLines(CATDocument* document) {
     ReferenceData* r = reference->ref();
     if (!r) continue;
     attributeLines(document, "ref:" + r->id, r->attributes, out);
+    for (const auto& record : r->instances)
+      attributeLines(document, "inst:" + r->id + ":" + utf8(record->name), record->attributes, out);
     if (r->electrical) {
       out += formatLine({"electrical", r->id});
       for (const auto& e : r->elec) {
