@@ -454,20 +454,112 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // given back unchanged.
   static HRESULT extractFileNameFromCacheFileName(CATUnicodeString cacheFileName, CATUnicodeString& fileName);
 
-  // The user properties of the product's reference that have a value, in
-  // publication order: names (the last segment of each parameter's path) and
+  // ---- PDM metadata: instance descriptions (src/metadata)
+  // The first line of an instance description is the integration's: "TAVO_ID_"
+  // and the PDM occurrence identifier (possibly after a "Context" marker, on
+  // the same line or on a line of its own), a "VUTR_ID_" line (also second,
+  // right after the identity), "BrokenIcon", "IgnoreNode" or "SecondaryPart".
+  // Every other line is the user's and is kept.
+
+  // The description of the product instance itself; E_FAIL without product,
+  // properties or description.
+  HRESULT getProductInstanceDescription(CATIProduct* product, CATUnicodeString& description);
+  // The instance description as seen in the first product parent: the
+  // product's own when its father is a reference, else that of its instance
+  // below the root of its father's document. Empty with 0 for a product
+  // without father; E_INVALIDARG for a null product.
+  HRESULT getInstanceDescription(CATIProduct* product, CATUnicodeString& description);
+  // Writes the description that getInstanceDescription reads (a product
+  // without father: its instance below the root of its document).
+  HRESULT setInstanceDescription(CATIProduct* product, const CATUnicodeString& description);
+  // For each pair: "InstanceName" renames the instance; "DescriptionInst"
+  // rewrites the product's description with the identity of the value (mapping
+  // escapes decoded first; "BrokenIcon" marks a broken instance, an empty
+  // value removes the key). With updateFlag the identity replaces the key
+  // lines, and an instance below a component father has its description in
+  // the component's reference cleaned of the integration's lines. Other names
+  // are ignored. The last host call's result.
+  HRESULT setInstanceProperties(CATIProduct* product, CATListValCATUnicodeString names,
+                                CATListValCATUnicodeString values, unsigned char updateFlag);
+  // Removes the integration's key lines, leaving the user's text; always 0.
+  HRESULT cleanInstanceDescription(CATUnicodeString& description);
+  // Cleans the description of the product's instance in its father's reference
+  // (an empty description is left alone).
+  HRESULT cleanDescriptionForRelativeOccUnderComponent(CATIProduct* product);
+  // Makes "SecondaryPart" the first line of the product's own description,
+  // once; an ignore node is left alone.
+  HRESULT addSecondaryPartInInstanceDescription(CATIProduct* product);
+  // Undoes the one-line transport of a value: "@=@" becomes a line feed, "#=#"
+  // a tab; always 0.
+  static HRESULT replaceCharsForMappings(CATUnicodeString& value);
+
+  // ---- PDM metadata: user properties of a product's reference
+  // Knowledge parameters published by the reference's user-property publisher;
+  // a property's name is the last segment of its parameter's full name.
+
+  // The user properties that have a value, in publication order: names and
   // value texts ("1"/"0" for booleans; line breaks and tabs written "@=@" and
-  // "#=#"). E_FAIL, lists empty, without product, properties or publisher.
+  // "#=#", Ctrl-Z as "_"). E_FAIL, lists empty, without product, properties or
+  // publisher.
   HRESULT getUserProperties(CATIProduct* product, CATListValCATUnicodeString& names,
                             CATListValCATUnicodeString& values);
-  // The instance description as seen in the first product parent; empty with 0
-  // for a product without father; E_INVALIDARG for a null product.
-  HRESULT getInstanceDescription(CATIProduct* product, CATUnicodeString& description);
+  // Writes the attributes (type codes "s", "i", "b", "d") into the properties of
+  // those names (exact match); a missing one is created when the configuration
+  // creates properties for the mapping (read-only when configured so; an "OEM"
+  // name not while the command leaves OEM properties alone). The last update's
+  // or creation's result; 0 for no names.
+  HRESULT setUserProperties(CATIProduct* product, CATListValCATUnicodeString names,
+                            CATListValCATUnicodeString values, CATListValCATUnicodeString types);
+  // Removes the first property of that name; always 0.
+  HRESULT RemoveProperty(CATIProduct* product, CATUnicodeString name);
+  // Removes every "QOF_DatasetUid", "QOF_DatasetLastVersion" and
+  // "QOF_ItemRevName" property; always 0.
+  HRESULT removeQOFProperties(CATIProduct* product);
+  // Gives the first property whose full name holds the name the access mode 0
+  // read-only, 1 read-write or 2 user.
+  HRESULT changePropertyAccess(CATIProduct* product, CATUnicodeString name, int mode);
   // The full path of the design table's source file (empty when unreadable).
   HRESULT getDesignTableFullFilename(CATIDesignTable* table, CATUnicodeString& fileName);
   // The short name of a parameter: the text after the last "\" of its full
   // name. E_FAIL, name empty, for a null parameter.
   HRESULT getNameProperty(CATICkeParm_var parameter, CATUnicodeString& name);
+
+  // ---- PDM metadata: OEM attributes and attributes read back (src/metadata)
+  // Attribute lists are flat: name, value, name, value ... Values read back
+  // from CATIA give booleans as "1"/"0", line breaks and tabs as "@=@" and
+  // "#=#", and the product source as "0" unknown, "1" made, "2" bought.
+
+  // Appends the OEM pairs of a file (names with the configured OEM prefix and
+  // "_"): its file path ("/" separators, relative to the import directory when
+  // the file lies in it; the bare file name for a file of a DLName folder), its
+  // DLName, then the document's mapped attributes (the reference description
+  // cut to 255 characters without splitting an escape) and the source (empty
+  // when not given). Never a failure.
+  HRESULT createOEMAttributes(CATListValCATUnicodeString attributes, CATUnicodeString filePath,
+                              CATUnicodeString displayName, CATListValCATUnicodeString& output);
+  // The file-path text shown for an imported file (backslash separators): the file
+  // name alone for a DLName path, else as createOEMAttributes makes it.
+  HRESULT createOEMFilePathAttribute(CATUnicodeString filePath, CATUnicodeString displayName,
+                                     CATUnicodeString& filePathAttribute);
+  // The value text of the feature's attribute of that name; empty when none.
+  CATUnicodeString getValAttribute(CATISpecObject* feature, CATUnicodeString name);
+  // The text of one knowledge attribute of the product ("** undefined **"
+  // without a value, "** failed to convert **" without a text form); a name the
+  // product does not have leaves the value as it was.
+  HRESULT retrieveGivenValue(CATIProduct* product, CATUnicodeString name, CATUnicodeString& value);
+  // The same for the root product of a document file; a document that is not
+  // loaded is opened for the time of the call and removed again.
+  HRESULT retrieveObjectAttribute(const CATUnicodeString& fileName, const CATUnicodeString& attributeName,
+                                  CATUnicodeString& value);
+  // Appends the document's product properties, the parameters of its root
+  // reference ("CATIARefParam.<name>") and, for a part that is modified or
+  // when the configuration says so, of its part ("CATIAPartParam.<name>"),
+  // then its user properties ("PartNumber" left out). Without a cache the
+  // document counts as unmodified.
+  HRESULT retrieveObjectAttributes(CATDocument* document, RQ3CAACache* cache,
+                                   CATListValCATUnicodeString& attributes);
+  // Appends the product's knowledge attributes and its reference's parameters.
+  HRESULT retrieveObjectAttributes(CATIProduct* product, CATListValCATUnicodeString& attributes);
 
   // ---- Drawing parameters (src/metadata)
   // The PDM attributes of a drawing live in its knowledge parameters: those of
@@ -526,4 +618,7 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
 
  private:
   void getListSpecObjects(CATINavigateObject* object, CATListValCATISpecObject_var* list, CATUnicodeString text);
+  // The new description for the identity value (see setInstanceProperties); always 0.
+  HRESULT processInstanceDescription(CATUnicodeString value, CATUnicodeString& description,
+                                     unsigned char updateFlag);
 };
