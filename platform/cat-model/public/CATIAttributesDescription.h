@@ -7,7 +7,9 @@
 // its reference's user properties (by short name, of their parameter's type);
 // then its reference's specification attributes (CATISpecAttrAccess: "String",
 // "Integer", "Real", "Boolean"; a feature or a list of features has the type
-// "Feature" or "List", and a value that has no text form).
+// "Feature" or "List", and a value that has no text form). A name is offered
+// once, the first time; names beginning with "_" (the system's own attributes)
+// are not offered.
 #pragma once
 
 #include "CATBaseUnknown.h"

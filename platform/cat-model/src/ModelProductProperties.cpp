@@ -65,11 +65,20 @@ std::vector<Described> describe(const ReferenceData& r) {
   out.push_back(Described{"Source", "Source", true, true,
                           r.source >= 0 && r.source <= 2 ? kSourceNames[r.source] : "Unknown"});
   text("DescriptionRef", r.descriptionRef);
+  // A name is offered once; the system's own attributes ("_...") are not offered.
+  auto offered = [&](const CATUnicodeString& name) {
+    if (name.IsNull() || name.SubString(0, 1) == "_") return false;
+    for (const Described& d : out)
+      if (d.name == name) return false;
+    return true;
+  };
   if (r.publisher)
     for (const CATISpecObject_var& child : r.publisher->published())
       if (auto* p = dynamic_cast<CATModelParameter*>(child.get()))
-        out.push_back(Described{p->GetAlias(), p->type(), p->IsSet() != 0, true, p->Show()});
+        if (offered(p->GetAlias()))
+          out.push_back(Described{p->GetAlias(), p->type(), p->IsSet() != 0, true, p->Show()});
   for (const Attribute& a : r.attributes.items) {
+    if (!offered(a.name)) continue;
     Described d{a.name, "String", a.set, true, CATUnicodeString()};
     switch (a.kind) {
       case tk_string:
