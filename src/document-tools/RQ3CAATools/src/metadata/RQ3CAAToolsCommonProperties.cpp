@@ -136,7 +136,8 @@ HRESULT RQ3CAAToolsCommon::setUserProperties(CATIProduct* product, CATListValCAT
   const bool ignoreOem = process && process->ignoreOEMProperties();
 
   HRESULT rc = S_OK;
-  for (int i = 1; i <= names.Size(); ++i) {
+  // The three lists go together: a name without value or type is not written.
+  for (int i = 1; i <= names.Size() && i <= values.Size() && i <= types.Size(); ++i) {
     journal()->writeMsg("looking for parameter name [%s]", text(names[i]));
     bool found = false;
     for (int j = 1; j <= user.parameters.Size() && !found; ++j) {
