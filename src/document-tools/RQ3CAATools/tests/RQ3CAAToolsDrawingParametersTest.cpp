@@ -89,6 +89,14 @@ TEST_F(RQ3CAAToolsDrawingParametersTest, ADrawingWithoutSetGetsOneCurrentSetForW
   EXPECT_EQ(write(blank_, {}, {}, {}), S_OK);
 }
 
+TEST_F(RQ3CAAToolsDrawingParametersTest, NamesBeyondTheirValuesOrTypesAreLeftAlone) {
+  createMissing(true);
+  EXPECT_EQ(write(blank_, {"Title", "Count", "Extra"}, {"Plan", "2"}, {"s", "i", "s"}), S_OK);
+  EXPECT_EQ(write(blank_, {"Note"}, {"n"}, {}), S_OK);
+  EXPECT_EQ(parameters(blank_), (std::vector<std::string>{"Parameters|Title|String|Plan|a4",
+                                                          "Parameters|Count|Integer|2|a4"}));
+}
+
 TEST_F(RQ3CAAToolsDrawingParametersTest,
        TheFirstParameterOfTheShortNameIsUpdatedAndOthersCreatedWhenConfigured) {
   createMissing(false);

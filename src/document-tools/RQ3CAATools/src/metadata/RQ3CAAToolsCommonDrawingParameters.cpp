@@ -150,7 +150,8 @@ HRESULT RQ3CAAToolsCommon::setDrawingParameters(CATDocument* document, CATListVa
   HRESULT rc = S_OK;
   CATIParmPublisher_var currentSet;
   bool currentSetFetched = false;
-  for (int i = 1; i <= names.Size(); ++i) {
+  // Lists of unequal length stop at the shortest: reading past one would end the process.
+  for (int i = 1; i <= names.Size() && i <= values.Size() && i <= types.Size(); ++i) {
     bool found = false;
     for (int j = 1; j <= parameters.Size() && !found; ++j) {
       CATICkeParm* parameter = dynamic_cast<CATICkeParm*>(parameters[j]);
