@@ -205,7 +205,7 @@ rq3_entry(RQ3CAAVek library src/data-model/catia-objects/RQ3CAAVek
 # commands/framework
 rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd
           PUBLIC  RQ3CAATools RQ3CAAToolsType cat-dialog cat-frame cat-model cat-system com windows
-          PRIVATE @core RQ3CAASocket
+          PRIVATE @core RQ3CAASocket RQ3CAAVek VekTools
           TEST    rq3-system-testing RQ3CAACmdCATScript RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript
           PUBLIC  cat-system

@@ -2,10 +2,15 @@
 // what one process of a command needs. A command object constructs a worker,
 // lets it run one process and destroys it:
 //
-//   MyFactory worker;                 // members filled (initClassVariables)
-//   worker.initiateProcess();         // dynamic messages cleared, host options read
+//   MyFactory worker;                 // members filled, the model session made (initClassVariables)
+//   worker.initiateProcess();         // dynamic messages cleared, host options into the session
 //   ... the process of the derived worker ...
-//   worker.releaseProcess();          // process state released
+//   worker.releaseProcess();          // model session deleted, process state released
+//
+// The model session lives for one process: it is the operation's
+// RQ3CAAVekSession, made (or found) when the worker is constructed, and
+// deleted by releaseProcess, not by the destructor. Its switch manager is the
+// session's.
 //
 // Besides, the worker chooses the staging directory of a document, greys and
 // gives back CATIA's command headers per window while the companion's Save
@@ -28,6 +33,8 @@
 
 class CATDocument;
 class ENVManager;
+class RQ3CAAToolsSwitchMgt;
+class RQ3CAAVekSession;
 class SOCKManager;
 class TYPMapCATUnicodeStringPVoid;
 
@@ -39,7 +46,9 @@ class RQ3CAACmdFactory {
   RQ3CAACmdFactory();
   ~RQ3CAACmdFactory();
 
-  // The configuration manager and its companion client; the result goes to the journal.
+  // The configuration manager and its companion client, the model session
+  // (made when there is none) and its switch manager. E_FAIL, reported 4003
+  // with the call, without session or switch manager; the result goes to the journal.
   HRESULT initClassVariables();
 
   // The common start of a process: the message dialogs' dynamic messages
@@ -47,14 +56,17 @@ class RQ3CAACmdFactory {
   // 4003 "initCatiaOptions" and returned), "results" deleted for the
   // state-details process and "backupList" when the process state manages it.
   HRESULT initiateProcess();
-  // The end of a process: the process state released (PROCManager::releaseProcess). 0.
+  // The end of a process: the model session deleted (when the worker holds
+  // one), then the process state released (PROCManager::releaseProcess). 0.
   HRESULT releaseProcess();
 
-  // The staging directory of the document: the files directory, or the
-  // catalog directory for a catalog while the command manages catalog
-  // staging; the catalog directory must exist (message 11161) and be writable
-  // (dynamic message 11223 with line 11163 and the directory). E_FAIL without
-  // document or for an unusable catalog directory.
+  // The staging directory of the document, stored in the model session: the
+  // files directory, or the catalog directory for a catalog or a catalog
+  // component (as the session's side-file cache knows it) while the command
+  // manages catalog staging; the catalog directory must exist (message 11161)
+  // and be writable (dynamic message 11223 with line 11163 and the directory).
+  // E_FAIL without document (nothing stored) or for an unusable catalog
+  // directory (stored all the same).
   HRESULT setProcessStagingPath(CATDocument* document);
 
   // The host's screen lock; their results.
@@ -90,35 +102,25 @@ class RQ3CAACmdFactory {
   HRESULT writeCommunicationFilesForCorvane();
 
  protected:
-  // Reads the host settings of the process (cache, upper case, publishing,
-  // part-number input, analysis storage, DXF export).
+  // Copies the host settings of the process into the model session (cache,
+  // upper case, publishing, analysis storage) and reads the part-number input
+  // and DXF export settings. E_FAIL without session.
   HRESULT initCatiaOptions();
-  // "catia_options.txt": 0, E_FAIL when it cannot be opened, or with the host
-  // cache active the result of reading the release cache directories.
+  // "catia_options.txt", from the session's options: 0, E_FAIL when it cannot
+  // be opened or without session, or with the host cache active the result of
+  // reading the release cache directories.
   HRESULT writeCatiaOptionsFile();
   // "OpenCatProducts": 0; E_FAIL (4001) when it cannot be opened; the failure
   // of listing the product documents (4003), the file then holding its first line.
   HRESULT writeOpenCatProductsFile();
 
-  // The host options of the process, as initCatiaOptions read them.
-  struct CatiaOptions {
-    unsigned char cacheActivated = 0;
-    unsigned char checkTimeStamp = 0;
-    unsigned char gmtTimeStamp = 0;
-    unsigned char upperCase = 0;
-    unsigned char saveAllSheetsInOneFile = 0;
-    unsigned char putCurrentImageAtBeginning = 0;
-    unsigned char computationClearing = 0;
-  };
-  const CatiaOptions& catiaOptions() const { return _catia_options; }
-
+  RQ3CAAToolsSwitchMgt* _p_switch_manager;  // the session's
   RQ3CAAToolsCommon _tools;
-  SOCKManager* _p_socket;      // the configuration manager's
-  ENVManager* _p_environment;  // not owned
+  RQ3CAAVekSession* _p_session;  // deleted by releaseProcess
+  SOCKManager* _p_socket;        // the configuration manager's
+  ENVManager* _p_environment;    // not owned
 
  private:
   RQ3CAACmdFactory(const RQ3CAACmdFactory&) = delete;
   RQ3CAACmdFactory& operator=(const RQ3CAACmdFactory&) = delete;
-
-  CatiaOptions _catia_options;
 };

@@ -8,6 +8,7 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAConstants.h"
+#include "RQ3CAAToolsDesc.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "SOCKManager.h"
 #include "SOCKManagerForProgressBar.h"
@@ -139,6 +140,7 @@ HRESULT RQ3CAACmdBaseCommandCATScript::releaseOnFail() {
       if (SOCKManager* companion = SOCKManager::getInstance(port)) companion->unlockServer(lock);
   }
   JNLManager::getInstance()->close();
+  RQ3CAAToolsDesc::removeInstance();
   RQ3CAAToolsDummyPart::kill();
   return release(0);
 }

@@ -20,8 +20,10 @@
 #include "ENVManager.h"
 #include "ENVManagerCATSetting.h"
 #include "PROCManager.h"
+#include "RQ3CAACache.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAVekSession.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "UTILFile.h"
 
@@ -68,14 +70,30 @@ bool readOne(CATSettingRepository* repository, const char* name, T& value, unsig
 
 }  // namespace
 
-RQ3CAACmdFactory::RQ3CAACmdFactory() : _p_socket(nullptr), _p_environment(nullptr) { initClassVariables(); }
+RQ3CAACmdFactory::RQ3CAACmdFactory()
+    : _p_switch_manager(nullptr), _p_session(nullptr), _p_socket(nullptr), _p_environment(nullptr) {
+  initClassVariables();
+}
 
+// The session outlives the worker unless releaseProcess deleted it.
 RQ3CAACmdFactory::~RQ3CAACmdFactory() = default;
 
 HRESULT RQ3CAACmdFactory::initClassVariables() {
   Trace trace(_CteCLASS_NAME, "initClassVariables");
   _p_environment = ENVManager::getInstance();
   _p_socket = _p_environment ? _p_environment->getSocket() : nullptr;
+  _p_session = nullptr;
+  _p_switch_manager = nullptr;
+  RQ3CAAVekSession::getCATIASessionInstance(_p_session);
+  if (!_p_session) {
+    trace.error(kErrCallFailed, "RQ3CAAVekSession::getCATIASessionInstance");
+    return trace.end(E_FAIL);
+  }
+  _p_session->get_SwitchManager(_p_switch_manager);
+  if (!_p_switch_manager) {
+    trace.error(kErrCallFailed, "RQ3CAAVekSession::get_SwitchManager");
+    return trace.end(E_FAIL);
+  }
   return trace.end(0);
 }
 
@@ -97,13 +115,18 @@ HRESULT RQ3CAACmdFactory::initiateProcess() {
 
 HRESULT RQ3CAACmdFactory::releaseProcess() {
   Trace trace(_CteCLASS_NAME, "releaseProcess");
+  // The model lives for one process; its switch manager goes with it.
+  delete _p_session;
+  _p_session = nullptr;
+  _p_switch_manager = nullptr;
   PROCManager::getInstance()->releaseProcess();
   return trace.end(0);
 }
 
 HRESULT RQ3CAACmdFactory::initCatiaOptions() {
   Trace trace(_CteCLASS_NAME, "initCatiaOptions");
-  CatiaOptions& options = _catia_options;
+  if (!_p_session) return trace.end(E_FAIL);
+  RQ3CAAVekSession* session = _p_session;
   unsigned char found = 0;
 
   bool cacheOn = false, timeStampOn = false, gmtOn = false;
@@ -118,17 +141,18 @@ HRESULT RQ3CAACmdFactory::initCatiaOptions() {
     int value = 0;
     const long read = ENVManagerCATSetting::readSetting(docEnv, "La_case_de_kip", found, &value, 1);
     if (read == 1)
-      options.upperCase = value == 2 ? 1 : 0;
+      session->setCATIAUpperCaseValue(value == 2 ? 1 : 0);
     else if (read == -1 && !found)
-      options.upperCase = 0;
+      session->setCATIAUpperCaseValue(0);
   }
 
   if (CATSettingRepository* publish = CATSettingRepository::GetRepository("Publish")) {
     short value = 0;
-    options.saveAllSheetsInOneFile = 0;
-    if (readOne(publish, "SaveInOneFile", value, found) && value == 1) options.saveAllSheetsInOneFile = 1;
+    session->setSaveAllSheetsInOneFileValue(0);
+    if (readOne(publish, "SaveInOneFile", value, found) && value == 1)
+      session->setSaveAllSheetsInOneFileValue(1);
     if (readOne(publish, "PutCurrentImageAtBeginning", value, found) && value == 1)
-      options.putCurrentImageAtBeginning = 1;
+      session->setPutCurrentImageAtBeginning(1);
   }
 
   int manualInput = 0;
@@ -137,17 +161,19 @@ HRESULT RQ3CAACmdFactory::initCatiaOptions() {
 
   if (CATSettingRepository* storage = CATSettingRepository::GetRepository("CATElfStorageSettings")) {
     char value = 0;
-    if (readOne(storage, "ComputationClearMode", value, found) && value == 1) options.computationClearing = 1;
+    if (readOne(storage, "ComputationClearMode", value, found) && value == 1)
+      session->setComputationClearing(1);
   }
 
   const HRESULT dxf = _p_environment->readCATIAExportSheetsDxfSetting();
   HRESULT rc = 0;
   if (cacheOn) {
-    options.cacheActivated = 1;
-    options.checkTimeStamp = timeStampOn ? 1 : 0;
-    options.gmtTimeStamp = gmtOn ? 1 : 0;
+    // Also the permission to switch work modes, which only the host's cache allows.
+    session->setCacheActivated(1);
+    session->setCheckTimeStamp(timeStampOn ? 1 : 0);
+    rc = session->setGMTTimeStamp(gmtOn ? 1 : 0);
   } else {
-    options.cacheActivated = 0;
+    session->setCacheActivated(0);
     rc = FAILED(dxf) ? 0 : dxf;
   }
   return trace.end(rc);
@@ -161,7 +187,20 @@ HRESULT RQ3CAACmdFactory::setProcessStagingPath(CATDocument* document) {
   CATUnicodeString staging = _p_environment->getFilesDirectory();
   const CATUnicodeString catalog = _p_environment->getCatalogPath();
   bool toCatalog = false;
-  if (PROCManager::getInstance()->isCatalogStagingManaged() && isCatalog(document)) toCatalog = true;
+  if (PROCManager::getInstance()->isCatalogStagingManaged()) {
+    if (isCatalog(document)) {
+      toCatalog = true;
+    } else if (_p_session) {
+      // A catalog component is known by its side file.
+      RQ3CAACache* cache = nullptr;
+      _p_session->get_CacheManager(cache);
+      if (cache) {
+        const CATUnicodeString storage = document->StorageName();
+        cache->addDocument(storage, document);
+        toCatalog = cache->isCatalogComp(storage) != 0;
+      }
+    }
+  }
 
   HRESULT rc = 0;
   if (toCatalog) {
@@ -181,6 +220,7 @@ HRESULT RQ3CAACmdFactory::setProcessStagingPath(CATDocument* document) {
     }
   }
   journal()->writeMsg("Set VekSession staging path with [%s]", staging.CastToCharPtr());
+  if (_p_session) _p_session->setStagingPath(staging);
   return trace.end(rc);
 }
 

@@ -11,6 +11,7 @@
 #include "RQ3CAACmdFactory.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAVekSession.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "WinCRT.h"
 
@@ -40,13 +41,19 @@ bool valueOf(const CATListValCATUnicodeString& lines, const char* tag, CATUnicod
 
 HRESULT RQ3CAACmdFactory::writeCatiaOptionsFile() {
   Trace trace(_CteCLASS_NAME, "writeCatiaOptionsFile");
+  // The options are the session's: without it there is nothing true to write.
+  if (!_p_session) return trace.end(E_FAIL);
+  unsigned char cache = 0, checkTimeStamp = 0, gmtTimeStamp = 0, upperCase = 0;
+  _p_session->getCacheActivated(cache);
+  _p_session->getCheckTimeStamp(checkTimeStamp);
+  _p_session->getGMTTimeStamp(gmtTimeStamp);
+  _p_session->getCATIAUpperCaseValue(upperCase);
   const CATUnicodeString temp = _p_environment->getTempDirectory();
   FILE* file = temp.IsNull() ? nullptr : win_fopen((temp + _CteCATIA_OPTIONS_TXT).CastToCharPtr(), "w");
   if (!file) {
     journal()->writeMsg("Can not create or open catia_option.txt file");
     return trace.end(E_FAIL);
   }
-  const CatiaOptions& options = catiaOptions();
   HRESULT rc = 0;
   line(file, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>");
   line(file, "<Options>");
@@ -54,10 +61,10 @@ HRESULT RQ3CAACmdFactory::writeCatiaOptionsFile() {
   line(file, RQ3CAAIHMMessageDialog::isSilentMode() ? "Vrai" : "Faux");
   line(file, "</BatchMode>");
   line(file, "<CATIACacheOption>");
-  if (options.cacheActivated) {
+  if (cache) {
     line(file, "1");
-    flag(file, options.checkTimeStamp);
-    flag(file, options.gmtTimeStamp);
+    flag(file, checkTimeStamp);
+    flag(file, gmtTimeStamp);
     line(file, _p_environment->getLocalCacheDirectory());
     TYPVectorCATUnicodeString releases;
     rc = _p_environment->getReleaseCacheDirectories(releases);
@@ -72,7 +79,7 @@ HRESULT RQ3CAACmdFactory::writeCatiaOptionsFile() {
   line(file, _p_environment->getCatiaReleaseNumber());
   line(file, "</CATIAEnvironment>");
   line(file, "<UpperCaseValue>");
-  flag(file, options.upperCase);
+  flag(file, upperCase);
   line(file, "</UpperCaseValue>");
   line(file, "<PNManualInput>");
   flag(file, _p_environment->get_catia_pn_manual_input());

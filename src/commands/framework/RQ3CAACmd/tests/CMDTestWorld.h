@@ -3,6 +3,9 @@
 // down around each test) with a host and its frame. A test begins a command
 // run as the command bases do (RQ3CAACmdBaseCommand::init) and loads the
 // configuration without a lock (load: the journal opens at level "YES").
+// A model session that a test's workers leave (a worker ends it only in
+// releaseProcess) is destroyed when the run ends and at the end of the test,
+// before the core services.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,8 +20,12 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdBaseCommand.h"
+#include "RQ3CAAToolsDesc.h"
+#include "RQ3CAAToolsDummyPart.h"
+#include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3TestSupport.h"
+#include "VekSession.h"
 #include "WinPath.h"
 
 // Puts values into the configuration map as the start-up sequence does.
@@ -39,6 +46,10 @@ class CMDTestWorld : public rq3test::CompanionClientTest {
   }
   void TearDown() override {
     catloop::runUntilIdle();
+    endModel();
+    RQ3CAAToolsDesc::removeInstance();
+    // The host's cache allows switching again, as at load.
+    RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
     // A run a failing test left alive ends here, so that the next test may begin its own.
     if (RQ3CAACmdBaseCommand::isRunAlive()) RQ3CAACmdBaseCommand::release(1);
     CompanionClientTest::TearDown();
@@ -69,8 +80,14 @@ class CMDTestWorld : public rq3test::CompanionClientTest {
   }
   // The run ends without its exchange files deleted, its journal closed.
   static void endRun() {
+    endModel();
     RQ3CAACmdBaseCommand::release(1);
     JNLManager::getInstance()->close();
+  }
+  // The model session left by workers not released, and what it made.
+  static void endModel() {
+    VekSession::removeInstance();
+    RQ3CAAToolsDummyPart::kill();
   }
 
   std::string temp(const std::string& name) const { return tempFile(name); }

@@ -9,6 +9,7 @@
 #include "CMDTestWorld.h"
 #include "RQ3CAACmdFactory.h"
 #include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAVekSession.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ class FilesWorker : public RQ3CAACmdFactory {
   using RQ3CAACmdFactory::initCatiaOptions;
   using RQ3CAACmdFactory::writeCatiaOptionsFile;
   using RQ3CAACmdFactory::writeOpenCatProductsFile;
+  RQ3CAAVekSession* session() const { return _p_session; }
 };
 
 // Lines as the files hold them: each ended by CR LF.
@@ -86,6 +88,23 @@ TEST_F(RQ3CAACmdCommunicationFilesTest, TheOptionsFileWithTheHostCacheListsItsDi
   EXPECT_EQ(worker.writeCatiaOptionsFile(), S_OK);
   EXPECT_EQ(optionsText(),
             crlf(optionsFile("Vrai", {"1", "1", "0", "C:\\cache", "D:\\r1", "D:\\r2"}, "1", "1")));
+
+  // The file says what the session holds, whoever set it last.
+  worker.session()->setCheckTimeStamp(0);
+  worker.session()->setGMTTimeStamp(1);
+  worker.session()->setCATIAUpperCaseValue(0);
+  EXPECT_EQ(worker.writeCatiaOptionsFile(), S_OK);
+  EXPECT_EQ(optionsText(),
+            crlf(optionsFile("Vrai", {"1", "0", "1", "C:\\cache", "D:\\r1", "D:\\r2"}, "0", "1")));
+  worker.session()->setCacheActivated(0);
+  EXPECT_EQ(worker.writeCatiaOptionsFile(), S_OK);
+  EXPECT_EQ(optionsText(), crlf(optionsFile("Vrai", {"0", "C:\\cache"}, "0", "1")));
+
+  // Once the process has ended there are no options to write.
+  worker.releaseProcess();
+  std::remove(temp("catia_options.txt").c_str());
+  EXPECT_EQ(worker.writeCatiaOptionsFile(), E_FAIL);
+  EXPECT_FALSE(rq3test::fileExists(temp("catia_options.txt")));
 }
 
 TEST_F(RQ3CAACmdCommunicationFilesTest, AnOptionsFileThatCannotBeMadeFails) {

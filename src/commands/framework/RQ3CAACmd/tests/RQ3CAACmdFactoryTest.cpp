@@ -1,6 +1,6 @@
-// The command worker base: the start of a process, the host options, the
-// staging directory, the command headers per window, the windows' names and
-// the installation's scripts.
+// The command worker base: the start and end of a process with its model
+// session, the host options, the staging directory, the command headers per
+// window, the windows' names and the installation's scripts.
 #include <string>
 #include <vector>
 
@@ -14,15 +14,50 @@
 #include "CMDTestWorld.h"
 #include "RQ3CAACmdFactory.h"
 #include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAToolsSwitchMgt.h"
+#include "RQ3CAAToolsWorkModeServices.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekSession.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 
 namespace {
 
 class TestWorker : public RQ3CAACmdFactory {
  public:
-  using RQ3CAACmdFactory::catiaOptions;
   using RQ3CAACmdFactory::initCatiaOptions;
+  RQ3CAAVekSession* session() const { return _p_session; }
+  RQ3CAAToolsSwitchMgt* switchManager() const { return _p_switch_manager; }
 };
+
+// The session's host options, in the order initCatiaOptions sets them.
+struct HostOptions {
+  unsigned char cache, checkTimeStamp, gmt, upperCase, oneFile, imageFirst, clearing;
+  bool operator==(const HostOptions& o) const {
+    return cache == o.cache && checkTimeStamp == o.checkTimeStamp && gmt == o.gmt &&
+           upperCase == o.upperCase && oneFile == o.oneFile && imageFirst == o.imageFirst &&
+           clearing == o.clearing;
+  }
+};
+void PrintTo(const HostOptions& o, std::ostream* out) {
+  *out << int(o.cache) << int(o.checkTimeStamp) << int(o.gmt) << int(o.upperCase) << int(o.oneFile)
+       << int(o.imageFirst) << int(o.clearing);
+}
+HostOptions optionsOf(RQ3CAAVekSession* session) {
+  HostOptions o{};
+  session->getCacheActivated(o.cache);
+  session->getCheckTimeStamp(o.checkTimeStamp);
+  session->getGMTTimeStamp(o.gmt);
+  session->getCATIAUpperCaseValue(o.upperCase);
+  session->getSaveAllSheetsInOneFileValue(o.oneFile);
+  session->getPutCurrentImageAtBeginning(o.imageFirst);
+  session->getComputationClearing(o.clearing);
+  return o;
+}
+// Switching is allowed: a switch of no product gets as far as the product test.
+bool switchingAllowed() {
+  return RQ3CAAToolsWorkModeServices::setWorkMode(nullptr, WORK_MODE_VISU) != S_FALSE;
+}
 
 class RQ3CAACmdFactoryTest : public CMDTestWorld {
  protected:
@@ -78,6 +113,56 @@ TEST_F(RQ3CAACmdFactoryTest, TheStartOfAProcessClearsMessagesAndDeletesTheOldRes
   }
 }
 
+TEST_F(RQ3CAACmdFactoryTest, AWorkerStartsAndEndsItsProcessWithAModelSession) {
+  beginRun(36);
+  TestWorker worker;
+  ASSERT_NE(worker.session(), nullptr);
+  // The operation's session, installed as the data model's, and its own switch manager.
+  EXPECT_EQ(static_cast<VekSession*>(worker.session()), VekSession::getInstance());
+  RQ3CAAToolsSwitchMgt* switcher = nullptr;
+  worker.session()->get_SwitchManager(switcher);
+  EXPECT_EQ(worker.switchManager(), switcher);
+  EXPECT_NE(switcher, nullptr);
+  // A second worker of the same process works on the same model.
+  EXPECT_EQ(TestWorker().session(), worker.session());
+
+  PROCManager::getInstance()->setProcessStateDetailsFactory();
+  catsettings::Builder("DocEnv").intValue("La_case_de_kip", 2).build();
+  EXPECT_EQ(worker.initiateProcess(), S_OK);
+  unsigned char upperCase = 0;
+  worker.session()->getCATIAUpperCaseValue(upperCase);
+  EXPECT_EQ(upperCase, 1);
+
+  // What the process built goes with the session.
+  RQ3CAAVekSession* built = worker.session();
+  auto* document = new RQ3CAAVekDocument;
+  document->set_UID("C:\\cad\\Top.CATProduct");
+  document->setType(DOCUMENT_TYPE_CATPRODUCT);
+  built->addSessionDocument(document);
+  RQ3CAAVekFile* file = nullptr;
+  document->createDefaultFile("C:\\cad\\Top.CATProduct", file, 0);
+  built->addSessionFile(file);
+  built->setSaveManagerEnabled(1);
+
+  EXPECT_EQ(worker.releaseProcess(), S_OK);
+  EXPECT_EQ(worker.session(), nullptr);
+  EXPECT_EQ(worker.switchManager(), nullptr);
+  EXPECT_FALSE(PROCManager::getInstance()->manageResultFileDeletion());  // the process state is released
+  EXPECT_NE(xmlJournal().find("RQ3CAACmdFactory::releaseProcess"), std::string::npos);
+
+  // The next process gets a fresh session; ending the first worker again leaves it alone.
+  TestWorker next;
+  unsigned char flag = 1;
+  next.session()->getSaveManagerEnabled(flag);
+  EXPECT_EQ(flag, 0);
+  next.session()->getManagePreAnalysisForForeignFile(flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(next.session()->getDocumentCount(), 0);
+  EXPECT_EQ(worker.releaseProcess(), S_OK);
+  EXPECT_EQ(next.session()->getDocumentCount(), 0);  // still there to ask
+  EXPECT_EQ(next.releaseProcess(), S_OK);
+}
+
 TEST_F(RQ3CAACmdFactoryTest, TheHostOptionsComeFromTheSettingRepositories) {
   beginRun(5);
   catsettings::Builder("CATIAV5Cache")
@@ -94,25 +179,25 @@ TEST_F(RQ3CAACmdFactoryTest, TheHostOptionsComeFromTheSettingRepositories) {
   catsettings::Builder("ProductStructure").intValue("IdentType", 1).build();
   TestWorker worker;
   EXPECT_EQ(worker.initCatiaOptions(), S_OK);
-  const auto& o = worker.catiaOptions();
-  EXPECT_EQ(o.cacheActivated, 1);
-  EXPECT_EQ(o.checkTimeStamp, 1);
-  EXPECT_EQ(o.gmtTimeStamp, 0);
-  EXPECT_EQ(o.upperCase, 1);
-  EXPECT_EQ(o.saveAllSheetsInOneFile, 1);
-  EXPECT_EQ(o.putCurrentImageAtBeginning, 1);
-  EXPECT_EQ(o.computationClearing, 1);
+  EXPECT_EQ(optionsOf(worker.session()), (HostOptions{1, 1, 0, 1, 1, 1, 1}));
+  EXPECT_TRUE(switchingAllowed());
   EXPECT_EQ(ENVManager::getInstance()->get_catia_pn_manual_input(), 1);
+  worker.releaseProcess();
 
-  // Without the cache its time-stamp settings count for nothing; "Publish" starts again from false.
-  catsettings::Builder("CATIAV5Cache").intValue("CacheActivation", 0).intValue("TimeStamp", 1).build();
+  // Without the cache its time-stamp settings count for nothing, and no work mode may be
+  // switched; "Publish" starts again from false.
+  catsettings::Builder("CATIAV5Cache")
+      .intValue("CacheActivation", 0)
+      .intValue("TimeStamp", 1)
+      .intValue("TSFMT", 1)
+      .build();
   catsettings::Builder("Publish").shortValue("SaveInOneFile", 0).build();
   TestWorker other;
+  other.session()->setSaveAllSheetsInOneFileValue(1);  // a value the session held before
   EXPECT_EQ(other.initCatiaOptions(), S_OK);
-  EXPECT_EQ(other.catiaOptions().cacheActivated, 0);
-  EXPECT_EQ(other.catiaOptions().checkTimeStamp, 0);
-  EXPECT_EQ(other.catiaOptions().saveAllSheetsInOneFile, 0);
-  EXPECT_EQ(other.catiaOptions().putCurrentImageAtBeginning, 0);
+  EXPECT_EQ(optionsOf(other.session()), (HostOptions{0, 0, 0, 1, 0, 0, 1}));
+  EXPECT_FALSE(switchingAllowed());
+  other.releaseProcess();
 }
 
 TEST_F(RQ3CAACmdFactoryTest, TheUpperCaseFlagFollowsLaCaseDeKip) {
@@ -136,44 +221,58 @@ TEST_F(RQ3CAACmdFactoryTest, TheUpperCaseFlagFollowsLaCaseDeKip) {
     // The flag as an earlier reading left it.
     catsettings::Builder("DocEnv").intValue("La_case_de_kip", c.before ? 2 : 1).build();
     worker.initCatiaOptions();
-    ASSERT_EQ(worker.catiaOptions().upperCase, c.before);
+    unsigned char upperCase = 9;
+    worker.session()->getCATIAUpperCaseValue(upperCase);
+    ASSERT_EQ(upperCase, c.before);
     catsettings::Builder docEnv("DocEnv");
     if (c.value >= 0) docEnv.intValue("La_case_de_kip", c.value);
     if (c.value == -2) docEnv.intValue("La_case_de_kip", 2).unreadable("La_case_de_kip");
     docEnv.build();
     worker.initCatiaOptions();
-    EXPECT_EQ(worker.catiaOptions().upperCase, c.after);
+    worker.session()->getCATIAUpperCaseValue(upperCase);
+    EXPECT_EQ(upperCase, c.after);
+    worker.releaseProcess();
   }
 }
 
 TEST_F(RQ3CAACmdFactoryTest, TheStagingDirectoryOfACatalogIsTheCatalogDirectory) {
   catmodel::SessionBuilder b(dir() + "/docs");
   auto& part = b.part("Bracket.CATPart");
+  auto& component =
+      b.part("Washer.CATPart").sideFile("<DatFileVersion>\n1\n</DatFileVersion>\n<LoadType>\nCatalogComp\n");
   auto& catalog = b.document("Parts.catalog", "catalog");
   b.build();
   struct Case {
     const char* name;
     int command;
-    bool ofCatalog;
+    catmodel::DocumentSpec* document;
     const char* staging;  // below the installation's work folder
   };
   const Case cases[] = {
-      {"a part while saving as", 6, false, "files"},
-      {"a catalog while saving as", 6, true, "catalog"},
-      {"a catalog in the BRR save", 13, true, "files"},
+      {"a part while saving as", 6, &part, "files"},
+      {"a catalog while saving as", 6, &catalog, "catalog"},
+      {"a catalog component while saving as", 6, &component, "catalog"},
+      {"a catalog in the BRR save", 13, &catalog, "files"},
+      {"a catalog component in the BRR save", 13, &component, "files"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     beginRun(c.command);
     TestWorker worker;
-    EXPECT_EQ(worker.setProcessStagingPath(b.document(c.ofCatalog ? catalog : part)), S_OK);
-    EXPECT_NE(xmlJournal().find("Set VekSession staging path with [" + dir() + "/work/" + c.staging),
-              std::string::npos)
+    EXPECT_EQ(worker.setProcessStagingPath(b.document(*c.document)), S_OK);
+    const std::string staging = dir() + "/work/" + c.staging;
+    EXPECT_NE(xmlJournal().find("Set VekSession staging path with [" + staging), std::string::npos)
         << xmlJournal();
+    // The journal line tells the truth: the session holds that directory.
+    EXPECT_EQ(worker.session()->getStagingPath().ConvertToUTF8().rfind(staging, 0), 0u);
+    worker.releaseProcess();
     endRun();
   }
   beginRun(6);
-  EXPECT_EQ(TestWorker().setProcessStagingPath(nullptr), E_FAIL);
+  TestWorker worker;
+  worker.session()->setStagingPath("kept");
+  EXPECT_EQ(worker.setProcessStagingPath(nullptr), E_FAIL);
+  EXPECT_EQ(worker.session()->getStagingPath().ConvertToUTF8(), "kept");
   EXPECT_TRUE(shown().empty());
 }
 
@@ -190,6 +289,7 @@ TEST_F(RQ3CAACmdFactoryTest, ACatalogDirectoryThatCannotBeMadeFailsButTheStaging
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_NE(shown()[0].find("Key Klix_catalog_dir is missing"), std::string::npos);
   EXPECT_NE(xmlJournal().find("Set VekSession staging path with ["), std::string::npos);
+  EXPECT_EQ(worker.session()->getStagingPath().ConvertToUTF8().rfind(dir() + "/blocked/catalog", 0), 0u);
 }
 
 TEST_F(RQ3CAACmdFactoryTest, HeadersAreGreyedOncePerWindowAndGivenBack) {

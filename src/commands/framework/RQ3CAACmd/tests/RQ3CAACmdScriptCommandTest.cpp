@@ -12,6 +12,7 @@
 #include "CMDTestWorld.h"
 #include "RQ3CAACmdBaseCommandCATScript.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAAToolsDesc.h"
 #include "SOCKManagerForProgressBar.h"
 
 namespace {
@@ -187,13 +188,15 @@ TEST_F(RQ3CAACmdScriptCommandTest, AFailedScriptClosesTheProgressWindowWithAnErr
   companion().on("IsCorEngFreeCommand").reply("FREE");
   beginRun(79);
   SOCKManagerForProgressBar::getInstance();
-  userStarts("FinalLoad");  // its script is not in the installation
+  RQ3CAAToolsDesc::createInstance();  // the load's description was read
+  userStarts("FinalLoad");            // its script is not in the installation
   catloop::runFor(10);
   ASSERT_EQ(programsRun(), std::vector<std::string>{"Mav2FinalLoad.CATScript"});
   EXPECT_EQ(catmodel::scriptsRun()[0].result, E_FAIL);
   ASSERT_TRUE(companion().waitForRequests(2));
   EXPECT_EQ(companion().requests().back().word, "CLOSE_WITH_ERROR");
   EXPECT_FALSE(SOCKManagerForProgressBar::isInstantiated());
+  EXPECT_EQ(RQ3CAAToolsDesc::getInstance(), nullptr);
   EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
   EXPECT_EQ(catmodel::screenLockCalls(), (std::vector<std::string>{"lock", "unlock"}));
   for (const auto& r : companion().requests()) EXPECT_NE(r.word, "UnlockSocketServerCommand");
