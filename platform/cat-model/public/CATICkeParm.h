@@ -29,6 +29,11 @@ class CATICkeParm : public virtual CATBaseUnknown {
 
   // The full name: a path with "\" separators whose last segment is the name.
   virtual CATUnicodeString Name() const = 0;
+  // The path name without a reference publisher: the part number of the
+  // product whose document (or component) owns the parameter, then the full
+  // name ("Bolt\Length"; a full name that starts with that segment already is
+  // not prefixed again). The full name alone when no product owns it.
+  virtual CATUnicodeString GetPathName() const = 0;
   // The value as the host displays it ("true"/"false" for a boolean, the
   // number and the current unit for a magnitude: "12.5mm"); empty when the
   // parameter has no value.

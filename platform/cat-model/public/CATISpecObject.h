@@ -44,6 +44,8 @@ class CATISpecObject : public virtual CATBaseUnknown {
   virtual CATISpecAttrKey* AddAttribute(const CATUnicodeString& name, int kind, int elementKind = 0) = 0;
   // The container the feature lives in (counted); null for an object of no container.
   virtual CATIContainer* GetFeatContainer() = 0;
+  // When the feature was last built: seconds since 1970 (UTC); 0 when unknown.
+  virtual int GetTimeStamp() = 0;
 };
 
 CATLISTV_DECLARE_VAR(CATISpecObject);

@@ -40,6 +40,7 @@ class CATSession;
 
 namespace catmodel {
 
+class DesignTableSpec;
 class DocumentSpec;
 class InstanceSpec;
 class ReferenceSpec;
@@ -124,6 +125,8 @@ class FeatureSpec {
   FeatureSpec& material(const std::string& name);
   // Needs an update (IsUpToDate 0).
   FeatureSpec& outdated();
+  // When it was last built (CATISpecObject::GetTimeStamp: seconds since 1970).
+  FeatureSpec& timeStamp(long long secondsSince1970);
   // The feature another one stands for (GetResult).
   FeatureSpec& result(FeatureSpec& feature);
   // Answers CATIMechanicalFeature (bodies and the part feature do anyway).
@@ -148,6 +151,11 @@ class FeatureSpec {
   // parameter stores it ("true"/"false"; a magnitude's in its storage unit).
   ParameterSpec& publish(const std::string& fullName, const std::string& type, const std::string& value);
   ParameterSpec& publishUnset(const std::string& fullName, const std::string& type);
+  // A design table of the document that this feature publishes inside its
+  // relation set (a set of late type "RelationSet" named "Relations", made
+  // once): how processes and the analysis manager hold theirs, and a part's root
+  // product (ReferenceSpec::attributes) its own.
+  DesignTableSpec& designTable(const std::string& name, const std::string& sourcePath);
 
   const std::string& id() const { return _id; }
 
@@ -167,12 +175,46 @@ class FeatureSpec {
   DocumentSpec* _document = nullptr;
   std::string _id, _role, _container, _lateType, _name, _father, _material, _result, _catalog, _client;
   std::string _baseRef, _baseInstance;
+  long long _timeStamp = 0;
   bool _extension = false, _outdated = false, _mechanical = false, _hasInertia = false;
   Inertia _inertia;
   std::vector<AttributeSpec> _attributes;
-  // Published children in order: a set's id, or empty for the next of _parameters.
+  // Published children in order: a set's id, "table:<name>" for a design
+  // table, or empty for the next of _parameters.
   std::vector<std::string> _published;
+  FeatureSpec& set(const std::string& lateType, const std::string& name);
   std::deque<ParameterSpec> _parameters;
+};
+
+// A design table of a document (DocumentSpec::designTable, FeatureSpec::designTable).
+// Its file is any file of the test (SessionBuilder::tableFile, workbook).
+class DesignTableSpec {
+ public:
+  DesignTableSpec() = default;
+  DesignTableSpec(const DesignTableSpec&) = delete;
+  DesignTableSpec& operator=(const DesignTableSpec&) = delete;
+  // The column of that heading drives the parameter of that full name that a
+  // publisher of the owner document publishes (the table's own document by
+  // default). The association's name defaults to the parameter's path name:
+  // the owner's part number, "\" and the full name (CATICkeParm::GetPathName).
+  DesignTableSpec& drives(const std::string& column, const std::string& parameterFullName,
+                          const std::string& name = "");
+  DesignTableSpec& drives(const std::string& column, const DocumentSpec& owner,
+                          const std::string& parameterFullName, const std::string& name = "");
+  // The current configuration (default 1).
+  DesignTableSpec& configuration(int current);
+
+ private:
+  friend class DocumentSpec;
+  friend class FeatureSpec;
+  friend class SessionBuilder;
+  struct Association {
+    std::string name, column, owner, parameter;
+  };
+  DocumentSpec* _document = nullptr;
+  std::string _name, _path;
+  int _configuration = 1;
+  std::vector<Association> _associations;
 };
 
 // A view of a sheet.
@@ -307,6 +349,8 @@ class InstanceSpec {
 
 // A product reference: the root of a document, or a component living in it.
 class ReferenceSpec {
+  friend class DesignTableSpec;
+
  public:
   ReferenceSpec() = default;
   ReferenceSpec(const ReferenceSpec&) = delete;
@@ -387,6 +431,8 @@ class ReferenceSpec {
 
 // A document: its file, its type and its root reference.
 class DocumentSpec {
+  friend class DesignTableSpec;
+
  public:
   DocumentSpec() = default;
   DocumentSpec(const DocumentSpec&) = delete;
@@ -437,7 +483,13 @@ class DocumentSpec {
   // ---- The document ----
   // The part feature's name (part documents; default: the part number).
   DocumentSpec& featureName(const std::string& name);
+  // A design table where the host keeps one for the document's kind: in the
+  // relation set of a part's root product or of an analysis's manager,
+  // otherwise (products, drawings, ...) in the root container only; a process
+  // keeps its own (FeatureSpec::designTable). Every table is a member of its
+  // document's root container (CATIContainer::ListMembersHere("CATIDesignTable")).
   DocumentSpec& designTable(const std::string& name, const std::string& sourcePath);
+  DesignTableSpec& table(const std::string& name, const std::string& sourcePath);
   // No document descriptor (GetDocumentDescriptor fails).
   DocumentSpec& withoutDescriptor();
   // The side file "<file>.dat" with this text (lines end with "\n"; written with CR LF).
@@ -517,7 +569,8 @@ class DocumentSpec {
   long long _lastWritten = -1;
   ReferenceSpec _root;
   std::deque<ReferenceSpec> _components;
-  std::vector<std::pair<std::string, std::string>> _designTables;
+  std::deque<DesignTableSpec> _designTables;
+  DesignTableSpec& newTable(const std::string& name, const std::string& sourcePath);
   FeatureSpec& newFeature(const std::string& role, const std::string& lateType, const std::string& name,
                           const std::string& container);
   FeatureSpec _part;
@@ -557,6 +610,16 @@ class SessionBuilder {
   SessionBuilder& open(DocumentSpec& document);
   // Any other file below the folder (binary, as given).
   SessionBuilder& file(const std::string& relativePath, const std::string& bytes);
+  // A design table's file below the folder, written at once (also after the
+  // build, to change it) as a text file: rows of cells, the first row the
+  // column headings. Its path.
+  std::string tableFile(const std::string& relativePath, const std::vector<std::vector<std::string>>& rows);
+  // A workbook (".xls", ".xlsx", ".xlsm"): its sheets in order and the active one (from 1).
+  struct SheetRows {
+    std::string name;
+    std::vector<std::vector<std::string>> rows;
+  };
+  std::string workbook(const std::string& relativePath, const std::vector<SheetRows>& sheets, int active = 1);
   SessionBuilder& sessionName(const std::string& name);
 
   // Writes the files, replaces the session, opens the documents. Returns the session.

@@ -281,10 +281,6 @@ DocumentSpec& DocumentSpec::featureName(const std::string& name) {
   _featureName = name;
   return *this;
 }
-DocumentSpec& DocumentSpec::designTable(const std::string& name, const std::string& sourcePath) {
-  _designTables.push_back({name, sourcePath});
-  return *this;
-}
 DocumentSpec& DocumentSpec::withoutDescriptor() {
   _descriptor = false;
   return *this;
@@ -378,6 +374,27 @@ SessionBuilder& SessionBuilder::file(const std::string& relativePath, const std:
   _files.push_back({relativePath, bytes});
   return *this;
 }
+std::string SessionBuilder::tableFile(const std::string& relativePath,
+                                      const std::vector<std::vector<std::string>>& rows) {
+  TableFile file;
+  file.sheets.push_back({"", rows});
+  const std::string path = _folder + "/" + relativePath;
+  makeFolders(path);
+  writeTextFile(layerPath(path), tableFileText(file, false));
+  return path;
+}
+
+std::string SessionBuilder::workbook(const std::string& relativePath, const std::vector<SheetRows>& sheets,
+                                     int active) {
+  TableFile file;
+  file.active = active;
+  for (const SheetRows& s : sheets) file.sheets.push_back({s.name, s.rows});
+  const std::string path = _folder + "/" + relativePath;
+  makeFolders(path);
+  writeTextFile(layerPath(path), tableFileText(file, true));
+  return path;
+}
+
 SessionBuilder& SessionBuilder::sessionName(const std::string& name) {
   _sessionName = name;
   return *this;
@@ -440,7 +457,13 @@ std::string SessionBuilder::text(const DocumentSpec& d) const {
     reference(d._root);
     for (const ReferenceSpec& c : d._components) reference(c);
   }
-  for (const auto& t : d._designTables) out += formatLine({"designTable", t.first, t.second});
+  for (const DesignTableSpec& t : d._designTables) {
+    std::vector<std::string> fields{"designTable", t._name, t._path};
+    if (t._configuration != 1) fields.push_back(std::to_string(t._configuration));
+    out += formatLine(fields);
+    for (const auto& a : t._associations)
+      out += formatLine({"dtParam", t._name, a.name, a.column, a.owner, a.parameter});
+  }
   out += specText(d);
   return out;
 }

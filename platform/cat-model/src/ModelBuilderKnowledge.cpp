@@ -34,8 +34,10 @@ ParameterSpec& ParameterSpec::listOfValues(const std::vector<std::string>& value
 
 // ---- FeatureSpec ----------------------------------------------------------------------------
 
-FeatureSpec& FeatureSpec::parameterSet(const std::string& name) {
-  FeatureSpec& set = _document->newFeature("set", "ParameterSet", name, _role == "part" ? "" : _container);
+FeatureSpec& FeatureSpec::parameterSet(const std::string& name) { return set("ParameterSet", name); }
+
+FeatureSpec& FeatureSpec::set(const std::string& lateType, const std::string& name) {
+  FeatureSpec& set = _document->newFeature("set", lateType, name, _role == "part" ? "" : _container);
   _published.push_back(set._id);
   if (_role == "manager" || _role == "drawing") return set;
   for (AttributeSpec& a : _attributes)
@@ -69,7 +71,65 @@ ParameterSpec& FeatureSpec::publishUnset(const std::string& fullName, const std:
   return p;
 }
 
+DesignTableSpec& FeatureSpec::designTable(const std::string& name, const std::string& sourcePath) {
+  FeatureSpec* relations = nullptr;
+  for (const std::string& child : _published)
+    for (FeatureSpec& f : _document->_features)
+      if (!relations && !child.empty() && f._id == child && f._lateType == "RelationSet") relations = &f;
+  if (!relations) relations = &set("RelationSet", "Relations");
+  relations->_published.push_back("table:" + name);
+  return _document->newTable(name, sourcePath);
+}
+
+// ---- DesignTableSpec -------------------------------------------------------------------------
+
+DesignTableSpec& DesignTableSpec::drives(const std::string& column, const std::string& parameterFullName,
+                                         const std::string& name) {
+  return drives(column, *_document, parameterFullName, name);
+}
+
+DesignTableSpec& DesignTableSpec::drives(const std::string& column, const DocumentSpec& owner,
+                                         const std::string& parameterFullName, const std::string& name) {
+  Association a;
+  a.column = column;
+  a.parameter = parameterFullName;
+  a.owner = &owner == _document ? std::string() : owner.storageName();
+  a.name = name;
+  if (a.name.empty()) {
+    const std::string& number = owner._root._partNumber;
+    const bool prefixed = !owner._hasRoot || number.empty() || parameterFullName.compare(0, number.size() + 1, number + "\\") == 0;
+    a.name = prefixed ? parameterFullName : number + "\\" + parameterFullName;
+  }
+  _associations.push_back(a);
+  return *this;
+}
+
+DesignTableSpec& DesignTableSpec::configuration(int current) {
+  _configuration = current;
+  return *this;
+}
+
 // ---- DocumentSpec ----------------------------------------------------------------------------
+
+DesignTableSpec& DocumentSpec::newTable(const std::string& name, const std::string& sourcePath) {
+  _designTables.emplace_back();
+  DesignTableSpec& t = _designTables.back();
+  t._document = this;
+  t._name = name;
+  t._path = sourcePath;
+  return t;
+}
+
+DocumentSpec& DocumentSpec::designTable(const std::string& name, const std::string& sourcePath) {
+  table(name, sourcePath);
+  return *this;
+}
+
+DesignTableSpec& DocumentSpec::table(const std::string& name, const std::string& sourcePath) {
+  if (_type == "CATPart") return _root._attributes.designTable(name, sourcePath);
+  if (_type == "CATAnalysis") return analysisManager().designTable(name, sourcePath);
+  return newTable(name, sourcePath);
+}
 
 FeatureSpec& DocumentSpec::analysisManager() {
   _manager._document = this;
@@ -102,6 +162,10 @@ std::string SessionBuilder::knowledgeText(const DocumentSpec& d) const {
     int position = 0;
     for (const std::string& child : f._published) {
       ++position;
+      if (child.compare(0, 6, "table:") == 0) {
+        out += formatLine({"table", owner, child.substr(6)});
+        continue;
+      }
       if (!child.empty()) {
         out += formatLine({"child", owner, child});
         continue;

@@ -119,6 +119,10 @@ FeatureSpec& FeatureSpec::outdated() {
   _outdated = true;
   return *this;
 }
+FeatureSpec& FeatureSpec::timeStamp(long long secondsSince1970) {
+  _timeStamp = secondsSince1970;
+  return *this;
+}
 FeatureSpec& FeatureSpec::result(FeatureSpec& feature) {
   _result = feature._id;
   return *this;
@@ -334,6 +338,7 @@ std::string SessionBuilder::specText(const DocumentSpec& d) const {
   auto common = [&](const FeatureSpec& f, const std::string& id) {
     if (f._hasInertia) out += formatLine(inertiaFields(id, f._inertia));
     if (!f._material.empty()) out += formatLine({"material", id, f._material});
+    if (f._timeStamp != 0) out += formatLine({"stamp", id, std::to_string(f._timeStamp)});
     if (!f._attributes.empty()) featureLines(id, f._attributes.data(), f._attributes.size(), out);
   };
   for (const auto& c : d._containers) out += formatLine({"container", c.first, c.second});

@@ -1,5 +1,5 @@
-// Documents and the objects they hold: root container, part feature, design
-// tables, user properties and the small automation objects.
+// Documents and the objects they hold: root container, part feature, user
+// properties and the small automation objects (design tables: ModelDesignTable.cpp).
 #include "CATScriptUtilities.h"
 #include "ModelImpl.h"
 #include "WinCodePage.h"
@@ -14,19 +14,6 @@ CATUnicodeString fromBSTR(const CATBSTR text) {
   return s;
 }
 
-namespace {
-
-// The automation object of a document, as the parent of its objects.
-HRESULT documentAsParent(CATDocument* document, CATBaseDispatch*& parent) {
-  parent = nullptr;
-  if (!document) return E_FAIL;
-  CATIADocument* a = nullptr;
-  if (FAILED(document->QueryInterface(IID_CATIADocument, reinterpret_cast<void**>(&a))) || !a) return E_FAIL;
-  parent = a;
-  return S_OK;
-}
-
-}  // namespace
 
 // ---- CATDocument ------------------------------------------------------------------
 
@@ -172,27 +159,6 @@ HRESULT CATDocument::get_Saved(CAT_VARIANT_BOOL& saved) {
 
 HRESULT CATDocument::get_FullName(CATBSTR& fullName) {
   fullName = newBSTR(_d->storage);
-  return S_OK;
-}
-
-// ---- Design tables ------------------------------------------------------------------
-
-CATImplementClass(CATModelDesignTable, Implementation, CATBaseUnknown, DesignTable);
-
-HRESULT CATModelDesignTable::get_Name(CATBSTR& name) {
-  name = newBSTR(_name);
-  return S_OK;
-}
-
-HRESULT CATModelDesignTable::get_Parent(CATBaseDispatch*& parent) {
-  return documentAsParent(_document, parent);
-}
-
-HRESULT CATModelDesignTable::get_FilePath(CATBSTR& path) {
-  path = nullptr;
-  HRESULT hr;
-  if (Faulted("get_FilePath", hr)) return hr;
-  path = newBSTR(_path);
   return S_OK;
 }
 

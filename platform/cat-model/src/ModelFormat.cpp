@@ -200,8 +200,7 @@ std::string writeDocument(CATDocument* document) {
       for (const Rep& rep : used ? used->reps : rec->visuReps) out += formatLine(repFields("visuRep", rep));
     }
   }
-  for (CATModelDesignTable* t : d.designTables)
-    out += formatLine({"designTable", utf8(t->name()), utf8(t->path())});
+  out += writeDesignTableLines(document);
   out += writeSpecLines(document);
   return out;
 }
@@ -262,8 +261,6 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
     } else if (key == "feature" && n == 2) {
       if (d.feature) return fail("second feature");
       d.feature = new CATModelFeature(document, "MechanicalPart", value(1), FeatureRole::Part);
-    } else if (key == "designTable" && n == 3) {
-      d.designTables.push_back(new CATModelDesignTable(document, value(1), value(2)));
     } else if (key == "reference" && n == 3) {
       auto* product = new CATAsmProduct(document);
       reference = product->ref();
@@ -325,7 +322,8 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
       instance->visuReps.push_back(rep());
     } else {
       std::string why;
-      const int read = readSpecLine(document, f, why);
+      int read = readDesignTableLine(document, f, why);
+      if (read == 0) read = readSpecLine(document, f, why);
       if (read < 0) return fail(why);
       if (read == 0) return fail("unknown line \"" + key + "\"");
     }

@@ -28,7 +28,9 @@
 #include "CATIAProducts.h"
 #include "CATIAttributesDescription.h"
 #include "CATIBlockMovable.h"
+#include "CATICkeNaming.h"
 #include "CATICkeParm.h"
+#include "CATICkeRelation.h"
 #include "CATIDesignTable.h"
 #include "CATIElecAttrAccess.h"
 #include "CATIInstance.h"
@@ -182,6 +184,28 @@ void clearRecords();
 // A closed editor leaves the session's list (its count goes with it to the
 // caller) and what nothing keeps any more is unloaded.
 void editorEnded(CATFrmEditor* editor);
+
+// ---- Design tables (ModelDesignTable.cpp) ----
+// A table file as the stand-in writes it: a text file (rows of tab-separated
+// cells), or a workbook ("CATModelWorkbook" and its active sheet on line 1,
+// then each sheet: a line "sheet<TAB><name>" and its rows).
+struct TableFile {
+  struct Sheet {
+    std::string name;
+    std::vector<std::vector<std::string>> rows;
+  };
+  int active = 1;
+  std::vector<Sheet> sheets;
+};
+// ".xls", ".xlsx", ".xlsm" (any case): a workbook of several sheets.
+bool isWorkbookPath(const CATUnicodeString& path);
+bool parseTableFile(const std::string& text, bool workbook, TableFile& file);
+std::string tableFileText(const TableFile& file, bool workbook);
+// The first parameter of that full name that a publisher of the document publishes.
+CATModelParameter* findParameter(CATDocument* document, const CATUnicodeString& fullName);
+// The "designTable" and "dtParam" lines (readSpecLine's answers).
+int readDesignTableLine(CATDocument* document, const std::vector<std::string>& fields, std::string& reason);
+std::string writeDesignTableLines(CATDocument* document);
 
 // ---- Links ----
 // The reference a record stands for; null in visualisation mode or when its
@@ -445,30 +469,70 @@ class CATAsmProduct : public CATModelObject,
 
 // ---- Objects of documents -----------------------------------------------------------
 
+class CATModelTableSheet;
+
+// A design table (ModelDesignTable.cpp): a member of its document's root
+// container, published besides by a relation set where the host keeps it (a
+// part's under its root product). Its sheet reads the table file.
 class CATModelDesignTable : public CATModelObject,
                             public CATIDesignTable,
+                            public CATICkeRelation,
+                            public CATICkeNaming,
                             public CATModelSpecDefaults,
                             public CATILinkableObject,
                             public virtual CATIADesignTable {
   CATDeclareClass;
 
  public:
-  CATModelDesignTable(CATDocument* document, const CATUnicodeString& name, const CATUnicodeString& path)
-      : _document(document), _name(name), _path(path) {}
+  // A column of the table and the parameter it drives: a full name among the
+  // parameters of the owner document (empty: the table's own).
+  struct Association {
+    CATUnicodeString name, column, owner, parameter;
+  };
+
+  CATModelDesignTable(CATDocument* document, const CATUnicodeString& name, const CATUnicodeString& path);
+  ~CATModelDesignTable() override;
+  // CATISpecObject
   CATUnicodeString GetName() override { return _name; }
   CATUnicodeString GetType() override { return "DesignTable"; }
   int Update(CATISpecObject* domain) override { return 0; }
+  CATIContainer* GetFeatContainer() override;
+  // CATILinkableObject
   CATDocument* GetDocument() override { return _document; }
+  // CATIABase, CATIADesignTable
   HRESULT get_Name(CATBSTR& name) override;
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
   HRESULT get_FilePath(CATBSTR& path) override;
-  void detach() { _document = nullptr; }
+  // CATICkeNaming
+  HRESULT GetKnowledgeName(CATUnicodeString& name) override;
+  // CATIDesignTable
+  HRESULT GetSheet(CATICkeSheet*& sheet) override;
+  HRESULT GetAssociatedParameterNames(CATListValCATUnicodeString& names) override;
+  CATICkeParm_var GetParameterFromName(const CATUnicodeString& name) override;
+  int GetColumnFromParameter(const CATICkeParm_var& parameter) override;
+  CATUnicodeString GetCell(int row, int column) override;
+  int GetCurrentConfiguration() override;
+  HRESULT SetCurrentConfiguration(int configuration) override;
+
+  // ---- The model's side ----
+  void detach();
+  CATDocument* document() const { return _document; }
   const CATUnicodeString& name() const { return _name; }
   const CATUnicodeString& path() const { return _path; }
+  int configuration() const { return _configuration; }
+  void setConfiguration(int configuration) { _configuration = configuration; }
+  std::vector<Association>& associations() { return _associations; }
+  catmodel::impl::CATModelPublishing* publishedBy() const { return _publishedBy; }
+  void setPublishedBy(catmodel::impl::CATModelPublishing* owner) { _publishedBy = owner; }
 
  private:
+  CATModelParameter* parameterOf(const Association& association) const;
   CATDocument* _document;
   CATUnicodeString _name, _path;
+  CATModelTableSheet* _sheet;  // counted
+  int _configuration = 1;
+  std::vector<Association> _associations;
+  catmodel::impl::CATModelPublishing* _publishedBy = nullptr;
 };
 
 // A knowledge parameter (ModelKnowledge.cpp). Its value is kept as text: a
@@ -488,6 +552,7 @@ class CATModelParameter : public CATModelObject,
   ~CATModelParameter() override;
   // CATICkeParm
   CATUnicodeString Name() const override { return _fullName; }
+  CATUnicodeString GetPathName() const override;
   CATUnicodeString Show() const override;
   CATICkeInst_var Value() const override;
   CATICkeType_var Type() const override;
@@ -560,6 +625,7 @@ class CATModelPublisher : public CATModelObject, public catmodel::impl::CATModel
   explicit CATModelPublisher(ReferenceData* reference) : _reference(reference) {}
   // Publishes a parameter read from a file (takes the count).
   void append(CATModelParameter* parameter);
+  ReferenceData* reference() const { return _reference; }
   // Its reference is gone.
   void detach();
 

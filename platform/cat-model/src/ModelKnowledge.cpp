@@ -338,6 +338,32 @@ void CATModelParameter::setPublisher(CATModelPublishing* publisher, const CATUni
 
 CATICkeType_var CATModelParameter::Type() const { return knowledgeType(_type); }
 
+CATUnicodeString CATModelParameter::GetPathName() const {
+  // The reference that owns it: the one publishing it (through its sets), else
+  // its document's root product.
+  const ReferenceData* owner = nullptr;
+  CATModelPublishing* p = _publisher;
+  for (int depth = 0; p && !owner && depth < 64; ++depth) {
+    if (auto* product = dynamic_cast<CATAsmProduct*>(p)) {
+      owner = product->currentReference();
+    } else if (auto* properties = dynamic_cast<CATModelPublisher*>(p)) {
+      owner = properties->reference();
+    } else if (auto* set = dynamic_cast<CATModelFeature*>(p)) {
+      p = set->publishedBy();
+      continue;
+    }
+    break;
+  }
+  if (!owner && _document) {
+    const DocumentData& d = Access::data(_document);
+    if (d.hasRoot && !d.references.empty()) owner = d.references.front()->ref();
+  }
+  if (!owner || owner->partNumber.IsNull()) return _fullName;
+  const CATUnicodeString prefix = owner->partNumber + "\\";
+  if (_fullName.SearchSubString(prefix) == 0) return _fullName;
+  return prefix + _fullName;
+}
+
 CATUnicodeString CATModelParameter::Show() const {
   if (!_set) return CATUnicodeString();
   switch (valueKind(_type)) {
@@ -548,6 +574,10 @@ HRESULT CATModelPublishing::publish(CATISpecObject* child, bool loaded) {
         a->set = true;
       }
     }
+  } else if (auto* table = dynamic_cast<CATModelDesignTable*>(child)) {
+    if (table->document() != document || table->publishedBy()) return E_FAIL;
+    table->setPublishedBy(this);
+    _published.push_back(CATISpecObject_var(child));
   } else {
     return E_FAIL;
   }
@@ -586,6 +616,8 @@ void CATModelPublishing::dropPublished() {
     if (auto* p = dynamic_cast<CATModelParameter*>(child.get())) p->detach();
     if (auto* set = dynamic_cast<CATModelFeature*>(child.get()))
       if (set->publishedBy() == this) set->setPublishedBy(nullptr);
+    if (auto* table = dynamic_cast<CATModelDesignTable*>(child.get()))
+      if (table->publishedBy() == this) table->setPublishedBy(nullptr);
   }
 }
 

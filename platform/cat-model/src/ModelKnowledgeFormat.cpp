@@ -3,6 +3,7 @@
 // is known. docs/platform.md lists every field.
 //
 //   child     <owner> <parameter set id>
+//   table     <owner> <design table name>
 //   parm      <owner> <type> <set 0|1> <full name> <value> <access> <locked 0|1> <shown 0|1>
 //   parmAttr  <owner> <position among the owner's children> <name> <kind> <set 0|1> <values...>
 //
@@ -72,12 +73,18 @@ int readKnowledgeLine(CATDocument* document, const std::vector<std::string>& f, 
     return -1;
   };
   auto text = [&](size_t i) { return i < n ? fromUtf8(f[i]) : CATUnicodeString(); };
-  if (key != "child" && key != "parm" && key != "parmAttr") return 0;
+  if (key != "child" && key != "table" && key != "parm" && key != "parmAttr") return 0;
   CATModelPublishing* publisher = n > 1 ? publisherOf(document, f[1]) : nullptr;
   if (!publisher) return bad();
   if (key == "child") {
     CATModelFeature* set = n == 3 ? featureById(document, f[2]) : nullptr;
     if (!set || !publisher->publishLoaded(static_cast<CATISpecObject*>(set))) return bad();
+  } else if (key == "table") {
+    CATModelDesignTable* table = nullptr;
+    if (n == 3)
+      for (CATModelDesignTable* t : Access::data(document).designTables)
+        if (!table && !t->publishedBy() && utf8(t->name()) == f[2]) table = t;
+    if (!table || !publisher->publishLoaded(static_cast<CATISpecObject*>(table))) return bad();
   } else if (key == "parm") {
     bool valued, locked, shown;
     int access;
@@ -116,6 +123,9 @@ std::string writeKnowledgeLines(CATDocument* document) {
       if (auto* set = dynamic_cast<CATModelFeature*>(child.get())) {
         if (featureById(document, set->id()) != set) continue;
         out += formatLine({"child", owner, set->id()});
+        ++position;
+      } else if (auto* table = dynamic_cast<CATModelDesignTable*>(child.get())) {
+        out += formatLine({"table", owner, utf8(table->name())});
         ++position;
       } else if (auto* p = dynamic_cast<CATModelParameter*>(child.get())) {
         out += formatLine({"parm", owner, utf8(p->type()), p->IsSet() ? "1" : "0", utf8(p->Name()),

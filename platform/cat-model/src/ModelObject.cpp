@@ -22,7 +22,11 @@
 #include "CATIBlockMovable.h"
 #include "CATICkeInst.h"
 #include "CATICkeMagnitude.h"
+#include "CATICkeNaming.h"
+#include "CATICkeOleSheet.h"
 #include "CATICkeParm.h"
+#include "CATICkeRelation.h"
+#include "CATICkeSheet.h"
 #include "CATICkeType.h"
 #include "CATICkeUnit.h"
 #include "CATIContainer.h"
@@ -120,6 +124,10 @@ CATImplementInterface(CATIAlias, CATBaseUnknown);
 CATImplementInterface(CATICkeInst, CATBaseUnknown);
 CATImplementInterface(CATICkeMagnitude, CATBaseUnknown);
 CATImplementInterface(CATICkeUnit, CATBaseUnknown);
+CATImplementInterface(CATICkeNaming, CATBaseUnknown);
+CATImplementInterface(CATICkeRelation, CATBaseUnknown);
+CATImplementInterface(CATICkeSheet, CATBaseUnknown);
+CATImplementInterface(CATICkeOleSheet, CATBaseUnknown);
 CATImplementInterface(CATICustoIconProduct, CATBaseUnknown);
 CATImplementInterface(CATIDescendants, CATBaseUnknown);
 CATImplementInterface(CATINavigateObject, CATBaseUnknown);

@@ -557,7 +557,7 @@ bool CATModelFeature::answers(const CATMetaClass* iface) const {
   if (name == "CATIMaterialSupport") return part || _role == FeatureRole::Body;
   if (name == "CATIMaterialFeature") return _role == FeatureRole::Material;
   if (name == "CATIOsmExtension") return isExtension();
-  if (name == "CATICkeParameterSet") return _role == FeatureRole::ParameterSet;
+  if (name == "CATICkeParameterSet" || name == "CATICkeNaming") return _role == FeatureRole::ParameterSet;
   return true;
 }
 
@@ -568,6 +568,15 @@ HRESULT CATModelFeature::QueryInterface(const IID& iid, void** out) {
     return E_NOINTERFACE;
   }
   return CATModelObject::QueryInterface(iid, out);
+}
+
+HRESULT CATModelFeature::GetKnowledgeName(CATUnicodeString& name) {
+  name = CATUnicodeString();
+  HRESULT hr;
+  if (Faulted("GetKnowledgeName", hr)) return hr;
+  if (!_document) return E_FAIL;
+  name = _name;
+  return S_OK;
 }
 
 int CATModelFeature::Update(CATISpecObject* domain) {
@@ -874,6 +883,8 @@ HRESULT CATModelContainer::ListMembersHere(const char* interfaceName,
   } else {
     if (_kind == 0 && d.feature) all.push_back(static_cast<CATISpecObject*>(d.feature));
     for (CATModelFeature* f : _features) all.push_back(static_cast<CATISpecObject*>(f));
+    if (_kind == 0)
+      for (CATModelDesignTable* t : d.designTables) all.push_back(static_cast<CATIDesignTable*>(t));
   }
   members = new CATListValCATBaseUnknown_var;
   for (CATBaseUnknown* m : all)

@@ -26,6 +26,7 @@
 #include "CATIASceneProductData.h"
 #include "CATIAlias.h"
 #include "CATICkeMagnitude.h"
+#include "CATICkeNaming.h"
 #include "CATICkeParameterSet.h"
 #include "CATICkeParm.h"
 #include "CATICkeParmFactory.h"
@@ -185,6 +186,7 @@ class CATModelSpecDefaults : public virtual CATISpecObject {
   CATISpecObject* GetResult() override { return nullptr; }
   CATISpecAttrKey* AddAttribute(const CATUnicodeString&, int, int) override { return nullptr; }
   CATIContainer* GetFeatContainer() override { return nullptr; }
+  int GetTimeStamp() override { return 0; }
 };
 
 // ---- Publishers of knowledge parameters --------------------------------------------
@@ -265,6 +267,7 @@ class CATModelFeature : public CATModelObject,
                         public catmodel::impl::CATModelAttrAccess,
                         public catmodel::impl::CATModelPublishing,
                         public CATICkeParameterSet,
+                        public CATICkeNaming,
                         public CATIRedrawEvent,
                         public CATILinkableObject,
                         public CATIAlias,
@@ -304,6 +307,10 @@ class CATModelFeature : public CATModelObject,
   CATISpecObject* GetResult() override;
   CATISpecAttrKey* AddAttribute(const CATUnicodeString& name, int kind, int elementKind) override;
   CATIContainer* GetFeatContainer() override;
+  int GetTimeStamp() override { return _timeStamp; }
+  void setTimeStamp(int stamp) { _timeStamp = stamp; }
+  // CATICkeNaming (parameter sets)
+  HRESULT GetKnowledgeName(CATUnicodeString& name) override;
   // CATICkeParameterSet (parameter sets)
   CATListValCATBaseUnknown_var* Parameters() override;
   // CATIRedrawEvent
@@ -413,6 +420,7 @@ class CATModelFeature : public CATModelObject,
   std::weak_ptr<catmodel::impl::InstanceRecord> _baseRecord;
   bool _baseIsRecord = false;
   catmodel::impl::CATModelPublishing* _publishedBy = nullptr;
+  int _timeStamp = 0;
 };
 
 // A document's container: the root container (the part feature first, then

@@ -289,6 +289,11 @@ int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::
     for (int i = 0; i < 3; ++i) data.centre[i] = v[4 + i];
     for (int i = 0; i < 9; ++i) data.matrix[i] = v[7 + i];
     feature->setInertia(data);
+  } else if (key == "stamp") {
+    CATModelFeature* feature = n == 3 ? featureOf(document, f[1]) : nullptr;
+    int stamp;
+    if (!feature || !toInt(f[2], stamp)) return bad();
+    feature->setTimeStamp(stamp);
   } else if (key == "material") {
     CATModelFeature* feature = n == 3 ? featureOf(document, f[1]) : nullptr;
     if (!feature || f[2].empty()) return bad();
@@ -400,6 +405,7 @@ std::string writeSpecLines(CATDocument* document) {
       out += formatLine(fields);
     }
     if (!f->materialName().IsNull()) out += formatLine({"material", id, utf8(f->materialName())});
+    if (f->GetTimeStamp() != 0) out += formatLine({"stamp", id, std::to_string(f->GetTimeStamp())});
     attributeLines(document, id, f->attributes(), out);
   };
   std::vector<CATModelFeature*> features;
