@@ -14,6 +14,7 @@
 #include "CATISpecObject.h"
 #include "CATListOfCATDocument.h"
 #include "CATListOfCATUnicodeString.h"
+#include "CATRawCollint.h"
 #include "CATUnicodeString.h"
 #include "EnumDocumentType.h"
 #include "EnumLoadedFor.h"
@@ -23,7 +24,9 @@
 
 class CATDocument;
 class CATIADocument;
+class CATICkeSheet;
 class CATIDesignTable;
+class CATIParmPublisher;
 class CATIDrawing;
 class CATINavigateObject;
 class CATListPtrCATBaseUnknown;
@@ -31,6 +34,7 @@ class CATIProduct;
 class RQ3CAACache;
 class RQ3CAAToolsString;
 class RQ3CAAToolsSwitchMgt;
+class TYPMapCATUnicodeStringPVoid;
 
 class RQ3CAAToolsCommon : public CATBaseUnknown {
   CATDeclareClass;
@@ -518,8 +522,6 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // Gives the first property whose full name holds the name the access mode 0
   // read-only, 1 read-write or 2 user.
   HRESULT changePropertyAccess(CATIProduct* product, CATUnicodeString name, int mode);
-  // The full path of the design table's source file (empty when unreadable).
-  HRESULT getDesignTableFullFilename(CATIDesignTable* table, CATUnicodeString& fileName);
   // The short name of a parameter: the text after the last "\" of its full
   // name. E_FAIL, name empty, for a null parameter.
   HRESULT getNameProperty(CATICkeParm_var parameter, CATUnicodeString& name);
@@ -560,6 +562,90 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
                                    CATListValCATUnicodeString& attributes);
   // Appends the product's knowledge attributes and its reference's parameters.
   HRESULT retrieveObjectAttributes(CATIProduct* product, CATListValCATUnicodeString& attributes);
+  // ---- PDM metadata: design tables (src/metadata)
+  // A design table drives knowledge parameters from a table file; each row
+  // after the headings is a configuration. Where a document keeps its tables
+  // depends on its kind (taken from its storage name's extension): a part's
+  // are the relations of its root product's publisher, a product's or a
+  // drawing's the members of its root container, an analysis's and each
+  // process's are inside the named sets their publisher publishes directly.
+  // Lists of tables are appended to in the order of the search. The switcher
+  // (may be null) switches a part's root product to design mode for the search
+  // and back; force lets it switch when switching is disabled.
+
+  // The document's tables; always 0, problems are reported.
+  HRESULT getDesignTableList(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
+                             CATListValCATISpecObject_var& tables);
+  HRESULT getDesignTableInPartDocument(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher,
+                                       unsigned char force, CATListValCATISpecObject_var& tables);
+  HRESULT getDesignTableInAnalysisDocument(CATDocument* document, CATListValCATISpecObject_var& tables);
+  HRESULT getDesignTableInProcessDocument(CATDocument* document, CATListValCATISpecObject_var& tables);
+  // The tables inside the publisher's named direct children (emptied first).
+  HRESULT getDirectDesignTablesChildren(CATIParmPublisher* publisher, CATListValCATISpecObject_var& tables);
+  // The first table whose full file name is that one, ignoring case (counted for the caller).
+  unsigned char getDesignTable(CATDocument* document, const CATUnicodeString& fullFileName,
+                               RQ3CAAToolsSwitchMgt* switcher, unsigned char force, CATIDesignTable*& table);
+  // The full path of the design table's source file (empty when unreadable).
+  HRESULT getDesignTableFullFilename(CATIDesignTable* table, CATUnicodeString& fileName);
+  // The table's knowledge name; the name of its automation view.
+  HRESULT getDesignTableName(CATIDesignTable* table, CATUnicodeString& name);
+  HRESULT getDesignTableNameProperty(CATIDesignTable* table, CATUnicodeString& name);
+  // For an assembly: its file and root product first, then each product below
+  // of a file not listed yet (counted for the caller, who releases each one),
+  // and, when manageDesignTables, the table files of the products' documents
+  // (the assembly's own are not listed). For another document only its table files.
+  HRESULT getAllProductsAndDesignTablesNames(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher,
+                                             unsigned char manageDesignTables,
+                                             CATListValCATUnicodeString& designTableFiles,
+                                             CATListPtrCATIProduct& products,
+                                             CATListValCATUnicodeString& productFiles);
+  // The extension (taken from the name when empty) is exactly "txt", "xls", "xlsx" or "xlsm".
+  unsigned char isACatdesigntable(const CATUnicodeString& fileName, CATUnicodeString extension);
+
+  // ---- Design tables: records and checksums (src/metadata)
+  // A record of a table: its full file name (as the table holds it, a DLName
+  // form when CATIA uses them), that name without extension, its sheet (the
+  // active sheet of a workbook, else 1), its current configuration, the
+  // checksum of that configuration's row, the products other than the root
+  // that it drives ("!!!" and each one's file name) and its name. A checksum is
+  // the MD5 of the row's cell texts run together, in the local 8-bit code page,
+  // as 32 lower-case hexadecimal digits.
+
+  // The cell texts of the configuration's row, in the order of the table's parameters.
+  CATUnicodeString getConfigurationValues(CATIDesignTable* table, int configuration);
+  // Reloads the sheet from its file: 0, or E_FAIL when there is no sheet or the reload fails.
+  HRESULT updateDesignTableCurrentSheet(CATICkeSheet* sheet);
+  // partNumbers: part number -> file name (CATUnicodeString*), may be null;
+  // driven products are only read with a root part number. E_FAIL, no field
+  // filled, for a table whose file is not on disk.
+  HRESULT readDesignTableInformation(CATIDesignTable* table, const CATUnicodeString& rootPartNumber,
+                                     TYPMapCATUnicodeStringPVoid* partNumbers, CATUnicodeString& fileName,
+                                     CATUnicodeString& shortName, int& sheet, int& configuration,
+                                     CATUnicodeString& checksum, CATUnicodeString& drivenProducts,
+                                     CATUnicodeString& name);
+  // The records of the document's tables as seven aligned lists (appended to).
+  // For an assembly the parts below are switched to default mode to be read
+  // (through the switcher when given). The result of the last table read, or
+  // of the search when none was.
+  HRESULT getDesignTableSheet(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
+                              CATListValCATUnicodeString& fileNames, CATListValCATUnicodeString& shortNames,
+                              CATRawCollint& sheets, CATRawCollint& configurations,
+                              CATListValCATUnicodeString& checksums, CATListValCATUnicodeString& drivenProducts,
+                              CATListValCATUnicodeString& names);
+  // Checksums of the table of that file for the aligned sheets and
+  // configurations (decimal texts): appended (first pass, an empty checksum
+  // list) or put in place of each "ERROR" (update pass). An entry whose sheet
+  // does not exist gets an empty checksum, or leaves the lists in the update
+  // pass of a workbook. The table's active sheet and configuration are put
+  // back. The table file is backed up beside itself before anything may touch
+  // it and is put back at the end; when no backup can be made nothing touches
+  // it and the entries to compute get "ERROR". found: the table exists. Always 0.
+  HRESULT calculateCheckSums(CATDocument* document, const CATUnicodeString& fullFileName,
+                             RQ3CAAToolsSwitchMgt* switcher, unsigned char force, CATListValCATUnicodeString& sheets,
+                             CATListValCATUnicodeString& configurations, CATListValCATUnicodeString& checksums,
+                             unsigned char& found);
+  // The document's side file already carries design-table data.
+  unsigned char isDesignTableInfoInDatFile(const CATUnicodeString& fullFileName, CATDocument* document);
 
   // ---- Drawing parameters (src/metadata)
   // The PDM attributes of a drawing live in its knowledge parameters: those of
@@ -622,3 +708,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   HRESULT processInstanceDescription(CATUnicodeString value, CATUnicodeString& description,
                                      unsigned char updateFlag);
 };
+
+// The MD5 digest (RFC 1321) of the bytes of a zero-terminated string (the zero
+// not included) as 32 lower-case hexadecimal digits: a new buffer of 33
+// characters (the caller deletes it with delete[]).
+char* computeMD5(const char* text);
