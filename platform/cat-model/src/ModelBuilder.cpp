@@ -374,14 +374,23 @@ SessionBuilder& SessionBuilder::file(const std::string& relativePath, const std:
   _files.push_back({relativePath, bytes});
   return *this;
 }
+namespace {
+// Written in place (not beside and renamed) with Windows line ends, so that a
+// name as long as the file system allows can be written.
+std::string writeTable(const std::string& path, const std::string& text) {
+  std::string bytes;
+  for (char c : text) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  makeFolders(path);
+  writeBytes(path, bytes);
+  return path;
+}
+}  // namespace
+
 std::string SessionBuilder::tableFile(const std::string& relativePath,
                                       const std::vector<std::vector<std::string>>& rows) {
   TableFile file;
   file.sheets.push_back({"", rows});
-  const std::string path = _folder + "/" + relativePath;
-  makeFolders(path);
-  writeTextFile(layerPath(path), tableFileText(file, false));
-  return path;
+  return writeTable(_folder + "/" + relativePath, tableFileText(file, false));
 }
 
 std::string SessionBuilder::workbook(const std::string& relativePath, const std::vector<SheetRows>& sheets,
@@ -389,10 +398,7 @@ std::string SessionBuilder::workbook(const std::string& relativePath, const std:
   TableFile file;
   file.active = active;
   for (const SheetRows& s : sheets) file.sheets.push_back({s.name, s.rows});
-  const std::string path = _folder + "/" + relativePath;
-  makeFolders(path);
-  writeTextFile(layerPath(path), tableFileText(file, true));
-  return path;
+  return writeTable(_folder + "/" + relativePath, tableFileText(file, true));
 }
 
 SessionBuilder& SessionBuilder::sessionName(const std::string& name) {

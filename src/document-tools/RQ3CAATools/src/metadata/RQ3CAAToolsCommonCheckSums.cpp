@@ -414,9 +414,9 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
     bool missing = false;
     if (workbook) {
       if (sheetNumber != pages->GetActiveSheet()) {
-        pages->SetActiveSheet(sheetNumber);
+        // A sheet that cannot be made active does not exist either.
         switched = true;
-        missing = FAILED(updateDesignTableCurrentSheet(sheet));
+        missing = FAILED(pages->SetActiveSheet(sheetNumber)) || FAILED(updateDesignTableCurrentSheet(sheet));
       }
       if (missing && update) {
         journal()->writeMsg(" Sheet %d does not exist: its entry is removed", sheetNumber);
