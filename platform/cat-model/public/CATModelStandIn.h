@@ -702,6 +702,8 @@ void failCall(CATBaseUnknown* object, const char* operation, HRESULT result = E_
 // The operation throws the host's CATError with this message.
 void throwOnCall(CATBaseUnknown* object, const char* operation, const std::string& message);
 void clearFaults(CATBaseUnknown* object);
+// CATCreateInstance of that component fails (until reset()).
+void refuseComponent(const std::string& componentName);
 
 // ---- Scripts ----
 struct ScriptCall {
@@ -760,7 +762,7 @@ void defineStartup(const std::string& catalog, const std::string& clientId, cons
                    const std::vector<std::pair<std::string, int>>& attributes);
 
 // Ends the session, forgets the records, the registered scripts, the DLNames
-// that builders defined, the printers and the catalogs.
+// that builders defined, the printers, the catalogs and the refused components.
 void reset();
 
 }  // namespace catmodel

@@ -631,6 +631,7 @@ void reset() {
   impl::clearPrintRecords();
   impl::forgetCatalogs();
   impl::clearSelectionRecords();
+  impl::forgetRefusedComponents();
 }
 
 }  // namespace catmodel

@@ -283,6 +283,8 @@ void clearSelectionRecords();
 void forgetPrinters();
 void clearPrintRecords();
 void applyElectricalFramework();
+// The components a test refused (catmodel::refuseComponent) are made again.
+void forgetRefusedComponents();
 
 }  // namespace impl
 }  // namespace catmodel

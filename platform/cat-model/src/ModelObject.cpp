@@ -44,6 +44,10 @@
 #include "CATIDocRoots.h"
 #include "CATIDrawing.h"
 #include "CATIElecAttrAccess.h"
+#include "CATIIniSearchContext.h"
+#include "CATIIniSearchCriterion.h"
+#include "CATIIniSearchEngine.h"
+#include "CATIIniSearchServices.h"
 #include "CATIInertia.h"
 #include "CATIIniInteractiveSession.h"
 #include "CATILinkableObject.h"
@@ -141,6 +145,10 @@ CATImplementInterface(CATIDftView, CATBaseUnknown);
 CATImplementInterface(CATIDrawing, CATBaseUnknown);
 CATImplementInterface(CATIElecAttrAccess, CATBaseUnknown);
 CATImplementInterface(CATIInertia, CATBaseUnknown);
+CATImplementInterface(CATIIniSearchContext, CATBaseUnknown);
+CATImplementInterface(CATIIniSearchCriterion, CATBaseUnknown);
+CATImplementInterface(CATIIniSearchEngine, CATBaseUnknown);
+CATImplementInterface(CATIIniSearchServices, CATBaseUnknown);
 CATImplementInterface(CATIMaterialFeature, CATBaseUnknown);
 CATImplementInterface(CATIMaterialSupport, CATBaseUnknown);
 CATImplementInterface(CATIMechanicalFeature, CATBaseUnknown);

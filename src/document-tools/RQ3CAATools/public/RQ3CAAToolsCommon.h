@@ -25,6 +25,7 @@
 class CATDocument;
 class CATIADocument;
 class CATICkeSheet;
+class CATSO;
 class CATIDesignTable;
 class CATIParmPublisher;
 class CATIDrawing;
@@ -646,6 +647,28 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
                              unsigned char& found);
   // The document's side file already carries design-table data.
   unsigned char isDesignTableInfoInDatFile(const CATUnicodeString& fullFileName, CATDocument* document);
+
+  // ---- PDM metadata: product search queries (src/metadata)
+  // Queries of the host's search language (CATIIniSearchServices.h): criteria
+  // in parentheses joined with " +"; each value passes through the search
+  // services' correction first. A file criterion matches the products whose
+  // default representation file ends with the file name; a drawing, catalog,
+  // process or analysis file has no part-number criterion.
+
+  // For each position of the two equal-length lists: the file criterion, then
+  // (for the other kinds, or without file) the part-number criterion; E_FAIL
+  // (message 9001) for missing lists or lists of different lengths. The query
+  // is emptied first and holds what was built when a correction fails.
+  HRESULT createQuery(const CATListValCATUnicodeString* fileNames, const CATListValCATUnicodeString* partNumbers,
+                      CATUnicodeString& query);
+  // The same without the files that are design-table sources, then a
+  // criterion for each design-table name that is not empty.
+  HRESULT createQuery(const CATListValCATUnicodeString* fileNames, const CATListValCATUnicodeString* partNumbers,
+                      const CATListValCATUnicodeString* designTableNames, CATUnicodeString& query);
+  // Runs the query in the current editor's document (else in every document
+  // opened for itself): a new selection set for the caller, or null and E_FAIL
+  // when the query is empty or unreadable or nothing matched.
+  HRESULT executeQuery(const CATUnicodeString& query, CATSO*& result);
 
   // ---- Drawing parameters (src/metadata)
   // The PDM attributes of a drawing live in its knowledge parameters: those of
