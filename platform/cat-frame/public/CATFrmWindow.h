@@ -31,6 +31,7 @@
 #include "CATDlgWindow.h"
 #include "CATNotification.h"
 #include "CATUnicodeString.h"
+#include "CATViewer.h"
 
 class CATFrmEditor;
 
@@ -60,6 +61,8 @@ class CATFrmWindow : public CATDlgWindow {
 
   // The frame the window's content lives in (attached to the window's four sides).
   CATDlgFrame* GetViewerFrame() const { return _viewer; }
+  // The window's viewer (the window's own, it lives with it).
+  CATViewer* GetViewer() { return &_graphics; }
 
   void Maximize();
   void Minimize();
@@ -88,6 +91,7 @@ class CATFrmWindow : public CATDlgWindow {
   CATUnicodeString _baseName;
   CATString _icon, _iconSelected, _iconFocused, _iconDisabled;
   CATDlgFrame* _viewer;  // a child
+  CATViewer _graphics;
   int _state = CATFrmMDINormal;
   DRECT _normal{0, 0, 0, 0};  // the rectangle to restore
   CATNotification* _notifications[5];

@@ -15,6 +15,7 @@
 #include "CATBaseUnknown.h"
 #include "CATBoolean.h"
 #include "CATListOfCATUnicodeString.h"
+#include "CATListValCATBaseUnknown_var.h"
 #include "CATRawColldouble.h"
 #include "CATRawCollint.h"
 #include "CATSequenceOctet.h"
@@ -40,6 +41,9 @@ class CATISpecAttrAccess : public virtual CATBaseUnknown {
  public:
   // The key of the attribute (counted); null when the feature has none of that name.
   virtual CATISpecAttrKey* GetAttrKey(const char* name) = 0;
+  // A new list (the caller deletes it) of the keys of every attribute, in
+  // order (CATISpecAttrKey); null once detached.
+  virtual CATListValCATBaseUnknown_var* ListAttrKeys() = 0;
   // The attribute's kind; 0 for a null or foreign key.
   virtual CATAttrKind GetType(CATISpecAttrKey* key) = 0;
   // The kind of a list's elements (tk_specobject, tk_string, tk_double,

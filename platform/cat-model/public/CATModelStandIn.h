@@ -40,6 +40,7 @@ class CATSession;
 
 namespace catmodel {
 
+class ChapterSpec;
 class DesignTableSpec;
 class DocumentSpec;
 class InstanceSpec;
@@ -217,6 +218,34 @@ class DesignTableSpec {
   std::vector<Association> _associations;
 };
 
+// A chapter of a catalog document (DocumentSpec::chapter): its descriptions in order.
+class ChapterSpec {
+ public:
+  ChapterSpec() = default;
+  ChapterSpec(const ChapterSpec&) = delete;
+  ChapterSpec& operator=(const ChapterSpec&) = delete;
+  // A description of an object of the document: its root product (objectName
+  // empty or its part number) or a feature of that name (CATICatalogDescription.h).
+  ChapterSpec& describes(const std::string& name, const DocumentSpec& document, const std::string& objectName = "");
+  // The same for a storage name (a file that may not exist).
+  ChapterSpec& describes(const std::string& name, const std::string& storageName,
+                         const std::string& objectName = "");
+  // A description of a chapter of this catalog or of another one.
+  ChapterSpec& describesChapter(const std::string& name, const ChapterSpec& chapter);
+  // A description of keywords only (no document).
+  ChapterSpec& keywords(const std::string& name);
+
+ private:
+  friend class DocumentSpec;
+  friend class SessionBuilder;
+  struct Description {
+    std::string name, kind, target, object;
+  };
+  DocumentSpec* _document = nullptr;
+  std::string _name;
+  std::vector<Description> _descriptions;
+};
+
 // A view of a sheet.
 class ViewSpec {
  public:
@@ -391,6 +420,10 @@ class ReferenceSpec {
   ReferenceSpec& electricalAttribute(const std::string& name);
   // Electrical, with no attributes (yet).
   ReferenceSpec& electrical();
+  // A publication of the reference (CATIPrdObjectPublisher) publishing a
+  // feature of its document; without feature, one whose object is gone.
+  ReferenceSpec& publication(const std::string& name, const FeatureSpec& feature);
+  ReferenceSpec& publication(const std::string& name);
 
   // An instance of a document's root; the name defaults to "<part number>.<n>".
   InstanceSpec& instance(DocumentSpec& child, const std::string& name = "");
@@ -427,6 +460,7 @@ class ReferenceSpec {
   FeatureSpec _attributes;
   bool _electrical = false;
   std::vector<Property> _elec;  // type empty: no knowledge value
+  std::vector<std::pair<std::string, std::string>> _publications;  // name, feature id
 };
 
 // A document: its file, its type and its root reference.
@@ -490,6 +524,16 @@ class DocumentSpec {
   // document's root container (CATIContainer::ListMembersHere("CATIDesignTable")).
   DocumentSpec& designTable(const std::string& name, const std::string& sourcePath);
   DesignTableSpec& table(const std::string& name, const std::string& sourcePath);
+  // ---- Catalogs ----
+  // A chapter of a catalog document, in order: the first is the root chapter
+  // (CATICatalogChapterFactory of the root container).
+  ChapterSpec& chapter(const std::string& name);
+  // ---- Links between documents ----
+  // A multi-model link of the document: in its link container ("CATXDocLinkCont",
+  // made once), a repository ("CATXDLRepository") whose link "Context" points to
+  // the context document and whose list "Inputs" holds one input per
+  // publication name (string attribute "PubName"). The repository.
+  FeatureSpec& multiModelLink(const DocumentSpec& context, const std::vector<std::string>& publications);
   // No document descriptor (GetDocumentDescriptor fails).
   DocumentSpec& withoutDescriptor();
   // The side file "<file>.dat" with this text (lines end with "\n"; written with CR LF).
@@ -570,6 +614,7 @@ class DocumentSpec {
   ReferenceSpec _root;
   std::deque<ReferenceSpec> _components;
   std::deque<DesignTableSpec> _designTables;
+  std::deque<ChapterSpec> _chapters;
   DesignTableSpec& newTable(const std::string& name, const std::string& sourcePath);
   FeatureSpec& newFeature(const std::string& role, const std::string& lateType, const std::string& name,
                           const std::string& container);
@@ -653,6 +698,8 @@ CATDocument* findDocument(const std::string& storageName);
 CATIProduct* findProduct(CATDocument* document, const std::string& instancePath);
 // A design table of the document by name (borrowed), null when none.
 CATBaseUnknown* findDesignTable(CATDocument* document, const std::string& name);
+// A chapter of a catalog by name (borrowed, CATICatalogChapter), null when none.
+CATBaseUnknown* findChapter(CATDocument* document, const std::string& name);
 // A feature of the document by name (the part feature, bodies, features of any
 // container, analysis links), as CATISpecObject; borrowed, null when none.
 CATBaseUnknown* findFeature(CATDocument* document, const std::string& name);

@@ -101,6 +101,11 @@ HRESULT CATAsmProduct::GetInertia(double* density, double* mass, double* centre,
   return f->GetInertia(density, mass, centre, matrix, axes, moments, volume, wetArea);
 }
 
+int CATAsmProduct::IsUpToDate() {
+  CATModelFeature* f = partFeatureOf(this);
+  return f ? f->IsUpToDate() : 1;
+}
+
 HRESULT CATAsmProduct::ListAttributeNames(CATListValCATUnicodeString& names) {
   HRESULT hr;
   if (Faulted("ListAttributeNames", hr)) return hr;

@@ -432,6 +432,7 @@ std::string SessionBuilder::instanceLines(const InstanceSpec& i, const Reference
     out += formatLine({"cgr", i._cgr});
   const ReferenceSpec& used = i._component ? *i._component : i._document->_root;
   for (const auto& r : used._reps) out += formatLine({"visuRep", r.name, r.type, r.path, r.cache});
+  for (const auto& p : used._publications) out += formatLine({"publication", p.first});
   return out;
 }
 
@@ -457,6 +458,7 @@ std::string SessionBuilder::text(const DocumentSpec& d) const {
     for (const auto& p : r._properties)
       out += formatLine(
           {"param", p.type, p.set ? "1" : "0", r._partNumber + "\\Properties\\" + p.name, p.value});
+    for (const auto& p : r._publications) out += formatLine({"publication", p.first, p.second});
     for (const InstanceSpec& i : r._instances) out += instanceLines(i, r);
   };
   if (d._hasRoot) {
@@ -470,6 +472,10 @@ std::string SessionBuilder::text(const DocumentSpec& d) const {
     for (const auto& a : t._associations)
       out += formatLine({"dtParam", t._name, a.name, a.column, a.owner, a.parameter});
   }
+  for (const ChapterSpec& c : d._chapters) out += formatLine({"chapter", c._name});
+  for (const ChapterSpec& c : d._chapters)
+    for (const auto& x : c._descriptions)
+      out += formatLine({"description", c._name, x.name, x.kind, x.target, x.object});
   out += specText(d);
   return out;
 }

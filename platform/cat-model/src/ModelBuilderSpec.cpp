@@ -235,6 +235,35 @@ ReferenceSpec& ReferenceSpec::electrical() {
   _electrical = true;
   return *this;
 }
+ReferenceSpec& ReferenceSpec::publication(const std::string& name, const FeatureSpec& feature) {
+  _publications.push_back({name, feature._id});
+  return *this;
+}
+ReferenceSpec& ReferenceSpec::publication(const std::string& name) {
+  _publications.push_back({name, std::string()});
+  return *this;
+}
+
+// ---- ChapterSpec --------------------------------------------------------------------------
+
+ChapterSpec& ChapterSpec::describes(const std::string& name, const DocumentSpec& document,
+                                    const std::string& objectName) {
+  return describes(name, &document == _document ? std::string() : document.storageName(), objectName);
+}
+ChapterSpec& ChapterSpec::describes(const std::string& name, const std::string& storageName,
+                                    const std::string& objectName) {
+  _descriptions.push_back({name, "object", storageName, objectName});
+  return *this;
+}
+ChapterSpec& ChapterSpec::describesChapter(const std::string& name, const ChapterSpec& chapter) {
+  const std::string target = chapter._document == _document ? std::string() : chapter._document->storageName();
+  _descriptions.push_back({name, "chapter", target, chapter._name});
+  return *this;
+}
+ChapterSpec& ChapterSpec::keywords(const std::string& name) {
+  _descriptions.push_back({name, "keywords", "", ""});
+  return *this;
+}
 
 // ---- DocumentSpec -------------------------------------------------------------------------
 
@@ -259,6 +288,28 @@ DocumentSpec& DocumentSpec::material(const std::string& name) {
   return *this;
 }
 FeatureSpec& DocumentSpec::body(const std::string& name) { return newFeature("body", "Body", name, ""); }
+ChapterSpec& DocumentSpec::chapter(const std::string& name) {
+  _chapters.emplace_back();
+  ChapterSpec& c = _chapters.back();
+  c._document = this;
+  c._name = name;
+  return c;
+}
+FeatureSpec& DocumentSpec::multiModelLink(const DocumentSpec& context, const std::vector<std::string>& publications) {
+  const std::string container = "CATXDocLinkCont";
+  int inputs = 0, repositories = 0;
+  for (const FeatureSpec& f : _features) {
+    inputs += f._lateType == "CATXDLInput" ? 1 : 0;
+    repositories += f._lateType == "CATXDLRepository" ? 1 : 0;
+  }
+  std::vector<FeatureSpec*> made;
+  for (const std::string& p : publications)
+    made.push_back(&feature("CATXDLInput", "Input." + std::to_string(++inputs), container).attribute("PubName", p));
+  FeatureSpec& repository = feature("CATXDLRepository", "Repository." + std::to_string(repositories + 1), container);
+  repository.link("Context", context);
+  repository.list("Inputs", made);
+  return repository;
+}
 FeatureSpec& DocumentSpec::feature(const std::string& lateType, const std::string& name,
                                    const std::string& container) {
   if (!container.empty()) {

@@ -90,6 +90,10 @@ void Access::detach(CATDocument* document) {
     t->Release();
   }
   d.designTables.clear();
+  std::vector<CATModelChapter*> chapters;
+  chapters.swap(d.chapters);
+  for (CATModelChapter* c : chapters) c->detach();
+  for (CATModelChapter* c : chapters) c->Release();
 }
 
 const char* CATDocument::IsA() const { return _d->type.c_str(); }

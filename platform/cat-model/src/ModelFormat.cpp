@@ -4,10 +4,10 @@
 // lines: type, uuid, source, feature, designTable. A "reference" line starts a
 // product reference (the first is the document's root product) and is followed
 // by its own lines (name, description, definition, revision, nomenclature,
-// descriptionRef, pdmSource, master, defaultRep, rep, mode, param)
+// descriptionRef, pdmSource, master, defaultRep, rep, mode, param, publication)
 // and then its "instance" lines, each followed by the instance's lines
 // (partNumber, description, placement, flexible, show, mode, active, cgr,
-// visuRep). docs/platform.md lists every field.
+// visuRep, publication). docs/platform.md lists every field.
 #include <charconv>
 #include <cstring>
 
@@ -177,6 +177,7 @@ std::string writeDocument(CATDocument* document) {
     if (!r->defaultRep.IsNull()) out += formatLine({"defaultRep", utf8(r->defaultRep)});
     for (const Rep& rep : r->reps) out += formatLine(repFields("rep", rep));
     if (r->mode != 3) out += formatLine({"mode", std::to_string(r->mode)});
+    for (const auto& p : r->publications) out += formatLine({"publication", utf8(p.first), p.second});
     for (const auto& rec : r->instances) {
       const CATUnicodeString target = rec->isComponent()
                                           ? CATUnicodeString()
@@ -198,9 +199,14 @@ std::string writeDocument(CATDocument* document) {
       if (!rec->activeShape.IsNull()) out += formatLine({"active", utf8(rec->activeShape)});
       if (!rec->cgrPath.IsNull()) out += formatLine({"cgr", utf8(rec->cgrPath)});
       for (const Rep& rep : used ? used->reps : rec->visuReps) out += formatLine(repFields("visuRep", rep));
+      if (used)
+        for (const auto& p : used->publications) out += formatLine({"publication", utf8(p.first)});
+      else
+        for (const CATUnicodeString& p : rec->publications) out += formatLine({"publication", utf8(p)});
     }
   }
   out += writeDesignTableLines(document);
+  out += writeCatalogLines(document);
   out += writeSpecLines(document);
   return out;
 }
@@ -320,9 +326,14 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
       instance->cgrPath = value(1);
     } else if (instance && key == "visuRep" && n == 5) {
       instance->visuReps.push_back(rep());
+    } else if (instance && key == "publication" && n == 2) {
+      instance->publications.push_back(value(1));
+    } else if (reference && !instance && key == "publication" && n == 3) {
+      reference->publications.push_back({value(1), f[2]});
     } else {
       std::string why;
       int read = readDesignTableLine(document, f, why);
+      if (read == 0) read = readCatalogLine(document, f, why);
       if (read == 0) read = readSpecLine(document, f, why);
       if (read < 0) return fail(why);
       if (read == 0) return fail("unknown line \"" + key + "\"");

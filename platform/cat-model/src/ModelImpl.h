@@ -31,12 +31,15 @@
 #include "CATICkeNaming.h"
 #include "CATICkeParm.h"
 #include "CATICkeRelation.h"
+#include "CATICatalogChapter.h"
+#include "CATICatalogDescription.h"
 #include "CATIDesignTable.h"
 #include "CATIElecAttrAccess.h"
 #include "CATIInstance.h"
 #include "CATIMovable.h"
 #include "CATIOsmExtendable.h"
 #include "CATIParmPublisher.h"
+#include "CATIPrdObjectPublisher.h"
 #include "CATIPrdProperties.h"
 #include "CATIProduct.h"
 #include "CATIProductInSession.h"
@@ -52,6 +55,7 @@
 class CATAsmProduct;
 class CATModelContainer;
 class CATModelFeature;
+class CATModelChapter;
 class CATModelDesignTable;
 class CATModelParameter;
 class CATModelPublisher;
@@ -86,6 +90,7 @@ struct InstanceRecord {
   CATUnicodeString cgrPath;   // the cgr cache file shown in visualisation mode
   std::vector<Rep> visuReps;  // the reference's representations as last seen
   AttributeSet attributes;    // the instance's own (specification) attributes
+  std::vector<CATUnicodeString> publications;  // the reference's publications as last seen
 
   bool isComponent() const { return targetPath.IsNull() != 0; }
 };
@@ -108,6 +113,8 @@ struct ReferenceData {
   // specification attribute of that name is then the value).
   bool electrical = false;
   std::vector<std::pair<CATUnicodeString, CATICkeParm_var>> elec;
+  // Publications: a name and the id of the feature of the document it publishes ("part": the part feature).
+  std::vector<std::pair<CATUnicodeString, std::string>> publications;
 };
 
 struct DocumentData {
@@ -125,6 +132,7 @@ struct DocumentData {
   CATModelContainer* container = nullptr;          // counted
   CATModelFeature* feature = nullptr;              // counted; part documents
   std::vector<CATModelDesignTable*> designTables;  // counted
+  std::vector<CATModelChapter*> chapters;          // counted; catalogs, the first is the root chapter
   CATUnicodeString source;                         // an export: the document it was made from
   // Containers besides the root container (applicative ones), and the compound
   // container listing them all.
@@ -206,6 +214,11 @@ CATModelParameter* findParameter(CATDocument* document, const CATUnicodeString& 
 // The "designTable" and "dtParam" lines (readSpecLine's answers).
 int readDesignTableLine(CATDocument* document, const std::vector<std::string>& fields, std::string& reason);
 std::string writeDesignTableLines(CATDocument* document);
+
+// ---- Catalogs (ModelCatalog.cpp) ----
+// The "chapter" and "description" lines.
+int readCatalogLine(CATDocument* document, const std::vector<std::string>& fields, std::string& reason);
+std::string writeCatalogLines(CATDocument* document);
 
 // ---- Links ----
 // The reference a record stands for; null in visualisation mode or when its
@@ -315,6 +328,7 @@ class CATAsmProduct : public CATModelObject,
                       public CATIElecAttrAccess,
                       public CATIAttributesDescription,
                       public CATIInstance,
+                      public CATIPrdObjectPublisher,
                       public virtual CATIAProduct {
   CATDeclareClass;
 
@@ -403,6 +417,8 @@ class CATAsmProduct : public CATModelObject,
   CATUnicodeString GetName() override;
   CATUnicodeString GetType() override;
   int Update(CATISpecObject* domain) override;
+  // A part's products answer their part feature's state.
+  int IsUpToDate() override;
   // CATIOsmExtendable
   HRESULT QueryExtension(const char* extensionId, const IID& iid, void** extension) override;
   HRESULT AddExtension(const char* extensionId) override;
@@ -424,6 +440,9 @@ class CATAsmProduct : public CATModelObject,
   // CATIElecAttrAccess
   HRESULT ListAttributeNames(CATListValCATUnicodeString& names) override;
   HRESULT GetValue(const CATUnicodeString& name, CATICkeParm_var& value) override;
+  // CATIPrdObjectPublisher (ModelPublications.cpp)
+  int ListPublications(CATListValCATUnicodeString& names) override;
+  HRESULT GetDirectObject(const CATUnicodeString& name, CATBaseUnknown*& object) override;
   // CATIABase, CATIAProduct
   HRESULT GetItem(const CATBSTR& name, CATBaseDispatch*& item) override;
   HRESULT get_Name(CATBSTR& name) override;
@@ -535,6 +554,69 @@ class CATModelDesignTable : public CATModelObject,
   int _configuration = 1;
   std::vector<Association> _associations;
   catmodel::impl::CATModelPublishing* _publishedBy = nullptr;
+};
+
+// ---- Catalogs -----------------------------------------------------------------------
+
+class CATModelDescription;
+
+class CATModelChapter : public CATModelObject,
+                        public CATICatalogChapter,
+                        public CATILinkableObject,
+                        public CATIAlias {
+  CATDeclareClass;
+
+ public:
+  CATModelChapter(CATDocument* document, const CATUnicodeString& name) : _document(document), _name(name) {}
+  ~CATModelChapter() override;
+  // CATICatalogChapter
+  CATUnicodeString GetChapterName() override;
+  HRESULT ListDescriptions(CATListValCATBaseUnknown_var*& descriptions) override;
+  // CATILinkableObject
+  CATDocument* GetDocument() override { return _document; }
+  // CATIAlias
+  CATUnicodeString GetAlias() override { return _name; }
+  void SetAlias(const CATUnicodeString& name) override;
+
+  void detach();
+  CATDocument* document() const { return _document; }
+  // kind: CATModelDescription::Kind; target: a storage name, empty for this catalog.
+  CATModelDescription* add(const CATUnicodeString& name, int kind, const CATUnicodeString& target,
+                           const CATUnicodeString& object);
+  const std::vector<CATModelDescription*>& descriptions() const { return _descriptions; }
+
+ private:
+  CATDocument* _document;  // null once detached
+  CATUnicodeString _name;
+  std::vector<CATModelDescription*> _descriptions;  // counted
+};
+
+class CATModelDescription : public CATModelObject, public CATICatalogDescription {
+  CATDeclareClass;
+
+ public:
+  enum Kind { Object = 0, Chapter = 1, Keywords = 2 };
+  CATModelDescription(CATModelChapter* chapter, const CATUnicodeString& name, int kind,
+                      const CATUnicodeString& target, const CATUnicodeString& object)
+      : _chapter(chapter), _name(name), _kind(kind), _target(target), _object(object) {}
+  HRESULT GetObject(CATBaseUnknown*& object) override;
+  CATBoolean IsChapterDescription() override;
+  HRESULT GetChapter(CATICatalogChapter*& chapter) override;
+  HRESULT GetDocumentName(CATUnicodeString& fileName) override;
+  CATBoolean HasNoDocument() override;
+
+  void detach() { _chapter = nullptr; }
+  const CATUnicodeString& name() const { return _name; }
+  int kind() const { return _kind; }
+  const CATUnicodeString& target() const { return _target; }
+  const CATUnicodeString& objectName() const { return _object; }
+
+ private:
+  CATDocument* targetDocument() const;
+  CATModelChapter* _chapter;  // its owner; null once detached
+  CATUnicodeString _name;
+  int _kind;
+  CATUnicodeString _target, _object;
 };
 
 // A knowledge parameter (ModelKnowledge.cpp). Its value is kept as text: a

@@ -20,6 +20,9 @@
 #include "CATIASceneProductData.h"
 #include "CATIAlias.h"
 #include "CATIBlockMovable.h"
+#include "CATICatalogChapter.h"
+#include "CATICatalogChapterFactory.h"
+#include "CATICatalogDescription.h"
 #include "CATICkeInst.h"
 #include "CATICkeMagnitude.h"
 #include "CATICkeNaming.h"
@@ -65,11 +68,11 @@
 #include "CATIAParameters.h"
 #include "CATIAttributesDescription.h"
 #include "CATIInstance.h"
+#include "CATIPrdObjectPublisher.h"
 #include "CATIPrdProperties.h"
 #include "CATIPrintableDrafting.h"
 #include "CATIProduct.h"
 #include "CATIProductInSession.h"
-#include "CATICatalogChapterFactory.h"
 #include "CATIPrtContainer.h"
 #include "CATIRedrawEvent.h"
 #include "CATISPPProcessContainer.h"
@@ -125,7 +128,10 @@ CATImplementInterface(CATIADrawingView, CATIABase);
 CATImplementInterface(CATIAScene, CATIABase);
 CATImplementInterface(CATIASceneProductData, CATIABase);
 CATImplementInterface(CATIAlias, CATBaseUnknown);
+CATImplementInterface(CATICatalogChapter, CATBaseUnknown);
+CATImplementInterface(CATICatalogDescription, CATBaseUnknown);
 CATImplementInterface(CATICkeInst, CATBaseUnknown);
+CATImplementInterface(CATIPrdObjectPublisher, CATBaseUnknown);
 CATImplementInterface(CATICkeMagnitude, CATBaseUnknown);
 CATImplementInterface(CATICkeUnit, CATBaseUnknown);
 CATImplementInterface(CATICkeNaming, CATBaseUnknown);

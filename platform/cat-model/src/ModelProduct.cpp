@@ -699,6 +699,12 @@ int CATAsmProduct::Update(CATISpecObject* domain) {
     throw;
   }
   record(catmodel::Event{"update", name, "", "", failed ? hr : S_OK});
+  // A part's product brings its part feature up to date.
+  if (!failed) {
+    ReferenceData* r = currentReference();
+    if (r && r->document && rootOf(r->document) == r->self && Access::data(r->document).feature)
+      Access::data(r->document).feature->setUpToDate(true);
+  }
   return failed ? hr : 0;
 }
 

@@ -81,6 +81,8 @@ void refreshSnapshots() {
           if (!used) continue;
           record->partNumber = used->partNumber;
           record->visuReps = used->reps;
+          record->publications.clear();
+          for (const auto& p : used->publications) record->publications.push_back(p.first);
         }
 }
 
@@ -481,6 +483,12 @@ HRESULT CATDocumentServices::Remove(CATDocument& document, int flag) {
   HRESULT hr = E_FAIL;
   if (inSession(document) && d.locks == 0) {
     d.direct = false;
+    // A link resolved to the document does not keep it against its removal: it
+    // is unresolved again (and resolves anew when the document comes back).
+    for (CATDocument* other : Access::data(session()).documents)
+      forEachLink(other, [&](SpecLink& link) {
+        if (link.bound == &document) link.bound = nullptr;
+      });
     sync();
     hr = findLoaded(name) == &document ? S_FALSE : S_OK;
   }

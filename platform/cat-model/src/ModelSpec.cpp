@@ -204,6 +204,20 @@ CATISpecAttrKey* CATModelAttrAccess::GetAttrKey(const char* name) {
   return new CATModelAttrKey(n, set);
 }
 
+CATListValCATBaseUnknown_var* CATModelAttrAccess::ListAttrKeys() {
+  HRESULT hr;
+  if (attributeFault("ListAttrKeys", hr)) return nullptr;
+  AttributeSet* set = attributeSet();
+  if (!set) return nullptr;
+  auto* keys = new CATListValCATBaseUnknown_var;
+  for (const Attribute& a : set->items) {
+    auto* key = new CATModelAttrKey(a.name, set);
+    keys->Append(CATBaseUnknown_var(static_cast<CATISpecAttrKey*>(key)));
+    key->Release();
+  }
+  return keys;
+}
+
 CATAttrKind CATModelAttrAccess::GetType(CATISpecAttrKey* key) {
   Attribute* a = attributeOf(key);
   return a ? a->kind : 0;

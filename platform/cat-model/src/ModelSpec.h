@@ -32,6 +32,7 @@
 #include "CATICkeParmFactory.h"
 #include "CATICkeRelationFactory.h"
 #include "CATICkeType.h"
+#include "CATICatalogChapterFactory.h"
 #include "CATIContainer.h"
 #include "CATIDescendants.h"
 #include "CATIDftFormat.h"
@@ -52,7 +53,6 @@
 #include "CATIPartRequest.h"
 #include "CATIPositionedMaterial.h"
 #include "CATIPrintableDrafting.h"
-#include "CATICatalogChapterFactory.h"
 #include "CATIPrtContainer.h"
 #include "CATIPrtPart.h"
 #include "CATIRedrawEvent.h"
@@ -121,6 +121,7 @@ struct AttributeSet {
 class CATModelAttrAccess : public virtual CATISpecAttrAccess {
  public:
   CATISpecAttrKey* GetAttrKey(const char* name) override;
+  CATListValCATBaseUnknown_var* ListAttrKeys() override;
   CATAttrKind GetType(CATISpecAttrKey* key) override;
   CATAttrKind GetListType(CATISpecAttrKey* key) override;
   int TestAttributeValue(CATISpecAttrKey* key) override;
@@ -468,6 +469,8 @@ class CATModelContainer : public CATModelObject,
   CATISpecObject_var CreateParameterSet(const CATUnicodeString& name) override;
   // CATIRedrawEvent (a catalog's root container): recorded as "redraw" of the document.
   void Redraw() override;
+  // CATICatalogChapterFactory (a catalog's root container; ModelCatalog.cpp)
+  HRESULT GetRootChapter(CATICatalogChapter*& chapter) override;
 
   void detach();
   CATDocument* document() const { return _document; }
