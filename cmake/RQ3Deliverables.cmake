@@ -175,10 +175,10 @@ rq3_entry(RQ3CAAWebBrowser library src/web-client/RQ3CAAWebBrowser
 # document-tools
 rq3_entry(RQ3CAATools library src/document-tools/RQ3CAATools
           PUBLIC  RQ3CAAToolsType cat-model cat-system windows
-          PRIVATE RQ3CAACATxPDMInterfaces RQ3CAADebug RQ3CAAEntryPointsInterfaces RQ3CAAEnvironment
-                  RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
-                  RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAAMaskInterfaces RQ3CAAQuillView RQ3CAASystemEnv
-                  RQ3CAAUtils cat-frame
+          PRIVATE RQ3CAAAPIDraftingInterfaces RQ3CAAAPIObjectModelerBase RQ3CAACATxPDMInterfaces RQ3CAADebug
+                  RQ3CAAEntryPointsInterfaces RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
+                  RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAAMaskInterfaces
+                  RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAAUtils cat-frame
           TEST    rq3-system-testing rq3-document-bytes RQ3CAAEntryPointsImpl RQ3CAAMaskImpl)
 # the bytes of generated CATIA document files (the link scanner's tests, benchmark and fuzz seeds)
 rq3_entry(rq3-document-bytes support src/document-tools/testing)

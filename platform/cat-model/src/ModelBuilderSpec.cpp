@@ -297,6 +297,7 @@ ChapterSpec& DocumentSpec::chapter(const std::string& name) {
 }
 FeatureSpec& DocumentSpec::multiModelLink(const DocumentSpec& context, const std::vector<std::string>& publications) {
   const std::string container = "CATXDocLinkCont";
+  this->container(container, container);
   int inputs = 0, repositories = 0;
   for (const FeatureSpec& f : _features) {
     inputs += f._lateType == "CATXDLInput" ? 1 : 0;

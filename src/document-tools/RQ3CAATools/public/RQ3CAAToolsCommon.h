@@ -10,6 +10,7 @@
 
 #include "CATBaseUnknown.h"
 #include "CATICkeParm.h"
+#include "CATICatalogChapter.h"
 #include "CATIProduct.h"
 #include "CATISpecObject.h"
 #include "CATListOfCATDocument.h"
@@ -20,6 +21,7 @@
 #include "EnumLoadedFor.h"
 #include "EnumResultStatus.h"
 #include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPCATISheet.h"
 #include "WinTypes.h"
 
 class CATDocument;
@@ -669,6 +671,69 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // opened for itself): a new selection set for the caller, or null and E_FAIL
   // when the query is empty or unreadable or nothing matched.
   HRESULT executeQuery(const CATUnicodeString& query, CATSO*& result);
+
+  // ---- Document links: drawings, catalogs, publications (src/links)
+  // What loaded documents point to, read through the host's interfaces.
+  // Documents listed are the host's (not counted); name and document lists
+  // returned together are aligned, the names unique.
+
+  // One name per sheet for its auxiliary files: the sheet's name, or, when an
+  // earlier sheet took it, the name, "_" and the first free number from 1 to
+  // 999 (suffixed then set). E_FAIL (9001) without sheets, (9008) when no
+  // number is free.
+  HRESULT computeSheetNameAsAuxiliary(TYPVectorPCATISheet* sheets, TYPVectorCATUnicodeString& names,
+                                      unsigned char& suffixed);
+  // Before a save: a drawing (type 3) is updated when the preferences of the
+  // command ask for it; a part (type 2) that is not up to date is added to the
+  // question list 11208 when checking parts is asked for. 0, E_FAIL for a null document.
+  HRESULT documentIsUpToDate(CATDocument* document, int type);
+  // Appends the documents that the chapter's descriptions point to (and those
+  // of its sub-chapters of the same catalog, each visited once): a document
+  // named by a description whose object cannot be had is opened to look for it
+  // and removed again when it is not there; it is then listed without document.
+  // Always 0.
+  HRESULT getCatalogLinkedDoc(CATDocument* catalog, CATICatalogChapter* chapter, CATListPtrCATDocument& documents,
+                              CATListValCATUnicodeString& names, CATListValCATICatalogChapter_var& visited);
+  // The multi-model links of a loaded part: for each input of each link, the
+  // context document's storage name and the input's publication name (emptied
+  // first). A context that is not loaded is loaded for the reading and
+  // removed again. E_FAIL for another kind of file, a part not in session or
+  // one without link container.
+  HRESULT getMMLLinksForPart(const CATUnicodeString& fullFileName, CATListValCATUnicodeString& contexts,
+                             CATListValCATUnicodeString& publications);
+  // Appends the product's publication names and, with timeStamps, the time of
+  // each published feature as local "%Y %m %d %H:%M:%S" ("ERROR" when there
+  // is no feature; a part in visualisation mode is switched to design mode
+  // through the switcher to reach it). E_FAIL without publisher, S_FALSE
+  // (1) when there is no publication.
+  HRESULT getPublications(RQ3CAAToolsSwitchMgt* switcher, CATIProduct* product, unsigned char timeStamps,
+                          CATListValCATUnicodeString& names, CATListValCATUnicodeString& stamps);
+  // Resolves every link of the drawing's features, loading what they point to.
+  HRESULT loadAllDrawingLinks(CATDocument* drawing);
+  // For each drawing (opened and locked when it is not loaded yet): its
+  // documents, which assemblies use them (perAssembly: one entry per assembly,
+  // the names of the drawings that show it joined by the separator) and the
+  // missing ones reported (manageListOfMissingAssyPerDrawing). What was opened
+  // is unlocked and closed again, also after the user cancelled.
+  HRESULT initListOfDrawings(const CATListValCATUnicodeString& assemblies, const CATListValCATUnicodeString& drawings,
+                             const CATUnicodeString& separator, unsigned char detailSheets,
+                             CATListValCATUnicodeString& perAssembly, unsigned char* cancelled);
+  // knownIn / knownOut: document full name + assembly file, seen in / not in
+  // that assembly. The documents found in no assembly are shown in warning
+  // 11211 (11147 and the drawing's name first) when the warning is relevant.
+  // Assemblies opened for the check are appended to openedDocuments. Always 0.
+  HRESULT manageListOfMissingAssyPerDrawing(const CATUnicodeString& drawingName,
+                                            const CATListPtrCATDocument& pointedDocuments,
+                                            const CATListValCATUnicodeString& assemblies,
+                                            const CATUnicodeString& separator, CATListValCATUnicodeString& knownIn,
+                                            CATListValCATUnicodeString& knownOut,
+                                            CATListValCATUnicodeString& perAssembly,
+                                            CATListPtrCATDocument& openedDocuments);
+  // A product among the files is shown in a window of the scene-view
+  // background (10, 100, 100)/255; fileName: its file name.
+  unsigned char isDrawingLinkedDocumentInSceneView(const CATListValCATUnicodeString& fileNames,
+                                                   CATUnicodeString& fileName);
+  unsigned char isThereAnyDrawingInSession();
 
   // ---- Drawing parameters (src/metadata)
   // The PDM attributes of a drawing live in its knowledge parameters: those of

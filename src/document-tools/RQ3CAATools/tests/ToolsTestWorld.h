@@ -52,6 +52,7 @@ class ToolsTestWorld : public rq3test::CoreServicesTest {
         .errorCode(9003, "ER", "Failed call : %1")
         .errorCode(9004, "ER", "Failed operation : %1")
         .errorCode(9006, "ER", "Unknown work mode : %1")
+        .errorCode(9008, "ER", "Limit not met : %1")
         .errorCode(9009, "ER", "Cannot create : %1")
         .errorCode(9010, "ER", "Cannot open : %1")
         .build();
