@@ -226,7 +226,8 @@ class ChapterSpec {
   ChapterSpec& operator=(const ChapterSpec&) = delete;
   // A description of an object of the document: its root product (objectName
   // empty or its part number) or a feature of that name (CATICatalogDescription.h).
-  ChapterSpec& describes(const std::string& name, const DocumentSpec& document, const std::string& objectName = "");
+  ChapterSpec& describes(const std::string& name, const DocumentSpec& document,
+                         const std::string& objectName = "");
   // The same for a storage name (a file that may not exist).
   ChapterSpec& describes(const std::string& name, const std::string& storageName,
                          const std::string& objectName = "");
@@ -459,7 +460,7 @@ class ReferenceSpec {
   std::deque<InstanceSpec> _instances;
   FeatureSpec _attributes;
   bool _electrical = false;
-  std::vector<Property> _elec;  // type empty: no knowledge value
+  std::vector<Property> _elec;                                     // type empty: no knowledge value
   std::vector<std::pair<std::string, std::string>> _publications;  // name, feature id
 };
 

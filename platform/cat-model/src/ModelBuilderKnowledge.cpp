@@ -97,7 +97,8 @@ DesignTableSpec& DesignTableSpec::drives(const std::string& column, const Docume
   a.name = name;
   if (a.name.empty()) {
     const std::string& number = owner._root._partNumber;
-    const bool prefixed = !owner._hasRoot || number.empty() || parameterFullName.compare(0, number.size() + 1, number + "\\") == 0;
+    const bool prefixed = !owner._hasRoot || number.empty() ||
+                          parameterFullName.compare(0, number.size() + 1, number + "\\") == 0;
     a.name = prefixed ? parameterFullName : number + "\\" + parameterFullName;
   }
   _associations.push_back(a);

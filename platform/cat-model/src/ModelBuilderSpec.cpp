@@ -256,7 +256,8 @@ ChapterSpec& ChapterSpec::describes(const std::string& name, const std::string& 
   return *this;
 }
 ChapterSpec& ChapterSpec::describesChapter(const std::string& name, const ChapterSpec& chapter) {
-  const std::string target = chapter._document == _document ? std::string() : chapter._document->storageName();
+  const std::string target =
+      chapter._document == _document ? std::string() : chapter._document->storageName();
   _descriptions.push_back({name, "chapter", target, chapter._name});
   return *this;
 }
@@ -295,7 +296,8 @@ ChapterSpec& DocumentSpec::chapter(const std::string& name) {
   c._name = name;
   return c;
 }
-FeatureSpec& DocumentSpec::multiModelLink(const DocumentSpec& context, const std::vector<std::string>& publications) {
+FeatureSpec& DocumentSpec::multiModelLink(const DocumentSpec& context,
+                                          const std::vector<std::string>& publications) {
   const std::string container = "CATXDocLinkCont";
   this->container(container, container);
   int inputs = 0, repositories = 0;
@@ -305,8 +307,10 @@ FeatureSpec& DocumentSpec::multiModelLink(const DocumentSpec& context, const std
   }
   std::vector<FeatureSpec*> made;
   for (const std::string& p : publications)
-    made.push_back(&feature("CATXDLInput", "Input." + std::to_string(++inputs), container).attribute("PubName", p));
-  FeatureSpec& repository = feature("CATXDLRepository", "Repository." + std::to_string(repositories + 1), container);
+    made.push_back(
+        &feature("CATXDLInput", "Input." + std::to_string(++inputs), container).attribute("PubName", p));
+  FeatureSpec& repository =
+      feature("CATXDLRepository", "Repository." + std::to_string(repositories + 1), container);
   repository.link("Context", context);
   repository.list("Inputs", made);
   return repository;

@@ -2,7 +2,8 @@
 // chapter factory, and their lines of the document format:
 //
 //   chapter      <name>                                          (the first is the root chapter)
-//   description  <chapter> <name> <object|chapter|keywords> <document storage name, empty: this catalog> <object or chapter name>
+//   description  <chapter> <name> <object|chapter|keywords> <document storage name, empty: this catalog>
+//   <object or chapter name>
 #include "CATICatalogChapter.h"
 #include "CATICatalogDescription.h"
 #include "ModelImpl.h"
@@ -41,8 +42,8 @@ void CATModelChapter::SetAlias(const CATUnicodeString& name) {
   markDirty(_document);
 }
 
-CATModelDescription* CATModelChapter::add(const CATUnicodeString& name, int kind, const CATUnicodeString& target,
-                                          const CATUnicodeString& object) {
+CATModelDescription* CATModelChapter::add(const CATUnicodeString& name, int kind,
+                                          const CATUnicodeString& target, const CATUnicodeString& object) {
   auto* d = new CATModelDescription(this, name, kind, target, object);
   _descriptions.push_back(d);
   return d;
@@ -162,7 +163,8 @@ int readCatalogLine(CATDocument* document, const std::vector<std::string>& f, st
 
 std::string writeCatalogLines(CATDocument* document) {
   std::string out;
-  for (CATModelChapter* c : Access::data(document).chapters) out += formatLine({"chapter", utf8(c->GetChapterName())});
+  for (CATModelChapter* c : Access::data(document).chapters)
+    out += formatLine({"chapter", utf8(c->GetChapterName())});
   for (CATModelChapter* c : Access::data(document).chapters)
     for (CATModelDescription* d : c->descriptions())
       out += formatLine({"description", utf8(c->GetChapterName()), utf8(d->name()), kKinds[d->kind()],

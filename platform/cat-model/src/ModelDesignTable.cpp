@@ -200,7 +200,8 @@ class CATModelTableSheet : public CATModelObject, public CATICkeSheet, public CA
  private:
   bool read(TableFile& file) {
     std::string text;
-    return _table && readTextFile(physicalPath(_table->path()), text) && parseTableFile(text, _workbook, file);
+    return _table && readTextFile(physicalPath(_table->path()), text) &&
+           parseTableFile(text, _workbook, file);
   }
   // Takes the active sheet of what the file holds now.
   void load(const TableFile& file) {
@@ -413,8 +414,8 @@ std::string writeDesignTableLines(CATDocument* document) {
     if (t->configuration() != 1) fields.push_back(std::to_string(t->configuration()));
     out += formatLine(fields);
     for (const CATModelDesignTable::Association& a : t->associations())
-      out += formatLine({"dtParam", utf8(t->name()), utf8(a.name), utf8(a.column), utf8(a.owner),
-                         utf8(a.parameter)});
+      out += formatLine(
+          {"dtParam", utf8(t->name()), utf8(a.name), utf8(a.column), utf8(a.owner), utf8(a.parameter)});
   }
   return out;
 }

@@ -14,7 +14,6 @@ CATUnicodeString fromBSTR(const CATBSTR text) {
   return s;
 }
 
-
 // ---- CATDocument ------------------------------------------------------------------
 
 const CATMetaClass* CATDocument::MetaObject() {

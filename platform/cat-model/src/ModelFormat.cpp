@@ -308,7 +308,8 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
         reference->reps.push_back(rep());
       else if (key == "param" && n == 5 && (f[2] == "0" || f[2] == "1")) {
         if (!reference->publisher) reference->publisher = new CATModelPublisher(reference);
-        reference->publisher->append(new CATModelParameter(value(1), value(3), f[2] == "1", value(4), document));
+        reference->publisher->append(
+            new CATModelParameter(value(1), value(3), f[2] == "1", value(4), document));
       } else
         return fail("bad " + key);
     } else if (instance && key == "partNumber" && n == 2) {

@@ -28,11 +28,11 @@
 #include "CATIAProducts.h"
 #include "CATIAttributesDescription.h"
 #include "CATIBlockMovable.h"
+#include "CATICatalogChapter.h"
+#include "CATICatalogDescription.h"
 #include "CATICkeNaming.h"
 #include "CATICkeParm.h"
 #include "CATICkeRelation.h"
-#include "CATICatalogChapter.h"
-#include "CATICatalogDescription.h"
 #include "CATIDesignTable.h"
 #include "CATIElecAttrAccess.h"
 #include "CATIInstance.h"
@@ -86,10 +86,10 @@ struct InstanceRecord {
   double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   bool flexible = false;
   int show = 0;
-  int mode = 3;               // host work mode
-  CATUnicodeString cgrPath;   // the cgr cache file shown in visualisation mode
-  std::vector<Rep> visuReps;  // the reference's representations as last seen
-  AttributeSet attributes;    // the instance's own (specification) attributes
+  int mode = 3;                                // host work mode
+  CATUnicodeString cgrPath;                    // the cgr cache file shown in visualisation mode
+  std::vector<Rep> visuReps;                   // the reference's representations as last seen
+  AttributeSet attributes;                     // the instance's own (specification) attributes
   std::vector<CATUnicodeString> publications;  // the reference's publications as last seen
 
   bool isComponent() const { return targetPath.IsNull() != 0; }

@@ -43,8 +43,9 @@ HRESULT CATAsmProduct::GetDirectObject(const CATUnicodeString& name, CATBaseUnkn
     if (!r->document) return E_FAIL;
     for (const auto& p : r->publications) {
       if (p.first != name) continue;
-      CATModelFeature* f = p.second.empty()       ? nullptr
-                           : p.second == "part"  ? Access::data(r->document).feature : featureById(r->document, p.second);
+      CATModelFeature* f = p.second.empty()     ? nullptr
+                           : p.second == "part" ? Access::data(r->document).feature
+                                                : featureById(r->document, p.second);
       if (!f) return E_FAIL;
       object = static_cast<CATISpecObject*>(f);
       object->AddRef();

@@ -22,8 +22,8 @@ enum class Attribute { PartNumber, DefaultRepSource, DesignTableName };
 
 struct Atom {
   Attribute attribute;
-  std::u16string value;           // escapes undone
-  std::vector<bool> wildcard;     // per character of value: an unquoted "*"
+  std::u16string value;        // escapes undone
+  std::vector<bool> wildcard;  // per character of value: an unquoted "*"
 };
 
 const struct {

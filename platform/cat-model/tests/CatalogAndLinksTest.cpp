@@ -76,16 +76,21 @@ TEST_F(CatalogAndLinksTest, ACatalogsChaptersDescribeObjectsOfLoadedDocuments) {
   auto& catalog = b.document("Parts.catalog");
   auto& root = catalog.chapter("Root");
   auto& sub = catalog.chapter("Sub");
-  root.describes("Bolt", bolt).describes("Pad", bolt, "Pad.1").describes("Nut", nut).describesChapter("Sub", sub);
+  root.describes("Bolt", bolt)
+      .describes("Pad", bolt, "Pad.1")
+      .describes("Nut", nut)
+      .describesChapter("Sub", sub);
   root.describesChapter("Far", far).describes("Missing", bolt, "Nothing").keywords("K");
   b.open(catalog).open(bolt).build();
 
   CATDocument* parts = b.document(catalog);
-  const std::vector<std::string> expected{
-      "object|" + bolt.storageName() + "|Bolt.CATPart",  "object|" + bolt.storageName() + "|Bolt.CATPart",
-      "object|" + nut.storageName() + "|-",              "chapter|" + text(parts->StorageName()) + "|Parts.catalog",
-      "chapter|" + other.storageName() + "|-",           "object|" + bolt.storageName() + "|-",
-      "keywords||-"};
+  const std::vector<std::string> expected{"object|" + bolt.storageName() + "|Bolt.CATPart",
+                                          "object|" + bolt.storageName() + "|Bolt.CATPart",
+                                          "object|" + nut.storageName() + "|-",
+                                          "chapter|" + text(parts->StorageName()) + "|Parts.catalog",
+                                          "chapter|" + other.storageName() + "|-",
+                                          "object|" + bolt.storageName() + "|-",
+                                          "keywords||-"};
   EXPECT_EQ(described(rootChapter(parts)), expected);
   // The factory answers for catalogs only.
   auto* container = static_cast<CATIContainer*>(b.document(bolt)->GetRootContainer("CATIContainer"));
@@ -142,7 +147,8 @@ TEST_F(CatalogAndLinksTest, ALinkLoadsItsContextAndLetsItGoWhenItIsRemoved) {
   auto& part = b.part("Bracket.CATPart");
   part.multiModelLink(context, {"Axis"});
   b.open(part).build();
-  CATISpecAttrAccess_var repository = CATBaseUnknown_var(catmodel::findFeature(b.document(part), "Repository.1"));
+  CATISpecAttrAccess_var repository =
+      CATBaseUnknown_var(catmodel::findFeature(b.document(part), "Repository.1"));
   ASSERT_NE(repository.get(), nullptr);
   CATListValCATBaseUnknown_var* keys = repository->ListAttrKeys();
   ASSERT_NE(keys, nullptr);

@@ -87,9 +87,8 @@ TEST_F(DesignTableTest, EachKindKeepsItsTablesWhereTheHostDoes) {
 
 TEST_F(DesignTableTest, ATableDrivesParametersFromTheRowOfItsConfiguration) {
   catmodel::SessionBuilder b(dir());
-  const std::string file = b.tableFile("sizes.txt", {{"Length", "Diameter", "Name"},
-                                                      {"10mm", "4mm", "short"},
-                                                      {"25mm", "6mm", "long"}});
+  const std::string file = b.tableFile(
+      "sizes.txt", {{"Length", "Diameter", "Name"}, {"10mm", "4mm", "short"}, {"25mm", "6mm", "long"}});
   auto& bolt = b.part("Bolt.CATPart");
   bolt.partFeature().publish("Length", "Length", "0.01");
   auto& top = b.product("Top.CATProduct");
@@ -159,7 +158,8 @@ TEST_F(DesignTableTest, ATextTableReloadsWhenItsFileChanges) {
 
 TEST_F(DesignTableTest, AWorkbookSavesTheSheetItActivates) {
   catmodel::SessionBuilder b(dir());
-  const std::string file = b.workbook("plan.xlsx", {{"First", {{"A"}, {"1"}}}, {"Second", {{"A"}, {"2"}}}}, 1);
+  const std::string file =
+      b.workbook("plan.xlsx", {{"First", {{"A"}, {"1"}}}, {"Second", {{"A"}, {"2"}}}}, 1);
   auto& top = b.product("Top.CATProduct");
   top.designTable("T", file);
   b.build();

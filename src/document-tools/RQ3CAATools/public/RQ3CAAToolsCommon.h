@@ -9,8 +9,8 @@
 #pragma once
 
 #include "CATBaseUnknown.h"
-#include "CATICkeParm.h"
 #include "CATICatalogChapter.h"
+#include "CATICkeParm.h"
 #include "CATIProduct.h"
 #include "CATISpecObject.h"
 #include "CATListOfCATDocument.h"
@@ -633,8 +633,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   HRESULT getDesignTableSheet(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
                               CATListValCATUnicodeString& fileNames, CATListValCATUnicodeString& shortNames,
                               CATRawCollint& sheets, CATRawCollint& configurations,
-                              CATListValCATUnicodeString& checksums, CATListValCATUnicodeString& drivenProducts,
-                              CATListValCATUnicodeString& names);
+                              CATListValCATUnicodeString& checksums,
+                              CATListValCATUnicodeString& drivenProducts, CATListValCATUnicodeString& names);
   // Checksums of the table of that file for the aligned sheets and
   // configurations (decimal texts): appended (first pass, an empty checksum
   // list) or put in place of each "ERROR" (update pass). An entry whose sheet
@@ -644,9 +644,9 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // it and is put back at the end; when no backup can be made nothing touches
   // it and the entries to compute get "ERROR". found: the table exists. Always 0.
   HRESULT calculateCheckSums(CATDocument* document, const CATUnicodeString& fullFileName,
-                             RQ3CAAToolsSwitchMgt* switcher, unsigned char force, CATListValCATUnicodeString& sheets,
-                             CATListValCATUnicodeString& configurations, CATListValCATUnicodeString& checksums,
-                             unsigned char& found);
+                             RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
+                             CATListValCATUnicodeString& sheets, CATListValCATUnicodeString& configurations,
+                             CATListValCATUnicodeString& checksums, unsigned char& found);
   // The document's side file already carries design-table data.
   unsigned char isDesignTableInfoInDatFile(const CATUnicodeString& fullFileName, CATDocument* document);
 
@@ -661,11 +661,12 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // (for the other kinds, or without file) the part-number criterion; E_FAIL
   // (message 9001) for missing lists or lists of different lengths. The query
   // is emptied first and holds what was built when a correction fails.
-  HRESULT createQuery(const CATListValCATUnicodeString* fileNames, const CATListValCATUnicodeString* partNumbers,
-                      CATUnicodeString& query);
+  HRESULT createQuery(const CATListValCATUnicodeString* fileNames,
+                      const CATListValCATUnicodeString* partNumbers, CATUnicodeString& query);
   // The same without the files that are design-table sources, then a
   // criterion for each design-table name that is not empty.
-  HRESULT createQuery(const CATListValCATUnicodeString* fileNames, const CATListValCATUnicodeString* partNumbers,
+  HRESULT createQuery(const CATListValCATUnicodeString* fileNames,
+                      const CATListValCATUnicodeString* partNumbers,
                       const CATListValCATUnicodeString* designTableNames, CATUnicodeString& query);
   // Runs the query in the current editor's document (else in every document
   // opened for itself): a new selection set for the caller, or null and E_FAIL
@@ -692,8 +693,9 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // named by a description whose object cannot be had is opened to look for it
   // and removed again when it is not there; it is then listed without document.
   // Always 0.
-  HRESULT getCatalogLinkedDoc(CATDocument* catalog, CATICatalogChapter* chapter, CATListPtrCATDocument& documents,
-                              CATListValCATUnicodeString& names, CATListValCATICatalogChapter_var& visited);
+  HRESULT getCatalogLinkedDoc(CATDocument* catalog, CATICatalogChapter* chapter,
+                              CATListPtrCATDocument& documents, CATListValCATUnicodeString& names,
+                              CATListValCATICatalogChapter_var& visited);
   // The multi-model links of a loaded part: for each input of each link, the
   // context document's storage name and the input's publication name (emptied
   // first). A context that is not loaded is loaded for the reading and
@@ -715,20 +717,19 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // the names of the drawings that show it joined by the separator) and the
   // missing ones reported (manageListOfMissingAssyPerDrawing). What was opened
   // is unlocked and closed again, also after the user cancelled.
-  HRESULT initListOfDrawings(const CATListValCATUnicodeString& assemblies, const CATListValCATUnicodeString& drawings,
-                             const CATUnicodeString& separator, unsigned char detailSheets,
-                             CATListValCATUnicodeString& perAssembly, unsigned char* cancelled);
+  HRESULT initListOfDrawings(const CATListValCATUnicodeString& assemblies,
+                             const CATListValCATUnicodeString& drawings, const CATUnicodeString& separator,
+                             unsigned char detailSheets, CATListValCATUnicodeString& perAssembly,
+                             unsigned char* cancelled);
   // knownIn / knownOut: document full name + assembly file, seen in / not in
   // that assembly. The documents found in no assembly are shown in warning
   // 11211 (11147 and the drawing's name first) when the warning is relevant.
   // Assemblies opened for the check are appended to openedDocuments. Always 0.
-  HRESULT manageListOfMissingAssyPerDrawing(const CATUnicodeString& drawingName,
-                                            const CATListPtrCATDocument& pointedDocuments,
-                                            const CATListValCATUnicodeString& assemblies,
-                                            const CATUnicodeString& separator, CATListValCATUnicodeString& knownIn,
-                                            CATListValCATUnicodeString& knownOut,
-                                            CATListValCATUnicodeString& perAssembly,
-                                            CATListPtrCATDocument& openedDocuments);
+  HRESULT manageListOfMissingAssyPerDrawing(
+      const CATUnicodeString& drawingName, const CATListPtrCATDocument& pointedDocuments,
+      const CATListValCATUnicodeString& assemblies, const CATUnicodeString& separator,
+      CATListValCATUnicodeString& knownIn, CATListValCATUnicodeString& knownOut,
+      CATListValCATUnicodeString& perAssembly, CATListPtrCATDocument& openedDocuments);
   // A product among the files is shown in a window of the scene-view
   // background (10, 100, 100)/255; fileName: its file name.
   unsigned char isDrawingLinkedDocumentInSceneView(const CATListValCATUnicodeString& fileNames,

@@ -17,7 +17,8 @@ class DesignTableTestWorld : public ToolsTestWorld {
   // The names of the tables of a list, in order.
   static std::vector<std::string> names(const CATListValCATISpecObject_var& tables) {
     std::vector<std::string> out;
-    for (int i = 1; i <= tables.Size(); ++i) out.push_back(!tables[i] ? "<null>" : text(tables[i]->GetName()));
+    for (int i = 1; i <= tables.Size(); ++i)
+      out.push_back(!tables[i] ? "<null>" : text(tables[i]->GetName()));
     return out;
   }
   std::vector<std::string> tablesOf(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher = nullptr) {

@@ -110,8 +110,7 @@ TEST_F(RQ3CAAToolsCheckSumsTest, AnAssemblysRecordsNameTheProductsEachTableDrive
   top.instance(nut).visualisation();
   auto& frame = top.component("Frame");
   frame.attributes().publish("Width", "Integer", "3");
-  const std::string sizes =
-      b.tableFile("sizes.txt", {{"Length", "Size"}, {"10mm", "M4"}, {"20mm", "M6"}});
+  const std::string sizes = b.tableFile("sizes.txt", {{"Length", "Size"}, {"10mm", "M4"}, {"20mm", "M6"}});
   const std::string more = b.tableFile("more.txt", {{"Length", "Width"}, {"5mm", "7"}});
   const std::string own = b.tableFile("own.txt", {{"Mass"}, {"2.5"}});
   top.table("Sizes", sizes).drives("Length", bolt, "Length").drives("Size", nut, "Size").configuration(2);
@@ -125,13 +124,14 @@ TEST_F(RQ3CAAToolsCheckSumsTest, AnAssemblysRecordsNameTheProductsEachTableDrive
                                       checksums, driven, names),
             S_OK);
   EXPECT_EQ(strings(files), (std::vector<std::string>{sizes, more, own}));
-  EXPECT_EQ(strings(shortNames), (std::vector<std::string>{cad() + "/sizes", cad() + "/more", cad() + "/own"}));
+  EXPECT_EQ(strings(shortNames),
+            (std::vector<std::string>{cad() + "/sizes", cad() + "/more", cad() + "/own"}));
   EXPECT_EQ(sheets.values(), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(configurations.values(), (std::vector<int>{2, 1, 1}));
   EXPECT_EQ(strings(checksums), (std::vector<std::string>{md5("20mmM6"), md5("5mm7"), md5("2.5")}));
   EXPECT_EQ(md5("20mmM6"), "98fc674894650a3e1f5ae3d13e1aaf8b");
-  EXPECT_EQ(strings(driven),
-            (std::vector<std::string>{"!!!Bolt.CATPart!!!Nut.CATPart", "!!!Bolt.CATPart!!!Frame.CATProduct", ""}));
+  EXPECT_EQ(strings(driven), (std::vector<std::string>{"!!!Bolt.CATPart!!!Nut.CATPart",
+                                                       "!!!Bolt.CATPart!!!Frame.CATProduct", ""}));
   EXPECT_EQ(strings(names), (std::vector<std::string>{"Sizes", "More", "Own"}));
   // The part in visualisation mode was switched to default mode to be read.
   int mode = -1;
@@ -176,8 +176,8 @@ class RQ3CAAToolsWorkbookCheckSumsTest : public RQ3CAAToolsCheckSumsTest {
     auto& bolt = b.part("Bolt.CATPart");
     bolt.partFeature().publish("A", "Integer", "0");
     bolt.partFeature().publish("B", "String", "");
-    plan_ = b.workbook("tables/plan.xlsx", {{"One", {{"A", "B"}, {"1", "x"}, {"2", "y"}}},
-                                            {"Two", {{"A", "B"}, {"3", "z"}}}});
+    plan_ = b.workbook("tables/plan.xlsx",
+                       {{"One", {{"A", "B"}, {"1", "x"}, {"2", "y"}}}, {"Two", {{"A", "B"}, {"3", "z"}}}});
     bolt.table("Plan", plan_).drives("A", "A").drives("B", "B");
     b.build();
     bolt_ = b.document(bolt);
@@ -243,8 +243,7 @@ TEST_F(RQ3CAAToolsCheckSumsTest, WithoutABackupTheTableIsNotTouched) {
   auto& bolt = b.part("Bolt.CATPart");
   bolt.partFeature().publish("A", "Integer", "0");
   const std::string name = std::string(245, 'w') + ".xlsx";
-  const std::string plan =
-      b.workbook("long/" + name, {{"One", {{"A"}, {"1"}}}, {"Two", {{"A"}, {"2"}}}}, 1);
+  const std::string plan = b.workbook("long/" + name, {{"One", {{"A"}, {"1"}}}, {"Two", {{"A"}, {"2"}}}}, 1);
   bolt.table("Long", plan).drives("A", "A");
   b.build();
   setModified(plan, 1600000000);
@@ -286,7 +285,8 @@ TEST_F(RQ3CAAToolsCheckSumsTest, WhetherASideFileCarriesDesignTableData) {
   } cases[] = {
       {"a.CATPart", "<DatFileVersion>\n2\n</DatFileVersion>\n<ItemRevUID>\nR\n", true},
       {"b.CATPart", "<DatFileVersion>\n2\n</DatFileVersion>\n<ItemRevUID>\nR\n<DT_Files>\nt.xls\n", false},
-      {"c.CATPart", "<DatFileVersion>\n2\n</DatFileVersion>\n<ItemRevUID>\nR\n<DT_Files>\n<DT_Cfgs>\n1\n", true},
+      {"c.CATPart", "<DatFileVersion>\n2\n</DatFileVersion>\n<ItemRevUID>\nR\n<DT_Files>\n<DT_Cfgs>\n1\n",
+       true},
       {"d.CATPart", "<DatFileVersion>\n2\n</DatFileVersion>\n<DT_Cfgs>\n1\n", false},
       {"e.CATPart", "I\nR\n", false},
       {"f.CATPart", "I\nR\n<DT_Files>\n<DT_Cfgs>\n", true},

@@ -35,17 +35,17 @@ TEST_F(RQ3CAAToolsDesignTablesTest, EachKindOfDocumentGivesItsTablesInOrder) {
   b.build();
 
   const std::vector<std::pair<const catmodel::DocumentSpec*, std::vector<std::string>>> cases{
-      {&part, {"P1", "P2"}}, {&product, {"T1"}},      {&empty, {}},
-      {&drawing, {"D1"}},    {&analysis, {"A1"}},     {&process, {"R1", "R2"}},
-      {&catalog, {}},
+      {&part, {"P1", "P2"}}, {&product, {"T1"}},       {&empty, {}},   {&drawing, {"D1"}},
+      {&analysis, {"A1"}},   {&process, {"R1", "R2"}}, {&catalog, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(tablesOf(b.document(*c.first)), c.second) << c.first->fileName();
   EXPECT_EQ(count(xmlJournal(), " Nb DesignTable in CATIA structure = 0"), 2);
   EXPECT_EQ(count(systemLog(), "design_table_list"), 0);
   CATListValCATISpecObject_var none;
   EXPECT_EQ(tools.getDesignTableList(nullptr, nullptr, 0, none), S_OK);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAToolsCommon::getDesignTableList", 9002, "Null object : ip_document")),
-            1);
+  EXPECT_EQ(
+      count(systemLog(), record("RQ3CAAToolsCommon::getDesignTableList", 9002, "Null object : ip_document")),
+      1);
 }
 
 TEST_F(RQ3CAAToolsDesignTablesTest, AVisualisationPartIsSearchedInDesignModeAndSwitchedBack) {
@@ -102,8 +102,8 @@ TEST_F(RQ3CAAToolsDesignTablesTest, DesignTableFileTypesAreFourExactExtensions) 
     const char* extension;
     bool table;
   } cases[] = {
-      {"part.xls", "", true},  {"part.XLS", "", false},  {"C:\\t\\plan.txt", "", true},
-      {"a.xlsx", "", true},    {"a.xlsm", "", true},     {"a.csv", "", false},
+      {"part.xls", "", true},     {"part.XLS", "", false},    {"C:\\t\\plan.txt", "", true},
+      {"a.xlsx", "", true},       {"a.xlsm", "", true},       {"a.csv", "", false},
       {"noextension", "", false}, {"a.CATPart", "txt", true}, {"a.txt", "CATPart", false},
   };
   for (const auto& c : cases)

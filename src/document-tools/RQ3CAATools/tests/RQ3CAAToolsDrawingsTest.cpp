@@ -22,7 +22,9 @@ class RQ3CAAToolsDrawingsTest : public ToolsTestWorld {
  protected:
   void SetUp() override {
     ToolsTestWorld::SetUp();
-    installation().message("RQ3CAAIHMMessageDialog", "11147", "The drawing %1 shows documents of no assembly:").build();
+    installation()
+        .message("RQ3CAAIHMMessageDialog", "11147", "The drawing %1 shows documents of no assembly:")
+        .build();
     cathost::HostBuilder().build();
     builder_ = std::make_unique<catmodel::SessionBuilder>(cad());
     catmodel::SessionBuilder& b = *builder_;
@@ -58,10 +60,12 @@ class RQ3CAAToolsDrawingsTest : public ToolsTestWorld {
     return out;
   }
   // Runs initListOfDrawings; the drawings per assembly.
-  std::vector<std::string> run(const std::vector<std::string>& assemblies, const std::vector<std::string>& drawings) {
+  std::vector<std::string> run(const std::vector<std::string>& assemblies,
+                               const std::vector<std::string>& drawings) {
     CATListValCATUnicodeString perAssembly;
     unsigned char cancelled = 2;
-    EXPECT_EQ(tools.initListOfDrawings(files(assemblies), files(drawings), ";", 0, perAssembly, &cancelled), S_OK);
+    EXPECT_EQ(tools.initListOfDrawings(files(assemblies), files(drawings), ";", 0, perAssembly, &cancelled),
+              S_OK);
     EXPECT_EQ(cancelled, 0);
     return strings(perAssembly);
   }
@@ -87,8 +91,9 @@ TEST_F(RQ3CAAToolsDrawingsTest, EachAssemblyGetsTheDrawingsThatShowIt) {
   const std::vector<std::string> before = catmodel::documentsInSession();
   EXPECT_EQ(run({path("A.CATProduct"), path("B.CATProduct")},
                 {path("d1.CATDrawing"), path("d2.CATDrawing"), path("d3.CATDrawing")}),
-            (std::vector<std::string>{path("d1.CATDrawing") + ";" + path("d2.CATDrawing") + ";" + path("d3.CATDrawing"),
-                                      path("d2.CATDrawing")}));
+            (std::vector<std::string>{
+                path("d1.CATDrawing") + ";" + path("d2.CATDrawing") + ";" + path("d3.CATDrawing"),
+                path("d2.CATDrawing")}));
   expectLetGo(before);
   // d3 shows the washer, which no assembly uses, beside a bolt that one does.
   EXPECT_EQ(warnings(), std::vector<std::string>{"The drawing " + path("d3.CATDrawing") +
@@ -116,10 +121,11 @@ TEST_F(RQ3CAAToolsDrawingsTest, WhatWasLoadedOrLockedBeforeStaysSo) {
   CATDocument* bolt = catmodel::findDocument(path("Bolt.CATPart"));
   ASSERT_EQ(CATLockDocument(*bolt), S_OK);  // someone else's lock
   const std::vector<std::string> before = catmodel::documentsInSession();
-  EXPECT_EQ(run({path("A.CATProduct"), path("Missing.CATProduct")},
-                {path("d1.CATDrawing"), path("Missing.CATDrawing"), path("d2.CATDrawing"), path("d5.CATDrawing")}),
-            (std::vector<std::string>{
-                path("d1.CATDrawing") + ";" + path("d2.CATDrawing") + ";" + path("d5.CATDrawing"), ""}));
+  EXPECT_EQ(
+      run({path("A.CATProduct"), path("Missing.CATProduct")},
+          {path("d1.CATDrawing"), path("Missing.CATDrawing"), path("d2.CATDrawing"), path("d5.CATDrawing")}),
+      (std::vector<std::string>{
+          path("d1.CATDrawing") + ";" + path("d2.CATDrawing") + ";" + path("d5.CATDrawing"), ""}));
   EXPECT_EQ(catmodel::lockCount(bolt), 1);
   ASSERT_EQ(CATUnLockDocument(*bolt), S_OK);
   expectLetGo(before);

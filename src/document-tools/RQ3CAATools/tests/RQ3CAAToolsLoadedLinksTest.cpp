@@ -111,7 +111,8 @@ TEST_F(RQ3CAAToolsLoadedLinksTest, SheetNamesAreMadeUniqueInTheirOrder) {
   TYPVectorCATUnicodeString names;
   unsigned char suffixed = 0;
   EXPECT_EQ(tools.computeSheetNameAsAuxiliary(&sheets, names, suffixed), E_FAIL);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAToolsCommon::computeSheetNameAsAuxiliary", 9008, "Limit not met : num")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAToolsCommon::computeSheetNameAsAuxiliary", 9008, "Limit not met : num")),
             1);
   for (int i = 0; i < sheets.size(); ++i) sheets[i]->Release();
   EXPECT_EQ(tools.computeSheetNameAsAuxiliary(nullptr, names, suffixed), E_FAIL);
@@ -129,11 +130,10 @@ TEST_F(RQ3CAAToolsLoadedLinksTest, ADrawingIsUpdatedWhenTheCommandsPreferenceAsk
     int command;
     bool before, inLoadUpdateSave, updated;
   } cases[] = {
-      {5, true, false, true},    // a save, with its preference
-      {5, false, true, false},   // the background save's preference does not count
-      {13, true, false, false},  // the background load-update-save has its own
-      {13, false, true, true},
-      {12, true, true, false},  // never while spreadsheets are made
+      {5, true, false, true},                             // a save, with its preference
+      {5, false, true, false},                            // the background save's preference does not count
+      {13, true, false, false},                           // the background load-update-save has its own
+      {13, false, true, true},  {12, true, true, false},  // never while spreadsheets are made
   };
   for (const auto& c : cases) {
     b.build();
@@ -155,7 +155,8 @@ TEST_F(RQ3CAAToolsLoadedLinksTest, ADrawingIsUpdatedWhenTheCommandsPreferenceAsk
   EXPECT_EQ(tools.documentIsUpToDate(b.document(bolt), DOCUMENT_TYPE_CATPART), S_OK);
   EXPECT_EQ(dynamicList(11208),
             (std::vector<std::string>{"These parts are not up to date:", old.storageName()}));
-  EXPECT_FALSE(CATISpecObject_var(CATBaseUnknown_var(catmodel::findProduct(b.document(old), "")))->IsUpToDate());
+  EXPECT_FALSE(
+      CATISpecObject_var(CATBaseUnknown_var(catmodel::findProduct(b.document(old), "")))->IsUpToDate());
   EXPECT_EQ(tools.documentIsUpToDate(nullptr, DOCUMENT_TYPE_CATPART), E_FAIL);
 }
 
@@ -186,8 +187,9 @@ TEST_F(RQ3CAAToolsLoadedLinksTest, TheDocumentsACatalogPointsTo) {
   CATListValCATICatalogChapter_var visited;
   CATICatalogChapter_var start = CATBaseUnknown_var(catmodel::findChapter(b.document(catalog), "Root"));
   EXPECT_EQ(tools.getCatalogLinkedDoc(b.document(catalog), start, documents, names, visited), S_OK);
-  EXPECT_EQ(strings(names), (std::vector<std::string>{bolt.storageName(), nut.storageName(), path("Gone.CATPart"),
-                                                      washer.storageName(), path("notes.txt")}));
+  EXPECT_EQ(strings(names),
+            (std::vector<std::string>{bolt.storageName(), nut.storageName(), path("Gone.CATPart"),
+                                      washer.storageName(), path("notes.txt")}));
   ASSERT_EQ(documents.Size(), 5);
   EXPECT_EQ(documents[1], b.document(bolt));
   EXPECT_EQ(documents[2], catmodel::findDocument(nut.storageName()));
@@ -229,7 +231,8 @@ TEST_F(RQ3CAAToolsLoadedLinksTest, AMultiModelPartsLinksWithTheirPublications) {
   b.open(part).open(loaded).open(plain).build();
 
   CATListValCATUnicodeString contexts = texts({"stale"}), publications;
-  EXPECT_EQ(tools.getMMLLinksForPart(unicode("X:\\elsewhere\\Bracket.CATPart"), contexts, publications), S_OK);
+  EXPECT_EQ(tools.getMMLLinksForPart(unicode("X:\\elsewhere\\Bracket.CATPart"), contexts, publications),
+            S_OK);
   EXPECT_EQ(strings(contexts),
             (std::vector<std::string>{loaded.storageName(), loaded.storageName(), closed.storageName()}));
   EXPECT_EQ(strings(publications), (std::vector<std::string>{"Axis", "Plane", "Face"}));

@@ -49,10 +49,13 @@ TEST_F(RQ3CAAToolsSearchTest, TwoListsGiveAFileAndAPartNumberCriterionPerPositio
   } cases[] = {
       {{"bracket.CATPart"}, {"P-100"}, "(" + kFile + "bracket.CATPart +" + kNumber + "P-100)"},
       {{"plan.CATDrawing"}, {"P-100"}, "(" + kFile + "plan.CATDrawing)"},
-      {{"parts.catalog", "m.CATAnalysis", "l.CATProcess"}, {"1", "2", "3"},
+      {{"parts.catalog", "m.CATAnalysis", "l.CATProcess"},
+       {"1", "2", "3"},
        "(" + kFile + "parts.catalog +" + kFile + "m.CATAnalysis +" + kFile + "l.CATProcess)"},
       {{"", "b.CATPart"}, {"P1", ""}, "(" + kNumber + "P1 +" + kFile + "b.CATPart +)"},
-      {{"b.CATPart", "c.CATPart"}, {"", "C"}, "(" + kFile + "b.CATPart + +" + kFile + "c.CATPart +" + kNumber + "C)"},
+      {{"b.CATPart", "c.CATPart"},
+       {"", "C"},
+       "(" + kFile + "b.CATPart + +" + kFile + "c.CATPart +" + kNumber + "C)"},
       {{""}, {""}, "()"},
       {{}, {}, "()"},
       // The correction protects the language's own characters.
@@ -86,7 +89,9 @@ TEST_F(RQ3CAAToolsSearchTest, ThreeListsLeaveOutDesignTableFilesAndAddTableNames
 TEST_F(RQ3CAAToolsSearchTest, WithoutSearchServicesNoQueryIsBuilt) {
   catmodel::refuseComponent("CATIniSearchServicesComponent");
   EXPECT_EQ(query({"a.CATPart"}, {"A"}, E_FAIL), "");
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAToolsCommon::createQuery", 9003, "Failed call : CATCreateInstance")), 1);
+  EXPECT_EQ(
+      count(systemLog(), record("RQ3CAAToolsCommon::createQuery", 9003, "Failed call : CATCreateInstance")),
+      1);
   EXPECT_EQ(query({"a.CATPart"}, {"A"}, {}, E_FAIL), "");
   EXPECT_EQ(count(xmlJournal(), "p_ini_search_services is NULL."), 1);
   CATSO* set = reinterpret_cast<CATSO*>(1);
@@ -121,8 +126,7 @@ TEST_F(RQ3CAAToolsSearchTest, AQueryRunsOverTheSessionsProducts) {
   // Letter case of the file does not count.
   EXPECT_EQ(run({"bolt.catpart"}, {""}, {}),
             (std::vector<std::string>{"Top/Bolt.1", "Top/Bolt.2", "Top/Sub.1/Bolt.1"}));
-  EXPECT_EQ(run({"Sub.CATProduct"}, {"Frame"}, {}),
-            (std::vector<std::string>{"Top/Sub.1", "Top/Frame.1"}));
+  EXPECT_EQ(run({"Sub.CATProduct"}, {"Frame"}, {}), (std::vector<std::string>{"Top/Sub.1", "Top/Frame.1"}));
   EXPECT_EQ(run({}, {}, {"sizes"}), std::vector<std::string>{"Top/Sizes"});
   EXPECT_EQ(run({"Top.CATProduct"}, {""}, {}), std::vector<std::string>{"Top"});
   EXPECT_EQ(run({"Nothing.CATPart"}, {""}, {}, E_FAIL), std::vector<std::string>{});

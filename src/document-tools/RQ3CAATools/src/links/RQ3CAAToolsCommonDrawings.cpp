@@ -31,7 +31,8 @@ bool cancelledByUser(bool silent) {
 HRESULT RQ3CAAToolsCommon::initListOfDrawings(const CATListValCATUnicodeString& assemblies,
                                               const CATListValCATUnicodeString& drawings,
                                               const CATUnicodeString& separator, unsigned char detailSheets,
-                                              CATListValCATUnicodeString& perAssembly, unsigned char* cancelled) {
+                                              CATListValCATUnicodeString& perAssembly,
+                                              unsigned char* cancelled) {
   rq3tools::Trace op("initListOfDrawings");
   if (cancelled) *cancelled = 0;
   for (int k = 1; k <= assemblies.Size(); ++k) perAssembly.Append(CATUnicodeString());

@@ -61,7 +61,8 @@ bool component(float value, float expected) {
 }  // namespace
 
 HRESULT RQ3CAAToolsCommon::computeSheetNameAsAuxiliary(TYPVectorPCATISheet* sheets,
-                                                       TYPVectorCATUnicodeString& names, unsigned char& suffixed) {
+                                                       TYPVectorCATUnicodeString& names,
+                                                       unsigned char& suffixed) {
   rq3tools::Trace op("computeSheetNameAsAuxiliary");
   if (!sheets) {
     op.error(9001, "ip_vec_catisheet");
@@ -129,14 +130,16 @@ HRESULT RQ3CAAToolsCommon::documentIsUpToDate(CATDocument* document, int type) {
       op.error(9002, "pi_spec_object");
     } else if (!spec->IsUpToDate()) {
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListPartsNotUpToDate, kMsgPartNotUpToDate);
-      RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListPartsNotUpToDate, document->StorageName(), true);
+      RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListPartsNotUpToDate, document->StorageName(),
+                                                           true);
     }
   }
   return op.end(S_OK, true);
 }
 
 HRESULT RQ3CAAToolsCommon::getCatalogLinkedDoc(CATDocument* catalog, CATICatalogChapter* chapter,
-                                               CATListPtrCATDocument& documents, CATListValCATUnicodeString& names,
+                                               CATListPtrCATDocument& documents,
+                                               CATListValCATUnicodeString& names,
                                                CATListValCATICatalogChapter_var& visited) {
   rq3tools::Trace op("getCatalogLinkedDoc");
   CATListValCATBaseUnknown_var* descriptions = nullptr;
@@ -194,7 +197,8 @@ HRESULT RQ3CAAToolsCommon::getCatalogLinkedDoc(CATDocument* catalog, CATICatalog
     extension.ToUpper();
     const int type = getDocumentTypeFromExtension(extension.CastToCharPtr());
     CATDocument* opened = nullptr;
-    if (((type >= DOCUMENT_TYPE_CATPRODUCT && type <= DOCUMENT_TYPE_CATANALYSIS) || type == DOCUMENT_TYPE_CATALOG) &&
+    if (((type >= DOCUMENT_TYPE_CATPRODUCT && type <= DOCUMENT_TYPE_CATANALYSIS) ||
+         type == DOCUMENT_TYPE_CATALOG) &&
         UTILFile::existingFile(file)) {
       const HRESULT rc = CATDocumentServices::OpenDocument(file, opened);
       if (SUCCEEDED(rc) && opened) {
@@ -248,7 +252,8 @@ HRESULT RQ3CAAToolsCommon::getMMLLinksForPart(const CATUnicodeString& fullFileNa
   compound->Release();
   CATIContainer_var links;
   for (int i = 1; containers && i <= containers->Size() && !links; ++i)
-    if (!!(*containers)[i] && std::string((*containers)[i]->IsA()) == "CATXDocLinkCont") links = (*containers)[i];
+    if (!!(*containers)[i] && std::string((*containers)[i]->IsA()) == "CATXDocLinkCont")
+      links = (*containers)[i];
   delete containers;
   if (!links) {
     journal()->writeMsg("Cannot get CATXDocLinkCont container");
@@ -371,7 +376,8 @@ HRESULT RQ3CAAToolsCommon::loadAllDrawingLinks(CATDocument* drawing) {
   journal()->writeMsg("Load links for %s", drawing->StorageName().CastToCharPtr());
   CATIDftDocumentServices_var services = query<CATIDftDocumentServices>(drawing);
   CATIDrawing* root = nullptr;
-  HRESULT rc = !!services ? services->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&root)) : E_NOINTERFACE;
+  HRESULT rc =
+      !!services ? services->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&root)) : E_NOINTERFACE;
   if (FAILED(rc) || !root) return op.end(FAILED(rc) ? rc : E_FAIL, true);
   CATISpecObject_var feature = query<CATISpecObject>(root);
   root->Release();
@@ -414,8 +420,8 @@ HRESULT RQ3CAAToolsCommon::loadAllDrawingLinks(CATDocument* drawing) {
   return op.end(S_OK, true);
 }
 
-unsigned char RQ3CAAToolsCommon::isDrawingLinkedDocumentInSceneView(const CATListValCATUnicodeString& fileNames,
-                                                                    CATUnicodeString& fileName) {
+unsigned char RQ3CAAToolsCommon::isDrawingLinkedDocumentInSceneView(
+    const CATListValCATUnicodeString& fileNames, CATUnicodeString& fileName) {
   rq3tools::Trace op("isDrawingLinkedDocumentInSceneView");
   fileName = CATUnicodeString();
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();

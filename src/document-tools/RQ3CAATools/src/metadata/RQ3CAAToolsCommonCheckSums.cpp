@@ -163,7 +163,8 @@ class PartNumberMap {
     if (_map->find(partNumber, CATUnicodeString())) return;
     auto* value = new CATUnicodeString(fileName);
     if (_map->insert(partNumber, value, kTextClass)) {
-      journal()->writeMsg(" Insert (%s, %s) in the map", partNumber.CastToCharPtr(), fileName.CastToCharPtr());
+      journal()->writeMsg(" Insert (%s, %s) in the map", partNumber.CastToCharPtr(),
+                          fileName.CastToCharPtr());
     } else {
       delete value;
     }
@@ -381,7 +382,8 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
   TableFileBackup backup(physicalPathOf(tableFile));
   if (!backup.made()) {
     op.error(9003, "UTILFile::copyFile");
-    journal()->writeMsg("No checked copy of %s: its checksums are left to compute", tableFile.CastToCharPtr());
+    journal()->writeMsg("No checked copy of %s: its checksums are left to compute",
+                        tableFile.CastToCharPtr());
     leaveToRecompute();
     return op.end(S_OK, true);
   }
@@ -478,8 +480,8 @@ unsigned char RQ3CAAToolsCommon::isDesignTableInfoInDatFile(const CATUnicodeStri
   const bool configurationsThere = lines.Locate(rq3sidefile::kDTCfgs) != 0;
   const CATUnicodeString extension = UTILFile::getExtension(fullFileName);
   if (!UTILFile::isACATPart(fullFileName, extension) && !UTILFile::isACATProduct(fullFileName, extension) &&
-      !UTILFile::isACATDrawing(fullFileName, extension) && !UTILFile::isACATAnalysis(fullFileName, extension) &&
-      !UTILFile::isACATProcess(fullFileName, extension))
+      !UTILFile::isACATDrawing(fullFileName, extension) &&
+      !UTILFile::isACATAnalysis(fullFileName, extension) && !UTILFile::isACATProcess(fullFileName, extension))
     return answer(configurationsThere);
   if (positional) return answer(files && configurationsThere);
   return answer(!files || configurationsThere);

@@ -38,9 +38,9 @@ class DesignModeForSearch {
     if (!_product || FAILED(RQ3CAAToolsWorkModeServices::getWorkMode(_product, _former)) ||
         _former == WORK_MODE_DESIGN || _former == WORK_MODE_NONE)
       return;
-    const HRESULT rc = _switcher ? _switcher->setWorkMode(_product, WORK_MODE_DESIGN, _former,
-                                                          CATUnicodeString(), _force)
-                                 : RQ3CAAToolsWorkModeServices::setWorkMode(_product, WORK_MODE_DESIGN);
+    const HRESULT rc =
+        _switcher ? _switcher->setWorkMode(_product, WORK_MODE_DESIGN, _former, CATUnicodeString(), _force)
+                  : RQ3CAAToolsWorkModeServices::setWorkMode(_product, WORK_MODE_DESIGN);
     _switched = rc == S_OK;
   }
   ~DesignModeForSearch() {
@@ -156,9 +156,9 @@ HRESULT RQ3CAAToolsCommon::getDesignTableInAnalysisDocument(CATDocument* documen
   rq3tools::Trace op("getDesignTableInAnalysisDocument");
   CATISamAccess_var access = query<CATISamAccess>(document);
   CATISamAnalysisContainer* container = nullptr;
-  HRESULT rc = !!access ? access->GetSpecContainer(IID_CATISamAnalysisContainer,
-                                                   reinterpret_cast<void**>(&container))
-                        : E_NOINTERFACE;
+  HRESULT rc =
+      !!access ? access->GetSpecContainer(IID_CATISamAnalysisContainer, reinterpret_cast<void**>(&container))
+               : E_NOINTERFACE;
   if (FAILED(rc) || !container) {
     op.error(9002, "pi_spec_container");
     return op.end(FAILED(rc) ? rc : E_FAIL, true);
@@ -335,7 +335,8 @@ HRESULT RQ3CAAToolsCommon::getAllProductsAndDesignTablesNames(CATDocument* docum
   return op.end(rc, true);
 }
 
-unsigned char RQ3CAAToolsCommon::isACatdesigntable(const CATUnicodeString& fileName, CATUnicodeString extension) {
+unsigned char RQ3CAAToolsCommon::isACatdesigntable(const CATUnicodeString& fileName,
+                                                   CATUnicodeString extension) {
   if (extension.IsNull()) extension = UTILFile::getExtension(fileName);
   return extension == "txt" || extension == "xls" || extension == "xlsx" || extension == "xlsm" ? 1 : 0;
 }

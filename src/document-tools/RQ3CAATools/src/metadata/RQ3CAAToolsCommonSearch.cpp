@@ -49,7 +49,8 @@ CATVarHandle<I> created(const char* component) {
 }  // namespace
 
 HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNames,
-                                       const CATListValCATUnicodeString* partNumbers, CATUnicodeString& query) {
+                                       const CATListValCATUnicodeString* partNumbers,
+                                       CATUnicodeString& query) {
   rq3tools::Trace op("createQuery");
   query = CATUnicodeString();
   if (!fileNames || !partNumbers || fileNames->Size() != partNumbers->Size()) {
