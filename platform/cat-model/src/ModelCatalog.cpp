@@ -70,11 +70,13 @@ HRESULT CATModelDescription::GetObject(CATBaseUnknown*& object) {
   CATDocument* document = _kind == Object ? targetDocument() : nullptr;
   if (!document) return E_FAIL;
   CATAsmProduct* root = rootOf(document);
+  CATIProduct* product = nullptr;
+  if (root) product = root;
+  CATILinkableObject* itself = document;
   if (_object.IsNull()) {
-    object = root ? static_cast<CATBaseUnknown*>(static_cast<CATIProduct*>(root))
-                  : static_cast<CATBaseUnknown*>(static_cast<CATILinkableObject*>(document));
+    object = product ? static_cast<CATBaseUnknown*>(product) : static_cast<CATBaseUnknown*>(itself);
   } else if (root && root->ref() && root->ref()->partNumber == _object) {
-    object = static_cast<CATIProduct*>(root);
+    object = product;
   } else {
     object = catmodel::findFeature(document, utf8(_object));
   }
@@ -176,9 +178,10 @@ std::string writeCatalogLines(CATDocument* document) {
 
 CATBaseUnknown* findChapter(CATDocument* document, const std::string& name) {
   if (!document) return nullptr;
+  CATICatalogChapter* found = nullptr;
   for (CATModelChapter* c : Access::data(document).chapters)
-    if (utf8(c->GetChapterName()) == name) return static_cast<CATICatalogChapter*>(c);
-  return nullptr;
+    if (!found && utf8(c->GetChapterName()) == name) found = c;
+  return found;
 }
 
 }  // namespace catmodel
