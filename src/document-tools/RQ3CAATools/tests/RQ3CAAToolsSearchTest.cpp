@@ -83,7 +83,11 @@ TEST_F(RQ3CAAToolsSearchTest, ThreeListsLeaveOutDesignTableFilesAndAddTableNames
             "(" + kFile + "b.CATPart + +" + kTable + "T1 +" + kTable + "T'(2'))");
   EXPECT_EQ(query({}, {}, {}), "()");
   EXPECT_EQ(query({"a"}, {}, {}, E_FAIL), "");
-  EXPECT_EQ(count(xmlJournal(), "ip_list_partnumber or ip_list_filename is null."), 1);
+  CATListValCATUnicodeString none;
+  CATUnicodeString q = "stale";
+  EXPECT_EQ(tools.createQuery(&none, &none, nullptr, q), E_FAIL);
+  EXPECT_TRUE(q.IsNull());
+  EXPECT_EQ(count(xmlJournal(), "ip_list_partnumber or ip_list_filename is null."), 2);
 }
 
 TEST_F(RQ3CAAToolsSearchTest, WithoutSearchServicesNoQueryIsBuilt) {

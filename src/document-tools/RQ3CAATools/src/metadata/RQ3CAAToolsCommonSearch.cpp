@@ -97,7 +97,7 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
   rq3tools::Trace op("createQuery");
   const char* context = op.context().CastToCharPtr();
   query = CATUnicodeString();
-  if (!fileNames || !partNumbers || fileNames->Size() != partNumbers->Size()) {
+  if (!fileNames || !partNumbers || !designTableNames || fileNames->Size() != partNumbers->Size()) {
     journal()->writeMsg("Error in %s:  ip_list_partnumber or ip_list_filename is null.", context);
     return op.end(E_FAIL, true);
   }
@@ -132,7 +132,7 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
     }
     query += partNumberCriterion() + corrected;
   }
-  for (int k = 1; designTableNames && k <= designTableNames->Size(); ++k) {
+  for (int k = 1; k <= designTableNames->Size(); ++k) {
     const CATUnicodeString& name = (*designTableNames)[k];
     if (name.IsNull()) continue;
     if (written) query += kJoint;
