@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CATDocument.h"
+#include "CATICkeSheet.h"
 #include "CATPrsWorkModeServices.h"
 #include "DesignTableTestWorld.h"
 #include "RQ3TestSupport.h"
@@ -222,6 +223,19 @@ TEST_F(RQ3CAAToolsWorkbookCheckSumsTest, AnUpdatePassComputesOnlyTheEntriesMarke
   EXPECT_EQ(run(bolt_, plan_, l), (std::vector<std::string>{"found", md5("3z")}));
   EXPECT_EQ(strings(l.sheets), std::vector<std::string>{"2"});
   EXPECT_EQ(strings(l.configurations), std::vector<std::string>{"1"});
+  expectUntouched();
+}
+
+TEST_F(RQ3CAAToolsWorkbookCheckSumsTest, AWorkbookWithoutItsSheetsLeavesEveryEntryToCompute) {
+  CATICkeSheet* sheet = nullptr;
+  ASSERT_EQ(table(bolt_, "Plan")->GetSheet(sheet), S_OK);
+  catmodel::refuseInterface(sheet, "CATICkeOleSheet");
+  sheet->Release();
+  Lists l;
+  l.sheets = texts({"1", "2"});
+  l.configurations = texts({"1", "1"});
+  EXPECT_EQ(run(bolt_, plan_, l), (std::vector<std::string>{"found", "ERROR", "ERROR"}));
+  EXPECT_EQ(count(xmlJournal(), "ERROR piSheet"), 1);
   expectUntouched();
 }
 
