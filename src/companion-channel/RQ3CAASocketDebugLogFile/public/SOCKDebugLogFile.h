@@ -22,6 +22,8 @@ class SOCKDebugLogFile : public UTILAbstractDebugLogFile {
   // One line: the client's prefix and the formatted text, with its tokens
   // masked (maskTokens). Nothing without a file.
   void writeMaskedMsg(const char* prefix, const char* format, va_list args);
+  // Whether lines reach a file: a client masks a text of its own only then.
+  bool hasFile() const { return p_file != nullptr; }
 
   // The text with every token value masked, character for character (so that
   // the masked text has the same length and a suffix of the text masks as the
@@ -30,6 +32,7 @@ class SOCKDebugLogFile : public UTILAbstractDebugLogFile {
   // JSON objects, and of the request and reply parameters of such names
   // ("key=value" pieces separated by "__param__"). A value keeps its first
   // characters (at most 4, at most half of it, ASCII only); the others become "*".
+  // One pass: the time grows with the text's length only.
   static std::string maskTokens(const std::string& text);
   // A token value masked by the same rule.
   static std::string maskValue(const std::string& value);

@@ -14,140 +14,180 @@ SOCKDebugLogFile* SOCKDebugLogFile::_p_instance = nullptr;
 namespace {
 
 const char kFileName[] = "SocketV5.out";
+// The most characters of one line of a debug log file (UTILAbstractDebugLogFile).
+const size_t kLineLength = 1023;
 const char kParamSeparator[] = "__param__";
+const size_t kParamSeparatorLength = sizeof kParamSeparator - 1;
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
 
-bool endsWith(const std::string& text, const char* tail) {
-  const size_t n = std::strlen(tail);
-  return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Where a parameter's value ends inside a longer text (a JSON string, an address).
+bool endsValue(char c) { return c == ']' || c == '"' || c == '&' || c == '\r' || c == '\n'; }
 
 // "token", "tokens", "active_token", "accessToken", ... (case ignored).
-bool isTokenName(const std::string& name) {
-  std::string lower;
-  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return endsWith(lower, "token") || endsWith(lower, "tokens");
+bool isTokenName(const char* name, size_t length) {
+  auto endsWith = [&](const char* tail) {
+    const size_t n = std::strlen(tail);
+    if (length < n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(name[length - n + i])) != tail[i]) return false;
+    return true;
+  };
+  return endsWith("token") || endsWith("tokens");
 }
 
-void maskRange(std::string& text, size_t begin, size_t end) {
-  if (end <= begin) return;
-  const std::string masked = SOCKDebugLogFile::maskValue(text.substr(begin, end - begin));
-  text.replace(begin, end - begin, masked);
-}
-
-// Masks each blank-separated word of [begin, end).
-void maskWords(std::string& text, size_t begin, size_t end) {
-  size_t i = begin;
-  while (i < end) {
-    while (i < end && text[i] == ' ') ++i;
-    size_t j = i;
-    while (j < end && text[j] != ' ') ++j;
-    maskRange(text, i, j);
-    i = j;
+// A value keeps its first characters (at most 4, at most half of it, ASCII only).
+void maskBytes(char* value, size_t length) {
+  size_t keep = length / 2;
+  if (keep > 4) keep = 4;
+  for (size_t i = 0; i < length; ++i) {
+    if (i < keep && static_cast<unsigned char>(value[i]) < 0x80) continue;
+    keep = 0;  // nothing kept past a byte of a longer character
+    value[i] = '*';
   }
 }
 
-// The end of a JSON string whose content starts at `begin` (the position of
-// its closing quote), or npos. An escaped string (inside another JSON string)
-// ends at the next \" instead.
-size_t stringEnd(const std::string& text, size_t begin, bool escaped) {
-  if (escaped) {
-    size_t k = text.find("\\\"", begin);
-    return k;
-  }
-  for (size_t k = begin; k < text.size(); ++k) {
-    if (text[k] == '\\') {
-      ++k;
-      continue;
-    }
-    if (text[k] == '"') return k;
-  }
-  return std::string::npos;
-}
+// One pass over the text, left to right, writing the masks into a copy: every
+// position is looked at a bounded number of times, whatever the text holds (a
+// page message of many "=" or quotes included). Decisions are read from the
+// text as given; masked ranges never overlap.
+class Masker {
+ public:
+  explicit Masker(const std::string& text) : _t(text), _out(text), _n(text.size()) {}
 
-size_t skipBlanks(const std::string& text, size_t i) {
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  return i;
-}
-
-// JSON members of token names: "token":"value", "tokens":["a","b"], also
-// written with escaped quotes inside another JSON string.
-void maskJsonMembers(std::string& text) {
-  size_t i = 0;
-  while ((i = text.find('"', i)) != std::string::npos) {
-    const bool escaped = i > 0 && text[i - 1] == '\\';
-    size_t k = i + 1;
-    while (k < text.size() && isNameChar(text[k])) ++k;
-    const size_t nameEnd = k;
-    const bool closed = escaped ? (k + 1 < text.size() && text[k] == '\\' && text[k + 1] == '"')
-                                : (k < text.size() && text[k] == '"');
-    if (!closed || nameEnd == i + 1 || !isTokenName(text.substr(i + 1, nameEnd - i - 1))) {
-      ++i;
-      continue;
-    }
-    k = skipBlanks(text, nameEnd + (escaped ? 2 : 1));
-    if (k >= text.size() || text[k] != ':') {
-      i = nameEnd;
-      continue;
-    }
-    k = skipBlanks(text, k + 1);
-    if (escaped && k + 1 < text.size() && text[k] == '\\' && text[k + 1] == '"') {
-      const size_t end = stringEnd(text, k + 2, true);
-      const size_t stop = end == std::string::npos ? text.size() : end;
-      maskRange(text, k + 2, stop);
-      i = stop;
-    } else if (!escaped && k < text.size() && text[k] == '"') {
-      const size_t end = stringEnd(text, k + 1, false);
-      const size_t stop = end == std::string::npos ? text.size() : end;
-      maskRange(text, k + 1, stop);
-      i = stop + 1;
-    } else if (!escaped && k < text.size() && text[k] == '[') {
-      // Every string of the array.
-      size_t p = k + 1;
-      int depth = 1;
-      while (p < text.size() && depth > 0) {
-        if (text[p] == '"') {
-          const size_t end = stringEnd(text, p + 1, false);
-          const size_t stop = end == std::string::npos ? text.size() : end;
-          maskRange(text, p + 1, stop);
-          p = stop + 1;
-          continue;
-        }
-        if (text[p] == '[') ++depth;
-        if (text[p] == ']') --depth;
-        ++p;
+  std::string run() {
+    size_t i = 0;
+    while (i < _n) {
+      const char c = _t[i];
+      size_t next = i;
+      if (c == '"' && (_arrayDepth > 0 ? arrayString(i, next) : member(i, next))) {
+        restartAt(next);
+        i = next;
+        continue;
       }
-      i = p;
-    } else {
-      i = k;
-    }
-  }
-}
-
-// Parameters of token names: "tokens=t1 t2" up to the next "__param__" (or the
-// end of the value: "]", a quote, "&" or a line end).
-void maskParameters(std::string& text) {
-  size_t i = 0;
-  while ((i = text.find('=', i)) != std::string::npos) {
-    size_t start = i;
-    while (start > 0 && isNameChar(text[start - 1])) --start;
-    // A name directly after "__param__" starts there, not with the underscores.
-    const size_t separator = text.rfind(kParamSeparator, i);
-    if (separator != std::string::npos && separator >= start && separator < i)
-      start = separator + std::strlen(kParamSeparator);
-    if (start == i || !isTokenName(text.substr(start, i - start))) {
+      if (c == '=' && parameter(i, next)) {
+        restartAt(next);
+        i = next;
+        continue;
+      }
+      if (_arrayDepth > 0 && c == '[') ++_arrayDepth;
+      if (_arrayDepth > 0 && c == ']') --_arrayDepth;
+      if (isNameChar(c)) {
+        // A name directly after "__param__" starts there, not with the underscores.
+        if (i + 1 - _runStart >= kParamSeparatorLength &&
+            _t.compare(i + 1 - kParamSeparatorLength, kParamSeparatorLength, kParamSeparator) == 0)
+          _nameStart = i + 1;
+      } else {
+        restartAt(i + 1);
+      }
       ++i;
-      continue;
     }
-    size_t end = text.find(kParamSeparator, i + 1);
-    if (end == std::string::npos) end = text.size();
-    const size_t stop = text.find_first_of("]\"&\r\n", i + 1);
-    if (stop != std::string::npos && stop < end) end = stop;
-    maskWords(text, i + 1, end);
-    i = end;
+    return _out;
   }
-}
+
+ private:
+  void restartAt(size_t i) { _runStart = _nameStart = i; }
+
+  void mask(size_t begin, size_t end) {
+    if (end > begin) maskBytes(&_out[begin], end - begin);
+  }
+
+  // Each blank-separated word of [begin, end).
+  void maskWords(size_t begin, size_t end) {
+    size_t i = begin;
+    while (i < end) {
+      while (i < end && _t[i] == ' ') ++i;
+      size_t j = i;
+      while (j < end && _t[j] != ' ') ++j;
+      mask(i, j);
+      i = j;
+    }
+  }
+
+  // The closing quote of a JSON string whose content starts at `begin`, or the
+  // text's end. An escaped string (inside another JSON string) ends at the next \" instead.
+  size_t stringEnd(size_t begin, bool escaped) const {
+    for (size_t k = begin; k < _n; ++k) {
+      if (_t[k] != '\\') {
+        if (!escaped && _t[k] == '"') return k;
+        continue;
+      }
+      if (escaped && k + 1 < _n && _t[k + 1] == '"') return k;
+      if (!escaped) ++k;
+    }
+    return _n;
+  }
+
+  size_t skipBlanks(size_t i) const {
+    while (i < _n && isBlank(_t[i])) ++i;
+    return i;
+  }
+
+  // A JSON member of a token name at the quote `i`: "token":"value",
+  // "tokens":["a","b"], also written with escaped quotes inside another JSON
+  // string. True, with where to go on, when the quote was taken as one.
+  bool member(size_t i, size_t& next) {
+    const bool escaped = i > 0 && _t[i - 1] == '\\';
+    size_t k = i + 1;
+    while (k < _n && isNameChar(_t[k])) ++k;
+    const size_t nameEnd = k;
+    const bool closed = escaped ? (k + 1 < _n && _t[k] == '\\' && _t[k + 1] == '"') : (k < _n && _t[k] == '"');
+    if (!closed || nameEnd == i + 1 || !isTokenName(&_t[i + 1], nameEnd - i - 1)) return false;
+    k = skipBlanks(nameEnd + (escaped ? 2 : 1));
+    if (k >= _n || _t[k] != ':') {
+      next = nameEnd;
+      return true;
+    }
+    k = skipBlanks(k + 1);
+    if (escaped && k + 1 < _n && _t[k] == '\\' && _t[k + 1] == '"') {
+      next = stringEnd(k + 2, true);
+      mask(k + 2, next);
+    } else if (!escaped && k < _n && _t[k] == '"') {
+      const size_t stop = stringEnd(k + 1, false);
+      mask(k + 1, stop);
+      next = stop < _n ? stop + 1 : _n;
+    } else if (!escaped && k < _n && _t[k] == '[') {
+      // Every string of the array, up to its closing bracket.
+      _arrayDepth = 1;
+      next = k + 1;
+    } else {
+      next = k;
+    }
+    return true;
+  }
+
+  // A string inside a token array: masked whole.
+  bool arrayString(size_t i, size_t& next) {
+    const size_t stop = stringEnd(i + 1, false);
+    mask(i + 1, stop);
+    next = stop < _n ? stop + 1 : _n;
+    return true;
+  }
+
+  // A parameter of a token name at the "=" `i`: "tokens=t1 t2" up to the next
+  // "__param__" (or the end of the value: "]", a quote, "&" or a line end).
+  bool parameter(size_t i, size_t& next) {
+    if (_nameStart >= i || !isTokenName(&_t[_nameStart], i - _nameStart)) return false;
+    size_t end = i + 1;
+    while (end < _n && !endsValue(_t[end]) &&
+           !(_t[end] == '_' && _t.compare(end, kParamSeparatorLength, kParamSeparator) == 0)) {
+      if (_arrayDepth > 0 && _t[end] == '[') ++_arrayDepth;
+      ++end;
+    }
+    maskWords(i + 1, end);
+    next = end;
+    return true;
+  }
+
+  const std::string& _t;
+  std::string _out;
+  const size_t _n;
+  size_t _runStart = 0;   // the run of name characters that ends at the cursor
+  size_t _nameStart = 0;  // where a parameter name of that run starts
+  int _arrayDepth = 0;    // inside the array of a token member: its nesting
+};
 
 }  // namespace
 
@@ -176,33 +216,23 @@ SOCKDebugLogFile* SOCKDebugLogFile::getInstance() {
 
 void SOCKDebugLogFile::writeMaskedMsg(const char* prefix, const char* format, va_list args) {
   if (!p_file || !format) return;
-  va_list copy;
-  va_copy(copy, args);
+  // Only what a line can hold is formatted and masked (a page message may be
+  // long): a cut only shortens the values, so the line is masked as much. One
+  // character more than a line holds tells writeMsg that it was cut.
+  char text[kLineLength + 2];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(&text[0], text.size() + 1, format, args);
+  if (std::vsnprintf(text, sizeof text, format, args) < 0) text[0] = '\0';
 #pragma GCC diagnostic pop
-  writeMsg("%s", maskTokens(std::string(prefix ? prefix : "") + text).c_str());
+  std::string line = std::string(prefix ? prefix : "") + text;
+  if (line.size() > kLineLength + 1) line.resize(kLineLength + 1);
+  writeMsg("%s", maskTokens(line).c_str());
 }
 
 std::string SOCKDebugLogFile::maskValue(const std::string& value) {
-  size_t keep = value.size() / 2;
-  if (keep > 4) keep = 4;
   std::string masked = value;
-  for (size_t i = 0; i < masked.size(); ++i) {
-    if (i < keep && static_cast<unsigned char>(masked[i]) < 0x80) continue;
-    keep = 0;  // nothing kept past a byte of a longer character
-    masked[i] = '*';
-  }
+  if (!masked.empty()) maskBytes(&masked[0], masked.size());
   return masked;
 }
 
-std::string SOCKDebugLogFile::maskTokens(const std::string& text) {
-  std::string masked = text;
-  maskJsonMembers(masked);
-  maskParameters(masked);
-  return masked;
-}
+std::string SOCKDebugLogFile::maskTokens(const std::string& text) { return Masker(text).run(); }

@@ -108,6 +108,25 @@ TEST_F(SOCKDebugLogFileTest, LogLinesNeverShowATokenInClear) {
   EXPECT_NE(text.find("qv_url=http://q"), std::string::npos);
 }
 
+TEST_F(SOCKDebugLogFileTest, ALineCutAtItsLengthKeepsItsTokensMasked) {
+  configure(true);
+  SOCKDebugLogFile* log = SOCKDebugLogFile::getInstance();
+  // The token's value runs past the line's 1023 characters; the one after the cut is never shown.
+  const std::string padding(980, 'p');
+  const std::string text = "{\"data\":\"" + padding + "\",\"token\":\"SECRETSECRETSECRETSECRETSECRETSECRET\"}";
+  write(log, "%s", text.c_str());
+  write(log, "tokens=%s", (std::string(2000, 'q') + "TAIL").c_str());
+  log->Release();
+  const std::string written = logText();
+  const size_t firstEnd = written.find("\r\n");
+  ASSERT_NE(firstEnd, std::string::npos);
+  EXPECT_EQ(firstEnd, 1023u);
+  EXPECT_EQ(written.substr(1018, 5), "(...)");
+  EXPECT_EQ(written.find("SECRETS"), std::string::npos);
+  EXPECT_NE(written.find("\"token\":\"SECR***"), std::string::npos);
+  EXPECT_NE(written.find("tokens=qqqq*****"), std::string::npos);
+}
+
 struct MaskCase {
   const char* text;
   const char* masked;

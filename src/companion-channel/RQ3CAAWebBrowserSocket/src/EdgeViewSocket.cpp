@@ -17,13 +17,18 @@ const char kEndMarker[] = "<EOF>";
 const char kEscapedMarker[] = "\\u003cEOF>";
 
 // The relay line with every end marker inside it escaped, so that a page's
-// text cannot end its message early and forge the next one.
+// text cannot end its message early and forge the next one. One pass.
 std::string escapeEndMarkers(const char* text) {
-  std::string line(text);
-  size_t at = 0;
-  while ((at = line.find(kEndMarker, at)) != std::string::npos) {
-    line.replace(at, std::strlen(kEndMarker), kEscapedMarker);
-    at += std::strlen(kEscapedMarker);
+  const size_t markerLength = std::strlen(kEndMarker);
+  std::string line;
+  for (const char* rest = text; *rest;) {
+    const char* at = std::strstr(rest, kEndMarker);
+    if (!at) {
+      line.append(rest);
+      break;
+    }
+    line.append(rest, at).append(kEscapedMarker);
+    rest = at + markerLength;
   }
   return line;
 }
@@ -97,14 +102,18 @@ bool EdgeViewSocket::sendMessage(const char* text) {
         std::memcpy(buffer, line.data(), textLength);
         std::memcpy(buffer + textLength, kEndMarker, std::strlen(kEndMarker) + 1);
         // The log shows the bytes left at each call: masked once, whole, so that a
-        // token cut by a partial send is masked all the same.
-        const std::string logged = SOCKDebugLogFile::maskTokens(std::string(buffer, total));
+        // token cut by a partial send is masked all the same; not at all when
+        // no line is written.
+        const bool logging = _p_debug_log && _p_debug_log->hasFile();
+        const std::string logged = logging ? SOCKDebugLogFile::maskTokens(std::string(buffer, total)) : "";
         size_t start = 0;
         while (start < total) {
           const int left = static_cast<int>(total - start);
           const int result = send(_socket, buffer + start, left, 0);
-          writeDebugLogMsg("\t send message [%s]", logged.c_str() + start);
-          writeDebugLogMsg("\t with length %d returns %d", left, result);
+          if (logging) {
+            writeDebugLogMsg("\t send message [%s]", logged.c_str() + start);
+            writeDebugLogMsg("\t with length %d returns %d", left, result);
+          }
           if (result == SOCKET_ERROR || result <= 0) break;
           if (result >= left) {
             sent = true;
