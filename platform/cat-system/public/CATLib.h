@@ -69,8 +69,9 @@ CATLibStatus CATFClose(unsigned int descriptor);
 
 // Copies the bytes of a file; mode 0 replaces an existing target (no other mode).
 // The copy keeps the source's last-write time, as a Windows file copy does. A
-// file is not copied onto itself (the call fails, as on Windows). A failed copy
-// leaves no partial target behind.
+// file is not copied onto itself (the call fails, as on Windows). The bytes go
+// to a name beside the target that takes the target's name once the copy is
+// whole: a copy that fails half-way leaves the target as it was (or absent).
 CATLibStatus CATFCopy(const char* source, const char* target, int mode);
 
 // The first file of that name along a path list (folders separated by ";"):

@@ -203,30 +203,69 @@ CATLibStatus CATFCopy(const char* source, const char* target, int mode) {
   if (::stat(src.c_str(), &st) != 0) return fail(errno, src);
   if (!S_ISREG(st.st_mode)) return failWith(ERROR_ACCESS_DENIED);
   struct stat existing;
-  if (::stat(dst.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
+  const bool targetExists = ::stat(dst.c_str(), &existing) == 0;
+  if (targetExists && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
     return failWith(ERROR_SHARING_VIOLATION);
+  // A target that could not be overwritten in place is not replaced either.
+  if (targetExists && (S_ISDIR(existing.st_mode) || ::access(dst.c_str(), W_OK) != 0))
+    return failWith(ERROR_ACCESS_DENIED);
   FILE* in = std::fopen(src.c_str(), "rb");
   if (!in) return fail(errno, src);
-  FILE* out = std::fopen(dst.c_str(), "wb");
+
+  // The copy goes to a new name beside the target and takes the target's name
+  // only once it is whole: a copy that fails (or a process that dies) half-way
+  // never leaves a partial file under the target's name.
+  std::string partial;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    partial = dst + ".~copy" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    int e = errno;
+    std::fclose(in);
+    return fail(e, dst);
+  }
+  // An existing target keeps its permissions, as when it is overwritten.
+  if (targetExists) ::fchmod(fd, existing.st_mode & 07777);
+  FILE* out = ::fdopen(fd, "wb");
   if (!out) {
     int e = errno;
+    ::close(fd);
+    ::unlink(partial.c_str());
     std::fclose(in);
     return fail(e, dst);
   }
   char buf[65536];
   size_t n;
   bool ok = true;
-  while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = std::fwrite(buf, 1, n, out) == n;
-  ok = ok && !std::ferror(in);
-  int e = errno;
-  std::fclose(in);
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok) {
-    ::unlink(dst.c_str());
-    return fail(e ? e : EIO);
+  int e = 0;
+  while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+    ok = std::fwrite(buf, 1, n, out) == n;
+    if (!ok) e = errno;
   }
-  struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ::utimensat(AT_FDCWD, dst.c_str(), times, 0);
+  if (ok && std::ferror(in)) {
+    ok = false;
+    e = EIO;
+  }
+  std::fclose(in);
+  if (std::fclose(out) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, partial.c_str(), times, 0);
+    if (::rename(partial.c_str(), dst.c_str()) != 0) {
+      ok = false;
+      e = errno;
+    }
+  }
+  if (!ok) {
+    ::unlink(partial.c_str());
+    return fail(e ? e : EIO, dst);
+  }
   return CATLibSuccess;
 }
 

@@ -114,6 +114,29 @@ TEST_F(CATLibTest, RenameCopyAndOpen) {
   EXPECT_EQ(CATGetLongName(win("none.txt").c_str(), longName), CATLibError);
 }
 
+TEST_F(CATLibTest, ACopyThatFailsHalfWayLeavesTheTargetAsItWas) {
+  const std::string big(1 << 20, 'n');
+  rq3test::writeFile(path("big.txt"), big);
+  rq3test::writeFile(path("target.txt"), "old");
+  ASSERT_EQ(::chmod(path("target.txt").c_str(), 0640), 0);
+  {
+    // The disk fills up after 64 KiB.
+    rq3test::ScopedFileSizeLimit full(64 * 1024);
+    EXPECT_EQ(CATFCopy(win("big.txt").c_str(), win("target.txt").c_str(), 0), CATLibError);
+    EXPECT_EQ(CATFCopy(win("big.txt").c_str(), win("fresh.txt").c_str(), 0), CATLibError);
+  }
+  EXPECT_EQ(rq3test::readFile(path("target.txt")), "old");
+  EXPECT_FALSE(rq3test::fileExists(path("fresh.txt")));
+  EXPECT_EQ(list(""), (std::vector<std::string>{".", "..", "big.txt", "target.txt"})) << "nothing left beside";
+
+  // Once there is room the copy replaces the target whole, keeping its permissions.
+  EXPECT_EQ(CATFCopy(win("big.txt").c_str(), win("target.txt").c_str(), 0), CATLibSuccess);
+  EXPECT_EQ(rq3test::readFile(path("target.txt")), big);
+  struct stat st;
+  ASSERT_EQ(::stat(path("target.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(CATLibTest, FindPathLooksAlongTheFoldersOfAList) {
   rq3test::writeFile(path("one/x.txt"), "1");
   rq3test::writeFile(path("two/x.txt"), "2");

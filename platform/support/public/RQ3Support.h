@@ -1,6 +1,6 @@
 // What tests and the stand-in programs share, without GoogleTest: environment
-// variables set for a while, whole-file reads and writes, and a locale that
-// writes a decimal comma.
+// variables set for a while, whole-file reads and writes, a locale that
+// writes a decimal comma, and a disk that fills up.
 #pragma once
 
 #include <map>
@@ -45,6 +45,21 @@ class ScopedCommaLocale {
 
  private:
   bool _active = false;
+};
+
+// Files of this process cannot grow past `bytes` for its lifetime: a write
+// beyond fails (EFBIG) as on a full disk, the signal it would raise ignored.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(long long bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  unsigned long long _soft = 0;
+  unsigned long long _hard = 0;
+  void (*_handler)(int) = nullptr;
 };
 
 }  // namespace rq3test

@@ -1,6 +1,8 @@
 #include "RQ3Support.h"
 
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,5 +101,23 @@ ScopedCommaLocale::ScopedCommaLocale() {
 }
 
 ScopedCommaLocale::~ScopedCommaLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(long long bytes) {
+  struct rlimit limit;
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  _soft = limit.rlim_cur;
+  _hard = limit.rlim_max;
+  _handler = ::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+  struct rlimit limit;
+  limit.rlim_cur = static_cast<rlim_t>(_soft);
+  limit.rlim_max = static_cast<rlim_t>(_hard);
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, _handler);
+}
 
 }  // namespace rq3test

@@ -160,6 +160,15 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int charCount,
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile);
 
+// Renames a file (8-bit path in the current code page). A target that exists
+// is refused (ERROR_ALREADY_EXISTS) unless MOVEFILE_REPLACE_EXISTING is given:
+// it is then replaced in one step, so that a reader sees the old file or the
+// new one, never a mix (a directory is not replaced: ERROR_ACCESS_DENIED).
+// MOVEFILE_WRITE_THROUGH is accepted. FALSE and GetLastError on failure.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+
 // File times are 100-ns intervals since 1 January 1601 UTC. The creation time
 // reads as the inode change time (Linux keeps no portable creation time) and
 // cannot be set; last access and last write are real.

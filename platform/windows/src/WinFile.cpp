@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "WinBase.h"
@@ -114,6 +115,38 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
   SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                        : ERROR_SUCCESS);
   return win::addHandle(std::make_shared<File>(fd, access));
+}
+
+BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  if (!existingFileName || !*existingFileName || !newFileName || !*newFileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::string from = win::hostPath(existingFileName);
+  const std::string to = win::hostPath(newFileName);
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0) {
+    SetLastError(win::errorFromErrno(errno, from.c_str()));
+    return FALSE;
+  }
+  struct stat target;
+  if (::lstat(to.c_str(), &target) == 0) {
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    if (S_ISDIR(target.st_mode)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+  }
+  // rename replaces the target atomically.
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    SetLastError(win::errorFromErrno(errno, to.c_str()));
+    return FALSE;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
 }
 
 BOOL GetFileTime(HANDLE handle, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite) {

@@ -129,6 +129,25 @@ TEST_F(WinFileTest, OpenFailuresGiveWindowsErrors) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
 }
 
+TEST_F(WinFileTest, MoveFileExReplacesATargetOnlyWhenAsked) {
+  rq3test::writeFile(path("new"), "whole");
+  rq3test::writeFile(path("old"), "before");
+  EXPECT_FALSE(MoveFileExA(path("new").c_str(), path("old").c_str(), 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(rq3test::readFile(path("old")), "before");
+
+  ASSERT_TRUE(MoveFileExA(path("new").c_str(), path("old").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(rq3test::readFile(path("old")), "whole");
+  EXPECT_FALSE(rq3test::fileExists(path("new")));
+
+  EXPECT_FALSE(MoveFileExA(path("new").c_str(), path("other").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  ASSERT_EQ(::mkdir(path("folder").c_str(), 0755), 0);
+  EXPECT_FALSE(MoveFileExA(path("old").c_str(), path("folder").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(rq3test::readFile(path("old")), "whole");
+}
+
 TEST(WinCodePageApiTest, AnsiIsWindows1252AndSizesAreReported) {
   const char* text = "\x80 caf\xE9";
   int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);

@@ -331,8 +331,10 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // The companion's answer file "results" of the temporary directory: line 1
   // the status (":ok", ":cancel", ":user_cancel"), then the lines of the request.
 
-  // Replaces the result file with one line holding the text; 0 also when the
-  // file cannot be written (E_FAIL without a configuration manager).
+  // Replaces the result file with one line holding the text, written whole
+  // beside it first and then put in its place. E_FAIL without a configuration
+  // manager, and with error 9003 (the failed call: "fopen", ...) when the
+  // file cannot be written; the old file then stays as it was.
   static HRESULT createResultFile(CATUnicodeString text);
   // The status of line 1, compared exactly: ":ok" 0, ":cancel" and
   // ":user_cancel" 1, anything else (or no file) -1.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ class RQ3CAAToolsResultFileTest : public rq3test::CoreServicesTest {
   void SetUp() override {
     rq3test::CoreServicesTest::SetUp();
     _install = std::make_unique<rq3test::Installation>(dir());
-    _install->message("RQ3CAAIHMMessageDialog", "11181", "The directory of %1 does not exist").build();
+    _install->message("RQ3CAAIHMMessageDialog", "11181", "The directory of %1 does not exist")
+        .errorCode(9003, "ER", "Failed call : %1")
+        .build();
     cathost::HostBuilder().build();
     EMHManager::getInstance();
     ENVManager::createInstance();
@@ -123,6 +126,45 @@ TEST_F(RQ3CAAToolsResultFileTest, TheSystemWritesItsOwnCancel) {
   EXPECT_EQ(tools.getResultStatus(), RESULT_STATUS_CANCELLED);
   EXPECT_EQ(RQ3CAAToolsCommon::createResultFile(":user_cancel"), S_OK);
   EXPECT_EQ(tools.getResultStatus(), RESULT_STATUS_CANCELLED);
+}
+
+TEST_F(RQ3CAAToolsResultFileTest, AResultFileThatCannotBeWrittenWholeIsAFailureAndKeepsTheOldOne) {
+  const std::string folder = results().substr(0, results().size() - std::string("results").size());
+  auto namesBeside = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename();
+      if (name.find("results") == 0) names.push_back(name);
+    }
+    return names;
+  };
+  rq3test::writeFile(results(), ":ok\r\nQV\r\n");
+  {
+    // The disk fills up: the line cannot be written whole.
+    rq3test::ScopedFileSizeLimit full(1 << 20);
+    EXPECT_EQ(RQ3CAAToolsCommon::createResultFile(CATUnicodeString(std::string(2 << 20, 'c').c_str())), E_FAIL);
+  }
+  EXPECT_EQ(rq3test::readFile(results()), ":ok\r\nQV\r\n");
+  EXPECT_EQ(namesBeside(), std::vector<std::string>{"results"}) << "nothing left beside it";
+  const std::string record = "RQ3CAAToolsCommon::createResultFile: 9003 - Error : Failed call : ";
+  std::string log = systemLog();
+  const size_t write = log.find(record);
+  ASSERT_NE(write, std::string::npos) << log;
+  EXPECT_TRUE(log.compare(write + record.size(), 7, "fprintf") == 0 ||
+              log.compare(write + record.size(), 6, "fclose") == 0)
+      << log.substr(write);
+
+  // "results" is a folder: it cannot be replaced.
+  std::filesystem::remove(results());
+  std::filesystem::create_directory(results());
+  EXPECT_EQ(RQ3CAAToolsCommon::createResultFile(":cancel"), E_FAIL);
+  EXPECT_EQ(namesBeside(), std::vector<std::string>{"results"});
+  EXPECT_NE(systemLog().find(record + "MoveFileExA"), std::string::npos);
+
+  // The temporary directory cannot be made (a file stands in its place): nothing can be opened.
+  std::filesystem::remove_all(folder);
+  rq3test::writeFile(folder.substr(0, folder.size() - 1), "not a folder");
+  EXPECT_EQ(RQ3CAAToolsCommon::createResultFile(":cancel"), E_FAIL);
 }
 
 TEST_F(RQ3CAAToolsResultFileTest, TheTemporaryDirectoriesMustExist) {

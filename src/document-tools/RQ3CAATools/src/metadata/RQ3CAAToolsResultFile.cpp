@@ -13,6 +13,7 @@
 #include "RQ3CAAToolsCommon.h"
 #include "UTILFile.h"
 #include "UTILString.h"
+#include "WinBase.h"
 #include "WinCRT.h"
 #include "WinError.h"
 
@@ -22,6 +23,8 @@ const char* const kStatusOk = ":ok";
 const char* const kStatusCancel = ":cancel";
 const char* const kStatusUserCancel = ":user_cancel";
 const char* const kHostedClient = "QV";
+// The result file being written, beside the file itself.
+const char* const kPartialSuffix = ".partial";
 
 // One line (at most 511 bytes, line end removed); `more` turns false once the
 // end of the file was met.
@@ -57,10 +60,26 @@ HRESULT RQ3CAAToolsCommon::createResultFile(CATUnicodeString text) {
     JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), E_FAIL);
     return E_FAIL;
   }
+  // Written whole under a name beside it, then put in its place in one step:
+  // the next phase reads the old file or the new one, never half a line.
   const CATUnicodeString path = env->getTempDirectory() + _CteRESULTS;
-  if (FILE* stream = win_fopen(path.CastToCharPtr(), "w")) {
-    fprintf(stream, "%s\n", text.CastToCharPtr());
-    fclose(stream);
+  const CATUnicodeString partial = path + kPartialSuffix;
+  const char* failed = nullptr;
+  FILE* stream = win_fopen(partial.CastToCharPtr(), "w");
+  if (!stream) {
+    failed = "fopen";
+  } else {
+    const bool written = fprintf(stream, "%s\n", text.CastToCharPtr()) >= 0;
+    if (fclose(stream) != 0 || !written)
+      failed = written ? "fclose" : "fprintf";
+    else if (!MoveFileExA(partial.CastToCharPtr(), path.CastToCharPtr(), MOVEFILE_REPLACE_EXISTING))
+      failed = "MoveFileExA";
+    if (failed) win_remove(partial.CastToCharPtr());
+  }
+  if (failed) {
+    EMHManager::getInstance()->writeMsg(ctx, 9003, failed);
+    JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), E_FAIL);
+    return E_FAIL;
   }
   JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), S_OK);
   return S_OK;
