@@ -13,7 +13,8 @@ std::u16string cp1252ToUtf16(const std::string& bytes);
 std::string utf16ToCp1252(const std::u16string& text);
 
 std::string utf16ToUtf8(const std::u16string& text);
-// Invalid UTF-8 sequences decode to U+FFFD.
+// Invalid UTF-8 decodes to U+FFFD, one for each byte that begins no character:
+// a cut or stray byte, an overlong form, an encoded surrogate, a number above U+10FFFF.
 std::u16string utf8ToUtf16(const std::string& text);
 
 std::string cp1252ToUtf8(const std::string& bytes);

@@ -118,6 +118,11 @@ std::u16string utf8ToUtf16(const std::string& text) {
       }
       cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
+    // The shortest form only, and only what UTF-16 can carry: an overlong form
+    // (C0 AF for "/"), an encoded surrogate or a number above U+10FFFF is no
+    // character.
+    static const char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kLeast[extra] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF)) ok = false;
     if (!ok) {
       out += u'\uFFFD';
       ++i;

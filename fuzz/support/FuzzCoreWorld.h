@@ -1,0 +1,66 @@
+// The core services as a command finds them, for the targets whose parser
+// runs inside them: the installation's configuration read, the error handler,
+// the configuration manager with the working folders of the variable file, the
+// process state. No host and no journal file: boxes answer at once and journal
+// records go nowhere, so that a long run stays flat. Made once per process.
+//
+// Only one source of a target includes this header: ENVManagerTestPeer is the
+// configuration manager's friend, here as in the tests.
+#pragma once
+
+#include <string>
+
+#include "EMHManager.h"
+#include "ENVManager.h"
+#include "FuzzWorld.h"
+#include "PROCManager.h"
+#include "RQ3CAAConstants.h"
+#include "RQ3CAAEnvConfig.h"
+
+struct ENVManagerTestPeer {
+  static void set(const char* key, const std::string& value) {
+    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), CATUnicodeString(value.c_str()));
+  }
+  static void flag(const char* key, bool value) {
+    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), static_cast<unsigned char>(value));
+  }
+  // The start-up's readers of the installation and companion files.
+  static HRESULT readCatiaEnv(CATUnicodeString items[4]) {
+    return ENVManager::getInstance()->readKLIXCatiaEnvFile(items);
+  }
+  static HRESULT readForbiddenCharacters() { return ENVManager::getInstance()->initializeForbiddenCharacters(); }
+  static HRESULT readVariables() { return ENVManager::getInstance()->initKlixVarEnv(); }
+  static HRESULT readPreferences(const CATUnicodeString& path) {
+    return ENVManager::getInstance()->readPropertiesFileXml(path, _CteXML_KLIX_PREFERENCES_BEGIN,
+                                                            _CteXML_KLIX_PREFERENCES_END);
+  }
+};
+
+namespace rq3fuzz {
+
+// A new configuration manager holding the working folders (the one before is
+// destroyed with everything an input put into it).
+inline void freshConfiguration() {
+  ENVManager::destroyInstance();
+  ENVManager::createInstance();
+  for (const char* key : {"Klix_tmp_dir", "Klix_files_dir", "Klix_import_dir", "Klix_export_dir",
+                          "Klix_reference_dir", "Klix_config_dir", "Klix_catalog_dir"})
+    ENVManagerTestPeer::set(key, installation().varValue(key));
+  ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", false);
+}
+
+inline void coreServices() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  installation();
+  RQ3CAAEnvConfig::getInstance()->init();
+  EMHManager::getInstance();
+  PROCManager::createInstance();
+  freshConfiguration();
+}
+
+// The host path of a file of the configured temporary directory.
+inline std::string tempFile(const char* name) { return installation().tempDir() + "/" + name; }
+
+}  // namespace rq3fuzz

@@ -1,0 +1,28 @@
+// The side file "<document>.dat" the PDM side writes beside a document, read
+// line by line (with the identity check of the debug mode for version "2").
+//
+// Input: one byte choosing the debug mode and the document's type, then the file.
+#include "CATListOfCATUnicodeString.h"
+#include "FuzzCoreWorld.h"
+#include "RQ3CAADebugOptions.h"
+#include "RQ3CAAToolsCommon.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  rq3fuzz::coreServices();
+  rq3fuzz::Input in(data, size);
+  const int choice = in.pick(4);
+  const char* const documents[] = {"bracket.CATPart", "bracket.txt"};
+  const std::string document = rq3fuzz::path(std::string("cad/") + documents[choice % 2]);
+  rq3fuzz::writeFile(document + ".dat", in.rest());
+  RQ3CAADebugOptions::setDebugSettingsValue(choice >= 2 ? "DEBUG_MODE=true" : "DEBUG_MODE=false");
+
+  RQ3CAAToolsCommon tools;
+  CATListValCATUnicodeString lines;
+  const HRESULT rc = tools.readDatTools(document.c_str(), "1_2_3_4", lines);
+  RQ3_FUZZ_CHECK(SUCCEEDED(rc), "the side file is there");
+  // Every list has a version, if need be the one appended.
+  RQ3_FUZZ_CHECK(lines.Locate("<DatFileVersion>") > 0, "no version");
+  for (int i = 1; i <= lines.Size(); ++i) RQ3_FUZZ_CHECK(lines[i].GetLengthInChar() <= 511, "a line too long");
+  RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=false");
+  return 0;
+}
