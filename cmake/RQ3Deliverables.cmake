@@ -142,7 +142,7 @@ rq3_entry(RQ3CAASocketDebugLogFile library src/companion-channel/RQ3CAASocketDeb
 rq3_entry(RQ3CAAWebBrowserSocket library src/companion-channel/RQ3CAAWebBrowserSocket
           PUBLIC  windows
           PRIVATE RQ3CAASocketDebugLogFile RQ3CAAUtils
-          TEST    RQ3CAADebug RQ3CAAEnvironmentConfig)
+          TEST    rq3-system-testing RQ3CAADebug RQ3CAAEnvironmentConfig)
 
 # web-client
 rq3_entry(RQ3CAAQVIHM library src/web-client/RQ3CAAQVIHM

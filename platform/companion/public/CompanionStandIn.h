@@ -30,6 +30,7 @@
 // Everything here may be called from any thread; hooks run on the companion's.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,15 @@ class Rule {
  public:
   // Text sent back (as bytes). An empty text sends nothing.
   Rule& reply(const std::string& text);
+  // After the reply's text, this many bytes equal to `fill` (a large reply
+  // that is never held whole).
+  Rule& filledReply(size_t count, char fill = 'x');
+  // The reply goes out `bytes` at a time, the first piece at once and one more
+  // every interval; later messages of the connection wait behind it.
+  Rule& trickle(size_t bytes, int intervalMs);
+  // Ends the connection after the reply (or, without one, instead of it) with a
+  // reset instead of an orderly close.
+  Rule& reset();
   // Closes the connection after the reply (or, without one, instead of it).
   Rule& closeConnection();
   // Keeps the connection open without answering (the default).
@@ -122,6 +132,18 @@ class Companion {
   void clearRules();
   // How long a connection may stay idle before the companion closes it (default 30 s).
   void setIdleLimit(int milliseconds);
+
+  // ---- Faults of the connection itself ----
+  // While paused, connections wait in the listen queue, never accepted (they
+  // are accepted when it resumes).
+  void pauseAccepting(bool paused);
+  // While paused, nothing is read from the open connections: a client's sends
+  // fill the buffers and then block.
+  void pauseReading(bool paused);
+  // Pauses accepting and fills the listen queue with connections of its own,
+  // so that a new client's connect waits; they are dropped unseen when
+  // accepting resumes, and closed by stop(). Returns how many it took.
+  int fillBacklog();
 
   // ---- Acting outside requests ----
   // Sends bytes on an open connection (as the progress window answers a cancel).

@@ -52,6 +52,26 @@ struct RuleData {
   int times = -1;  // -1: unlimited
   bool stop = false;
   std::function<void(const Request&)> hook;
+  size_t fillCount = 0;
+  char fill = 'x';
+  size_t piece = 0;  // 0: as fast as the connection takes the bytes
+  int intervalMs = 0;
+  bool reset = false;
+};
+
+// A reply on its way out, and what follows it.
+struct Outgoing {
+  bool active = false;
+  std::string text;
+  size_t fillLeft = 0;
+  char fill = 'x';
+  size_t piece = 0;
+  int intervalMs = 0;
+  Clock::time_point due;
+  bool close = false;
+  bool reset = false;
+  bool stop = false;
+  size_t left() const { return text.size() + fillLeft; }
 };
 
 struct Action {
@@ -69,8 +89,15 @@ struct Connection {
   std::string buffer;
   bool peerClosed = false;
   std::deque<Action> actions;
+  Outgoing out;
   Clock::time_point lastActivity;
 };
+
+// Ends a connection with a reset rather than an orderly close.
+void abortive(int fd) {
+  linger l{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+}
 
 void setCloseOnExec(int fd) {
   int flags = ::fcntl(fd, F_GETFD);
@@ -182,6 +209,10 @@ struct Companion::State {
   std::vector<std::pair<int, std::string>> pushes;  // connection, bytes
   bool stopping = false;
   bool listening = false;
+  bool acceptPaused = false;
+  bool readPaused = false;
+  std::vector<int> fillers;      // the companion's own connections filling its listen queue
+  std::vector<int> fillerPorts;  // their local ports, to know them when accepted
 
   int listener = -1;
   int wake[2] = {-1, -1};
@@ -238,23 +269,36 @@ struct Companion::State {
         if (it != open.end()) sendAll(it->second.fd, bytes);
       }
 
+      bool acceptNow, readNow;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        acceptNow = !acceptPaused;
+        readNow = !readPaused;
+      }
       std::vector<pollfd> fds;
       fds.push_back({wake[0], POLLIN, 0});
-      if (listener >= 0) fds.push_back({listener, POLLIN, 0});
+      const bool polled = listener >= 0 && acceptNow;
+      if (polled) fds.push_back({listener, POLLIN, 0});
       std::vector<int> ids;
-      for (auto& [id, c] : open)
-        if (!c.peerClosed) {
-          fds.push_back({c.fd, POLLIN, 0});
+      auto now = Clock::now();
+      for (auto& [id, c] : open) {
+        short events = 0;
+        if (!c.peerClosed && readNow) events |= POLLIN;
+        if (c.out.active && c.out.due <= now) events |= POLLOUT;
+        if (events && c.fd >= 0) {
+          fds.push_back({c.fd, events, 0});
           ids.push_back(id);
         }
+      }
       int timeout = 100;
-      auto now = Clock::now();
-      for (auto& [id, c] : open)
-        if (!c.actions.empty()) {
-          auto left =
-              std::chrono::duration_cast<std::chrono::milliseconds>(c.actions.front().due - now).count();
-          timeout = std::max(0, std::min<int>(timeout, static_cast<int>(left)));
-        }
+      auto until = [&](Clock::time_point due) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
+        timeout = std::max(0, std::min<int>(timeout, static_cast<int>(left)));
+      };
+      for (auto& [id, c] : open) {
+        if (c.out.active) until(c.out.due);
+        else if (!c.actions.empty()) until(c.actions.front().due);
+      }
       int r = ::poll(fds.data(), fds.size(), timeout);
       if (r < 0 && errno != EINTR) break;
       if (r > 0) {
@@ -264,14 +308,17 @@ struct Companion::State {
           }
         }
         size_t index = 1;
-        if (listener >= 0) {
+        if (polled) {
           if (fds[1].revents & POLLIN) accept();
           index = 2;
         }
-        for (size_t i = 0; i < ids.size(); ++i)
-          if (fds[index + i].revents) readFrom(ids[i]);
+        for (size_t i = 0; i < ids.size(); ++i) {
+          const short revents = fds[index + i].revents;
+          if (revents & (POLLIN | POLLERR | POLLHUP)) readFrom(ids[i]);
+        }
       }
       runDueActions();
+      sendDue();
       closeFinished();
     }
     // Stopping: everything closes.
@@ -285,9 +332,22 @@ struct Companion::State {
   }
 
   void accept() {
-    int fd = ::accept(listener, nullptr, nullptr);
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    int fd = ::accept(listener, reinterpret_cast<sockaddr*>(&peer), &length);
     if (fd < 0) return;
     setCloseOnExec(fd);
+    {
+      // One of the companion's own fillers: dropped unseen.
+      std::lock_guard<std::mutex> lock(mutex);
+      const int port = ntohs(peer.sin_port);
+      auto it = std::find(fillerPorts.begin(), fillerPorts.end(), port);
+      if (it != fillerPorts.end()) {
+        fillerPorts.erase(it);
+        ::close(fd);
+        return;
+      }
+    }
     Connection c;
     c.fd = fd;
     c.id = nextId++;
@@ -304,6 +364,7 @@ struct Companion::State {
 
   void readFrom(int id) {
     Connection& c = open[id];
+    if (c.fd < 0 || c.peerClosed) return;
     char buf[65536];
     ssize_t n;
     do {
@@ -409,7 +470,7 @@ struct Companion::State {
     auto now = Clock::now();
     bool stopAfter = false;
     for (auto& [id, c] : open) {
-      while (!c.actions.empty() && c.actions.front().due <= now && c.fd >= 0) {
+      while (!c.out.active && !c.actions.empty() && c.actions.front().due <= now && c.fd >= 0) {
         Action a = std::move(c.actions.front());
         c.actions.pop_front();
         for (const std::string& name : a.rule.removals) {
@@ -418,13 +479,81 @@ struct Companion::State {
         }
         for (const auto& [name, bytes] : a.rule.files) writeFileNow(name, bytes);
         if (a.rule.hook) a.rule.hook(a.request);
-        if (!a.rule.reply.empty() && !c.peerClosed) sendAll(c.fd, a.rule.reply);
         c.lastActivity = Clock::now();
-        if (a.rule.close) {
-          closeConnection(c, true);
-          c.actions.clear();
+        Outgoing& out = c.out;
+        out = Outgoing();
+        out.text = c.peerClosed ? std::string() : a.rule.reply;
+        out.fillLeft = c.peerClosed ? 0 : a.rule.fillCount;
+        out.fill = a.rule.fill;
+        out.piece = a.rule.piece;
+        out.intervalMs = a.rule.intervalMs;
+        out.due = now;
+        out.close = a.rule.close;
+        out.reset = a.rule.reset;
+        out.stop = a.rule.stop;
+        out.active = true;
+        if (out.left() == 0) {
+          finishOutgoing(c);
+          if (c.out.stop) stopAfter = true;
         }
-        if (a.rule.stop) stopAfter = true;
+      }
+    }
+    if (stopAfter) {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+  }
+
+  // What follows a reply sent whole (or one the client no longer takes).
+  void finishOutgoing(Connection& c) {
+    Outgoing done = c.out;
+    c.out = Outgoing();
+    c.out.stop = done.stop;
+    if (done.reset && c.fd >= 0) abortive(c.fd);
+    if ((done.close || done.reset) && c.fd >= 0) {
+      closeConnection(c, true);
+      c.actions.clear();
+    }
+  }
+
+  // Sends what is due of each reply on its way, without blocking: a client
+  // that reads nothing holds up its own connection only.
+  void sendDue() {
+    auto now = Clock::now();
+    bool stopAfter = false;
+    for (auto& [id, c] : open) {
+      Outgoing& out = c.out;
+      if (!out.active || out.due > now || c.fd < 0) continue;
+      bool failed = false;
+      while (out.left() > 0) {
+        const size_t budget = out.piece ? out.piece : 65536;
+        std::string chunk = out.text.substr(0, budget);
+        if (chunk.size() < budget) chunk.append(std::min(out.fillLeft, budget - chunk.size()), out.fill);
+        ssize_t n = ::send(c.fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+          failed = true;
+          break;
+        }
+        size_t sent = static_cast<size_t>(n);
+        const size_t fromText = std::min(sent, out.text.size());
+        out.text.erase(0, fromText);
+        out.fillLeft -= sent - fromText;
+        c.lastActivity = Clock::now();
+        if (out.piece) {
+          out.due = Clock::now() + std::chrono::milliseconds(out.intervalMs);
+          break;
+        }
+      }
+      if (failed) {
+        // The client is gone: the rest of the reply is dropped.
+        out.text.clear();
+        out.fillLeft = 0;
+      }
+      if (out.left() == 0) {
+        finishOutgoing(c);
+        if (c.out.stop) stopAfter = true;
       }
     }
     if (stopAfter) {
@@ -456,7 +585,7 @@ struct Companion::State {
     auto now = Clock::now();
     for (auto it = open.begin(); it != open.end();) {
       Connection& c = it->second;
-      if (c.fd >= 0 && c.actions.empty()) {
+      if (c.fd >= 0 && c.actions.empty() && !c.out.active) {
         if (c.peerClosed)
           closeConnection(c, false);
         else if (now - c.lastActivity > std::chrono::milliseconds(idleLimit))
@@ -500,6 +629,11 @@ Rule& Rule::delay(int milliseconds) { RQ3_EDIT_RULE(r.delayMs = std::max(0, mill
 Rule& Rule::times(int n) { RQ3_EDIT_RULE(r.times = std::max(0, n)); }
 Rule& Rule::stopServer() { RQ3_EDIT_RULE(r.stop = true); }
 Rule& Rule::hook(std::function<void(const Request&)> fn) { RQ3_EDIT_RULE(r.hook = std::move(fn)); }
+Rule& Rule::filledReply(size_t count, char fill) { RQ3_EDIT_RULE(r.fillCount = count; r.fill = fill); }
+Rule& Rule::trickle(size_t bytes, int intervalMs) {
+  RQ3_EDIT_RULE(r.piece = bytes; r.intervalMs = std::max(0, intervalMs));
+}
+Rule& Rule::reset() { RQ3_EDIT_RULE(r.reset = true); }
 
 #undef RQ3_EDIT_RULE
 
@@ -609,6 +743,8 @@ void Companion::stop() {
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.stopping = true;
+    for (int fd : s.fillers) ::close(fd);
+    s.fillers.clear();
   }
   s.poke();
   if (s.thread.joinable() && std::this_thread::get_id() != s.thread.get_id()) s.thread.join();
@@ -619,6 +755,58 @@ void Companion::stop() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.listening = false;
   }
+}
+
+void Companion::pauseAccepting(bool paused) {
+  {
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    _state->acceptPaused = paused;
+  }
+  _state->poke();
+}
+
+void Companion::pauseReading(bool paused) {
+  {
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    _state->readPaused = paused;
+  }
+  _state->poke();
+}
+
+int Companion::fillBacklog() {
+  pauseAccepting(true);
+  int count = 0;
+  // Far more than any listen queue holds: the first connect that does not
+  // complete at once finds it full.
+  for (int attempt = 0; attempt < 4096; ++attempt) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) break;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(_port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    bool done = rc == 0;
+    if (!done && errno == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      int error = 0;
+      socklen_t length = sizeof error;
+      done = ::poll(&p, 1, 200) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+             error == 0;
+    }
+    if (!done) {
+      ::close(fd);
+      break;
+    }
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    _state->fillers.push_back(fd);
+    _state->fillerPorts.push_back(ntohs(local.sin_port));
+    ++count;
+  }
+  return count;
 }
 
 std::vector<Request> Companion::requests() const {

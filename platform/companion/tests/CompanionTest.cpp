@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -174,6 +175,75 @@ TEST_F(CompanionTest, DelayedAnswersKeepTheOrderOfTheirConnection) {
   if (got == "slow") got += client.receive();
   EXPECT_EQ(got, "slowfast");
   EXPECT_TRUE(rq3test::fileExists(path("results")));
+}
+
+TEST_F(CompanionTest, RepliesCanTrickleBeLargeOrEndInAReset) {
+  companion::Companion c(dir());
+  c.on("Trickle").reply("abcdef").trickle(2, 150).closeConnection();
+  c.on("Large").reply("head").filledReply(1 << 20, 'z');
+  c.on("Reset").reply("x").reset();
+  c.on("ResetAtOnce").reset();
+
+  Client trickled(c.port());
+  trickled.send("Trickle");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(trickled.receive(), "ab");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(140)) << "the first piece at once";
+  EXPECT_EQ(trickled.receive(), "cd");
+  EXPECT_EQ(trickled.receive(), "ef");
+  EXPECT_EQ(trickled.receive(), "<closed>");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+  Client large(c.port());
+  large.send("Large");
+  std::string got;
+  while (got.size() < 4 + (1u << 20)) {
+    const std::string piece = large.receive();
+    if (piece == "<closed>" || piece == "<error>") break;
+    got += piece;
+  }
+  EXPECT_EQ(got.size(), 4u + (1u << 20));
+  EXPECT_EQ(got.substr(0, 5), "headz");
+  EXPECT_EQ(got.find_first_not_of('z', 4), std::string::npos);
+
+  Client reset(c.port());
+  reset.send("Reset");
+  EXPECT_EQ(reset.receive(), "x");
+  EXPECT_EQ(reset.receive(), "<error>");
+  Client atOnce(c.port());
+  atOnce.send("ResetAtOnce");
+  EXPECT_EQ(atOnce.receive(), "<error>");
+  EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+}
+
+TEST_F(CompanionTest, ACompanionMayStopAcceptingOrReading) {
+  companion::Companion c(dir());
+  c.on("Hello").reply("hi");
+
+  // A client whose sends the companion does not read blocks once the buffers are full.
+  c.pauseReading(true);
+  Client writer(c.port());
+  const std::string message = "Msg@QV2:from=QVHosted::1:" + std::string(32 << 20, 'm') + "<EOF>";
+  std::thread sending([&] { EXPECT_TRUE(writer.send(message)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(c.requestCount(), 0u);
+  c.pauseReading(false);
+  sending.join();
+  ASSERT_TRUE(c.waitForRequests(1));
+  EXPECT_EQ(c.requests()[0].text.size(), message.size());
+
+  // With the listen queue full, a new client's connect waits until the companion accepts again.
+  EXPECT_GT(c.fillBacklog(), 0);
+  std::unique_ptr<Client> late;
+  std::thread connecting([&] { late = std::make_unique<Client>(c.port()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(late, nullptr);
+  c.pauseAccepting(false);
+  connecting.join();
+  ASSERT_TRUE(late->connected());
+  late->send("Hello");
+  EXPECT_EQ(late->receive(), "hi");
+  EXPECT_EQ(c.connections().size(), 2u) << "the fillers are not the companion's connections";
 }
 
 TEST_F(CompanionTest, RelayMessagesEndWithTheirMarkerWhateverTheSends) {

@@ -1,50 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "CompanionStandIn.h"
 #include "EdgeViewSocket.h"
 #include "RQ3CAADebugOptions.h"
-#include "RQ3CAAEnvConfig.h"
-#include "RQ3Installation.h"
+#include "RQ3CompanionClientTest.h"
 #include "RQ3TestSupport.h"
 #include "winsock2.h"
 
 namespace {
 
-// An installation whose temporary directory holds the socket debug log (debug
-// mode on), and a companion listening on its port.
-class EdgeViewSocketTest : public rq3test::TempDirTest {
+// A companion-client world (an installation whose port is the stand-in
+// companion's, its configuration read) with the debug mode on, so that the
+// socket debug log is written. Its teardown checks that every start of the
+// socket library was released and that no descriptor is left open.
+class EdgeViewSocketTest : public rq3test::CompanionClientTest {
  protected:
   void SetUp() override {
-    rq3test::TempDirTest::SetUp();
-    win::winsock::resetCounts();
-    _install = std::make_unique<rq3test::Installation>(dir());
-    _companion = std::make_unique<companion::Companion>(_install->tempDir());
-    _install->var("Klix_socket_port", std::to_string(_companion->port())).build();
-    RQ3CAAEnvConfig::getInstance()->init();
+    rq3test::CompanionClientTest::SetUp();
     RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=true");
   }
-  void TearDown() override {
-    // Every start of the socket library was released, once.
-    EXPECT_EQ(win::winsock::outstandingStartups(), 0);
-    EXPECT_EQ(win::winsock::failedCleanups(), 0);
-    EXPECT_EQ(win::winsock::startups(), win::winsock::cleanups());
-    win::winsock::resetCounts();
-    RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=false");
-    RQ3CAAEnvConfig::removeInstance();
-    _companion.reset();
-    _install.reset();
-    rq3test::TempDirTest::TearDown();
-  }
-
-  companion::Companion& companion() { return *_companion; }
-  int port() const { return _companion->port(); }
-  std::string log() const { return rq3test::readFile(_install->tempDir() + "/SocketV5.out"); }
-
-  std::unique_ptr<rq3test::Installation> _install;
-  std::unique_ptr<companion::Companion> _companion;
+  std::string log() const { return rq3test::readFile(tempFile("SocketV5.out")); }
 };
 
 TEST_F(EdgeViewSocketTest, AMessageGoesOutWithItsEndMarkerOnAConnectionOfItsOwn) {
@@ -113,6 +93,28 @@ TEST_F(EdgeViewSocketTest, AFailedSendReturnsFalseAndTheNextMessageConnectsAgain
   ASSERT_TRUE(companion().waitForRequests(1));
   EXPECT_EQ(companion().requests().back().text, "kept<EOF>");
   EXPECT_EQ(companion().connections().size(), 2u);
+}
+
+TEST_F(EdgeViewSocketTest, ACompanionThatDoesNotReadHoldsTheRelayUntilItReadsOrGoesAway) {
+  // More than the connection's buffers hold: the sends block while nothing is read.
+  const std::string line = "Msg@QV2:from=QVHosted::7:{\"data\":\"" + std::string(16 << 20, 'd') + "\"}";
+  for (const bool reads : {true, false}) {
+    SCOPED_TRACE(reads ? "reads later" : "goes away");
+    companion().pauseReading(true);
+    EdgeViewSocket relay(port());
+    std::future<bool> sent = std::async(std::launch::async, [&] { return relay.sendMessage(line.c_str()); });
+    EXPECT_EQ(sent.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    if (reads)
+      companion().pauseReading(false);
+    else
+      companion().stop();
+    ASSERT_EQ(sent.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the relay still blocks";
+    EXPECT_EQ(sent.get(), reads);
+    if (reads) {
+      ASSERT_TRUE(companion().waitForRequests(1));
+      EXPECT_EQ(companion().requests()[0].text, line + "<EOF>");
+    }
+  }
 }
 
 TEST_F(EdgeViewSocketTest, APageCannotEndItsMessageEarly) {
