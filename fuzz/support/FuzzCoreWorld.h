@@ -8,14 +8,17 @@
 // configuration manager's friend, here as in the tests.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "EMHManager.h"
 #include "ENVManager.h"
 #include "FuzzWorld.h"
+#include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAEnvConfig.h"
+#include "WinPath.h"
 
 struct ENVManagerTestPeer {
   static void set(const char* key, const std::string& value) {
@@ -49,6 +52,16 @@ inline void freshConfiguration() {
   ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", false);
 }
 
+// The journal the error handler opens when it is made: closed and its files
+// deleted, so that records of later inputs go nowhere.
+inline void dropJournal() {
+  JNLManager* journal = JNLManager::getInstance();
+  const CATUnicodeString files[] = {journal->get_syslog_file_path(), journal->get_xml_file_path()};
+  JNLManager::removeInstance();
+  for (const CATUnicodeString& file : files)
+    if (!file.IsNull()) std::remove(win::hostPath(file.CastToCharPtr()).c_str());
+}
+
 inline void coreServices() {
   static bool made = false;
   if (made) return;
@@ -56,6 +69,7 @@ inline void coreServices() {
   installation();
   RQ3CAAEnvConfig::getInstance()->init();
   EMHManager::getInstance();
+  dropJournal();
   PROCManager::createInstance();
   freshConfiguration();
 }

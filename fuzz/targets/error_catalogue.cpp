@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   EMHManager::removeInstance();
   EMHManager* handler = EMHManager::getInstance();
+  rq3fuzz::dropJournal();
   RQ3_FUZZ_CHECK(handler != nullptr, "no error handler");
   CATUnicodeString text;
   handler->getElement(code, text);
@@ -28,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rq3fuzz::writeFile(file, before);
   EMHManager::removeInstance();
   EMHManager::getInstance();
+  rq3fuzz::dropJournal();
   return 0;
 }

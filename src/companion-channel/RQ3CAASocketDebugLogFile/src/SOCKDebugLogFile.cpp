@@ -167,7 +167,8 @@ class Masker {
   }
 
   // A parameter of a token name at the "=" `i`: "tokens=t1 t2" up to the next
-  // "__param__" (or the end of the value: "]", a quote, "&" or a line end).
+  // "__param__" (or the end of the value: "]", a quote and the backslash
+  // escaping it, "&" or a line end).
   bool parameter(size_t i, size_t& next) {
     if (_nameStart >= i || !isTokenName(&_t[_nameStart], i - _nameStart)) return false;
     size_t end = i + 1;
@@ -176,7 +177,12 @@ class Masker {
       if (_arrayDepth > 0 && _t[end] == '[') ++_arrayDepth;
       ++end;
     }
-    maskWords(i + 1, end);
+    // Inside an escaped JSON string the quote that ends the value keeps its
+    // backslash: the log's JSON stays readable, and masks the same when masked again.
+    size_t backslashes = 0;
+    if (end < _n && _t[end] == '"')
+      while (end - backslashes > i + 1 && _t[end - backslashes - 1] == '\\') ++backslashes;
+    maskWords(i + 1, end - (backslashes % 2));
     next = end;
     return true;
   }

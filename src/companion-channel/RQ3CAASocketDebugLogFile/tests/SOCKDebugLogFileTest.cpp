@@ -153,6 +153,10 @@ TEST(SOCKDebugLogFileMaskTest, MasksTheValuesOfTokenMembersAndParameters) {
       {"Word__param__TOKENS=abcdefgh", "Word__param__TOKENS=abcd****"},
       {"[tokens=abcdefgh]", "[tokens=abcd****]"},
       {"page?token=abcdefgh&tab=2", "page?token=abcd****&tab=2"},
+      // inside an escaped JSON string the closing quote keeps its backslash
+      {"{\"data\":\"{\\\"url\\\":\\\"q?token=abcdefgh\\\"}\"}",
+       "{\"data\":\"{\\\"url\\\":\\\"q?token=abcd****\\\"}\"}"},
+      {"tokens=abcdefgh\\\\\"", "tokens=abcd******\""},  // an escaped backslash, then the quote
       // nothing to mask
       {"LockSocketServerCommand__param__process_id=42", "LockSocketServerCommand__param__process_id=42"},
       {"client is connected", "client is connected"},

@@ -28,6 +28,22 @@ std::string defaultPort(const std::string& scheme) {
   return std::string();
 }
 
+// What a host may be: a bracketed IPv6 address, or a name without a port
+// separator, brackets, blanks or control characters. Anything else is no
+// host, so that no origin is made of it.
+bool validHost(const std::string& host) {
+  if (host[0] == '[') {
+    for (size_t i = 1; i + 1 < host.size(); ++i)
+      if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.') return false;
+    return host.size() > 2 && host.back() == ']';
+  }
+  for (char c : host) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7F || c == ':' || c == '[' || c == ']') return false;
+  }
+  return true;
+}
+
 // A segment the file system could take for a parent or the folder itself.
 bool dotsOnly(const std::u16string& segment) {
   if (segment.empty()) return false;
@@ -69,7 +85,7 @@ std::string originOf(const std::string& address) {
     if (colon != std::string::npos) port = authority.substr(colon + 1);
   }
   host = lower(host);
-  if (host.empty()) return std::string();
+  if (host.empty() || !validHost(host)) return std::string();
   if (!port.empty()) {
     if (!allDigits(port) || port.size() > 5) return std::string();
     port = std::to_string(std::atoi(port.c_str()));

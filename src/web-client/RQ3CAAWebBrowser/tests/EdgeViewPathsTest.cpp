@@ -26,6 +26,13 @@ TEST(EdgeViewPathsTest, OriginIsSchemeHostAndPortWithoutDefaults) {
       {"https://:443/", ""},
       {"https://qv.example:x/", ""},
       {"1https://qv.example/", ""},
+      // no host at all: blanks, a second port separator, stray brackets
+      {"https://qv.example :443/", ""},
+      {"https://s:8 ://x", ""},
+      {"https://qv.example:443:443/", ""},
+      {"https://qv]example/", ""},
+      {"http://[::1/", ""},
+      {"http://[qv.example]/", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(edgeview::originOf(c.address), c.origin) << c.address;
 }
