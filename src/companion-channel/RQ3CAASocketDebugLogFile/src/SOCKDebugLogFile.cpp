@@ -129,7 +129,10 @@ class Masker {
   // "tokens":["a","b"], also written with escaped quotes inside another JSON
   // string. True, with where to go on, when the quote was taken as one.
   bool member(size_t i, size_t& next) {
-    const bool escaped = i > 0 && _t[i - 1] == '\\';
+    // Escaped by an odd run of backslashes only: after two, the quote is a real one.
+    size_t backslashes = 0;
+    while (backslashes < i && _t[i - backslashes - 1] == '\\') ++backslashes;
+    const bool escaped = backslashes % 2 == 1;
     size_t k = i + 1;
     while (k < _n && isNameChar(_t[k])) ++k;
     const size_t nameEnd = k;

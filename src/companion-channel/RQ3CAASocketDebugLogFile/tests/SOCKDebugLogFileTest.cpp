@@ -157,6 +157,8 @@ TEST(SOCKDebugLogFileMaskTest, MasksTheValuesOfTokenMembersAndParameters) {
       {"{\"data\":\"{\\\"url\\\":\\\"q?token=abcdefgh\\\"}\"}",
        "{\"data\":\"{\\\"url\\\":\\\"q?token=abcd****\\\"}\"}"},
       {"tokens=abcdefgh\\\\\"", "tokens=abcd******\""},  // an escaped backslash, then the quote
+      // two backslashes escape each other: the quote after them opens a member
+      {"x \\\\\"token\":\"abcdefgh\"", "x \\\\\"token\":\"abcd****\""},
       // nothing to mask
       {"LockSocketServerCommand__param__process_id=42", "LockSocketServerCommand__param__process_id=42"},
       {"client is connected", "client is connected"},
