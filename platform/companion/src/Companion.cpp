@@ -210,6 +210,7 @@ struct Companion::State {
   bool stopping = false;
   bool listening = false;
   bool acceptPaused = false;
+  unsigned long rounds = 0;  // of the server loop, so that a change is known to be seen
   bool readPaused = false;
   std::vector<int> fillers;      // the companion's own connections filling its listen queue
   std::vector<int> fillerPorts;  // their local ports, to know them when accepted
@@ -263,6 +264,8 @@ struct Companion::State {
         std::lock_guard<std::mutex> lock(mutex);
         if (stopping) break;
         toPush.swap(pushes);
+        ++rounds;
+        changed.notify_all();
       }
       for (auto& [id, bytes] : toPush) {
         auto it = open.find(id);
@@ -758,11 +761,17 @@ void Companion::stop() {
 }
 
 void Companion::pauseAccepting(bool paused) {
-  {
-    std::lock_guard<std::mutex> lock(_state->mutex);
-    _state->acceptPaused = paused;
-  }
-  _state->poke();
+  State& s = *_state;
+  std::unique_lock<std::mutex> lock(s.mutex);
+  s.acceptPaused = paused;
+  // Returns once the server has begun a round with the new setting: a
+  // connection that comes after a pause is not accepted.
+  const unsigned long seen = s.rounds;
+  lock.unlock();
+  s.poke();
+  lock.lock();
+  if (s.thread.joinable() && !s.stopping)
+    s.changed.wait_for(lock, std::chrono::seconds(5), [&] { return s.rounds >= seen + 2 || s.stopping; });
 }
 
 void Companion::pauseReading(bool paused) {
@@ -788,10 +797,12 @@ int Companion::fillBacklog() {
     int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     bool done = rc == 0;
     if (!done && errno == EINPROGRESS) {
+      // A loopback connect completes at once while there is room; a second is
+      // far more than a busy machine takes, and less than the first retry.
       pollfd p{fd, POLLOUT, 0};
       int error = 0;
       socklen_t length = sizeof error;
-      done = ::poll(&p, 1, 200) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+      done = ::poll(&p, 1, 900) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
              error == 0;
     }
     if (!done) {
