@@ -13,13 +13,13 @@
 
 namespace {
 
-// Each value of "token":"<value>" in the text whose opening quote no backslash
-// escapes: [begin, end) of the value.
+// Each value of "token":"<value>" in the text where a member can begin (at the
+// start, or after "{", "," or a blank, as JSON writes it): [begin, end) of the value.
 std::vector<std::pair<size_t, size_t>> plainTokenValues(const std::string& text) {
   std::vector<std::pair<size_t, size_t>> values;
   const std::string head = "\"token\":\"";
   for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
-    if (at > 0 && text[at - 1] == '\\') continue;
+    if (at > 0 && text[at - 1] != '{' && text[at - 1] != ',' && text[at - 1] != ' ') continue;
     const size_t begin = at + head.size();
     size_t end = begin;
     while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;

@@ -148,9 +148,9 @@ class Masker {
       next = stringEnd(k + 2, true);
       mask(k + 2, next);
     } else if (!escaped && k < _n && _t[k] == '"') {
-      const size_t stop = stringEnd(k + 1, false);
-      mask(k + 1, stop);
-      next = stop < _n ? stop + 1 : _n;
+      // On from the closing quote: in a text that is not quite JSON it may open the next member.
+      next = stringEnd(k + 1, false);
+      mask(k + 1, next);
     } else if (!escaped && k < _n && _t[k] == '[') {
       // Every string of the array, up to its closing bracket.
       _arrayDepth = 1;
