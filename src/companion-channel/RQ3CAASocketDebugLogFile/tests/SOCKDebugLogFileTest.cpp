@@ -144,7 +144,7 @@ TEST(SOCKDebugLogFileMaskTest, MasksTheValuesOfTokenMembersAndParameters) {
       {"{\"data\":\"{\\\"token\\\":\\\"abcdefgh\\\"}\"}", "{\"data\":\"{\\\"token\\\":\\\"abcd****\\\"}\"}"},
       {"{\"token\":null,\"tokenizer\":\"keep\"}", "{\"token\":null,\"tokenizer\":\"keep\"}"},
       // not quite JSON: a closing quote that opens the next member
-      {"{\"token\":\"ab,\"token\":\"abcdefgh\"}", "{\"token\":\"a**,\"token\":\"abcd****\"}"},
+      {"{\"token\":\"ab,\"token\":\"abcdefgh\"}", "{\"token\":\"a**\"token\":\"abcd****\"}"},
       // short tokens keep at most half of their characters
       {"{\"token\":\"abc\"}", "{\"token\":\"a**\"}"},
       {"{\"token\":\"a\"}", "{\"token\":\"*\"}"},
