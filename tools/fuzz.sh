@@ -18,10 +18,7 @@ shift
 jobs=${FUZZ_JOBS:-4}
 
 bash tools/install-deps.sh
-command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)"; exit 1; }
-
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRQ3_FUZZ=ON \
-  -DRQ3_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash tools/configure.sh fuzz >/dev/null
 cmake --build build-fuzz --target rq3-fuzz
 
 targets=("$@")

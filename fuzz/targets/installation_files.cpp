@@ -1,23 +1,19 @@
 // The files of the installation's env folder, as the add-in session and the
-// start-up of a command read them: the variable file "klix_var_env.xml" (and a
-// key-tag file read the same way but for the variables' rules), the client
-// list "client_env", the host description "catia_env" and the forbidden
+// start-up of a command read them: the variable file "klix_var_env.xml", the
+// client list "client_env", the host description "catia_env" and the forbidden
 // characters "characters_list".
 //
 // Input: one byte choosing the file, then its bytes.
 #include "CATListOfCATUnicodeString.h"
 #include "FuzzCoreWorld.h"
-#include "RQ3CAAConfigFile.h"
-#include "RQ3CAAConfigValues.h"
-#include "TYPMapCATUnicodeStringPVoid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rq3fuzz::coreServices();
   rq3fuzz::Input in(data, size);
-  const int which = in.pick(5);
+  const int which = in.pick(4);
   const std::string bytes = in.rest();
   rq3test::Installation& install = rq3fuzz::installation();
-  const char* const names[] = {"klix_var_env.xml", "client_env", "catia_env", "characters_list", "other.xml"};
+  const char* const names[] = {"klix_var_env.xml", "client_env", "catia_env", "characters_list"};
   const std::string file = install.envDir() + "/" + names[which];
   const std::string before = rq3test::readFile(file);
   rq3fuzz::writeFile(file, bytes);
@@ -41,16 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (which == 2) {
     CATUnicodeString items[4];
     ENVManagerTestPeer::readCatiaEnv(items);
-  } else if (which == 3) {
-    ENVManagerTestPeer::readForbiddenCharacters();
   } else {
-    auto* map = new TYPMapCATUnicodeStringPVoid("FUZZ");
-    CATListValCATUnicodeString skip;
-    skip.Append("Klix_env_dir");
-    CATUnicodeString missing, forbidden;
-    RQ3CAAConfigFile::read(file.c_str(), skip, *map, missing, forbidden);
-    rq3config::clearValues(*map);
-    map->Release();
+    ENVManagerTestPeer::readForbiddenCharacters();
   }
 
   // The installation as it was, for the next input.

@@ -1,9 +1,11 @@
 // The side file "<document>.dat" the PDM side writes beside a document, read
-// line by line (with the identity check of the debug mode for version "2").
+// line by line (with the identity check of the debug mode for version "2"),
+// then parsed by the side-file cache into its tags, lists and design-table maps.
 //
 // Input: one byte choosing the debug mode and the document's type, then the file.
 #include "CATListOfCATUnicodeString.h"
 #include "FuzzCoreWorld.h"
+#include "RQ3CAACache.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCommon.h"
 
@@ -23,6 +25,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every list has a version, if need be the one appended.
   RQ3_FUZZ_CHECK(lines.Locate("<DatFileVersion>") > 0, "no version");
   for (int i = 1; i <= lines.Size(); ++i) RQ3_FUZZ_CHECK(lines[i].GetLengthInChar() <= 511, "a line too long");
+
+  // The cache reads it again for its tags.
+  RQ3CAACache cache;
+  const CATUnicodeString name(document.c_str());
+  cache.addDocument(name, nullptr);
+  RQ3_FUZZ_CHECK(cache.isInCache(name), "an entry is made whatever the file holds");
+  CATUnicodeString value;
+  CATListValCATUnicodeString values;
+  cache.getItemRevUID(name, value);
+  cache.getDatasetUID(name, value);
+  cache.getCacheLastModifiedDate(name, value);
+  cache.getBVRDate(name, value);
+  cache.getDataAtLine(name, "<LoadType>", value);
+  cache.getConfiguration(name, values);
+  cache.getSkippedOccList(name, values);
+  cache.getDesignTableSheets(name, values);
+  cache.getDesignTableConfigs(name, values);
+  cache.getDesignTableCksums(name, values);
+  cache.getDesignTableMaps(name, values);
+  cache.getDesignTableFiles(name, rq3fuzz::path("cad").c_str(), values);
+  cache.getLinkedDoc(name, rq3fuzz::path("cad").c_str(), values);
+  cache.getLinkedMMLAssyDoc(name, rq3fuzz::path("cad").c_str(), values);
+  cache.getLinkedMMLDoc(name, rq3fuzz::path("cad").c_str(), values);
+  cache.getLinkedUnresolvedDoc(name, values);
+  cache.getExistingMMLAssyContextDocName(name, value);
+  cache.isCatalogComp(name);
+  cache.isDesignTable(name);
+  values.RemoveAll();
+  cache.getAttributeList(name, values);
+  EnumModifiedFlag status;
+  cache.getModifiedStatus(name, status);
   RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=false");
   return 0;
 }

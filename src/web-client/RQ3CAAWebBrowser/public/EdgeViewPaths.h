@@ -1,5 +1,6 @@
 // How a browser view decides what it trusts: the origin of an address, and the
-// local page file an address under "/QVHostedKlix/" stands for.
+// local page file an address under "/QVHostedKlix/" stands for. Public so that
+// the fuzz target of the page addresses reaches them as the view does.
 #pragma once
 
 #include <string>
