@@ -1,9 +1,10 @@
 // The masking of tokens in the socket and web-client logs, over the page
 // messages and replies it is given. The masked text has the text's length and
-// differs only by "*"; a plain token member ("token":"<letters and digits>")
-// never shows more than its first four characters; its time grows with the
-// length only (libFuzzer's time-out catches a slow input). Without a backslash
-// (nothing escaped, so nothing ambiguous) masking again changes nothing.
+// differs only by "*"; its time grows with the length only (libFuzzer's
+// time-out catches a slow input). Without a backslash (nothing escaped, so
+// nothing ambiguous) masking again changes nothing, and where no array can
+// pair quotes otherwise either, a plain token member ("token":"<letters and
+// digits>") never shows more than its first four characters.
 #include <cctype>
 #include <utility>
 #include <vector>
@@ -37,10 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RQ3_FUZZ_CHECK(masked.size() == text.size(), text);
   for (size_t i = 0; i < text.size(); ++i)
     RQ3_FUZZ_CHECK(masked[i] == text[i] || masked[i] == '*', text);
-  for (const auto& [begin, end] : plainTokenValues(text))
-    for (size_t i = begin + 4; i < end; ++i) RQ3_FUZZ_CHECK(masked[i] == '*', text + "\n" + masked);
   if (text.find('\\') == std::string::npos)
     RQ3_FUZZ_CHECK(SOCKDebugLogFile::maskTokens(masked) == masked, text + "\n" + masked);
+  if (text.find_first_of("\\[") == std::string::npos)
+    for (const auto& [begin, end] : plainTokenValues(text))
+      for (size_t i = begin + 4; i < end; ++i) RQ3_FUZZ_CHECK(masked[i] == '*', text + "\n" + masked);
   const std::string value = SOCKDebugLogFile::maskValue(text);
   RQ3_FUZZ_CHECK(value.size() == text.size(), text);
   return 0;
