@@ -176,10 +176,8 @@ class Masker {
     if (_nameStart >= i || !isTokenName(&_t[_nameStart], i - _nameStart)) return false;
     size_t end = i + 1;
     while (end < _n && !endsValue(_t[end]) &&
-           !(_t[end] == '_' && _t.compare(end, kParamSeparatorLength, kParamSeparator) == 0)) {
-      if (_arrayDepth > 0 && _t[end] == '[') ++_arrayDepth;
-      ++end;
-    }
+           !(_t[end] == '_' && _t.compare(end, kParamSeparatorLength, kParamSeparator) == 0))
+      ++end;  // a bracket inside the value is the value's, not the array's
     // Inside an escaped JSON string the quote that ends the value keeps its
     // backslash: the log's JSON stays readable, and masks the same when masked again.
     size_t backslashes = 0;
