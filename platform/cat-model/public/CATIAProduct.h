@@ -16,6 +16,8 @@ class CATIAProduct : public virtual CATIABase {
   // The collection of the reference's user properties (counted; empty when
   // there are none).
   virtual HRESULT get_UserRefProperties(CATIAParameters*& parameters) = 0;
+  // The instance's description (a new BSTR), as CATIPrdProperties gives it.
+  virtual HRESULT get_DescriptionInstance(CATBSTR& description) = 0;
   // The number of shape representations.
   virtual HRESULT GetNumberOfShapes(short& count) = 0;
   // The file of the representation of that name (a new BSTR); E_FAIL when none.

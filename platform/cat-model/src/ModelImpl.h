@@ -449,6 +449,7 @@ class CATAsmProduct : public CATModelObject,
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
   HRESULT get_Products(CATIAProducts*& products) override;
   HRESULT get_UserRefProperties(CATIAParameters*& parameters) override;
+  HRESULT get_DescriptionInstance(CATBSTR& description) override;
   HRESULT GetNumberOfShapes(short& count) override;
   HRESULT GetShapePathName(const CATBSTR& shapeName, CATBSTR& path) override;
   HRESULT GetMasterShapeRepresentationPathName(CATBSTR& path) override;

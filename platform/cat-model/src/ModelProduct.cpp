@@ -741,6 +741,16 @@ HRESULT CATAsmProduct::get_Products(CATIAProducts*& products) {
   return S_OK;
 }
 
+HRESULT CATAsmProduct::get_DescriptionInstance(CATBSTR& description) {
+  description = nullptr;
+  HRESULT hr;
+  if (Faulted("get_DescriptionInstance", hr)) return hr;
+  CATUnicodeString text;
+  hr = GetDescriptionInst(text);
+  if (SUCCEEDED(hr)) description = newBSTR(text);
+  return hr;
+}
+
 HRESULT CATAsmProduct::GetNumberOfShapes(short& count) {
   count = 0;
   HRESULT hr;

@@ -8,8 +8,9 @@
 // part, the session's entry points), filled once by setFrameWorkParameters,
 // registered in the model session by its creator and destroyed by the
 // session's release. It destroys with itself the forms it owns (its
-// publications and document-attribute forms) and its component occurrences;
-// its items, files and related documents are the session's.
+// publications and document-attribute forms), its component occurrences, its
+// bodies and its composites tree; its items, files and related documents are
+// the session's.
 //
 //   RQ3CAAVekDocument* document = new RQ3CAAVekDocument;
 //   CATUnicodeString path = storageName, newDirectory;
@@ -23,13 +24,27 @@
 #include "WinTypes.h"
 
 class CATDocument;
+class CATIProduct;
+class RQ3CAAVekAbsoluteOccurrence;
 class RQ3CAAVekFile;
 class RQ3CAAVekForm;
+class RQ3CAAVekGeoDatas;
+class RQ3CAAVekItem;
 class RQ3CAAVekSession;
+class RQ3CAAVekStacking;
+class TYPMapCATUnicodeStringPVoid;
 class TYPVectorCATUnicodeString;
+class TYPVectorPRQ3CAAVekAbsoluteOccurrence;
+class TYPVectorPRQ3CAAVekDocument;
 class TYPVectorPRQ3CAAVekFile;
 class TYPVectorPRQ3CAAVekForm;
+class TYPVectorPRQ3CAAVekGeoDatas;
+class TYPVectorPRQ3CAAVekStacking;
+class TYPVectorPVekComponent;
+class TYPVectorPVekLink;
 class VekForm;
+class VekGeoDatas;
+class VekStacking;
 
 class RQ3CAAVekDocument : public VekDocument {
  public:
@@ -220,6 +235,105 @@ class RQ3CAAVekDocument : public VekDocument {
   void setGeoDescDataList(CATListValCATUnicodeString lines);
   CATListValCATUnicodeString* getGeoDescDataList();
 
+  // ---- Bodies (geometry data of the part's bodies), the document's own
+  // A new body of that name, linked under its name (handed out also when a
+  // second one of a name is not linked; it stays the document's).
+  HRESULT createBody(CATUnicodeString name, RQ3CAAVekGeoDatas*& body);
+  // Links a body under its UID; it belongs to the document from then on. 0.
+  HRESULT addBody(VekGeoDatas* body);
+  // Empties the vector, then every CATIA-side body in link order. 0.
+  HRESULT getAllBodys(TYPVectorPRQ3CAAVekGeoDatas& bodies);
+
+  // ---- Composites tree, the document's own
+  // A new stacking of that name (handed out also when not linked). 0.
+  HRESULT createStacking(CATUnicodeString name, RQ3CAAVekStacking*& stacking);
+  // Links a stacking; it belongs to the document from then on. 0.
+  HRESULT addStacking(VekStacking* stacking);
+  // Empties the vector, then every CATIA-side stacking in link order. 0.
+  HRESULT getAllStackings(TYPVectorPRQ3CAAVekStacking& stackings);
+  // The own link map of the stackings, or null.
+  TYPMapCATUnicodeStringPVoid* getLinkedStackings();
+
+  // ---- Relations with this document as primary (a link is reused for the
+  // same secondary). The readers give a new vector of the links of that
+  // relation whose secondary is an item, a document or a form (a secondary
+  // repeated is given once), or null when the document has no such link.
+  HRESULT addDrawingItem(RQ3CAAVekItem* item);
+  HRESULT addProcessItem(RQ3CAAVekItem* item);
+  HRESULT addAnalysisItem(RQ3CAAVekItem* item);
+  HRESULT addFlatteningItem(RQ3CAAVekItem* item);
+  HRESULT addCatalogItem(RQ3CAAVekItem* item);
+  HRESULT addMMLItem(RQ3CAAVekItem* item);
+  HRESULT addMMLAssyItem(RQ3CAAVekItem* item);
+  HRESULT addMMLDocument(RQ3CAAVekDocument* document);
+  HRESULT addMMLAssyDocument(RQ3CAAVekDocument* document);
+  HRESULT addAuxiliaryDocument(RQ3CAAVekDocument* document);
+  HRESULT addExternalFileDocument(VekDocument* document);
+  HRESULT addMMLForm(RQ3CAAVekForm* form);
+  HRESULT addMMLAssyForm(RQ3CAAVekForm* form);
+  HRESULT getDrawingItems(TYPVectorPVekLink*& links);
+  HRESULT getProcessItems(TYPVectorPVekLink*& links);
+  HRESULT getAnalysisItems(TYPVectorPVekLink*& links);
+  HRESULT getFlatteningItems(TYPVectorPVekLink*& links);
+  HRESULT getCatalogItems(TYPVectorPVekLink*& links);
+  HRESULT getMMLItems(TYPVectorPVekLink*& links);
+  HRESULT getMMLAssyItems(TYPVectorPVekLink*& links);
+  HRESULT getMMLDocuments(TYPVectorPVekLink*& links);
+  HRESULT getMMLAssyDocuments(TYPVectorPVekLink*& links);
+  HRESULT getAuxiliaryDocuments(TYPVectorPVekLink*& links);
+  HRESULT getExternalFileDocuments(TYPVectorPVekLink*& links);
+  HRESULT getMMLForms(TYPVectorPVekLink*& links);
+  HRESULT getMMLAssyForms(TYPVectorPVekLink*& links);
+  // The item links of the relation a word names ("DWGLink", "AnalysisLink",
+  // "MFGLink", "EHFLink"); any other word leaves links as it was. 0.
+  HRESULT getPointedItems(const CATUnicodeString& word, TYPVectorPVekLink*& links);
+
+  // ---- Design tables
+  // Files the design table under "catdesigntable", numbers it and creates its
+  // file; reports failures and always returns 0.
+  HRESULT addDesignTableDocument(RQ3CAAVekDocument* designTable);
+  // A new vector of the CATIA-side design-table documents, in link order. 0.
+  HRESULT getDesignTableDocuments(TYPVectorPRQ3CAAVekDocument*& documents);
+
+  // ---- Secondary parts
+  // A new empty document related as a secondary part (the caller fills and
+  // registers it). 0.
+  HRESULT addSecondaryPart(RQ3CAAVekDocument*& secondary);
+  // Sets the masks of the secondary parts among the children of parent (and
+  // below components and secondary products): their own mask with the
+  // parent's not-configured bit, when they changed or force is set; then
+  // every secondary part reads not modified. E_FAIL for a null parent.
+  HRESULT applyMaskForSecondaries(CATIProduct* parent, int parentMaskBits, unsigned char force);
+
+  // ---- Shape representations
+  // A new base document (the caller registers it) related with a new link.
+  HRESULT addAlternateShape(CATUnicodeString shapeRepName, CATUnicodeString uid, VekDocument*& shapeDocument);
+  HRESULT linkAlternateShape(CATUnicodeString shapeRepName, VekDocument* shapeDocument);
+  // Links where this document is the representation, of a document / of a
+  // component occurrence (new vectors, or null).
+  HRESULT getAlternateShapeRepresentationPointedLinks(TYPVectorPVekLink*& links);
+  HRESULT getComponentShapeRepresentationPointedLinks(TYPVectorPVekLink*& links);
+  // An alternate representation modified and known to the PDM. 0.
+  HRESULT hasAlternateShapeRepresentationToSave(unsigned char& result);
+
+  // ---- Component occurrences and the default item
+  // The document destroys the component occurrences filed with it.
+  HRESULT addCATIAComponent(RQ3CAAVekAbsoluteOccurrence* occurrence);
+  // A new vector of the component occurrences in link order. 0.
+  HRESULT getCATIAComponents(TYPVectorPRQ3CAAVekAbsoluteOccurrence*& occurrences);
+  HRESULT setDefaultItem(RQ3CAAVekItem* item);
+  // Null and E_FAIL without one.
+  HRESULT getDefaultItem(RQ3CAAVekItem*& item);
+  // Not a broken icon, and a default item.
+  bool isPrimaryDocument();
+
+  // ---- Catalog tests and the pointing document
+  bool isCatalogComp();
+  bool isCompCatalogSpecific();
+  // The primary of the first relation that has this document as secondary,
+  // as a document (an occurrence's or work space's document for those); null.
+  RQ3CAAVekDocument* getOneGRMPrimaryDocument();
+
   // ---- Debug dump: style 0 text, style 1 XML-like lines, then the dumps of
   // its forms and component occurrences.
   CATUnicodeString print(int style);
@@ -234,6 +348,16 @@ class RQ3CAAVekDocument : public VekDocument {
   HRESULT getFiles(CATUnicodeString linkName, TYPVectorPRQ3CAAVekFile*& files);
   // Step 8 of the fill: the local save into the staging directory.
   HRESULT saveLocally(CATDocument* document, CATUnicodeString& fullPath, CATUnicodeString& newDirectory);
+  HRESULT applyMaskForSecondariesUnderComponent(CATIProduct* product, TYPVectorPVekLink* links,
+                                                int parentMaskBits, unsigned char force);
+  HRESULT getSPMaskProperties(TYPVectorPVekLink* links, CATUnicodeString file, int* mask,
+                              unsigned char& maskModified);
+  // The mask walk over the children of one product.
+  HRESULT applyMaskToChildren(CATIProduct* product, TYPVectorPVekLink* links, int parentMaskBits,
+                              unsigned char force, const CATUnicodeString& context);
+  // A body or stacking this document made but could not file stays its own.
+  void keepUnfiled(VekComponent* made, VekComponent* filed);
 
   CATDocument* _p_catia_document;
+  TYPVectorPVekComponent* _p_unfiled;
 };

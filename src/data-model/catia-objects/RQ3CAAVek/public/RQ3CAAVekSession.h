@@ -41,6 +41,7 @@ class RQ3CAAToolsIgnoreNodes;
 class RQ3CAAToolsSwitchMgt;
 class RQ3CAAVekDocument;
 class RQ3CAAVekFile;
+class RQ3CAAVekItem;
 class TYPMapCATUnicodeStringPVoid;
 class TYPMapIntPVoid;
 class TYPVectorPRQ3CAAVekWorkSpace;
@@ -86,10 +87,12 @@ class RQ3CAAVekSession : public VekSession {
   // "SaveAssemblyCommand". 0.
   long addSessionDocument(RQ3CAAVekDocument* document);
   long addSessionFile(RQ3CAAVekFile* file);
+  long addSessionItem(RQ3CAAVekItem* item);
   // By UID, else by "fullPathName"; null when neither. 0.
   long getSessionDocument(const CATUnicodeString& key, RQ3CAAVekDocument*& document);
   // By UID only; null when absent. 0.
   long getSessionFile(CATUnicodeString uid, RQ3CAAVekFile*& file);
+  long getSessionItem(CATUnicodeString uid, RQ3CAAVekItem*& item);
   // A new vector of every registered document (the caller deletes the vector). 0.
   long getAllDocuments(TYPVectorPVekDocument*& documents);
   // A new vector of the work spaces (only the visible ones with visibleOnly),

@@ -10,11 +10,13 @@
 // destroyed by the session's release, never alone. It holds a reference on its
 // root product and on each of its sheets; its document and drawing are
 // borrowed. Its documents, file and item are the session's; its absolute
-// occurrences are its own and go with it.
+// occurrences are its own and go with it (a component's occurrence is its
+// document's), and so is whatever its builders made that nothing else owns.
 //
 //   RQ3CAAVekWorkSpace* ws = new RQ3CAAVekWorkSpace;  // needs the model session
 //   ws->set_ActiveProduct(root);                      // UID: the document's path
 //   session->addWorkSpace(ws);
+//   ws->createAssemblyInstance(root, child, ws, path, 1, occurrence, secondary);
 #pragma once
 
 #include <cstdint>
@@ -32,13 +34,18 @@ class RQ3CAACache;
 class RQ3CAAToolsCommon;
 class RQ3CAAToolsIgnoreNodes;
 class RQ3CAAToolsSwitchMgt;
+class RQ3CAAVekAbsoluteOccurrence;
 class RQ3CAAVekDocument;
 class RQ3CAAVekFile;
+class RQ3CAAVekItem;
 class RQ3CAAVekSession;
 class TYPMapCATUnicodeStringPVoid;
 class TYPVectorCATUnicodeString;
 class TYPVectorPCATISheet;
+class TYPVectorPRQ3CAAVekAbsoluteOccurrence;
 class TYPVectorPRQ3CAAVekDocument;
+class TYPVectorPVekComponent;
+class VekComponent;
 
 class RQ3CAAVekWorkSpace : public VekWorkSpace {
  public:
@@ -88,6 +95,45 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // Records the product of a file (no count): the first one stays unless it is
   // a broken icon and this one is not. E_FAIL for a null product.
   long addCATIProduct(CATUnicodeString fileName, CATIProduct* product);
+  long setWorkSpaceItem(RQ3CAAVekItem* item);
+  // The first WSP_ITEM item; null and E_FAIL without such a link.
+  long getWorkSpaceItem(RQ3CAAVekItem*& item);
+  long addWorkSpaceAbsolute(RQ3CAAVekAbsoluteOccurrence* occurrence);
+  // A new vector of every occurrence of the work space (the caller deletes it); 0.
+  long getWorkSpaceAbsolutes(TYPVectorPRQ3CAAVekAbsoluteOccurrence*& occurrences);
+
+  // ---- Building the occurrences of an assembly
+  // One child instance of parentProduct under parentComponent (the work space
+  // or an occurrence): its occurrence (null when it gets none), with the
+  // item, document and file of its document made once per document and the
+  // relative occurrence under the parent's item. componentPath: the names of
+  // the components between the nearest product with a document and the
+  // child, extended for a component child. A failure ends the caller's walk.
+  long createAssemblyInstance(CATIProduct* parentProduct, CATIProduct* child, VekComponent* parentComponent,
+                              CATUnicodeString& componentPath, int level,
+                              RQ3CAAVekAbsoluteOccurrence*& occurrence, unsigned char& secondaryPart);
+  // An occurrence with a document of its own (or an ignore node), filled,
+  // linked to the work space, made a pseudo foreign file when flexible in a
+  // context, and numbered when the BOM order is managed; null on failure.
+  long createAbsoluteOccurrence(VekComponent* parentComponent, CATIProduct* child, int index,
+                                RQ3CAACache* cache, CATUnicodeString shortFileName,
+                                CATUnicodeString fullFileName, unsigned char foreignFile,
+                                unsigned char ignoreNode, CATUnicodeString componentPath, int level,
+                                RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence);
+  // The occurrence of a CATIA component; null on failure.
+  long createAbsoluteComponent(VekComponent* parentComponent, CATIProduct* child,
+                               CATUnicodeString componentPath, CATUnicodeString componentName, int index,
+                               RQ3CAAVekAbsoluteOccurrence*& occurrence);
+  // The side-file attributes and the attributes read from CATIA of a
+  // document, by document type (flat name/value lists, appended to).
+  long manageProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName, int type,
+                        CATListValCATUnicodeString& pdmAttributes, CATListValCATUnicodeString& catiaAttributes);
+  // Whether the product's default representation is one of the shape files
+  // the pre-analysis found to be foreign files (shapePath: that file).
+  long isAForeignFile(CATIProduct* product, unsigned char& isForeign, CATUnicodeString& shapePath);
+  // Sets every pair of that name (with overwrite) or appends it; 0.
+  long replacePropertyValue(CATListValCATUnicodeString& list, const CATUnicodeString& name,
+                            const CATUnicodeString& value, unsigned char overwrite);
 
   // ---- Properties: getters 0 with the value, setters 0
   long getWorkSpaceIndice(int* index);
@@ -150,6 +196,11 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
 
   long initClassVariables();
   long setSpecTreeSheets(TYPVectorPCATISheet* sheets);
+  long manageStateDetailsProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName,
+                                    int type, CATListValCATUnicodeString& pdmAttributes,
+                                    CATListValCATUnicodeString& catiaAttributes);
+  // What the builders made that nothing else owns goes with the work space.
+  void keepUnowned(VekComponent* component);
 
   int32_t _instance_counter;
   CATIProduct* _p_active_product;
@@ -174,4 +225,5 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   TYPMapCATUnicodeStringPVoid* _p_mml_assy;  // "MAP_MML_ASSY"
   TYPVectorPCATISheet* _p_spec_tree_sheets;
   TYPMapCATUnicodeStringPVoid* _p_flattening_links;  // "FLATTENING_LINK_MAP"
+  TYPVectorPVekComponent* _p_unowned;
 };

@@ -1,16 +1,38 @@
 #include "RQ3CAAVekModel.h"
 
+#include <set>
+
+#include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekAbsoluteView.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekForm.h"
+#include "RQ3CAAVekGeoDatas.h"
+#include "RQ3CAAVekItem.h"
+#include "RQ3CAAVekPliesGroup.h"
+#include "RQ3CAAVekPly.h"
+#include "RQ3CAAVekRelativeOccurrence.h"
+#include "RQ3CAAVekScene.h"
+#include "RQ3CAAVekSequence.h"
+#include "RQ3CAAVekStacking.h"
 #include "RQ3CAAVekWorkSpace.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPVectorPVekComponent.h"
 #include "UTILString.h"
 #include "VekAbsoluteOccurrence.h"
+#include "VekAbsoluteView.h"
 #include "VekConstants.h"
 #include "VekDocument.h"
 #include "VekFile.h"
 #include "VekForm.h"
+#include "VekGeoDatas.h"
 #include "VekItem.h"
+#include "VekPliesGroup.h"
+#include "VekPly.h"
+#include "VekRelativeOccurrence.h"
+#include "VekScene.h"
+#include "VekSequence.h"
+#include "VekStacking.h"
 #include "VekWorkSpace.h"
 
 namespace rq3vek {
@@ -34,10 +56,49 @@ bool destroy(VekComponent* component) {
          destroyAs<VekFile>(component, _CteVekFILE_CLASSNAME) ||
          destroyAs<RQ3CAAVekForm>(component, _CteRQ3CAAVekFORM_CLASSNAME) ||
          destroyAs<VekForm>(component, _CteVekFORM_CLASSNAME) ||
+         destroyAs<RQ3CAAVekItem>(component, _CteRQ3CAAVekITEM_CLASSNAME) ||
          destroyAs<VekItem>(component, _CteVekITEM_CLASSNAME) ||
          destroyAs<RQ3CAAVekWorkSpace>(component, _CteRQ3CAAVekWORKSPACE_CLASSNAME) ||
          destroyAs<VekWorkSpace>(component, _CteVekWORKSPACE_CLASSNAME) ||
-         destroyAs<VekAbsoluteOccurrence>(component, _CteVekABSOLUTEOCCURRENCE_CLASSNAME);
+         destroyAs<RQ3CAAVekAbsoluteOccurrence>(component, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME) ||
+         destroyAs<VekAbsoluteOccurrence>(component, _CteVekABSOLUTEOCCURRENCE_CLASSNAME) ||
+         destroyAs<RQ3CAAVekAbsoluteView>(component, _CteRQ3CAAVekABSOLUTEVIEW_CLASSNAME) ||
+         destroyAs<VekAbsoluteView>(component, _CteVekABSOLUTEVIEW_CLASSNAME) ||
+         destroyAs<RQ3CAAVekRelativeOccurrence>(component, _CteRQ3CAAVekRELATIVEOCCURRENCE_CLASSNAME) ||
+         destroyAs<VekRelativeOccurrence>(component, _CteVekRELATIVEOCCURRENCE_CLASSNAME) ||
+         destroyAs<RQ3CAAVekScene>(component, _CteRQ3CAAVekSCENE_CLASSNAME) ||
+         destroyAs<VekScene>(component, _CteVekSCENE_CLASSNAME) ||
+         destroyAs<RQ3CAAVekGeoDatas>(component, _CteRQ3CAAVekGEODATAS_CLASSNAME) ||
+         destroyAs<VekGeoDatas>(component, _CteVekGEODATAS_CLASSNAME) ||
+         destroyAs<RQ3CAAVekStacking>(component, kStackingClassName) ||
+         destroyAs<VekStacking>(component, _CteVekSTACKING_CLASSNAME) ||
+         destroyAs<RQ3CAAVekPliesGroup>(component, kPliesGroupClassName) ||
+         destroyAs<VekPliesGroup>(component, _CteVekPLIES_GROUP_CLASSNAME) ||
+         destroyAs<RQ3CAAVekSequence>(component, kSequenceClassName) ||
+         destroyAs<VekSequence>(component, _CteVekSEQUENCE_CLASSNAME) ||
+         destroyAs<RQ3CAAVekPly>(component, kPlyClassName) ||
+         destroyAs<VekPly>(component, _CteVekPLY_CLASSNAME);
+}
+
+void collectTargets(TYPMapCATUnicodeStringPVoid* names, std::vector<VekComponent*>& out) {
+  if (!names) return;
+  for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next()) {
+    auto* keys = static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
+    if (!keys) continue;
+    for (TYPMapCATUnicodeStringPVoidIterator k = keys->beginIterator(); !k.end(); k.next())
+      if (auto* component = static_cast<VekComponent*>(k.getObject())) out.push_back(component);
+  }
+}
+
+void collectTargets(TYPVectorPVekComponent* components, std::vector<VekComponent*>& out) {
+  for (int i = 0; components && i < components->size(); ++i)
+    if ((*components)[i]) out.push_back((*components)[i]);
+}
+
+void destroyEach(const std::vector<VekComponent*>& components) {
+  std::set<VekComponent*> done;
+  for (VekComponent* component : components)
+    if (component && done.insert(component).second) destroy(component);
 }
 
 CATUnicodeString print(VekComponent* component, int style) {
@@ -48,6 +109,16 @@ CATUnicodeString print(VekComponent* component, int style) {
   if (auto* form = exactly<RQ3CAAVekForm>(component, _CteRQ3CAAVekFORM_CLASSNAME)) return form->print(style);
   if (auto* workSpace = exactly<RQ3CAAVekWorkSpace>(component, _CteRQ3CAAVekWORKSPACE_CLASSNAME))
     return workSpace->print(style);
+  if (auto* item = exactly<RQ3CAAVekItem>(component, _CteRQ3CAAVekITEM_CLASSNAME)) return item->print(style);
+  if (auto* occurrence =
+          exactly<RQ3CAAVekAbsoluteOccurrence>(component, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
+    return occurrence->print(style);
+  if (auto* view = exactly<RQ3CAAVekAbsoluteView>(component, _CteRQ3CAAVekABSOLUTEVIEW_CLASSNAME))
+    return view->print(style);
+  if (auto* relative =
+          exactly<RQ3CAAVekRelativeOccurrence>(component, _CteRQ3CAAVekRELATIVEOCCURRENCE_CLASSNAME))
+    return relative->print(style);
+  if (auto* scene = exactly<RQ3CAAVekScene>(component, _CteRQ3CAAVekSCENE_CLASSNAME)) return scene->print(style);
   return component->print(style);
 }
 

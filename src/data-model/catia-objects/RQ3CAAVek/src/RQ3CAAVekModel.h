@@ -4,10 +4,22 @@
 // the teardown is listed once, in RQ3CAAVekModel.cpp.
 #pragma once
 
+#include <vector>
+
 #include "CATUnicodeString.h"
 #include "VekComponent.h"
 
+class TYPMapCATUnicodeStringPVoid;
+class TYPVectorPVekComponent;
+
 namespace rq3vek {
+
+// The class names of the composites classes, which the kind test does not
+// pair with their bases.
+static const CATUnicodeString kStackingClassName("RQ3CAAVekSTACKING_CLASSNAME");
+static const CATUnicodeString kPliesGroupClassName("RQ3CAAVekPLIES_GROUP_CLASSNAME");
+static const CATUnicodeString kSequenceClassName("RQ3CAAVekSEQUENCE_CLASSNAME");
+static const CATUnicodeString kPlyClassName("RQ3CAAVekPLY_CLASSNAME");
 
 // Destroys the component as its exact class; false (nothing done) for a class
 // this library does not know.
@@ -22,6 +34,13 @@ template <class T>
 T* exactly(VekComponent* component, const CATUnicodeString& className) {
   return component && component->instanceOf(className) ? static_cast<T*>(component) : nullptr;
 }
+
+// Appends every target of a link-name map (name -> key -> target) in map
+// order, and every component of the vector; null entries are left out.
+void collectTargets(TYPMapCATUnicodeStringPVoid* names, std::vector<VekComponent*>& out);
+void collectTargets(TYPVectorPVekComponent* components, std::vector<VekComponent*>& out);
+// Destroys each component once, as its exact class.
+void destroyEach(const std::vector<VekComponent*>& components);
 
 // The frame of the CATIA-side dumps: style 0 the context and a separator,
 // style 1 a class element (id as Id and Name) and the generalization from

@@ -10,10 +10,16 @@
 
 namespace rq3vek {
 
-// The model's error codes: a null input argument, a null object, a failed call.
+// The model's error codes: a null input argument, a null object, a failed
+// call, a parent of the wrong class, an occurrence in the context of its own
+// item, an item without default document, an instance name with line breaks.
 const int kNullArgument = 2001;
 const int kNullObject = 2002;
 const int kFailedCall = 2003;
+const int kWrongParent = 2005;
+const int kOwnContext = 2006;
+const int kNoDefaultDocument = 2008;
+const int kNameWithLineBreaks = 2010;
 
 inline JNLManager* journal() { return JNLManager::getInstance(); }
 

@@ -14,6 +14,7 @@
 #include "RQ3CAAVekTrace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPVekComponent.h"
 #include "TYPVectorPVekForm.h"
 #include "VekConstants.h"
 #include "VekForm.h"
@@ -35,7 +36,7 @@ void collect(TYPMapCATUnicodeStringPVoid* map, std::vector<VekComponent*>& out,
 
 }  // namespace
 
-RQ3CAAVekDocument::RQ3CAAVekDocument() : _p_catia_document(nullptr) {
+RQ3CAAVekDocument::RQ3CAAVekDocument() : _p_catia_document(nullptr), _p_unfiled(nullptr) {
   set_ClassName(_CteRQ3CAAVekDOCUMENT_CLASSNAME);
 }
 
@@ -51,6 +52,14 @@ RQ3CAAVekDocument::~RQ3CAAVekDocument() {
   collect(getLinkedPublications(), forms, seen);
   collect(getLinkedCATIADocAttributesForms(), forms, seen);
   for (VekComponent* form : forms) rq3vek::destroy(form);
+  // The bodies and the composites tree, which nothing else destroys either.
+  std::vector<VekComponent*> owned;
+  rq3vek::collectTargets(getLinkedBodys(), owned);
+  rq3vek::collectTargets(getLinkedStackings(), owned);
+  rq3vek::collectTargets(_p_unfiled, owned);
+  rq3vek::destroyEach(owned);
+  delete _p_unfiled;
+  _p_unfiled = nullptr;
 }
 
 HRESULT RQ3CAAVekDocument::setCATIADocument(CATDocument* document) {

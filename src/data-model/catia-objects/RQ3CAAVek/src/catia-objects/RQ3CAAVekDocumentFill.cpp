@@ -171,8 +171,13 @@ HRESULT RQ3CAAVekDocument::setFrameWorkParameters(int level, CATUnicodeString& f
     addCATIAMappingAttribute(pairs[i], pairs[i + 1]);
     if (pairs[i] != kDescriptionInst) addMappingAttribute(pairs[i], pairs[i + 1]);
   }
-  // The OEM pairs of processes that manage them (RQ3CAAToolsCommon::createOEMAttributes)
-  // are not made here yet: the document tools do not offer that retrieval.
+  if (PROCManager::getInstance()->manageOEMProperties()) {
+    // A failure costs the OEM pairs only, not the fill.
+    CATListValCATUnicodeString oem;
+    if (FAILED(tools.createOEMAttributes(pairs, fullPath, fileName, oem)))
+      rq3vek::journal()->writeMsg("Error in createOEMAttributes");
+    for (int i = 1; i + 1 <= oem.Size(); i += 2) addOEMMappingAttribute(oem[i], oem[i + 1], 1);
+  }
 
   setAsBrokenIcon(brokenIcon);
   if (brokenIcon) {

@@ -15,6 +15,7 @@
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekSessionNames.h"
 #include "RQ3CAAVekTrace.h"
@@ -168,6 +169,16 @@ long RQ3CAAVekSession::addSessionDocument(RQ3CAAVekDocument* document) {
 
 long RQ3CAAVekSession::addSessionFile(RQ3CAAVekFile* file) {
   if (file) addFile(file);
+  return 0;
+}
+
+long RQ3CAAVekSession::addSessionItem(RQ3CAAVekItem* item) {
+  if (item) addItem(item);
+  return 0;
+}
+
+long RQ3CAAVekSession::getSessionItem(CATUnicodeString uid, RQ3CAAVekItem*& item) {
+  item = rq3vek::exactly<RQ3CAAVekItem>(getItem(uid), _CteRQ3CAAVekITEM_CLASSNAME);
   return 0;
 }
 

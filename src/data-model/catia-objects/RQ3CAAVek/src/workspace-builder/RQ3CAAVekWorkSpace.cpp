@@ -15,14 +15,18 @@
 #include "RQ3CAACache.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekTrace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorPCATISheet.h"
+#include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPVekComponent.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
 #include "VekConstants.h"
@@ -113,7 +117,8 @@ RQ3CAAVekWorkSpace::RQ3CAAVekWorkSpace()
       _p_other_shape_files(nullptr),
       _p_mml_assy(nullptr),
       _p_spec_tree_sheets(nullptr),
-      _p_flattening_links(nullptr) {
+      _p_flattening_links(nullptr),
+      _p_unowned(nullptr) {
   set_ClassName(_CteRQ3CAAVekWORKSPACE_CLASSNAME);
   if (FAILED(initClassVariables()))
     EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "RQ3CAAVekWorkSpace", rq3vek::kFailedCall,
@@ -218,17 +223,20 @@ long RQ3CAAVekWorkSpace::release() {
     _p_active_product = nullptr;
   }
 
-  // The occurrences are the work space's own.
+  // The occurrences are the work space's own, and so is what its builders
+  // made that nothing else owns.
   std::vector<VekComponent*> occurrences;
   if (TYPMapCATUnicodeStringPVoid* linked = getLinkedAbsoluteOccurrences())
     for (TYPMapCATUnicodeStringPVoidIterator it = linked->beginIterator(); !it.end(); it.next())
       if (auto* occurrence = static_cast<VekComponent*>(it.getObject())) occurrences.push_back(occurrence);
-  if (!occurrences.empty()) {
+  if (!occurrences.empty())
     rq3vek::journal()->writeMsg("number of wsp abs %d", static_cast<int>(occurrences.size()));
-    for (VekComponent* occurrence : occurrences) rq3vek::destroy(occurrence);
-    // A second release finds none to destroy again.
-    removeComponents(WSP_ABS);
-  }
+  rq3vek::collectTargets(_p_unowned, occurrences);
+  rq3vek::destroyEach(occurrences);
+  // A second release finds none to destroy again.
+  removeComponents(WSP_ABS);
+  delete _p_unowned;
+  _p_unowned = nullptr;
 
   delete _p_foreign_shape_files;
   _p_foreign_shape_files = nullptr;
@@ -440,6 +448,43 @@ long RQ3CAAVekWorkSpace::getWorkSpaceFile(RQ3CAAVekFile*& file) {
     return trace.end(static_cast<long>(found));
   }
   return trace.end(0L);
+}
+
+long RQ3CAAVekWorkSpace::setWorkSpaceItem(RQ3CAAVekItem* item) {
+  addChildrenComponent(item, WSP_ITEM);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getWorkSpaceItem(RQ3CAAVekItem*& item) {
+  item = nullptr;
+  if (!getChildrenComponents(WSP_ITEM)) {
+    rq3vek::journal()->writeMsg("no workspace p_item");
+    return E_FAIL;
+  }
+  item = rq3vek::exactly<RQ3CAAVekItem>(getItem(), _CteRQ3CAAVekITEM_CLASSNAME);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::addWorkSpaceAbsolute(RQ3CAAVekAbsoluteOccurrence* occurrence) {
+  linkAbsoluteOccurrence(occurrence);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getWorkSpaceAbsolutes(TYPVectorPRQ3CAAVekAbsoluteOccurrence*& occurrences) {
+  occurrences = new TYPVectorPRQ3CAAVekAbsoluteOccurrence();
+  if (TYPMapCATUnicodeStringPVoid* linked = getLinkedAbsoluteOccurrences())
+    for (TYPMapCATUnicodeStringPVoidIterator it = linked->beginIterator(); !it.end(); it.next())
+      if (auto* occurrence = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
+              static_cast<VekComponent*>(it.getObject()), _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
+        occurrences->push_back(occurrence);
+  if (occurrences->size() == 0) rq3vek::journal()->writeMsg("no absolute occ");
+  return 0;
+}
+
+void RQ3CAAVekWorkSpace::keepUnowned(VekComponent* component) {
+  if (!component) return;
+  if (!_p_unowned) _p_unowned = new TYPVectorPVekComponent();
+  _p_unowned->push_back(component);
 }
 
 long RQ3CAAVekWorkSpace::addCATIProduct(CATUnicodeString fileName, CATIProduct* product) {
