@@ -13,15 +13,26 @@
 #include <vector>
 
 #include "CATDialogStandIn.h"
+#include "CATDictionary.h"
 #include "CATDocument.h"
 #include "CATHostStandIn.h"
+#include "CATIProduct.h"
+#include "CATISpecAttrAccess.h"
+#include "CATListValCATBaseUnknown_var.h"
 #include "CATModelStandIn.h"
 #include "CATUnicodeString.h"
 #include "ENVManager.h"
+#include "MSKEMaskManager.h"
 #include "PROCManager.h"
+#include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsWorkModeServices.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekWorkSpace.h"
 #include "RQ3CoreServicesTest.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
@@ -47,6 +58,10 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
     _install->errorCode(2001, "ER", "Null input : %1")
         .errorCode(2002, "ER", "Null object : %1")
         .errorCode(2003, "ER", "Failed call : %1")
+        .errorCode(2005, "ER", "Wrong parent : %1")
+        .errorCode(2006, "ER", "Own context : %1")
+        .errorCode(2008, "ER", "No document : %1")
+        .errorCode(2010, "WG", "Line breaks removed : %1")
         .message(kDialogs, "11124", "Save them into the staging directory?")
         .message(kDialogs, "11187", "Modified documents lie outside the staging directory.")
         .message(kDialogs, "11161", "The folder %1 does not exist.")
@@ -58,11 +73,15 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
                             "Klix_reference_dir", "Klix_config_dir", "Klix_catalog_dir"})
       ENVManagerTestPeer::set(key, _install->varValue(key));
     mkdir(cad().c_str(), 0755);
+    // The mask library, as the host loads it: the saves read and write masks.
+    RQ3CAAMaskImplRegistration();
+    catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
   }
 
   void TearDown() override {
     // The model before the services it reports to.
     VekSession::removeInstance();
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) CATDictionaryRemoveClass(c);
     RQ3CAAToolsDummyPart::kill();
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
     destroySingletons();
@@ -92,6 +111,72 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
     RQ3CAAVekSession* s = nullptr;
     RQ3CAAVekSession::getCATIASessionInstance(s);
     return s;
+  }
+
+  // The work space of an assembly as its builder starts one: bound to the
+  // root product, with the root's item, document and file registered and the
+  // work space registered as the first one.
+  static RQ3CAAVekWorkSpace* assembly(CATDocument* document) {
+    RQ3CAAToolsCommon tools;
+    CATIProduct* root = nullptr;
+    tools.getActiveCATIProduct(document, root);
+    auto* ws = new RQ3CAAVekWorkSpace;
+    ws->set_ActiveProduct(root);
+    session()->addWorkSpace(ws);
+    ws->setWorkSpaceIndice(0);
+    CATUnicodeString path = document->StorageName(), directory;
+    auto* item = new RQ3CAAVekItem;
+    item->setFrameWorkParameters(path, root->GetPartNumber(), CATListValCATUnicodeString(), 0,
+                                 CATListValCATUnicodeString());
+    session()->addSessionItem(item);
+    ws->setWorkSpaceItem(item);
+    RQ3CAAVekDocument* rootDocument = nullptr;
+    item->createDefaultDocument(0, path, document, CATListValCATUnicodeString(), CATListValCATUnicodeString(),
+                                rootDocument, 0, directory);
+    session()->addSessionDocument(rootDocument);
+    ws->setWorkSpaceDefaultDocument(rootDocument);
+    RQ3CAAVekFile* file = nullptr;
+    rootDocument->createDefaultFile(path, file, 0);
+    session()->addSessionFile(file);
+    root->Release();
+    return ws;
+  }
+  // Every instance below the product made as the structure walk makes them:
+  // depth first, a component's children under the same parent component with
+  // the component path extended, an ignore node not descended into. The
+  // occurrences made, in that order.
+  static std::vector<RQ3CAAVekAbsoluteOccurrence*> walk(RQ3CAAVekWorkSpace* ws) {
+    std::vector<RQ3CAAVekAbsoluteOccurrence*> made;
+    CATIProduct* root = nullptr;
+    ws->get_ActiveProduct(root);
+    CATUnicodeString path;
+    walk(ws, root, ws, path, 1, made);
+    return made;
+  }
+  static void walk(RQ3CAAVekWorkSpace* ws, CATIProduct* product, VekComponent* parent, CATUnicodeString& path,
+                   int level, std::vector<RQ3CAAVekAbsoluteOccurrence*>& made) {
+    CATListValCATBaseUnknown_var* children = product->GetChildren();
+    for (int i = 1; children && i <= children->Size(); ++i) {
+      CATIProduct_var child = (*children)[i];
+      const CATUnicodeString before = path;
+      RQ3CAAVekAbsoluteOccurrence* occurrence = nullptr;
+      unsigned char secondary = 0;
+      ASSERT_GE(ws->createAssemblyInstance(product, child, parent, path, level, occurrence, secondary), 0);
+      if (!occurrence) continue;
+      made.push_back(occurrence);
+      unsigned char component = 0, ignore = 0;
+      occurrence->isAComponent(component);
+      occurrence->isAnIgnoreNode(ignore);
+      if (ignore) {
+      } else if (component) {
+        walk(ws, child, parent, path, level + 1, made);
+      } else {
+        CATUnicodeString below;
+        walk(ws, child, occurrence, below, level + 1, made);
+      }
+      path = before;
+    }
+    delete children;
   }
 
   std::string cad() const { return dir() + "/cad"; }
