@@ -40,7 +40,7 @@ HRESULT fill(VekComponent* node, const void* parent, const CATUnicodeString& cla
 // A child that its owner made but could not file (a second one of a name)
 // stays the owner's.
 void keepUnfiled(TYPVectorPVekComponent*& created, VekComponent* child, VekComponent* filed) {
-  if (child == filed) return;
+  if (!child || child == filed) return;
   if (!created) created = new TYPVectorPVekComponent();
   created->push_back(child);
 }
@@ -86,6 +86,7 @@ HRESULT RQ3CAAVekStacking::createPliesGroup(CATUnicodeString name, RQ3CAAVekPlie
 
 HRESULT RQ3CAAVekStacking::addPliesGroup(VekPliesGroup* child) {
   linkPliesGroup(child);
+  if (child) keepUnfiled(_p_created, child, getComponent(STACKING_PLIES_GROUP, _CteLINKNAME_STACKING_PLIESGROUP, child->get_UID()));
   return S_OK;
 }
 
@@ -141,6 +142,7 @@ HRESULT RQ3CAAVekPliesGroup::createSequence(CATUnicodeString name, RQ3CAAVekSequ
 
 HRESULT RQ3CAAVekPliesGroup::addSequence(VekSequence* child) {
   linkSequence(child);
+  if (child) keepUnfiled(_p_created, child, getComponent(PLIES_GROUP_SEQUENCE, _CteLINKNAME_PLIESGROUP_SEQUENCE, child->get_UID()));
   return S_OK;
 }
 
@@ -196,6 +198,7 @@ HRESULT RQ3CAAVekSequence::createPly(CATUnicodeString name, RQ3CAAVekPly*& child
 
 HRESULT RQ3CAAVekSequence::addPly(VekPly* child) {
   linkPly(child);
+  if (child) keepUnfiled(_p_created, child, getComponent(SEQUENCE_PLY, _CteLINKNAME_SEQUENCE_PLY, child->get_UID()));
   return S_OK;
 }
 

@@ -56,6 +56,8 @@ constexpr int kNotConfiguredBit = 2;
 
 void RQ3CAAVekDocument::keepUnfiled(VekComponent* made, VekComponent* filed) {
   if (!made || made == filed) return;
+  for (int i = 0; _p_unfiled && i < _p_unfiled->size(); ++i)
+    if ((*_p_unfiled)[i] == made) return;
   if (!_p_unfiled) _p_unfiled = new TYPVectorPVekComponent();
   _p_unfiled->push_back(made);
 }
@@ -72,12 +74,12 @@ HRESULT RQ3CAAVekDocument::createBody(CATUnicodeString name, RQ3CAAVekGeoDatas*&
     return trace.end(rc);
   }
   addBody(body);
-  keepUnfiled(body, getComponent(DOC_GEODATAS, body->get_UID(), body->get_UID()));
   return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAVekDocument::addBody(VekGeoDatas* body) {
   linkBody(body);
+  if (body) keepUnfiled(body, getComponent(DOC_GEODATAS, body->get_UID(), body->get_UID()));
   return S_OK;
 }
 
@@ -110,6 +112,7 @@ HRESULT RQ3CAAVekDocument::createStacking(CATUnicodeString name, RQ3CAAVekStacki
 
 HRESULT RQ3CAAVekDocument::addStacking(VekStacking* stacking) {
   linkStacking(stacking);
+  if (stacking) keepUnfiled(stacking, getComponent(DOC_STACKING, _CteLINKNAME_DOC_STACKING, stacking->get_UID()));
   return S_OK;
 }
 
