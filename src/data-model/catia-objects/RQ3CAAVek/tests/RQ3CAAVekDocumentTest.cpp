@@ -518,6 +518,49 @@ TEST_F(RQ3CAAVekDocumentTest, OEMAttributesAreFoundUnderThePrefixAndTheActionSta
   EXPECT_EQ(d.getIntegerProperty("MAJ"), 1);
 }
 
+TEST_F(RQ3CAAVekDocumentTest, ImportsAndSpreadsheetsAddTheOEMPairsOfTheFileAndItsAttributes) {
+  ENVManagerTestPeer::set("CATIA_oem_prefix", "ACME");
+  catmodel::SessionBuilder b(cad());
+  auto& bolt = b.part("Bolt.CATPart").lastWritten(kDelivered).sideFile(sideFile());
+  b.build();
+  const std::string path = at("Bolt.CATPart");
+  struct Case {
+    int command;
+    bool oem;
+  };
+  for (const Case& c : {Case{5, false}, Case{9, true}, Case{12, true}}) {
+    SCOPED_TRACE(c.command);
+    // The import and spreadsheet commands set their process themselves.
+    if (c.command == 5)
+      saveCommand(5);
+    else
+      PROCManager::getInstance()->setCommand(c.command);
+    Filled f = fill(path, b.document(bolt), {}, {"Color", "red", "PartNumber", "B-1"});
+    ASSERT_EQ(f.rc, S_OK);
+    const std::vector<std::string> oem = pairs(f.document, "OEM_Mapping_Attribut");
+    if (!c.oem) {
+      EXPECT_TRUE(oem.empty());
+      session()->release();
+      continue;
+    }
+    auto valueOf = [&oem](const std::string& name) {
+      for (size_t i = 0; i + 1 < oem.size(); i += 2)
+        if (oem[i] == name) return oem[i + 1];
+      return std::string("<none>");
+    };
+    EXPECT_EQ(valueOf("ACME_filePath"), path);
+    EXPECT_EQ(valueOf("ACME_partNumber"), "B-1");
+    EXPECT_EQ(valueOf("ACME_Color"), "red");
+    // Filled again, the pairs are replaced.
+    fill(path, b.document(bolt), {}, {"Color", "blue"}, 0, 2, f.document);
+    CATUnicodeString color;
+    f.document->getOEMMappingAttribute("Color", color);
+    EXPECT_EQ(text(color), "blue");
+    EXPECT_EQ(count(xmlJournal(), "Error in createOEMAttributes"), 0);
+    session()->release();
+  }
+}
+
 TEST_F(RQ3CAAVekDocumentTest, DesignTableValuesBelongToDocumentsWithoutType) {
   RQ3CAAVekDocument typed;
   typed.setType(DOCUMENT_TYPE_DESIGNTABLE);

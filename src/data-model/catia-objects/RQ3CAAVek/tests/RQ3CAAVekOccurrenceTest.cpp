@@ -220,6 +220,31 @@ TEST_F(RQ3CAAVekOccurrenceTest, AThreeLevelAssemblyGivesOneOccurrencePerInstance
   EXPECT_EQ(found, nullptr);
 }
 
+TEST_F(RQ3CAAVekOccurrenceTest, AnUnchangedFlexibleSubAssemblyIsTreatedLikeAForeignFile) {
+  catmodel::SessionBuilder b(cad());
+  auto& sub = delivered(b.product("Sub.CATProduct"));
+  sub.instance(delivered(b.part("Bolt.CATPart")), "Bolt.1");
+  auto& top = delivered(b.product("Top.CATProduct"));
+  top.instance(sub, "Sub.1").flexible();
+  top.instance(sub, "Sub.2");
+  b.build();
+  saveCommand(5);
+  auto occurrences = byUid(walk(assembly(b.document(top))));
+  struct Expected {
+    const char* uid;
+    bool pseudo;
+    int matrixAction;
+  };
+  for (const Expected& e : {Expected{"Sub.1", true, 2}, Expected{"Sub.1!Bolt.1", false, 1},
+                            Expected{"Sub.2", false, 1}}) {
+    ASSERT_TRUE(occurrences.count(e.uid)) << e.uid;
+    unsigned char pseudo = 0;
+    occurrences[e.uid]->isAPseudoForeignFile(pseudo);
+    EXPECT_EQ(pseudo, e.pseudo) << e.uid;
+    EXPECT_EQ(numberOf(occurrences[e.uid], "Matrix_Action"), e.matrixAction) << e.uid;
+  }
+}
+
 TEST_F(RQ3CAAVekOccurrenceTest, TheOccurrenceIdentifierIsTheRestOfTheMarkersLine) {
   struct Case {
     const char* description;
