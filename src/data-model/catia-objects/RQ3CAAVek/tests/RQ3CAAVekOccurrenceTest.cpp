@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,21 @@ class RQ3CAAVekOccurrenceTest : public RQ3CAAVekTestWorld {
     s.ws->addWorkSpaceAbsolute(o);
     return o;
   }
+  // The same, kept by the test: several occurrences of one UID.
+  RQ3CAAVekAbsoluteOccurrence* loose(const Single& s, RQ3CAAVekDocument* sessionDocument = nullptr,
+                                     HRESULT* rc = nullptr) {
+    _loose.emplace_back(new RQ3CAAVekAbsoluteOccurrence);
+    RQ3CAAVekAbsoluteOccurrence* o = _loose.back().get();
+    const HRESULT got = o->setFrameWorkParametersForAbsolute(s.ws, s.product, 1, cache(), "Part.CATPart",
+                                                             s.path.c_str(), 0, "", 3, sessionDocument);
+    if (rc) *rc = got;
+    return o;
+  }
+  void TearDown() override {
+    _loose.clear();
+    RQ3CAAVekTestWorld::TearDown();
+  }
+  std::vector<std::unique_ptr<RQ3CAAVekAbsoluteOccurrence>> _loose;
 };
 
 //   Top.CATProduct
@@ -380,7 +396,7 @@ TEST_F(RQ3CAAVekOccurrenceTest, BrokenIconsAndIgnoreNodesGiveTheSaveManagerFlagB
   Single s = single("Part.1", "BrokenIcon\nuser");
   // The flag before the occurrence switched it on is given back.
   session()->setSaveManagerEnabled(0);
-  RQ3CAAVekAbsoluteOccurrence* o = filled(s);
+  RQ3CAAVekAbsoluteOccurrence* o = loose(s);
   o->setActionStatus(1);
   EXPECT_TRUE(saveManager());
   o->setAsBrokenIcon(1);
@@ -399,7 +415,7 @@ TEST_F(RQ3CAAVekOccurrenceTest, BrokenIconsAndIgnoreNodesGiveTheSaveManagerFlagB
   for (const Case& c : {Case{5, false, false}, Case{7, true, true}}) {
     saveCommand(c.command, c.selection);
     session()->setSaveManagerEnabled(0);
-    RQ3CAAVekAbsoluteOccurrence* node = filled(s);
+    RQ3CAAVekAbsoluteOccurrence* node = loose(s);
     node->setActionStatus(1);
     node->setAsIgnoreNode(1);
     EXPECT_EQ(saveManager(), c.after) << c.command;
@@ -453,15 +469,13 @@ TEST_F(RQ3CAAVekOccurrenceTest, ABrokenSessionDocumentWhoseFileExistsDoesNotMark
     RQ3CAAVekDocument document;
     document.setFullPathName(s.path.c_str());
     document.setAsBrokenIcon(c.broken);
-    auto* o = new RQ3CAAVekAbsoluteOccurrence;
-    EXPECT_EQ(o->setFrameWorkParametersForAbsolute(s.ws, s.product, 1, cache(), "Part.CATPart", s.path.c_str(), 0,
-                                                   "", 3, &document),
-              S_OK);
+    HRESULT rc = E_FAIL;
+    RQ3CAAVekAbsoluteOccurrence* o = loose(s, &document, &rc);
+    EXPECT_EQ(rc, S_OK);
     EXPECT_EQ(numberOf(o, "Modified_Flag"), c.modified) << c.broken;
     int level = 0;
     document.getDocumentStructureLevel(&level);
     EXPECT_EQ(level, c.broken ? -1 : 3);
-    s.ws->addWorkSpaceAbsolute(o);
   }
 }
 
