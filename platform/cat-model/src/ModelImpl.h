@@ -73,7 +73,15 @@ struct Rep {
 
 // An instance of a reference below a father reference, stored in the father's
 // document.
+// How many instance records have gone so far: a path object can have gone
+// stale only when this changed.
+uint64_t& goneRecords();
+
 struct InstanceRecord {
+  InstanceRecord() = default;
+  InstanceRecord(const InstanceRecord&) = default;
+  InstanceRecord& operator=(const InstanceRecord&) = default;
+  ~InstanceRecord() { ++goneRecords(); }
   uint64_t id = 0;
   ReferenceData* father = nullptr;  // owns the record
   CATUnicodeString name, description, activeShape;
@@ -487,6 +495,7 @@ class CATAsmProduct : public CATModelObject,
   CATAsmProduct* _root = nullptr;                          // a path: its root reference
   std::vector<std::weak_ptr<InstanceRecord>> _path;        // a path: its records
   std::map<std::vector<uint64_t>, CATAsmProduct*> _paths;  // a reference: path objects (counted)
+  uint64_t _pathsCheckedAt = 0;                            // goneRecords() when stale paths were dropped
 };
 
 // ---- Objects of documents -----------------------------------------------------------

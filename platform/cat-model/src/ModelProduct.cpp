@@ -128,10 +128,18 @@ void CATAsmProduct::detach() {
   }
 }
 
+uint64_t& catmodel::impl::goneRecords() {
+  static uint64_t gone = 0;
+  return gone;
+}
+
 CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
                                          const std::vector<std::shared_ptr<InstanceRecord>>& path) {
-  // Paths whose records are gone are dropped first.
-  for (auto it = root->_paths.begin(); it != root->_paths.end();) {
+  // Paths whose records are gone are dropped first (only a record gone since
+  // the last look can have made one stale).
+  const bool look = root->_pathsCheckedAt != goneRecords();
+  root->_pathsCheckedAt = goneRecords();
+  for (auto it = root->_paths.begin(); look && it != root->_paths.end();) {
     bool stale = false;
     for (const auto& w : it->second->_path) stale = stale || w.expired();
     if (stale) {

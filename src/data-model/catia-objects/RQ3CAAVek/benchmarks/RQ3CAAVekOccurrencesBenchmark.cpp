@@ -1,0 +1,262 @@
+// Filling the occurrences of a generated assembly of N instances over N / 10
+// documents with side files, as the structure walk fills them in a save
+// (item, document and file once per document, a relative occurrence under the
+// parent's item, statuses from the side files), against building the same tree
+// in the data model base alone, without the host. The cost per instance should
+// not grow with N; the ratio is the price of the host calls and the side files.
+//
+// The assembly: Top holds N / 100 group products, each holding 99 part
+// instances taken in turn from the part documents; every document has a side
+// file that says it was delivered and not changed since.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CATDocument.h"
+#include "CATIProduct.h"
+#include "CATISpecAttrAccess.h"
+#include "CATListValCATBaseUnknown_var.h"
+#include "CATModelStandIn.h"
+#include "ENVManager.h"
+#include "EnumDocumentType.h"
+#include "EnumLinkType.h"
+#include "MSKEMaskManager.h"
+#include "PROCManager.h"
+#include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekItem.h"
+#include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "RQ3Installation.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "VekAbsoluteOccurrence.h"
+#include "VekConstants.h"
+#include "VekDocument.h"
+#include "VekFile.h"
+#include "VekItem.h"
+#include "VekRelativeOccurrence.h"
+#include "VekSession.h"
+#include "VekWorkSpace.h"
+
+namespace {
+
+const long long kDelivered = 1709635327;
+const int kPerGroup = 99;
+
+std::string sideFile() {
+  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(kDelivered) + "\n";
+}
+
+// The shape of the assembly of n instances: groups of 99 parts, and the part
+// documents (one document for ten instances, the top and the groups included).
+int groupsOf(int n) { return n / (kPerGroup + 1) > 0 ? n / (kPerGroup + 1) : 1; }
+int partsOf(int n) { return n / 10 - groupsOf(n) - 1 > 0 ? n / 10 - groupsOf(n) - 1 : 1; }
+
+CATUnicodeString numbered(const char* prefix, int n) {
+  CATUnicodeString text;
+  text.BuildFromNum(n, "%d");
+  return CATUnicodeString(prefix) + text;
+}
+
+// One generated assembly on disk and loaded in the host, with the running
+// save's configuration and process state, made once per size.
+class Assembly {
+ public:
+  explicit Assembly(int instances) {
+    char root[] = "/tmp/rq3-vek-benchmark-XXXXXX";
+    _root = mkdtemp(root);
+    _install = std::make_unique<rq3test::Installation>(_root);
+    _install->build();
+    ENVManager::createInstance();
+    PROCManager* process = PROCManager::createInstance();
+    process->setCommand(5);
+    process->setProcessSaveFactory(false, 0);
+    RQ3CAAMaskImplRegistration();
+    catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
+
+    const int groups = groupsOf(instances), parts = partsOf(instances);
+    catmodel::SessionBuilder b(_root + "/cad");
+    std::vector<catmodel::DocumentSpec*> partSpecs;
+    for (int p = 0; p < parts; ++p)
+      partSpecs.push_back(&b.part("Part" + std::to_string(p) + ".CATPart").lastWritten(kDelivered).sideFile(sideFile()));
+    auto& top = b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile());
+    int next = 0;
+    for (int g = 0; g < groups; ++g) {
+      auto& group = b.product("Group" + std::to_string(g) + ".CATProduct").lastWritten(kDelivered).sideFile(sideFile());
+      for (int i = 0; i < kPerGroup; ++i) {
+        catmodel::DocumentSpec& part = *partSpecs[static_cast<size_t>(next++ % parts)];
+        group.instance(part, "Inst." + std::to_string(i + 1)).translated(i, g, 0);
+      }
+      top.instance(group, "Group." + std::to_string(g + 1));
+    }
+    b.build();
+    _top = b.document(top);
+  }
+  ~Assembly() {
+    catmodel::reset();
+    PROCManager::destroyInstance();
+    ENVManager::destroyInstance();
+    _install.reset();
+    std::system(("rm -rf '" + _root + "'").c_str());
+  }
+  CATDocument* top() const { return _top; }
+
+ private:
+  std::string _root;
+  std::unique_ptr<rq3test::Installation> _install;
+  CATDocument* _top = nullptr;
+};
+
+Assembly& assembly(int instances) {
+  static std::map<int, std::unique_ptr<Assembly>> made;
+  std::unique_ptr<Assembly>& a = made[instances];
+  if (!a) {
+    made.clear();  // one host session at a time
+    made[instances] = std::make_unique<Assembly>(instances);
+    return *made[instances];
+  }
+  return *a;
+}
+
+// ---------------------------------------------------------------- the CATIA-side fill
+
+void walk(RQ3CAAVekWorkSpace* ws, CATIProduct* product, VekComponent* parent, int level, int& made) {
+  CATListValCATBaseUnknown_var* children = product->GetChildren();
+  for (int i = 1; children && i <= children->Size(); ++i) {
+    CATIProduct_var child = (*children)[i];
+    CATUnicodeString path;
+    RQ3CAAVekAbsoluteOccurrence* occurrence = nullptr;
+    unsigned char secondary = 0;
+    if (ws->createAssemblyInstance(product, child, parent, path, level, occurrence, secondary) < 0 || !occurrence)
+      continue;
+    ++made;
+    walk(ws, child, occurrence, level + 1, made);
+  }
+  delete children;
+}
+
+void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Assembly& a = assembly(n);
+  int made = 0;
+  for (auto _ : state) {
+    RQ3CAAVekSession* session = nullptr;
+    RQ3CAAVekSession::getCATIASessionInstance(session);
+    RQ3CAAToolsCommon tools;
+    CATIProduct* root = nullptr;
+    tools.getActiveCATIProduct(a.top(), root);
+    auto* ws = new RQ3CAAVekWorkSpace;
+    ws->set_ActiveProduct(root);
+    session->addWorkSpace(ws);
+    CATUnicodeString path = a.top()->StorageName(), directory;
+    auto* item = new RQ3CAAVekItem;
+    item->setFrameWorkParameters(path, root->GetPartNumber(), CATListValCATUnicodeString(), 0,
+                                 CATListValCATUnicodeString());
+    session->addSessionItem(item);
+    ws->setWorkSpaceItem(item);
+    RQ3CAAVekDocument* document = nullptr;
+    item->createDefaultDocument(0, path, a.top(), CATListValCATUnicodeString(), CATListValCATUnicodeString(),
+                                document, 0, directory);
+    session->addSessionDocument(document);
+    ws->setWorkSpaceDefaultDocument(document);
+    made = 0;
+    walk(ws, root, ws, 1, made);
+    root->Release();
+    benchmark::DoNotOptimize(made);
+    VekSession::removeInstance();
+  }
+  if (made != n) state.SkipWithError("an instance got no occurrence");
+  state.SetComplexityN(n);
+  state.counters["s_per_instance"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// ---------------------------------------------------------------- the reference: the base alone
+
+template <class T>
+void destroyAll(TYPMapCATUnicodeStringPVoid* components) {
+  if (!components) return;
+  for (TYPMapCATUnicodeStringPVoidIterator it = components->beginIterator(); !it.end(); it.next())
+    delete static_cast<T*>(it.getObject());
+}
+
+// The same tree: per document one item, document and file; per instance an
+// occurrence under its parent, linked to its item, with a relative occurrence
+// under the parent's item holding its position.
+void BM_BuildSameTreeInTheBase(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int groups = groupsOf(n), parts = partsOf(n);
+  int made = 0;
+  for (auto _ : state) {
+    VekSession* session = VekSession::getInstance();
+    VekWorkSpace* ws =
+        session->createWorkSpace(DOCUMENT_TYPE_CATPRODUCT, "Top.CATProduct", "Top.CATProduct", "Top");
+    std::vector<VekItem*> items;
+    std::vector<VekAbsoluteOccurrence*> occurrences;
+    std::vector<VekRelativeOccurrence*> relatives;
+    auto makeItem = [&](const CATUnicodeString& name, EnumDocumentType type, const char* reference) {
+      auto* item = new VekItem(name);
+      session->addItem(item);
+      VekDocument* document = item->createDocument(_CteLINKNAME_CHILD, type, name);
+      document->createFile(reference, name);
+      items.push_back(item);
+      return item;
+    };
+    VekItem* topItem = makeItem("Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT, "catproduct");
+    std::vector<VekItem*> partItems;
+    for (int p = 0; p < parts; ++p)
+      partItems.push_back(makeItem(numbered("Part", p) + ".CATPart", DOCUMENT_TYPE_CATPART, "catpart"));
+    double matrix[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    auto instance = [&](VekComponent* parent, VekItem* parentItem, VekItem* of, const CATUnicodeString& name) {
+      auto* occurrence = new VekAbsoluteOccurrence(CATUnicodeString(), name, parent);
+      if (parent == ws) occurrence->linkWorkSpace(ws);
+      ws->linkAbsoluteOccurrence(occurrence);
+      occurrence->linkItem(of);
+      of->linkAbsOcc(occurrence);
+      auto* relative = new VekRelativeOccurrence(CATUnicodeString(), name);
+      relative->linkItem(of);
+      relative->addMatrixProperty("RelativeMatrix", matrix);
+      parentItem->linkRelativeOccurrence(relative);
+      occurrence->linkRelativeOccurrence(relative);
+      occurrences.push_back(occurrence);
+      relatives.push_back(relative);
+      return occurrence;
+    };
+    int next = 0;
+    for (int g = 0; g < groups; ++g) {
+      VekItem* groupItem = makeItem(numbered("Group", g) + ".CATProduct", DOCUMENT_TYPE_CATPRODUCT, "catproduct");
+      VekAbsoluteOccurrence* group = instance(ws, topItem, groupItem, numbered("Group.", g + 1));
+      for (int i = 0; i < kPerGroup; ++i)
+        instance(group, groupItem, partItems[static_cast<size_t>(next++ % parts)], numbered("Inst.", i + 1));
+    }
+    made = static_cast<int>(occurrences.size());
+    benchmark::DoNotOptimize(made);
+    for (VekAbsoluteOccurrence* o : occurrences) delete o;
+    for (VekRelativeOccurrence* r : relatives) delete r;
+    destroyAll<VekDocument>(session->getDocuments());
+    destroyAll<VekFile>(session->getFiles());
+    destroyAll<VekItem>(session->getItems());
+    destroyAll<VekWorkSpace>(session->getWorkSpaces());
+    VekSession::removeInstance();
+  }
+  if (made != n) state.SkipWithError("the tree is not the assembly's");
+  state.SetComplexityN(n);
+  state.counters["s_per_instance"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+// Each size's assembly is generated once, before its first run.
+BENCHMARK(BM_FillOccurrencesFromCATIA)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildSameTreeInTheBase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+BENCHMARK_MAIN();
