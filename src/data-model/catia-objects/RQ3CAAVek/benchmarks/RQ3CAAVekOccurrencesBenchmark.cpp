@@ -86,11 +86,13 @@ class Assembly {
     catmodel::SessionBuilder b(_root + "/cad");
     std::vector<catmodel::DocumentSpec*> partSpecs;
     for (int p = 0; p < parts; ++p)
-      partSpecs.push_back(&b.part("Part" + std::to_string(p) + ".CATPart").lastWritten(kDelivered).sideFile(sideFile()));
+      partSpecs.push_back(
+          &b.part("Part" + std::to_string(p) + ".CATPart").lastWritten(kDelivered).sideFile(sideFile()));
     auto& top = b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile());
     int next = 0;
     for (int g = 0; g < groups; ++g) {
-      auto& group = b.product("Group" + std::to_string(g) + ".CATProduct").lastWritten(kDelivered).sideFile(sideFile());
+      auto& group =
+          b.product("Group" + std::to_string(g) + ".CATProduct").lastWritten(kDelivered).sideFile(sideFile());
       for (int i = 0; i < kPerGroup; ++i) {
         catmodel::DocumentSpec& part = *partSpecs[static_cast<size_t>(next++ % parts)];
         group.instance(part, "Inst." + std::to_string(i + 1)).translated(i, g, 0);
@@ -135,7 +137,8 @@ void walk(RQ3CAAVekWorkSpace* ws, CATIProduct* product, VekComponent* parent, in
     CATUnicodeString path;
     RQ3CAAVekAbsoluteOccurrence* occurrence = nullptr;
     unsigned char secondary = 0;
-    if (ws->createAssemblyInstance(product, child, parent, path, level, occurrence, secondary) < 0 || !occurrence)
+    if (ws->createAssemblyInstance(product, child, parent, path, level, occurrence, secondary) < 0 ||
+        !occurrence)
       continue;
     ++made;
     walk(ws, child, occurrence, level + 1, made);
@@ -215,7 +218,8 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
     for (int p = 0; p < parts; ++p)
       partItems.push_back(makeItem(numbered("Part", p) + ".CATPart", DOCUMENT_TYPE_CATPART, "catpart"));
     double matrix[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-    auto instance = [&](VekComponent* parent, VekItem* parentItem, VekItem* of, const CATUnicodeString& name) {
+    auto instance = [&](VekComponent* parent, VekItem* parentItem, VekItem* of,
+                        const CATUnicodeString& name) {
       auto* occurrence = new VekAbsoluteOccurrence(CATUnicodeString(), name, parent);
       if (parent == ws) occurrence->linkWorkSpace(ws);
       ws->linkAbsoluteOccurrence(occurrence);
@@ -232,7 +236,8 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
     };
     int next = 0;
     for (int g = 0; g < groups; ++g) {
-      VekItem* groupItem = makeItem(numbered("Group", g) + ".CATProduct", DOCUMENT_TYPE_CATPRODUCT, "catproduct");
+      VekItem* groupItem =
+          makeItem(numbered("Group", g) + ".CATProduct", DOCUMENT_TYPE_CATPRODUCT, "catproduct");
       VekAbsoluteOccurrence* group = instance(ws, topItem, groupItem, numbered("Group.", g + 1));
       for (int i = 0; i < kPerGroup; ++i)
         instance(group, groupItem, partItems[static_cast<size_t>(next++ % parts)], numbered("Inst.", i + 1));

@@ -127,7 +127,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // The side-file attributes and the attributes read from CATIA of a
   // document, by document type (flat name/value lists, appended to).
   long manageProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName, int type,
-                        CATListValCATUnicodeString& pdmAttributes, CATListValCATUnicodeString& catiaAttributes);
+                        CATListValCATUnicodeString& pdmAttributes,
+                        CATListValCATUnicodeString& catiaAttributes);
   // Whether the product's default representation is one of the shape files
   // the pre-analysis found to be foreign files (shapePath: that file).
   long isAForeignFile(CATIProduct* product, unsigned char& isForeign, CATUnicodeString& shapePath);

@@ -118,7 +118,8 @@ CATUnicodeString print(VekComponent* component, int style) {
   if (auto* relative =
           exactly<RQ3CAAVekRelativeOccurrence>(component, _CteRQ3CAAVekRELATIVEOCCURRENCE_CLASSNAME))
     return relative->print(style);
-  if (auto* scene = exactly<RQ3CAAVekScene>(component, _CteRQ3CAAVekSCENE_CLASSNAME)) return scene->print(style);
+  if (auto* scene = exactly<RQ3CAAVekScene>(component, _CteRQ3CAAVekSCENE_CLASSNAME))
+    return scene->print(style);
   return component->print(style);
 }
 

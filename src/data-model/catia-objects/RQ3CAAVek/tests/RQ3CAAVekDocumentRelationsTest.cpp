@@ -119,8 +119,8 @@ TEST_F(RQ3CAAVekDocumentRelationsTest, ThePointingDocumentOfASecondaryPartAndOfA
   ws->set_UID("W");
   session()->addWorkSpace(ws);
   auto* component = new RQ3CAAVekAbsoluteOccurrence;
-  component->setFrameWorkParametersForComponent(ws, catmodel::findProduct(b.document(product), "Housing"), "W",
-                                                "Housing", 1);
+  component->setFrameWorkParametersForComponent(ws, catmodel::findProduct(b.document(product), "Housing"),
+                                                "W", "Housing", 1);
   ws->addWorkSpaceAbsolute(component);
   RQ3CAAVekDocument* hostTop = document(b.document(product)->StorageName().ConvertToUTF8());
   VekDocument* shape = nullptr;
@@ -226,11 +226,12 @@ TEST_F(RQ3CAAVekSecondaryMaskTest, ChangedSecondaryPartsGetTheirMaskWithTheParen
   // The walk goes on after Lost.1; the last child's failure is the result.
   EXPECT_EQ(owner_->applyMaskForSecondaries(catmodel::findProduct(top_, ""), 2 | 4, 0), E_FAIL);
   EXPECT_EQ(mask("SP1.1"), 3);
-  EXPECT_EQ(mask("Sub.1"), 0);       // not changed, not forced
+  EXPECT_EQ(mask("Sub.1"), 0);        // not changed, not forced
   EXPECT_EQ(mask("Sub.1/SP2.1"), 3);  // inside the secondary product
   EXPECT_EQ(mask("Frame/SP3.1"), 0);
   EXPECT_EQ(mask("Bolt.1"), 0);
-  for (auto& entry : secondaries_) EXPECT_EQ(entry.second->getBooleanProperty("MaskModified"), 0) << entry.first;
+  for (auto& entry : secondaries_)
+    EXPECT_EQ(entry.second->getBooleanProperty("MaskModified"), 0) << entry.first;
   EXPECT_EQ(count(systemLog(), "Failed call : getSPMaskProperties"), 1);  // Lost.1
 
   // Forced, every secondary part is written; below a component too.

@@ -161,7 +161,8 @@ TEST_F(RQ3CAAVekGeoCompositesTest, TheCompositesTreeComesBackInCreationOrder) {
 
   RQ3CAAVekPly orphan;
   EXPECT_EQ(orphan.setFrameWorkParameters(nullptr, "x"), E_FAIL);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekPly::SetFrameWorkParameters ply", 2001, "Null input : ip_sequence ")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAVekPly::SetFrameWorkParameters ply", 2001, "Null input : ip_sequence ")),
             1);
 }
 

@@ -91,20 +91,82 @@ TEST_F(RQ3CAAVekItemViewTest, TheUidComesFromThePartNumberTheHintOrTheFile) {
     const char* revision;
     const char* revUid;
   };
-  const std::vector<std::string> pdm = {"PartNumber", "P-100", "Definition", "I-1", "Revision", "A",
-                                        "QOF_ItemRevName", "Bracket", "Nomenclature", "N-7", "Other", "x"};
+  const std::vector<std::string> pdm = {"PartNumber",      "P-100",   "Definition",   "I-1", "Revision", "A",
+                                        "QOF_ItemRevName", "Bracket", "Nomenclature", "N-7", "Other",    "x"};
   const Case cases[] = {
-      {"a part", {"ItemRevUID", "IR-1"}, pdm, "", "C:\\dir\\bracket.CATPart", 0, S_OK, "P-100", "P-100", "I-1", "A",
+      {"a part",
+       {"ItemRevUID", "IR-1"},
+       pdm,
+       "",
+       "C:\\dir\\bracket.CATPart",
+       0,
+       S_OK,
+       "P-100",
+       "P-100",
+       "I-1",
+       "A",
        "IR-1"},
-      {"a drawing", {}, pdm, "", "C:\\dir\\bracket.CATDrawing", 0, S_OK, "P-100_CATDrawing", "P-100", "I-1", "A", ""},
-      {"the hint", {"PartNumber", "C-1"}, {"Definition", "I-2"}, "H-1", "C:\\dir\\b.CATPart", 0, S_OK, "H-1", "", "I-2",
-       "", ""},
+      {"a drawing",
+       {},
+       pdm,
+       "",
+       "C:\\dir\\bracket.CATDrawing",
+       0,
+       S_OK,
+       "P-100_CATDrawing",
+       "P-100",
+       "I-1",
+       "A",
+       ""},
+      {"the hint",
+       {"PartNumber", "C-1"},
+       {"Definition", "I-2"},
+       "H-1",
+       "C:\\dir\\b.CATPart",
+       0,
+       S_OK,
+       "H-1",
+       "",
+       "I-2",
+       "",
+       ""},
       // Without PDM pairs the side file's serve both walks.
-      {"the side file", {"PartNumber", "C-1", "ItemRevUID", "IR-2"}, {}, "", "C:\\dir\\b.CATPart", 0, S_OK, "C-1",
-       "C-1", "", "", "IR-2"},
-      {"the file name", {}, {"PartNumber"}, "", "C:\\dir\\bracket.CATPart", 0, S_OK, "bracket", "", "", "", ""},
-      {"an error", {"ItemRevUID", "IR-3"}, pdm, "", "C:\\dir\\bracket.CATPart", 1, S_OK, "P-100", "ERROR", "ERROR",
-       "ERROR", "ERROR"},
+      {"the side file",
+       {"PartNumber", "C-1", "ItemRevUID", "IR-2"},
+       {},
+       "",
+       "C:\\dir\\b.CATPart",
+       0,
+       S_OK,
+       "C-1",
+       "C-1",
+       "",
+       "",
+       "IR-2"},
+      {"the file name",
+       {},
+       {"PartNumber"},
+       "",
+       "C:\\dir\\bracket.CATPart",
+       0,
+       S_OK,
+       "bracket",
+       "",
+       "",
+       "",
+       ""},
+      {"an error",
+       {"ItemRevUID", "IR-3"},
+       pdm,
+       "",
+       "C:\\dir\\bracket.CATPart",
+       1,
+       S_OK,
+       "P-100",
+       "ERROR",
+       "ERROR",
+       "ERROR",
+       "ERROR"},
       {"nothing at all", {}, {}, "", "", 0, E_FAIL, "", "", "", "", ""},
   };
   for (const Case& c : cases) {
@@ -181,8 +243,8 @@ TEST_F(RQ3CAAVekItemViewTest, ACatalogDocumentThatWouldOverwriteACatalogFileIsLi
   EXPECT_FALSE(RQ3CAAIHMMessageDialog::hasDynamicMessage(11227));
   EXPECT_EQ(bolt->checkCatalogStagingConflict("warning"), S_OK);
   EXPECT_EQ(lines(11227),
-            (std::vector<std::string>{"A file of that name is in the catalog directory.", "It will be overwritten.",
-                                      "Save them into the staging directory?"}));
+            (std::vector<std::string>{"A file of that name is in the catalog directory.",
+                                      "It will be overwritten.", "Save them into the staging directory?"}));
   EXPECT_EQ(nut->checkCatalogStagingConflict("ERROR"), S_OK);
   EXPECT_EQ(lines(11228), (std::vector<std::string>{"A file of that name is in the catalog directory.",
                                                     catalogs + "Bolt.CATPart", catalogs + "Nut.CATPart"}));
@@ -191,8 +253,9 @@ TEST_F(RQ3CAAVekItemViewTest, ACatalogDocumentThatWouldOverwriteACatalogFileIsLi
 
   // Without a default document.
   EXPECT_EQ(item("Lone")->checkCatalogStagingConflict("WARNING"), S_OK);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekItem::checkCatalogStagingConflict", 2008, "No document : p_doc")),
-            1);
+  EXPECT_EQ(
+      count(systemLog(), record("RQ3CAAVekItem::checkCatalogStagingConflict", 2008, "No document : p_doc")),
+      1);
 }
 
 TEST_F(RQ3CAAVekItemViewTest, ViewsOfAnOccurrenceInTheContextsOfItsAncestorsItems) {
@@ -256,9 +319,12 @@ TEST_F(RQ3CAAVekItemViewTest, ViewsOfAnOccurrenceInTheContextsOfItsAncestorsItem
   EXPECT_EQ(ic->createAbsoluteView(c, refused), E_FAIL);
   const std::string log = systemLog();
   EXPECT_EQ(count(log, record("RQ3CAAVekAbsoluteView::SetFrameWorkParameters", 2006, "Own context : ")), 2);
-  EXPECT_EQ(count(log, record("RQ3CAAVekAbsoluteView::SetFrameWorkParameters", 2003, "Failed call : getAbsoluteItem")),
+  EXPECT_EQ(count(log, record("RQ3CAAVekAbsoluteView::SetFrameWorkParameters", 2003,
+                              "Failed call : getAbsoluteItem")),
             1);
-  EXPECT_EQ(count(log, record("RQ3CAAVekItem::CreateAbsoluteView", 2003, "Failed call : setFrameWorkParameters")), 1);
+  EXPECT_EQ(
+      count(log, record("RQ3CAAVekItem::CreateAbsoluteView", 2003, "Failed call : setFrameWorkParameters")),
+      1);
   EXPECT_EQ(text(view->print(7)), "unknown style");
 }
 
@@ -271,7 +337,9 @@ TEST_F(RQ3CAAVekItemViewTest, ARelativeOccurrenceIsNamedByItsSecondText) {
   const std::string xml = text(relative.print(1));
   EXPECT_NE(xml.find("<Class Id=\"RQ3CAAVekRelativeOccurrence::B\" Name=\"RQ3CAAVekRelativeOccurrence::B\">"),
             std::string::npos);
-  EXPECT_NE(xml.find("From=\"RQ3CAAVekRELATIVEOCCURRENCE_CLASSNAME" "B\""), std::string::npos);
+  EXPECT_NE(xml.find("From=\"RQ3CAAVekRELATIVEOCCURRENCE_CLASSNAME"
+                     "B\""),
+            std::string::npos);
 }
 
 TEST_F(RQ3CAAVekItemViewTest, TheOccurrenceDumpAppendsItsRelativeOccurrenceViewsAndScenes) {

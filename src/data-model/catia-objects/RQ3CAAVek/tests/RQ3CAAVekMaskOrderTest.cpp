@@ -90,8 +90,8 @@ class RQ3CAAVekMaskOrderTest : public RQ3CAAVekTestWorld {
   }
   std::vector<std::string> instanceProperties(const char* instance) {
     CATListValCATUnicodeString names, values;
-    RQ3CAAToolsInstanceProperty::getAllKlixInstancePropertiesNamesAndValues(catmodel::findProduct(top_, instance),
-                                                                         names, values);
+    RQ3CAAToolsInstanceProperty::getAllKlixInstancePropertiesNamesAndValues(
+        catmodel::findProduct(top_, instance), names, values);
     std::vector<std::string> out;
     for (int i = 1; i <= names.Size(); ++i) out.push_back(text(names[i]) + "=" + text(values[i]));
     return out;
@@ -238,9 +238,22 @@ TEST_F(RQ3CAAVekMaskOrderTest, MappedAttributesBecomeInstancePropertiesOfTheInst
   parentItem->createRelativeOccurrence("occ", "Bolt.1", nullptr, relative);
   o->setRelativeOccurrence(relative);
   EXPECT_EQ(o->updateInstancePropertiesInRelativeContext(1), S_OK);  // nothing mapped
-  const std::vector<std::string> pairs = {"i_Length", "12", "Length", "5", "d_Mass", "1.5", "x_Odd", "1",
-                                          "b_Spare", "1", "s__ComponentActivationState", "off",
-                                          "s__DescriptionInst", "first@=@second", "s__InstanceName", "Bolt.9"};
+  const std::vector<std::string> pairs = {"i_Length",
+                                          "12",
+                                          "Length",
+                                          "5",
+                                          "d_Mass",
+                                          "1.5",
+                                          "x_Odd",
+                                          "1",
+                                          "b_Spare",
+                                          "1",
+                                          "s__ComponentActivationState",
+                                          "off",
+                                          "s__DescriptionInst",
+                                          "first@=@second",
+                                          "s__InstanceName",
+                                          "Bolt.9"};
   for (size_t i = 0; i < pairs.size(); i += 2)
     relative->addDynamicProperty("Mapping_Inst_Cor", pairs[i].c_str(), pairs[i + 1].c_str(), 0);
 

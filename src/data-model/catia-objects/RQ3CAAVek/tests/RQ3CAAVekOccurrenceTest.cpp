@@ -251,8 +251,8 @@ TEST_F(RQ3CAAVekOccurrenceTest, AnUnchangedFlexibleSubAssemblyIsTreatedLikeAFore
     bool pseudo;
     int matrixAction;
   };
-  for (const Expected& e : {Expected{"Sub.1", true, 2}, Expected{"Sub.1!Bolt.1", false, 1},
-                            Expected{"Sub.2", false, 1}}) {
+  for (const Expected& e :
+       {Expected{"Sub.1", true, 2}, Expected{"Sub.1!Bolt.1", false, 1}, Expected{"Sub.2", false, 1}}) {
     ASSERT_TRUE(occurrences.count(e.uid)) << e.uid;
     unsigned char pseudo = 0;
     occurrences[e.uid]->isAPseudoForeignFile(pseudo);
@@ -280,8 +280,9 @@ TEST_F(RQ3CAAVekOccurrenceTest, TheOccurrenceIdentifierIsTheRestOfTheMarkersLine
     RQ3CAAVekAbsoluteOccurrence* o = filled(s);
     EXPECT_EQ(textOf(o, "Occ_UID"), c.occUid);
     // Without an identifier there is no path of identifiers at all.
-    EXPECT_EQ(o->getPropertiesCount() > 0 && !textOf(o, "VekABSOLUTEOCCURRENCE_PROPERTY_PATH_OCC_UID").empty(),
-              *c.occUid != 0);
+    EXPECT_EQ(
+        o->getPropertiesCount() > 0 && !textOf(o, "VekABSOLUTEOCCURRENCE_PROPERTY_PATH_OCC_UID").empty(),
+        *c.occUid != 0);
     session()->release();
   }
 }
@@ -298,8 +299,8 @@ TEST_F(RQ3CAAVekOccurrenceTest, UidsFollowTheParentAndTheComponentPath) {
   parent->set_UID("Root!A.1");
   s.ws->addWorkSpaceAbsolute(parent);
   auto* child = new RQ3CAAVekAbsoluteOccurrence;
-  EXPECT_EQ(child->setFrameWorkParametersForAbsolute(parent, s.product, 2, cache(), "Part.CATPart", s.path.c_str(),
-                                                     0, "Comp1/Comp2", 2, nullptr),
+  EXPECT_EQ(child->setFrameWorkParametersForAbsolute(parent, s.product, 2, cache(), "Part.CATPart",
+                                                     s.path.c_str(), 0, "Comp1/Comp2", 2, nullptr),
             S_OK);
   EXPECT_EQ(text(child->get_UID()), "Root!A.1!Comp1/Comp2!Part.1");
   RQ3CAAVekAbsoluteOccurrence* above = nullptr;
@@ -329,17 +330,19 @@ TEST_F(RQ3CAAVekOccurrenceTest, WrongInputsOfTheFills) {
   // A parent of another class: reported after the product was stored.
   auto* o = new RQ3CAAVekAbsoluteOccurrence;
   RQ3CAAVekItem item;
-  EXPECT_EQ(o->setFrameWorkParametersForAbsolute(&item, s.product, 1, cache(), "Part.CATPart", s.path.c_str(), 0,
-                                                 "", 1, nullptr),
+  EXPECT_EQ(o->setFrameWorkParametersForAbsolute(&item, s.product, 1, cache(), "Part.CATPart", s.path.c_str(),
+                                                 0, "", 1, nullptr),
             E_FAIL);
   CATIProduct* held = nullptr;
   o->get_CATIAProduct(held);
   EXPECT_EQ(held, s.product);
-  EXPECT_EQ(o->setFrameWorkParametersForAbsolute(s.ws, nullptr, 1, cache(), "", "", 0, "", 1, nullptr), E_FAIL);
+  EXPECT_EQ(o->setFrameWorkParametersForAbsolute(s.ws, nullptr, 1, cache(), "", "", 0, "", 1, nullptr),
+            E_FAIL);
   EXPECT_EQ(o->setFrameWorkParametersForIgnoreNode(nullptr, "", ""), E_FAIL);
   s.ws->addWorkSpaceAbsolute(o);
   const std::string log = systemLog();
-  EXPECT_EQ(count(log, record("RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute", 2005, "")), 1);
+  EXPECT_EQ(count(log, record("RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute", 2005, "")),
+            1);
   EXPECT_EQ(count(log, "ipi_catiproduct or ip_parent_component"), 1);
 }
 

@@ -166,15 +166,15 @@ TEST_F(RQ3CAAVekTeardownTest, AnAssemblyModelWithEverythingItsOwnersHoldIsReleas
   ws->get_ActiveProduct(root);
   for (int i = 0; i < 2; ++i) {
     RQ3CAAVekAbsoluteOccurrence* node = nullptr;
-    ws->createAbsoluteOccurrence(ws, catmodel::findProduct(b.document(top), "Nut.1"), 9, nullptr, "Nut.CATPart",
-                                 "Nut.CATPart", 0, 1, empty, 1, nullptr, node);
+    ws->createAbsoluteOccurrence(ws, catmodel::findProduct(b.document(top), "Nut.1"), 9, nullptr,
+                                 "Nut.CATPart", "Nut.CATPart", 0, 1, empty, 1, nullptr, node);
     EXPECT_NE(node, nullptr);
   }
   // Without the side-file cache the fill stops after linking the child.
   RQ3CAAVekAbsoluteOccurrence* stopped = nullptr;
-  EXPECT_LT(ws->createAbsoluteOccurrence(made[0], catmodel::findProduct(b.document(top), "Sub.1/Bolt.1"), 10, nullptr,
-                                         "Bolt.CATPart", at("Bolt.CATPart").c_str(), 0, 0, "Other", 2, nullptr,
-                                         stopped),
+  EXPECT_LT(ws->createAbsoluteOccurrence(made[0], catmodel::findProduct(b.document(top), "Sub.1/Bolt.1"), 10,
+                                         nullptr, "Bolt.CATPart", at("Bolt.CATPart").c_str(), 0, 0, "Other",
+                                         2, nullptr, stopped),
             0);
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* children = nullptr;
   made[0]->getChildrenAbsolutes(children);

@@ -81,7 +81,8 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
   void TearDown() override {
     // The model before the services it reports to.
     VekSession::removeInstance();
-    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) CATDictionaryRemoveClass(c);
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"})
+      CATDictionaryRemoveClass(c);
     RQ3CAAToolsDummyPart::kill();
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
     destroySingletons();

@@ -96,14 +96,14 @@ RQ3CAAVekAbsoluteOccurrence::~RQ3CAAVekAbsoluteOccurrence() {
     return S_OK;                                                      \
   }
 
-#define RQ3VEK_NUMBER(getter, setter, name)                  \
-  HRESULT RQ3CAAVekAbsoluteOccurrence::getter(int& value) {  \
-    value = getIntegerProperty(name);                        \
-    return S_OK;                                             \
-  }                                                          \
-  HRESULT RQ3CAAVekAbsoluteOccurrence::setter(int value) {   \
-    addIntegerProperty(name, value);                         \
-    return S_OK;                                             \
+#define RQ3VEK_NUMBER(getter, setter, name)                 \
+  HRESULT RQ3CAAVekAbsoluteOccurrence::getter(int& value) { \
+    value = getIntegerProperty(name);                       \
+    return S_OK;                                            \
+  }                                                         \
+  HRESULT RQ3CAAVekAbsoluteOccurrence::setter(int value) {  \
+    addIntegerProperty(name, value);                        \
+    return S_OK;                                            \
   }
 
 RQ3VEK_TEXT(getInstanceName, setInstanceName, kInstanceName)
@@ -335,7 +335,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::addComponentShape(CATUnicodeString shapeRep
   return S_OK;
 }
 
-HRESULT RQ3CAAVekAbsoluteOccurrence::linkComponentShape(CATUnicodeString shapeRepName, VekDocument* document) {
+HRESULT RQ3CAAVekAbsoluteOccurrence::linkComponentShape(CATUnicodeString shapeRepName,
+                                                        VekDocument* document) {
   linkComponentShapeRepresentation(shapeRepName, document);
   return S_OK;
 }
@@ -505,7 +506,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
       int level = 0;
       if (FAILED(sessionDocument->getDocumentStructureLevel(&level)))
         return stop(E_FAIL, "getDocumentStructureLevel");
-      if (level < structureLevel && !foreign && FAILED(sessionDocument->setDocumentStructureLevel(structureLevel)))
+      if (level < structureLevel && !foreign &&
+          FAILED(sessionDocument->setDocumentStructureLevel(structureLevel)))
         return stop(E_FAIL, "setDocumentStructureLevel");
       if (FAILED(sessionDocument->isABrokenIcon(broken))) return stop(E_FAIL, "isABrokenIcon");
       if (broken) {
@@ -551,7 +553,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForComponent(VekCompo
           rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
     occurrence->getAbsoluteDocument(holder);
   else if (auto* workSpace = rq3vek::exactly<RQ3CAAVekWorkSpace>(parent, _CteRQ3CAAVekWORKSPACE_CLASSNAME))
-    holder = rq3vek::exactly<RQ3CAAVekDocument>(workSpace->getLinkedDocument(), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
+    holder =
+        rq3vek::exactly<RQ3CAAVekDocument>(workSpace->getLinkedDocument(), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
   if (holder) holder->addCATIAComponent(this);
   return trace.end(S_OK);
 }

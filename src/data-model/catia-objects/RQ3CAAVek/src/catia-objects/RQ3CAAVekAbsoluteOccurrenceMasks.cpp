@@ -110,7 +110,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::applyMaskForSecondaries() {
   const unsigned char write = PROCManager::getInstance()->manageSavableStatusForNonSave()
                                   ? getBooleanProperty(kMaskModified)
                                   : static_cast<unsigned char>(1);
-  rc = document->applyMaskForSecondaries(_pi_catiproduct, getIntegerProperty(kMask) & kNotConfiguredBit, write);
+  rc = document->applyMaskForSecondaries(_pi_catiproduct, getIntegerProperty(kMask) & kNotConfiguredBit,
+                                         write);
   if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "RQ3CAAVekDocument::applyMaskForSecondares");
   return trace.end(rc);
 }
@@ -145,11 +146,13 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::valuateCATIAOrderInstanceProperty() {
 
   CATSession* host = GetPtrSession();
   RQ3ICAAEntryPoints* hooks = nullptr;
-  if (!host || FAILED(host->QueryInterface(IID_RQ3ICAAEntryPoints, reinterpret_cast<void**>(&hooks))) || !hooks)
+  if (!host || FAILED(host->QueryInterface(IID_RQ3ICAAEntryPoints, reinterpret_cast<void**>(&hooks))) ||
+      !hooks)
     return trace.end(static_cast<HRESULT>(E_FAIL));
   CATUnicodeString answer;
   if (FAILED(hooks->entryPointValuateCATIAOrderInstanceProperty(proposed, answer))) {
-    if (rq3vek::debugMode()) rq3vek::journal()->writeMsg("entryPointValuateCATIAOrderInstanceProperty not applied.");
+    if (rq3vek::debugMode())
+      rq3vek::journal()->writeMsg("entryPointValuateCATIAOrderInstanceProperty not applied.");
   } else if (getStringProperty(kCATIAOrder).IsNull()) {
     setCATIAOrder(answer);
   }
@@ -170,8 +173,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setCATIAOrderInstanceProperty(CATIProduct* 
   if (!exists) {
     if (debug) rq3vek::journal()->writeMsg("createKlixInstanceProperty: %s", order.CastToCharPtr());
     unsigned char created = 0;
-    rc = RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(instance, type, kCATIAOrderProperty, order, 0,
-                                                                 created);
+    rc = RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(instance, type, kCATIAOrderProperty, order,
+                                                                 0, created);
   } else if (value != order) {
     if (debug)
       rq3vek::journal()->writeMsg("updateKlixInstanceProperty: existing %s vs new %s --> update",
@@ -196,7 +199,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::updateInstancePropertiesInRelativeContext(u
 
   RQ3CAAToolsCommon tools;
   CATIProduct* parent = nullptr;
-  if (FAILED(tools.getParent(_pi_catiproduct, parent)) || !parent) return trace.end(static_cast<HRESULT>(E_FAIL));
+  if (FAILED(tools.getParent(_pi_catiproduct, parent)) || !parent)
+    return trace.end(static_cast<HRESULT>(E_FAIL));
   CATIProduct* instance = nullptr;
   tools.getInstanceOfInContext(_pi_catiproduct, parent, instance);
   if (!instance) {

@@ -186,8 +186,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setAsIgnoreNode(unsigned char ignore) {
     setModifiedStatus(0);
     setMatrixAction(0);
     if (RQ3CAAVekSession* session = modelSession())
-      session->setSaveManagerEnabled(process->manageForceSaveManager() ? 1
-                                                                       : getBooleanProperty(kSaveManagerEnabling));
+      session->setSaveManagerEnabled(
+          process->manageForceSaveManager() ? 1 : getBooleanProperty(kSaveManagerEnabling));
   }
   addBooleanProperty(kIsAnIgnoreNode, 1);
   rq3vek::journal()->writeMsg("setAsIgnoreNode is true");
@@ -288,7 +288,8 @@ bool RQ3CAAVekAbsoluteOccurrence::isSubCompCatalog() {
   RQ3CAAVekItem* item = nullptr;
   getAbsoluteItem(item);
   const bool catalog = item && item->isCatalogComp();
-  rq3vek::journal()->writeMsg("isSubCompCatalog returns %d for %s", catalog ? 1 : 0, get_UID().CastToCharPtr());
+  rq3vek::journal()->writeMsg("isSubCompCatalog returns %d for %s", catalog ? 1 : 0,
+                              get_UID().CastToCharPtr());
   return catalog;
 }
 
@@ -296,7 +297,8 @@ bool RQ3CAAVekAbsoluteOccurrence::isSubCompCatalog() {
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* parent,
                                                                  CATUnicodeString fullFileName,
-                                                                 RQ3CAACache* cache, unsigned char& resolved) {
+                                                                 RQ3CAACache* cache,
+                                                                 unsigned char& resolved) {
   rq3vek::Trace trace(_CteCLASS_NAME, "isUnresolvedContextResolved", true);
   resolved = 0;
   CATListValCATUnicodeString names;

@@ -65,7 +65,8 @@ RQ3CAAVekStacking::RQ3CAAVekStacking() : _p_created(nullptr) { set_ClassName(rq3
 RQ3CAAVekStacking::~RQ3CAAVekStacking() { destroyChildren(getComponents(STACKING_PLIES_GROUP), _p_created); }
 
 HRESULT RQ3CAAVekStacking::setFrameWorkParameters(RQ3CAAVekDocument* parent, CATUnicodeString name) {
-  return fill(this, parent, _CteCLASS_NAME, "SetFrameWorkParameters stacking", _CteVekPROP_STACKING_NAME, name, "Stacking is empty", "ip_document ");
+  return fill(this, parent, _CteCLASS_NAME, "SetFrameWorkParameters stacking", _CteVekPROP_STACKING_NAME,
+              name, "Stacking is empty", "ip_document ");
 }
 
 HRESULT RQ3CAAVekStacking::createPliesGroup(CATUnicodeString name, RQ3CAAVekPliesGroup*& child) {
@@ -80,13 +81,16 @@ HRESULT RQ3CAAVekStacking::createPliesGroup(CATUnicodeString name, RQ3CAAVekPlie
   }
   linkPliesGroup(child);
   _names.Append(name);
-  keepUnfiled(_p_created, child, getComponent(STACKING_PLIES_GROUP, _CteLINKNAME_STACKING_PLIESGROUP, child->get_UID()));
+  keepUnfiled(_p_created, child,
+              getComponent(STACKING_PLIES_GROUP, _CteLINKNAME_STACKING_PLIESGROUP, child->get_UID()));
   return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAVekStacking::addPliesGroup(VekPliesGroup* child) {
   linkPliesGroup(child);
-  if (child) keepUnfiled(_p_created, child, getComponent(STACKING_PLIES_GROUP, _CteLINKNAME_STACKING_PLIESGROUP, child->get_UID()));
+  if (child)
+    keepUnfiled(_p_created, child,
+                getComponent(STACKING_PLIES_GROUP, _CteLINKNAME_STACKING_PLIESGROUP, child->get_UID()));
   return S_OK;
 }
 
@@ -95,12 +99,15 @@ HRESULT RQ3CAAVekStacking::getAllPliesGroups(TYPVectorPRQ3CAAVekPliesGroup& chil
   TYPMapCATUnicodeStringPVoid* linked = getComponents(STACKING_PLIES_GROUP, _CteLINKNAME_STACKING_PLIESGROUP);
   for (int i = 1; linked && i <= _names.Size(); ++i) {
     auto* child = static_cast<VekComponent*>(linked->find(_names[i], CATUnicodeString()));
-    if (child && child->instanceOf(rq3vek::kPliesGroupClassName)) children.push_back(static_cast<RQ3CAAVekPliesGroup*>(child));
+    if (child && child->instanceOf(rq3vek::kPliesGroupClassName))
+      children.push_back(static_cast<RQ3CAAVekPliesGroup*>(child));
   }
   return S_OK;
 }
 
-TYPMapCATUnicodeStringPVoid* RQ3CAAVekStacking::getLinkedPliesGroups() { return getComponents(STACKING_PLIES_GROUP); }
+TYPMapCATUnicodeStringPVoid* RQ3CAAVekStacking::getLinkedPliesGroups() {
+  return getComponents(STACKING_PLIES_GROUP);
+}
 
 HRESULT RQ3CAAVekStacking::getStackingName(CATUnicodeString& name) {
   name = getStringProperty(_CteVekPROP_STACKING_NAME);
@@ -116,12 +123,17 @@ HRESULT RQ3CAAVekStacking::setStackingName(CATUnicodeString name) {
 
 const CATUnicodeString RQ3CAAVekPliesGroup::_CteCLASS_NAME("RQ3CAAVekPliesGroup::");
 
-RQ3CAAVekPliesGroup::RQ3CAAVekPliesGroup() : _p_created(nullptr) { set_ClassName(rq3vek::kPliesGroupClassName); }
+RQ3CAAVekPliesGroup::RQ3CAAVekPliesGroup() : _p_created(nullptr) {
+  set_ClassName(rq3vek::kPliesGroupClassName);
+}
 
-RQ3CAAVekPliesGroup::~RQ3CAAVekPliesGroup() { destroyChildren(getComponents(PLIES_GROUP_SEQUENCE), _p_created); }
+RQ3CAAVekPliesGroup::~RQ3CAAVekPliesGroup() {
+  destroyChildren(getComponents(PLIES_GROUP_SEQUENCE), _p_created);
+}
 
 HRESULT RQ3CAAVekPliesGroup::setFrameWorkParameters(RQ3CAAVekStacking* parent, CATUnicodeString name) {
-  return fill(this, parent, _CteCLASS_NAME, "SetFrameWorkParameters plies_goup", _CteVekPROP_PLIES_GROUP_NAME, name, "PliesGroup is empty", "ip_stacking ");
+  return fill(this, parent, _CteCLASS_NAME, "SetFrameWorkParameters plies_goup", _CteVekPROP_PLIES_GROUP_NAME,
+              name, "PliesGroup is empty", "ip_stacking ");
 }
 
 HRESULT RQ3CAAVekPliesGroup::createSequence(CATUnicodeString name, RQ3CAAVekSequence*& child) {
@@ -136,13 +148,16 @@ HRESULT RQ3CAAVekPliesGroup::createSequence(CATUnicodeString name, RQ3CAAVekSequ
   }
   linkSequence(child);
   _names.Append(name);
-  keepUnfiled(_p_created, child, getComponent(PLIES_GROUP_SEQUENCE, _CteLINKNAME_PLIESGROUP_SEQUENCE, child->get_UID()));
+  keepUnfiled(_p_created, child,
+              getComponent(PLIES_GROUP_SEQUENCE, _CteLINKNAME_PLIESGROUP_SEQUENCE, child->get_UID()));
   return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAVekPliesGroup::addSequence(VekSequence* child) {
   linkSequence(child);
-  if (child) keepUnfiled(_p_created, child, getComponent(PLIES_GROUP_SEQUENCE, _CteLINKNAME_PLIESGROUP_SEQUENCE, child->get_UID()));
+  if (child)
+    keepUnfiled(_p_created, child,
+                getComponent(PLIES_GROUP_SEQUENCE, _CteLINKNAME_PLIESGROUP_SEQUENCE, child->get_UID()));
   return S_OK;
 }
 
@@ -151,12 +166,15 @@ HRESULT RQ3CAAVekPliesGroup::getAllSequences(TYPVectorPRQ3CAAVekSequence& childr
   TYPMapCATUnicodeStringPVoid* linked = getComponents(PLIES_GROUP_SEQUENCE, _CteLINKNAME_PLIESGROUP_SEQUENCE);
   for (int i = 1; linked && i <= _names.Size(); ++i) {
     auto* child = static_cast<VekComponent*>(linked->find(_names[i], CATUnicodeString()));
-    if (child && child->instanceOf(rq3vek::kSequenceClassName)) children.push_back(static_cast<RQ3CAAVekSequence*>(child));
+    if (child && child->instanceOf(rq3vek::kSequenceClassName))
+      children.push_back(static_cast<RQ3CAAVekSequence*>(child));
   }
   return S_OK;
 }
 
-TYPMapCATUnicodeStringPVoid* RQ3CAAVekPliesGroup::getLinkedSequences() { return getComponents(PLIES_GROUP_SEQUENCE); }
+TYPMapCATUnicodeStringPVoid* RQ3CAAVekPliesGroup::getLinkedSequences() {
+  return getComponents(PLIES_GROUP_SEQUENCE);
+}
 
 HRESULT RQ3CAAVekPliesGroup::getPliesGroupName(CATUnicodeString& name) {
   name = getStringProperty(_CteVekPROP_PLIES_GROUP_NAME);
@@ -177,7 +195,8 @@ RQ3CAAVekSequence::RQ3CAAVekSequence() : _p_created(nullptr) { set_ClassName(rq3
 RQ3CAAVekSequence::~RQ3CAAVekSequence() { destroyChildren(getComponents(SEQUENCE_PLY), _p_created); }
 
 HRESULT RQ3CAAVekSequence::setFrameWorkParameters(RQ3CAAVekPliesGroup* parent, CATUnicodeString name) {
-  return fill(this, parent, _CteCLASS_NAME, "SetFrameWorkParameters sequence", _CteVekPROP_SEQUENCE_NAME, name, "Sequence is empty", "ip_plies_group ");
+  return fill(this, parent, _CteCLASS_NAME, "SetFrameWorkParameters sequence", _CteVekPROP_SEQUENCE_NAME,
+              name, "Sequence is empty", "ip_plies_group ");
 }
 
 HRESULT RQ3CAAVekSequence::createPly(CATUnicodeString name, RQ3CAAVekPly*& child) {
@@ -198,7 +217,8 @@ HRESULT RQ3CAAVekSequence::createPly(CATUnicodeString name, RQ3CAAVekPly*& child
 
 HRESULT RQ3CAAVekSequence::addPly(VekPly* child) {
   linkPly(child);
-  if (child) keepUnfiled(_p_created, child, getComponent(SEQUENCE_PLY, _CteLINKNAME_SEQUENCE_PLY, child->get_UID()));
+  if (child)
+    keepUnfiled(_p_created, child, getComponent(SEQUENCE_PLY, _CteLINKNAME_SEQUENCE_PLY, child->get_UID()));
   return S_OK;
 }
 
@@ -207,7 +227,8 @@ HRESULT RQ3CAAVekSequence::getAllPlies(TYPVectorPRQ3CAAVekPly& children) {
   TYPMapCATUnicodeStringPVoid* linked = getComponents(SEQUENCE_PLY, _CteLINKNAME_SEQUENCE_PLY);
   for (int i = 1; linked && i <= _names.Size(); ++i) {
     auto* child = static_cast<VekComponent*>(linked->find(_names[i], CATUnicodeString()));
-    if (child && child->instanceOf(rq3vek::kPlyClassName)) children.push_back(static_cast<RQ3CAAVekPly*>(child));
+    if (child && child->instanceOf(rq3vek::kPlyClassName))
+      children.push_back(static_cast<RQ3CAAVekPly*>(child));
   }
   return S_OK;
 }

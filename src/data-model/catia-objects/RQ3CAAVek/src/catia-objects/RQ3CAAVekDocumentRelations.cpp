@@ -112,7 +112,8 @@ HRESULT RQ3CAAVekDocument::createStacking(CATUnicodeString name, RQ3CAAVekStacki
 
 HRESULT RQ3CAAVekDocument::addStacking(VekStacking* stacking) {
   linkStacking(stacking);
-  if (stacking) keepUnfiled(stacking, getComponent(DOC_STACKING, _CteLINKNAME_DOC_STACKING, stacking->get_UID()));
+  if (stacking)
+    keepUnfiled(stacking, getComponent(DOC_STACKING, _CteLINKNAME_DOC_STACKING, stacking->get_UID()));
   return S_OK;
 }
 
@@ -132,22 +133,22 @@ TYPMapCATUnicodeStringPVoid* RQ3CAAVekDocument::getLinkedStackings() { return ge
 
 // ---------------------------------------------------------------- relations
 
-#define RQ3VEK_RELATION(adder, reader, relation, Type, add, read)   \
-  HRESULT RQ3CAAVekDocument::adder(Type* other) {                    \
-    add(relation, other);                                            \
-    return S_OK;                                                     \
-  }                                                                  \
-  HRESULT RQ3CAAVekDocument::reader(TYPVectorPVekLink*& links) {     \
-    links = read(relation);                                          \
-    return S_OK;                                                     \
+#define RQ3VEK_RELATION(adder, reader, relation, Type, add, read) \
+  HRESULT RQ3CAAVekDocument::adder(Type* other) {                 \
+    add(relation, other);                                         \
+    return S_OK;                                                  \
+  }                                                               \
+  HRESULT RQ3CAAVekDocument::reader(TYPVectorPVekLink*& links) {  \
+    links = read(relation);                                       \
+    return S_OK;                                                  \
   }
 
 RQ3VEK_RELATION(addDrawingItem, getDrawingItems, _CteCOR_CATIAV5_DWGLINK, RQ3CAAVekItem, addGRMItemLink,
                 getGRMItemLinksWhereUsedAsPrimary)
 RQ3VEK_RELATION(addProcessItem, getProcessItems, _CteCATIA_MFGLink_type, RQ3CAAVekItem, addGRMItemLink,
                 getGRMItemLinksWhereUsedAsPrimary)
-RQ3VEK_RELATION(addAnalysisItem, getAnalysisItems, _CteCATIA_analysis_Link_type, RQ3CAAVekItem, addGRMItemLink,
-                getGRMItemLinksWhereUsedAsPrimary)
+RQ3VEK_RELATION(addAnalysisItem, getAnalysisItems, _CteCATIA_analysis_Link_type, RQ3CAAVekItem,
+                addGRMItemLink, getGRMItemLinksWhereUsedAsPrimary)
 RQ3VEK_RELATION(addFlatteningItem, getFlatteningItems, kFlatteningRelation, RQ3CAAVekItem, addGRMItemLink,
                 getGRMItemLinksWhereUsedAsPrimary)
 RQ3VEK_RELATION(addCatalogItem, getCatalogItems, _CteCATIA_comp_catalog_link_type, RQ3CAAVekItem,
@@ -172,14 +173,10 @@ RQ3VEK_RELATION(addMMLAssyForm, getMMLAssyForms, kMMLAssyRelation, RQ3CAAVekForm
 #undef RQ3VEK_RELATION
 
 HRESULT RQ3CAAVekDocument::getPointedItems(const CATUnicodeString& word, TYPVectorPVekLink*& links) {
-  if (word == "DWGLink")
-    return getDrawingItems(links);
-  if (word == "AnalysisLink")
-    return getAnalysisItems(links);
-  if (word == "MFGLink")
-    return getProcessItems(links);
-  if (word == "EHFLink")
-    return getFlatteningItems(links);
+  if (word == "DWGLink") return getDrawingItems(links);
+  if (word == "AnalysisLink") return getAnalysisItems(links);
+  if (word == "MFGLink") return getProcessItems(links);
+  if (word == "EHFLink") return getFlatteningItems(links);
   return S_OK;
 }
 
@@ -193,7 +190,8 @@ HRESULT RQ3CAAVekDocument::addDesignTableDocument(RQ3CAAVekDocument* designTable
   }
   addDesignTable(designTable);
   TYPVectorPRQ3CAAVekDocument* tables = nullptr;
-  if (FAILED(getDesignTableDocuments(tables)) || !tables) trace.error(rq3vek::kFailedCall, "getDesignTableDocuments");
+  if (FAILED(getDesignTableDocuments(tables)) || !tables)
+    trace.error(rq3vek::kFailedCall, "getDesignTableDocuments");
   designTable->setDesignTableIndice(tables ? tables->size() : 0);
   CATUnicodeString path;
   designTable->getFullPathName(path);
@@ -313,8 +311,9 @@ HRESULT RQ3CAAVekDocument::applyMaskToChildren(CATIProduct* product, TYPVectorPV
   return rc;
 }
 
-HRESULT RQ3CAAVekDocument::applyMaskForSecondariesUnderComponent(CATIProduct* product, TYPVectorPVekLink* links,
-                                                                 int parentMaskBits, unsigned char force) {
+HRESULT RQ3CAAVekDocument::applyMaskForSecondariesUnderComponent(CATIProduct* product,
+                                                                 TYPVectorPVekLink* links, int parentMaskBits,
+                                                                 unsigned char force) {
   rq3vek::Trace trace(_CteCLASS_NAME, "applyMaskForSecondariesUnderComponent");
   if (!product) return trace.end(S_OK);
   return trace.end(applyMaskToChildren(product, links, parentMaskBits, force, trace.context()));
@@ -372,7 +371,8 @@ HRESULT RQ3CAAVekDocument::hasAlternateShapeRepresentationToSave(unsigned char& 
   TYPVectorPVekLink* links = getLinkedAlternateShapeRepresentations();
   for (int i = 0; links && i < links->size() && !result; ++i) {
     VekComponent* document = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr;
-    if (document && document->getBooleanProperty(kModifiedFlag) && !document->getStringProperty(kDstUid).IsNull())
+    if (document && document->getBooleanProperty(kModifiedFlag) &&
+        !document->getStringProperty(kDstUid).IsNull())
       result = 1;
   }
   delete links;
@@ -424,7 +424,8 @@ RQ3CAAVekDocument* RQ3CAAVekDocument::getOneGRMPrimaryDocument() {
   const CATUnicodeString context = _CteCLASS_NAME + "getOneGRMPrimaryDocument";
   VekComponent* primary = nullptr;
   if (TYPMapCATUnicodeStringPVoid* relations = getAllGRMLinks())
-    for (TYPMapCATUnicodeStringPVoidIterator it = relations->beginIterator(); !it.end() && !primary; it.next()) {
+    for (TYPMapCATUnicodeStringPVoidIterator it = relations->beginIterator(); !it.end() && !primary;
+         it.next()) {
       auto* links = static_cast<TYPVectorPVekLink*>(it.getObject());
       for (int i = 0; links && i < links->size() && !primary; ++i) {
         VekLink* link = (*links)[i];
@@ -444,7 +445,8 @@ RQ3CAAVekDocument* RQ3CAAVekDocument::getOneGRMPrimaryDocument() {
       document = occurrence->getComponentParentDocument();
     else
       occurrence->getAbsoluteDocument(document);
-  } else if (auto* workSpace = rq3vek::exactly<RQ3CAAVekWorkSpace>(primary, _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
+  } else if (auto* workSpace =
+                 rq3vek::exactly<RQ3CAAVekWorkSpace>(primary, _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
     workSpace->getWorkSpaceDefaultDocument(document);
   }
   if (document)

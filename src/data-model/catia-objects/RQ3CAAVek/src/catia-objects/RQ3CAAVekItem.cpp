@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "EnumLinkType.h"
 #include "ENVManager.h"
+#include "EnumLinkType.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
@@ -99,8 +99,8 @@ void RQ3CAAVekItem::keepUnfiled(VekComponent* made, VekComponent* filed) {
 // ---------------------------------------------------------------- fill
 
 HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName, CATUnicodeString uidHint,
-                                              CATListValCATUnicodeString cacheAttributes,
-                                              unsigned char error, CATListValCATUnicodeString pdmAttributes) {
+                                              CATListValCATUnicodeString cacheAttributes, unsigned char error,
+                                              CATListValCATUnicodeString pdmAttributes) {
   const CATUnicodeString context("setFrameWorkParameters");
   auto report = [&context](int code, const char* argument) {
     EMHManager::getInstance()->writeMsg(context, code, argument);
@@ -194,7 +194,8 @@ HRESULT RQ3CAAVekItem::createDefaultDocument(int level, CATUnicodeString& fullPa
 }
 
 HRESULT RQ3CAAVekItem::createRelativeOccurrence(CATUnicodeString occUid, CATUnicodeString instanceName,
-                                                RQ3CAAVekItem* childItem, RQ3CAAVekRelativeOccurrence*& created) {
+                                                RQ3CAAVekItem* childItem,
+                                                RQ3CAAVekRelativeOccurrence*& created) {
   rq3vek::Trace trace(_CteCLASS_NAME, "CreateRelativeOccurrence");
   created = new RQ3CAAVekRelativeOccurrence();
   created->setFrameWorkParameters(occUid, instanceName);
@@ -384,7 +385,8 @@ HRESULT RQ3CAAVekItem::getRelativeOccurrences(TYPVectorPRQ3CAAVekRelativeOccurre
 
 HRESULT RQ3CAAVekItem::getAbsoluteContexts(TYPVectorPRQ3CAAVekAbsoluteView*& views) {
   views = new TYPVectorPRQ3CAAVekAbsoluteView();
-  fillExactly<RQ3CAAVekAbsoluteView>(getAllLinkedAbsoluteViews(), _CteRQ3CAAVekABSOLUTEVIEW_CLASSNAME, *views);
+  fillExactly<RQ3CAAVekAbsoluteView>(getAllLinkedAbsoluteViews(), _CteRQ3CAAVekABSOLUTEVIEW_CLASSNAME,
+                                     *views);
   return S_OK;
 }
 
@@ -408,7 +410,8 @@ HRESULT RQ3CAAVekItem::getScenes(TYPVectorPRQ3CAAVekScene& scenes) {
 }
 
 HRESULT RQ3CAAVekItem::getItemDefaultDocument(RQ3CAAVekDocument*& document) {
-  document = rq3vek::exactly<RQ3CAAVekDocument>(getChildrenComponent(ITM_DOC, 0), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
+  document =
+      rq3vek::exactly<RQ3CAAVekDocument>(getChildrenComponent(ITM_DOC, 0), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
   return document ? S_OK : E_FAIL;
 }
 
@@ -445,8 +448,8 @@ HRESULT RQ3CAAVekItem::getRelativeOccurrence(CATUnicodeString uid, RQ3CAAVekRela
   if (!relative) return S_OK;
   VekItem* item = relative->getLinkedItem();
   const CATUnicodeString relativeItemUid = item ? item->get_UID() : CATUnicodeString();
-  rq3vek::journal()->writeMsg("Comparing current item ID %s with relative item ID %s", itemUid.CastToCharPtr(),
-                              relativeItemUid.CastToCharPtr());
+  rq3vek::journal()->writeMsg("Comparing current item ID %s with relative item ID %s",
+                              itemUid.CastToCharPtr(), relativeItemUid.CastToCharPtr());
   if (relativeItemUid != itemUid) relative = nullptr;
   return S_OK;
 }

@@ -117,7 +117,8 @@ RQ3CAAVekRelativeOccurrence::RQ3CAAVekRelativeOccurrence() {
 
 RQ3CAAVekRelativeOccurrence::~RQ3CAAVekRelativeOccurrence() {}
 
-HRESULT RQ3CAAVekRelativeOccurrence::setFrameWorkParameters(CATUnicodeString /*first*/, CATUnicodeString uid) {
+HRESULT RQ3CAAVekRelativeOccurrence::setFrameWorkParameters(CATUnicodeString /*first*/,
+                                                            CATUnicodeString uid) {
   rq3vek::Trace trace(_CteCLASS_NAME, "SetFrameWorkParameters");
   set_UID(uid);
   return trace.end(S_OK);

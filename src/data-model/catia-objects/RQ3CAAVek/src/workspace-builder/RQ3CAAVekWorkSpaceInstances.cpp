@@ -72,8 +72,9 @@ bool loadedAsCgr(RQ3CAACache* cache, const CATUnicodeString& fullName) {
 
 }  // namespace
 
-long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(VekComponent* parentComponent, CATIProduct* child, int index,
-                                                  RQ3CAACache* cache, CATUnicodeString shortFileName,
+long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(VekComponent* parentComponent, CATIProduct* child,
+                                                  int index, RQ3CAACache* cache,
+                                                  CATUnicodeString shortFileName,
                                                   CATUnicodeString fullFileName, unsigned char foreignFile,
                                                   unsigned char ignoreNode, CATUnicodeString componentPath,
                                                   int level, RQ3CAAVekDocument* sessionDocument,
@@ -82,9 +83,9 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(VekComponent* parentComponent,
   occurrence = nullptr;
   auto* created = new RQ3CAAVekAbsoluteOccurrence();
   HRESULT rc = ignoreNode ? created->setFrameWorkParametersForIgnoreNode(child, shortFileName, fullFileName)
-                          : created->setFrameWorkParametersForAbsolute(parentComponent, child, index, cache,
-                                                                       shortFileName, fullFileName, foreignFile,
-                                                                       componentPath, level, sessionDocument);
+                          : created->setFrameWorkParametersForAbsolute(
+                                parentComponent, child, index, cache, shortFileName, fullFileName,
+                                foreignFile, componentPath, level, sessionDocument);
   // Every occurrence made here is the work space's, filed or not (a fill that
   // stopped half-way may already be its parent's child; a second ignore node
   // has the first one's empty UID).
@@ -120,11 +121,12 @@ long RQ3CAAVekWorkSpace::createAbsoluteComponent(VekComponent* parentComponent, 
   auto* created = new RQ3CAAVekAbsoluteOccurrence();
   // The component's UID continues its parent's.
   const CATUnicodeString prefix = parentComponent ? parentComponent->get_UID() : CATUnicodeString();
-  HRESULT rc = created->setFrameWorkParametersForComponent(parentComponent, child, prefix, componentName, index);
+  HRESULT rc =
+      created->setFrameWorkParametersForComponent(parentComponent, child, prefix, componentName, index);
   // Its document destroys a component it filed; any other is the work space's.
   RQ3CAAVekDocument* holder = nullptr;
-  if (auto* parent =
-          rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parentComponent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
+  if (auto* parent = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parentComponent,
+                                                                  _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
     parent->getAbsoluteDocument(holder);
   else if (parentComponent == this)
     holder = rq3vek::exactly<RQ3CAAVekDocument>(getLinkedDocument(), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
@@ -139,8 +141,9 @@ long RQ3CAAVekWorkSpace::createAbsoluteComponent(VekComponent* parentComponent, 
 }
 
 long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATIProduct* child,
-                                                VekComponent* parentComponent, CATUnicodeString& componentPath,
-                                                int level, RQ3CAAVekAbsoluteOccurrence*& occurrence,
+                                                VekComponent* parentComponent,
+                                                CATUnicodeString& componentPath, int level,
+                                                RQ3CAAVekAbsoluteOccurrence*& occurrence,
                                                 unsigned char& secondaryPart) {
   rq3vek::Trace trace(_CteCLASS_NAME, "createAssemblyInstance");
   occurrence = nullptr;
@@ -187,7 +190,8 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
     HRESULT rc = _p_tools->getDocumentFileName(child, childDocument, fullName);
     if (FAILED(rc)) return fail(rc, "getDocumentFileName");
   }
-  if (foreign && process->isProcessStateDetails() && !(_p_env_manager && _p_env_manager->manageForeignFilesOnSave()) &&
+  if (foreign && process->isProcessStateDetails() &&
+      !(_p_env_manager && _p_env_manager->manageForeignFilesOnSave()) &&
       !(UTILFile::getExtension(fullName).Compare("Cgr") > 0 && loadedAsCgr(_p_cache_manager, fullName)))
     return trace.end(0L);
   CATUnicodeString directory, shortName;
@@ -245,25 +249,26 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
     unsigned char reference = 0;
     RQ3CAAToolsExportAsReference().isAnExportAsReference(fullName, reference);
     if (_p_ignore_nodes_manager)
-      _p_ignore_nodes_manager->isAnIgnoreNode(child, shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE, ignore);
+      _p_ignore_nodes_manager->isAnIgnoreNode(child, shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE,
+                                              ignore);
     ignore = ignore || reference;
   } else if (_p_ignore_nodes_manager) {
-    _p_ignore_nodes_manager->isAnIgnoreNode(child, CATUnicodeString(), RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON,
-                                            ignore);
+    _p_ignore_nodes_manager->isAnIgnoreNode(child, CATUnicodeString(),
+                                            RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON, ignore);
   }
 
   // ---- The occurrence
-  long made = createAbsoluteOccurrence(parentComponent, child, _instance_counter, _p_cache_manager, shortName,
-                                       fullName, foreign, ignore, componentPath, level, sessionDocument,
-                                       occurrence);
+  long made =
+      createAbsoluteOccurrence(parentComponent, child, _instance_counter, _p_cache_manager, shortName,
+                               fullName, foreign, ignore, componentPath, level, sessionDocument, occurrence);
   if (made < 0 || !occurrence) return fail(made, "createAbsoluteOccurrence");
   if (ignore) {
     occurrence->setAsIgnoreNode(1);
     return trace.end(0L);
   }
   RQ3CAAVekItem* parentItem = nullptr;
-  if (auto* parent =
-          rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parentComponent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME)) {
+  if (auto* parent = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
+          parentComponent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME)) {
     parent->getAbsoluteItem(parentItem);
     if (!parentItem) return fail(E_FAIL, "getAbsoluteItem");
   } else {
@@ -278,7 +283,8 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   unsigned char documentBroken = 0;
   if (sessionDocument) sessionDocument->isABrokenIcon(documentBroken);
   const bool refreshBroken = sessionDocument && documentBroken && !broken;
-  const bool refreshForeign = sessionDocument && !refreshBroken && foreign && !boundToProduct(sessionDocument);
+  const bool refreshForeign =
+      sessionDocument && !refreshBroken && foreign && !boundToProduct(sessionDocument);
   const bool creation = !sessionDocument;
   RQ3CAAVekItem* item = nullptr;
   RQ3CAAVekDocument* document = nullptr;
@@ -376,7 +382,8 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
         }
         EnumLoadedFor loadedFor = LOADED_FOR_NONE;
         _p_tools->isLoadedForLFCOrConsultOrAsCGR(fullName, nullptr, loadedFor);
-        if (loadedFor == LOADED_FOR_LFC_CGR || loadedFor == LOADED_FOR_CONSULT_CGR || loadedFor == LOADED_FOR_CGR)
+        if (loadedFor == LOADED_FOR_LFC_CGR || loadedFor == LOADED_FOR_CONSULT_CGR ||
+            loadedFor == LOADED_FOR_CGR)
           occurrence->setAsCacheComponent();
         else
           occurrence->setAsForeignFile(1);
@@ -390,7 +397,8 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
       sessionDocument->getDefaultItem(item);
       if (!item) return fail(E_FAIL, "getDefaultItem");
       if (refreshBroken) item->setFrameWorkParameters(fullName, partNumber, keys, nowBroken, values);
-      sessionDocument->setFrameWorkParameters(level, fullName, childDocument, keys, values, nowBroken, directory);
+      sessionDocument->setFrameWorkParameters(level, fullName, childDocument, keys, values, nowBroken,
+                                              directory);
       occurrence->setAbsoluteFullFileName(fullName);
       if (refreshBroken) {
         if (process->get_stop_process()) return trace.end(0L);
@@ -409,7 +417,8 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   // ---- Relative occurrence
   occurrence->setAbsoluteItem(item);
   item->addAbsoluteOccurrence(occurrence);
-  rq3vek::journal()->writeMsg("Looking for relative occurrence of absolue %s", occurrence->get_UID().CastToCharPtr());
+  rq3vek::journal()->writeMsg("Looking for relative occurrence of absolue %s",
+                              occurrence->get_UID().CastToCharPtr());
   RQ3CAAVekRelativeOccurrence* relative = nullptr;
   occurrence->getRelativeOccurrence(relative);
   long result = 0;

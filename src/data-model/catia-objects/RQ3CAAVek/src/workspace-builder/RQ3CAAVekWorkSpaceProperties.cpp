@@ -53,7 +53,8 @@ long RQ3CAAVekWorkSpace::manageStateDetailsProperties(CATDocument* document, CAT
   rq3vek::journal()->writeMsg("recuperer les infos du dat\n");
   if (_p_cache_manager) _p_cache_manager->getAttributeList(fileName, pdmAttributes);
   CATUnicodeString partNumber;
-  const bool named = fileName.SearchSubString(".CATDrawing") >= 0 || fileName.SearchSubString(".CATProcess") >= 0 ||
+  const bool named = fileName.SearchSubString(".CATDrawing") >= 0 ||
+                     fileName.SearchSubString(".CATProcess") >= 0 ||
                      fileName.SearchSubString(".CATAnalysis") >= 0;
   if (!named) {
     if (!product) {
@@ -86,8 +87,9 @@ long RQ3CAAVekWorkSpace::manageStateDetailsProperties(CATDocument* document, CAT
   return trace.end(static_cast<long>(rc));
 }
 
-long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName,
-                                          int type, CATListValCATUnicodeString& pdmAttributes,
+long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* product,
+                                          CATUnicodeString fileName, int type,
+                                          CATListValCATUnicodeString& pdmAttributes,
                                           CATListValCATUnicodeString& catiaAttributes) {
   rq3vek::Trace trace(_CteCLASS_NAME, "manageProperties");
   auto sideFile = [&]() -> long {
@@ -114,8 +116,9 @@ long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* pr
     case DOCUMENT_TYPE_CATANALYSIS: {
       sideFile();
       const bool processDocument = type == DOCUMENT_TYPE_CATPROCESS;
-      rc = processDocument ? RQ3CAAToolsCADDOCProperties::retrieveProcessAttributes(document, catiaAttributes)
-                           : RQ3CAAToolsCADDOCProperties::retrieveAnalysisAttributes(document, catiaAttributes);
+      rc = processDocument
+               ? RQ3CAAToolsCADDOCProperties::retrieveProcessAttributes(document, catiaAttributes)
+               : RQ3CAAToolsCADDOCProperties::retrieveAnalysisAttributes(document, catiaAttributes);
       if (FAILED(rc))
         rq3vek::journal()->writeMsg(processDocument ? "Error retrieving CATProcess properties"
                                                     : "Error retrieving CATAnalysis properties");
@@ -146,7 +149,8 @@ long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* pr
       return trace.end(0L);
   }
   if (process->isProcessStateDetailsFactory())
-    return trace.end(manageStateDetailsProperties(document, product, fileName, type, pdmAttributes, catiaAttributes));
+    return trace.end(
+        manageStateDetailsProperties(document, product, fileName, type, pdmAttributes, catiaAttributes));
   if (unchangedPart) {
     rq3vek::journal()->writeMsg("PERFX read %s from dat file", fileName.CastToCharPtr());
   } else {
@@ -186,7 +190,8 @@ long RQ3CAAVekWorkSpace::isAForeignFile(CATIProduct* product, unsigned char& isF
   if (listed(_p_other_shape_files, path)) {
     if (foreignFile && UTILFile::existingFile(path + ".dat")) {
       PROCManager* process = PROCManager::getInstance();
-      if (!process->get_stop_process()) RQ3CAAIHMMessageDialog::showInformation(1, 11170, path.CastToCharPtr());
+      if (!process->get_stop_process())
+        RQ3CAAIHMMessageDialog::showInformation(1, 11170, path.CastToCharPtr());
       process->set_stop_process(true);
     }
   } else if (foreignFile) {
