@@ -200,7 +200,7 @@ rq3_entry(RQ3CAAVek library src/data-model/catia-objects/RQ3CAAVek
           PRIVATE @core RQ3CAAAPICATAnalysisInterfaces RQ3CAAAPIDMAPSInterfaces RQ3CAAAPIDraftingInterfaces
                   RQ3CAAAPIObjectModelerBase RQ3CAAEntryPointsInterfaces RQ3CAASocket RQ3CAASystemEnv
                   RQ3CAATools cat-model windows
-          TEST    rq3-system-testing cat-dialog cat-frame)
+          TEST    rq3-system-testing RQ3CAAMaskImpl cat-dialog cat-frame)
 
 # commands/framework
 rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd
