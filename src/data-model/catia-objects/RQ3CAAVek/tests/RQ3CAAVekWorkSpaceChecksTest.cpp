@@ -251,6 +251,37 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, AnInstanceWithoutItsReferenceIsNotConform) 
   EXPECT_TRUE(dynamicList(11204).empty());
 }
 
+TEST_F(RQ3CAAVekWorkSpaceChecksTest, AGhostLinkIsReportedUnlessTheSkipFileSaysSo) {
+  //   Top.CATProduct
+  //     Sub.1     Sub.CATProduct, which lost two of the children Top still records
+  //     Frame.1   Frame.CATProduct, which lost one
+  catmodel::SessionBuilder b(cad());
+  auto& top = b.product("Top.CATProduct");
+  auto& sub = b.product("Sub.CATProduct");
+  sub.instance(b.part("Nut.CATPart"));
+  top.instance(sub).ghostChildren(2);
+  top.instance(b.product("Frame.CATProduct")).ghostChildren(1);
+  b.open(top).build();
+  RQ3CAAVekWorkSpace* ws = workSpace();
+  unsigned char conform = 7;
+  for (const char* path : {"Sub.1", "Frame.1"}) {
+    EXPECT_EQ(ws->checkProductConformity(catmodel::findProduct(b.document(top), path), conform), E_FAIL) << path;
+    EXPECT_EQ(conform, 0) << path;
+  }
+  // The message once, then each instance's name.
+  EXPECT_EQ(dynamicList(11204), (std::vector<std::string>{"Ghost links found below:", "Sub.1", "Frame.1"}));
+
+  // The skip file of the temporary directory turns the check off for the walk.
+  ENVManager* env = ENVManager::getInstance();
+  EXPECT_TRUE(env->needToCheckGhostLinks());
+  std::string marker = text(env->getTempDirectory()) + "klix_skip_ghost_links_check.xml";
+  for (char& c : marker)
+    if (c == '\\') c = '/';
+  rq3test::writeFile(marker, "");
+  env->getGhostLinksCheckOption();
+  EXPECT_FALSE(env->needToCheckGhostLinks());
+}
+
 TEST_F(RQ3CAAVekWorkSpaceChecksTest, AParentIsMarkedForTheSaveManagerOnce) {
   RQ3CAAVekWorkSpace* ws = workSpace();
   struct Case {
