@@ -28,10 +28,7 @@ namespace {
 const CATUnicodeString kOriginalFileNames("Original_Catia_File_Name");
 const CATUnicodeString kUpperCaseFileNames("UpperCase_Catia_File_Name");
 const CATUnicodeString kCatiaUpperCase("Catia_Upper_Case");
-const CATUnicodeString kCheckAction("Check_Action");
 const char kCatalogType[] = "catalog";
-// "Check_Action" of a document the companion releases.
-const int kReleased = -3;
 
 // The CATIA-side documents of a work space (its own, its occurrences' and
 // their design tables), in the order of the base's map.
