@@ -169,7 +169,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // read where its type, the process and the side file say. Flat name/value
   // lists, appended to.
   long manageProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName, int docType,
-                        CATListValCATUnicodeString& pdmAttributes, CATListValCATUnicodeString& catiaAttributes);
+                        CATListValCATUnicodeString& pdmAttributes,
+                        CATListValCATUnicodeString& catiaAttributes);
   // The same for the state-details processes: both lists emptied first, the
   // part number put into the PDM attributes.
   long manageStateDetailsProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName,

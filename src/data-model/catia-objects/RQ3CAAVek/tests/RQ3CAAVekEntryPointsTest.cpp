@@ -79,7 +79,8 @@ TEST_F(RQ3CAAVekEntryPointsTest, EachDoorGivesBackTheWorkSpaceThatStandsForItsSt
   foreign->addStringProperty("fullPathName", b.document(shape)->DisplayName());
   EXPECT_EQ(s->createNonAssemblyWorkSpaceForForeignFile(b.document(shape), root, ws), 0);
   EXPECT_EQ(ws, foreign);
-  EXPECT_EQ(count(xmlJournal(), "RQ3CAAVekSession::createNonAssemblyWorkSpaceForForeignFile returned rc = 0"), 1);
+  EXPECT_EQ(count(xmlJournal(), "RQ3CAAVekSession::createNonAssemblyWorkSpaceForForeignFile returned rc = 0"),
+            1);
   EXPECT_EQ(s->getWorkSpaceCount(), 4);
 }
 

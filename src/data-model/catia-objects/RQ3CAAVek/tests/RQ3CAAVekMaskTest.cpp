@@ -52,7 +52,8 @@ class RQ3CAAVekMaskTest : public RQ3CAAVekTestWorld {
     for (const auto* d : {&bolt, &nut}) cache->addDocument(d->storageName().c_str(), b.document(*d));
   }
   void TearDown() override {
-    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) CATDictionaryRemoveClass(c);
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"})
+      CATDictionaryRemoveClass(c);
     RQ3CAAVekTestWorld::TearDown();
   }
   CATIProduct* product(const std::string& path) const {
@@ -157,7 +158,9 @@ TEST_F(RQ3CAAVekMaskTest, TheWorkSpacesMaskIsWrittenOntoItsProduct) {
   EXPECT_EQ(maskOf(bolt), 5);
   // Without a product nor a root.
   EXPECT_EQ(workSpace(1, true)->applyMaskForWorkspace(nullptr, -1), E_FAIL);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::applyMaskForWorkspace", 2002, "Null object : pi_prod")), 1);
+  EXPECT_EQ(
+      count(systemLog(), record("RQ3CAAVekWorkSpace::applyMaskForWorkspace", 2002, "Null object : pi_prod")),
+      1);
 }
 
 TEST_F(RQ3CAAVekMaskTest, MasksOfUnmodifiedProductsAreKeptOnceAndPutBack) {
@@ -175,8 +178,8 @@ TEST_F(RQ3CAAVekMaskTest, MasksOfUnmodifiedProductsAreKeptOnceAndPutBack) {
 
   // Without a current work space nothing is put back.
   EXPECT_EQ(s->restoreMasksForProducts(), 0);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekSession::restoreMasksForProducts", 2002,
-                                      "Null object : p_active_catdoc")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAVekSession::restoreMasksForProducts", 2002, "Null object : p_active_catdoc")),
             1);
   EXPECT_EQ(maskOf(bolt), 0);
 

@@ -125,8 +125,9 @@ TEST_F(RQ3CAAVekCacheDirectoriesTest, DirectoriesThatCannotBeMadeComeBackEmpty) 
   d = cacheOf("C:\\work\\");
   EXPECT_EQ(d.cgr, local() + "\\cgr\\#2\\work\\");
   EXPECT_EQ(d.shape, "");
-  EXPECT_EQ(dynamicList(11215), std::vector<std::string>{"The shape folder " + dir() +
-                                                         "/no/such/folder\\CATShape\\#2\\work\\ cannot be made."});
+  EXPECT_EQ(dynamicList(11215),
+            std::vector<std::string>{"The shape folder " + dir() +
+                                     "/no/such/folder\\CATShape\\#2\\work\\ cannot be made."});
 }
 
 class RQ3CAAVekDesignTablesTest : public RQ3CAAVekTestWorld {

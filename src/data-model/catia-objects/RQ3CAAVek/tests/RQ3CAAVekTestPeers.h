@@ -9,11 +9,13 @@
 #include "TYPVectorCATUnicodeString.h"
 
 struct RQ3CAAVekSessionTestPeer {
-  static long orderList(RQ3CAAVekSession* s, TYPVectorPRQ3CAAVekDocument* in, TYPVectorPRQ3CAAVekDocument*& out) {
+  static long orderList(RQ3CAAVekSession* s, TYPVectorPRQ3CAAVekDocument* in,
+                        TYPVectorPRQ3CAAVekDocument*& out) {
     return s->orderList(in, out);
   }
   // The doors' tail, as after a build that answered `built`.
-  static long registerBuilt(RQ3CAAVekSession* s, RQ3CAAVekWorkSpace*& ws, long built, bool keepOnFailure = false) {
+  static long registerBuilt(RQ3CAAVekSession* s, RQ3CAAVekWorkSpace*& ws, long built,
+                            bool keepOnFailure = false) {
     return s->registerBuiltWorkSpace(ws, built, "RQ3CAAVekSession::door", "builder", keepOnFailure);
   }
 };
@@ -26,7 +28,8 @@ struct RQ3CAAVekWorkSpaceTestPeer {
   static long spImport(RQ3CAAVekWorkSpace* ws, const CATUnicodeString& directory, unsigned char& inDLName) {
     return ws->SPImportManagement(directory, inDLName);
   }
-  static unsigned char isASecondaryPart(RQ3CAAVekWorkSpace* ws, const CATUnicodeString& file, CATIProduct* p) {
+  static unsigned char isASecondaryPart(RQ3CAAVekWorkSpace* ws, const CATUnicodeString& file,
+                                        CATIProduct* p) {
     return ws->isASecondaryPart(file, p);
   }
   static void listSecondaryPart(RQ3CAAVekWorkSpace* ws, const CATUnicodeString& file) {
@@ -54,5 +57,7 @@ struct RQ3CAAVekWorkSpaceTestPeer {
     ws->_p_reference_products->insert(parent, new CATUnicodeString(child), "CATUnicodeString");
     ws->_p_reference_catiproducts->insert(parent, product, "CATIProduct");
   }
-  static TYPMapCATUnicodeStringPVoid* flatteningLinks(RQ3CAAVekWorkSpace* ws) { return ws->_p_flattening_links; }
+  static TYPMapCATUnicodeStringPVoid* flatteningLinks(RQ3CAAVekWorkSpace* ws) {
+    return ws->_p_flattening_links;
+  }
 };

@@ -61,16 +61,31 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, APairIsSetInPlaceOrAppended) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"overwritten in place", {"PartNumber", "A", "Owner", "B"}, "PartNumber", true,
+      {"overwritten in place",
+       {"PartNumber", "A", "Owner", "B"},
+       "PartNumber",
+       true,
        {"PartNumber", "C", "Owner", "B"}},
-      {"kept without overwrite", {"PartNumber", "A", "Owner", "B"}, "PartNumber", false,
+      {"kept without overwrite",
+       {"PartNumber", "A", "Owner", "B"},
+       "PartNumber",
+       false,
        {"PartNumber", "A", "Owner", "B"}},
-      {"a new name goes last", {"PartNumber", "A", "Owner", "B"}, "Revision", true,
+      {"a new name goes last",
+       {"PartNumber", "A", "Owner", "B"},
+       "Revision",
+       true,
        {"PartNumber", "A", "Owner", "B", "Revision", "C"}},
-      {"every pair of the name", {"PartNumber", "A", "PartNumber", "B"}, "PartNumber", true,
+      {"every pair of the name",
+       {"PartNumber", "A", "PartNumber", "B"},
+       "PartNumber",
+       true,
        {"PartNumber", "C", "PartNumber", "C"}},
       // A value that reads like the name is not a name.
-      {"values are not names", {"Owner", "PartNumber"}, "PartNumber", true,
+      {"values are not names",
+       {"Owner", "PartNumber"},
+       "PartNumber",
+       true,
        {"Owner", "PartNumber", "PartNumber", "C"}},
       {"a lone entry", {"PartNumber"}, "PartNumber", true, {"PartNumber", "PartNumber", "C"}},
   };
@@ -117,7 +132,8 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, AttributesComeFromTheSideFileOrFromCATIA) {
   // ... also when its CATIA document is missing.
   r = read(nullptr, at("Loaded.CATPart"), DOCUMENT_TYPE_CATPART);
   EXPECT_EQ(pairs(r.pdm), std::vector<std::string>{"PartNumber=Loaded"});
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::manageProperties", 2001, "Null input : ip_cat_document")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAVekWorkSpace::manageProperties", 2001, "Null input : ip_cat_document")),
             1);
   // A modified part: CATIA as well.
   r = read(b.document(changed), at("Changed.CATPart"), DOCUMENT_TYPE_CATPART);
@@ -150,8 +166,8 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, ADrawingOfAnImportTakesTheImportIdentities)
   RQ3CAAVekWorkSpace* ws = workSpace();
   saveCommand(9);
   CATListValCATUnicodeString pdm, catia;
-  EXPECT_EQ(ws->manageProperties(b.document(plan), nullptr, at("Plan.CATDrawing").c_str(), DOCUMENT_TYPE_CATDRAWING,
-                                 pdm, catia),
+  EXPECT_EQ(ws->manageProperties(b.document(plan), nullptr, at("Plan.CATDrawing").c_str(),
+                                 DOCUMENT_TYPE_CATDRAWING, pdm, catia),
             0);
   EXPECT_EQ(pairs(pdm), (std::vector<std::string>{"PartNumber=Plan", "Definition=ITEM-7", "Revision=REV-C"}));
 
@@ -195,8 +211,9 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, StateDetailsPutThePartNumberIntoThePDMAttri
   ASSERT_NE(bolt, nullptr);
   CATListValCATUnicodeString pdm = list({"stale", "pair"}), catia = list({"stale", "pair"});
   CATDocument* boltDocument = b.document(boltSpec);
-  EXPECT_EQ(ws->manageProperties(boltDocument, bolt, at("Bolt.CATPart").c_str(), DOCUMENT_TYPE_NONE, pdm, catia),
-            0);
+  EXPECT_EQ(
+      ws->manageProperties(boltDocument, bolt, at("Bolt.CATPart").c_str(), DOCUMENT_TYPE_NONE, pdm, catia),
+      0);
   // The side file's part number gives way to the product's, which both lists end with.
   EXPECT_EQ(pairs(pdm), (std::vector<std::string>{"PartNumber=BOLT-9", "PartNumber=BOLT-9"}));
   ASSERT_GE(catia.Size(), 2);
@@ -207,21 +224,22 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, StateDetailsPutThePartNumberIntoThePDMAttri
   // A drawing has the part number the state-details update gives.
   session()->addStringProperty("updateStateDetailsPN", "PLAN-2");
   pdm.RemoveAll();
-  ws->manageProperties(b.document(plan), nullptr, at("Plan.CATDrawing").c_str(), DOCUMENT_TYPE_CATDRAWING, pdm,
-                       catia);
+  ws->manageProperties(b.document(plan), nullptr, at("Plan.CATDrawing").c_str(), DOCUMENT_TYPE_CATDRAWING,
+                       pdm, catia);
   EXPECT_EQ(pairs(pdm), std::vector<std::string>{"PartNumber=PLAN-2"});
   // A part without its product cannot be read.
   host();
   catdialog::queueNotifyAnswer(1);
-  EXPECT_EQ(ws->manageProperties(b.document(top), nullptr, at("Bolt.CATPart").c_str(), DOCUMENT_TYPE_CATPART, pdm,
-                                 catia),
+  EXPECT_EQ(ws->manageProperties(b.document(top), nullptr, at("Bolt.CATPart").c_str(), DOCUMENT_TYPE_CATPART,
+                                 pdm, catia),
             E_FAIL);
   EXPECT_EQ(shown("No product to read."), 1);
 }
 
 TEST_F(RQ3CAAVekWorkSpaceChecksTest, ReadFromCATIAWhenModifiedOrNew) {
   RQ3CAAVekWorkSpace* ws = workSpace();
-  for (const auto& c : std::vector<std::pair<int, unsigned char>>{{-1, 0}, {0, 0}, {1, 1}, {2, 1}, {3, 1}, {5, 1}}) {
+  for (const auto& c :
+       std::vector<std::pair<int, unsigned char>>{{-1, 0}, {0, 0}, {1, 1}, {2, 1}, {3, 1}, {5, 1}}) {
     ws->setModifiedStatus(c.first);
     unsigned char fromCATIA = 7;
     EXPECT_EQ(ws->mustReadFromCATIA(fromCATIA), 0);
@@ -265,7 +283,8 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, AGhostLinkIsReportedUnlessTheSkipFileSaysSo
   RQ3CAAVekWorkSpace* ws = workSpace();
   unsigned char conform = 7;
   for (const char* path : {"Sub.1", "Frame.1"}) {
-    EXPECT_EQ(ws->checkProductConformity(catmodel::findProduct(b.document(top), path), conform), E_FAIL) << path;
+    EXPECT_EQ(ws->checkProductConformity(catmodel::findProduct(b.document(top), path), conform), E_FAIL)
+        << path;
     EXPECT_EQ(conform, 0) << path;
   }
   // The message once, then each instance's name.
@@ -290,7 +309,8 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, AParentIsMarkedForTheSaveManagerOnce) {
     int after;
     bool saveManager;
   };
-  const Case cases[] = {{"nothing to do", 0, 2, true}, {"save-as", 1, 1, false}, {"no status", -1, -1, false}};
+  const Case cases[] = {
+      {"nothing to do", 0, 2, true}, {"save-as", 1, 1, false}, {"no status", -1, -1, false}};
   for (const Case& c : cases) {
     RQ3CAAVekWorkSpace* parent = workSpace();
     if (c.maj >= 0) parent->addIntegerProperty("MAJ", c.maj);
@@ -320,7 +340,8 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, ModifiedElementsAreRecordedOnceWhereTheStru
   ws->hasNoChildrenModified("Nut.CATPart", none);
   EXPECT_EQ(none, 1);
   EXPECT_EQ(ws->addToModifiedElementsSet(""), E_FAIL);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::addToModifiedElementsSet", 2001, "Null input : i_file_name")),
+  EXPECT_EQ(count(systemLog(),
+                  record("RQ3CAAVekWorkSpace::addToModifiedElementsSet", 2001, "Null input : i_file_name")),
             1);
   // The save-as analyses the structure: nothing is recorded.
   saveCommand(6);
@@ -336,7 +357,8 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, ReferenceProductsRecordedByTheWalk) {
   b.build();
   CATIProduct* root = catmodel::findProduct(b.document(refs), "");
   RQ3CAAVekWorkSpace* ws = workSpace();
-  RQ3CAAVekWorkSpaceTestPeer::recordReferenceProduct(ws, "Top.CATProduct", "C:\\refs\\References.CATProduct", root);
+  RQ3CAAVekWorkSpaceTestPeer::recordReferenceProduct(ws, "Top.CATProduct", "C:\\refs\\References.CATProduct",
+                                                     root);
   unsigned char found = 2;
   CATUnicodeString value("stale");
   CATIProduct* product = nullptr;
@@ -417,8 +439,9 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, AForeignFileIsAShapeThePreAnalysisFoundFore
   EXPECT_EQ(shown("is a foreign file and is not."), 1);
 
   EXPECT_EQ(ws->isAForeignFile(nullptr, foreign, shape), 0);
-  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::isAForeignFile", 2001, "Null input : ipi_cati_product")),
-            1);
+  EXPECT_EQ(
+      count(systemLog(), record("RQ3CAAVekWorkSpace::isAForeignFile", 2001, "Null input : ipi_cati_product")),
+      1);
 }
 
 TEST_F(RQ3CAAVekWorkSpaceChecksTest, ASecondaryPartIsMarkedInItsInstancesTheFirstTime) {

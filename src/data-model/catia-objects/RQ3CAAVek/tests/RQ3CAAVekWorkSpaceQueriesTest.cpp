@@ -99,12 +99,12 @@ TEST_F(RQ3CAAVekWorkSpaceQueriesTest, TheProductOfAFileAndTheParentThatHoldsAnIt
     bool toRoot;
   };
   // A part under the root, or under a component or a secondary part: the root.
-  for (const Case& c : {Case{"Bolt.1", true}, Case{"Frame.1/Pin.1", true}, Case{"Sub.1/Nut.1", true}, Case{"", false}}) {
+  for (const Case& c :
+       {Case{"Bolt.1", true}, Case{"Frame.1/Pin.1", true}, Case{"Sub.1/Nut.1", true}, Case{"", false}}) {
     CATIProduct* instance = catmodel::findProduct(b.document(top), c.instance);
     ASSERT_NE(instance, nullptr) << c.instance;
     CATIProduct* parent = root;
-    EXPECT_EQ(ws->getInstanceOfParentItem(instance, parent), 0)
-        << c.instance;
+    EXPECT_EQ(ws->getInstanceOfParentItem(instance, parent), 0) << c.instance;
     EXPECT_EQ(parent != nullptr, c.toRoot) << c.instance;
     if (!parent) continue;
     EXPECT_TRUE(parent->IsReference() || parent->GetFatherProduct() == NULL_var) << c.instance;

@@ -27,7 +27,8 @@ const int kSilent = -2;
 
 unsigned char RQ3CAAVekSession::isDesignTablesManagedOnCurrentProcess() {
   rq3vek::Trace trace(_CteCLASS_NAME, "isDesignTablesManagedOnCurrentProcess");
-  if (getBooleanProperty(kIsDesignTableManagedAsked)) return trace.end(getBooleanProperty(kIsDesignTableManaged));
+  if (getBooleanProperty(kIsDesignTableManagedAsked))
+    return trace.end(getBooleanProperty(kIsDesignTableManaged));
   addBooleanProperty(kIsDesignTableManagedAsked, 1);
   ENVManager* env = ENVManager::getInstance();
   const CATUnicodeString mode = env->getCatiaManageDesigntables();

@@ -112,7 +112,8 @@ long RQ3CAAVekSession::getCacheDirectories(const CATUnicodeString& directory, CA
       cgrCache = CATUnicodeString();
     }
   } else if (!openable(shapeCache)) {
-    const bool made = openable(hostTemp) && createLevels(hostTemp, "CATShape" + separator + relative).IsNull();
+    const bool made =
+        openable(hostTemp) && createLevels(hostTemp, "CATShape" + separator + relative).IsNull();
     if (!made) {
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kCacheMessages, kShapeCacheRefused,
                                                          shapeCache.CastToCharPtr());

@@ -30,8 +30,9 @@ void journalResult(const rq3vek::Trace& trace, long rc) {
 
 }  // namespace
 
-long RQ3CAAVekSession::registerBuiltWorkSpace(RQ3CAAVekWorkSpace*& ws, long built, const CATUnicodeString& context,
-                                              const char* builder, bool keepOnFailure) {
+long RQ3CAAVekSession::registerBuiltWorkSpace(RQ3CAAVekWorkSpace*& ws, long built,
+                                              const CATUnicodeString& context, const char* builder,
+                                              bool keepOnFailure) {
   RQ3CAAVekWorkSpace* made = ws;
   if (built < 0) {
     EMHManager::getInstance()->writeMsg(context, rq3vek::kFailedCall, builder);
@@ -52,20 +53,22 @@ long RQ3CAAVekSession::registerBuiltWorkSpace(RQ3CAAVekWorkSpace*& ws, long buil
   return built;
 }
 
-long RQ3CAAVekSession::createAssemblyWorkSpace(CATIProduct* root, RQ3CAAVekWorkSpace*& ws, unsigned char light,
-                                               unsigned char compCatalog) {
+long RQ3CAAVekSession::createAssemblyWorkSpace(CATIProduct* root, RQ3CAAVekWorkSpace*& ws,
+                                               unsigned char light, unsigned char compCatalog) {
   rq3vek::Trace trace(_CteCLASS_NAME, "createAssemblyWorkSpace");
   RQ3CAAToolsCommon tools;
   CATDocument* document = nullptr;
   CATUnicodeString fullName, directory, fileName;
   if (root && SUCCEEDED(tools.getDocumentFileName(root, document, fullName)) &&
       SUCCEEDED(UTILFile::splitPathAndFileName(fullName, directory, fileName))) {
-    auto* known = rq3vek::exactly<RQ3CAAVekWorkSpace>(getWorkSpace(fileName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
+    auto* known =
+        rq3vek::exactly<RQ3CAAVekWorkSpace>(getWorkSpace(fileName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
     if (known) {
       if (compCatalog) {
         markCompCatalog(known, 1);
         // A light build deferred the structure of this work space.
-        if (known->getIntegerProperty(kStructureCreated) == 0 && known->createAssemblyWorkspaceStructure() < 0) {
+        if (known->getIntegerProperty(kStructureCreated) == 0 &&
+            known->createAssemblyWorkspaceStructure() < 0) {
           trace.error(rq3vek::kFailedCall, "createAssemblyWorkSpace");
           ws = nullptr;
           return trace.end(static_cast<long>(E_FAIL));
@@ -105,7 +108,8 @@ long RQ3CAAVekSession::createNonAssemblyWorkSpace(CATDocument* document, RQ3CAAV
                                                   const CATListValCATUnicodeString& catalogPath) {
   rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
   // A component catalog may stand for a hidden work space.
-  if (RQ3CAAVekWorkSpace* known = standingFor(this, document, !compCatalog, "Current ip_document file name %s")) {
+  if (RQ3CAAVekWorkSpace* known =
+          standingFor(this, document, !compCatalog, "Current ip_document file name %s")) {
     markCompCatalog(known, compCatalog);
     ws = known;
     journalResult(trace, 0);
@@ -119,8 +123,9 @@ long RQ3CAAVekSession::createNonAssemblyWorkSpace(CATDocument* document, RQ3CAAV
   return trace.end(rc);
 }
 
-long RQ3CAAVekSession::createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeString& path, CATIProduct* product,
-                                                              unsigned char foreign, RQ3CAAVekWorkSpace*& ws) {
+long RQ3CAAVekSession::createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeString& path,
+                                                              CATIProduct* product, unsigned char foreign,
+                                                              RQ3CAAVekWorkSpace*& ws) {
   rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForDummyPart");
   CATUnicodeString directory, fileName;
   UTILFile::splitPathAndFileName(path, directory, fileName);
@@ -135,7 +140,8 @@ long RQ3CAAVekSession::createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeSt
   }
   ws = new RQ3CAAVekWorkSpace();
   const long built = ws->createNonAssemblyWorkSpaceForDummyPart(path, product, foreign);
-  const long rc = registerBuiltWorkSpace(ws, built, trace.context(), "createNonAssemblyWorkSpaceForDummyPart", true);
+  const long rc =
+      registerBuiltWorkSpace(ws, built, trace.context(), "createNonAssemblyWorkSpaceForDummyPart", true);
   journalResult(trace, rc);
   return trace.end(rc);
 }
@@ -150,7 +156,8 @@ long RQ3CAAVekSession::createNonAssemblyWorkSpaceForForeignFile(CATDocument* doc
   }
   ws = new RQ3CAAVekWorkSpace();
   const long built = ws->createNonAssemblyWorkSpaceForForeignFile(document, product);
-  const long rc = registerBuiltWorkSpace(ws, built, trace.context(), "createNonAssemblyWorkSpaceForForeigFile", false);
+  const long rc =
+      registerBuiltWorkSpace(ws, built, trace.context(), "createNonAssemblyWorkSpaceForForeigFile", false);
   journalResult(trace, rc);
   return trace.end(rc);
 }

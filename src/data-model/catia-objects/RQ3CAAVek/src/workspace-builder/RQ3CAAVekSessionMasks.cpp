@@ -23,7 +23,8 @@ const CATUnicodeString kDateOnDisk("Date_On_Disk");
 
 long RQ3CAAVekSession::addPairMaskProduct(int mask, CATIProduct* product) {
   if (!product || !_p_products_by_mask) return 0;
-  auto* products = static_cast<CATListPtrCATBaseUnknown*>(_p_products_by_mask->find(mask, CATUnicodeString()));
+  auto* products =
+      static_cast<CATListPtrCATBaseUnknown*>(_p_products_by_mask->find(mask, CATUnicodeString()));
   if (!products) {
     products = new CATListPtrCATBaseUnknown();
     if (!_p_products_by_mask->insert(mask, products, kListTag)) {
@@ -69,7 +70,7 @@ long RQ3CAAVekSession::restoreMasksForProducts() {
   unsigned char unsavedAfter = 0;
   tools.isDocumentToBeSaved(catDocument, unsavedAfter);
   if (!unsavedBefore && unsavedAfter)
-    document->addIntegerProperty(kDateOnDisk,
-                                 UTILFile::getLastModificationDateOnFile(catDocument->StorageName().CastToCharPtr()));
+    document->addIntegerProperty(
+        kDateOnDisk, UTILFile::getLastModificationDateOnFile(catDocument->StorageName().CastToCharPtr()));
   return trace.end(0L);
 }

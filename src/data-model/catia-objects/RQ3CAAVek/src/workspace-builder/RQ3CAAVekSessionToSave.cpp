@@ -65,7 +65,8 @@ CATUnicodeString resolvedDirectory(RQ3CAAVekDocument* document) {
 
 // ---------------------------------------------------------------- documents to save
 
-long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws, TYPVectorPRQ3CAAVekDocument*& documents) {
+long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
+                                                 TYPVectorPRQ3CAAVekDocument*& documents) {
   rq3vek::Trace trace(_CteCLASS_NAME, "getModifiedCATIADocuments");
   const bool debug = rq3vek::debugMode();
   const CATUnicodeString staging = getStagingPath();
@@ -82,7 +83,8 @@ long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws, TYPVect
     ENVManager* env = ENVManager::getInstance();
     rq3vek::journal()->writeMsg("Number of documents for workspace %d", static_cast<int>(candidates.size()));
     for (RQ3CAAVekDocument* document : candidates) {
-      if (debug) rq3vek::journal()->writeMsg("Processing op_document %s", document->get_UID().CastToCharPtr());
+      if (debug)
+        rq3vek::journal()->writeMsg("Processing op_document %s", document->get_UID().CastToCharPtr());
       if (document->getType() == DOCUMENT_TYPE_NONE &&
           !(document->isAForeignFile() && env->manageForeignFilesOnSave())) {
         if (debug) rq3vek::journal()->writeMsg("Document type is UNKNOWN. Skip op_document...");

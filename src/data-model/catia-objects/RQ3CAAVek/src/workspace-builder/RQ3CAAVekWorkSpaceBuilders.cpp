@@ -25,7 +25,8 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   return notBuilt(_CteCLASS_NAME, "createAssemblyWorkspaceStructure");
 }
 
-long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument*, unsigned char, const CATListValCATUnicodeString&) {
+long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument*, unsigned char,
+                                                    const CATListValCATUnicodeString&) {
   return notBuilt(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
 }
 

@@ -131,7 +131,8 @@ long RQ3CAAVekWorkSpace::SPImportManagement(CATUnicodeString directory, unsigned
 
 // ---------------------------------------------------------------- foreign files and secondary parts
 
-long RQ3CAAVekWorkSpace::isAForeignFile(CATIProduct* product, unsigned char& isForeign, CATUnicodeString& shapePath) {
+long RQ3CAAVekWorkSpace::isAForeignFile(CATIProduct* product, unsigned char& isForeign,
+                                        CATUnicodeString& shapePath) {
   rq3vek::Trace trace(_CteCLASS_NAME, "isAForeignFile");
   isForeign = 0;
   shapePath = CATUnicodeString();
@@ -184,7 +185,8 @@ unsigned char RQ3CAAVekWorkSpace::isASecondaryPart(CATUnicodeString fileName, CA
   CATIProduct* parentItem = nullptr;
   getInstanceOfParentItem(product, parentItem);
   CATListPtrCATIProduct instances;
-  if (parentItem) _p_tools->findAllInstancesOfDocument(parentItem, fileName, _p_secondary_part_documents, instances);
+  if (parentItem)
+    _p_tools->findAllInstancesOfDocument(parentItem, fileName, _p_secondary_part_documents, instances);
   for (int i = 1; i <= instances.Size(); ++i) {
     CATIProduct* instance = instances[i];
     if (!instance) continue;

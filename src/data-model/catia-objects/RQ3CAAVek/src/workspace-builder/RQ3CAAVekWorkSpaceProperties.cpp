@@ -21,13 +21,16 @@ const int kNoProduct = 11138;
 
 }  // namespace
 
-long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName,
-                                          int docType, CATListValCATUnicodeString& pdmAttributes,
+long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* product,
+                                          CATUnicodeString fileName, int docType,
+                                          CATListValCATUnicodeString& pdmAttributes,
                                           CATListValCATUnicodeString& catiaAttributes) {
   rq3vek::Trace trace(_CteCLASS_NAME, "manageProperties");
   if (!_p_cache_manager) return trace.end(static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
-  auto sideFile = [&]() { return static_cast<long>(_p_cache_manager->getAttributeList(fileName, pdmAttributes)); };
+  auto sideFile = [&]() {
+    return static_cast<long>(_p_cache_manager->getAttributeList(fileName, pdmAttributes));
+  };
 
   if (product && RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1)) return trace.end(sideFile());
 
@@ -72,8 +75,8 @@ long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* pr
     }
     case DOCUMENT_TYPE_NONE: {
       if (stateDetails)
-        return trace.end(
-            manageStateDetailsProperties(document, product, fileName, docType, pdmAttributes, catiaAttributes));
+        return trace.end(manageStateDetailsProperties(document, product, fileName, docType, pdmAttributes,
+                                                      catiaAttributes));
       long rc = sideFile();
       if (rc < 0) trace.error(rq3vek::kFailedCall, "getAttributeList");
       HRESULT read = _p_tools ? _p_tools->retrieveObjectAttributes(product, catiaAttributes) : E_FAIL;
@@ -86,8 +89,8 @@ long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* pr
     case DOCUMENT_TYPE_CATPRODUCT:
     case DOCUMENT_TYPE_CATPART: {
       if (stateDetails)
-        return trace.end(
-            manageStateDetailsProperties(document, product, fileName, docType, pdmAttributes, catiaAttributes));
+        return trace.end(manageStateDetailsProperties(document, product, fileName, docType, pdmAttributes,
+                                                      catiaAttributes));
       if (unmodifiedPartOfSave()) {
         rq3vek::journal()->writeMsg("PERFX read %s from dat file", fileName.CastToCharPtr());
       } else {
@@ -174,7 +177,7 @@ long RQ3CAAVekWorkSpace::replacePropertyValue(CATListValCATUnicodeString& list, 
 long RQ3CAAVekWorkSpace::mustReadFromCATIA(unsigned char& fromCATIA) {
   rq3vek::Trace trace(_CteCLASS_NAME, "mustReadFromCATIA");
   fromCATIA = getIntegerProperty(kModifiedFlag) > 0 ? 1 : 0;
-  rq3vek::journal()->writeMsg("%s returned o_is_read_from_CATIA = %d and rc = %d", trace.context().CastToCharPtr(),
-                              static_cast<int>(fromCATIA), 0);
+  rq3vek::journal()->writeMsg("%s returned o_is_read_from_CATIA = %d and rc = %d",
+                              trace.context().CastToCharPtr(), static_cast<int>(fromCATIA), 0);
   return trace.end(0L);
 }

@@ -154,7 +154,8 @@ long RQ3CAAVekWorkSpace::updateDrawingIDAndRevIDOnImport(CATListValCATUnicodeStr
     return trace.end(0L);
   }
   const CATUnicodeString itemId = _p_session ? _p_session->getStringProperty(kImportDrawingItemID) : "";
-  const CATUnicodeString revisionId = _p_session ? _p_session->getStringProperty(kImportDrawingItemRevID) : "";
+  const CATUnicodeString revisionId =
+      _p_session ? _p_session->getStringProperty(kImportDrawingItemRevID) : "";
   bool definition = false, revision = false;
   for (int i = 1; i + 1 <= attributes.Size(); i += 2) {
     if (attributes[i] == kDefinition) {
