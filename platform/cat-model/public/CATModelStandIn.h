@@ -357,6 +357,10 @@ class InstanceSpec {
   InstanceSpec& visualisation();
   InstanceSpec& cgrCache(const std::string& path);
   InstanceSpec& activeShape(const std::string& shapeName);
+  // A ghost link: the father's document still records this many children
+  // below the instance that its reference no longer has (GetChildrenCount of
+  // the instance counts them, the reference's does not).
+  InstanceSpec& ghostChildren(int count);
   // The instance's own specification attributes (CATISpecAttrAccess on the
   // instance's products), kept in its father's document.
   FeatureSpec& attributes() { return _attributes; }
@@ -372,7 +376,7 @@ class InstanceSpec {
   ReferenceSpec* _component = nullptr;  // the instanced component of the father's document
   std::string _name, _description, _activeShape, _cgr;
   double _placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  int _show = 0, _mode = 3;
+  int _show = 0, _mode = 3, _ghosts = 0;
   bool _flexible = false;
   FeatureSpec _attributes;
 };

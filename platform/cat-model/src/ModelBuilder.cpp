@@ -122,6 +122,10 @@ InstanceSpec& InstanceSpec::flexible(bool flexible) {
   _flexible = flexible;
   return *this;
 }
+InstanceSpec& InstanceSpec::ghostChildren(int count) {
+  _ghosts = count;
+  return *this;
+}
 InstanceSpec& InstanceSpec::workMode(int hostMode) {
   _mode = hostMode;
   return *this;
@@ -426,6 +430,7 @@ std::string SessionBuilder::instanceLines(const InstanceSpec& i, const Reference
   if (i._show != 0) out += formatLine({"show", std::to_string(i._show)});
   if (i._mode != 3) out += formatLine({"mode", std::to_string(i._mode)});
   if (!i._activeShape.empty()) out += formatLine({"active", i._activeShape});
+  if (i._ghosts != 0) out += formatLine({"ghostChildren", std::to_string(i._ghosts)});
   if (i._document && i._document->_type == "CATPart")
     out += formatLine({"cgr", i._cgr.empty() ? cgrCachePath(*i._document) : i._cgr});
   else if (!i._cgr.empty())

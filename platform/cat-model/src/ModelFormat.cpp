@@ -197,6 +197,7 @@ std::string writeDocument(CATDocument* document) {
       if (rec->show != 0) out += formatLine({"show", std::to_string(rec->show)});
       if (rec->mode != 3) out += formatLine({"mode", std::to_string(rec->mode)});
       if (!rec->activeShape.IsNull()) out += formatLine({"active", utf8(rec->activeShape)});
+      if (rec->ghostChildren != 0) out += formatLine({"ghostChildren", std::to_string(rec->ghostChildren)});
       if (!rec->cgrPath.IsNull()) out += formatLine({"cgr", utf8(rec->cgrPath)});
       for (const Rep& rep : used ? used->reps : rec->visuReps) out += formatLine(repFields("visuRep", rep));
       if (used)
@@ -323,6 +324,8 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
       if (!parseInt(f[1], instance->show)) return fail("bad show");
     } else if (instance && key == "active" && n == 2) {
       instance->activeShape = value(1);
+    } else if (instance && key == "ghostChildren" && n == 2) {
+      if (!parseInt(f[1], instance->ghostChildren)) return fail("bad ghostChildren");
     } else if (instance && key == "cgr" && n == 2) {
       instance->cgrPath = value(1);
     } else if (instance && key == "visuRep" && n == 5) {

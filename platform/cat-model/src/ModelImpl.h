@@ -98,6 +98,7 @@ struct InstanceRecord {
   CATUnicodeString cgrPath;                    // the cgr cache file shown in visualisation mode
   std::vector<Rep> visuReps;                   // the reference's representations as last seen
   AttributeSet attributes;                     // the instance's own (specification) attributes
+  int ghostChildren = 0;                       // children recorded below it that its reference dropped
   std::vector<CATUnicodeString> publications;  // the reference's publications as last seen
 
   bool isComponent() const { return targetPath.IsNull() != 0; }

@@ -382,7 +382,10 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
 
 int CATAsmProduct::GetChildrenCount() {
   ReferenceData* r = currentReference();
-  return r ? static_cast<int>(r->instances.size()) : 0;
+  int count = r ? static_cast<int>(r->instances.size()) : 0;
+  // A ghost link: the father's document still counts children the reference dropped.
+  if (InstanceRecord* record = lastRecord()) count += record->ghostChildren;
+  return count;
 }
 
 CATListValCATBaseUnknown_var* CATAsmProduct::GetChildren(const char* interfaceName) {

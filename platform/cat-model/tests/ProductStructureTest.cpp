@@ -1,5 +1,7 @@
 // Product structures: references and instances in context, placements,
 // names, visibility and flexibility, the automation products collection.
+#include <sys/stat.h>
+
 #include "CATIAProduct.h"
 #include "CATIAProducts.h"
 #include "CATIBlockMovable.h"
@@ -229,6 +231,35 @@ TEST_F(ProductStructureTest, RemovingAChildUnloadsWhatOnlyItUsed) {
   EXPECT_EQ(keep->GetFatherProduct(), NULL_var);
   EXPECT_EQ(name(keep), "<none>");
   EXPECT_EQ(keep->GetChildrenCount(), 0);
+}
+
+TEST_F(ProductStructureTest, AGhostLinkCountsChildrenTheReferenceNoLongerHas) {
+  mkdir((dir() + "/ghost").c_str(), 0755);
+  catmodel::SessionBuilder b(dir() + "/ghost");
+  auto& sub = b.product("Sub.CATProduct");
+  sub.instance(b.part("Nut.CATPart"));
+  auto& top = b.product("Top.CATProduct");
+  top.instance(sub).ghostChildren(2);
+  b.build();
+  CATIProduct* instance = catmodel::findProduct(b.document(top), "Sub.1");
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->GetChildrenCount(), 3);
+  EXPECT_EQ(instance->GetReferenceProduct()->GetChildrenCount(), 1);
+  CATListValCATBaseUnknown_var* children = instance->GetChildren("CATIProduct");
+  EXPECT_EQ(children->Size(), 1);
+  delete children;
+  // The record keeps it through a save and a new session.
+  CATDocument* topDocument = b.document(top);
+  ASSERT_EQ(CATDocumentServices::Save(*topDocument), S_OK);
+  const CATUnicodeString storage = topDocument->StorageName();
+  catmodel::reset();
+  CATSession* session = nullptr;
+  ASSERT_EQ(Create_Session("again", session), S_OK);
+  CATDocument* reopened = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(storage, reopened), S_OK);
+  CATIProduct* again = catmodel::findProduct(reopened, "Sub.1");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetChildrenCount(), 3);
 }
 
 }  // namespace

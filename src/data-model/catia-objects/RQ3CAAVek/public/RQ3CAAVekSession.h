@@ -29,12 +29,15 @@
 // virtual functions: the model is destroyed through exact classes.
 #pragma once
 
+#include "CATListOfCATUnicodeString.h"
 #include "CATListOfPointers.h"
 #include "CATUnicodeString.h"
+#include "EnumDocumentType.h"
 #include "VekSession.h"
 #include "WinTypes.h"
 
 class CATDocument;
+class CATIProduct;
 class ENVManager;
 class RQ3CAACache;
 class RQ3CAAToolsIgnoreNodes;
@@ -42,8 +45,10 @@ class RQ3CAAToolsSwitchMgt;
 class RQ3CAAVekDocument;
 class RQ3CAAVekFile;
 class RQ3CAAVekItem;
+class RQ3CAAVekWorkSpace;
 class TYPMapCATUnicodeStringPVoid;
 class TYPMapIntPVoid;
+class TYPVectorPRQ3CAAVekDocument;
 class TYPVectorPRQ3CAAVekWorkSpace;
 class TYPVectorPVekDocument;
 class TYPVectorPVekLink;
@@ -151,6 +156,80 @@ class RQ3CAAVekSession : public VekSession {
   CATUnicodeString getStagingPath();
   long setStagingPath(const CATUnicodeString& path);
 
+  // ---- Work-space entry points
+  // Each door gives back the work space that already stands for its starting
+  // point (reused as it is, with its index), or builds a new one, numbers it
+  // with the count of work spaces registered so far ("WorkspaceIndex": a work
+  // space built inside another one's build gets the lower index) and
+  // registers it. A failed build: error 2003 naming the builder, ws null (the
+  // dummy-part door leaves the new one in ws), E_FAIL. A build the process
+  // stopped: the builder's result and the new work space, neither numbered nor
+  // registered. A work space the session did not register stays the
+  // session's: release destroys it, callers never delete it.
+  //
+  // Reused when a registered work space's UID is the root document's file
+  // name (without directory); compCatalog marks it "IsCompCatalog" and builds
+  // a structure a light build deferred.
+  long createAssemblyWorkSpace(CATIProduct* root, RQ3CAAVekWorkSpace*& ws, unsigned char light,
+                               unsigned char compCatalog);
+  // Reused when an ordered work space (visible ones only, unless compCatalog)
+  // has the document's display name as "fullPathName".
+  long createNonAssemblyWorkSpace(CATDocument* document, RQ3CAAVekWorkSpace*& ws, unsigned char light,
+                                  unsigned char compCatalog, const CATListValCATUnicodeString& catalogPath);
+  // Reused when a registered work space's UID is the path's file name.
+  long createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeString& path, CATIProduct* product,
+                                              unsigned char foreign, RQ3CAAVekWorkSpace*& ws);
+  // Reused as the non-assembly door, over the visible work spaces only.
+  long createNonAssemblyWorkSpaceForForeignFile(CATDocument* document, CATIProduct* product,
+                                                RQ3CAAVekWorkSpace*& ws);
+
+  // ---- Product masks kept across a plain save
+  // Records the product (one reference) under the mask it carried, once per
+  // value. 0.
+  long addPairMaskProduct(int mask, CATIProduct* product);
+  // Writes the recorded masks back onto their products; a document these
+  // writes left unsaved records its file date as "Date_On_Disk". Stops at the
+  // first refused product. 0.
+  long restoreMasksForProducts();
+  // Writes the masks of the document's work space and of the work spaces of
+  // all its instances; a document that was saved is saved again with its file
+  // date put back. The result of the last step.
+  long updateMasksForInstancesOfDocumentsToTreat(CATDocument* document);
+
+  // ---- Documents to save and their order
+  // A new vector (the caller deletes it) of the work space's documents to
+  // write, deepest "Level" first, level 0 last. 0.
+  long getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws, TYPVectorPRQ3CAAVekDocument*& documents);
+  // Drops the product from the masks kept across the save when its file is
+  // loaded and not modified; the cache lookup's result.
+  long removeNotModifiedChildren(CATIProduct* product, CATUnicodeString fileName);
+  // Registers a file name for the upper-case conflict check. 0.
+  long setCATIAFileName(CATUnicodeString path);
+  // With "Catia_Upper_Case", names becomes the registered names that collide
+  // once upper-cased (the later one of each pair first); otherwise it is left
+  // alone. The registered names are forgotten either way. 0.
+  long getCATIAListOfConflictFileName(CATListValCATUnicodeString& names);
+  // The CGR and shape cache directories of a directory (the catalog directory
+  // has its own pair), computed, created and kept once per operation; a
+  // directory that cannot be made comes back empty with message 11176 or
+  // 11177 in list 11215. 0.
+  long getCacheDirectories(const CATUnicodeString& directory, CATUnicodeString& cgrCache,
+                           CATUnicodeString& shapeCache);
+
+  // ---- Selected objects of a save-as of a selection
+  // True only in that process, for a product of the list (identity). 0.
+  long isCSO(CATIProduct* product, unsigned char& isSelected);
+  // A copy of the list; no reference added. 0.
+  long getListOfCSO(CATListPtrCATBaseUnknown& list);
+  // The list becomes a copy of list and takes over the reference each entry
+  // carries; the products of the list it replaces are released. 0.
+  long setListOfCSO(CATListPtrCATBaseUnknown list);
+
+  // ---- Design tables, decided once per operation
+  unsigned char isDesignTablesManagedOnCurrentProcess();
+  unsigned char isDesignTablesManagedOnLifeCycleProcess(int designTableCount);
+  unsigned char isDesignTablesManagedOnStateDetailsUpdate();
+
   // ---- Teardown and dumps
   // Empties the model (see above); 0.
   long release();
@@ -169,6 +248,8 @@ class RQ3CAAVekSession : public VekSession {
   RQ3CAAVekSession(const RQ3CAAVekSession&) = delete;
   RQ3CAAVekSession& operator=(const RQ3CAAVekSession&) = delete;
 
+  friend struct RQ3CAAVekSessionTestPeer;
+
   static RQ3CAAVekSession* _p_instance;
   static void destroyInstalled(VekSession* session);
 
@@ -179,6 +260,14 @@ class RQ3CAAVekSession : public VekSession {
   long setOption(const CATUnicodeString& name, unsigned char value);
   void deleteModel();
   CATUnicodeString printRegistered(TYPMapCATUnicodeStringPVoid* components, int style);
+  // Moves every document of in into out, by descending "Level", equal levels
+  // in their order; documents without a level last, in their order. 0.
+  long orderList(TYPVectorPRQ3CAAVekDocument* in, TYPVectorPRQ3CAAVekDocument*& out);
+  // The tail of the work-space doors after the builder ran (see above).
+  long registerBuiltWorkSpace(RQ3CAAVekWorkSpace*& ws, long built, const CATUnicodeString& context,
+                              const char* builder, bool keepOnFailure);
+  // Keeps a work space the registry does not hold, for release to destroy.
+  void keepUnregistered(RQ3CAAVekWorkSpace* ws);
 
   RQ3CAAToolsSwitchMgt* _p_switch_manager;
   RQ3CAACache* _p_cache_manager;
@@ -189,4 +278,5 @@ class RQ3CAAVekSession : public VekSession {
   unsigned char _is_there_drawing;
   CATDocument* _p_active_document;
   TYPMapCATUnicodeStringPVoid* _p_issued_handles;
+  TYPVectorPRQ3CAAVekWorkSpace* _p_unregistered_workspaces;
 };

@@ -124,17 +124,6 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long createAbsoluteComponent(VekComponent* parentComponent, CATIProduct* child,
                                CATUnicodeString componentPath, CATUnicodeString componentName, int index,
                                RQ3CAAVekAbsoluteOccurrence*& occurrence);
-  // The side-file attributes and the attributes read from CATIA of a
-  // document, by document type (flat name/value lists, appended to).
-  long manageProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName, int type,
-                        CATListValCATUnicodeString& pdmAttributes,
-                        CATListValCATUnicodeString& catiaAttributes);
-  // Whether the product's default representation is one of the shape files
-  // the pre-analysis found to be foreign files (shapePath: that file).
-  long isAForeignFile(CATIProduct* product, unsigned char& isForeign, CATUnicodeString& shapePath);
-  // Sets every pair of that name (with overwrite) or appends it; 0.
-  long replacePropertyValue(CATListValCATUnicodeString& list, const CATUnicodeString& name,
-                            const CATUnicodeString& value, unsigned char overwrite);
 
   // ---- Properties: getters 0 with the value, setters 0
   long getWorkSpaceIndice(int* index);
@@ -183,6 +172,79 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long addAnalysisComputationFile(CATUnicodeString name, CATUnicodeString value);
   long addAnalysisResultFile(CATUnicodeString name, CATUnicodeString value);
 
+  // ---- Builds, run by the session's entry points on a new work space
+  // (HRESULT-style results; the session numbers and registers it).
+  long createAssemblyWorkSpace(CATIProduct* root, unsigned char light);
+  // The structure a light build deferred ("StructureCreated" 0).
+  long createAssemblyWorkspaceStructure();
+  long createNonAssemblyWorkSpace(CATDocument* document, unsigned char light,
+                                  const CATListValCATUnicodeString& catalogPath);
+  long createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeString& path, CATIProduct* product,
+                                              unsigned char foreign);
+  long createNonAssemblyWorkSpaceForForeignFile(CATDocument* document, CATIProduct* product);
+
+  // ---- Masks
+  // Stores the mask the companion returned: as it is where the process does
+  // not manage the savable status outside the save (and in a life cycle),
+  // else keeping the current secondary-part bit, and only when it changes.
+  // "MaskModified" tells that it still has to be written. 0.
+  long computeAndUpdateMaskProperty(int mask);
+  // Writes the work space's mask onto the product (its root when null); a
+  // current mask of -1 is unknown. E_FAIL without product; setMask's failure.
+  long applyMaskForWorkspace(CATIProduct* product, int currentMask);
+  // Has the default document write the secondary-part masks below the product.
+  long applyMaskForSecondaries(CATIProduct* product, int currentMask);
+  // Writes the masks of the work space and of all its occurrences, then
+  // settles the document: saved again with its file date put back, or its
+  // date recorded as "Date_On_Disk".
+  long applyMasksForAllAssembly();
+
+  // ---- What the builds decide per document
+  // The document's PDM attributes (from its side file) and CATIA attributes,
+  // read where its type, the process and the side file say. Flat name/value
+  // lists, appended to.
+  long manageProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName, int docType,
+                        CATListValCATUnicodeString& pdmAttributes,
+                        CATListValCATUnicodeString& catiaAttributes);
+  // The same for the state-details processes: both lists emptied first, the
+  // part number put into the PDM attributes.
+  long manageStateDetailsProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName,
+                                    int docType, CATListValCATUnicodeString& pdmAttributes,
+                                    CATListValCATUnicodeString& catiaAttributes);
+  // True when "Modified_Flag" is above 0 (modified or new). 0.
+  long mustReadFromCATIA(unsigned char& fromCATIA);
+  // Whether the instance has as many children as its reference; a ghost link
+  // puts message 11105 and the instance's name into list 11204. E_FAIL when
+  // not conform (or without reference).
+  long checkProductConformity(CATIProduct* instance, unsigned char& conform);
+  // Marks a parent for the Save Manager: a work space with "MAJ" 0 gets 2, an
+  // occurrence with a modified status gets the action status 1. 0.
+  long addParentToSaveManager(VekComponent* parent);
+  // Records a document found modified below the root (not where the process
+  // analyses the structure itself); E_FAIL for an empty name.
+  long addToModifiedElementsSet(CATUnicodeString fileName);
+  // none: the file is not in the modified elements. 0.
+  long hasNoChildrenModified(CATUnicodeString fileName, unsigned char& none);
+  // The full file name of the reference-product child recorded for a parent. 0.
+  long hasReferenceProduct(CATUnicodeString name, unsigned char& found, CATUnicodeString& value);
+  // That child's product (not counted). 0.
+  long hasReferenceCATIProduct(CATUnicodeString name, unsigned char& found, CATIProduct*& product);
+  // Whether the product's default shape is one of the foreign shape files the
+  // pre-analysis found; a shape that is both foreign and not, with a side
+  // file, stops the process (message 11170).
+  long isAForeignFile(CATIProduct* product, unsigned char& isForeign, CATUnicodeString& shapePath);
+
+  // ---- Queries on the work space's documents, occurrences and products
+  // New vectors (the caller deletes them, not the documents): every document
+  // of the work space; those whose type is known. 0.
+  long getAllWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getCATIAWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& documents);
+  // The product recorded for a file, null when none (not counted). 0.
+  long getCATIProduct(CATUnicodeString key, CATIProduct*& product);
+  // The nearest parent of the instance that is neither a component nor a
+  // secondary part (counted), null at the top. E_FAIL for a null instance.
+  long getInstanceOfParentItem(CATIProduct* instance, CATIProduct*& parent);
+
   // ---- Debug dump: style 0 text, style 1 XML-like lines, then the occurrences
   CATUnicodeString print(int style);
   CATUnicodeString printAbsOcc(int style);
@@ -190,18 +252,41 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
  protected:
   // Appends each entry to "CorSkipped"; 0.
   long setSkippedOccList(CATListValCATUnicodeString list);
+  // Sets or appends the pair in a flat name/value list; with overwrite every
+  // pair of that name takes the value. 0.
+  long replacePropertyValue(CATListValCATUnicodeString& list, CATUnicodeString name, CATUnicodeString value,
+                            unsigned char overwrite);
 
  private:
   RQ3CAAVekWorkSpace(const RQ3CAAVekWorkSpace&) = delete;
   RQ3CAAVekWorkSpace& operator=(const RQ3CAAVekWorkSpace&) = delete;
 
+  friend struct RQ3CAAVekWorkSpaceTestPeer;
+
   long initClassVariables();
   long setSpecTreeSheets(TYPVectorPCATISheet* sheets);
-  long manageStateDetailsProperties(CATDocument* document, CATIProduct* product, CATUnicodeString fileName,
-                                    int type, CATListValCATUnicodeString& pdmAttributes,
-                                    CATListValCATUnicodeString& catiaAttributes);
   // What the builders made that nothing else owns goes with the work space.
   void keepUnowned(VekComponent* component);
+
+  // Whether an imported file's directory is a DLName folder the host knows.
+  long SPImportManagement(CATUnicodeString directory, unsigned char& inDLName);
+  // Whether the file is among the secondary-part documents; the first time,
+  // the instances of that document are marked in their descriptions.
+  unsigned char isASecondaryPart(CATUnicodeString fileName, CATIProduct* product);
+  // A linked document's file is missing or a dummy part on disk.
+  unsigned char isFileOfLinkedDocMissing(const CATUnicodeString& fileName);
+  // Whether linked documents are saved too: asked once per operation
+  // (question 11111; yes in silent mode). 0 or a lookup's failure.
+  long manageLinkedDocumentQuestion(unsigned char& saveLinked, unsigned char drawing);
+  // Puts the host's work modes back (force), or delays it where the process
+  // or a catalog-link search wants them kept.
+  long restoreAllWorkMode(unsigned char force);
+  // Records the documents the product of the work space or of one of its
+  // occurrences is flattened into, and the missing ones of its side file.
+  long searchForFlatteningLinks(VekComponent* component);
+  // On import, the drawing's PDM identifier and revision from the session
+  // where the side file gives none.
+  long updateDrawingIDAndRevIDOnImport(CATListValCATUnicodeString& attributes);
 
   int32_t _instance_counter;
   CATIProduct* _p_active_product;

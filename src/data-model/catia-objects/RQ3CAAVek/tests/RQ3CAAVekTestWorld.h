@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "MSKEMaskManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
@@ -65,6 +68,17 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
         .message(kDialogs, "11124", "Save them into the staging directory?")
         .message(kDialogs, "11187", "Modified documents lie outside the staging directory.")
         .message(kDialogs, "11161", "The folder %1 does not exist.")
+        .errorCode(2007, "ER", "Failed model change : %1")
+        .message(kDialogs, "11105", "Ghost links found below:")
+        .message(kDialogs, "11111", "Save the linked documents too?")
+        .message(kDialogs, "11112", "Linked documents of %1 are missing.")
+        .message(kDialogs, "11138", "No product to read.")
+        .message(kDialogs, "11145", "Save the design tables with the life cycle?")
+        .message(kDialogs, "11170", "The shape %1 is a foreign file and is not.")
+        .message(kDialogs, "11176", "The cache folder %1 cannot be made.")
+        .message(kDialogs, "11177", "The shape folder %1 cannot be made.")
+        .message(kDialogs, "11198", "Save the design tables?")
+        .message(kDialogs, "11544", "No local cache folder is set.")
         .build();
     startServices();
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
@@ -196,6 +210,27 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
     CATListValCATUnicodeString out;
     for (const std::string& v : values) out.Append(CATUnicodeString(v.c_str()));
     return out;
+  }
+  // The lines of a dynamic message list, as a dialog would show them.
+  std::vector<std::string> dynamicList(int list) const {
+    const std::string path = dir() + "/dynamic-" + std::to_string(list) + ".txt";
+    std::vector<std::string> lines;
+    std::remove(path.c_str());
+    if (FAILED(RQ3CAAIHMMessageDialog::writeDynamicMessageInFile(list, path.c_str()))) return lines;
+    std::string line;
+    std::istringstream in(rq3test::readFile(path));
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+  }
+  // The message boxes shown whose text holds the words.
+  static int shown(const std::string& words) {
+    int n = 0;
+    for (const auto& box : catdialog::notifies())
+      if (box.message.find(words) != std::string::npos) ++n;
+    return n;
   }
   // An error record as the system log shows it.
   static std::string record(const std::string& context, int code, const std::string& what) {

@@ -64,7 +64,8 @@ RQ3CAAVekSession::RQ3CAAVekSession()
       _p_products_by_mask(nullptr),
       _is_there_drawing(0),
       _p_active_document(nullptr),
-      _p_issued_handles(nullptr) {
+      _p_issued_handles(nullptr),
+      _p_unregistered_workspaces(nullptr) {
   set_ClassName(_CteRQ3CAAVekSESSION_CLASSNAME);
   initClassVariables();
 }
@@ -80,12 +81,15 @@ void RQ3CAAVekSession::initClassVariables() {
   setOption(kManagePreAnalysisForForeignFile, 1);
   _p_active_document = nullptr;
   _p_issued_handles = new TYPMapCATUnicodeStringPVoid(kIssuedHandlesMap);
+  _p_unregistered_workspaces = new TYPVectorPRQ3CAAVekWorkSpace();
 }
 
 RQ3CAAVekSession::~RQ3CAAVekSession() {
   release();
   delete _p_issued_handles;
   _p_issued_handles = nullptr;
+  delete _p_unregistered_workspaces;
+  _p_unregistered_workspaces = nullptr;
   delete _p_switch_manager;
   _p_switch_manager = nullptr;
   delete _p_cache_manager;

@@ -10,8 +10,10 @@
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekTrace.h"
+#include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
+#include "TYPVectorPRQ3CAAVekWorkSpace.h"
 #include "TYPVectorPVekDocument.h"
 #include "TYPVectorPVekFile.h"
 #include "TYPVectorPVekForm.h"
@@ -159,6 +161,12 @@ void RQ3CAAVekSession::deleteModel() {
     for (TYPMapCATUnicodeStringPVoidIterator it = components->beginIterator(); !it.end(); it.next())
       if (auto* component = static_cast<VekComponent*>(it.getObject())) registered.push_back(component);
   }
+  // The work spaces the doors built and did not register go with the model.
+  if (_p_unregistered_workspaces) {
+    for (int i = 0; i < _p_unregistered_workspaces->size(); ++i)
+      registered.push_back((*_p_unregistered_workspaces)[i]);
+    _p_unregistered_workspaces->clear();
+  }
   if (registered.empty()) return;
   ModelWalk walk(registered);
 
@@ -175,6 +183,13 @@ void RQ3CAAVekSession::deleteModel() {
     rq3vek::journal()->writeMsg("delete element as %s %d", kind, ++count);
   }
   for (VekComponent* component : walk.unowned()) rq3vek::destroy(component);
+}
+
+void RQ3CAAVekSession::keepUnregistered(RQ3CAAVekWorkSpace* ws) {
+  if (!ws || !_p_unregistered_workspaces) return;
+  for (int i = 0; i < _p_unregistered_workspaces->size(); ++i)
+    if ((*_p_unregistered_workspaces)[i] == ws) return;
+  _p_unregistered_workspaces->push_back(ws);
 }
 
 long RQ3CAAVekSession::release() {

@@ -562,8 +562,9 @@ long RQ3CAAVekWorkSpace::getActionStatus(int* status) {
 
 long RQ3CAAVekWorkSpace::setActionStatus(int status) {
   addIntegerProperty(_CteVekPROP_MAJ, status);
-  if (status > 0) setSaveManagerEnabled(_p_session, status);
-  return 0;
+  if (status <= 0) return 0;
+  rq3vek::journal()->writeMsg(kSaveManagerOn, status);
+  return _p_session && _p_session->setSaveManagerEnabled(1) >= 0 ? 0 : E_FAIL;
 }
 
 long RQ3CAAVekWorkSpace::getVisibility(unsigned char& visible) {

@@ -1,0 +1,220 @@
+// What the save asks of the model session once the model exists: the
+// documents of a work space to write and their order, the products dropped
+// from the masks kept across the save, the file names that collide once the
+// host upper-cases them, and the selected objects.
+#include <algorithm>
+#include <vector>
+
+#include "CATDocument.h"
+#include "CATIProduct.h"
+#include "ENVManager.h"
+#include "PROCManager.h"
+#include "RQ3CAACache.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekTrace.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPMapIntPVoid.h"
+#include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
+#include "UTILDLName.h"
+#include "UTILFile.h"
+#include "VekConstants.h"
+
+namespace {
+
+const CATUnicodeString kOriginalFileNames("Original_Catia_File_Name");
+const CATUnicodeString kUpperCaseFileNames("UpperCase_Catia_File_Name");
+const CATUnicodeString kCatiaUpperCase("Catia_Upper_Case");
+const char kCatalogType[] = "catalog";
+
+// The CATIA-side documents of a work space (its own, its occurrences' and
+// their design tables), in the order of the base's map.
+std::vector<RQ3CAAVekDocument*> workSpaceDocuments(RQ3CAAVekWorkSpace* ws) {
+  std::vector<RQ3CAAVekDocument*> out;
+  TYPMapCATUnicodeStringPVoid* documents = ws ? ws->getWorkspaceDocuments() : nullptr;
+  if (!documents) return out;
+  for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end(); it.next())
+    if (auto* document = rq3vek::exactly<RQ3CAAVekDocument>(static_cast<VekComponent*>(it.getObject()),
+                                                            _CteRQ3CAAVekDOCUMENT_CLASSNAME))
+      out.push_back(document);
+  delete documents;
+  return out;
+}
+
+int levelOf(RQ3CAAVekDocument* document) {
+  int level = -1;
+  document->getDocumentStructureLevel(&level);
+  return level;
+}
+
+// The document's directory as the host resolves it.
+CATUnicodeString resolvedDirectory(RQ3CAAVekDocument* document) {
+  CATUnicodeString directory;
+  document->getPathName(directory);
+  if (directory.IsNull() || !ENVManager::getInstance()->getCATIAIsUsingDLName()) return directory;
+  UTILDLName::cleanUpDLName(directory);
+  CATUnicodeString physical;
+  UTILDLName::getDLName(directory, physical);
+  return physical.IsNull() ? directory : physical;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- documents to save
+
+long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
+                                                 TYPVectorPRQ3CAAVekDocument*& documents) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "getModifiedCATIADocuments");
+  const bool debug = rq3vek::debugMode();
+  const CATUnicodeString staging = getStagingPath();
+  PROCManager* process = PROCManager::getInstance();
+  const bool import = process->isCommandImport();
+
+  const std::vector<RQ3CAAVekDocument*> candidates = workSpaceDocuments(ws);
+  TYPVectorPRQ3CAAVekDocument kept;
+  if (!candidates.empty()) {
+    // An operation on a catalog saves the catalog's unmodified components too.
+    CATDocument* active = nullptr;
+    const bool onCatalog = getActiveCATDocument(active, 0) >= 0 && active && active->IsA() &&
+                           CATUnicodeString(active->IsA()) == kCatalogType;
+    ENVManager* env = ENVManager::getInstance();
+    rq3vek::journal()->writeMsg("Number of documents for workspace %d", static_cast<int>(candidates.size()));
+    for (RQ3CAAVekDocument* document : candidates) {
+      if (debug)
+        rq3vek::journal()->writeMsg("Processing op_document %s", document->get_UID().CastToCharPtr());
+      if (document->getType() == DOCUMENT_TYPE_NONE &&
+          !(document->isAForeignFile() && env->manageForeignFilesOnSave())) {
+        if (debug) rq3vek::journal()->writeMsg("Document type is UNKNOWN. Skip op_document...");
+        continue;
+      }
+      if (document->isADummyPart()) {
+        if (debug) rq3vek::journal()->writeMsg("Document is a Dummy Part. Skip it.");
+        continue;
+      }
+      if (import) {
+        if (debug) rq3vek::journal()->writeMsg("Command is import. Store it.");
+        kept.push_back(document);
+        continue;
+      }
+      int update = 0;
+      document->getUpdateStatus(update);
+      if (update != 0) {
+        if (debug) rq3vek::journal()->writeMsg("Document update flag is different of NO_MODIF. Store it.");
+        kept.push_back(document);
+        continue;
+      }
+      if (!onCatalog || !process->isCatalogStagingManaged()) continue;
+      const CATUnicodeString directory = resolvedDirectory(document) + UTILFile::getPathSeparator();
+      if (directory.Compare(staging) == 0) {
+        if (debug) rq3vek::journal()->writeMsg("Catalog_comp to save in catalog dir. Store it.");
+        kept.push_back(document);
+      }
+    }
+  }
+  documents = nullptr;
+  orderList(&kept, documents);
+  rq3vek::journal()->writeMsg("%s returned modifed_doc_size = %d", trace.context().CastToCharPtr(),
+                              documents->size());
+  return trace.end(0L);
+}
+
+long RQ3CAAVekSession::orderList(TYPVectorPRQ3CAAVekDocument* in, TYPVectorPRQ3CAAVekDocument*& out) {
+  out = new TYPVectorPRQ3CAAVekDocument();
+  if (!in) return 0;
+  // Deepest level first, equal levels in their order. A document without a
+  // level would never be matched by a walk level by level: it goes last.
+  std::vector<RQ3CAAVekDocument*> leveled, unleveled;
+  for (int i = 0; i < in->size(); ++i) {
+    RQ3CAAVekDocument* document = (*in)[i];
+    if (!document) continue;
+    (levelOf(document) < 0 ? unleveled : leveled).push_back(document);
+  }
+  std::stable_sort(leveled.begin(), leveled.end(),
+                   [](RQ3CAAVekDocument* a, RQ3CAAVekDocument* b) { return levelOf(a) > levelOf(b); });
+  for (RQ3CAAVekDocument* document : leveled) out->push_back(document);
+  for (RQ3CAAVekDocument* document : unleveled) out->push_back(document);
+  in->clear();
+  return 0;
+}
+
+long RQ3CAAVekSession::removeNotModifiedChildren(CATIProduct* product, CATUnicodeString fileName) {
+  unsigned char open = 0;
+  HRESULT rc = _p_cache_manager ? _p_cache_manager->isOpen(fileName, open) : E_FAIL;
+  if (!open || !product || !_p_products_by_mask) return rc;
+  CATBaseUnknown* listed = product;
+  for (TYPMapIntPVoidIterator it = _p_products_by_mask->beginIterator(); !it.end(); it.next()) {
+    auto* products = static_cast<CATListPtrCATBaseUnknown*>(it.getObject());
+    if (!products) continue;
+    for (int i = products->Size(); i >= 1; --i) {
+      if ((*products)[i] != listed) continue;
+      products->RemovePosition(i);
+      listed->Release();
+    }
+  }
+  return rc;
+}
+
+// ---------------------------------------------------------------- upper-case conflicts
+
+long RQ3CAAVekSession::setCATIAFileName(CATUnicodeString path) {
+  CATUnicodeString directory, fileName, name, extension;
+  UTILFile::splitPathAndFileName(path, directory, fileName);
+  // The extension comes back with its dot: the upper-case form keeps it.
+  UTILFile::getFileNameAndExtension(fileName, name, extension);
+  name.ToUpper();
+  addStringArrayProperty(kOriginalFileNames, fileName);
+  addStringArrayProperty(kUpperCaseFileNames, name + extension);
+  return 0;
+}
+
+long RQ3CAAVekSession::getCATIAListOfConflictFileName(CATListValCATUnicodeString& names) {
+  if (getBooleanProperty(kCatiaUpperCase)) {
+    CATListValCATUnicodeString conflicts;
+    TYPVectorCATUnicodeString* original = getStringArrayProperty(kOriginalFileNames);
+    TYPVectorCATUnicodeString* upper = getStringArrayProperty(kUpperCaseFileNames);
+    if (original && upper) {
+      const int count = std::min(original->size(), upper->size());
+      for (int i = 0; i < count; ++i)
+        for (int j = i; j < count; ++j) {
+          if ((*upper)[i] != (*upper)[j] || (*original)[i] == (*original)[j]) continue;
+          for (const CATUnicodeString& name : {(*original)[j], (*original)[i]})
+            if (!conflicts.Locate(name)) conflicts.Append(name);
+        }
+    }
+    names = conflicts;
+  }
+  clearStringArrayProperty(kOriginalFileNames);
+  clearStringArrayProperty(kUpperCaseFileNames);
+  return 0;
+}
+
+// ---------------------------------------------------------------- selected objects
+
+long RQ3CAAVekSession::isCSO(CATIProduct* product, unsigned char& isSelected) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "isCSO");
+  isSelected = 0;
+  if (product && PROCManager::getInstance()->isProcessSaveAsSelected()) {
+    CATBaseUnknown* wanted = product;
+    isSelected = _selected_objects.Locate(wanted) ? 1 : 0;
+  }
+  rq3vek::journal()->writeMsg("%s returned o_is_CSO = %d", trace.context().CastToCharPtr(),
+                              static_cast<int>(isSelected));
+  return trace.end(0L);
+}
+
+long RQ3CAAVekSession::getListOfCSO(CATListPtrCATBaseUnknown& list) {
+  list = _selected_objects;
+  return 0;
+}
+
+long RQ3CAAVekSession::setListOfCSO(CATListPtrCATBaseUnknown list) {
+  // Each entry carries one reference: the ones replaced are given back.
+  CATListPtrCATBaseUnknown replaced = _selected_objects;
+  _selected_objects = list;
+  for (int i = 1; i <= replaced.Size(); ++i)
+    if (replaced[i]) replaced[i]->Release();
+  return 0;
+}

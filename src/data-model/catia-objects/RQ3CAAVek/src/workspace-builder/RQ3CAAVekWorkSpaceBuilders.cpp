@@ -1,0 +1,40 @@
+// The builds of a work space from its starting point. The structure walk, the
+// pre-analysis and the searches they drive are not part of this library yet:
+// until they are, every build refuses (E_NOTIMPL) and the session's doors
+// report the failure, so no work space is ever taken for built.
+#include "CATDocument.h"
+#include "CATIProduct.h"
+#include "RQ3CAAVekTrace.h"
+#include "RQ3CAAVekWorkSpace.h"
+
+namespace {
+
+long notBuilt(const CATUnicodeString& prefix, const char* operation) {
+  rq3vek::Trace trace(prefix, operation);
+  rq3vek::journal()->writeMsg("The build of this kind of work space is not available");
+  return trace.end(static_cast<long>(E_NOTIMPL));
+}
+
+}  // namespace
+
+long RQ3CAAVekWorkSpace::createAssemblyWorkSpace(CATIProduct*, unsigned char) {
+  return notBuilt(_CteCLASS_NAME, "createAssemblyWorkSpace");
+}
+
+long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
+  return notBuilt(_CteCLASS_NAME, "createAssemblyWorkspaceStructure");
+}
+
+long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument*, unsigned char,
+                                                    const CATListValCATUnicodeString&) {
+  return notBuilt(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
+}
+
+long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeString&, CATIProduct*,
+                                                                unsigned char) {
+  return notBuilt(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForDummyPart");
+}
+
+long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument*, CATIProduct*) {
+  return notBuilt(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForForeignFile");
+}
