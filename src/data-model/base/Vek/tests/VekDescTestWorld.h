@@ -72,8 +72,15 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
     setting(ENVManager::_ENVCteCATIA_VERSION, "5");
     setting(ENVManager::_ENVCteCATIA_RELEASE, "R28");
     setting(ENVManager::_ENVCteCATIA_SERVICE_PACK, "SP6");
+    setting(ENVManager::_ENVCteCATIA_MANAGE_SCENES_ON_SAVE, "FALSE");
+    renewSession();
+  }
+
+  // A new model session (the one before is destroyed), with the design-table
+  // question answered: saved.
+  void renewSession() {
+    VekSession::removeInstance();
     RQ3CAAVekSession::getCATIASessionInstance(_session);
-    // The design-table question answered: saved.
     _session->setIsDesignTablesManagedOnImport(1);
   }
 

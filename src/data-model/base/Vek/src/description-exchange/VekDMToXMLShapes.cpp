@@ -149,12 +149,12 @@ void VekDMToXML::writeShapeRecords(TYPVectorPVekLink* links) {
 }
 
 void VekDMToXML::writeScenes(VekComponent* component, VekDocument* document) {
-  if (!scenesManaged() || !component || !component->isWorkSpace() || !document ||
+  if (!component || !component->isWorkSpace() || !document ||
       !document->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME))
     return;
   TYPVectorCATUnicodeString* names = nullptr;
   static_cast<RQ3CAAVekDocument*>(document)->getScenesNames(names);
-  if (!names || names->size() == 0) return;
+  if (!names || names->size() == 0 || !scenesManaged()) return;
   writeListHeader(kScenes, names->size());
   for (int i = 0; i < names->size(); ++i) writeBalise(kAttribut, (*names)[i], "", 0);
   writeCloseBalise(kScenes);
