@@ -124,7 +124,9 @@ class VekDMToXML {
   void writeBaliseFileType(VekDocument* document, int mode, VekComponent* component);
   // The open tag and the count of a counted list.
   void writeListHeader(const CATUnicodeString& block, int count);
+  // One line: the texts run together, the line end, a flush.
   void writeLine(const char* text);
+  void writeLine(const char* prefix, const char* text, const char* suffix);
 
   // ---- Fields (a null object that a field needs writes nothing)
   void writePointerAddress(VekComponent* component, VekSession* session);

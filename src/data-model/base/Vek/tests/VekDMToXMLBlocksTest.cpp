@@ -90,12 +90,22 @@ TEST_F(VekDMToXMLBlocksTest, ActiveShapesAreWrittenWhereTheyDifferFromTheDefault
     std::string block;
   };
   const Case cases[] = {
-      {"a case change is no difference", 5, true, {"A", "x", "B", "y"}, {"A", "X", "B", "z"}, false,
+      {"a case change is no difference",
+       5,
+       true,
+       {"A", "x", "B", "y"},
+       {"A", "X", "B", "z"},
+       false,
        counted("ActivateShapes", 2, attributes({"B", "y"}))},
       {"all equal", 5, true, {"A", "x"}, {"A", "x"}, false, ""},
       {"a shape without default", 5, true, {"C", "x"}, {"A", "x"}, false, ""},
       {"not read outside the import", 5, false, {"A", "x"}, {"A", "y"}, false, ""},
-      {"the import writes them regardless", 9, false, {"A", "x"}, {"A", "y"}, false,
+      {"the import writes them regardless",
+       9,
+       false,
+       {"A", "x"},
+       {"A", "y"},
+       false,
        counted("ActivateShapes", 2, attributes({"A", "x"}))},
       {"no default list", 5, true, {"A", "x"}, {}, true, ""},
   };
@@ -148,8 +158,9 @@ TEST_F(VekDMToXMLBlocksTest, VisibilityAndPlacementsInContextFollowTheOutermostC
     bool placements;
   };
   const Case cases[] = {
-      {"save-as", 6, 0, "<VisibleOverrides>|<NBElements>|2|</NBElements>|<Visible>|Top.CATProduct|0|</Visible>|"
-                        "<Visible>|Sub.CATProduct|1|</Visible>|</VisibleOverrides>",
+      {"save-as", 6, 0,
+       "<VisibleOverrides>|<NBElements>|2|</NBElements>|<Visible>|Top.CATProduct|0|</Visible>|"
+       "<Visible>|Sub.CATProduct|1|</Visible>|</VisibleOverrides>",
        true},
       {"plain save: visibility not managed", 5, 0, "", true},
       {"save selected at the first level: neither", 7, 1, "", false},
@@ -178,8 +189,9 @@ TEST_F(VekDMToXMLBlocksTest, VisibilityAndPlacementsInContextFollowTheOutermostC
     EXPECT_EQ(block(text, "VisibleOverrides"), c.visibility) << c.what;
     EXPECT_EQ(count(text, "<AbsoluteMatrix>"), c.placements ? 1 : 0) << c.what;
     if (c.placements) {
-      EXPECT_EQ(count(block(text, "AbsoluteMatrix"), "<Context>|Top.CATProduct|</Context>|<Matrix>|1 0 0 0 1 0 0 "
-                                                     "0 1 1 2 3|</Matrix>"),
+      EXPECT_EQ(count(block(text, "AbsoluteMatrix"),
+                      "<Context>|Top.CATProduct|</Context>|<Matrix>|1 0 0 0 1 0 0 "
+                      "0 1 1 2 3|</Matrix>"),
                 1)
           << c.what;
     }
@@ -193,12 +205,16 @@ TEST_F(VekDMToXMLBlocksTest, LinkedDocumentsPutTheActiveSheetsDocumentFirst) {
     std::string order;
   };
   const Case cases[] = {
-      {"the second is shown", {false, true, false}, "|<Attribut>|I2|</Attribut>|<Attribut>|U2|</Attribut>"
-                                                    "|<Attribut>|I1|</Attribut>|<Attribut>|U1|</Attribut>"
-                                                    "|<Attribut>|I3|</Attribut>|<Attribut>||</Attribut>"},
-      {"two shown: the later first", {true, false, true}, "|<Attribut>|I3|</Attribut>|<Attribut>||</Attribut>"
-                                                          "|<Attribut>|I1|</Attribut>|<Attribut>|U1|</Attribut>"
-                                                          "|<Attribut>|I2|</Attribut>|<Attribut>|U2|</Attribut>"},
+      {"the second is shown",
+       {false, true, false},
+       "|<Attribut>|I2|</Attribut>|<Attribut>|U2|</Attribut>"
+       "|<Attribut>|I1|</Attribut>|<Attribut>|U1|</Attribut>"
+       "|<Attribut>|I3|</Attribut>|<Attribut>||</Attribut>"},
+      {"two shown: the later first",
+       {true, false, true},
+       "|<Attribut>|I3|</Attribut>|<Attribut>||</Attribut>"
+       "|<Attribut>|I1|</Attribut>|<Attribut>|U1|</Attribut>"
+       "|<Attribut>|I2|</Attribut>|<Attribut>|U2|</Attribut>"},
   };
   for (const Case& c : cases) {
     renewSession();
@@ -256,7 +272,8 @@ TEST_F(VekDMToXMLBlocksTest, TheSpreadsheetNamesLinkedDocumentsWithoutExtension)
   _partDocument->addGRMDocumentLink("COR_CATIAV5_MML", context);
   _partDocument->addGRMDocumentLink("COR_CATIAV5_MMLASSY", bare);
   command(12);
-  EXPECT_EQ(block(written(), "LinkedDocs"), counted("LinkedDocs", 2, attributes({"C:\\cad\\Context", "NOEXTENSION"})));
+  EXPECT_EQ(block(written(), "LinkedDocs"),
+            counted("LinkedDocs", 2, attributes({"C:\\cad\\Context", "NOEXTENSION"})));
 }
 
 TEST_F(VekDMToXMLBlocksTest, TheDescriptionIsCutTo255CharactersWithoutSplittingAnEscape) {

@@ -73,7 +73,7 @@ TEST_F(VekDMToXMLCommandsTest, EachRequestWritesItsElement) {
     const char* golden;
   };
   const Case cases[] = {
-      {9, "import.xml"},      {13, "brr.xml"},           {12, "spreadsheet.xml"},
+      {9, "import.xml"},     {13, "brr.xml"},           {12, "spreadsheet.xml"},
       {63, "lifecycle.xml"}, {36, "state-details.xml"},
   };
   model();

@@ -31,9 +31,11 @@ TEST_F(VekDMToXMLFormatTest, TheOptionsFollowTheSessionTheProcessAndTheEditor) {
   const char* saved = "<SaveDesignTables>|1|</SaveDesignTables>";
   const Case cases[] = {
       {"question not asked", 5, 1, false, false, false, false, saved, true},
-      {"design tables refused", 5, 1, true, false, false, false, "<SaveDesignTables>|0|</SaveDesignTables>", false},
+      {"design tables refused", 5, 1, true, false, false, false, "<SaveDesignTables>|0|</SaveDesignTables>",
+       false},
       {"sheets in one file with a drawing", 5, 1, true, true, true, true,
-       "<SaveDesignTables>|1|</SaveDesignTables>|<Single_Files>|CGM,HPGL2,PostScript,PDF,Raster,SVG|</Single_Files>",
+       "<SaveDesignTables>|1|</SaveDesignTables>|<Single_Files>|CGM,HPGL2,PostScript,PDF,Raster,SVG|</"
+       "Single_Files>",
        false},
       {"sheets in one file in phase 2", 5, 2, true, true, true, true, saved, false},
       {"sheets in one file without drawing", 5, 1, true, true, true, false, saved, false},
@@ -57,8 +59,9 @@ TEST_F(VekDMToXMLFormatTest, TheOptionsFollowTheSessionTheProcessAndTheEditor) {
       writer.execute(s);
     }
     std::string options = block(bytes(descPath()), "Options");
-    EXPECT_EQ(options, std::string("<Options>|<CATIAEnvironment>|CATIA.V5R28.B28|5R28SP6|</CATIAEnvironment>|") +
-                           c.options + "|</Options>")
+    EXPECT_EQ(options,
+              std::string("<Options>|<CATIAEnvironment>|CATIA.V5R28.B28|5R28SP6|</CATIAEnvironment>|") +
+                  c.options + "|</Options>")
         << c.what;
     EXPECT_EQ(count(systemLog(), "CteVekSES_PROPERTY_IS_DESIGNTABLES_MANAGED_ASKED") > 0 &&
                   count(systemLog(), "2103") > errorsBefore,
@@ -95,7 +98,8 @@ TEST_F(VekDMToXMLFormatTest, AMatrixIsItsTwelveFirstValuesWithPointsWhateverTheL
 TEST_F(VekDMToXMLFormatTest, AValueWithALineBreakStaysOnOneLine) {
   save(1);
   VekItem* top = item("TOP-1", "TOP-1");
-  VekDescWorkSpace* ws = workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
+  VekDescWorkSpace* ws =
+      workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
   ws->addStringProperty("InstanceName", "first line\r\nsecond\nthird\rfourth\tcolumn");
   ws->addStringProperty("Occ_UID", "<a & b>");
   expectGolden(written(), "value-line-break.xml");
@@ -108,7 +112,8 @@ TEST_F(VekDMToXMLFormatTest, AnIncompleteElementIsLeftOutAndTheCountCheckReports
   VekItem* top = item("TOP-1", "TOP-1");
   VekItem* bolt = item("BOLT", "BOLT");
   document(bolt, "C:\\cad\\Bolt.CATPart", DOCUMENT_TYPE_CATPART);
-  VekDescWorkSpace* ws = workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
+  VekDescWorkSpace* ws =
+      workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
   occurrence(ws, "Bolt.1", bolt, 1);
   // No relative occurrence: the instance cannot be placed.
   VekAbsoluteOccurrence* unplaced = own(new VekAbsoluteOccurrence("", "Bolt.2", ws));

@@ -27,7 +27,8 @@ class VekDMToXMLSaveTest : public VekDescTestWorld {
     Assembly a;
     a.topItem = item("TOP-1", "TOP-1", "REV-TOP");
     a.topItem->addStringProperty("Nomenclature", "Assembly");
-    RQ3CAAVekDocument* top = document(a.topItem, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT, "DST-TOP");
+    RQ3CAAVekDocument* top =
+        document(a.topItem, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT, "DST-TOP");
     top->setNamedRefUID("NR-TOP");
     top->addStringProperty("Dat_File_Version", "1");
     top->setDocumentUUID("UUID-TOP");
@@ -59,7 +60,8 @@ class VekDMToXMLSaveTest : public VekDescTestWorld {
     a.bolt2->addIntegerProperty("Matrix_Action", 1);
 
     a.subItem = item("SUB", "SUB", "REV-SUB");
-    document(a.subItem, "C:\\cad\\Sub.CATProduct", DOCUMENT_TYPE_CATPRODUCT, "DST-SUB")->addStringProperty("Dat_File_Version", "1");
+    document(a.subItem, "C:\\cad\\Sub.CATProduct", DOCUMENT_TYPE_CATPRODUCT, "DST-SUB")
+        ->addStringProperty("Dat_File_Version", "1");
     VekAbsoluteOccurrence* sub = occurrence(a.top, "Sub.1", a.subItem, 3);
     sub->addIntegerProperty("Modified_Flag", 0);
     sub->addStringProperty("Parent_Comp", "Comp1/Comp2");
@@ -130,13 +132,15 @@ TEST_F(VekDMToXMLSaveTest, OnlyTheFirstElementOfADocumentCarriesItsFlagAndAttrib
   const Case cases[] = {
       {"marking", true, 1, 0, -2, "1", "-1", false},
       {"a document treated elsewhere takes its work space's flag", true, -1, 0, 2, "2", "-1", false},
-      {"a document treated elsewhere takes the first created occurrence's flag", true, -1, 5, -2, "5", "-1", false},
+      {"a document treated elsewhere takes the first created occurrence's flag", true, -1, 5, -2, "5", "-1",
+       false},
       {"no marking", false, 1, 0, -2, "1", "0", true},
   };
   for (const Case& c : cases) {
     renewSession();
     VekItem* top = item("TOP", "TOP");
-    VekDescWorkSpace* ws = workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
+    VekDescWorkSpace* ws =
+        workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
     VekItem* part = item("PART", "PART");
     RQ3CAAVekDocument* partDocument = document(part, "C:\\cad\\Part.CATPart", DOCUMENT_TYPE_CATPART);
     partDocument->addMappingAttribute("PartNumber", "PART");
@@ -153,9 +157,11 @@ TEST_F(VekDMToXMLSaveTest, OnlyTheFirstElementOfADocumentCarriesItsFlagAndAttrib
     session()->setHasFlatteningWorkspace(c.marking);
     save(1);
     std::string text = written();
-    EXPECT_EQ(block(text, "Modified_Flag", 2), std::string("<Modified_Flag>|") + c.firstWritten + "|</Modified_Flag>")
+    EXPECT_EQ(block(text, "Modified_Flag", 2),
+              std::string("<Modified_Flag>|") + c.firstWritten + "|</Modified_Flag>")
         << c.what;
-    EXPECT_EQ(block(text, "Modified_Flag", 3), std::string("<Modified_Flag>|") + c.secondWritten + "|</Modified_Flag>")
+    EXPECT_EQ(block(text, "Modified_Flag", 3),
+              std::string("<Modified_Flag>|") + c.secondWritten + "|</Modified_Flag>")
         << c.what;
     EXPECT_EQ(count(text, "<Mapping_Attribut>"), c.attributesTwice ? 2 : 1) << c.what;
     EXPECT_EQ(partDocument->getBooleanProperty("IsAlreadyWritten"), c.marking) << c.what;
@@ -164,7 +170,8 @@ TEST_F(VekDMToXMLSaveTest, OnlyTheFirstElementOfADocumentCarriesItsFlagAndAttrib
 
 TEST_F(VekDMToXMLSaveTest, ABrokenIconIsNotMarkedAndKeepsItsOwnFlag) {
   VekItem* top = item("TOP", "TOP");
-  VekDescWorkSpace* ws = workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
+  VekDescWorkSpace* ws =
+      workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
   VekItem* part = item("PART", "PART");
   RQ3CAAVekDocument* partDocument = document(part, "C:\\cad\\Part.CATPart", DOCUMENT_TYPE_CATPART);
   VekAbsoluteOccurrence* broken = occurrence(ws, "Part.1", part, 1);

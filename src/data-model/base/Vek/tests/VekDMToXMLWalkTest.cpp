@@ -34,7 +34,8 @@ TEST_F(VekDMToXMLWalkTest, ElementsComeDepthFirstBySiblingIndexAndTheCountIsWhat
   VekItem* drawing = item("DWG_CATDrawing", "DWG");
   VekItem* hidden = item("HIDDEN", "HIDDEN");
   document(part, "C:\\cad\\Part.CATPart", DOCUMENT_TYPE_CATPART);
-  VekDescWorkSpace* ws = workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
+  VekDescWorkSpace* ws =
+      workSpace(top, document(top, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
   workSpace(drawing, document(drawing, "C:\\cad\\Top.CATDrawing", DOCUMENT_TYPE_CATDRAWING), 2);
   workSpace(hidden, document(hidden, "C:\\cad\\Hidden.CATPart", DOCUMENT_TYPE_CATPART), 3)
       ->addBooleanProperty("IsVisible", 0);
@@ -98,7 +99,8 @@ TEST_F(VekDMToXMLWalkTest, WithoutActiveWorkSpaceTheSynchronisationWritesOnlyThe
 }
 
 TEST_F(VekDMToXMLWalkTest, TheStateDetailsUpdateDeletesTheStatusWindowSelection) {
-  const CATUnicodeString selection = ENVManager::getInstance()->getTempDirectory() + "documentsOfStatusWindow.xml";
+  const CATUnicodeString selection =
+      ENVManager::getInstance()->getTempDirectory() + "documentsOfStatusWindow.xml";
   UTILFile::createFile(selection);
   ASSERT_TRUE(UTILFile::existingFile(selection));
   command(37);

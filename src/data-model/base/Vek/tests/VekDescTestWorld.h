@@ -143,7 +143,8 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
 
   VekDescWorkSpace* workSpace(VekItem* item, VekDocument* document, int index, bool current = false) {
     auto* workSpace = new VekDescWorkSpace;
-    workSpace->set_UID(document ? document->get_UID() : CATUnicodeString(("ws" + std::to_string(index)).c_str()));
+    workSpace->set_UID(document ? document->get_UID()
+                                : CATUnicodeString(("ws" + std::to_string(index)).c_str()));
     workSpace->addIntegerProperty("WorkspaceIndex", index);
     workSpace->addBooleanProperty("IsVisible", 1);
     if (item) {
@@ -161,7 +162,8 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
 
   // An instance of the item under a work space or an occurrence, with its
   // relative occurrence; every level is also filed in the root work space.
-  VekAbsoluteOccurrence* occurrence(VekComponent* parent, const std::string& instance, VekItem* item, int index) {
+  VekAbsoluteOccurrence* occurrence(VekComponent* parent, const std::string& instance, VekItem* item,
+                                    int index) {
     auto* occurrence = own(new VekAbsoluteOccurrence("", instance.c_str(), parent));
     occurrence->addIntegerProperty("IndiceOfAbsolute", index);
     if (item) {
@@ -250,7 +252,8 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
       if (component) {
         EXPECT_EQ(win::pointerText(component), handle);
       }
-      out += text.substr(at, value - at) + "@" + (component ? component->get_UID().ConvertToUTF8() : "?") + "@";
+      out +=
+          text.substr(at, value - at) + "@" + (component ? component->get_UID().ConvertToUTF8() : "?") + "@";
       at = end;
     }
     return out + text.substr(at);

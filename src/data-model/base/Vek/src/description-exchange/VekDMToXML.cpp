@@ -492,26 +492,21 @@ void VekDMToXML::closeFile() {
 
 // ---------------------------------------------------------------- line primitives
 
-void VekDMToXML::writeLine(const char* text) {
+void VekDMToXML::writeLine(const char* text) { writeLine("", text, ""); }
+
+void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suffix) {
   if (!_p_file) return;
-  if (std::fputs(text, _p_file) < 0 || std::fputc('\n', _p_file) == EOF || std::fflush(_p_file) != 0)
+  if (std::fputs(prefix, _p_file) < 0 || std::fputs(text, _p_file) < 0 || std::fputs(suffix, _p_file) < 0 ||
+      std::fputc('\n', _p_file) == EOF || std::fflush(_p_file) != 0)
     _write_failed = true;
 }
 
 void VekDMToXML::writeOpenBalise(CATUnicodeString tag) {
   if (tag == kItemInfo) ++_written_count;
-  std::string line = "<";
-  line += tag.CastToCharPtr();
-  line += '>';
-  writeLine(line.c_str());
+  writeLine("<", tag.CastToCharPtr(), ">");
 }
 
-void VekDMToXML::writeCloseBalise(CATUnicodeString tag) {
-  std::string line = "</";
-  line += tag.CastToCharPtr();
-  line += '>';
-  writeLine(line.c_str());
-}
+void VekDMToXML::writeCloseBalise(CATUnicodeString tag) { writeLine("</", tag.CastToCharPtr(), ">"); }
 
 void VekDMToXML::writeBalise(CATUnicodeString tag, CATUnicodeString value, CATUnicodeString defaultValue,
                              unsigned char force) {
