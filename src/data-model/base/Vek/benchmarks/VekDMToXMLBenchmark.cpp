@@ -61,9 +61,10 @@ class World {
     build(occurrenceCount);
   }
   ~World() {
+    // The session's release walks the occurrences: they go after it.
+    VekSession::removeInstance();
     for (VekAbsoluteOccurrence* occurrence : _occurrences) delete occurrence;
     for (VekRelativeOccurrence* relative : _relatives) delete relative;
-    VekSession::removeInstance();
     PROCManager::destroyInstance();
     ENVManager::destroyInstance();
     _install.reset();

@@ -13,7 +13,7 @@
 //
 // The model: items, documents with their default file and work spaces are
 // registered in the session, whose release destroys them; occurrences,
-// relative occurrences and views belong to the world, destroyed before it.
+// relative occurrences and views belong to the world, destroyed after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -85,9 +85,10 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
   }
 
   void TearDown() override {
+    // The session's release walks the occurrences: they go after it.
+    VekSession::removeInstance();
     for (auto it = _owned.rbegin(); it != _owned.rend(); ++it) (*it)();
     _owned.clear();
-    VekSession::removeInstance();
     destroySingletons();
     _install.reset();
     rq3test::CoreServicesTest::TearDown();
@@ -200,7 +201,7 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
     return view;
   }
 
-  // The world destroys it (as its exact class) before the session.
+  // The world destroys it (as its exact class) after the session.
   template <class T>
   T* own(T* object) {
     _owned.push_back([object] { delete object; });
