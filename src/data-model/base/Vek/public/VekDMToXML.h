@@ -110,15 +110,15 @@ class VekDMToXML {
   void closeFile();
 
   // ---- Line primitives
-  void writeOpenBalise(CATUnicodeString tag);
-  void writeCloseBalise(CATUnicodeString tag);
+  void writeOpenBalise(const CATUnicodeString& tag);
+  void writeCloseBalise(const CATUnicodeString& tag);
   // Nothing when value and default are empty and force is false; otherwise
   // the tag, the value (or the default when the value is empty), the close tag.
-  void writeBalise(CATUnicodeString tag, CATUnicodeString value, CATUnicodeString defaultValue,
-                   unsigned char force);
-  void writeBalise(CATUnicodeString tag, int value);
-  void writeBalise(CATUnicodeString tag, const void* handle);
-  void writeValue(CATUnicodeString value);
+  void writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
+                   const CATUnicodeString& defaultValue, unsigned char force);
+  void writeBalise(const CATUnicodeString& tag, int value);
+  void writeBalise(const CATUnicodeString& tag, const void* handle);
+  void writeValue(const CATUnicodeString& value);
   // Mode 1 the document-type open tag, 2 its close tag ("Unknown" for a
   // component that is a broken icon).
   void writeBaliseFileType(VekDocument* document, int mode, VekComponent* component);
@@ -206,8 +206,8 @@ class VekDMToXML {
   // ---- Shapes, scenes, visibility, placements, composites
   void writeActiveShape(VekSession* session, VekComponent* component);
   void writeDefaultShape(VekComponent* component);
-  void writeDescDynamicProperties(CATUnicodeString name, CATUnicodeString entryTag, unsigned char paired,
-                                  VekComponent* component);
+  void writeDescDynamicProperties(const CATUnicodeString& name, const CATUnicodeString& entryTag,
+                                  unsigned char paired, VekComponent* component);
   void writeShape(VekDocument* document, VekComponent* component);
   void writeAlternateShapeRepresentations(VekDocument* document);
   void writeComponentShapeRepresentations(VekAbsoluteOccurrence* occurrence);
@@ -221,10 +221,11 @@ class VekDMToXML {
   // ---- Linked documents, secondaries, attribute lists
   void writeLinkedDocuments(VekComponent* component, VekDocument* document, unsigned char uuid);
   void writeLinkedDocumentsForSpreadSheet(VekDocument* document);
-  void writeSecondariesAttributes(CATUnicodeString blockName, CATUnicodeString recordTag,
+  void writeSecondariesAttributes(const CATUnicodeString& blockName, const CATUnicodeString& recordTag,
                                   VekDocument* document);
-  void writeDynamicAttributes(CATUnicodeString blockName, TYPVectorCATUnicodeString* list,
-                              CATUnicodeString entryTag, VekComponent* component, VekDocument* document);
+  void writeDynamicAttributes(const CATUnicodeString& blockName, TYPVectorCATUnicodeString* list,
+                              const CATUnicodeString& entryTag, VekComponent* component,
+                              VekDocument* document);
   HRESULT writeMappingAttributes(VekComponent* component, VekDocument* document);
   HRESULT writeCATIAMappingAttributes(VekComponent* component, VekDocument* document);
   HRESULT writeOEMMappingAttributes(VekComponent* component, VekDocument* document);

@@ -155,4 +155,22 @@ TEST_F(VekDMToXMLCommandsTest, TheDocumentListNamesEachItemsDocument) {
   expectGolden(bytes(descPath()), "document-list.xml");
 }
 
+
+// The selection of the status window names documents by file name: a work
+// space by its short name, a component or document by its full path's file.
+TEST_F(VekDMToXMLCommandsTest, ADocumentIsSelectedInTheStatusWindowByItsExactFileName) {
+  model();
+  _ws->addStringProperty("ShortFileName", "Top.CATProduct");
+  CATListValCATUnicodeString names;
+  names.Append("Top.CATProduct");
+  names.Append("Part.CATPart");
+  VekDMToXML writer(descPath().c_str());
+  EXPECT_TRUE(writer.isDocumentSelectedInStateDetailsUpdate(names, _ws, nullptr, _partDocument));
+  EXPECT_TRUE(writer.isDocumentSelectedInStateDetailsUpdate(names, nullptr, nullptr, _partDocument));
+  EXPECT_FALSE(writer.isDocumentSelectedInStateDetailsUpdate(names, nullptr, nullptr, nullptr));
+  _ws->addStringProperty("ShortFileName", "top.CATProduct");
+  EXPECT_FALSE(writer.isDocumentSelectedInStateDetailsUpdate(names, _ws, nullptr, _partDocument))
+      << "the work space's name wins, case counts";
+}
+
 }  // namespace

@@ -386,7 +386,7 @@ void VekDMToXML::writeDesc(VekComponent* component, VekSession* session, VekDocu
     if (!item || !document || !file) return;
     PROCManager* process = PROCManager::getInstance();
     if (catalogDocument && process && process->manageCatalog()) {
-      parentItem = nullptr;
+      parentItem = defaultItem(catalogDocument);
       parentFile = documentFile(catalogDocument);
     }
   } else {
@@ -501,34 +501,34 @@ void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suf
     _write_failed = true;
 }
 
-void VekDMToXML::writeOpenBalise(CATUnicodeString tag) {
+void VekDMToXML::writeOpenBalise(const CATUnicodeString& tag) {
   if (tag == kItemInfo) ++_written_count;
   writeLine("<", tag.CastToCharPtr(), ">");
 }
 
-void VekDMToXML::writeCloseBalise(CATUnicodeString tag) { writeLine("</", tag.CastToCharPtr(), ">"); }
+void VekDMToXML::writeCloseBalise(const CATUnicodeString& tag) { writeLine("</", tag.CastToCharPtr(), ">"); }
 
-void VekDMToXML::writeBalise(CATUnicodeString tag, CATUnicodeString value, CATUnicodeString defaultValue,
-                             unsigned char force) {
+void VekDMToXML::writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
+                             const CATUnicodeString& defaultValue, unsigned char force) {
   if (value.IsNull() && defaultValue.IsNull() && !force) return;
   writeOpenBalise(tag);
   writeValue(value.IsNull() ? defaultValue : value);
   writeCloseBalise(tag);
 }
 
-void VekDMToXML::writeBalise(CATUnicodeString tag, int value) {
+void VekDMToXML::writeBalise(const CATUnicodeString& tag, int value) {
   writeOpenBalise(tag);
   writeLine(std::to_string(value).c_str());
   writeCloseBalise(tag);
 }
 
-void VekDMToXML::writeBalise(CATUnicodeString tag, const void* handle) {
+void VekDMToXML::writeBalise(const CATUnicodeString& tag, const void* handle) {
   writeOpenBalise(tag);
   writeLine(win::pointerText(handle).c_str());
   writeCloseBalise(tag);
 }
 
-void VekDMToXML::writeValue(CATUnicodeString value) {
+void VekDMToXML::writeValue(const CATUnicodeString& value) {
   std::string storage;
   writeLine(oneLine(value, storage));
 }

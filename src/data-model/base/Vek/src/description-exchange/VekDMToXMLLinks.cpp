@@ -189,8 +189,8 @@ void VekDMToXML::writeLinkedDocumentsForSpreadSheet(VekDocument* document) {
   for (TYPVectorPVekLink* links : lists) delete links;
 }
 
-void VekDMToXML::writeSecondariesAttributes(CATUnicodeString blockName, CATUnicodeString recordTag,
-                                            VekDocument* document) {
+void VekDMToXML::writeSecondariesAttributes(const CATUnicodeString& blockName,
+                                            const CATUnicodeString& recordTag, VekDocument* document) {
   TYPVectorPVekLink* links = document ? document->getLinkedSecondaries() : nullptr;
   if (isEmpty(links)) {
     delete links;
@@ -222,8 +222,9 @@ void VekDMToXML::writeSecondariesAttributes(CATUnicodeString blockName, CATUnico
   delete links;
 }
 
-void VekDMToXML::writeDynamicAttributes(CATUnicodeString blockName, TYPVectorCATUnicodeString* list,
-                                        CATUnicodeString entryTag, VekComponent* component, VekDocument*) {
+void VekDMToXML::writeDynamicAttributes(const CATUnicodeString& blockName, TYPVectorCATUnicodeString* list,
+                                        const CATUnicodeString& entryTag, VekComponent* component,
+                                        VekDocument*) {
   if (component) {
     if (component->getBooleanProperty(kIsBrokenIcon)) return note("writeDynamicAttributes", "broken icon");
     PROCManager* process = PROCManager::getInstance();

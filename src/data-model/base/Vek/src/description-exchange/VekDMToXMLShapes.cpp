@@ -81,8 +81,8 @@ void VekDMToXML::writeDefaultShape(VekComponent* component) {
   writeDescDynamicProperties(kDefaultShapeForCache, kAttribut, 0, component);
 }
 
-void VekDMToXML::writeDescDynamicProperties(CATUnicodeString name, CATUnicodeString entryTag, unsigned char,
-                                            VekComponent* component) {
+void VekDMToXML::writeDescDynamicProperties(const CATUnicodeString& name, const CATUnicodeString& entryTag,
+                                            unsigned char, VekComponent* component) {
   TYPVectorCATUnicodeString* list = component ? component->getDynamicProperty(name) : nullptr;
   if (!list || list->size() == 0) return;
   writeListHeader(name, list->size());
