@@ -9,7 +9,8 @@
 #                        which the tests run in-process (they also get the program as RQ3_PROGRAM_PATH).
 #     Tests: the files tests/*.cpp, built into <Name>Tests with the library, its PRIVATE and TEST
 #     dependencies, rq3-testing and GoogleTest; registered with CTest under the label <Name>, each
-#     with a time-out of RQ3_TEST_TIMEOUT seconds. Modules get no automatic tests.
+#     with a time-out of RQ3_TEST_TIMEOUT seconds. Modules get no automatic tests. A tests/data
+#     folder (files the tests compare with) is named to the tests by RQ3_TEST_DATA.
 #   rq3_library(<Name>)      the same, for the platform stand-in and the test support libraries.
 #   rq3_benchmark(<Name> SOURCES ... DEPS ...)  a Google Benchmark program, not a test; its
 #     dependencies are libraries of the table.
@@ -101,6 +102,9 @@ function(_rq3_add_tests name lib)
   endif()
   list(REMOVE_DUPLICATES _deps)
   target_link_libraries(${name}Tests PRIVATE ${_deps} GTest::gtest GTest::gtest_main)
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
+    target_compile_definitions(${name}Tests PRIVATE RQ3_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  endif()
   set_target_properties(${name}Tests PROPERTIES ENABLE_EXPORTS ON RQ3_ENTRY ${name} RQ3_ROLE tests)
   rq3_add_tests_of(${name}Tests LABEL ${name})
 endfunction()

@@ -1,0 +1,247 @@
+// The writer of the description file "desc.xml": the model travels in it to
+// the companion (save phases 1 and 2, import, background save, spreadsheets,
+// life cycle, state details, status update, synchronisation of active shapes,
+// and a plain list of documents for the requests that only name documents).
+//
+// The file looks like XML but is a line-oriented text of its own: every tag
+// and every value stands alone on a line, there are no attributes, no
+// indentation and no character references; the companion reads it line by
+// line. It is written in text mode (CR LF line ends on Windows), flushed
+// after each line. A value is always one line: its line breaks are written
+// "@=@" and its tabs "#=#", the escapes the companion reads in mapping values.
+//
+// A writer serves one request and lives for it:
+//
+//   VekDMToXML writer(path);   // opens (truncates) the file
+//   writer.execute(session);   // writes the whole file and closes it
+//
+// Each element written for a model object carries that object's handle
+// ("POINTER_ADDRESS", its address as "%p" prints it); the writer enters every
+// handle into the model session's table of issued handles, through which the
+// reader maps the companion's answer back to the same objects. The element
+// count written after the options is exactly the number of elements the
+// request writes; an element whose chain of model objects is incomplete is
+// left out, and the difference is reported as error 2104 once the file is
+// closed.
+//
+// The writer never changes the model, except for the document mark
+// "IsAlreadyWritten" (the first element written for a document carries its
+// modified flag and attributes) and the description attributes cut to 255
+// characters. It runs on the host's user-interface thread only.
+#pragma once
+
+#include <cstdio>
+
+#include "CATUnicodeString.h"
+#include "WinTypes.h"
+
+class TYPVectorCATUnicodeString;
+class TYPVectorPRQ3CAAVekDocument;
+class TYPVectorPVekItem;
+class TYPVectorPVekLink;
+class VekAbsoluteOccurrence;
+class VekComponent;
+class VekDocument;
+class VekFile;
+class VekItem;
+class VekRelativeOccurrence;
+class VekSession;
+class VekWorkSpace;
+class CATListValCATUnicodeString;
+
+class VekDMToXML {
+ public:
+  // Opens the path for writing in text mode, truncating an existing file.
+  // When it cannot be opened, error 2102 "fopen" is reported and every entry
+  // point writes nothing (those with a result answer E_FAIL).
+  explicit VekDMToXML(const char* path);
+  // Closes the file when an entry point has not closed it.
+  ~VekDMToXML();
+  VekDMToXML(const VekDMToXML&) = delete;
+  VekDMToXML& operator=(const VekDMToXML&) = delete;
+
+  // The whole file for the session's work spaces, written for the running
+  // command; the file is closed at the end.
+  void execute(VekSession* session);
+  // The status update of the documents (header, one element per document);
+  // the file is closed at the end. E_FAIL for a document without parent
+  // item (the elements before it are written, the file is closed) or when
+  // the file could not be written.
+  HRESULT execute(VekSession* session, TYPVectorPRQ3CAAVekDocument* documents);
+  // The plain list of documents: one "doc" group per item, no header. The
+  // file stays open until the writer is destroyed. 0 (E_FAIL only when the
+  // file could not be written).
+  HRESULT execute(TYPVectorPVekItem* items);
+
+  // Whether the document named by the work space (its "ShortFileName"), else
+  // by the component's or the document's "fullPathName" (its file part), is
+  // one of the names, compared exactly.
+  bool isDocumentSelectedInStateDetailsUpdate(const CATListValCATUnicodeString& fileNames,
+                                              VekWorkSpace* workSpace, VekComponent* component,
+                                              VekDocument* document);
+
+  // Appends to target each link of source whose secondary exists and whose
+  // secondary's UID no link of target has already (case ignored). A null
+  // target becomes a new vector (the caller deletes it) when a link is added.
+  static void merge(TYPVectorPVekLink*& target, TYPVectorPVekLink* source);
+
+  // The matrix text of a matrix property: its first 12 values, "%.16G" each,
+  // one blank between, with "." as decimal point whatever the locale. A null
+  // matrix gives the empty text. The buffer holds at least 512 characters.
+  static void getMatrixString(const double* matrix, char* buffer);
+
+ private:
+  // ---- The walk
+  void executeForNonCatalogWorkSpace(VekSession* session);
+  // Elements the walk of the work space writes (itself, then its occurrences
+  // not hidden by an ignore node or, in the state details, a broken icon),
+  // with the state-details secondaries that follow them.
+  int getNumberOfObjectsInWsp(VekWorkSpace* workSpace, VekSession* session);
+  int countOccurrences(VekAbsoluteOccurrence* occurrence, VekSession* session);
+  int countSecondaryElements(VekComponent* component);
+  void writeHeader(int count, VekSession* session);
+  void writeDesc(VekComponent* component, VekSession* session, VekDocument* catalogDocument,
+                 unsigned char marking);
+  void writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
+                                            unsigned char marking);
+  void recurseOnAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence, VekSession* session,
+                                   unsigned char marking);
+  // Closes the root and the file, then compares the counts (error 2104).
+  void closeFile();
+
+  // ---- Line primitives
+  void writeOpenBalise(const CATUnicodeString& tag);
+  void writeCloseBalise(const CATUnicodeString& tag);
+  // Nothing when value and default are empty and force is false; otherwise
+  // the tag, the value (or the default when the value is empty), the close tag.
+  void writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
+                   const CATUnicodeString& defaultValue, unsigned char force);
+  void writeBalise(const CATUnicodeString& tag, int value);
+  void writeBalise(const CATUnicodeString& tag, const void* handle);
+  void writeValue(const CATUnicodeString& value);
+  // Mode 1 the document-type open tag, 2 its close tag ("Unknown" for a
+  // component that is a broken icon).
+  void writeBaliseFileType(VekDocument* document, int mode, VekComponent* component);
+  // The open tag and the count of a counted list.
+  void writeListHeader(const CATUnicodeString& block, int count);
+  // One line: the texts run together, the line end, a flush.
+  void writeLine(const char* text);
+  void writeLine(const char* prefix, const char* text, const char* suffix);
+
+  // ---- Fields (a null object that a field needs writes nothing)
+  void writePointerAddress(VekComponent* component, VekSession* session);
+  void writeInstanceName(VekComponent* component);
+  void writeOCCUID(VekComponent* component);
+  void writeInstanceDescription(VekComponent* component);
+  void writeParentPartNumber(VekItem* parentItem, unsigned char occurrence);
+  void writeParentInstanceName(VekComponent* parentComponent, unsigned char occurrence);
+  void writeParentDocName(VekFile* parentFile, unsigned char occurrence);
+  void writeParentDatasetUID(VekDocument* parentDocument, unsigned char occurrence);
+  void writeParentItemRevUID(VekItem* parentItem);
+  void writeParentComp(VekComponent* component, unsigned char occurrence);
+  void writeRelativeMatrix(VekRelativeOccurrence* relativeOccurrence, unsigned char occurrence);
+  void writeMatrixAction(VekComponent* component, unsigned char occurrence);
+  void writePartNumber(VekItem* item, VekComponent* component);
+  void writeDatasetUID(VekDocument* document, VekComponent* component);
+  void writeType(VekComponent* component, VekDocument* document);
+  void writeItemRevUID(VekItem* item, VekComponent* component);
+  void writeDatasetVersion(VekDocument* document);
+  void writeDateLastModification(VekDocument* document);
+  void writeNamedRefUID(VekDocument* document, VekComponent* component);
+  void writeOldModelName(VekItem* item);
+  void writeBVRDate(VekDocument* document);
+  void writeNomenclature(VekItem* item);
+  void writeFileName(VekFile* file, VekComponent* component);
+  void writeOldFileName(VekFile* file);
+  void writeFileVersion(VekFile* file);
+  void writeCheckAction(VekComponent* component);
+  void writeMAJ(VekComponent* component);
+  void writeModifiedFlag(VekComponent* component);
+  void writeDocUUID(VekDocument* document);
+  void writeIsDocSelected(VekDocument* document);
+  void writeMask(VekComponent* component);
+  HRESULT writeConfiguration(VekWorkSpace* workSpace);
+  // The value of "Type" (component type and catalog mark).
+  CATUnicodeString componentType(VekComponent* component, VekDocument* document);
+
+  // ---- Elements
+  void writeDescForSavePhase1(unsigned char occurrence, VekSession* session, VekComponent* component,
+                              VekItem* item, VekDocument* document, VekFile* file,
+                              VekRelativeOccurrence* relativeOccurrence, VekComponent* parentComponent,
+                              VekItem* parentItem, VekDocument* parentDocument, VekFile* parentFile,
+                              unsigned char marking);
+  void writeDescForSavePhase2(unsigned char occurrence, VekSession* session, VekComponent* component,
+                              VekItem* item, VekDocument* document, VekFile* file,
+                              VekRelativeOccurrence* relativeOccurrence, VekComponent* parentComponent,
+                              VekItem* parentItem, VekDocument* parentDocument, VekFile* parentFile);
+  void writeDescForImport(unsigned char occurrence, VekSession* session, VekComponent* component,
+                          VekItem* item, VekDocument* document, VekFile* file,
+                          VekRelativeOccurrence* relativeOccurrence, VekComponent* parentComponent,
+                          VekItem* parentItem, VekDocument* parentDocument, VekFile* parentFile,
+                          unsigned char marking);
+  void writeDescForBRR(unsigned char occurrence, VekSession* session, VekComponent* component, VekItem* item,
+                       VekDocument* document, VekFile* file, VekRelativeOccurrence* relativeOccurrence,
+                       VekComponent* parentComponent, VekItem* parentItem, VekDocument* parentDocument,
+                       VekFile* parentFile);
+  void writeDescForCreateSpreadSheet(unsigned char occurrence, VekSession* session, VekComponent* component,
+                                     VekItem* item, VekDocument* document, VekFile* file,
+                                     VekRelativeOccurrence* relativeOccurrence, VekComponent* parentComponent,
+                                     VekItem* parentItem, VekDocument* parentDocument, VekFile* parentFile,
+                                     unsigned char marking);
+  void writeDescForLifeCycle(unsigned char occurrence, VekSession* session, VekComponent* component,
+                             VekItem* item, VekDocument* document, VekFile* file);
+  void writeDescForStateDetails(unsigned char occurrence, VekSession* session, VekComponent* component,
+                                VekItem* item, VekDocument* document, VekFile* file);
+  HRESULT writeAllSecondariesForStateDetail(unsigned char occurrence, VekSession* session,
+                                            VekComponent* component, VekItem* item, VekDocument* document,
+                                            VekFile* file);
+  HRESULT writeDescForUpdateStatus(VekSession* session, TYPVectorPRQ3CAAVekDocument* documents);
+  void writeRootDocForStateDetail();
+  // The marking rule of the import and spreadsheet elements: the flag to
+  // write, and whether the document was written already.
+  int markDocument(VekSession* session, VekComponent* component, VekDocument* document, bool& alreadyWritten);
+  // The dat-version-dependent fields of the document.
+  bool isDatVersionZero(VekDocument* document);
+
+  // ---- Shapes, scenes, visibility, placements, composites
+  void writeActiveShape(VekSession* session, VekComponent* component);
+  void writeDefaultShape(VekComponent* component);
+  void writeDescDynamicProperties(const CATUnicodeString& name, const CATUnicodeString& entryTag,
+                                  unsigned char paired, VekComponent* component);
+  void writeShape(VekDocument* document, VekComponent* component);
+  void writeAlternateShapeRepresentations(VekDocument* document);
+  void writeComponentShapeRepresentations(VekAbsoluteOccurrence* occurrence);
+  void writeShapeRecords(TYPVectorPVekLink* links);
+  void writeScenes(VekComponent* component, VekDocument* document);
+  void writeScenesOverrides(VekAbsoluteOccurrence* occurrence);
+  void writeVisibility(VekAbsoluteOccurrence* occurrence);
+  void writeAbsoluteMatrix(VekAbsoluteOccurrence* occurrence, unsigned char occurrenceFlag);
+  HRESULT writeComposites(VekDocument* document, VekComponent* component);
+
+  // ---- Linked documents, secondaries, attribute lists
+  void writeLinkedDocuments(VekComponent* component, VekDocument* document, unsigned char uuid);
+  void writeLinkedDocumentsForSpreadSheet(VekDocument* document);
+  void writeSecondariesAttributes(const CATUnicodeString& blockName, const CATUnicodeString& recordTag,
+                                  VekDocument* document);
+  void writeDynamicAttributes(const CATUnicodeString& blockName, TYPVectorCATUnicodeString* list,
+                              const CATUnicodeString& entryTag, VekComponent* component,
+                              VekDocument* document);
+  HRESULT writeMappingAttributes(VekComponent* component, VekDocument* document);
+  HRESULT writeCATIAMappingAttributes(VekComponent* component, VekDocument* document);
+  HRESULT writeOEMMappingAttributes(VekComponent* component, VekDocument* document);
+  HRESULT writeMappingAttributesForDrawingOnImport(VekComponent* component, VekDocument* document);
+  void writeMappingInst(VekRelativeOccurrence* relativeOccurrence);
+  void writeAnalysisFiles(VekComponent* component);
+  void writeExternalFiles(VekDocument* document);
+  void writeSheetsForDrawing(VekDocument* document);
+  void writeSkippedOccList(VekComponent* component);
+
+  FILE* _p_file;
+  const char* _p_path;
+  // The model session of the running entry point (not owned).
+  VekSession* _p_session;
+  int _expected_count;
+  int _written_count;
+  // A line could not be written (reported once, when the file is closed).
+  bool _write_failed;
+};

@@ -1,0 +1,579 @@
+// The description-file writer: the file, its line primitives, the header, the
+// element count, the walk over work spaces and occurrences, and the choice of
+// element for each model object.
+#include "VekDMToXML.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CATDocument.h"
+#include "EMHManager.h"
+#include "ENVManager.h"
+#include "EnumLinkType.h"
+#include "JNLManager.h"
+#include "PROCManager.h"
+#include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekSession.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPVekAbsoluteOccurrence.h"
+#include "TYPVectorPVekItem.h"
+#include "TYPVectorPVekLink.h"
+#include "TYPVectorPVekWorkSpace.h"
+#include "UTILFile.h"
+#include "UTILString.h"
+#include "VekAbsoluteOccurrence.h"
+#include "VekConstants.h"
+#include "VekDescModel.h"
+#include "VekDescNames.h"
+#include "VekDocument.h"
+#include "VekFile.h"
+#include "VekItem.h"
+#include "VekLink.h"
+#include "VekRelativeOccurrence.h"
+#include "VekSession.h"
+#include "VekUtilities.h"
+#include "VekWorkSpace.h"
+#include "WinCRT.h"
+#include "WinError.h"
+#include "WinFormat.h"
+
+namespace vekdesc {
+
+namespace {
+const CATUnicodeString kClassContext("VekDMToXML::");
+}
+
+VekDocument* itemDocument(VekItem* item) {
+  return item ? first<VekDocument>(item->getChildrenComponents(ITM_DOC)) : nullptr;
+}
+
+VekItem* defaultItem(VekDocument* document) {
+  return document ? first<VekItem>(document->getParentComponents(DOC_ITM)) : nullptr;
+}
+
+VekComponent* firstCreatedOccurrence(VekItem* item) {
+  TYPMapCATUnicodeStringPVoid* occurrences = item ? item->getParentComponents(ITM_ABS) : nullptr;
+  if (occurrences)
+    for (TYPMapCATUnicodeStringPVoidIterator it = occurrences->beginIterator(); !it.end(); it.next())
+      if (auto* occurrence = static_cast<VekComponent*>(it.getObject()))
+        if (occurrence->getIntegerProperty(kModifiedFlag) != -1) return occurrence;
+  return nullptr;
+}
+
+VekFile* documentFile(VekDocument* document) {
+  if (!document) return nullptr;
+  return first<VekFile>(
+      document->getLinkedFiles(VekUtilities::getDocFilRefNameFromDocumentType(document->getType())));
+}
+
+RQ3CAAVekSession* catiaSession(VekSession* session) {
+  return session && session->instanceOf(_CteRQ3CAAVekSESSION_CLASSNAME)
+             ? static_cast<RQ3CAAVekSession*>(session)
+             : nullptr;
+}
+
+Element chooseElement() {
+  PROCManager* process = PROCManager::getInstance();
+  if (!process) return Element::None;
+  bool save = process->isCommandSave() || process->isCommandSaveAs() || process->isCommandSaveSelected();
+  if (save && process->isPhasePhase1()) return Element::SavePhase1;
+  if (save && process->isPhasePhase2()) return Element::SavePhase2;
+  if (process->isCommandCreateSpreadsheet()) return Element::SpreadSheet;
+  if (process->isCommandImport()) return Element::Import;
+  if (process->isProcessStateDetailsFactory()) return Element::StateDetails;
+  if (process->isProcessLifeCycleFactory()) return Element::LifeCycle;
+  if (process->isProcessBRRSave()) return Element::BRR;
+  if (process->isCommandSynchronizeActiveShapes()) return Element::Synchronize;
+  return Element::None;
+}
+
+bool isStateDetails() {
+  PROCManager* process = PROCManager::getInstance();
+  return process && process->isProcessStateDetailsFactory();
+}
+
+void note(const char* operation, const char* message) {
+  JNLManager::getInstance()->writeMsg("%s%s: %s", kClassContext.CastToCharPtr(), operation, message);
+}
+
+void error(const char* operation, int code, const CATUnicodeString& argument) {
+  EMHManager::getInstance()->writeMsg(kClassContext + operation, code, argument);
+}
+
+const char* oneLine(const CATUnicodeString& value, std::string& storage) {
+  const char* text = value.CastToCharPtr();
+  if (!std::strpbrk(text, "\r\n\t")) return text;
+  // The companion's escapes of mapping values; a lone carriage return breaks
+  // the line for the companion too.
+  CATUnicodeString escaped = value;
+  UTILString::replaceNewLineForMappings(escaped);
+  escaped.ReplaceAll("\r", "@=@");
+  storage = escaped.CastToCharPtr();
+  return storage.c_str();
+}
+
+}  // namespace vekdesc
+
+using namespace vekdesc;
+
+namespace {
+
+bool isBroken(VekComponent* component) { return component && component->getBooleanProperty(kIsBrokenIcon); }
+bool isIgnored(VekComponent* component) {
+  return component && component->getBooleanProperty(kIsAnIgnoreNode);
+}
+
+// The occurrences in ascending "IndiceOfAbsolute" (the order among equal
+// indices is the map's).
+std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* children) {
+  std::vector<std::pair<int, VekAbsoluteOccurrence*>> indexed;
+  if (children)
+    for (TYPMapCATUnicodeStringPVoidIterator it = children->beginIterator(); !it.end(); it.next())
+      if (auto* child = static_cast<VekAbsoluteOccurrence*>(it.getObject()))
+        indexed.emplace_back(child->getIntegerProperty(_CteVekPROP_INDICE_OF_ABSOLUTE), child);
+  std::stable_sort(indexed.begin(), indexed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<VekAbsoluteOccurrence*> ordered;
+  ordered.reserve(indexed.size());
+  for (const auto& entry : indexed) ordered.push_back(entry.second);
+  return ordered;
+}
+
+std::vector<VekAbsoluteOccurrence*> firstLevel(VekWorkSpace* workSpace) {
+  std::vector<VekAbsoluteOccurrence*> occurrences;
+  TYPVectorPVekAbsoluteOccurrence* found = workSpace->getFirstLevelAbsoluteOccurrences();
+  for (int i = 0; found && i < found->size(); ++i) occurrences.push_back((*found)[i]);
+  delete found;
+  return occurrences;
+}
+
+// The walk leaves out an occurrence with its subtree: an ignore node, or a
+// broken icon in the state details.
+bool leftOut(VekAbsoluteOccurrence* occurrence) {
+  if (isIgnored(occurrence)) return true;
+  PROCManager* process = PROCManager::getInstance();
+  return process && process->isProcessStateDetails() && isBroken(occurrence);
+}
+
+// The document an element for the component is written under.
+VekDocument* elementDocument(VekComponent* component) {
+  if (component->isAbsolute())
+    return itemDocument(static_cast<VekAbsoluteOccurrence*>(component)->getLinkedItem());
+  if (component->isWorkSpace()) return static_cast<VekWorkSpace*>(component)->getLinkedDocument();
+  return nullptr;
+}
+
+const char* documentTypeTag(VekDocument* document, VekComponent* component) {
+  if (isBroken(component) || !document) return "Unknown";
+  switch (document->getType()) {
+    case 1:
+      return "CATProduct";
+    case 2:
+      return "CATPart";
+    case 3:
+      return "CATDrawing";
+    case 4:
+      return "CATProcess";
+    case 5:
+      return "CATAnalysis";
+    case 6:
+      return "CATModel";
+    case 7:
+      return "DesignTable";
+    case 8:
+      return "catalog";
+    default:
+      return "Unknown";
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life
+
+VekDMToXML::VekDMToXML(const char* path)
+    : _p_file(nullptr),
+      _p_path(path),
+      _p_session(nullptr),
+      _expected_count(0),
+      _written_count(0),
+      _write_failed(false) {
+  if (path) _p_file = win_fopen(path, "w");
+  if (!_p_file) error("VekDMToXML", kFailedCall, "fopen");
+}
+
+VekDMToXML::~VekDMToXML() {
+  if (_p_file) std::fclose(_p_file);
+  _p_file = nullptr;
+}
+
+// ---------------------------------------------------------------- entry points
+
+void VekDMToXML::execute(VekSession* session) {
+  _p_session = session;
+  if (!session) {
+    error("execute", kMissingObject, "ip_session");
+  } else if (_p_file) {
+    // A catalog work space has writers of its own; the others go here.
+    executeForNonCatalogWorkSpace(session);
+  }
+  PROCManager* process = PROCManager::getInstance();
+  if (process && process->isCommandStateDetailsUpdate()) {
+    ENVManager* env = ENVManager::getInstance();
+    if (env) UTILFile::deleteFile(env->getTempDirectory() + kStatusWindowFile);
+  }
+}
+
+HRESULT VekDMToXML::execute(VekSession* session, TYPVectorPRQ3CAAVekDocument* documents) {
+  _p_session = session;
+  if (!_p_file) return E_FAIL;
+  writeHeader(documents ? documents->size() : 0, session);
+  HRESULT rc = S_OK;
+  PROCManager* process = PROCManager::getInstance();
+  if (process && process->isCommandUpdateStatus()) rc = writeDescForUpdateStatus(session, documents);
+  bool failed = _write_failed;
+  closeFile();
+  return failed ? E_FAIL : rc;
+}
+
+HRESULT VekDMToXML::execute(TYPVectorPVekItem* items) {
+  if (!_p_file) return E_FAIL;
+  for (int i = 0; items && i < items->size(); ++i) {
+    VekItem* item = (*items)[i];
+    if (!item) continue;
+    VekDocument* document = itemDocument(item);
+    VekFile* file = documentFile(document);
+    writeOpenBalise(kDoc);
+    if (file) writeBalise(kDocFileName, file->get_UID(), "", 0);
+    writeBalise(kDocRevUID, item->get_UID(), "", 0);
+    if (document) {
+      writeBalise(kDocDstUID, document->getStringProperty(kDstUID), "", 0);
+      writeBalise(kDocNamedRefUID, document->getStringProperty(kNamedRefUID), "", 0);
+    }
+    writeCloseBalise(kDoc);
+  }
+  return _write_failed ? E_FAIL : S_OK;
+}
+
+// ---------------------------------------------------------------- the walk
+
+void VekDMToXML::executeForNonCatalogWorkSpace(VekSession* session) {
+  VekWorkSpace* active = session->getCurrentWorkSpace();
+  RQ3CAAVekSession* catia = catiaSession(session);
+  unsigned char marking = catia ? catia->hasFlatteningWorkspace() : 0;
+  PROCManager* process = PROCManager::getInstance();
+  bool synchronize = process && process->isCommandSynchronizeActiveShapes();
+
+  // The passive work spaces written: the visible ones, by index.
+  std::vector<VekWorkSpace*> passive;
+  if (!synchronize) {
+    TYPVectorPVekWorkSpace* ordered = nullptr;
+    session->getOrderedPassiveWorkSpaces(ordered);
+    for (int i = 0; ordered && i < ordered->size(); ++i) {
+      VekWorkSpace* workSpace = (*ordered)[i];
+      if (workSpace && workSpace != active && workSpace->getBooleanProperty(kIsVisible))
+        passive.push_back(workSpace);
+    }
+    delete ordered;
+  }
+
+  // The count is what the walk writes, so that the companion reads every
+  // element; only an element whose model chain is incomplete makes it differ.
+  int count = active ? getNumberOfObjectsInWsp(active, session) : 0;
+  for (VekWorkSpace* workSpace : passive) count += getNumberOfObjectsInWsp(workSpace, session);
+  writeHeader(count, session);
+
+  if (active) {
+    writeDesc(active, session, nullptr, marking);
+    writeDescAssemblyAbsoluteOccurrences(active, session, marking);
+  }
+  for (VekWorkSpace* workSpace : passive) {
+    writeDesc(workSpace, session, nullptr, marking);
+    writeDescAssemblyAbsoluteOccurrences(workSpace, session, marking);
+  }
+  closeFile();
+}
+
+int VekDMToXML::getNumberOfObjectsInWsp(VekWorkSpace* workSpace, VekSession* session) {
+  if (!workSpace) return 0;
+  int count = 1 + countSecondaryElements(workSpace);
+  for (VekAbsoluteOccurrence* occurrence : firstLevel(workSpace))
+    count += countOccurrences(occurrence, session);
+  return count;
+}
+
+int VekDMToXML::countOccurrences(VekAbsoluteOccurrence* occurrence, VekSession* session) {
+  if (leftOut(occurrence)) return 0;
+  int count = 1 + countSecondaryElements(occurrence);
+  for (VekAbsoluteOccurrence* child : byIndex(occurrence->getLinkedChildAbsoluteOccurrences()))
+    count += countOccurrences(child, session);
+  return count;
+}
+
+int VekDMToXML::countSecondaryElements(VekComponent* component) {
+  if (chooseElement() != Element::StateDetails) return 0;
+  VekDocument* document = elementDocument(component);
+  if (!document) return 0;
+  TYPVectorPVekLink* links = document->getLinkedSecondaries();
+  int count = 0;
+  for (int i = 0; links && i < links->size(); ++i)
+    if ((*links)[i] && (*links)[i]->get_Secondary()) ++count;
+  delete links;
+  return count;
+}
+
+void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
+                                                      unsigned char marking) {
+  if (!workSpace) return;
+  for (VekAbsoluteOccurrence* occurrence : firstLevel(workSpace)) {
+    if (leftOut(occurrence)) continue;
+    writeDesc(occurrence, session, nullptr, marking);
+    recurseOnAbsoluteOccurrence(occurrence, session, marking);
+  }
+}
+
+void VekDMToXML::recurseOnAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence, VekSession* session,
+                                             unsigned char marking) {
+  for (VekAbsoluteOccurrence* child : byIndex(occurrence->getLinkedChildAbsoluteOccurrences())) {
+    if (leftOut(child)) continue;
+    writeDesc(child, session, nullptr, marking);
+    recurseOnAbsoluteOccurrence(child, session, marking);
+  }
+}
+
+void VekDMToXML::writeDesc(VekComponent* component, VekSession* session, VekDocument* catalogDocument,
+                           unsigned char marking) {
+  if (!component) return;
+  unsigned char occurrence = component->isAbsolute();
+  VekItem* item = nullptr;
+  VekDocument* document = nullptr;
+  VekFile* file = nullptr;
+  VekRelativeOccurrence* relativeOccurrence = nullptr;
+  VekComponent* parentComponent = nullptr;
+  VekItem* parentItem = nullptr;
+  VekDocument* parentDocument = nullptr;
+  VekFile* parentFile = nullptr;
+  if (occurrence) {
+    auto* absolute = static_cast<VekAbsoluteOccurrence*>(component);
+    item = absolute->getLinkedItem();
+    document = itemDocument(item);
+    file = documentFile(document);
+    relativeOccurrence = absolute->getLinkedRelativeOccurrence();
+    VekAbsoluteOccurrence* parent = absolute->getLinkedParentAbsoluteOccurrence();
+    VekWorkSpace* workSpace = parent ? nullptr : absolute->getLinkedWorkSpace();
+    parentComponent = parent ? static_cast<VekComponent*>(parent) : workSpace;
+    if (parent) {
+      parentItem = parent->getLinkedItem();
+      parentDocument = itemDocument(parentItem);
+    } else if (workSpace) {
+      parentItem = workSpace->getItem();
+      parentDocument = workSpace->getLinkedDocument();
+    }
+    parentFile = documentFile(parentDocument);
+    // An incomplete chain writes no element; the count check reports it.
+    if (!item || !document || !file || !relativeOccurrence || !parentComponent || !parentItem ||
+        !parentDocument || !parentFile)
+      return;
+  } else if (component->isWorkSpace()) {
+    auto* workSpace = static_cast<VekWorkSpace*>(component);
+    item = workSpace->getItem();
+    document = workSpace->getLinkedDocument();
+    file = workSpace->getFile();
+    if (!item || !document || !file) return;
+    PROCManager* process = PROCManager::getInstance();
+    if (catalogDocument && process && process->manageCatalog()) {
+      parentItem = defaultItem(catalogDocument);
+      parentFile = documentFile(catalogDocument);
+    }
+  } else {
+    return;
+  }
+
+  switch (chooseElement()) {
+    case Element::SavePhase1:
+      writeDescForSavePhase1(occurrence, session, component, item, document, file, relativeOccurrence,
+                             parentComponent, parentItem, parentDocument, parentFile, marking);
+      break;
+    case Element::SavePhase2:
+      writeDescForSavePhase2(occurrence, session, component, nullptr, document, nullptr, relativeOccurrence,
+                             nullptr, nullptr, nullptr, nullptr);
+      break;
+    case Element::SpreadSheet:
+      writeDescForCreateSpreadSheet(occurrence, session, component, item, document, file, relativeOccurrence,
+                                    parentComponent, parentItem, parentDocument, parentFile, marking);
+      break;
+    case Element::Import:
+      writeDescForImport(occurrence, session, component, item, document, file, relativeOccurrence,
+                         parentComponent, parentItem, parentDocument, parentFile, marking);
+      break;
+    case Element::StateDetails:
+      writeDescForStateDetails(occurrence, session, component, item, document, file);
+      break;
+    case Element::LifeCycle:
+      writeDescForLifeCycle(occurrence, session, component, item, document, file);
+      break;
+    case Element::BRR:
+      writeDescForBRR(occurrence, session, component, item, document, file, relativeOccurrence,
+                      parentComponent, parentItem, parentDocument, parentFile);
+      break;
+    case Element::Synchronize:
+      writeDescForSavePhase1(occurrence, session, component, item, document, file, relativeOccurrence,
+                             parentComponent, parentItem, parentDocument, parentFile, 0);
+      break;
+    case Element::None:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- header and close
+
+void VekDMToXML::writeHeader(int count, VekSession* session) {
+  writeLine(kDeclaration.CastToCharPtr());
+  writeOpenBalise(kDescFile);
+  writeOpenBalise(kOptions);
+
+  ENVManager* env = ENVManager::getInstance();
+  writeOpenBalise(kCATIAEnvironment);
+  writeValue(env ? env->getCatiaEnvironmentName() : CATUnicodeString());
+  writeValue(env ? env->getCatiaFullVersion() : CATUnicodeString());
+  writeCloseBalise(kCATIAEnvironment);
+
+  // Design tables are saved unless the user was asked and said no.
+  bool saveDesignTables = true;
+  if (!session || !session->getBooleanProperty(kDesignTableAsked))
+    error("writeHeader", kMissingObject, kDesignTableAskedName);
+  else if (!session->getBooleanProperty(kDesignTableManaged))
+    saveDesignTables = false;
+  writeOpenBalise(kSaveDesignTables);
+  writeValue(saveDesignTables ? "1" : "0");
+  writeCloseBalise(kSaveDesignTables);
+
+  PROCManager* process = PROCManager::getInstance();
+  RQ3CAAVekSession* catia = catiaSession(session);
+  unsigned char oneFile = 0;
+  if (catia) catia->getSaveAllSheetsInOneFileValue(oneFile);
+  if (oneFile && process && process->isPhasePhase1() && catia->get_is_there_drawing()) {
+    writeOpenBalise(kSingleFiles);
+    writeValue(env ? env->catiaVectorialExtensions() : CATUnicodeString());
+    writeCloseBalise(kSingleFiles);
+  }
+  if (process && process->isProcessStateDetails()) writeRootDocForStateDetail();
+
+  writeCloseBalise(kOptions);
+  writeBalise(kNBElements, count);
+  _expected_count = count;
+}
+
+void VekDMToXML::writeRootDocForStateDetail() {
+  CATUnicodeString name;
+  CATDocument* document = nullptr;
+  RQ3CAAToolsCommon tools;
+  if (SUCCEEDED(tools.getActiveCATDocument(document, 0)) && document) {
+    CATUnicodeString directory;
+    UTILFile::splitPathAndFileName(document->StorageName(), directory, name);
+  }
+  writeOpenBalise(kContext);
+  writeValue(name);
+  writeCloseBalise(kContext);
+}
+
+void VekDMToXML::closeFile() {
+  if (!_p_file) return;
+  writeCloseBalise(kDescFile);
+  if (std::fclose(_p_file) != 0) _write_failed = true;
+  _p_file = nullptr;
+  if (_write_failed) error("closeFile", kFailedCall, "fputs");
+  if (_expected_count != _written_count) error("closeFile", kCountMismatch, CATUnicodeString());
+}
+
+// ---------------------------------------------------------------- line primitives
+
+void VekDMToXML::writeLine(const char* text) { writeLine("", text, ""); }
+
+void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suffix) {
+  if (!_p_file) return;
+  if (std::fputs(prefix, _p_file) < 0 || std::fputs(text, _p_file) < 0 || std::fputs(suffix, _p_file) < 0 ||
+      std::fputc('\n', _p_file) == EOF || std::fflush(_p_file) != 0)
+    _write_failed = true;
+}
+
+void VekDMToXML::writeOpenBalise(const CATUnicodeString& tag) {
+  if (tag == kItemInfo) ++_written_count;
+  writeLine("<", tag.CastToCharPtr(), ">");
+}
+
+void VekDMToXML::writeCloseBalise(const CATUnicodeString& tag) { writeLine("</", tag.CastToCharPtr(), ">"); }
+
+void VekDMToXML::writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
+                             const CATUnicodeString& defaultValue, unsigned char force) {
+  if (value.IsNull() && defaultValue.IsNull() && !force) return;
+  writeOpenBalise(tag);
+  writeValue(value.IsNull() ? defaultValue : value);
+  writeCloseBalise(tag);
+}
+
+void VekDMToXML::writeBalise(const CATUnicodeString& tag, int value) {
+  writeOpenBalise(tag);
+  writeLine(std::to_string(value).c_str());
+  writeCloseBalise(tag);
+}
+
+void VekDMToXML::writeBalise(const CATUnicodeString& tag, const void* handle) {
+  writeOpenBalise(tag);
+  writeLine(win::pointerText(handle).c_str());
+  writeCloseBalise(tag);
+}
+
+void VekDMToXML::writeValue(const CATUnicodeString& value) {
+  std::string storage;
+  writeLine(oneLine(value, storage));
+}
+
+void VekDMToXML::writeBaliseFileType(VekDocument* document, int mode, VekComponent* component) {
+  const char* tag = documentTypeTag(document, component);
+  if (mode == 1)
+    writeOpenBalise(tag);
+  else if (mode == 2)
+    writeCloseBalise(tag);
+}
+
+void VekDMToXML::writeListHeader(const CATUnicodeString& block, int count) {
+  writeOpenBalise(block);
+  writeBalise(kNBElements, count);
+}
+
+void VekDMToXML::getMatrixString(const double* matrix, char* buffer) {
+  if (!buffer) return;
+  buffer[0] = '\0';
+  if (!matrix) return;
+  std::string text;
+  for (int i = 0; i < 12; ++i) {
+    char number[40];
+    std::snprintf(number, sizeof number, "%.16G", matrix[i]);
+    if (i) text += ' ';
+    text += number;
+  }
+  // A locale with a decimal comma still gives points.
+  std::replace(text.begin(), text.end(), ',', '.');
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+}
+
+bool VekDMToXML::isDocumentSelectedInStateDetailsUpdate(const CATListValCATUnicodeString& fileNames,
+                                                        VekWorkSpace* workSpace, VekComponent* component,
+                                                        VekDocument* document) {
+  CATUnicodeString name;
+  CATUnicodeString directory;
+  if (workSpace)
+    name = workSpace->getStringProperty(kShortFileName);
+  else if (component)
+    UTILFile::splitPathAndFileName(component->getStringProperty(kFullPathName), directory, name);
+  else if (document)
+    UTILFile::splitPathAndFileName(document->getStringProperty(kFullPathName), directory, name);
+  for (int i = 1; i <= fileNames.Size(); ++i)
+    if (fileNames[i] == name) return true;
+  return false;
+}

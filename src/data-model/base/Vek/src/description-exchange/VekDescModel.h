@@ -1,0 +1,58 @@
+// What the writer's parts share: the lookups of an element's model objects,
+// the process state's choice of element, and the journal and error reports.
+#pragma once
+
+#include "CATUnicodeString.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+
+class RQ3CAAVekSession;
+class VekComponent;
+class VekDocument;
+class VekFile;
+class VekItem;
+class VekSession;
+
+namespace vekdesc {
+
+template <class T>
+T* first(TYPMapCATUnicodeStringPVoid* map) {
+  if (!map) return nullptr;
+  TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator();
+  return it.end() ? nullptr : static_cast<T*>(it.getObject());
+}
+
+// The item's document: its first child under ITM_DOC.
+VekDocument* itemDocument(VekItem* item);
+// The document's default item: its first parent item under DOC_ITM.
+VekItem* defaultItem(VekDocument* document);
+// The item's first occurrence whose "Modified_Flag" is not -1.
+VekComponent* firstCreatedOccurrence(VekItem* item);
+// The document's file under the reference name of its type.
+VekFile* documentFile(VekDocument* document);
+// The CATIA-side session behind the model session, or null for a plain one.
+RQ3CAAVekSession* catiaSession(VekSession* session);
+
+// The element the running command writes for a model object.
+enum class Element {
+  None,
+  SavePhase1,
+  SavePhase2,
+  SpreadSheet,
+  Import,
+  StateDetails,
+  LifeCycle,
+  BRR,
+  Synchronize
+};
+Element chooseElement();
+// The state-details process kinds (12 and 13).
+bool isStateDetails();
+
+// Journal and error records with the context "VekDMToXML::" + operation.
+void note(const char* operation, const char* message);
+void error(const char* operation, int code, const CATUnicodeString& argument);
+
+// The text as one value line: line breaks as "@=@", tabs as "#=#".
+const char* oneLine(const CATUnicodeString& value, std::string& storage);
+
+}  // namespace vekdesc
