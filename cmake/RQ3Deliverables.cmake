@@ -48,7 +48,7 @@ rq3_entry(cat-frame library platform/cat-frame PUBLIC cat-dialog cat-model cat-s
 rq3_entry(CATElectricalInterfaces module platform/cat-electrical)
 rq3_entry(webview library platform/webview PUBLIC com windows PRIVATE cat-system TEST cat-frame)
 rq3_entry(pdf-printer library platform/pdf-printer PUBLIC com windows)
-rq3_entry(companion library platform/companion PRIVATE Threads::Threads TEST windows)
+rq3_entry(companion library platform/companion PRIVATE Threads::Threads windows)
 rq3_entry(rq3-support support platform/support PUBLIC companion TEST cat-system windows)
 rq3_entry(rq3-testing support platform/testing
           PUBLIC  rq3-support GTest::gtest
