@@ -319,7 +319,9 @@ rq3_entry(RQ3CAAEntryPointsImpl plugin src/extensions/RQ3CAAEntryPointsImpl
 rq3_entry(RQ3CAAEntryPointsInterfaces library src/extensions/RQ3CAAEntryPointsInterfaces PUBLIC cat-system)
 rq3_entry(RQ3CAAEntryPointsUI library src/extensions/RQ3CAAEntryPointsUI)
 rq3_entry(RQ3CAAIWDialog library src/extensions/RQ3CAAIWDialog
-          PRIVATE RQ3CAAAPIDialog RQ3CAAUtils RQ3CAAUtilsOSWindows RQ3CAAWebBrowser)
+          PUBLIC  cat-dialog cat-system windows
+          PRIVATE RQ3CAAAPIDialog RQ3CAAUtils RQ3CAAUtilsOSWindows RQ3CAAWebBrowser cat-frame
+          TEST    rq3-system-testing RQ3CAADebug RQ3CAAQVTools mfc webview)
 rq3_entry(RQ3CAAInformationWindow library src/extensions/RQ3CAAInformationWindow
           PUBLIC  cat-system windows
           PRIVATE RQ3CAAUtils)
