@@ -352,10 +352,14 @@ rq3_entry(RQ3CAAProvider library src/addin-session/RQ3CAAProvider
 rq3_entry(RQ3CAAProviderImpl plugin src/addin-session/RQ3CAAProviderImpl
           PRIVATE RQ3CAADebug RQ3CAAProvider RQ3CAAProviderInterfaces)
 rq3_entry(RQ3CAAProviderInterfaces library src/addin-session/RQ3CAAProviderInterfaces)
+# RQ3CAAToolbarEnvironment joins its PRIVATE line when the toolbar environment is built (it takes the
+# embedded-browser answer for the contextual menus).
 rq3_entry(RQ3CAASession plugin src/addin-session/RQ3CAASession
+          PUBLIC  cat-frame cat-system windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironmentConfig RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAAPowerInput
-                  RQ3CAAQuillView RQ3CAAQVTools RQ3CAASocket RQ3CAAToolbarEnvironment RQ3CAAToolsType
-                  RQ3CAAUtils RQ3CAAWebBrowser)
+                  RQ3CAAQuillView RQ3CAAQVTools RQ3CAASocket RQ3CAAToolsType RQ3CAAUtils RQ3CAAWebBrowser
+                  cat-dialog
+          TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAEnvironmentProcess webview)
 rq3_entry(RQ3CAAToolbarContextualMenuAddin plugin src/addin-session/RQ3CAAToolbarContextualMenuAddin
           PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorAddCATShapeAddin plugin src/addin-session/RQ3CAAToolbarCorAddCATShapeAddin
