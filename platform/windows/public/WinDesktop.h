@@ -115,6 +115,10 @@ int handleSpace(HWND window);
 bool openToOtherProcesses();
 void closeToOtherProcesses();
 bool openedToOtherProcesses();
+// Hears of each text another process sets on a window of this one (UTF-8), on
+// the transport's thread, before the window's thread gets it. An empty
+// function ends it.
+void setIncomingTextObserver(std::function<void(HWND window, const std::string& text)> observe);
 // The folder of those sockets: "rq3-desktop-<user id>" in the system's
 // temporary folder (TMPDIR, else /tmp), made on first use.
 std::string transportFolder();

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -94,6 +95,15 @@ Listener& listener() {
   return *l;
 }
 
+std::mutex& observerLock() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(HWND, const std::string&)>& observer() {
+  static auto* o = new std::function<void(HWND, const std::string&)>;
+  return *o;
+}
+
 void serve(int connection) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
   std::string request;
@@ -112,8 +122,16 @@ void serve(int connection) {
     if (stop && *stop == '\0' && end > 0) {
       HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
       // Only this process's own windows: the listener is no relay to a third one.
-      if (win::desktop::handleSpace(window) == win::desktop::handleSpace() && IsWindow(window))
-        set = SetWindowTextW(window, win::utf8ToUtf16(request.substr(end + 1)).c_str()) != FALSE;
+      if (win::desktop::handleSpace(window) == win::desktop::handleSpace() && IsWindow(window)) {
+        const std::string text = request.substr(end + 1);
+        std::function<void(HWND, const std::string&)> observe;
+        {
+          std::lock_guard<std::mutex> guard(observerLock());
+          observe = observer();
+        }
+        if (observe) observe(window, text);
+        set = SetWindowTextW(window, win::utf8ToUtf16(text).c_str()) != FALSE;
+      }
     }
   }
   writeAll(connection, set ? "1" : "0");
@@ -199,6 +217,11 @@ void closeToOtherProcesses() {
   l.fd = l.wake[0] = l.wake[1] = -1;
   ::unlink(l.path.c_str());
   l.path.clear();
+}
+
+void setIncomingTextObserver(std::function<void(HWND window, const std::string& text)> observe) {
+  std::lock_guard<std::mutex> guard(observerLock());
+  observer() = std::move(observe);
 }
 
 bool openedToOtherProcesses() {

@@ -120,6 +120,11 @@ TEST_F(WinWindowTextTest, HandlesCarryTheProcessSpace) {
 // The transport between processes, reached here through this process's own space.
 TEST_F(WinWindowTextTest, TextsFromOtherProcessesArriveThroughThePump) {
   EXPECT_EQ(win::desktop::detail::sendTextToOtherProcess(field, u"x"), -1) << "nobody listens yet";
+  std::vector<std::string> heard;
+  win::desktop::setIncomingTextObserver([&](HWND window, const std::string& text) {
+    EXPECT_EQ(window, field);
+    heard.push_back(text);
+  });
   ASSERT_TRUE(win::desktop::openToOtherProcesses());
   EXPECT_TRUE(win::desktop::openedToOtherProcesses());
   EXPECT_TRUE(win::desktop::openToOtherProcesses()) << "open already";
@@ -130,6 +135,8 @@ TEST_F(WinWindowTextTest, TextsFromOtherProcessesArriveThroughThePump) {
   EXPECT_EQ(pump.run(), 1u);
   EXPECT_EQ(text(field), "Msg2@QV2:to=QVPanels::{\"a\":\"\u00e9\"}<EOF>");
   ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(heard, std::vector<std::string>{"Msg2@QV2:to=QVPanels::{\"a\":\"\u00e9\"}<EOF>"});
+  win::desktop::setIncomingTextObserver(nullptr);
 
   // A handle of this space that names no window.
   HWND gone = win::desktop::createWindow({"Edit", "", nullptr, nullptr, WS_VISIBLE});
