@@ -61,8 +61,9 @@ rq3_entry(rq3-system-testing support src/testing
                   RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket RQ3CAAUtils
                   cat-system windows)
 
-# folders of other targets (fuzzers): they may use what their CMake target links
+# folders of other targets (fuzzers, the stand-in host program): they may use what their CMake target links
 rq3_entry(fuzz consumer fuzz)
+rq3_entry(rq3-host consumer platform/host)
 
 # utilities
 rq3_entry(RQ3CAADebug library src/utilities/RQ3CAADebug PUBLIC cat-system)
