@@ -5,11 +5,14 @@
 
 #include "CATDictionary.h"
 #include "MSKEMaskManager.h"
-#include "QVRootObject.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCATScript.h"
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3ECAAEntryPoints.h"
+
+// The web client's library registers its root object (QVRootObject.h); it is
+// linked with the libraries that import one another, so it is named here.
+void RQ3CAAQuillViewRegistration();
 
 namespace rq3host {
 
