@@ -55,6 +55,9 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
       break;
     }
     const int type = tools.returnDocumentType(name);
+    // The documents below a product's window are found by the host's search of
+    // the listed names and part numbers, which this build does not have yet.
+    if (type == kProduct) continue;
     const bool document =
         type == kPart || type == kDrawing || type == kCatalog || type == kProcess || type == kAnalysis;
     if (!document) continue;
