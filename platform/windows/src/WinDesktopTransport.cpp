@@ -117,8 +117,9 @@ void serve(int connection) {
   const size_t end = request.find('\n');
   bool set = false;
   if (end != std::string::npos) {
+    const std::string number = request.substr(0, end);
     char* stop = nullptr;
-    const unsigned long long value = std::strtoull(request.substr(0, end).c_str(), &stop, 10);
+    const unsigned long long value = std::strtoull(number.c_str(), &stop, 10);
     if (stop && *stop == '\0' && end > 0) {
       HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
       // Only this process's own windows: the listener is no relay to a third one.
