@@ -45,10 +45,12 @@ class RQ3CAASessionTest : public rq3test::CompanionClientTest {
     if (idle) catloop::runUntilIdle();
   }
   std::vector<std::string> words() const { return companion().words(); }
-  // The requests the companion got once the host has ended.
+  // The requests the companion got once the host has ended (the stop request,
+  // when one goes, is received before this returns).
   std::vector<std::string> wordsAtExit() {
+    const size_t before = words().size();
     cathost::removeHost();
-    companion().waitForRequests(words().size() + 1, 300);
+    companion().waitForRequests(before + 1, 500);
     return words();
   }
 };
@@ -114,7 +116,7 @@ TEST_F(RQ3CAASessionTest, TheHostedWebClientAndBatchModeDecideWhatTheStartMakes)
     EXPECT_EQ(IWDialog::getInstance() != nullptr, c.dialog);
     EXPECT_NE(PITManager::getInstance(), nullptr) << "the inbound field in every case";
     EXPECT_EQ(words(), c.requests);
-    cathost::removeHost();
+    wordsAtExit();
     IWDialog::removeInstance();
   }
 }
@@ -185,7 +187,7 @@ TEST_F(RQ3CAASessionTest, AnUnhandledErrorSendsTheCrashTraceOnceWhenComFilesAreK
       expected.push_back("AbendTrace_filename=" + (sent.empty() ? sent : path("catia-temp") + sent));
     }
     EXPECT_EQ(got, expected);
-    cathost::removeHost();
+    wordsAtExit();
   }
 }
 
