@@ -12,6 +12,8 @@ class CATDocument;
 class CATSO;
 class ENVManager;
 class RQ3CAAToolsCommon;
+class TYPVectorPVekDocument;
+class VekDocument;
 
 class RQ3CAACmdHighlightUtility {
  public:
@@ -30,6 +32,22 @@ class RQ3CAACmdHighlightUtility {
   // 11539 when there is none). E_FAIL for any other command.
   HRESULT readInputFile(bool crossHighlight, CATListValCATUnicodeString*& partNumbers,
                         CATListValCATUnicodeString*& fileNames, CATListValCATUnicodeString*& windows);
+  // The users of the design tables among the file names are added to both
+  // lists (their file names and their items' part numbers), and the tables'
+  // names go to a new list (the caller deletes it). The result of the last
+  // table looked up in the model session.
+  HRESULT updateDocsToHighlightWithDTInfo(CATListValCATUnicodeString* fileNames,
+                                          CATListValCATUnicodeString* partNumbers,
+                                          CATListValCATUnicodeString*& designTables);
+  // The design-table document filed under the name in the model session and
+  // the documents that use it.
+  HRESULT getDTAndParentsDT(const CATUnicodeString& name, VekDocument*& table, TYPVectorPVekDocument& users);
+  // The host's search for the listed documents (and named design tables): a
+  // new selection of what it found (the caller's), null when nothing.
+  HRESULT createAndExecuteQuery(CATListValCATUnicodeString* fileNames, CATListValCATUnicodeString* partNumbers,
+                                CATSO*& found);
+  HRESULT createAndExecuteQuery(CATListValCATUnicodeString* fileNames, CATListValCATUnicodeString* partNumbers,
+                                CATListValCATUnicodeString* designTables, CATSO*& found);
   // A new selection (the caller's) of the part document's root part.
   HRESULT createSelectionWithDocumentPart(CATDocument* document, CATSO*& found);
   // Makes the found objects the current selection of the current window's

@@ -28,11 +28,13 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
   CATListValCATUnicodeString* partNumbers = nullptr;
   CATListValCATUnicodeString* fileNames = nullptr;
   CATListValCATUnicodeString* windows = nullptr;
+  CATListValCATUnicodeString* designTables = nullptr;
   CATSO* found = nullptr;
   auto finish = [&](HRESULT rc) {
     delete partNumbers;
     delete fileNames;
     delete windows;
+    delete designTables;
     if (found) found->Release();
     journal()->writeFunctionEnd(context.CastToCharPtr(), rc);
     return rc;
@@ -45,6 +47,10 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
   }
 
   RQ3CAAToolsCommon tools;
+  if (windows->Size() > 0 && FAILED(utility.updateDocsToHighlightWithDTInfo(fileNames, partNumbers, designTables))) {
+    journal()->writeMsg("Error in %s:  p_list_filename or p_list_partnumber are empty.", context.CastToCharPtr());
+    return finish(E_FAIL);
+  }
   Walk walk = Walk::NothingFound;
   for (int i = 1; i <= windows->Size() && walk == Walk::NothingFound; ++i) {
     const CATUnicodeString name = (*windows)[i];
@@ -55,9 +61,16 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
       break;
     }
     const int type = tools.returnDocumentType(name);
-    // The documents below a product's window are found by the host's search of
-    // the listed names and part numbers, which this build does not have yet.
-    if (type == kProduct) continue;
+    if (type == kProduct || type == kPart || type == kProcess || type == kAnalysis) {
+      // The host's search below the window's document.
+      if (SUCCEEDED(utility.createAndExecuteQuery(fileNames, partNumbers, designTables, found)) && found &&
+          found->GetSize() > 0) {
+        walk = Walk::Found;
+        break;
+      }
+      if (found) found->Release();
+      found = nullptr;
+    }
     const bool document =
         type == kPart || type == kDrawing || type == kCatalog || type == kProcess || type == kAnalysis;
     if (!document) continue;

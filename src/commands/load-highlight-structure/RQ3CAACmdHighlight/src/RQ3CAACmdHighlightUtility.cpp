@@ -13,6 +13,16 @@
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekSession.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPVectorPVekDocument.h"
+#include "TYPVectorPVekLink.h"
+#include "EnumLinkType.h"
+#include "VekDocument.h"
+#include "RQ3CAAVekFile.h"
+#include "VekItem.h"
+#include "VekLink.h"
+#include "VekUtilities.h"
 
 using namespace rq3highlight;
 
@@ -55,6 +65,90 @@ HRESULT RQ3CAACmdHighlightUtility::readInputFile(bool crossHighlight, CATListVal
   const HRESULT rc = _p_tools->getAllRootDocNameFromWindows(*windows);
   if (windows->Size() == 0) RQ3CAAIHMMessageDialog::showError(0, kMsgNoWindowOrNotFound);
   return rc;
+}
+
+namespace {
+
+const char kDesignTableRelation[] = "catdesigntable";
+
+// A query that searches nothing.
+bool emptyQuery(const CATUnicodeString& query) { return query.IsNull() || query == "()"; }
+
+}  // namespace
+
+HRESULT RQ3CAACmdHighlightUtility::getDTAndParentsDT(const CATUnicodeString& name, VekDocument*& table,
+                                                     TYPVectorPVekDocument& users) {
+  table = nullptr;
+  RQ3CAAVekSession* session = nullptr;
+  RQ3CAAVekSession::getCATIASessionInstance(session);
+  RQ3CAAVekFile* file = nullptr;
+  if (!session || session->getSessionFile(name, file) < 0 || !file) return E_FAIL;
+  VekDocument* document = file->getLinkedDocument();
+  if (!document || document->getType() != DOCUMENT_TYPE_DESIGNTABLE) return E_FAIL;
+  table = document;
+  if (document->getStringProperty("ShortFileName") != name) return S_OK;
+  if (TYPVectorPVekLink* links = document->getGRMDocumentLinks(kDesignTableRelation)) {
+    for (int i = 0; i < links->size(); ++i)
+      if (VekLink* link = (*links)[i])
+        if (VekComponent* user = link->get_Primary()) users.push_back(static_cast<VekDocument*>(user));
+    delete links;
+  }
+  return S_OK;
+}
+
+HRESULT RQ3CAACmdHighlightUtility::updateDocsToHighlightWithDTInfo(CATListValCATUnicodeString* fileNames,
+                                                                   CATListValCATUnicodeString* partNumbers,
+                                                                   CATListValCATUnicodeString*& designTables) {
+  designTables = new CATListValCATUnicodeString;
+  if (!fileNames || !partNumbers) return E_FAIL;
+  HRESULT rc = S_OK;
+  TYPVectorPVekDocument users;
+  const int listed = fileNames->Size();
+  for (int i = 1; i <= listed; ++i) {
+    const CATUnicodeString name = (*fileNames)[i];
+    if (!_p_tools->isACatdesigntable(name, CATUnicodeString())) continue;
+    VekDocument* table = nullptr;
+    rc = getDTAndParentsDT(name, table, users);
+    if (!table) continue;
+    const CATUnicodeString tableName = VekUtilities::getPropertyValueMappingAttributes(table, "Name");
+    if (!tableName.IsNull()) designTables->Append(tableName);
+  }
+  for (int i = 0; i < users.size(); ++i) {
+    VekDocument* user = users[i];
+    TYPMapCATUnicodeStringPVoid* items = user ? user->getParentComponents(DOC_ITM) : nullptr;
+    auto* item = items ? static_cast<VekItem*>(items->beginObject()) : nullptr;
+    if (!item) continue;
+    fileNames->Append(user->getStringProperty("ShortFileName"));
+    partNumbers->Append(item->getStringProperty("Part_Number"));
+  }
+  return rc;
+}
+
+HRESULT RQ3CAACmdHighlightUtility::createAndExecuteQuery(CATListValCATUnicodeString* fileNames,
+                                                         CATListValCATUnicodeString* partNumbers, CATSO*& found) {
+  const CATUnicodeString context = _CteCLASS_NAME + "createAndExecuteQuery";
+  found = nullptr;
+  CATUnicodeString query;
+  const HRESULT rc = _p_tools->createQuery(fileNames, partNumbers, query);
+  if (FAILED(rc) || emptyQuery(query)) {
+    error(context, kErrCallFailed, "RQ3CAAToolsCommon :: createCriterionForCATSO");
+    return FAILED(rc) ? rc : E_FAIL;
+  }
+  return _p_tools->executeQuery(query, found);
+}
+
+HRESULT RQ3CAACmdHighlightUtility::createAndExecuteQuery(CATListValCATUnicodeString* fileNames,
+                                                         CATListValCATUnicodeString* partNumbers,
+                                                         CATListValCATUnicodeString* designTables, CATSO*& found) {
+  const CATUnicodeString context = _CteCLASS_NAME + "createAndExecuteQuery";
+  found = nullptr;
+  CATUnicodeString query;
+  const HRESULT rc = _p_tools->createQuery(fileNames, partNumbers, designTables, query);
+  if (FAILED(rc) || emptyQuery(query)) {
+    journal()->writeMsg("Error in %s:  p_list_filename or p_list_partnumber are empty.", context.CastToCharPtr());
+    return FAILED(rc) ? rc : E_FAIL;
+  }
+  return _p_tools->executeQuery(query, found);
 }
 
 HRESULT RQ3CAACmdHighlightUtility::createSelectionWithDocumentPart(CATDocument* document, CATSO*& found) {

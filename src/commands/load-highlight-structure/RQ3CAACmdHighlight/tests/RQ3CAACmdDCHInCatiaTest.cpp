@@ -51,6 +51,7 @@ class RQ3CAACmdDCHInCatiaTest : public rq3test::CompanionClientTest {
     catmodel::SessionBuilder b(cad());
     auto& top = b.product("Top.CATProduct");
     top.instance(b.part("Bracket.CATPart"), "Bracket.1");
+    b.part("Loose.CATPart");
     b.document("Plan.CATDrawing", "CATDrawing").sheet("Sheet.1");
     b.build();
     // The save's run: its configuration manager holds the companion's lock.
@@ -92,16 +93,33 @@ class RQ3CAACmdDCHInCatiaTest : public rq3test::CompanionClientTest {
   }
 };
 
-TEST_F(RQ3CAACmdDCHInCatiaTest, APartListedIsSelectedByItsRootPartAndTheCompanionAnswered) {
-  ASSERT_NE(open("Top.CATProduct"), nullptr);
-  ASSERT_NE(open("Plan.CATDrawing"), nullptr);
-  ASSERT_NE(open("Bracket.CATPart"), nullptr);
-  highlight(block("BRK-100", "Bracket.CATPart"));
-
-  EXPECT_EQ(RQ3CAACmdDCHInCatiaFactory::DCHInCatia(), S_OK);
-  EXPECT_EQ(currentFile(), "Bracket.CATPart");
-  EXPECT_EQ(selected(), std::vector<std::string>{"Bracket"}) << "the part feature";
-  EXPECT_TRUE(answered());
+// The windows are tried in order: the first that holds a listed document shows it selected.
+TEST_F(RQ3CAACmdDCHInCatiaTest, AListedDocumentIsSelectedInTheFirstWindowThatHoldsIt) {
+  struct Case {
+    const char* what;
+    std::string blocks;
+    std::string window;                 // the window shown at the end
+    std::vector<std::string> selected;  // there
+  };
+  const Case cases[] = {
+      {"a part of the assembly, found by the host's search", block("BRK-100", "Bracket.CATPart"),
+       "Top.CATProduct", {"Top/Bracket.1"}},
+      {"a part of no assembly: its own window, its part", block("LSE-1", "Loose.CATPart"), "Loose.CATPart",
+       {"Loose"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeWindows();
+    ASSERT_NE(open("Top.CATProduct"), nullptr);
+    ASSERT_NE(open("Plan.CATDrawing"), nullptr);
+    ASSERT_NE(open("Loose.CATPart"), nullptr);
+    companion().clearRecord();
+    highlight(c.blocks);
+    EXPECT_EQ(RQ3CAACmdDCHInCatiaFactory::DCHInCatia(), S_OK);
+    EXPECT_EQ(currentFile(), c.window);
+    EXPECT_EQ(selected(), c.selected);
+    EXPECT_TRUE(answered());
+  }
 }
 
 // The walk through the windows, by what the file lists.
