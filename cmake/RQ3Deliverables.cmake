@@ -48,7 +48,7 @@ rq3_entry(cat-frame library platform/cat-frame PUBLIC cat-dialog cat-model cat-s
 rq3_entry(CATElectricalInterfaces module platform/cat-electrical)
 rq3_entry(webview library platform/webview PUBLIC com windows PRIVATE cat-system TEST cat-frame)
 rq3_entry(pdf-printer library platform/pdf-printer PUBLIC com windows)
-rq3_entry(companion library platform/companion PRIVATE Threads::Threads TEST windows)
+rq3_entry(companion library platform/companion PRIVATE Threads::Threads windows)
 rq3_entry(rq3-support support platform/support PUBLIC companion TEST cat-system windows)
 rq3_entry(rq3-testing support platform/testing
           PUBLIC  rq3-support GTest::gtest
@@ -61,8 +61,9 @@ rq3_entry(rq3-system-testing support src/testing
                   RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket RQ3CAAUtils
                   cat-system windows)
 
-# folders of other targets (fuzzers): they may use what their CMake target links
+# folders of other targets (fuzzers, the stand-in host program): they may use what their CMake target links
 rq3_entry(fuzz consumer fuzz)
+rq3_entry(rq3-host consumer platform/host)
 
 # utilities
 rq3_entry(RQ3CAADebug library src/utilities/RQ3CAADebug PUBLIC cat-system)
@@ -234,8 +235,10 @@ rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-str
 rq3_entry(RQ3CAACmdEditImportSpreadsheet plugin src/commands/load-highlight-structure/RQ3CAACmdEditImportSpreadsheet
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek)
 rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAACmdHighlight
-          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools
-                  RQ3CAAVek Vek)
+          PUBLIC  cat-system windows
+          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek
+                  Vek cat-frame cat-model
+          TEST    rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
@@ -321,7 +324,9 @@ rq3_entry(RQ3CAAEntryPointsImpl plugin src/extensions/RQ3CAAEntryPointsImpl
 rq3_entry(RQ3CAAEntryPointsInterfaces library src/extensions/RQ3CAAEntryPointsInterfaces PUBLIC cat-system)
 rq3_entry(RQ3CAAEntryPointsUI library src/extensions/RQ3CAAEntryPointsUI)
 rq3_entry(RQ3CAAIWDialog library src/extensions/RQ3CAAIWDialog
-          PRIVATE RQ3CAAAPIDialog RQ3CAAUtils RQ3CAAUtilsOSWindows RQ3CAAWebBrowser)
+          PUBLIC  cat-dialog cat-system windows
+          PRIVATE RQ3CAAAPIDialog RQ3CAAUtils RQ3CAAUtilsOSWindows RQ3CAAWebBrowser cat-frame
+          TEST    rq3-system-testing RQ3CAADebug RQ3CAAQVTools mfc webview)
 rq3_entry(RQ3CAAInformationWindow library src/extensions/RQ3CAAInformationWindow
           PUBLIC  cat-system windows
           PRIVATE RQ3CAAUtils)
@@ -336,16 +341,26 @@ rq3_entry(RQ3CAAPropertyPageImpl plugin src/extensions/RQ3CAAPropertyPageImpl
 rq3_entry(RQ3CAAPropertyPageInterfaces library src/extensions/RQ3CAAPropertyPageInterfaces)
 
 # addin-session
-rq3_entry(RQ3CAAPowerInput library src/addin-session/RQ3CAAPowerInput PUBLIC windows)
+rq3_entry(RQ3CAAPowerInput library src/addin-session/RQ3CAAPowerInput
+          PUBLIC  cat-dialog cat-system windows
+          PRIVATE RQ3CAAAPIApplicationFrame RQ3CAACmdHighlight RQ3CAADebug RQ3CAAInformationWindow RQ3CAAIWDialog
+                  RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAAQVTools RQ3CAAUtils RQ3CAAUtilsOSWindows
+                  cat-frame
+          TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
+                  RQ3CAAQVIHM RQ3CAAQVWorkshopImpl RQ3CAAWebBrowser cat-model mfc webview)
 rq3_entry(RQ3CAAProvider library src/addin-session/RQ3CAAProvider
           PRIVATE RQ3CAADebug RQ3CAAToolbarContextualMenuAddin)
 rq3_entry(RQ3CAAProviderImpl plugin src/addin-session/RQ3CAAProviderImpl
           PRIVATE RQ3CAADebug RQ3CAAProvider RQ3CAAProviderInterfaces)
 rq3_entry(RQ3CAAProviderInterfaces library src/addin-session/RQ3CAAProviderInterfaces)
+# RQ3CAAToolbarEnvironment joins its PRIVATE line when the toolbar environment is built (it takes the
+# embedded-browser answer for the contextual menus).
 rq3_entry(RQ3CAASession plugin src/addin-session/RQ3CAASession
+          PUBLIC  cat-frame cat-system windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironmentConfig RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAAPowerInput
-                  RQ3CAAQuillView RQ3CAAQVTools RQ3CAASocket RQ3CAAToolbarEnvironment RQ3CAAToolsType
-                  RQ3CAAUtils RQ3CAAWebBrowser)
+                  RQ3CAAQuillView RQ3CAAQVTools RQ3CAASocket RQ3CAAToolsType RQ3CAAUtils RQ3CAAWebBrowser
+                  cat-dialog
+          TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAEnvironmentProcess webview)
 rq3_entry(RQ3CAAToolbarContextualMenuAddin plugin src/addin-session/RQ3CAAToolbarContextualMenuAddin
           PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorAddCATShapeAddin plugin src/addin-session/RQ3CAAToolbarCorAddCATShapeAddin

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "CATBaseUnknown.h"
@@ -116,6 +117,12 @@ class CATDialog : public CATCommand {
   void SetVisibility(CATULong visibility);
   CATULong GetVisibility() const { return _visible ? CATDlgShow : CATDlgHide; }
 
+  // The visibility notification (the dialog's own object): sent by the dialog
+  // to itself (it climbs the fathers, CATCommand.h) from the event loop, once
+  // after each change of the dialog's own visibility. Nothing is sent before
+  // it has been asked for: no one can listen to it before.
+  CATNotification* GetVisibilityNotification();
+
   // ---- Layout of this dialog's children ----
   void SetGridRowResizable(int row, int resizable = 1);
   void SetGridColumnResizable(int column, int resizable = 1);
@@ -163,4 +170,6 @@ class CATDialog : public CATCommand {
   CATDlgGridConstraints _grid{0, 0, 0, 0, 0};
   std::vector<int> _resizableRows, _resizableColumns;
   bool _layingOut = false;
+  CATNotification* _visibility = nullptr;  // owned; made when asked for
+  std::shared_ptr<bool> _here;             // false once the dialog is going
 };

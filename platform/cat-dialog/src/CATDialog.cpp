@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <map>
 
+#include "CATEventLoop.h"
+#include "CATNotification.h"
 #include "LibLoaderApi.h"
 #include "WinDesktop.h"
 #include "WinUser.h"
 
 CATImplementClass(CATDialog, Implementation, CATCommand, CATNull);
+
+// The visibility notification, by class: a subscription by class name works too.
+class CATDlgVisibilityNotification : public CATNotification {
+  CATDeclareClass;
+};
+CATImplementClass(CATDlgVisibilityNotification, Implementation, CATNotification, CATNull);
 
 CATDialog::CATDialog(CATDialog* father, const CATString& name, CATDlgStyle style)
     : CATCommand(father, name), _father(father), _style(style) {
@@ -21,6 +29,7 @@ CATDialog::CATDialog(CATDialog* father, const CATString& name, CATDlgStyle style
 }
 
 void CATDialog::init(const char* windowClass, bool topLevel) {
+  _here = std::make_shared<bool>(true);
   if (_father) _father->_children.push_back(this);
   win::desktop::WindowSpec spec;
   spec.className = windowClass;
@@ -39,6 +48,7 @@ void CATDialog::init(const char* windowClass, bool topLevel) {
 }
 
 CATDialog::~CATDialog() {
+  *_here = false;
   _layingOut = true;  // no layout of what is going
   while (!_children.empty()) delete _children.back();
   if (_father) {
@@ -47,6 +57,12 @@ CATDialog::~CATDialog() {
     if (placedByFather()) _father->layOut();
   }
   if (_window) DestroyWindow(_window);
+  if (_visibility) _visibility->Release();
+}
+
+CATNotification* CATDialog::GetVisibilityNotification() {
+  if (!_visibility) _visibility = new CATDlgVisibilityNotification;
+  return _visibility;
 }
 
 HWND CATDialog::GetWindowHandle() const { return IsWindow(_window) ? _window : nullptr; }
@@ -121,6 +137,12 @@ void CATDialog::SetVisibility(CATULong visibility) {
   _visible = show;
   ShowWindow(_window, show ? SW_SHOW : SW_HIDE);
   if (_father && (wasPlaced || placedByFather())) _father->layOut();
+  if (_visibility) {
+    std::shared_ptr<bool> here = _here;
+    catloop::post([this, here] {
+      if (*here) SendNotification(this, _visibility);
+    });
+  }
 }
 
 // ---- Layout ----

@@ -71,9 +71,24 @@ class HostBuilder {
   std::vector<std::string> _headers{"NewWindow", "FileSave", "FileSaveAs"};
 };
 
-// Deletes the frame's windows (their editors close), the frame and the
-// application; the records are cleared.
+// Deletes the frame's windows (their editors close), the frame (its main
+// window's Delete event tells the add-ins) and the application, then releases
+// the add-ins; the records are cleared.
 void removeHost();
+
+// The host's start, once its libraries are loaded: makes its general-workshop
+// add-ins (CATIAfrGeneralWksAddin.h), asks each for its commands and toolbars,
+// then is idle (the command selector tells its listeners from the loop,
+// CATCommandSelector.h). Returns how many add-ins it made; they live until
+// removeHost.
+int startAddIns();
+// The names of the classes of the add-ins made, in order.
+std::vector<std::string> addIns();
+
+// The host reports an unhandled error: the event "CATUnhandledErrorNotif" is
+// dispatched at once on the application's default callback manager, with the
+// application as publisher and no notification.
+void raiseUnhandledError();
 
 // Raises the notification on the application's default callback manager from
 // the event loop, after the work queued before it, with the application as

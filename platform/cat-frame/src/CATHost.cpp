@@ -6,6 +6,7 @@
 #include "CATApplicationFrame.h"
 #include "CATCallbackManager.h"
 #include "CATCommandStandIn.h"
+#include "CATIAfrGeneralWksAddin.h"
 #include "CATDictionary.h"
 #include "CATEventLoop.h"
 #include "CATGetCATIALevelInfo.h"
@@ -20,6 +21,7 @@
 
 CATImplementInterface(SystemConfiguration, CATBaseUnknown)
     CATImplementInterface(CATIAApplication, CATBaseUnknown)
+    CATImplementInterface(CATIAfrGeneralWksAddin, CATBaseUnknown)
 
     // ---- The host's state ----------------------------------------------------------
 
@@ -55,6 +57,8 @@ struct Host {
   int levelInfoCalls = 0;
   int applicationObjectCalls = 0;
   std::vector<std::string> commandsStarted;
+  std::vector<CATBaseUnknown*> addIns;  // counted
+  std::vector<std::string> addInClasses;
 };
 
 Host& host() {
@@ -355,6 +359,9 @@ void removeHost() {
   if (h.application) h.application->Release();
   h.frame = nullptr;
   h.application = nullptr;
+  for (CATBaseUnknown* addIn : h.addIns) addIn->Release();
+  h.addIns.clear();
+  h.addInClasses.clear();
   h.panes.clear();
   h.messages.clear();
   h.levelInfoCalls = 0;
@@ -370,6 +377,33 @@ void raiseNotification(CATNotification* notification) {
     if (CATApplication* app = CATApplication::MainApplication())
       app->GetDefaultCallbackManager()->DispatchCallbacks(held.get(), app);
   });
+}
+
+int startAddIns() {
+  Host& h = host();
+  if (!h.application) return 0;
+  int made = 0;
+  for (const CATDictionaryEntry& entry : CATDictionaryEntriesFor("CATIAfrGeneralWksAddin")) {
+    CATBaseUnknown* object = entry.create ? entry.create() : nullptr;
+    if (!object) continue;
+    h.addIns.push_back(object);
+    h.addInClasses.push_back(entry.extensionClass);
+    ++made;
+    if (auto* addIn = dynamic_cast<CATIAfrGeneralWksAddin*>(object)) {
+      addIn->CreateCommands();
+      // The stand-in frame shows no toolbars: what an add-in gives back stays its own.
+      addIn->CreateToolbars();
+    }
+  }
+  catcommand::announceIdle();
+  return made;
+}
+
+std::vector<std::string> addIns() { return host().addInClasses; }
+
+void raiseUnhandledError() {
+  if (CATApplication* app = CATApplication::MainApplication())
+    app->GetDefaultCallbackManager()->DispatchCallbacks("CATUnhandledErrorNotif", nullptr, app);
 }
 
 void setVisible(bool visible) {

@@ -5,7 +5,7 @@
 // This is the model's side of the editor: its document, the current editor,
 // its UI-active object (the path whose object decides the workshop the frame
 // shows), and its selection sets: the current selection (GetCSO) and the
-// highlighted set (GetHSO). Windows, layouts and workshops are the frame's (cat-frame:
+// highlighted set (GetHSO), the preselected set (GetPSO). Windows, layouts and workshops are the frame's (cat-frame:
 // CATFrmWindow.h, CATFrmLayout.h); the frame follows the editors through
 // catmodel::EditorFrame below, which it installs while a host runs.
 //
@@ -22,6 +22,7 @@
 class CATCSO;
 class CATDocument;
 class CATHSO;
+class CATPSO;
 class CATPathElement;
 
 namespace catmodel {
@@ -55,6 +56,7 @@ class CATFrmEditor : public CATCommand {
   // as the editor and are empty at first.
   CATCSO* GetCSO();
   CATHSO* GetHSO();
+  CATPSO* GetPSO();
 
   // Makes the editor current and its window the current window (the most
   // recently active of its windows), and shows the workshop of its UI-active object.
@@ -74,6 +76,7 @@ class CATFrmEditor : public CATCommand {
   CATPathElement* _uiActive = nullptr;  // counted
   CATCSO* _cso = nullptr;               // owned
   CATHSO* _hso = nullptr;               // owned
+  CATPSO* _pso = nullptr;               // owned
   bool _closed = false;
 };
 

@@ -4,6 +4,7 @@
 #include "CATEventLoop.h"
 #include "CATFrmEditor.h"
 #include "CATHSO.h"
+#include "CATPSO.h"
 #include "CATPathElement.h"
 #include "ModelImpl.h"
 
@@ -43,6 +44,7 @@ CATFrmEditor::~CATFrmEditor() {
   if (_uiActive) _uiActive->Release();
   if (_cso) _cso->Release();
   if (_hso) _hso->Release();
+  if (_pso) _pso->Release();
 }
 
 CATDocument* CATFrmEditor::GetDocument() const { return _document; }

@@ -4,6 +4,7 @@
 
 #include "CATCSO.h"
 #include "CATHSO.h"
+#include "CATPSO.h"
 #include "CATPathElement.h"
 #include "ModelImpl.h"
 
@@ -141,6 +142,21 @@ CATHSO::~CATHSO() = default;
 
 void CATHSO::changed(const char* kind, CATPathElement* path, int flag) {
   catmodel::impl::recordSelection("HSO", kind, path, flag);
+}
+
+CATImplementClass(CATPSO, Implementation, CATSO, CATNull);
+
+CATPSO::CATPSO(CATFrmEditor* editor) : _editor(editor) {}
+
+CATPSO::~CATPSO() = default;
+
+void CATPSO::changed(const char* kind, CATPathElement* path, int flag) {
+  catmodel::impl::recordSelection("PSO", kind, path, flag);
+}
+
+CATPSO* CATFrmEditor::GetPSO() {
+  if (!_pso) _pso = new CATPSO(this);
+  return _pso;
 }
 
 CATCSO* CATFrmEditor::GetCSO() {

@@ -111,7 +111,7 @@ class CATCommand : public CATEventSubscriber {
   void NotifyDelete();
 
  private:
-  friend struct CATCommandSelector;
+  friend struct CATCommandScheduler;
   // The host's side, after the command's own Activate or Cancel ran (the
   // dialog engine starts and stops state commands here).
   virtual void HostActivated() {}

@@ -30,6 +30,11 @@ bool stop();
 // Forgets the active commands and the records (the host ends).
 void reset();
 
+// The host is idle (its start is done): the command selector tells its
+// listeners from the loop, unless a command is active by then
+// (CATCommandSelector.h).
+void announceIdle();
+
 namespace impl {
 // A command that ended by itself (a state command's end): no longer active.
 void ended(CATCommand* command);

@@ -30,6 +30,8 @@ struct CATDictionaryEntry {
 const CATDictionaryEntry* CATDictionaryFind(const char* lateType, const char* interfaceName);
 // Every entry of the late type, in the order of registration.
 std::vector<CATDictionaryEntry> CATDictionaryEntriesOf(const char* lateType);
+// Every entry of the interface, in the order of registration (the host finds its add-ins so).
+std::vector<CATDictionaryEntry> CATDictionaryEntriesFor(const char* interfaceName);
 
 // Creation functions of classes the host makes by name (the commands that
 // command headers name: "fctCreate" followed by the class name). The argument

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "CATCommandSelector.h"
 #include "CATCommandStandIn.h"
 #include "CATEventLoop.h"
 #include "CATNotification.h"
@@ -44,7 +45,28 @@ class CATDelayedDestruction : public CATBaseUnknown {
 
 // ---- The host's command selector ------------------------------------------------------
 
-struct CATCommandSelector {
+CATImplementClass(CATCommandSelector, Implementation, CATBaseUnknown, CATNull);
+
+CATCommandSelector::CATCommandSelector() {}
+
+CATCommandSelector::~CATCommandSelector() { delete _callbacks; }
+
+CATCommandSelector* CATCommandSelector::GetCommandSelectorInstance() {
+  // Never destroyed: commands may end while the process ends.
+  static CATCommandSelector* selector = new CATCommandSelector;
+  return selector;
+}
+
+CATCallbackEvent CATCommandSelector::NoMoreActivatedCATCommand() {
+  return "CATCommandSelector::NoMoreActivatedCATCommand";
+}
+
+CATCallbackManager* CATCommandSelector::GetCallbackManager() {
+  if (!_callbacks) _callbacks = new CATCallbackManager;
+  return _callbacks;
+}
+
+struct CATCommandScheduler {
   struct Active {
     CATCommand* command;
     std::shared_ptr<bool> alive;
@@ -52,18 +74,44 @@ struct CATCommandSelector {
   std::vector<Active> active;  // in the order of activation
   std::vector<std::string> activations;
 
-  static CATCommandSelector& get() {
-    static CATCommandSelector* s = new CATCommandSelector;
+  static CATCommandScheduler& get() {
+    static CATCommandScheduler* s = new CATCommandScheduler;
     return *s;
+  }
+
+  catloop::TaskId idleTask = 0;
+
+  // Tells the selector's listeners, from the loop, that no command is active
+  // (one announcement at a time: a later one replaces one still waiting).
+  void announceIdle() {
+    if (idleTask) catloop::cancel(idleTask);
+    idleTask = catloop::post([] {
+      CATCommandScheduler& s = get();
+      s.idleTask = 0;
+      s.dropDead();
+      if (!s.active.empty()) return;
+      CATCommandSelector* selector = CATCommandSelector::GetCommandSelectorInstance();
+      selector->GetCallbackManager()->DispatchCallbacks(CATCommandSelector::NoMoreActivatedCATCommand(),
+                                                        nullptr, selector);
+    });
+  }
+  // After a command left the active ones: the host is idle again when it was the last.
+  void leftActive(bool wasActive) {
+    if (!wasActive || !active.empty()) return;
+    CATCommandSelector* selector = CATCommandSelector::GetCommandSelectorInstance();
+    if (selector->GetCallbackManager()->GetCallbackCount(CATCommandSelector::NoMoreActivatedCATCommand()) > 0)
+      announceIdle();
   }
 
   bool isActive(const CATCommand* c) const {
     return std::any_of(active.begin(), active.end(), [&](const Active& a) { return a.command == c; });
   }
   void forget(const CATCommand* c) {
+    const bool was = isActive(c);
     active.erase(
         std::remove_if(active.begin(), active.end(), [&](const Active& a) { return a.command == c; }),
         active.end());
+    leftActive(was);
   }
   void dropDead() {
     active.erase(std::remove_if(active.begin(), active.end(), [](const Active& a) { return !*a.alive; }),
@@ -99,7 +147,7 @@ CATCommand::CATCommand(CATCommand* father, const CATString& name)
 CATCommand::~CATCommand() {
   NotifyDelete();
   *_alive = false;
-  CATCommandSelector::get().forget(this);
+  CATCommandScheduler::get().forget(this);
   SetFather(nullptr);
   for (CATCommand* son : _sons) son->_father = nullptr;
   _sons.clear();
@@ -197,11 +245,11 @@ CATStatusChangeRC CATCommand::Cancel(CATCommand*, CATNotification*) { return CAT
 
 void CATCommand::RequestStatusChange(CATCommandMsg message, CATNotification*) {
   if (message != CATCommandMsgRequestActivation || _activationRequested || _destructionRequested) return;
-  if (CATCommandSelector::get().isActive(this)) return;
+  if (CATCommandScheduler::get().isActive(this)) return;
   _activationRequested = true;
   std::shared_ptr<bool> alive = _alive;
   catloop::post([this, alive] {
-    if (*alive) CATCommandSelector::get().activate(this);
+    if (*alive) CATCommandScheduler::get().activate(this);
   });
 }
 
@@ -210,27 +258,27 @@ void CATCommand::RequestStatusChange(CATCommandMsg message, CATNotification*) {
 namespace catcommand {
 
 std::vector<CATCommand*> activeCommands() {
-  CATCommandSelector& s = CATCommandSelector::get();
+  CATCommandScheduler& s = CATCommandScheduler::get();
   s.dropDead();
   std::vector<CATCommand*> out;
   for (const auto& a : s.active) out.push_back(a.command);
   return out;
 }
 
-std::vector<std::string> activations() { return CATCommandSelector::get().activations; }
+std::vector<std::string> activations() { return CATCommandScheduler::get().activations; }
 
 bool isActive(const CATCommand* command) {
-  CATCommandSelector& s = CATCommandSelector::get();
+  CATCommandScheduler& s = CATCommandScheduler::get();
   s.dropDead();
   return s.isActive(command);
 }
 
 bool cancel(CATCommand* command, CATCommand* canceller) {
-  return CATCommandSelector::get().cancel(command, canceller);
+  return CATCommandScheduler::get().cancel(command, canceller);
 }
 
 bool stop() {
-  CATCommandSelector& s = CATCommandSelector::get();
+  CATCommandScheduler& s = CATCommandScheduler::get();
   s.dropDead();
   if (s.active.empty()) return false;
   CATCommand* target = s.active.back().command;
@@ -241,13 +289,16 @@ bool stop() {
 }
 
 void reset() {
-  CATCommandSelector& s = CATCommandSelector::get();
+  CATCommandScheduler& s = CATCommandScheduler::get();
   s.active.clear();
   s.activations.clear();
+  s.idleTask = 0;
 }
 
+void announceIdle() { CATCommandScheduler::get().announceIdle(); }
+
 namespace impl {
-void ended(CATCommand* command) { CATCommandSelector::get().forget(command); }
+void ended(CATCommand* command) { CATCommandScheduler::get().forget(command); }
 }  // namespace impl
 
 }  // namespace catcommand

@@ -76,6 +76,14 @@ std::vector<CATDictionaryEntry> CATDictionaryEntriesOf(const char* lateType) {
   return out;
 }
 
+std::vector<CATDictionaryEntry> CATDictionaryEntriesFor(const char* interfaceName) {
+  std::vector<CATDictionaryEntry> out;
+  if (!interfaceName) return out;
+  for (const auto& x : entries())
+    if (x.interfaceName == interfaceName) out.push_back(x);
+  return out;
+}
+
 void CATRegisterLibrary(const char* libraryName, CATLibraryRegistration registration) {
   libraries()[libraryName].registration = registration;
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "CATBaseUnknown.h"
+#include "ProcessThreadsApi.h"
+#include "WinDesktop.h"
 
 namespace catloop {
 
@@ -32,6 +34,7 @@ struct Loop {
   uint64_t arrivals = 0;
   TaskId nextId = 1;
   bool bound = false;
+  DWORD windowThread = 0;  // the thread's number for the window layer
   std::thread::id thread;
   bool manual = false;
   int64_t manualNow = 0;
@@ -157,12 +160,18 @@ void destroyLater(CATBaseUnknown* object) {
 void bindToCurrentThread() {
   Loop& l = loop();
   std::vector<Task> old;
+  DWORD previous = 0;
   {
     std::lock_guard<std::mutex> lock(l.mutex);
     old = l.takeAll();
     l.bound = true;
     l.thread = std::this_thread::get_id();
+    previous = l.windowThread;
+    l.windowThread = GetCurrentThreadId();
   }
+  // What other threads and processes do to this thread's windows comes through the loop.
+  if (previous && previous != GetCurrentThreadId()) win::desktop::setThreadPoster(previous, win::desktop::Poster());
+  win::desktop::setThreadPoster(GetCurrentThreadId(), [](std::function<void()> work) { post(std::move(work)); });
   dispose(old);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CATCommand.h"
+#include "CATCommandSelector.h"
 #include "CATCommandStandIn.h"
 #include "CATEventLoop.h"
 #include "CATNotification.h"
@@ -159,6 +160,54 @@ TEST_F(CATCommandTest, TheStopCommandCancelsTheLatestActiveCommand) {
   EXPECT_FALSE(catcommand::stop());
   EXPECT_EQ(calls,
             (std::vector<std::string>{"cancel Second by CATCommandHeaderStopper", "cancel First by User"}));
+}
+
+int idles = 0;
+void onIdle(CATCallbackEvent, void* publisher, CATNotification* notification, CATSubscriberData, CATCallback) {
+  EXPECT_EQ(publisher, CATCommandSelector::GetCommandSelectorInstance());
+  EXPECT_EQ(notification, nullptr);
+  ++idles;
+}
+
+// The host's idle moments: after its start, and each time its last active command goes.
+TEST_F(CATCommandTest, TheSelectorTellsWhenNoCommandIsActiveAnyMore) {
+  CATCallbackManager* selector = CATCommandSelector::GetCommandSelectorInstance()->GetCallbackManager();
+  idles = 0;
+  const CATCallback subscription =
+      selector->AddCallback(&onIdle, CATCommandSelector::NoMoreActivatedCATCommand());
+  ASSERT_NE(subscription, 0u);
+
+  catcommand::announceIdle();
+  catcommand::announceIdle();  // one announcement waits at a time
+  EXPECT_EQ(idles, 0) << "from the loop";
+  catloop::runUntilIdle();
+  EXPECT_EQ(idles, 1);
+
+  auto* first = new Lived("First");
+  auto* second = new Lived("Second");
+  first->RequestStatusChange(CATCommandMsgRequestActivation);
+  second->RequestStatusChange(CATCommandMsgRequestActivation);
+  catloop::runUntilIdle();
+  catcommand::stop();  // Second goes; First is still active
+  catloop::runUntilIdle();
+  EXPECT_EQ(idles, 1);
+  first->Release();  // the last one dies
+  catloop::runUntilIdle();
+  EXPECT_EQ(idles, 2);
+
+  // A command active again by the time the loop runs: not idle.
+  auto* third = new Lived("Third");
+  third->RequestStatusChange(CATCommandMsgRequestActivation);
+  catloop::runUntilIdle();
+  auto* fourth = new Lived("Fourth");
+  fourth->RequestStatusChange(CATCommandMsgRequestActivation);
+  catcommand::cancel(third, nullptr);  // the last active one, but Fourth is activated first
+  catloop::runUntilIdle();
+  EXPECT_EQ(idles, 2);
+  selector->RemoveCallback(subscription);
+  fourth->Release();
+  catloop::runUntilIdle();
+  EXPECT_EQ(idles, 2) << "nobody listens any more";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 //
 //   rq3-companion [--script FILE] [-e LINE]... [--config VARFILE] [--port N]
 //                 [--directory DIR] [--record FILE] [--pidfile FILE]
-//                 [--limit SECONDS] [--start-delay MS]
+//                 [--limit SECONDS] [--start-delay MS] [--handlers FILE]
 //
 // Script lines (CompanionStandIn.h) come from the file, then from each -e; the
 // options after them override. Without a port anywhere the configuration is
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
       if (!value(v)) return usage("-e needs a line");
       text += v + "\n";
     } else if (a == "--config" || a == "--port" || a == "--directory" || a == "--record" ||
-               a == "--pidfile" || a == "--limit" || a == "--start-delay") {
+               a == "--pidfile" || a == "--limit" || a == "--start-delay" || a == "--handlers") {
       if (!value(v)) return usage(a + " needs a value");
       if (a == "--port") portGiven = true;
       overrides += a.substr(2) + " " + companion::escapeText(v) + "\n";
@@ -117,6 +117,13 @@ int main(int argc, char** argv) {
   server.setIdleLimit(s.idleLimitMs);
   if (!s.record.empty()) server.recordTo(s.record);
   companion::applyRules(server, script.rules);
+  std::string handlers = s.handlers;
+  if (handlers.empty()) {
+    const char* profile = std::getenv("USERPROFILE");
+    const char* install = std::getenv("KLIXV5_DIR");
+    if (profile && install) handlers = companion::handlerFilePath(profile, install);
+  }
+  if (!handlers.empty()) server.setHandlerFile(handlers);
   if (!server.listen()) return usage("cannot listen on port " + std::to_string(s.port));
 
   while (server.listening() && std::chrono::steady_clock::now() < end)

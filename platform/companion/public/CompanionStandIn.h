@@ -27,10 +27,20 @@
 // for the idle limit (a client waiting for an answer that never comes is so
 // released).
 //
+// The inbound field: the companion drives the add-in as on Windows, by setting
+// the text of the add-in's hidden field, whose window handle it reads from the
+// last line of the handler file "catia_handlers.txt" (" pit=" and the handle
+// in signed decimal). The text goes through the window layer, to this process's
+// host loop or to another process's (WinUser.h: SetWindowTextW). A rule's
+// inbound texts are set after its reply; the rules of the word
+// "@inbound-field" act when the add-in records a field (a new line in the
+// handler file), as if that were a message.
+//
 // Everything here may be called from any thread; hooks run on the companion's.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +49,11 @@
 
 namespace companion {
 
-enum class Channel { Request, Relay, ProgressBar };
+// Inbound: a text the companion set on the add-in's inbound field (connection 0).
+enum class Channel { Request, Relay, ProgressBar, Inbound };
+
+// The event of the add-in recording its inbound field (a word for rules).
+extern const char* const kInboundFieldRecorded;  // "@inbound-field"
 
 struct Request {
   std::string text;     // the message exactly as received (with its "<EOF>" or ";")
@@ -98,6 +112,8 @@ class Rule {
   Rule& stopServer();
   // Called on the companion's thread after the files are written, before the reply.
   Rule& hook(std::function<void(const Request&)> fn);
+  // A text set on the inbound field after the reply (several: in order).
+  Rule& inbound(const std::string& text);
 
  private:
   friend class Companion;
@@ -145,6 +161,18 @@ class Companion {
   // accepting resumes, and closed by stop(). Returns how many it took.
   int fillBacklog();
 
+  // ---- The inbound field ----
+  // The handler file to read the field from (none at first); its lines
+  // present now do not count as recordings.
+  void setHandlerFile(const std::string& path);
+  // The field's handle (as a number) of the handler file's last complete line; 0 when none.
+  uintptr_t inboundField() const;
+  // Waits until the handler file has more lines than when it was set (or than
+  // at the last call); false after the time-out.
+  bool waitForInboundField(int timeoutMs = 10000);
+  // Sets the text on the field now; false without field or when it was not taken.
+  bool sendInbound(const std::string& text);
+
   // ---- Acting outside requests ----
   // Sends bytes on an open connection (as the progress window answers a cancel).
   bool send(int connection, const std::string& bytes);
@@ -175,6 +203,11 @@ class Companion {
   std::unique_ptr<State> _state;
 };
 
+// The handler file of an installation, where the add-in writes it: the user's
+// profile folder, ".Klix", then a folder named after the installation folder
+// (every ":" written "-", every "\" and "/" written "_").
+std::string handlerFilePath(const std::string& userProfile, const std::string& installation);
+
 // A TCP port on 127.0.0.1 that is free when asked, below the range the system
 // hands out for connections (so no client takes it by chance; another test
 // choosing the same one still may).
@@ -196,10 +229,13 @@ std::vector<Request> readRecordFile(const std::string& path);
 //   limit SECONDS        the program ends after this time (default 60)
 //   start-delay MS       waits before listening
 //   idle-limit MS
-//   on WORD              starts a rule for this word
+//   handlers PATH        the handler file (default: where the add-in of the
+//                        installation KLIXV5_DIR of the user USERPROFILE writes it)
+//   on WORD              starts a rule for this word ("@inbound-field": when the
+//                        add-in records its field)
 //   otherwise            starts the fallback rule
 //   reply TEXT | close | noreply | file NAME TEXT | remove NAME | delay MS |
-//   times N | stop       the current rule's parts
+//   times N | stop | inbound TEXT   the current rule's parts
 struct ProgramSettings {
   int port = 0;
   std::string directory;
@@ -208,6 +244,7 @@ struct ProgramSettings {
   int limitSeconds = 60;
   int startDelayMs = 0;
   int idleLimitMs = 30000;
+  std::string handlers;
 };
 
 struct ScriptRule {
@@ -220,6 +257,7 @@ struct ScriptRule {
   int delayMs = 0;
   int times = -1;
   bool stop = false;
+  std::vector<std::string> inbound;
 };
 
 struct Script {

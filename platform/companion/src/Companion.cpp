@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "CompanionStandIn.h"
+#include "Inbound.h"
 
 namespace companion {
 
@@ -57,6 +58,7 @@ struct RuleData {
   size_t piece = 0;  // 0: as fast as the connection takes the bytes
   int intervalMs = 0;
   bool reset = false;
+  std::vector<std::string> inbound;
 };
 
 // A reply on its way out, and what follows it.
@@ -71,6 +73,7 @@ struct Outgoing {
   bool close = false;
   bool reset = false;
   bool stop = false;
+  std::vector<std::string> inbound;  // set on the inbound field once the reply is out
   size_t left() const { return text.size() + fillLeft; }
 };
 
@@ -121,6 +124,8 @@ std::string channelName(Channel c) {
       return "relay";
     case Channel::ProgressBar:
       return "progress";
+    case Channel::Inbound:
+      return "inbound";
     default:
       return "request";
   }
@@ -129,6 +134,7 @@ std::string channelName(Channel c) {
 Channel channelFromName(const std::string& s) {
   if (s == "relay") return Channel::Relay;
   if (s == "progress") return Channel::ProgressBar;
+  if (s == "inbound") return Channel::Inbound;
   return Channel::Request;
 }
 
@@ -180,6 +186,10 @@ Request parseMessage(const std::string& text, Channel channel, int connection) {
       r.word = r.payload;
       break;
     }
+    case Channel::Inbound:
+      r.payload = text;
+      r.word = text;
+      break;
     case Channel::ProgressBar: {
       std::string body = text;
       if (startsWith(body, kProgressHead)) body = body.substr(std::strlen(kProgressHead));
@@ -222,6 +232,75 @@ struct Companion::State {
 
   std::map<int, Connection> open;  // by id; the server thread's own
   int nextId = 1;
+
+  // The inbound field.
+  std::string handlerPath;
+  size_t handlerLines = 0;  // the lines that were there already
+  std::deque<Action> events;  // the server thread's own: actions of no connection
+
+  // Records a text set on the field (or refused) and sets it. Outside the lock.
+  bool sendInbound(const std::string& text) {
+    std::string path;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      path = handlerPath;
+    }
+    const std::vector<std::string> lines = detail::handlerLines(path);
+    const uintptr_t field = lines.empty() ? 0 : detail::fieldOf(lines.back());
+    const bool sent = detail::setFieldText(field, text);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (sent) {
+      record.push_back(parseMessage(text, Channel::Inbound, 0));
+      if (!recordPath.empty()) {
+        std::ofstream out(recordPath, std::ios::binary | std::ios::app);
+        out << 0 << '\t' << channelName(Channel::Inbound) << '\t' << escapeText(text) << '\n';
+      }
+    }
+    changed.notify_all();
+    return sent;
+  }
+
+  // A new line in the handler file: the rules of the field's event act.
+  void watchHandlerFile() {
+    std::string path;
+    size_t known;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      bool watched = false;
+      for (const RuleData& r : rules) watched = watched || r.word == kInboundFieldRecorded;
+      if (!watched || handlerPath.empty()) return;
+      path = handlerPath;
+      known = handlerLines;
+    }
+    const size_t now = detail::handlerLines(path).size();
+    if (now <= known) return;
+    Action action;
+    action.request = parseMessage(kInboundFieldRecorded, Channel::Inbound, 0);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      handlerLines = now;
+      for (RuleData& rule : rules)
+        if (rule.word == kInboundFieldRecorded && rule.times != 0) {
+          if (rule.times > 0) --rule.times;
+          action.rule = rule;
+          action.hasRule = true;
+          break;
+        }
+    }
+    if (!action.hasRule) return;
+    action.due = Clock::now() + std::chrono::milliseconds(action.rule.delayMs);
+    events.push_back(std::move(action));
+  }
+
+  // The parts of a rule that need no connection.
+  void act(const RuleData& rule, const Request& request) {
+    for (const std::string& name : rule.removals) {
+      std::error_code ec;
+      std::filesystem::remove(filePath(name), ec);
+    }
+    for (const auto& [name, bytes] : rule.files) writeFileNow(name, bytes);
+    if (rule.hook) rule.hook(request);
+  }
 
   void resetFallback() {
     fallback = RuleData();
@@ -302,6 +381,7 @@ struct Companion::State {
         if (c.out.active) until(c.out.due);
         else if (!c.actions.empty()) until(c.actions.front().due);
       }
+      if (!events.empty()) until(events.front().due);
       int r = ::poll(fds.data(), fds.size(), timeout);
       if (r < 0 && errno != EINTR) break;
       if (r > 0) {
@@ -320,6 +400,7 @@ struct Companion::State {
           if (revents & (POLLIN | POLLERR | POLLHUP)) readFrom(ids[i]);
         }
       }
+      watchHandlerFile();
       runDueActions();
       sendDue();
       closeFinished();
@@ -404,6 +485,7 @@ struct Companion::State {
     }
     switch (c.channel) {
       case Channel::Request:
+      case Channel::Inbound:  // never a connection's
         received(c, chunk);
         break;
       case Channel::Relay: {
@@ -494,12 +576,20 @@ struct Companion::State {
         out.close = a.rule.close;
         out.reset = a.rule.reset;
         out.stop = a.rule.stop;
+        out.inbound = a.rule.inbound;
         out.active = true;
         if (out.left() == 0) {
           finishOutgoing(c);
           if (c.out.stop) stopAfter = true;
         }
       }
+    }
+    while (!events.empty() && events.front().due <= now) {
+      Action a = std::move(events.front());
+      events.pop_front();
+      act(a.rule, a.request);
+      for (const std::string& text : a.rule.inbound) sendInbound(text);
+      if (a.rule.stop) stopAfter = true;
     }
     if (stopAfter) {
       std::lock_guard<std::mutex> lock(mutex);
@@ -517,6 +607,7 @@ struct Companion::State {
       closeConnection(c, true);
       c.actions.clear();
     }
+    for (const std::string& text : done.inbound) sendInbound(text);
   }
 
   // Sends what is due of each reply on its way, without blocking: a client
@@ -637,6 +728,7 @@ Rule& Rule::trickle(size_t bytes, int intervalMs) {
   RQ3_EDIT_RULE(r.piece = bytes; r.intervalMs = std::max(0, intervalMs));
 }
 Rule& Rule::reset() { RQ3_EDIT_RULE(r.reset = true); }
+Rule& Rule::inbound(const std::string& text) { RQ3_EDIT_RULE(r.inbound.push_back(text)); }
 
 #undef RQ3_EDIT_RULE
 
@@ -736,6 +828,46 @@ bool Companion::send(int connection, const std::string& bytes) {
   _state->poke();
   return true;
 }
+
+void Companion::setHandlerFile(const std::string& path) {
+  const size_t lines = detail::handlerLines(path).size();
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->handlerPath = path;
+  _state->handlerLines = lines;
+}
+
+uintptr_t Companion::inboundField() const {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    path = _state->handlerPath;
+  }
+  const std::vector<std::string> lines = detail::handlerLines(path);
+  return lines.empty() ? 0 : detail::fieldOf(lines.back());
+}
+
+bool Companion::waitForInboundField(int timeoutMs) {
+  std::string path;
+  size_t known;
+  {
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    path = _state->handlerPath;
+    known = _state->handlerLines;
+  }
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (true) {
+    const size_t now = detail::handlerLines(path).size();
+    if (now > known) {
+      std::lock_guard<std::mutex> lock(_state->mutex);
+      _state->handlerLines = std::max(_state->handlerLines, now);
+      return true;
+    }
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool Companion::sendInbound(const std::string& text) { return _state->sendInbound(text); }
 
 void Companion::writeFile(const std::string& name, const std::string& bytes) const {
   _state->writeFileNow(name, bytes);

@@ -135,6 +135,8 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     } else if (directive == "start-delay") {
       if (!toInt(rest, n) || n < 0) return bad("bad delay");
       s.startDelayMs = n;
+    } else if (directive == "handlers") {
+      s.handlers = rest;
     } else if (directive == "idle-limit") {
       if (!toInt(rest, n) || n < 0) return bad("bad idle limit");
       s.idleLimitMs = n;
@@ -176,6 +178,9 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
         rule->times = n;
       } else if (directive == "stop") {
         rule->stop = true;
+      } else if (directive == "inbound") {
+        if (rest.empty()) return bad("inbound needs a text");
+        rule->inbound.push_back(rest);
       } else {
         return bad("unknown directive \"" + directive + "\"");
       }
@@ -194,6 +199,7 @@ void applyRules(Companion& companion, const std::vector<ScriptRule>& rules) {
     for (const std::string& name : r.removals) rule.removeFile(name);
     if (r.delayMs > 0) rule.delay(r.delayMs);
     if (r.times >= 0) rule.times(r.times);
+    for (const std::string& text : r.inbound) rule.inbound(text);
     if (r.stop) rule.stopServer();
   }
 }

@@ -6,6 +6,7 @@
 // for the "A" calls). Everything is shared by all threads and guarded by one lock.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct WindowSpec {
 };
 
 // A new window; its handle fits in 32 bits (handles travel as "%ld" text) and
-// is never handed out again in this process.
+// is never handed out again in this process. It lies in this process's handle
+// space (below), so another process that reads the number can reach it.
 HWND createWindow(const WindowSpec& spec);
 // The window's rectangle relative to its parent's origin, as it was given.
 RECT windowRect(HWND window);
@@ -88,6 +90,38 @@ struct MessageBoxRecord {
   int answer;
 };
 std::vector<MessageBoxRecord> messageBoxes();
+
+// ---- Other threads and processes ----
+// A thread's message pump: how work reaches that thread from elsewhere (the
+// host's event loop registers itself for its thread). Texts set on the
+// thread's windows from another thread, or from another process, arrive
+// through it. An empty poster removes the thread's.
+typedef std::function<void(std::function<void()>)> Poster;
+void setThreadPoster(DWORD threadId, Poster poster);
+
+// Handle spaces: the window handles of a process carry its space number in
+// their bits from kHandleSpaceShift on (1 .. kHandleSpaces, from the process
+// id), so a handle read from a file names the process that made it.
+const int kHandleSpaceShift = 20;
+const int kHandleSpaces = 2047;
+int handleSpace();
+// The space of a handle; 0 for the desktop window and null.
+int handleSpace(HWND window);
+
+// Lets other processes set texts on this process's windows: a Unix socket
+// named after the handle space in the folder transportFolder() gives, takes a
+// handle and a text, and sets it (through the window thread's poster). False
+// when the socket cannot be made or another running process holds the space.
+bool openToOtherProcesses();
+void closeToOtherProcesses();
+bool openedToOtherProcesses();
+// Hears of each text another process sets on a window of this one (UTF-8), on
+// the transport's thread, before the window's thread gets it. An empty
+// function ends it.
+void setIncomingTextObserver(std::function<void(HWND window, const std::string& text)> observe);
+// The folder of those sockets: "rq3-desktop-<user id>" in the system's
+// temporary folder (TMPDIR, else /tmp), made on first use.
+std::string transportFolder();
 
 // Forgets every window (without sending it a message), monitor, window class,
 // queued answer and record; "Shcore.dll" becomes available again, no module is

@@ -80,6 +80,13 @@ int GetClassNameW(HWND window, LPWSTR name, int size);
 int GetWindowTextLengthW(HWND window);
 int GetWindowTextA(HWND window, LPSTR text, int size);
 int GetWindowTextW(HWND window, LPWSTR text, int size);
+// Sets the text; a window with a procedure of its own then gets WM_SETTEXT
+// (lParam: the text, already set). A window of another thread whose message
+// pump takes posted work (WinDesktop.h: setThreadPoster) gets its text on that
+// thread, later, and the call answers TRUE at once. A window of another
+// process (a handle of another handle space) gets it in that process when the
+// process takes texts from others (WinDesktop.h: openToOtherProcesses): TRUE
+// when that process has the window, FALSE when it cannot be reached.
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 
@@ -277,6 +284,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
+#define WM_SETTEXT 0x000C
 #define WM_SIZE 0x0005
 #define WM_CLOSE 0x0010
 #define WM_MOUSEACTIVATE 0x0021

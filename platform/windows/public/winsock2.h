@@ -12,6 +12,9 @@
 // not started (every WSAStartup not yet matched by a WSACleanup).
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -152,6 +155,14 @@ void resetCounts();
 // as a busy connection may; the next n send calls fail with WSAECONNRESET.
 void setSendLimit(int bytes);
 void failNextSends(int n);
+
+// Hears of every successful send: the peer's TCP port (0 when it has none) and
+// the bytes sent, on the sending thread. A stand-in program tells with it what
+// the system said to its peers; an empty function ends it.
+void setSendObserver(std::function<void(int port, const std::string& bytes)> observe);
+namespace detail {
+void sent(int fd, const char* bytes, int count);
+}  // namespace detail
 
 }  // namespace winsock
 }  // namespace win

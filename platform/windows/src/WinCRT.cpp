@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "WinPath.h"
@@ -79,7 +81,27 @@ int writerSeek(void* cookie, off64_t* offset, int whence) {
   return -1;
 }
 
+// The text streams open now: a stream still open when the process ends (a
+// journal kept for the whole host session) is the layer's, not lost.
+std::mutex& openLock() {
+  static std::mutex m;
+  return m;
+}
+std::set<void*>& openStreams() {
+  static auto* s = new std::set<void*>;
+  return *s;
+}
+void opened(void* cookie) {
+  std::lock_guard<std::mutex> guard(openLock());
+  openStreams().insert(cookie);
+}
+void closed(void* cookie) {
+  std::lock_guard<std::mutex> guard(openLock());
+  openStreams().erase(cookie);
+}
+
 int writerClose(void* cookie) {
+  closed(cookie);
   auto* w = static_cast<TextWriter*>(cookie);
   int rc = std::fclose(w->file);
   delete w;
@@ -118,6 +140,8 @@ FILE* openTextWrite(const std::string& path, bool append) {
   if (!f) {
     std::fclose(raw);
     delete w;
+  } else {
+    opened(w);
   }
   return f;
 }

@@ -1,5 +1,7 @@
 #include "WinDesktop.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -67,7 +69,9 @@ struct Desktop {
   std::vector<win::desktop::MessageBoxRecord> boxes;
   std::map<std::u16string, WindowClass> classes;  // by lower-case name
   bool refuseClasses = false;
-  uintptr_t nextWindow = 0x10020;
+  // This process's handles lie in its own handle space (WinDesktop.h).
+  uintptr_t nextWindow = (static_cast<uintptr_t>(win::desktop::handleSpace()) << win::desktop::kHandleSpaceShift) + 0x10020;
+  std::map<DWORD, win::desktop::Poster> posters;  // by thread
   uintptr_t nextMonitor = 0x65010001;
   DWORD nextOtherThread = 0x40000001;
 };
@@ -352,6 +356,25 @@ void reset() {
   d.refuseClasses = false;
 }
 
+void setThreadPoster(DWORD threadId, Poster poster) {
+  Guard g(state().lock);
+  if (poster)
+    state().posters[threadId] = std::move(poster);
+  else
+    state().posters.erase(threadId);
+}
+
+int handleSpace() {
+  static const int space = static_cast<int>(::getpid() % kHandleSpaces) + 1;
+  return space;
+}
+
+int handleSpace(HWND window) {
+  const uintptr_t v = reinterpret_cast<uintptr_t>(window);
+  if (v > 0xFFFFFFFFu) return 0;
+  return static_cast<int>(v >> kHandleSpaceShift);
+}
+
 void refuseRegisterClass(bool refuse) {
   Guard g(state().lock);
   state().refuseClasses = refuse;
@@ -479,10 +502,36 @@ BOOL SetWindowTextA(HWND window, LPCSTR text) {
 }
 
 BOOL SetWindowTextW(HWND window, LPCWSTR text) {
-  Guard g(state().lock);
-  Window* w = find(window);
-  if (!w) return FALSE;
-  w->text = fromWide(text);
+  const std::u16string value = fromWide(text);
+  win::desktop::Poster poster;
+  bool notify = false;
+  bool elsewhere = false;
+  {
+    Guard g(state().lock);
+    Window* w = find(window);
+    if (!w) {
+      const int space = win::desktop::handleSpace(window);
+      elsewhere = !isDesktop(window) && space != 0 && space != win::desktop::handleSpace();
+    } else {
+      if (w->thread != GetCurrentThreadId()) {
+        auto it = state().posters.find(w->thread);
+        if (it != state().posters.end()) poster = it->second;
+      }
+      if (!poster) {
+        w->text = value;
+        notify = w->proc != nullptr;
+      }
+    }
+  }
+  // A window of another process: the text travels there (it waits for the answer, so outside the lock).
+  if (elsewhere) return win::desktop::detail::sendTextToOtherProcess(window, value) == 1 ? TRUE : FALSE;
+  if (poster) {
+    // Set on the window's own thread, as Windows delivers a message sent from another thread.
+    poster([window, value] { SetWindowTextW(window, value.c_str()); });
+    return TRUE;
+  }
+  if (!notify) return IsWindow(window);
+  deliver(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
   return TRUE;
 }
 
@@ -883,8 +932,15 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return deliver(window, message, wParam, lParam);
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM lParam) {
   switch (message) {
+    case WM_SETTEXT: {
+      Guard g(state().lock);
+      Window* w = find(window);
+      if (!w) return FALSE;
+      w->text = fromWide(reinterpret_cast<LPCWSTR>(lParam));
+      return TRUE;
+    }
     case WM_MOUSEACTIVATE:
       return MA_ACTIVATE;
     case WM_CLOSE:

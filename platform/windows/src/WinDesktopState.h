@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LibLoaderApi.h"
+#include "WinTypes.h"
 
 namespace win {
 namespace desktop {
@@ -18,6 +19,11 @@ bool functionHidden(const std::string& normalisedName, const std::string& functi
 FARPROC shcoreFunction(const char* name);
 // Lower case, without a ".dll" extension.
 std::string normaliseModuleName(const std::string& name);
+
+// Hands a text for a window of another handle space to the process that holds
+// that space: 1 set there, 0 that process has no such window, -1 no process
+// takes texts for that space.
+int sendTextToOtherProcess(HWND window, const std::u16string& text);
 
 }  // namespace detail
 }  // namespace desktop

@@ -2,9 +2,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
 
 #include "winsock2.h"
 
@@ -161,6 +167,47 @@ int connect(SOCKET s, const struct sockaddr* name, int nameLength) {
   }
 }
 
+namespace win {
+namespace winsock {
+namespace {
+
+std::mutex& observerLock() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(int, const std::string&)>& observer() {
+  static auto* o = new std::function<void(int, const std::string&)>;
+  return *o;
+}
+
+}  // namespace
+
+void setSendObserver(std::function<void(int port, const std::string& bytes)> observe) {
+  std::lock_guard<std::mutex> guard(observerLock());
+  observer() = std::move(observe);
+}
+
+namespace detail {
+
+void sent(int fd, const char* bytes, int count) {
+  std::function<void(int, const std::string&)> observe;
+  {
+    std::lock_guard<std::mutex> guard(observerLock());
+    observe = observer();
+  }
+  if (!observe || count <= 0) return;
+  sockaddr_in peer{};
+  socklen_t length = sizeof peer;
+  int port = 0;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET)
+    port = ntohs(peer.sin_port);
+  observe(port, std::string(bytes, static_cast<size_t>(count)));
+}
+
+}  // namespace detail
+}  // namespace winsock
+}  // namespace win
+
 int send(SOCKET s, const char* buffer, int length, int flags) {
   ++g_sendCalls;
   if (!started()) return fail(WSANOTINITIALISED);
@@ -176,7 +223,10 @@ int send(SOCKET s, const char* buffer, int length, int flags) {
   while (true) {
     ssize_t n =
         ::send(fd, static_cast<const void*>(buffer), static_cast<size_t>(length), flags | MSG_NOSIGNAL);
-    if (n >= 0) return static_cast<int>(n);
+    if (n >= 0) {
+      win::winsock::detail::sent(fd, buffer, static_cast<int>(n));
+      return static_cast<int>(n);
+    }
     if (errno != EINTR) return failFromErrno();
   }
 }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CompanionStandIn.h"
 #include "RQ3TestSupport.h"
@@ -84,8 +86,12 @@ TEST_F(WinSockTest, RoundTripWithTheCompanion) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   ASSERT_NE(s, INVALID_SOCKET);
   ASSERT_EQ(connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof address), 0);
+  std::vector<std::pair<int, std::string>> observed;
+  win::winsock::setSendObserver([&](int port, const std::string& bytes) { observed.emplace_back(port, bytes); });
   const std::string request = "AskCATDebugOptions";
   EXPECT_EQ(send(s, request.c_str(), static_cast<int>(request.size()), 0), static_cast<int>(request.size()));
+  win::winsock::setSendObserver(nullptr);
+  EXPECT_EQ(observed, (std::vector<std::pair<int, std::string>>{{c.port(), request}}));
   char reply[1024];
   int n = recv(s, reply, sizeof reply, 0);
   ASSERT_GT(n, 0);

@@ -20,6 +20,15 @@ class PITManager {
   // The stored handle; null before it is known.
   HWND getWindowHandle();
 
+  // Appends the line "application=<main window> pit=<field> release=<CATIA
+  // release>" to the handler file "catia_handlers.txt", where the companion
+  // reads the field: %USERPROFILE%\.Klix\<installation>\, the installation's
+  // folder name being KLIXV5_DIR in its long form with every ":" written "-"
+  // and every "\" or "/" written "_". Handles are written "%ld" (their low 32
+  // bits, signed). Nothing is written without USERPROFILE or KLIXV5_DIR, or
+  // when a folder cannot be made or the file cannot be opened.
+  void writeHandle();
+
  private:
   PITManager();
   ~PITManager();

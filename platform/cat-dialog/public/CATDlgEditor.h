@@ -1,0 +1,39 @@
+// A one-line text editor. Its native window (class "Edit") holds the text, so
+// whatever sets that window's text (SetWindowTextW, also from another thread
+// or another process through the window layer) changes the editor's text.
+//
+// The selection-change notification (the editor's own object) is sent by the
+// editor to itself (it climbs the fathers, CATCommand.h), from the event loop:
+// - once when the host has realised the editor (the loop's first turn after it
+//   was made: the host puts the caret into the new field);
+// - after each text set on its native window by anything but the editor's own
+//   SetText: one per text, the same text twice included.
+#pragma once
+
+#include "CATDialog.h"
+#include "CATNotification.h"
+#include "CATUnicodeString.h"
+#include "WinUser.h"
+
+class CATDlgEditor : public CATDialog {
+  CATDeclareClass;
+
+ public:
+  CATDlgEditor(CATDialog* father, const CATString& name, CATDlgStyle style = 0);
+  ~CATDlgEditor() override;
+
+  // The program's own change: no notification.
+  void SetText(const CATUnicodeString& text);
+  // The whole text of the native window.
+  CATUnicodeString GetText() const;
+
+  CATNotification* GetEditSelectionChangeNotification() const { return _selection; }
+
+ private:
+  static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void tellSelection();
+
+  CATNotification* _selection;  // owned
+  WNDPROC _previous = nullptr;
+  bool _settingOwnText = false;
+};

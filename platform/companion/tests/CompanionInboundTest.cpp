@@ -1,0 +1,141 @@
+// The companion drives the add-in's inbound field: the handle comes from the
+// handler file, the text goes through the window layer to the field's thread.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CompanionStandIn.h"
+#include "ProcessThreadsApi.h"
+#include "RQ3TestSupport.h"
+#include "WinBase.h"
+#include "WinCodePage.h"
+#include "WinDesktop.h"
+#include "WinUser.h"
+#include "winsock2.h"
+
+namespace {
+
+// What reached the field, in order, as the field's thread saw it.
+std::vector<std::string> texts;
+
+LRESULT CALLBACK fieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) texts.push_back(win::utf16ToUtf8(reinterpret_cast<LPCWSTR>(lParam)));
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class CompanionInboundTest : public rq3test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    texts.clear();
+    win::desktop::setThreadPoster(GetCurrentThreadId(), [this](std::function<void()> f) {
+      std::lock_guard<std::mutex> g(lock);
+      work.push_back(std::move(f));
+    });
+    field = win::desktop::createWindow({"Edit", "", nullptr, nullptr, WS_VISIBLE});
+    SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&fieldProc));
+  }
+  void TearDown() override {
+    win::desktop::setThreadPoster(GetCurrentThreadId(), win::desktop::Poster());
+    DestroyWindow(field);
+    TempDirTest::TearDown();
+  }
+  // Runs what arrived for the field's thread until n texts reached it.
+  bool pumpUntil(size_t n) {
+    for (int i = 0; i < 500 && texts.size() < n; ++i) {
+      std::deque<std::function<void()>> due;
+      {
+        std::lock_guard<std::mutex> g(lock);
+        due.swap(work);
+      }
+      for (auto& f : due) f();
+      if (texts.size() < n) Sleep(10);
+    }
+    return texts.size() >= n;
+  }
+  // The line the add-in appends when its field is recorded.
+  std::string handlerLine() const {
+    return "application=1 pit=" + std::to_string(static_cast<long>(reinterpret_cast<uintptr_t>(field))) +
+           " release=28\r\n";
+  }
+
+  HWND field = nullptr;
+  std::mutex lock;
+  std::deque<std::function<void()>> work;
+};
+
+TEST_F(CompanionInboundTest, TheHandlerFileLiesInAFolderNamedAfterTheInstallation) {
+  EXPECT_EQ(companion::handlerFilePath("C:\\Users\\me", "C:\\Program Files\\Integration"),
+            "C:\\Users\\me/.Klix/C-_Program Files_Integration/catia_handlers.txt");
+  EXPECT_EQ(companion::handlerFilePath("/home/me", "/opt/KlixV5"), "/home/me/.Klix/_opt_KlixV5/catia_handlers.txt");
+}
+
+// The recording of the field is an event of its own; a request's inbound texts follow its reply.
+TEST_F(CompanionInboundTest, TheCompanionSetsTheFieldNamedByTheLastHandlerLine) {
+  const std::string handlers = path("profile/.Klix/install/catia_handlers.txt");
+  rq3test::writeFile(handlers, "application=1 pit=99 release=27\r\n");  // an earlier session's line
+  companion::Companion c(dir());
+  c.setHandlerFile(handlers);
+  c.on(companion::kInboundFieldRecorded).file("highlight_v01.txt", "<selection>\n").inbound("Msg2DCHInCATIA");
+  c.on("DCHInCATIADoneAction").closeConnection().inbound("Msg2DCH 1").inbound("Msg2SaveManagerClosed 1");
+
+  EXPECT_TRUE(texts.empty()) << "an old line records nothing";
+  rq3test::writeFile(handlers, "application=1 pit=99 release=27\r\n" + handlerLine());
+  ASSERT_TRUE(pumpUntil(1));
+  EXPECT_EQ(texts, std::vector<std::string>{"Msg2DCHInCATIA"});
+  EXPECT_EQ(rq3test::readFile(path("highlight_v01.txt")), "<selection>\n") << "written before the text";
+  EXPECT_EQ(c.inboundField(), reinterpret_cast<uintptr_t>(field));
+
+  {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 0), &data);
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(c.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(s, reinterpret_cast<SOCKADDR*>(&a), sizeof a), 0);
+    const std::string done = "DCHInCATIADoneAction";
+    send(s, done.data(), static_cast<int>(done.size()), 0);
+    closesocket(s);
+    WSACleanup();
+  }
+  ASSERT_TRUE(pumpUntil(3));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Msg2DCHInCATIA", "Msg2DCH 1", "Msg2SaveManagerClosed 1"}));
+  std::vector<std::string> words = c.words();
+  EXPECT_EQ(words, (std::vector<std::string>{"Msg2DCHInCATIA", "DCHInCATIADoneAction", "Msg2DCH 1",
+                                             "Msg2SaveManagerClosed 1"}));
+  EXPECT_EQ(c.requests()[0].channel, companion::Channel::Inbound);
+
+  EXPECT_TRUE(c.sendInbound("Msg2CATIAToFront"));
+  ASSERT_TRUE(pumpUntil(4));
+  DestroyWindow(field);
+  EXPECT_FALSE(c.sendInbound("too late")) << "the field is gone";
+}
+
+TEST_F(CompanionInboundTest, ScriptsNameTheHandlerFileAndTheInboundTexts) {
+  companion::Script script;
+  std::string error;
+  ASSERT_TRUE(companion::parseScript("handlers /home/me/catia_handlers.txt\n"
+                                     "on @inbound-field\n"
+                                     "  inbound Msg2DCHInCATIA\n"
+                                     "  inbound Mav2Save two words\n",
+                                     script, error))
+      << error;
+  EXPECT_EQ(script.settings.handlers, "/home/me/catia_handlers.txt");
+  ASSERT_EQ(script.rules.size(), 1u);
+  EXPECT_EQ(script.rules[0].word, companion::kInboundFieldRecorded);
+  EXPECT_EQ(script.rules[0].inbound, (std::vector<std::string>{"Msg2DCHInCATIA", "Mav2Save two words"}));
+  EXPECT_FALSE(companion::parseScript("on X\n  inbound\n", script, error));
+
+  companion::Companion c(dir());
+  EXPECT_EQ(c.inboundField(), 0u) << "no handler file";
+  EXPECT_FALSE(c.sendInbound("Msg2DCH 1"));
+  EXPECT_TRUE(c.words().empty()) << "what was not set is not recorded";
+}
+
+}  // namespace

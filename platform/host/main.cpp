@@ -1,0 +1,398 @@
+// The stand-in host program: it plays CATIA for the add-in, as the main job's
+// front end. It opens stored documents of a folder into the session (each one
+// named with --open in a window of its own), starts the add-in as the host does
+// (the libraries its dictionary file names are loaded, their general-workshop
+// add-ins made, then the host is idle), runs one command header by name with an
+// argument, runs the event loop until the command has ended and nothing more
+// happens, then closes, telling in plain words what happened: the requests the
+// add-in sent to the companion, the progress messages, the messages the
+// companion set on the inbound field, the dialogs shown and their answers, the
+// scripts run, the files written in the temporary folder and the outcome.
+//
+//   rq3-host --documents DIR [--open FILE]... [--run ID [--argument TEXT]]
+//            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
+//            [--settle MS] [--dictionary FILE] [--settings DIR] [-- HOST-ARGUMENT...]
+//
+// --header makes a command header as a toolbar add-in would, for commands whose
+// add-in is not installed. --answer queues the user's answer (1 OK or Yes, 2
+// Cancel, 3 Yes, 4 No, 6 Yes and 7 No of a message box) for the next dialog of
+// each kind. The installation and the user are the caller's KLIXV5_DIR, TEMP,
+// TMP and USERPROFILE. Exit code: 0 when the run ended, 1 when it did not (no
+// such header, no command, the time limit), 2 for bad arguments.
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CATApplicationFrame.h"
+#include "CATCommand.h"
+#include "CATCommandHeader.h"
+#include "CATCommandStandIn.h"
+#include "CATDialogStandIn.h"
+#include "CATDictionary.h"
+#include "CATEventLoop.h"
+#include "CATFrameStandIn.h"
+#include "CATFrmWindow.h"
+#include "CATHostStandIn.h"
+#include "CATModelStandIn.h"
+#include "CATSession.h"
+#include "CATSessionServices.h"
+#include "CATSettingsStandIn.h"
+#include "InstalledLibraries.h"
+#include "WinDesktop.h"
+#include "winsock2.h"
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+std::mutex printing;
+std::atomic<bool> activity{false};
+
+void say(const std::string& line) {
+  std::lock_guard<std::mutex> guard(printing);
+  std::cout << line << std::endl;
+}
+
+int usage(const std::string& why) {
+  std::cerr << "rq3-host: " << why << "\n"
+            << "usage: rq3-host --documents DIR [--open FILE]... [--run ID [--argument TEXT]]\n"
+            << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
+            << "                [--settle MS] [--dictionary FILE] [--settings DIR] [-- HOST-ARGUMENT...]\n";
+  return 2;
+}
+
+struct HeaderSpec {
+  std::string id, library, className;
+};
+
+struct Options {
+  std::string documents;
+  std::vector<std::string> open;
+  std::vector<HeaderSpec> headers;
+  std::string run;
+  std::string argument;
+  std::vector<int> answers;
+  int limitSeconds = 60;
+  int settleMs = 1500;
+  std::string dictionary;
+  std::string settings;
+  std::vector<std::string> hostArguments;
+};
+
+bool toInt(const std::string& text, int& value) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < 0 || v > 1000000) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+std::string programFolder(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0, ec);
+  return self.parent_path().string();
+}
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The libraries the dictionary file names, once each, in order.
+std::vector<std::string> dictionaryLibraries(const std::string& path, bool& read) {
+  std::vector<std::string> libraries;
+  std::ifstream in(path);
+  read = static_cast<bool>(in);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string lateType, interfaceName, library;
+    if (!(words >> lateType) || lateType[0] == '#' || !(words >> interfaceName >> library)) continue;
+    bool known = false;
+    for (const std::string& l : libraries) known = known || l == library;
+    if (!known) libraries.push_back(library);
+  }
+  return libraries;
+}
+
+// ---- What the add-in says to its peers --------------------------------------------
+
+std::string plainRequest(const std::string& text) {
+  const std::string separator = "__param__";
+  size_t at = text.find(separator);
+  std::string out = text.substr(0, at);
+  std::string params;
+  while (at != std::string::npos) {
+    const size_t start = at + separator.size();
+    at = text.find(separator, start);
+    params += (params.empty() ? "" : ", ") + text.substr(start, at == std::string::npos ? at : at - start);
+  }
+  return params.empty() ? out : out + " (" + params + ")";
+}
+
+void tellSent(int, const std::string& bytes) {
+  activity = true;
+  const std::string progress = "msg@PB:from=CATIA::";
+  const std::string relay = "Msg@QV2:";
+  if (bytes.compare(0, progress.size(), progress) == 0) {
+    // One send may carry several progress messages.
+    std::string rest = bytes;
+    while (rest.compare(0, progress.size(), progress) == 0) {
+      size_t next = rest.find(";" + progress);
+      std::string one = rest.substr(progress.size(), next == std::string::npos ? next : next - progress.size());
+      if (!one.empty() && one.back() == ';') one.pop_back();
+      say("Progress window: " + one);
+      if (next == std::string::npos) break;
+      rest = rest.substr(next + 1);
+    }
+  } else if (bytes.compare(0, relay.size(), relay) == 0) {
+    say("Page message to the companion: " + bytes);
+  } else {
+    say("Request to the companion: " + plainRequest(bytes));
+  }
+}
+
+void tellIncoming(HWND, const std::string& text) {
+  activity = true;
+  say("Message from the companion on the inbound field: " + text);
+}
+
+// ---- Files of the temporary folder ---------------------------------------------------
+
+struct FileState {
+  uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+};
+
+std::map<std::string, FileState> snapshot(const std::string& folder) {
+  std::map<std::string, FileState> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    FileState s;
+    s.size = it->file_size(ec);
+    s.time = it->last_write_time(ec);
+    files[it->path().filename().string()] = s;
+  }
+  return files;
+}
+
+// Start tags of an XML file (its declaration and closing tags not counted).
+int elementCount(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int count = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '<' && (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '_')) ++count;
+  return count;
+}
+
+void tellFiles(const std::string& folder, const std::map<std::string, FileState>& before) {
+  for (const auto& [name, state] : snapshot(folder)) {
+    auto old = before.find(name);
+    if (old != before.end() && old->second.size == state.size && old->second.time == state.time) continue;
+    std::string line = "File written in the temporary folder: " + name + " (" + std::to_string(state.size) + " bytes";
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+      line += ", " + std::to_string(elementCount(folder + "/" + name)) + " elements";
+    say(line + ")");
+  }
+}
+
+std::string answerText(int answer) {
+  switch (answer) {
+    case 0:
+      return "no answer (the box could not be shown)";
+    case 1:
+      return "OK";
+    case 2:
+      return "Cancel";
+    case 3:
+      return "Yes";
+    case 4:
+      return "No";
+    case 6:
+      return "Yes";
+    case 7:
+      return "No";
+    default:
+      return std::to_string(answer);
+  }
+}
+
+std::string hresultText(HRESULT rc) {
+  if (rc == S_OK) return "S_OK";
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08X", static_cast<unsigned>(rc));
+  return buffer;
+}
+
+void tellDialogsAndScripts(size_t boxes, size_t notifies, size_t scripts) {
+  const std::vector<win::desktop::MessageBoxRecord> b = win::desktop::messageBoxes();
+  for (size_t i = boxes; i < b.size(); ++i)
+    say("Message box \"" + b[i].caption + "\": " + b[i].text + " - answered " + answerText(b[i].answer));
+  const std::vector<catdialog::NotifyRecord> n = catdialog::notifies();
+  for (size_t i = notifies; i < n.size(); ++i)
+    say("Dialog \"" + n[i].title + "\": " + n[i].message + " - answered " + answerText(n[i].answer));
+  const std::vector<catmodel::ScriptCall> s = catmodel::scriptsRun();
+  for (size_t i = scripts; i < s.size(); ++i)
+    say("Script run: " + s[i].program + " of " + s[i].library + " (" + hresultText(s[i].result) + ")");
+}
+
+// Runs the loop until `done` holds and nothing has happened for the settling
+// time, or until the deadline; whether it got there.
+template <class Done>
+bool pump(Done done, int settleMs, Clock::time_point deadline) {
+  Clock::time_point last = Clock::now();
+  while (Clock::now() < deadline) {
+    const int ran = catloop::runFor(20);
+    if (ran > 0 || activity.exchange(false)) last = Clock::now();
+    if (done() && Clock::now() - last >= std::chrono::milliseconds(settleMs)) return true;
+  }
+  return false;
+}
+
+bool noCommandRuns() { return catcommand::activeCommands().empty() && cathost::pendingTimeOuts().empty(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  o.dictionary = programFolder(argv[0]) + "/RQ3CAA.dico";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--") {
+      for (++i; i < argc; ++i) o.hostArguments.push_back(argv[i]);
+    } else if (a == "--documents") {
+      if (!value(o.documents)) return usage("--documents needs a folder");
+    } else if (a == "--open") {
+      if (!value(v)) return usage("--open needs a file");
+      o.open.push_back(v);
+    } else if (a == "--run") {
+      if (!value(o.run)) return usage("--run needs a header identifier");
+    } else if (a == "--argument") {
+      if (!value(o.argument)) return usage("--argument needs a text");
+    } else if (a == "--header") {
+      HeaderSpec h;
+      if (!value(h.id) || !value(h.library) || !value(h.className))
+        return usage("--header needs an identifier, a library and a class");
+      o.headers.push_back(h);
+    } else if (a == "--answer") {
+      int n = 0;
+      if (!value(v) || !toInt(v, n)) return usage("--answer needs a number");
+      o.answers.push_back(n);
+    } else if (a == "--limit") {
+      if (!value(v) || !toInt(v, o.limitSeconds) || o.limitSeconds == 0) return usage("--limit needs seconds");
+    } else if (a == "--settle") {
+      if (!value(v) || !toInt(v, o.settleMs)) return usage("--settle needs milliseconds");
+    } else if (a == "--dictionary") {
+      if (!value(o.dictionary)) return usage("--dictionary needs a file");
+    } else if (a == "--settings") {
+      if (!value(o.settings)) return usage("--settings needs a folder");
+    } else {
+      return usage("unknown argument " + a);
+    }
+  }
+  if (o.documents.empty()) return usage("no --documents folder");
+  const std::string temp = env("TEMP");
+  if (env("KLIXV5_DIR").empty() || temp.empty()) return usage("KLIXV5_DIR and TEMP must name the installation");
+  if (o.settings.empty()) o.settings = temp + "/CATSettings";
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
+
+  say("CATIA stand-in: installation " + env("KLIXV5_DIR") + ", documents " + o.documents + ".");
+  rq3host::installLibraries();
+  if (!win::desktop::openToOtherProcesses())
+    say("The inbound field cannot be reached from other processes: another host holds this handle space.");
+  win::winsock::setSendObserver(&tellSent);
+  win::desktop::setIncomingTextObserver(&tellIncoming);
+  for (int answer : o.answers) {
+    win::desktop::queueMessageBoxAnswer(answer);
+    catdialog::queueNotifyAnswer(answer);
+  }
+
+  std::filesystem::create_directories(o.settings);
+  catsettings::setFolder(o.settings);
+  cathost::HostBuilder().arguments(o.hostArguments).build();
+  CATSession* session = nullptr;
+  Create_Session("CATIA", session);
+
+  for (const std::string& name : o.open) {
+    CATFrmWindow* window = catframe::openDocumentWindow(o.documents + "/" + name);
+    say(window ? "Opened " + name + " in a window." : "Could not open " + name + ".");
+  }
+  say(std::to_string(catmodel::documentsInSession().size()) + " documents are in the session.");
+
+  bool read = false;
+  for (const std::string& library : dictionaryLibraries(o.dictionary, read))
+    if (!CATLoadRegisteredLibrary(library.c_str())) say("The dictionary names " + library + ", which is not installed.");
+  if (!read) say("No dictionary file " + o.dictionary + ": no library is loaded at start.");
+  cathost::startAddIns();
+  for (const std::string& addIn : cathost::addIns()) say("Started the add-in " + addIn + ".");
+  pump(&noCommandRuns, o.settleMs, deadline);
+  say("CATIA is idle.");
+
+  std::vector<CATCommandHeader*> made;
+  for (const HeaderSpec& h : o.headers)
+    made.push_back(new CATCommandHeader(h.id.c_str(), h.library.c_str(), h.className.c_str()));
+
+  const size_t boxes = win::desktop::messageBoxes().size();
+  const size_t notifies = catdialog::notifies().size();
+  const size_t scripts = catmodel::scriptsRun().size();
+  const std::map<std::string, FileState> before = snapshot(temp);
+  int exitCode = 0;
+  if (!o.run.empty()) {
+    CATCommandHeader* header = nullptr;
+    if (FAILED(CATAfrGetCommandHeader(o.run.c_str(), header)) || !header) {
+      say("There is no command header " + o.run + ".");
+      exitCode = 1;
+    } else {
+      say("Running the command " + o.run + (o.argument.empty() ? "" : " with the argument \"" + o.argument + "\"") +
+          ".");
+      CATString argument(o.argument.c_str());
+      header->SetArgument(&argument);
+      CATCommand* command = header->StartCommand();
+      header->SetArgument(nullptr);
+      if (!command) {
+        say("The header " + o.run + " made no command.");
+        exitCode = 1;
+      } else if (pump(&noCommandRuns, o.settleMs, deadline)) {
+        say("The command " + o.run + " has ended.");
+      } else {
+        say("The command " + o.run + " did not end within " + std::to_string(o.limitSeconds) + " s.");
+        exitCode = 1;
+      }
+    }
+  } else {
+    pump(&noCommandRuns, o.settleMs, deadline);
+  }
+  tellDialogsAndScripts(boxes, notifies, scripts);
+  tellFiles(temp, before);
+
+  say("Closing CATIA.");
+  for (CATCommandHeader* h : made) h->Release();
+  cathost::removeHost();
+  win::winsock::setSendObserver(nullptr);
+  win::desktop::setIncomingTextObserver(nullptr);
+  win::desktop::closeToOtherProcesses();
+  say(exitCode == 0 ? "Done." : "Done, but the run did not end as asked.");
+  return exitCode;
+}

@@ -1,0 +1,66 @@
+// Writes the sample assembly of samples/assembly in the CATIA model's stored
+// form: a product of two sub-assemblies holding six parts, a drawing of two
+// sheets, and the side files of the parts that came from the PDM.
+//
+//   rq3-make-sample FOLDER
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "CATMathTransformation.h"
+#include "CATModelStandIn.h"
+
+namespace {
+
+// A part's side file as the PDM side writes it when the part is delivered.
+std::string sideFile(const std::string& item, const std::string& dataset, const std::string& reference) {
+  return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\n" + item + "\n<DatasetUID>\n" + dataset +
+         "\n<NamedRefUID>\n" + reference + "\n<LoadType>\nLFC\n";
+}
+
+CATMathTransformation at(double x, double y, double z) {
+  const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, x, y, z};
+  return CATMathTransformation(m);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: rq3-make-sample FOLDER\n";
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::filesystem::create_directories(folder);
+  catmodel::SessionBuilder b(folder);
+
+  auto& rail = b.part("Rail.CATPart").partNumber("RAIL-100").sideFile(sideFile("IR-RAIL-A", "DS-RAIL-1", "NR-RAIL-1"));
+  auto& crossbar =
+      b.part("Crossbar.CATPart").partNumber("CROSS-110").sideFile(sideFile("IR-CROSS-A", "DS-CROSS-1", "NR-CROSS-1"));
+  auto& bracket = b.part("Bracket.CATPart").partNumber("BRK-120");  // new: not in the PDM yet
+  auto& motor = b.part("Motor.CATPart").partNumber("MOT-200").sideFile(sideFile("IR-MOT-B", "DS-MOT-3", "NR-MOT-3"));
+  auto& gear = b.part("Gear.CATPart").partNumber("GEAR-210").sideFile(sideFile("IR-GEAR-A", "DS-GEAR-1", "NR-GEAR-1"));
+  auto& shaft = b.part("Shaft.CATPart").partNumber("SHAFT-220");  // new
+
+  auto& frame = b.product("Frame.CATProduct").partNumber("FRAME-1000");
+  frame.instance(rail, "Rail.1").at(at(0, 0, 0));
+  frame.instance(crossbar, "Crossbar.1").at(at(0, 250, 0));
+  frame.instance(bracket, "Bracket.1").at(at(120, 250, 40));
+
+  auto& drive = b.product("Drive.CATProduct").partNumber("DRIVE-2000");
+  drive.instance(motor, "Motor.1").at(at(0, 0, 0));
+  drive.instance(gear, "Gear.1").at(at(80, 0, 0));
+  drive.instance(shaft, "Shaft.1").at(at(40, 0, 0));
+
+  auto& assembly = b.product("Assembly.CATProduct").partNumber("ASM-0100");
+  assembly.instance(frame, "Frame.1").at(at(0, 0, 0));
+  assembly.instance(drive, "Drive.1").at(at(300, 125, 60));
+
+  auto& drawing = b.document("Assembly.CATDrawing");
+  drawing.sheet("Sheet.1").format("A3 ISO").orientation(1).view("Front view").shows(assembly);
+  drawing.sheet("Sheet.2").format("A4 ISO").view("Drive detail").shows(drive);
+
+  b.open(assembly).open(drawing).build();
+  std::cout << "Wrote the sample assembly to " << folder << "\n";
+  return 0;
+}

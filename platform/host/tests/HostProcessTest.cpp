@@ -1,0 +1,131 @@
+// The stand-in host and the stand-in companion as two processes on the sample:
+// the companion started by the installation's gateway script, the host opening
+// the sample assembly, starting the add-in and running a command, the companion
+// driving the add-in's inbound field from its own process.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CompanionStandIn.h"
+#include "RQ3TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs a program with its output in a file; the process id, or -1.
+pid_t spawn(const std::vector<std::string>& arguments, const std::string& folder, const std::string& output) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit code, or -1 when the process did not end in time (it is then ended).
+int waitFor(pid_t pid, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// The sample installation made ready to run in a folder, as tools/demo.sh makes it.
+void copyInstallation(const std::string& run, int port) {
+  namespace fs = std::filesystem;
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/installation", run + "/KlixV5", fs::copy_options::recursive);
+  for (const char* folder : {"temp", "profile", "work/files", "work/import", "work/export", "work/config",
+                             "work/reference", "work/catalog"})
+    fs::create_directories(run + "/" + folder);
+  for (const char* file : {"/KlixV5/env/klix_var_env.xml", "/KlixV5/env/catia_env"}) {
+    std::string text = rq3test::readFile(run + file);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"@RUN@", run},
+                                   std::pair<std::string, std::string>{"@PORT@", std::to_string(port)}})
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    rq3test::writeFile(run + file, text);
+  }
+}
+
+class HostProcessTest : public rq3test::TempDirTest {};
+
+TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesItsInboundField) {
+  const std::string run = dir();
+  const int port = companion::freePort();
+  ASSERT_GT(port, 0);
+  copyInstallation(run, port);
+  env().set("KLIXV5_DIR", run + "/KlixV5");
+  env().set("TEMP", run + "/temp");
+  env().set("TMP", run + "/temp");
+  env().set("USERPROFILE", run + "/profile");
+  env().set("CATMsgCatalogPath", run + "/KlixV5/resources/msgcatalog");
+  env().set("RQ3_COMPANION", RQ3_COMPANION_PROGRAM);
+
+  const std::string kprless = run + "/KlixV5/kprless";
+  const pid_t gateway = spawn({kprless + "/StartKprlessServer.bat"}, run, run + "/gateway.out");
+  ASSERT_GT(gateway, 0);
+  bool listening = false;
+  for (int i = 0; i < 200 && !listening; ++i) {
+    listening = rq3test::fileExists(kprless + "/companion.pid");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(listening) << rq3test::readFile(run + "/gateway.out");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pid file comes just before it listens
+
+  const pid_t host = spawn({RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--open", "Assembly.CATProduct",
+                            "--open", "Assembly.CATDrawing", "--header", "Mav2HighlightSelected",
+                            "RQ3CAACmdCATScript", "Mav2HighlightSelected", "--run", "Mav2HighlightSelected",
+                            "--settle", "1000", "--limit", "40"},
+                           RQ3_SOURCE_DIR, run + "/host.out");
+  ASSERT_GT(host, 0);
+  const int hostExit = waitFor(host, 50);
+  const int gatewayExit = waitFor(gateway, 10);
+  const std::string said = rq3test::readFile(run + "/host.out");
+  EXPECT_EQ(hostExit, 0) << said;
+  EXPECT_EQ(gatewayExit, 0) << "the host's end closed the gateway";
+
+  for (const char* line :
+       {"Opened Assembly.CATProduct in a window.", "Opened Assembly.CATDrawing in a window.",
+        "Started the add-in RQ3CAASessionAddIn.", "Message from the companion on the inbound field: Msg2CATIAToFront",
+        "Running the command Mav2HighlightSelected.", "Script run: Mav2HighlightSelected.CATScript",
+        "The command Mav2HighlightSelected has ended.", "Request to the companion: CloseKPRLessServer"})
+    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+
+  std::vector<std::string> exchange;
+  for (const companion::Request& r : companion::readRecordFile(kprless + "/companion-record"))
+    exchange.push_back(r.word);
+  EXPECT_EQ(exchange, (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "CloseKPRLessServer"}));
+
+  // The field the companion reached is the one the add-in recorded.
+  std::string handlers;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(run + "/profile/.Klix"))
+    if (entry.path().filename() == "catia_handlers.txt") handlers = rq3test::readFile(entry.path().string());
+  EXPECT_NE(handlers.find(" pit="), std::string::npos);
+  EXPECT_NE(handlers.find(" release=28\r\n"), std::string::npos);
+}
+
+}  // namespace
