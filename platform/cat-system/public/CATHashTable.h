@@ -8,6 +8,10 @@
 // equal), so a table never holds two equal elements of one hash. The table
 // doubles its buckets when it holds more than two elements per bucket, so that
 // lookups stay short however many elements it holds.
+//
+// Each element's hash is kept with it: the hash function runs once per call
+// that is given an element, never over the stored ones. The buckets take no
+// memory until the first element comes.
 #pragma once
 
 #include <functional>
@@ -45,18 +49,32 @@ class CATHashTable {
   // The 1-based bucket of a stored element, 0 when absent.
   int BucketOf(void* element) const;
 
-  int NumberOfBuckets() const { return static_cast<int>(_buckets.size()); }
+  int NumberOfBuckets() const { return static_cast<int>(_bucketCount); }
   int NumberOfEmptyBuckets() const;
 
  private:
-  std::vector<std::vector<void*>> _buckets;
+  // A stored element, chained to the next of its bucket (-1 ends a chain; free
+  // slots are chained the same way).
+  struct Slot {
+    unsigned int hash;
+    int next;
+    void* element;
+  };
+  size_t _bucketCount;
+  std::vector<int> _heads;  // first slot of each bucket; empty until the first insert
+  std::vector<Slot> _slots;
+  int _free = -1;
+  int _size = 0;
   std::function<unsigned int(void*)> _hash;
   std::function<int(void*, void*)> _compare;
-  int _size = 0;
   static const size_t kMaxLoad = 2;
   unsigned int hashOf(void* e) const;
   void grow();
-  size_t bucketIndex(unsigned int h) const { return h % _buckets.size(); }
+  size_t bucketIndex(unsigned int h) const { return h % _bucketCount; }
+  int headOf(size_t bucket) const { return _heads.empty() ? -1 : _heads[bucket]; }
+  // The slot of a stored element (by address) in its bucket; -1 when absent.
+  int slotOf(void* element, unsigned int hash) const;
+  int newSlot(unsigned int hash, void* element);
 };
 
 // Typed form: CATDeclareHashTable(T) declares CATHashTab<T> over pointers to T.

@@ -35,8 +35,7 @@ TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(TYPMapCATUnicodeStringP
   if (!source._p_hash_map) return;
   int bucket = 1, position = 0;
   while (TYPPairCATUnicodeStringPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
-    auto* copy = new TYPPairCATUnicodeStringPVoid(
-        pair->get_key(), new TYPPVoid(pair->getObjectClassName(), pair->get_object()));
+    auto* copy = new TYPPairCATUnicodeStringPVoid(pair->get_key(), pair->objectClassName(), pair->get_object());
     if (!insertPair(copy)) delete copy;
   }
 }
@@ -51,7 +50,7 @@ TYPMapCATUnicodeStringPVoid::~TYPMapCATUnicodeStringPVoid() {
   clear();
   delete _p_hash_map;
   _p_hash_map = nullptr;
-  _key = "OBJECT_RELEASED";
+  _key = TYPReleasedText();
   _p_current_pair = nullptr;
 }
 
@@ -80,7 +79,7 @@ TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::findPair(const CATUni
   }
   return TYPMapCore::findInBucket<CATHashTabTYPPairCATUnicodeStringPVoid, TYPPairCATUnicodeStringPVoid>(
       *_p_hash_map, TYPHashText(key), [&](TYPPairCATUnicodeStringPVoid* pair) {
-        return pair->get_key() == key && (className.IsNull() || pair->getObjectClassName() == className);
+        return pair->get_key() == key && (className.IsNull() || pair->objectClassName() == className);
       });
 }
 
@@ -141,7 +140,7 @@ int TYPMapCATUnicodeStringPVoid::insert(const CATUnicodeString& key, void* objec
   if (!object && !force) return 0;
   TYPPairCATUnicodeStringPVoid* existing = findPair(key, className);
   if (existing && existing->get_object()) return 0;
-  auto* pair = new TYPPairCATUnicodeStringPVoid(key, new TYPPVoid(className, object));
+  auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
   int rc = insertPair(pair);
   if (!rc) delete pair;
   return rc;

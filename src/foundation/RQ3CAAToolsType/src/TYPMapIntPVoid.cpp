@@ -27,8 +27,7 @@ TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source) : TYPBaseUnknown(so
   if (!source._p_hash_map) return;
   int bucket = 1, position = 0;
   while (TYPPairIntPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
-    auto* copy =
-        new TYPPairIntPVoid(pair->get_key(), new TYPPVoid(pair->getObjectClassName(), pair->get_object()));
+    auto* copy = new TYPPairIntPVoid(pair->get_key(), pair->objectClassName(), pair->get_object());
     if (!insertPair(copy)) delete copy;
   }
 }
@@ -43,7 +42,7 @@ TYPMapIntPVoid::~TYPMapIntPVoid() {
   clear();
   delete _p_hash_map;
   _p_hash_map = nullptr;
-  _key = "OBJECT_RELEASED";
+  _key = TYPReleasedText();
   _p_current_pair = nullptr;
 }
 
@@ -70,7 +69,7 @@ TYPPairIntPVoid* TYPMapIntPVoid::findPair(int key, const CATUnicodeString& class
   }
   return TYPMapCore::findInBucket<CATHashTabTYPPairIntPVoid, TYPPairIntPVoid>(
       *_p_hash_map, static_cast<uint32_t>(key), [&](TYPPairIntPVoid* pair) {
-        return pair->get_key() == key && (className.IsNull() || pair->getObjectClassName() == className);
+        return pair->get_key() == key && (className.IsNull() || pair->objectClassName() == className);
       });
 }
 
@@ -130,7 +129,7 @@ int TYPMapIntPVoid::insert(int key, void* object, const CATUnicodeString& classN
   if (!object) return 0;
   TYPPairIntPVoid* existing = findPair(key, className);
   if (existing && existing->get_object()) return 0;
-  auto* pair = new TYPPairIntPVoid(key, new TYPPVoid(className, object));
+  auto* pair = new TYPPairIntPVoid(key, className, object);
   int rc = insertPair(pair);
   if (!rc) delete pair;
   return rc;
