@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "WinTypes.h"
@@ -106,7 +107,11 @@ class CATUnicodeString {
   CATUnicodeString& operator+=(const char* text);
 
   friend bool operator==(const CATUnicodeString& a, const CATUnicodeString& b) {
-    return a._rep == b._rep || equal(a._rep, b._rep);
+    const Rep* x = a._rep;
+    const Rep* y = b._rep;
+    if (x == y) return true;
+    if (!x || !y || x->length != y->length || x->wide != y->wide) return false;
+    return std::memcmp(payload(x), payload(y), static_cast<size_t>(x->length) << x->wide) == 0;
   }
   friend bool operator!=(const CATUnicodeString& a, const CATUnicodeString& b) { return !(a == b); }
   friend bool operator==(const CATUnicodeString& a, const char* b) { return equal(a._rep, b); }
@@ -137,7 +142,10 @@ class CATUnicodeString {
 
   explicit CATUnicodeString(Rep* rep) noexcept : _rep(rep) {}
   static void drop(Rep* rep) noexcept;
-  static bool equal(const Rep* a, const Rep* b);
+  // The bytes or the units.
+  static const void* payload(const Rep* r) {
+    return reinterpret_cast<const char*>(r + 1) + (r->wide ? sizeof(std::atomic<char*>) : 0);
+  }
   static bool equal(const Rep* a, const char* b);
   static bool less(const Rep* a, const Rep* b);
 

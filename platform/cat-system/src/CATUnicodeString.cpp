@@ -9,12 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "CATStringKernels.h"
 #include "WinCodePage.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define RQ3_STRING_SSE2 1
-#endif
 
 char16_t CATUnicodeToUpper(char16_t c) {
   if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
@@ -34,30 +31,8 @@ char16_t CATUnicodeToLower(char16_t c) {
 
 namespace {
 
-typedef unsigned char Byte;
-
-// The code page's 256 characters, and the folding of each byte. Folding a
-// character the code page holds gives one that it holds too, so bytes fold to
-// bytes.
-struct Tables {
-  char16_t toChar[256];
-  Byte lower[256];
-  Byte upper[256];
-  Tables() {
-    for (int b = 0; b < 256; ++b) {
-      toChar[b] = win::cp1252ToChar(static_cast<Byte>(b));
-      Byte folded = static_cast<Byte>(b);
-      lower[b] = win::charToCp1252(CATUnicodeToLower(toChar[b]), folded) ? folded : static_cast<Byte>(b);
-      folded = static_cast<Byte>(b);
-      upper[b] = win::charToCp1252(CATUnicodeToUpper(toChar[b]), folded) ? folded : static_cast<Byte>(b);
-    }
-  }
-};
-
-const Tables& tables() {
-  static const Tables t;
-  return t;
-}
+using catstring::Byte;
+using catstring::tables;
 
 inline bool toByte(char16_t c, Byte& b) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
@@ -65,98 +40,6 @@ inline bool toByte(char16_t c, Byte& b) {
     return true;
   }
   return win::charToCp1252(c, b);
-}
-
-inline unsigned lowestBit(unsigned mask) {
-#if defined(_MSC_VER)
-  unsigned long index;
-  _BitScanForward(&index, mask);
-  return static_cast<unsigned>(index);
-#else
-  return static_cast<unsigned>(__builtin_ctz(mask));
-#endif
-}
-
-// Index of the first byte of 0x80 or more; n when there is none.
-size_t firstHighByte(const Byte* p, size_t n) {
-  size_t i = 0;
-#ifdef RQ3_STRING_SSE2
-  for (; i + 16 <= n; i += 16) {
-    unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
-    if (mask) return i + lowestBit(mask);
-  }
-#endif
-  for (; i < n; ++i)
-    if (p[i] >= 0x80) return i;
-  return n;
-}
-
-// Index of the first position where the texts differ; n when they do not.
-size_t firstDifference(const Byte* a, const Byte* b, size_t n) {
-  size_t i = 0;
-#ifdef RQ3_STRING_SSE2
-  for (; i + 16 <= n; i += 16) {
-    __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(va, vb))) ^ 0xFFFFu;
-    if (mask) return i + lowestBit(mask);
-  }
-#endif
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return i;
-  return n;
-}
-
-#ifdef RQ3_STRING_SSE2
-// ASCII bytes with their letters in lower case (every byte below 0x80).
-inline __m128i asciiLower(__m128i v) {
-  __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('Z' + 1)));
-  return _mm_or_si128(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
-}
-#endif
-
-// Equal but for letter case, over n bytes.
-bool foldEqual(const Byte* a, const Byte* b, size_t n) {
-  const Byte* lower = tables().lower;
-  size_t i = 0;
-#ifdef RQ3_STRING_SSE2
-  for (; i + 16 <= n; i += 16) {
-    __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(va, vb)) == 0xFFFF) continue;
-    if (_mm_movemask_epi8(_mm_or_si128(va, vb)) == 0) {
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(asciiLower(va), asciiLower(vb))) != 0xFFFF) return false;
-      continue;
-    }
-    for (size_t k = i; k < i + 16; ++k)
-      if (lower[a[k]] != lower[b[k]]) return false;
-  }
-#endif
-  for (; i < n; ++i)
-    if (lower[a[i]] != lower[b[i]]) return false;
-  return true;
-}
-
-// Folds n bytes in place through the table; ASCII runs go sixteen at a time.
-void foldBytes(Byte* p, size_t n, const Byte* table, bool toUpper) {
-  size_t i = 0;
-#ifdef RQ3_STRING_SSE2
-  const __m128i from = _mm_set1_epi8(toUpper ? 'a' - 1 : 'A' - 1);
-  const __m128i to = _mm_set1_epi8(toUpper ? 'z' + 1 : 'Z' + 1);
-  const __m128i bit = _mm_set1_epi8(0x20);
-  for (; i + 16 <= n; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    if (_mm_movemask_epi8(v) != 0) {
-      for (size_t k = i; k < i + 16; ++k) p[k] = table[p[k]];
-      continue;
-    }
-    __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(v, from), _mm_cmplt_epi8(v, to));
-    __m128i flip = _mm_and_si128(letters, bit);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_xor_si128(v, flip));
-  }
-#endif
-  for (; i < n; ++i) p[i] = table[p[i]];
 }
 
 const char kEmptyText[] = "";
@@ -329,7 +212,7 @@ struct CATUnicodeStringAccess {
       reset(s, copy);
       r = copy;
     }
-    foldBytes(bytes(r), r->length, toUpper ? tables().upper : tables().lower, toUpper);
+    catstring::foldBytes(bytes(r), r->length, toUpper);
   }
 
   // The text with [pos, pos + count) replaced (positions already checked).
@@ -441,13 +324,15 @@ void CATUnicodeString::ConvertToChar(char* out) const {
 void CATUnicodeString::BuildFromChar(const char* text) { *this = text; }
 
 void CATUnicodeString::BuildFromUTF8(const char* text, size_t byteCount) {
-  if (!text) {
+  if (!text || !byteCount) {
     Access::reset(*this, nullptr);
     return;
   }
+  // ASCII, the common case, is its own 8-bit form.
   const Byte* p = reinterpret_cast<const Byte*>(text);
-  if (firstHighByte(p, byteCount) == byteCount) {
-    Access::reset(*this, Access::fromBytes(p, byteCount));
+  unsigned flags = catstring::classifyAscii(p, byteCount);
+  if (!(flags & catstring::kHigh)) {
+    Access::reset(*this, Access::fromBytes(p, byteCount, (flags & catstring::kZero) ? 0 : 1));
     return;
   }
   Access::setUnits(*this, win::utf8ToUtf16(std::string(text, byteCount)));
@@ -458,12 +343,11 @@ std::string CATUnicodeString::ConvertToUTF8() const {
   if (_rep->wide) return win::utf16ToUtf8(std::u16string(Access::units(_rep), _rep->length));
   const Byte* p = Access::bytes(_rep);
   size_t n = _rep->length;
-  size_t ascii = firstHighByte(p, n);
-  if (ascii == n) return std::string(reinterpret_cast<const char*>(p), n);
-  std::string out(reinterpret_cast<const char*>(p), ascii);
-  out.reserve(n + (n - ascii) * 2);
+  if (!(catstring::classifyAscii(p, n) & catstring::kHigh)) return std::string(reinterpret_cast<const char*>(p), n);
+  std::string out;
+  out.reserve(n * 3);
   const char16_t* toChar = tables().toChar;
-  for (size_t i = ascii; i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     char16_t c = toChar[p[i]];
     if (c < 0x80) {
       out += static_cast<char>(c);
@@ -609,21 +493,34 @@ int CATUnicodeString::ReplaceAll(const CATUnicodeString& old, const CATUnicodeSt
     // the original text: one pass over it.
     std::string_view text = Access::byteView(_rep), word = Access::byteView(oldText._rep);
     std::string_view put = Access::byteView(withText._rep);
-    size_t at = text.find(word);
-    if (at == std::string_view::npos) return 0;
-    std::string out;
-    out.reserve(text.size());
-    int count = 0;
-    size_t done = 0;
-    for (; at != std::string_view::npos; at = text.find(word, done)) {
-      out.append(text.data() + done, at - done);
-      out.append(put.data(), put.size());
-      done = at + word.size();
+    // Where the matches start, then the new text in one block of its size.
+    size_t first[32];
+    std::vector<size_t> more;
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + word.size())) {
+      if (count < 32)
+        first[count] = at;
+      else
+        more.push_back(at);
       ++count;
     }
-    out.append(text.data() + done, text.size() - done);
-    Access::reset(*this, Access::fromBytes(reinterpret_cast<const Byte*>(out.data()), out.size()));
-    return count;
+    if (!count) return 0;
+    size_t total = text.size() - count * word.size() + count * put.size();
+    Rep* out = total ? Access::allocate(total, total, false) : nullptr;
+    Byte* to = out ? Access::bytes(out) : nullptr;
+    size_t done = 0;
+    for (size_t k = 0; k < count; ++k) {
+      size_t at = k < 32 ? first[k] : more[k - 32];
+      if (at > done) std::memcpy(to, text.data() + done, at - done);
+      to += at - done;
+      if (!put.empty()) std::memcpy(to, put.data(), put.size());
+      to += put.size();
+      done = at + word.size();
+    }
+    if (text.size() > done) std::memcpy(to, text.data() + done, text.size() - done);
+    if (out) out->noZero = static_cast<uint8_t>(_rep->noZero && (!withText._rep || withText._rep->noZero));
+    Access::reset(*this, out);
+    return static_cast<int>(count);
   }
   if (!_rep->wide && oldText._rep->wide) return 0;
   std::u16string text = GetText16();
@@ -736,7 +633,7 @@ int CATUnicodeString::Compare(const CATUnicodeString& other) const {
     const Byte* a = Access::bytes(_rep);
     const Byte* b = Access::bytes(other._rep);
     if (std::memcmp(a, b, n) == 0) return 2;
-    return foldEqual(a, b, n) ? 1 : 0;
+    return catstring::foldCompare(a, b, n) ? 1 : 0;
   }
   const char16_t* a = Access::units(_rep);
   const char16_t* b = Access::units(other._rep);
@@ -751,13 +648,6 @@ char16_t CATUnicodeString::GetChar(int pos) const {
   return Access::unitAt(_rep, static_cast<size_t>(pos));
 }
 
-bool CATUnicodeString::equal(const Rep* a, const Rep* b) {
-  if (!a || !b) return a == b;
-  if (a->length != b->length || a->wide != b->wide) return false;
-  if (!a->wide) return std::memcmp(Access::bytes(a), Access::bytes(b), a->length) == 0;
-  return std::memcmp(Access::units(a), Access::units(b), a->length * sizeof(char16_t)) == 0;
-}
-
 bool CATUnicodeString::equal(const Rep* a, const char* b) {
   // An 8-bit text always reads in the byte form.
   if (!b || !*b) return !a;
@@ -769,13 +659,16 @@ bool CATUnicodeString::equal(const Rep* a, const char* b) {
 bool CATUnicodeString::less(const Rep* a, const Rep* b) {
   size_t na = Access::lengthOf(a), nb = Access::lengthOf(b);
   size_t n = std::min(na, nb);
-  size_t i;
   if (!Access::isWide(a) && !Access::isWide(b)) {
-    i = n ? firstDifference(Access::bytes(a), Access::bytes(b), n) : 0;
-  } else {
-    for (i = 0; i < n && Access::unitAt(a, i) == Access::unitAt(b, i); ++i) {
-    }
+    size_t i = n ? catstring::firstDifference(Access::bytes(a), Access::bytes(b), n) : 0;
+    if (i == n) return na < nb;
+    Byte x = Access::bytes(a)[i], y = Access::bytes(b)[i];
+    // Bytes 0x80..0x9F stand for characters above the others: they order by character.
+    if ((x & 0xE0) == 0x80 || (y & 0xE0) == 0x80) return tables().toChar[x] < tables().toChar[y];
+    return x < y;
   }
+  size_t i = 0;
+  while (i < n && Access::unitAt(a, i) == Access::unitAt(b, i)) ++i;
   if (i < n) return Access::unitAt(a, i) < Access::unitAt(b, i);
   return na < nb;
 }

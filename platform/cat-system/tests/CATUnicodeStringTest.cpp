@@ -258,3 +258,47 @@ TEST(CATUnicodeStringTest, CharactersGivenAsBytes) {
   EXPECT_TRUE(padded == "a");
   EXPECT_EQ(CATUnicodeString('\x80', 2).GetText16(), std::u16string(u"\u20AC\u20AC"));
 }
+
+// The byte loops run over blocks and an overlapping last block: every length
+// and every place of a difference must give what one character at a time gives.
+TEST(CATUnicodeStringTest, LongTextsAgreeWithCharacterByCharacter) {
+  for (size_t length = 1; length <= 100; ++length) {
+    std::string base;
+    for (size_t i = 0; i < length; ++i) base += static_cast<char>('a' + i % 26);
+    const CATUnicodeString text(base.c_str());
+    for (size_t at = 0; at < length; ++at) {
+      struct Variant {
+        char c;
+        int compare;
+      } variants[] = {{static_cast<char>(base[at] - 32), 1}, {'#', 0}, {'\xE9', 0}};
+      for (const Variant& v : variants) {
+        std::string other = base;
+        other[at] = v.c;
+        const CATUnicodeString changed(other.c_str());
+        ASSERT_EQ(text.Compare(changed), v.compare) << length << " " << at << " " << v.c;
+        ASSERT_EQ(text < changed, base < other) << length << " " << at << " " << v.c;
+        CATUnicodeString upper(other.c_str());
+        upper.ToUpper();
+        std::string expected = other;
+        for (char& c : expected)
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (v.c == '\xE9') expected[at] = '\xC9';
+        ASSERT_TRUE(upper == expected.c_str()) << length << " " << at;
+      }
+    }
+    CATUnicodeString fromUtf8;
+    fromUtf8.BuildFromUTF8(base);
+    ASSERT_TRUE(fromUtf8 == text);
+    std::string withZero = base;
+    withZero[length / 2] = '\0';
+    fromUtf8.BuildFromUTF8(withZero);
+    char out[128];
+    fromUtf8.ConvertToChar(out);
+    ASSERT_EQ(std::string(out), base.substr(0, length / 2));
+    CATUnicodeString dotted(base.c_str());
+    ASSERT_EQ(dotted.ReplaceAll("a", "-+"), static_cast<int>((length + 25) / 26));
+    std::string replaced;
+    for (char c : base) replaced += c == 'a' ? std::string("-+") : std::string(1, c);
+    ASSERT_TRUE(dotted == replaced.c_str());
+  }
+}
