@@ -58,13 +58,13 @@ class VekSession : public VekObject {
   void addItem(VekItem* item);
   void addWorkSpace(VekWorkSpace* workSpace);
 
-  VekDocument* getDocument(CATUnicodeString uid);
-  VekFile* getFile(CATUnicodeString uid);
-  VekItem* getItem(CATUnicodeString uid);
-  VekWorkSpace* getWorkSpace(CATUnicodeString uid);
-  VekComponent* getComponent(CATUnicodeString className, CATUnicodeString uid);
+  VekDocument* getDocument(const CATUnicodeString& uid);
+  VekFile* getFile(const CATUnicodeString& uid);
+  VekItem* getItem(const CATUnicodeString& uid);
+  VekWorkSpace* getWorkSpace(const CATUnicodeString& uid);
+  VekComponent* getComponent(const CATUnicodeString& className, const CATUnicodeString& uid);
   // The first component of that UID in any class map (registry order).
-  VekComponent* getComponent(CATUnicodeString uid);
+  VekComponent* getComponent(const CATUnicodeString& uid);
 
   // The registry's own UID maps, or null.
   TYPMapCATUnicodeStringPVoid* getDocuments();
@@ -141,13 +141,13 @@ class VekSession : public VekObject {
   static void setInstance(VekSession* session, void (*destroy)(VekSession*) = nullptr);
 
   void addComponent(VekComponent* component, const CATUnicodeString& className);
-  TYPMapCATUnicodeStringPVoid* getComponents(CATUnicodeString className);
-  unsigned char hasComponent(CATUnicodeString className, CATUnicodeString uid);
-  unsigned char hasComponent(CATUnicodeString uid);
-  unsigned char hasComponents(CATUnicodeString className);
-  void removeComponent(CATUnicodeString className, CATUnicodeString uid);
-  void removeComponent(CATUnicodeString uid);
-  void removeComponents(CATUnicodeString className);
+  TYPMapCATUnicodeStringPVoid* getComponents(const CATUnicodeString& className);
+  unsigned char hasComponent(const CATUnicodeString& className, const CATUnicodeString& uid);
+  unsigned char hasComponent(const CATUnicodeString& uid);
+  unsigned char hasComponents(const CATUnicodeString& className);
+  void removeComponent(const CATUnicodeString& className, const CATUnicodeString& uid);
+  void removeComponent(const CATUnicodeString& uid);
+  void removeComponents(const CATUnicodeString& className);
   void removeAllComponents();
 
   unsigned char clearStringArrayProperty(CATUnicodeString name);

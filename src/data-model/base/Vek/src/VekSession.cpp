@@ -126,9 +126,8 @@ void VekSession::addComponent(VekComponent* component, const CATUnicodeString& c
       return;
     }
   }
-  CATUnicodeString uid = component->get_UID();
-  if (components->find(uid, kNoTag)) return;
-  components->insert(uid, component, kComponentTag);
+  // The map keeps an entry already filed under the UID (every entry has this tag).
+  components->insert(component->get_UID(), component, kComponentTag);
 }
 
 void VekSession::addDocument(VekDocument* document) { addComponent(document, _CteVekDOCUMENT_CLASSNAME); }
@@ -138,17 +137,17 @@ void VekSession::addWorkSpace(VekWorkSpace* workSpace) {
   addComponent(workSpace, _CteVekWORKSPACE_CLASSNAME);
 }
 
-TYPMapCATUnicodeStringPVoid* VekSession::getComponents(CATUnicodeString className) {
+TYPMapCATUnicodeStringPVoid* VekSession::getComponents(const CATUnicodeString& className) {
   if (!_p_components_map) return nullptr;
   return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_components_map->find(className, kNoTag));
 }
 
-VekComponent* VekSession::getComponent(CATUnicodeString className, CATUnicodeString uid) {
+VekComponent* VekSession::getComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   return components ? static_cast<VekComponent*>(components->find(uid, kNoTag)) : nullptr;
 }
 
-VekComponent* VekSession::getComponent(CATUnicodeString uid) {
+VekComponent* VekSession::getComponent(const CATUnicodeString& uid) {
   if (!_p_components_map) return nullptr;
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_components_map->beginIterator(); !it.end(); it.next()) {
     auto* components = static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
@@ -158,16 +157,16 @@ VekComponent* VekSession::getComponent(CATUnicodeString uid) {
   return nullptr;
 }
 
-VekDocument* VekSession::getDocument(CATUnicodeString uid) {
+VekDocument* VekSession::getDocument(const CATUnicodeString& uid) {
   return static_cast<VekDocument*>(getComponent(_CteVekDOCUMENT_CLASSNAME, uid));
 }
-VekFile* VekSession::getFile(CATUnicodeString uid) {
+VekFile* VekSession::getFile(const CATUnicodeString& uid) {
   return static_cast<VekFile*>(getComponent(_CteVekFILE_CLASSNAME, uid));
 }
-VekItem* VekSession::getItem(CATUnicodeString uid) {
+VekItem* VekSession::getItem(const CATUnicodeString& uid) {
   return static_cast<VekItem*>(getComponent(_CteVekITEM_CLASSNAME, uid));
 }
-VekWorkSpace* VekSession::getWorkSpace(CATUnicodeString uid) {
+VekWorkSpace* VekSession::getWorkSpace(const CATUnicodeString& uid) {
   return static_cast<VekWorkSpace*>(getComponent(_CteVekWORKSPACE_CLASSNAME, uid));
 }
 
@@ -186,22 +185,22 @@ int VekSession::getFileCount() { return countOf(_CteVekFILE_CLASSNAME); }
 int VekSession::getItemCount() { return countOf(_CteVekITEM_CLASSNAME); }
 int VekSession::getWorkSpaceCount() { return countOf(_CteVekWORKSPACE_CLASSNAME); }
 
-unsigned char VekSession::hasComponent(CATUnicodeString className, CATUnicodeString uid) {
+unsigned char VekSession::hasComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
   return getComponent(className, uid) ? 1 : 0;
 }
 
-unsigned char VekSession::hasComponent(CATUnicodeString uid) { return getComponent(uid) ? 1 : 0; }
+unsigned char VekSession::hasComponent(const CATUnicodeString& uid) { return getComponent(uid) ? 1 : 0; }
 
-unsigned char VekSession::hasComponents(CATUnicodeString className) {
+unsigned char VekSession::hasComponents(const CATUnicodeString& className) {
   return getComponents(className) ? 1 : 0;
 }
 
-void VekSession::removeComponent(CATUnicodeString className, CATUnicodeString uid) {
+void VekSession::removeComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   if (components && components->find(uid, kNoTag)) components->erase(uid);
 }
 
-void VekSession::removeComponent(CATUnicodeString uid) {
+void VekSession::removeComponent(const CATUnicodeString& uid) {
   if (!_p_components_map) return;
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_components_map->beginIterator(); !it.end(); it.next()) {
     auto* components = static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
@@ -212,7 +211,7 @@ void VekSession::removeComponent(CATUnicodeString uid) {
   }
 }
 
-void VekSession::removeComponents(CATUnicodeString className) {
+void VekSession::removeComponents(const CATUnicodeString& className) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   if (!components) return;
   _p_components_map->erase(className);
