@@ -496,10 +496,10 @@ int JNLManager::pushElement(const char* name, const char* info, bool corvane) {
   }
   JNLStackElement* element = new JNLStackElement(name, info ? info : "");
   if (corvane) element->set_as_corvane_time();
-  int memory = workingSetKb();
-  if (_journal_level == _CteLEVEL_PERF_CSV) element->enter(clockSeconds(), memory);
+  // The working set is read once, and only where a record or the statistics take it.
+  if (_journal_level == _CteLEVEL_PERF_CSV) element->enter(clockSeconds(), workingSetKb());
   _p_stack->push_back(element);
-  if (_journal_level == _CteLEVEL_PERF && _p_pjl_file) writePJLEnterFunction(name, memory);
+  if (_journal_level == _CteLEVEL_PERF && _p_pjl_file) writePJLEnterFunction(name, workingSetKb());
   return 0;
 }
 
@@ -533,7 +533,7 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
 
   int rc = 0;
   if (_journal_level != _CteLEVEL_YES) {
-    CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
+    static const CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
     int count = _p_stack->size();
     if (count == 0) {
       writeSyslogLine(context + " : " + "Warning - Empty stack");
@@ -706,7 +706,7 @@ int JNLManager::writeMsgStdCout(CATUnicodeString text, int count, ...) {
   }
   va_end(list);
 
-  CATUnicodeString context = _CteCLASS_NAME + "writeMsgStdCout";
+  static const CATUnicodeString context = _CteCLASS_NAME + "writeMsgStdCout";
   if (count > 0 && text.IsNull()) {
     std::cout << context.CastToCharPtr() << " : "
               << "Warning - Empty string" << std::endl;

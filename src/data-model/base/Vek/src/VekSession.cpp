@@ -280,7 +280,7 @@ TYPVectorPVekWorkSpace* VekSession::getPassiveWorkSpaces() {
 }
 
 long VekSession::getOrderedPassiveWorkSpaces(TYPVectorPVekWorkSpace*& result) {
-  CATUnicodeString context = _CteCLASS_NAME + "getOrderedPassiveWorkSpaces";
+  static const CATUnicodeString context = _CteCLASS_NAME + "getOrderedPassiveWorkSpaces";
   JNLManager::getInstance()->writeFunctionBegin(context.CastToCharPtr(), "");
   result = new TYPVectorPVekWorkSpace();
   if (TYPMapCATUnicodeStringPVoid* workSpaces = getWorkSpaces()) {
