@@ -156,6 +156,16 @@ class VekSession : public VekObject {
   TYPMapCATUnicodeStringPVoid* _p_components_map;
   VekPropertySet* _p_property_set;
 
+  // The class maps found last, by exact class name: lookups name a few kinds.
+  struct ClassMapCache {
+    CATUnicodeString className;
+    TYPMapCATUnicodeStringPVoid* map = nullptr;
+  };
+  ClassMapCache _class_maps[4];
+  int _next_class_map = 0;
+  TYPMapCATUnicodeStringPVoid* findClassMap(const CATUnicodeString& className);
+  void forgetClassMaps();
+
   static void (*_p_destroy_session)(VekSession*);
 
   VekPropertySet* propertySet();

@@ -95,7 +95,24 @@ VekSession::~VekSession() {
   }
 }
 
+void VekSession::forgetClassMaps() {
+  for (ClassMapCache& cached : _class_maps) cached = ClassMapCache();
+}
+
+TYPMapCATUnicodeStringPVoid* VekSession::findClassMap(const CATUnicodeString& className) {
+  for (const ClassMapCache& cached : _class_maps)
+    if (cached.map && cached.className == className) return cached.map;
+  if (!_p_components_map) return nullptr;
+  auto* map = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_components_map->find(className, kNoTag));
+  if (map) {
+    _class_maps[_next_class_map] = ClassMapCache{className, map};
+    _next_class_map = (_next_class_map + 1) % 4;
+  }
+  return map;
+}
+
 void VekSession::destroyClassMaps() {
+  forgetClassMaps();
   if (!_p_components_map) return;
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_components_map->beginIterator(); !it.end(); it.next())
     delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
@@ -118,7 +135,7 @@ void VekSession::addComponent(VekComponent* component, const CATUnicodeString& c
   if (!component) return;
   if (!_p_components_map)
     _p_components_map = new TYPMapCATUnicodeStringPVoid(kRegistryName, VekModelMaps::kRegistryBuckets);
-  auto* components = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_components_map->find(className, kNoTag));
+  TYPMapCATUnicodeStringPVoid* components = findClassMap(className);
   if (!components) {
     components = new TYPMapCATUnicodeStringPVoid(kClassMapName, VekModelMaps::kRegistryBuckets);
     if (!_p_components_map->insert(className, components, kMapTag)) {
@@ -138,8 +155,7 @@ void VekSession::addWorkSpace(VekWorkSpace* workSpace) {
 }
 
 TYPMapCATUnicodeStringPVoid* VekSession::getComponents(const CATUnicodeString& className) {
-  if (!_p_components_map) return nullptr;
-  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_components_map->find(className, kNoTag));
+  return findClassMap(className);
 }
 
 VekComponent* VekSession::getComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
@@ -214,6 +230,7 @@ void VekSession::removeComponent(const CATUnicodeString& uid) {
 void VekSession::removeComponents(const CATUnicodeString& className) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   if (!components) return;
+  forgetClassMaps();
   _p_components_map->erase(className);
   delete components;
 }
