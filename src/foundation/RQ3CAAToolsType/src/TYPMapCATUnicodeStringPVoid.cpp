@@ -15,22 +15,27 @@ namespace {
 const int kDefaultBucketCount = 1000;
 }
 
-TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid() : _key("DEFAULT_MAP") {
-  init(kDefaultBucketCount);
+TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid()
+    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) {
+  init();
 }
 
-TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name) : _key(name) {
-  init(kDefaultBucketCount);
+TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name)
+    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) {
+  init();
 }
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name, int bucketCount)
-    : _key(name) {
-  init(bucketCount);
+    : _key(name), _table(bucketCount, hashComponent, compareComponent) {
+  init();
 }
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(TYPMapCATUnicodeStringPVoid& source)
-    : TYPBaseUnknown(source), _key(source._key) {
-  init(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount);
+    : TYPBaseUnknown(source),
+      _key(source._key),
+      _table(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount, hashComponent,
+             compareComponent) {
+  init();
   _hash_key = source._hash_key;
   if (!source._p_hash_map) return;
   int bucket = 1, position = 0;
@@ -40,15 +45,14 @@ TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(TYPMapCATUnicodeStringP
   }
 }
 
-void TYPMapCATUnicodeStringPVoid::init(int bucketCount) {
+void TYPMapCATUnicodeStringPVoid::init() {
   _hash_key = TYPHashText(_key);
-  _p_hash_map = new CATHashTabTYPPairCATUnicodeStringPVoid(bucketCount, hashComponent, compareComponent);
+  _p_hash_map = &_table;
   _p_current_pair = nullptr;
 }
 
 TYPMapCATUnicodeStringPVoid::~TYPMapCATUnicodeStringPVoid() {
   clear();
-  delete _p_hash_map;
   _p_hash_map = nullptr;
   _key = TYPReleasedText();
   _p_current_pair = nullptr;

@@ -15,14 +15,20 @@ namespace {
 const int kDefaultBucketCount = 1000;
 }
 
-TYPMapIntPVoid::TYPMapIntPVoid() : _key("DEFAULT_MAP") { init(kDefaultBucketCount); }
+TYPMapIntPVoid::TYPMapIntPVoid()
+    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) { init(); }
 
-TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name) : _key(name) { init(kDefaultBucketCount); }
+TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name)
+    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) { init(); }
 
-TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name, int bucketCount) : _key(name) { init(bucketCount); }
+TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name, int bucketCount)
+    : _key(name), _table(bucketCount, hashComponent, compareComponent) { init(); }
 
-TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source) : TYPBaseUnknown(source), _key(source._key) {
-  init(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount);
+TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source) : TYPBaseUnknown(source),
+      _key(source._key),
+      _table(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount, hashComponent,
+             compareComponent) {
+  init();
   _hash_key = source._hash_key;
   if (!source._p_hash_map) return;
   int bucket = 1, position = 0;
@@ -32,15 +38,14 @@ TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source) : TYPBaseUnknown(so
   }
 }
 
-void TYPMapIntPVoid::init(int bucketCount) {
+void TYPMapIntPVoid::init() {
   _hash_key = TYPHashText(_key);
-  _p_hash_map = new CATHashTabTYPPairIntPVoid(bucketCount, hashComponent, compareComponent);
+  _p_hash_map = &_table;
   _p_current_pair = nullptr;
 }
 
 TYPMapIntPVoid::~TYPMapIntPVoid() {
   clear();
-  delete _p_hash_map;
   _p_hash_map = nullptr;
   _key = TYPReleasedText();
   _p_current_pair = nullptr;
