@@ -310,7 +310,7 @@ void BM_Less_std(benchmark::State& state) {
 
 }  // namespace
 
-#define RQ3_STRING_BENCHMARK(op)                \
+#define RQ3_STRING_BENCHMARK(op)                 \
   BENCHMARK(BM_##op##_CAT)->Arg(20)->Arg(10240); \
   BENCHMARK(BM_##op##_std)->Arg(20)->Arg(10240)
 

@@ -73,7 +73,9 @@ inline __m128i foldDifference16(__m128i a, __m128i d) {
 #endif
 
 #ifdef CATSTRING_AVX2
-CATSTRING_TARGET_AVX2 inline __m256i load32(const Byte* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+CATSTRING_TARGET_AVX2 inline __m256i load32(const Byte* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
 
 CATSTRING_TARGET_AVX2 size_t firstDifferenceAvx2(const Byte* a, const Byte* b, size_t n) {
   size_t i = 0;
@@ -87,7 +89,8 @@ CATSTRING_TARGET_AVX2 size_t firstDifferenceAvx2(const Byte* a, const Byte* b, s
       if (i >= n) return n;
       i = n - 32;  // the last 32 bytes, overlapping what was seen equal
     }
-    unsigned m = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load32(a + i), load32(b + i))));
+    unsigned m =
+        ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load32(a + i), load32(b + i))));
     if (m) return i + lowestBit(m);
     if (i + 32 == n) return n;
   }
@@ -141,7 +144,8 @@ CATSTRING_TARGET_AVX2 void foldBytesAvx2(Byte* p, size_t n, bool toUpper, const 
       continue;
     }
     __m256i letters = _mm256_and_si256(_mm256_cmpgt_epi8(v, from), _mm256_cmpgt_epi8(to, v));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_xor_si256(v, _mm256_and_si256(letters, bit)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
+                        _mm256_xor_si256(v, _mm256_and_si256(letters, bit)));
   }
   foldRun(p + i, n - i, table);
 }
@@ -188,17 +192,17 @@ size_t firstDifference(const Byte* a, const Byte* b, size_t n) {
 #ifdef CATSTRING_SSE2
   if (n >= 16) {
     for (; i + 16 <= n; i += 16) {
-      unsigned m = static_cast<unsigned>(
-                       _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))))) ^
+      unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+                       _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))))) ^
                    0xFFFFu;
       if (m) return i + lowestBit(m);
     }
     if (i == n) return n;
     size_t j = n - 16;
-    unsigned m = static_cast<unsigned>(
-                     _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j)),
-                                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j))))) ^
+    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+                     _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j))))) ^
                  0xFFFFu;
     return m ? j + lowestBit(m) : n;
   }

@@ -12,7 +12,6 @@
 #include "CATStringKernels.h"
 #include "WinCodePage.h"
 
-
 char16_t CATUnicodeToUpper(char16_t c) {
   if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);
@@ -56,7 +55,9 @@ struct CATUnicodeStringAccess {
   static Byte* bytes(Rep* r) { return reinterpret_cast<Byte*>(r + 1); }
   static const Byte* bytes(const Rep* r) { return reinterpret_cast<const Byte*>(r + 1); }
   static Narrow* narrow(Rep* r) { return reinterpret_cast<Narrow*>(r + 1); }
-  static char16_t* units(Rep* r) { return reinterpret_cast<char16_t*>(reinterpret_cast<char*>(r + 1) + sizeof(Narrow)); }
+  static char16_t* units(Rep* r) {
+    return reinterpret_cast<char16_t*>(reinterpret_cast<char*>(r + 1) + sizeof(Narrow));
+  }
   static const char16_t* units(const Rep* r) {
     return reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(r + 1) + sizeof(Narrow));
   }
@@ -140,7 +141,9 @@ struct CATUnicodeStringAccess {
     return out;
   }
 
-  static char16_t unitAt(const Rep* r, size_t i) { return r->wide ? units(r)[i] : tables().toChar[bytes(r)[i]]; }
+  static char16_t unitAt(const Rep* r, size_t i) {
+    return r->wide ? units(r)[i] : tables().toChar[bytes(r)[i]];
+  }
 
   static std::string_view byteView(const Rep* r) {  // r may be null
     return r ? std::string_view(reinterpret_cast<const char*>(bytes(r)), r->length) : std::string_view();
@@ -230,9 +233,11 @@ struct CATUnicodeStringAccess {
       Rep* out = allocate(total, total, false);
       if (pos) std::memcpy(bytes(out), bytes(r), pos);
       if (n) std::memcpy(bytes(out) + pos, bytes(with), n);
-      if (length - pos - count) std::memcpy(bytes(out) + pos + n, bytes(r) + pos + count, length - pos - count);
+      if (length - pos - count)
+        std::memcpy(bytes(out) + pos + n, bytes(r) + pos + count, length - pos - count);
       bool withNoZero = !with || with->noZero;
-      out->noZero = static_cast<uint8_t>((r ? r->noZero : 1) && withNoZero ? 1 : std::memchr(bytes(out), 0, total) == nullptr);
+      out->noZero = static_cast<uint8_t>(
+          (r ? r->noZero : 1) && withNoZero ? 1 : std::memchr(bytes(out), 0, total) == nullptr);
       reset(s, out);
       return;
     }
@@ -249,7 +254,8 @@ typedef CATUnicodeStringAccess Access;
 
 void CATUnicodeString::drop(Rep* rep) noexcept {
   // The last owner needs no atomic change: nobody else can reach the block.
-  if (rep->refs.load(std::memory_order_acquire) == 1 || rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+  if (rep->refs.load(std::memory_order_acquire) == 1 ||
+      rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
     Access::destroy(rep);
 }
 
@@ -284,8 +290,8 @@ CATUnicodeString& CATUnicodeString::operator=(CATUnicodeString&& other) noexcept
 }
 
 CATUnicodeString& CATUnicodeString::operator=(const char* text) {
-  Access::reset(*this, text ? Access::fromBytes(reinterpret_cast<const Byte*>(text), std::strlen(text), 1)
-                            : nullptr);
+  Access::reset(
+      *this, text ? Access::fromBytes(reinterpret_cast<const Byte*>(text), std::strlen(text), 1) : nullptr);
   return *this;
 }
 
@@ -343,7 +349,8 @@ std::string CATUnicodeString::ConvertToUTF8() const {
   if (_rep->wide) return win::utf16ToUtf8(std::u16string(Access::units(_rep), _rep->length));
   const Byte* p = Access::bytes(_rep);
   size_t n = _rep->length;
-  if (!(catstring::classifyAscii(p, n) & catstring::kHigh)) return std::string(reinterpret_cast<const char*>(p), n);
+  if (!(catstring::classifyAscii(p, n) & catstring::kHigh))
+    return std::string(reinterpret_cast<const char*>(p), n);
   std::string out;
   out.reserve(n * 3);
   const char16_t* toChar = tables().toChar;
@@ -684,20 +691,21 @@ CATUnicodeString operator+(const CATUnicodeString& a, const CATUnicodeString& b)
     r.Append(b);
     return r;
   }
-  return Access::joined(Access::bytes(a._rep), a._rep->length, a._rep->noZero, Access::bytes(b._rep), b._rep->length,
-                b._rep->noZero);
+  return Access::joined(Access::bytes(a._rep), a._rep->length, a._rep->noZero, Access::bytes(b._rep),
+                        b._rep->length, b._rep->noZero);
 }
 
 CATUnicodeString operator+(const CATUnicodeString& a, const char* b) {
   if (!b || !*b) return a;
   if (Access::isWide(a._rep)) return a + CATUnicodeString(b);
-  return Access::joined(a._rep ? Access::bytes(a._rep) : nullptr, Access::lengthOf(a._rep), !a._rep || a._rep->noZero,
-                reinterpret_cast<const Byte*>(b), std::strlen(b), true);
+  return Access::joined(a._rep ? Access::bytes(a._rep) : nullptr, Access::lengthOf(a._rep),
+                        !a._rep || a._rep->noZero, reinterpret_cast<const Byte*>(b), std::strlen(b), true);
 }
 
 CATUnicodeString operator+(const char* a, const CATUnicodeString& b) {
   if (!a || !*a) return b;
   if (Access::isWide(b._rep)) return CATUnicodeString(a) + b;
-  return Access::joined(reinterpret_cast<const Byte*>(a), std::strlen(a), true, b._rep ? Access::bytes(b._rep) : nullptr,
-                Access::lengthOf(b._rep), !b._rep || b._rep->noZero);
+  return Access::joined(reinterpret_cast<const Byte*>(a), std::strlen(a), true,
+                        b._rep ? Access::bytes(b._rep) : nullptr, Access::lengthOf(b._rep),
+                        !b._rep || b._rep->noZero);
 }

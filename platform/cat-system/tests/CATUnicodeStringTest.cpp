@@ -96,8 +96,15 @@ TEST(CATUnicodeStringTest, EqualTextsAreEqualWhateverBuiltThem) {
     const char* what;
     CATUnicodeString a, b;
   } cases[] = {
-      {"8-bit and UTF-8", "Pi\xE8" "ce", fromUtf8("Pi\xC3\xA8" "ce")},
-      {"8-bit and UTF-16", "Pi\xE8" "ce", fromUnits(u"Pi\u00E8ce")},
+      {"8-bit and UTF-8",
+       "Pi\xE8"
+       "ce",
+       fromUtf8("Pi\xC3\xA8"
+                "ce")},
+      {"8-bit and UTF-16",
+       "Pi\xE8"
+       "ce",
+       fromUnits(u"Pi\u00E8ce")},
       {"euro sign", "\x80", fromUtf8("\xE2\x82\xAC")},
       {"undefined byte", "\x81", fromUnits(u"\u0081")},
       {"a wide character removed", withoutIt, "ab"},
@@ -157,10 +164,10 @@ TEST(CATUnicodeStringTest, CaseBlindCompareAndFolding) {
     int expected;
   } cases[] = {
       {"Part", "pART", 1},
-      {"\xE9t\xC9", "\xC9T\xE9", 1},                  // Latin-1 letters
-      {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F", 1},    // the code page's own: š œ ž ÿ
-      {"\xF7", "\xD7", 0},                            // division and multiplication signs
-      {"\xDF", "SS", 0},                              // no folding changes the length
+      {"\xE9t\xC9", "\xC9T\xE9", 1},                // Latin-1 letters
+      {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F", 1},  // the code page's own: š œ ž ÿ
+      {"\xF7", "\xD7", 0},                          // division and multiplication signs
+      {"\xDF", "SS", 0},                            // no folding changes the length
       {ascii40, upper40, 1},
       {latin40, latinUpper40, 1},
       {ascii40, late, 0},
@@ -224,8 +231,13 @@ TEST(CATUnicodeStringTest, CopiesChangeApart) {
 TEST(CATUnicodeStringTest, EmptyTextsAndZeroCharacters) {
   CATUnicodeString cut("abc");
   cut.Remove(0, 3);
-  const CATUnicodeString empties[] = {CATUnicodeString(), "", CATUnicodeString("x", 0), cut,
-                                      CATUnicodeString("abc").SubString(1, 0), fromUtf8(""), fromUnits(u"")};
+  const CATUnicodeString empties[] = {CATUnicodeString(),
+                                      "",
+                                      CATUnicodeString("x", 0),
+                                      cut,
+                                      CATUnicodeString("abc").SubString(1, 0),
+                                      fromUtf8(""),
+                                      fromUnits(u"")};
   for (const CATUnicodeString& e : empties) {
     EXPECT_TRUE(e.IsNull());
     EXPECT_TRUE(e == "");

@@ -145,7 +145,8 @@ BOOL GetProcessMemoryInfo(HANDLE process, PPROCESS_MEMORY_COUNTERS counters, DWO
     if (end == at) break;
     at = end;
   }
-  static const SIZE_T page = static_cast<SIZE_T>(::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096);
+  static const SIZE_T page =
+      static_cast<SIZE_T>(::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096);
   counters->WorkingSetSize = static_cast<SIZE_T>(fields[1]) * page;
   counters->PagefileUsage = static_cast<SIZE_T>(fields[5]) * page;
   counters->PeakWorkingSetSize = raisePeak(g_peakWorkingSet, counters->WorkingSetSize);

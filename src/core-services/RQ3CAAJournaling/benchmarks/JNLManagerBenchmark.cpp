@@ -85,8 +85,8 @@ void BM_Reference(benchmark::State& state) {
           std::fprintf(file, "%s %d %s\n", "<memory>", 0, "</memory>");
           std::fprintf(file, "%s %f %s\n", "<time>", 0.0, "</time>");
         }
-        std::fprintf(file, "%s %s %s\n", "<info>", "exit function id=\"VekSession::getOrderedPassiveWorkSpaces\"",
-                     "</info>");
+        std::fprintf(file, "%s %s %s\n", "<info>",
+                     "exit function id=\"VekSession::getOrderedPassiveWorkSpaces\"", "</info>");
         std::fprintf(file, "%s\n", "</function>");
         std::fflush(file);
         break;

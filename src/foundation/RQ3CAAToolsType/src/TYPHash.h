@@ -10,7 +10,9 @@
 inline uint32_t TYPHashText(const CATUnicodeString& text) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text.CastToCharPtr());
   const size_t n = static_cast<size_t>(text.GetLengthInByte());  // one byte a character
-  auto b = [p](size_t i) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[i]))); };
+  auto b = [p](size_t i) {
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[i])));
+  };
   uint32_t h = 5381;
   size_t i = 0;
   // Four bytes a step, h * 33^4 plus their own part: the same sum, a shorter chain.

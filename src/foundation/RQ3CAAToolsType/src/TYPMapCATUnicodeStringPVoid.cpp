@@ -40,7 +40,8 @@ TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(TYPMapCATUnicodeStringP
   if (!source._p_hash_map) return;
   int bucket = 1, position = 0;
   while (TYPPairCATUnicodeStringPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
-    auto* copy = new TYPPairCATUnicodeStringPVoid(pair->get_key(), pair->objectClassName(), pair->get_object());
+    auto* copy =
+        new TYPPairCATUnicodeStringPVoid(pair->get_key(), pair->objectClassName(), pair->get_object());
     if (!insertPair(copy)) delete copy;
   }
 }

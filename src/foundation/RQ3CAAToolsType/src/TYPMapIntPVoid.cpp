@@ -16,15 +16,22 @@ const int kDefaultBucketCount = 1000;
 }
 
 TYPMapIntPVoid::TYPMapIntPVoid()
-    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) { init(); }
+    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) {
+  init();
+}
 
 TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name)
-    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) { init(); }
+    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) {
+  init();
+}
 
 TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name, int bucketCount)
-    : _key(name), _table(bucketCount, hashComponent, compareComponent) { init(); }
+    : _key(name), _table(bucketCount, hashComponent, compareComponent) {
+  init();
+}
 
-TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source) : TYPBaseUnknown(source),
+TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source)
+    : TYPBaseUnknown(source),
       _key(source._key),
       _table(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount, hashComponent,
              compareComponent) {

@@ -79,7 +79,8 @@ void BM_RegistryAdd_std(benchmark::State& state) {
   for (auto _ : state) {
     rq3bench::AllocationProbe probe;
     auto* map = new std::unordered_map<std::string, VekItem*>();
-    for (int i = 0; i < n; ++i) map->emplace(items.keys[static_cast<size_t>(i)], items.items[static_cast<size_t>(i)].get());
+    for (int i = 0; i < n; ++i)
+      map->emplace(items.keys[static_cast<size_t>(i)], items.items[static_cast<size_t>(i)].get());
     benchmark::DoNotOptimize(map->size());
     allocations = probe.allocations();
     peak = probe.peakBytes();
@@ -112,7 +113,8 @@ void BM_RegistryFind_std(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Items& items = itemsOf(n);
   std::unordered_map<std::string, VekItem*> map;
-  for (int i = 0; i < n; ++i) map.emplace(items.keys[static_cast<size_t>(i)], items.items[static_cast<size_t>(i)].get());
+  for (int i = 0; i < n; ++i)
+    map.emplace(items.keys[static_cast<size_t>(i)], items.items[static_cast<size_t>(i)].get());
   int found = 0;
   for (auto _ : state) {
     found = 0;
