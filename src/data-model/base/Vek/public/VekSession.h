@@ -104,23 +104,24 @@ class VekSession : public VekObject {
   TYPVectorCATUnicodeString* getGeoDescDocuments();
 
   // Session properties (see VekPropertySet).
-  void addStringProperty(CATUnicodeString name, CATUnicodeString value);
-  void addIntegerProperty(CATUnicodeString name, int value);
-  void addBooleanProperty(CATUnicodeString name, unsigned char value);
-  void addMatrixProperty(CATUnicodeString name, const double matrix[16]);
+  void addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
+  void addIntegerProperty(const CATUnicodeString& name, int value);
+  void addBooleanProperty(const CATUnicodeString& name, unsigned char value);
+  void addMatrixProperty(const CATUnicodeString& name, const double matrix[16]);
   // Never overwrites a pair already there.
-  void addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value);
-  void addStringArrayProperty(CATUnicodeString name, CATUnicodeString element);
-  void addIntegerArrayProperty(CATUnicodeString name, int element);
-  void addBooleanArrayProperty(CATUnicodeString name, unsigned char element);
-  CATUnicodeString getStringProperty(CATUnicodeString name);
-  int getIntegerProperty(CATUnicodeString name);
-  unsigned char getBooleanProperty(CATUnicodeString name);
-  double* getMatrixProperty(CATUnicodeString name);
-  TYPVectorCATUnicodeString* getDynamicProperty(CATUnicodeString name);
-  TYPVectorCATUnicodeString* getStringArrayProperty(CATUnicodeString name);
-  TYPVectorInt* getIntegerArrayProperty(CATUnicodeString name);
-  TYPVectorInt* getBooleanArrayProperty(CATUnicodeString name);
+  void addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
+                          const CATUnicodeString& value);
+  void addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element);
+  void addIntegerArrayProperty(const CATUnicodeString& name, int element);
+  void addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element);
+  CATUnicodeString getStringProperty(const CATUnicodeString& name);
+  int getIntegerProperty(const CATUnicodeString& name);
+  unsigned char getBooleanProperty(const CATUnicodeString& name);
+  double* getMatrixProperty(const CATUnicodeString& name);
+  TYPVectorCATUnicodeString* getDynamicProperty(const CATUnicodeString& name);
+  TYPVectorCATUnicodeString* getStringArrayProperty(const CATUnicodeString& name);
+  TYPVectorInt* getIntegerArrayProperty(const CATUnicodeString& name);
+  TYPVectorInt* getBooleanArrayProperty(const CATUnicodeString& name);
   int getPropertiesCount();
   CATUnicodeString getPropertyNameByIndex(int index);
   int getPropertyTypeByIndex(int index);
@@ -150,7 +151,7 @@ class VekSession : public VekObject {
   void removeComponents(const CATUnicodeString& className);
   void removeAllComponents();
 
-  unsigned char clearStringArrayProperty(CATUnicodeString name);
+  unsigned char clearStringArrayProperty(const CATUnicodeString& name);
 
  private:
   TYPMapCATUnicodeStringPVoid* _p_components_map;

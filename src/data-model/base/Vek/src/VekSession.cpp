@@ -440,52 +440,53 @@ VekPropertySet* VekSession::propertySet() {
   return _p_property_set;
 }
 
-void VekSession::addStringProperty(CATUnicodeString name, CATUnicodeString value) {
+void VekSession::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
   propertySet()->addStringProperty(name, value);
 }
-void VekSession::addIntegerProperty(CATUnicodeString name, int value) {
+void VekSession::addIntegerProperty(const CATUnicodeString& name, int value) {
   propertySet()->addIntegerProperty(name, value);
 }
-void VekSession::addBooleanProperty(CATUnicodeString name, unsigned char value) {
+void VekSession::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
   propertySet()->addBooleanProperty(name, value);
 }
-void VekSession::addMatrixProperty(CATUnicodeString name, const double matrix[16]) {
+void VekSession::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
   propertySet()->addMatrixProperty(name, matrix);
 }
-void VekSession::addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value) {
+void VekSession::addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
+                                    const CATUnicodeString& value) {
   propertySet()->addDynamicProperty(name, key, value, 0);
 }
-void VekSession::addStringArrayProperty(CATUnicodeString name, CATUnicodeString element) {
+void VekSession::addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element) {
   propertySet()->addStringArrayProperty(name, element);
 }
-void VekSession::addIntegerArrayProperty(CATUnicodeString name, int element) {
+void VekSession::addIntegerArrayProperty(const CATUnicodeString& name, int element) {
   propertySet()->addIntegerArrayProperty(name, element);
 }
-void VekSession::addBooleanArrayProperty(CATUnicodeString name, unsigned char element) {
+void VekSession::addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element) {
   propertySet()->addBooleanArrayProperty(name, element);
 }
-CATUnicodeString VekSession::getStringProperty(CATUnicodeString name) {
+CATUnicodeString VekSession::getStringProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getStringPropertyValue(name) : CATUnicodeString();
 }
-int VekSession::getIntegerProperty(CATUnicodeString name) {
+int VekSession::getIntegerProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getIntegerPropertyValue(name) : -1;
 }
-unsigned char VekSession::getBooleanProperty(CATUnicodeString name) {
+unsigned char VekSession::getBooleanProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getBooleanPropertyValue(name) : 0;
 }
-double* VekSession::getMatrixProperty(CATUnicodeString name) {
+double* VekSession::getMatrixProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getMatrixPropertyValue(name) : nullptr;
 }
-TYPVectorCATUnicodeString* VekSession::getDynamicProperty(CATUnicodeString name) {
+TYPVectorCATUnicodeString* VekSession::getDynamicProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getDynamicPropertyValue(name) : nullptr;
 }
-TYPVectorCATUnicodeString* VekSession::getStringArrayProperty(CATUnicodeString name) {
+TYPVectorCATUnicodeString* VekSession::getStringArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getStringArrayProperty(name) : nullptr;
 }
-TYPVectorInt* VekSession::getIntegerArrayProperty(CATUnicodeString name) {
+TYPVectorInt* VekSession::getIntegerArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getIntegerArrayProperty(name) : nullptr;
 }
-TYPVectorInt* VekSession::getBooleanArrayProperty(CATUnicodeString name) {
+TYPVectorInt* VekSession::getBooleanArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getBooleanArrayProperty(name) : nullptr;
 }
 int VekSession::getPropertiesCount() { return _p_property_set ? _p_property_set->getPropertiesCount() : 0; }
@@ -507,7 +508,7 @@ unsigned char VekSession::getBooleanPropertyByIndex(int index) {
 double* VekSession::getMatrixPropertyByIndex(int index) {
   return _p_property_set ? _p_property_set->getMatrixPropertyByIndex(index) : nullptr;
 }
-unsigned char VekSession::clearStringArrayProperty(CATUnicodeString name) {
+unsigned char VekSession::clearStringArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->clearStringArrayProperty(name) : 0;
 }
 
