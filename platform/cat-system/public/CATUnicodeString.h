@@ -44,7 +44,10 @@ class CATUnicodeString {
   int IsNull() const { return _rep ? 0 : 1; }
 
   // 8-bit conversion; the pointer stays valid until the string changes or dies.
-  const char* CastToCharPtr() const;
+  const char* CastToCharPtr() const {
+    if (_rep && !_rep->wide) return reinterpret_cast<const char*>(_rep + 1);
+    return castOther();
+  }
   // Writes the 8-bit conversion and its terminator; the buffer must be large enough.
   void ConvertToChar(char* out) const;
   void BuildFromChar(const char* text);
@@ -142,6 +145,8 @@ class CATUnicodeString {
 
   explicit CATUnicodeString(Rep* rep) noexcept : _rep(rep) {}
   static void drop(Rep* rep) noexcept;
+  // CastToCharPtr of the empty text and of UTF-16 text.
+  const char* castOther() const;
   // The bytes or the units.
   static const void* payload(const Rep* r) {
     return reinterpret_cast<const char*>(r + 1) + (r->wide ? sizeof(std::atomic<char*>) : 0);

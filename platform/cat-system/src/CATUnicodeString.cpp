@@ -298,7 +298,7 @@ CATUnicodeString& CATUnicodeString::operator=(const char* text) {
 // ---------------------------------------------------------------------------
 // Conversions
 
-const char* CATUnicodeString::CastToCharPtr() const {
+const char* CATUnicodeString::castOther() const {
   if (!_rep) return kEmptyText;
   if (!_rep->wide) return reinterpret_cast<const char*>(Access::bytes(_rep));
   Access::Narrow* cache = Access::narrow(_rep);
@@ -639,8 +639,9 @@ int CATUnicodeString::Compare(const CATUnicodeString& other) const {
   if (!_rep->wide) {
     const Byte* a = Access::bytes(_rep);
     const Byte* b = Access::bytes(other._rep);
-    if (std::memcmp(a, b, n) == 0) return 2;
-    return catstring::foldCompare(a, b, n) ? 1 : 0;
+    // A short text is compared in one go; a long one first as plain bytes.
+    if (n > 32 && std::memcmp(a, b, n) == 0) return 2;
+    return catstring::foldCompare(a, b, n);
   }
   const char16_t* a = Access::units(_rep);
   const char16_t* b = Access::units(other._rep);
