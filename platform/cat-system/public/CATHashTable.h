@@ -10,12 +10,12 @@
 // lookups stay short however many elements it holds.
 //
 // Each element's hash is kept with it: the hash function runs once per call
-// that is given an element, never over the stored ones. The buckets take no
-// memory until the first element comes.
+// that is given an element, never over the stored ones. The buckets and the
+// elements share one block, which the table takes at its first element.
 #pragma once
 
-#include <functional>
-#include <vector>
+#include <cstddef>
+#include <cstdint>
 
 class CATHashTable {
  public:
@@ -23,9 +23,9 @@ class CATHashTable {
   typedef int (*PFCompare)(void*, void*);
 
   explicit CATHashTable(int buckets = 10, PFHash hash = nullptr, PFCompare compare = nullptr);
-  CATHashTable(int buckets, std::function<unsigned int(void*)> hash,
-               std::function<int(void*, void*)> compare);
-  virtual ~CATHashTable() = default;
+  CATHashTable(const CATHashTable& other);
+  CATHashTable& operator=(const CATHashTable& other);
+  virtual ~CATHashTable();
 
   // 1 when inserted, 0 when refused.
   int Insert(void* element);
@@ -52,6 +52,14 @@ class CATHashTable {
   int NumberOfBuckets() const { return static_cast<int>(_bucketCount); }
   int NumberOfEmptyBuckets() const;
 
+ protected:
+  // The typed form's functions, erased, with what calls them back as typed.
+  typedef void (*AnyFunction)();
+  typedef unsigned int (*HashCaller)(AnyFunction, void*);
+  typedef int (*CompareCaller)(AnyFunction, void*, void*);
+  CATHashTable(int buckets, AnyFunction hash, HashCaller callHash, AnyFunction compare,
+               CompareCaller callCompare);
+
  private:
   // A stored element, chained to the next of its bucket (-1 ends a chain; free
   // slots are chained the same way).
@@ -60,49 +68,59 @@ class CATHashTable {
     int next;
     void* element;
   };
-  size_t _bucketCount;
-  std::vector<int> _heads;  // first slot of each bucket; empty until the first insert
-  std::vector<Slot> _slots;
+  // One block: the head of each bucket, then the slots.
+  void* _block = nullptr;
+  int* _heads = nullptr;
+  Slot* _slots = nullptr;
+  uint32_t _bucketCount;
+  uint32_t _slotCount = 0;  // slots in use or freed
+  uint32_t _slotCapacity = 0;
   int _free = -1;
   int _size = 0;
-  std::function<unsigned int(void*)> _hash;
-  std::function<int(void*, void*)> _compare;
+  AnyFunction _hash = nullptr;
+  HashCaller _callHash = nullptr;
+  AnyFunction _compare = nullptr;
+  CompareCaller _callCompare = nullptr;
   static const size_t kMaxLoad = 2;
+
   unsigned int hashOf(void* e) const;
-  void grow();
+  bool equal(void* stored, void* e) const { return _compare && _callCompare(_compare, stored, e) == 0; }
   size_t bucketIndex(unsigned int h) const { return h % _bucketCount; }
-  int headOf(size_t bucket) const { return _heads.empty() ? -1 : _heads[bucket]; }
+  int headOf(size_t bucket) const { return _heads ? _heads[bucket] : -1; }
   // The slot of a stored element (by address) in its bucket; -1 when absent.
   int slotOf(void* element, unsigned int hash) const;
   int newSlot(unsigned int hash, void* element);
+  // A new block of that many buckets and slots: the slots copied, the chains
+  // rebuilt in table order when the bucket count changes.
+  void reshape(uint32_t buckets, uint32_t slotCapacity);
+  void grow();
 };
 
 // Typed form: CATDeclareHashTable(T) declares CATHashTab<T> over pointers to T.
-#define CATDeclareHashTable(T)                                                                     \
-  class T;                                                                                         \
-  class CATHashTab##T : public CATHashTable {                                                      \
-   public:                                                                                         \
-    typedef unsigned int (*PFHashT)(T*);                                                           \
-    typedef int (*PFCompareT)(T*, T*);                                                             \
-    explicit CATHashTab##T(int buckets = 10, PFHashT hash = nullptr, PFCompareT compare = nullptr) \
-        : CATHashTable(buckets, hashOf(hash), compareOf(compare)) {}                               \
-    int Insert(T* e) { return CATHashTable::Insert(e); }                                           \
-    T* Locate(T* e) const { return static_cast<T*>(CATHashTable::Locate(e)); }                     \
-    T* Remove(T* e) { return static_cast<T*>(CATHashTable::Remove(e)); }                           \
-    T* KeyLocate(unsigned int h, int* b = nullptr) const {                                         \
-      return static_cast<T*>(CATHashTable::KeyLocate(h, b));                                       \
-    }                                                                                              \
-    T* Next(T* after) const { return static_cast<T*>(CATHashTable::Next(after)); }                 \
-    T* Next(int* b, int* p) const { return static_cast<T*>(CATHashTable::Next(b, p)); }            \
-    int BucketOf(T* e) const { return CATHashTable::BucketOf(e); }                                 \
-                                                                                                   \
-   private:                                                                                        \
-    static std::function<unsigned int(void*)> hashOf(PFHashT f) {                                  \
-      if (!f) return nullptr;                                                                      \
-      return [f](void* e) { return f(static_cast<T*>(e)); };                                       \
-    }                                                                                              \
-    static std::function<int(void*, void*)> compareOf(PFCompareT f) {                              \
-      if (!f) return nullptr;                                                                      \
-      return [f](void* a, void* b) { return f(static_cast<T*>(a), static_cast<T*>(b)); };          \
-    }                                                                                              \
+#define CATDeclareHashTable(T)                                                                         \
+  class T;                                                                                             \
+  class CATHashTab##T : public CATHashTable {                                                          \
+   public:                                                                                             \
+    typedef unsigned int (*PFHashT)(T*);                                                               \
+    typedef int (*PFCompareT)(T*, T*);                                                                 \
+    explicit CATHashTab##T(int buckets = 10, PFHashT hash = nullptr, PFCompareT compare = nullptr)     \
+        : CATHashTable(buckets, reinterpret_cast<AnyFunction>(hash), &callHash,                        \
+                       reinterpret_cast<AnyFunction>(compare), &callCompare) {}                        \
+    int Insert(T* e) { return CATHashTable::Insert(e); }                                               \
+    T* Locate(T* e) const { return static_cast<T*>(CATHashTable::Locate(e)); }                         \
+    T* Remove(T* e) { return static_cast<T*>(CATHashTable::Remove(e)); }                               \
+    T* KeyLocate(unsigned int h, int* b = nullptr) const {                                             \
+      return static_cast<T*>(CATHashTable::KeyLocate(h, b));                                           \
+    }                                                                                                  \
+    T* Next(T* after) const { return static_cast<T*>(CATHashTable::Next(after)); }                     \
+    T* Next(int* b, int* p) const { return static_cast<T*>(CATHashTable::Next(b, p)); }                \
+    int BucketOf(T* e) const { return CATHashTable::BucketOf(e); }                                     \
+                                                                                                       \
+   private:                                                                                            \
+    static unsigned int callHash(AnyFunction f, void* e) {                                             \
+      return reinterpret_cast<PFHashT>(f)(static_cast<T*>(e));                                         \
+    }                                                                                                  \
+    static int callCompare(AnyFunction f, void* a, void* b) {                                          \
+      return reinterpret_cast<PFCompareT>(f)(static_cast<T*>(a), static_cast<T*>(b));                  \
+    }                                                                                                  \
   }
