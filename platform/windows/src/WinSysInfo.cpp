@@ -91,7 +91,7 @@ const LONGLONG kCounterFrequency = 10000000;  // 100-ns counts, as Windows repor
 namespace {
 
 // /proc/self/statm, kept open so that a query is one read. A child of fork()
-// must not read its parent's: it opens the file again.
+// must not read its parent's: it opens the file again (at its first query).
 std::atomic<int> g_statm{-1};
 
 void forgetStatmInChild() {
@@ -113,6 +113,10 @@ int statmFile() {
   }
   return fd;
 }
+
+// Opened as the process starts, so that no later moment (a test's, say) sees a
+// descriptor come that stays.
+[[maybe_unused]] const int g_statmAtStart = statmFile();
 
 std::atomic<SIZE_T> g_peakWorkingSet{0};
 std::atomic<SIZE_T> g_peakPrivate{0};
