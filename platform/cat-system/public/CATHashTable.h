@@ -68,13 +68,21 @@ class CATHashTable {
     int next;
     void* element;
   };
-  // One block: the head of each bucket, then the slots.
+  // One block: the head of each bucket, then, while the table is small, the
+  // slots. A large table keeps its slots in pages of its own instead, so that
+  // growing never copies them (nor holds them twice).
   void* _block = nullptr;
   int* _heads = nullptr;
   Slot* _slots = nullptr;
+  Slot** _pages = nullptr;
+  uint32_t _pageCount = 0;
+  uint32_t _pageRoom = 0;
   uint32_t _bucketCount;
   uint32_t _slotCount = 0;  // slots in use or freed
   uint32_t _slotCapacity = 0;
+  static const uint32_t kPageShift = 8;
+  static const uint32_t kPageSlots = 1u << kPageShift;
+  Slot& slot(int s) const { return _pages ? _pages[s >> kPageShift][s & (kPageSlots - 1)] : _slots[s]; }
   int _free = -1;
   int _size = 0;
   AnyFunction _hash = nullptr;
@@ -90,37 +98,40 @@ class CATHashTable {
   // The slot of a stored element (by address) in its bucket; -1 when absent.
   int slotOf(void* element, unsigned int hash) const;
   int newSlot(unsigned int hash, void* element);
-  // A new block of that many buckets and slots: the slots copied, the chains
-  // rebuilt in table order when the bucket count changes.
-  void reshape(uint32_t buckets, uint32_t slotCapacity);
+  // A new block of that many buckets and (small table) slots: the slots
+  // copied, the chains rebuilt in table order when the bucket count changes.
+  void reshape(uint32_t buckets, uint32_t blockSlots);
   void grow();
+  // Room for one more slot.
+  void addRoom();
+  void freePages();
 };
 
 // Typed form: CATDeclareHashTable(T) declares CATHashTab<T> over pointers to T.
-#define CATDeclareHashTable(T)                                                                         \
-  class T;                                                                                             \
-  class CATHashTab##T : public CATHashTable {                                                          \
-   public:                                                                                             \
-    typedef unsigned int (*PFHashT)(T*);                                                               \
-    typedef int (*PFCompareT)(T*, T*);                                                                 \
-    explicit CATHashTab##T(int buckets = 10, PFHashT hash = nullptr, PFCompareT compare = nullptr)     \
-        : CATHashTable(buckets, reinterpret_cast<AnyFunction>(hash), &callHash,                        \
-                       reinterpret_cast<AnyFunction>(compare), &callCompare) {}                        \
-    int Insert(T* e) { return CATHashTable::Insert(e); }                                               \
-    T* Locate(T* e) const { return static_cast<T*>(CATHashTable::Locate(e)); }                         \
-    T* Remove(T* e) { return static_cast<T*>(CATHashTable::Remove(e)); }                               \
-    T* KeyLocate(unsigned int h, int* b = nullptr) const {                                             \
-      return static_cast<T*>(CATHashTable::KeyLocate(h, b));                                           \
-    }                                                                                                  \
-    T* Next(T* after) const { return static_cast<T*>(CATHashTable::Next(after)); }                     \
-    T* Next(int* b, int* p) const { return static_cast<T*>(CATHashTable::Next(b, p)); }                \
-    int BucketOf(T* e) const { return CATHashTable::BucketOf(e); }                                     \
-                                                                                                       \
-   private:                                                                                            \
-    static unsigned int callHash(AnyFunction f, void* e) {                                             \
-      return reinterpret_cast<PFHashT>(f)(static_cast<T*>(e));                                         \
-    }                                                                                                  \
-    static int callCompare(AnyFunction f, void* a, void* b) {                                          \
-      return reinterpret_cast<PFCompareT>(f)(static_cast<T*>(a), static_cast<T*>(b));                  \
-    }                                                                                                  \
+#define CATDeclareHashTable(T)                                                                     \
+  class T;                                                                                         \
+  class CATHashTab##T : public CATHashTable {                                                      \
+   public:                                                                                         \
+    typedef unsigned int (*PFHashT)(T*);                                                           \
+    typedef int (*PFCompareT)(T*, T*);                                                             \
+    explicit CATHashTab##T(int buckets = 10, PFHashT hash = nullptr, PFCompareT compare = nullptr) \
+        : CATHashTable(buckets, reinterpret_cast<AnyFunction>(hash), &callHash,                    \
+                       reinterpret_cast<AnyFunction>(compare), &callCompare) {}                    \
+    int Insert(T* e) { return CATHashTable::Insert(e); }                                           \
+    T* Locate(T* e) const { return static_cast<T*>(CATHashTable::Locate(e)); }                     \
+    T* Remove(T* e) { return static_cast<T*>(CATHashTable::Remove(e)); }                           \
+    T* KeyLocate(unsigned int h, int* b = nullptr) const {                                         \
+      return static_cast<T*>(CATHashTable::KeyLocate(h, b));                                       \
+    }                                                                                              \
+    T* Next(T* after) const { return static_cast<T*>(CATHashTable::Next(after)); }                 \
+    T* Next(int* b, int* p) const { return static_cast<T*>(CATHashTable::Next(b, p)); }            \
+    int BucketOf(T* e) const { return CATHashTable::BucketOf(e); }                                 \
+                                                                                                   \
+   private:                                                                                        \
+    static unsigned int callHash(AnyFunction f, void* e) {                                         \
+      return reinterpret_cast<PFHashT>(f)(static_cast<T*>(e));                                     \
+    }                                                                                              \
+    static int callCompare(AnyFunction f, void* a, void* b) {                                      \
+      return reinterpret_cast<PFCompareT>(f)(static_cast<T*>(a), static_cast<T*>(b));              \
+    }                                                                                              \
   }
