@@ -1,8 +1,18 @@
-// The host's string type. Text is held as UTF-16; positions are 0-based, in
-// characters. The 8-bit conversion uses the current code page (Windows-1252).
+// The host's string type. Text is UTF-16; positions are 0-based, in
+// characters (UTF-16 code units). The 8-bit conversion uses the current code
+// page (Windows-1252).
+//
+// A value is shared by its copies until one of them changes, so copying and
+// passing by value cost no allocation. Text that the code page can hold whole,
+// as nearly all text here, is kept as its Windows-1252 bytes: its 8-bit form
+// costs nothing, and compares, searches and conversions run over bytes. Other
+// text is kept as UTF-16 units. The two forms never hold the same text.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "WinTypes.h"
@@ -16,21 +26,28 @@ class CATUnicodeString {
   CATUnicodeString(const char* text);  // 8-bit text in the current code page
   CATUnicodeString(const char* text, size_t byteCount);
   explicit CATUnicodeString(char c, size_t count = 1);
-  CATUnicodeString(const CATUnicodeString& other) : _text(other._text) {}
-  CATUnicodeString(CATUnicodeString&& other) noexcept : _text(std::move(other._text)) {}
-  ~CATUnicodeString() = default;
+  CATUnicodeString(const CATUnicodeString& other) noexcept : _rep(other._rep) {
+    if (_rep) _rep->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  CATUnicodeString(CATUnicodeString&& other) noexcept : _rep(other._rep) { other._rep = nullptr; }
+  ~CATUnicodeString() {
+    if (_rep) drop(_rep);
+  }
 
-  CATUnicodeString& operator=(const CATUnicodeString& other);
+  CATUnicodeString& operator=(const CATUnicodeString& other) noexcept;
   CATUnicodeString& operator=(CATUnicodeString&& other) noexcept;
   CATUnicodeString& operator=(const char* text);
 
   // Length in characters and in bytes of the 8-bit conversion.
-  int GetLengthInChar() const { return static_cast<int>(_text.size()); }
-  int GetLengthInByte() const { return static_cast<int>(_text.size()); }
-  int IsNull() const { return _text.empty() ? 1 : 0; }
+  int GetLengthInChar() const { return _rep ? static_cast<int>(_rep->length) : 0; }
+  int GetLengthInByte() const { return GetLengthInChar(); }
+  int IsNull() const { return _rep ? 0 : 1; }
 
   // 8-bit conversion; the pointer stays valid until the string changes or dies.
-  const char* CastToCharPtr() const;
+  const char* CastToCharPtr() const {
+    if (_rep && !_rep->wide) return reinterpret_cast<const char*>(_rep + 1);
+    return castOther();
+  }
   // Writes the 8-bit conversion and its terminator; the buffer must be large enough.
   void ConvertToChar(char* out) const;
   void BuildFromChar(const char* text);
@@ -44,11 +61,8 @@ class CATUnicodeString {
   // 16-bit conversions.
   void BuildFromWChar(const WCHAR* text);
   void ConvertToWChar(WCHAR* out) const;
-  const std::u16string& GetText16() const { return _text; }
-  void SetText16(const std::u16string& text) {
-    _text = text;
-    _narrowValid = false;
-  }
+  std::u16string GetText16() const;
+  void SetText16(const std::u16string& text);
 
   // printf-style formatting of a number; the format must match the value's type.
   // Returns 1, or 0 when the format gives nothing.
@@ -93,22 +107,54 @@ class CATUnicodeString {
   char16_t GetChar(int pos) const;
 
   CATUnicodeString& operator+=(const CATUnicodeString& text) { return Append(text); }
-  CATUnicodeString& operator+=(const char* text) { return Append(CATUnicodeString(text)); }
+  CATUnicodeString& operator+=(const char* text);
 
-  friend bool operator==(const CATUnicodeString& a, const CATUnicodeString& b) { return a._text == b._text; }
-  friend bool operator!=(const CATUnicodeString& a, const CATUnicodeString& b) { return a._text != b._text; }
-  friend bool operator==(const CATUnicodeString& a, const char* b) { return a == CATUnicodeString(b); }
+  friend bool operator==(const CATUnicodeString& a, const CATUnicodeString& b) {
+    const Rep* x = a._rep;
+    const Rep* y = b._rep;
+    if (x == y) return true;
+    if (!x || !y || x->length != y->length || x->wide != y->wide) return false;
+    return std::memcmp(payload(x), payload(y), static_cast<size_t>(x->length) << x->wide) == 0;
+  }
+  friend bool operator!=(const CATUnicodeString& a, const CATUnicodeString& b) { return !(a == b); }
+  friend bool operator==(const CATUnicodeString& a, const char* b) { return equal(a._rep, b); }
   friend bool operator!=(const CATUnicodeString& a, const char* b) { return !(a == b); }
   friend bool operator==(const char* a, const CATUnicodeString& b) { return b == a; }
   friend bool operator!=(const char* a, const CATUnicodeString& b) { return !(b == a); }
-  friend bool operator<(const CATUnicodeString& a, const CATUnicodeString& b) { return a._text < b._text; }
-  friend bool operator>(const CATUnicodeString& a, const CATUnicodeString& b) { return b._text < a._text; }
+  // Code unit by code unit, as UTF-16 text compares.
+  friend bool operator<(const CATUnicodeString& a, const CATUnicodeString& b) { return less(a._rep, b._rep); }
+  friend bool operator>(const CATUnicodeString& a, const CATUnicodeString& b) { return less(b._rep, a._rep); }
+
+  friend CATUnicodeString operator+(const CATUnicodeString& a, const CATUnicodeString& b);
+  friend CATUnicodeString operator+(const CATUnicodeString& a, const char* b);
+  friend CATUnicodeString operator+(const char* a, const CATUnicodeString& b);
 
  private:
-  std::u16string _text;
-  mutable std::string _narrow;
-  mutable bool _narrowValid = false;
-  void changed() { _narrowValid = false; }
+  // The shared block: this header, then for the byte form the bytes and a zero;
+  // for the UTF-16 form the pointer to its 8-bit conversion (made on first
+  // use), then the units and a zero. Changed in place only while unshared.
+  struct Rep {
+    std::atomic<uint32_t> refs;
+    uint32_t length;    // characters
+    uint32_t capacity;  // characters the block has room for
+    uint8_t wide;       // 1: UTF-16 units; 0: Windows-1252 bytes
+    uint8_t noZero;     // 1: known to hold no zero character
+  };
+  // Null for the empty text: an empty text holds no block.
+  Rep* _rep = nullptr;
+
+  explicit CATUnicodeString(Rep* rep) noexcept : _rep(rep) {}
+  static void drop(Rep* rep) noexcept;
+  // CastToCharPtr of the empty text and of UTF-16 text.
+  const char* castOther() const;
+  // The bytes or the units.
+  static const void* payload(const Rep* r) {
+    return reinterpret_cast<const char*>(r + 1) + (r->wide ? sizeof(std::atomic<char*>) : 0);
+  }
+  static bool equal(const Rep* a, const char* b);
+  static bool less(const Rep* a, const Rep* b);
+
+  friend struct CATUnicodeStringAccess;
 };
 
 CATUnicodeString operator+(const CATUnicodeString& a, const CATUnicodeString& b);

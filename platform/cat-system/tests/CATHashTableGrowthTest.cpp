@@ -44,3 +44,37 @@ TEST(CATHashTableGrowthTest, AFullTableGrowsAndKeepsEveryElementAndBucketOrder) 
   }
   EXPECT_EQ(1000, seen);
 }
+
+// Small tables keep their elements beside the buckets, large ones in pages: a
+// copy of either walks, finds and removes as a table of its own.
+TEST(CATHashTableGrowthTest, ACopyIsATableOfItsOwnAtAnySize) {
+  for (unsigned int count : {3u, 300u, 1000u}) {
+    CATHashTable table(4, hashEntry, compareEntry);
+    std::vector<Entry> entries(count);
+    for (unsigned int i = 0; i < count; ++i) {
+      entries[i].key = i * 3;
+      table.Insert(&entries[i]);
+    }
+    // A removal leaves a free slot, which the copy must keep free too.
+    ASSERT_EQ(&entries[1], table.Remove(&entries[1]));
+    CATHashTable copy(table);
+    CATHashTable assigned;
+    assigned = table;
+    for (CATHashTable* other : {&copy, &assigned}) {
+      EXPECT_EQ(table.Size(), other->Size()) << count;
+      int b1 = 1, p1 = 0, b2 = 1, p2 = 0;
+      void* a = nullptr;
+      do {
+        a = table.Next(&b1, &p1);
+        EXPECT_EQ(a, other->Next(&b2, &p2)) << count;
+      } while (a);
+      EXPECT_EQ(&entries[count - 1], other->Locate(&entries[count - 1]));
+      EXPECT_EQ(nullptr, other->Locate(&entries[1]));
+    }
+    Entry extra{1u << 20};
+    EXPECT_EQ(1, copy.Insert(&extra));
+    EXPECT_EQ(&entries[0], copy.Remove(&entries[0]));
+    EXPECT_EQ(nullptr, table.Locate(&extra));
+    EXPECT_EQ(&entries[0], table.Locate(&entries[0]));
+  }
+}

@@ -7,6 +7,11 @@
 
 namespace win {
 
+// The character of one Windows-1252 byte.
+char16_t cp1252ToChar(unsigned char byte);
+// The Windows-1252 byte of a character; false when the code page has none.
+bool charToCp1252(char16_t c, unsigned char& byte);
+
 // Windows-1252 bytes to UTF-16; the five undefined bytes map to the same code point.
 std::u16string cp1252ToUtf16(const std::string& bytes);
 // UTF-16 to Windows-1252; characters outside the code page become '?'.

@@ -9,27 +9,8 @@ const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x20
                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char16_t byteToChar(unsigned char b) {
-  if (b >= 0x80 && b < 0xA0) {
-    char16_t c = kHigh[b - 0x80];
-    return c ? c : static_cast<char16_t>(b);
-  }
-  return static_cast<char16_t>(b);
-}
-
-bool charToByte(char16_t c, unsigned char& out) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-    out = static_cast<unsigned char>(c);
-    return true;
-  }
-  for (int i = 0; i < 32; ++i) {
-    if (kHigh[i] == c || (kHigh[i] == 0 && c == 0x80 + i)) {
-      out = static_cast<unsigned char>(0x80 + i);
-      return true;
-    }
-  }
-  return false;
-}
+char16_t byteToChar(unsigned char b) { return cp1252ToChar(b); }
+bool charToByte(char16_t c, unsigned char& out) { return charToCp1252(c, out); }
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -50,6 +31,33 @@ void appendUtf8(std::string& out, char32_t cp) {
 }
 
 }  // namespace
+
+char16_t cp1252ToChar(unsigned char b) {
+  if (b >= 0x80 && b < 0xA0) {
+    char16_t c = kHigh[b - 0x80];
+    return c ? c : static_cast<char16_t>(b);
+  }
+  return static_cast<char16_t>(b);
+}
+
+bool charToCp1252(char16_t c, unsigned char& out) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    out = static_cast<unsigned char>(c);
+    return true;
+  }
+  if (c < 0x80 + 32) {  // 0x80..0x9F: only the five undefined bytes stand for themselves
+    if (kHigh[c - 0x80] != 0) return false;
+    out = static_cast<unsigned char>(c);
+    return true;
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kHigh[i] == c) {
+      out = static_cast<unsigned char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
 
 std::u16string cp1252ToUtf16(const std::string& bytes) {
   std::u16string out;

@@ -1,9 +1,11 @@
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -86,17 +88,73 @@ const LONGLONG kCounterFrequency = 10000000;  // 100-ns counts, as Windows repor
 
 // ---- Process memory ---------------------------------------------------------
 
+namespace {
+
+// /proc/self/statm, kept open so that a query is one read. A child of fork()
+// must not read its parent's: it opens the file again (at its first query).
+std::atomic<int> g_statm{-1};
+
+void forgetStatmInChild() {
+  int fd = g_statm.exchange(-1);
+  if (fd >= 0) ::close(fd);
+}
+
+int statmFile() {
+  int fd = g_statm.load(std::memory_order_acquire);
+  if (fd >= 0) return fd;
+  static std::once_flag atFork;
+  std::call_once(atFork, [] { ::pthread_atfork(nullptr, nullptr, forgetStatmInChild); });
+  fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int expected = -1;
+  if (!g_statm.compare_exchange_strong(expected, fd)) {
+    ::close(fd);
+    return expected;
+  }
+  return fd;
+}
+
+// Opened as the process starts, so that no later moment (a test's, say) sees a
+// descriptor come that stays.
+[[maybe_unused]] const int g_statmAtStart = statmFile();
+
+std::atomic<SIZE_T> g_peakWorkingSet{0};
+std::atomic<SIZE_T> g_peakPrivate{0};
+
+SIZE_T raisePeak(std::atomic<SIZE_T>& peak, SIZE_T value) {
+  SIZE_T seen = peak.load(std::memory_order_relaxed);
+  while (value > seen && !peak.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+  }
+  return value > seen ? value : seen;
+}
+
+}  // namespace
+
 BOOL GetProcessMemoryInfo(HANDLE process, PPROCESS_MEMORY_COUNTERS counters, DWORD size) {
   if (process != GetCurrentProcess() || !counters || size < sizeof(PROCESS_MEMORY_COUNTERS)) return FALSE;
   std::memset(counters, 0, sizeof(PROCESS_MEMORY_COUNTERS));
   counters->cb = sizeof(PROCESS_MEMORY_COUNTERS);
-  counters->WorkingSetSize = statusValue("VmRSS");
-  counters->PeakWorkingSetSize = statusValue("VmHWM");
-  counters->PagefileUsage = statusValue("VmData");
-  counters->PeakPagefileUsage = statusValue("VmPeak");
-  struct rusage usage;
-  if (::getrusage(RUSAGE_SELF, &usage) == 0)
-    counters->PageFaultCount = static_cast<DWORD>(usage.ru_minflt + usage.ru_majflt);
+  int fd = statmFile();
+  if (fd < 0) return FALSE;
+  // "size resident shared text lib data dt", in pages.
+  char text[256];
+  ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return FALSE;
+  text[n] = '\0';
+  unsigned long long fields[7] = {0, 0, 0, 0, 0, 0, 0};
+  char* at = text;
+  for (int i = 0; i < 7; ++i) {
+    char* end = at;
+    fields[i] = std::strtoull(at, &end, 10);
+    if (end == at) break;
+    at = end;
+  }
+  static const SIZE_T page =
+      static_cast<SIZE_T>(::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096);
+  counters->WorkingSetSize = static_cast<SIZE_T>(fields[1]) * page;
+  counters->PagefileUsage = static_cast<SIZE_T>(fields[5]) * page;
+  counters->PeakWorkingSetSize = raisePeak(g_peakWorkingSet, counters->WorkingSetSize);
+  counters->PeakPagefileUsage = raisePeak(g_peakPrivate, counters->PagefileUsage);
   return counters->WorkingSetSize ? TRUE : FALSE;
 }
 

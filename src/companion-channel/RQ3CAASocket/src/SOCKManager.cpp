@@ -85,7 +85,11 @@ HRESULT SOCKManager::configureServerConnection() {
     writeDebugLogMsg("\t socket library can't be started");
     return E_FAIL;
   }
+  // The address is resolved once for the manager (the port never changes);
+  // a resolution that failed is tried again at the next connection.
+  if (_server_address.sin_family == AF_INET) return S_OK;
   if (UTILSocket::getAddrInfo("localhost", _port, &_server_address) < 0) {
+    _server_address = sockaddr_in();
     writeDebugLogMsg("\t localhost can't be resolved");
     return S_FALSE;  // the library is started all the same
   }

@@ -496,10 +496,10 @@ int JNLManager::pushElement(const char* name, const char* info, bool corvane) {
   }
   JNLStackElement* element = new JNLStackElement(name, info ? info : "");
   if (corvane) element->set_as_corvane_time();
-  int memory = workingSetKb();
-  if (_journal_level == _CteLEVEL_PERF_CSV) element->enter(clockSeconds(), memory);
+  // The working set is read once, and only where a record or the statistics take it.
+  if (_journal_level == _CteLEVEL_PERF_CSV) element->enter(clockSeconds(), workingSetKb());
   _p_stack->push_back(element);
-  if (_journal_level == _CteLEVEL_PERF && _p_pjl_file) writePJLEnterFunction(name, memory);
+  if (_journal_level == _CteLEVEL_PERF && _p_pjl_file) writePJLEnterFunction(name, workingSetKb());
   return 0;
 }
 
@@ -533,7 +533,7 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
 
   int rc = 0;
   if (_journal_level != _CteLEVEL_YES) {
-    CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
+    static const CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
     int count = _p_stack->size();
     if (count == 0) {
       writeSyslogLine(context + " : " + "Warning - Empty stack");
@@ -592,12 +592,14 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
 }
 
 int JNLManager::writeMsg(const char* format, ...) {
+  // Nothing is formatted where nothing is written.
+  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  if (_journal_level != _CteLEVEL_YES) return 0;
   va_list args;
   va_start(args, format);
   std::string text = vformat(format, args);
   va_end(args);
-  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  if (_journal_level != _CteLEVEL_YES || text.empty()) return 0;
+  if (text.empty()) return 0;
   return writeXmlText(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, text.c_str());
 }
 
@@ -619,12 +621,12 @@ int JNLManager::writeError(const char* format, ...) {
 }
 
 int JNLManager::writeReturn(const char* format, ...) {
+  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  if (_journal_level != _CteLEVEL_YES) return 0;
   va_list args;
   va_start(args, format);
   std::string text = vformat(format, args);
   va_end(args);
-  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  if (_journal_level != _CteLEVEL_YES) return 0;
   return writeXmlText(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, text.c_str());
 }
 
@@ -654,11 +656,10 @@ int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
 }
 
 int JNLManager::vwriteMsgDev(bool flag, const char* format, va_list args) {
-  std::string text = vformat(format, args);
   if (_journal_level != _CteLEVEL_PERF && _journal_level != _CteLEVEL_PERF_CSV) return 0;
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   if (!flag) return 0;
-  return writeSyslogLine(text.c_str());
+  return writeSyslogLine(vformat(format, args).c_str());
 }
 
 int JNLManager::writeMsgDev(bool flag, const char* format, ...) {
@@ -706,7 +707,7 @@ int JNLManager::writeMsgStdCout(CATUnicodeString text, int count, ...) {
   }
   va_end(list);
 
-  CATUnicodeString context = _CteCLASS_NAME + "writeMsgStdCout";
+  static const CATUnicodeString context = _CteCLASS_NAME + "writeMsgStdCout";
   if (count > 0 && text.IsNull()) {
     std::cout << context.CastToCharPtr() << " : "
               << "Warning - Empty string" << std::endl;

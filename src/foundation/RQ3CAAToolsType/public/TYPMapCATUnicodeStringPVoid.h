@@ -83,10 +83,11 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
 
   CATUnicodeString _key;
   uint32_t _hash_key;
-  CATHashTabTYPPairCATUnicodeStringPVoid* _p_hash_map;
+  CATHashTabTYPPairCATUnicodeStringPVoid* _p_hash_map;  // _table, for the map's whole life
   TYPPairCATUnicodeStringPVoid* _p_current_pair;
+  CATHashTabTYPPairCATUnicodeStringPVoid _table;
 
-  void init(int bucketCount);
+  void init();
   TYPPairCATUnicodeStringPVoid* beginPair();
   TYPPairCATUnicodeStringPVoid* nextPair(TYPPairCATUnicodeStringPVoid* pair);
   TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, const CATUnicodeString& className);

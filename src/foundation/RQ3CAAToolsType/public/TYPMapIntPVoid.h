@@ -78,10 +78,11 @@ class TYPMapIntPVoid : public TYPBaseUnknown {
 
   CATUnicodeString _key;
   uint32_t _hash_key;
-  CATHashTabTYPPairIntPVoid* _p_hash_map;
+  CATHashTabTYPPairIntPVoid* _p_hash_map;  // _table, for the map's whole life
   TYPPairIntPVoid* _p_current_pair;
+  CATHashTabTYPPairIntPVoid _table;
 
-  void init(int bucketCount);
+  void init();
   TYPPairIntPVoid* beginPair();
   TYPPairIntPVoid* nextPair(TYPPairIntPVoid* pair);
   TYPPairIntPVoid* findPair(int key, const CATUnicodeString& className);

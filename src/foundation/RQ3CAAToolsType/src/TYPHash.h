@@ -1,13 +1,27 @@
-// djb2 over a text's 8-bit conversion, each byte taken as a signed value.
+// djb2 over a text's 8-bit conversion, each byte taken as a signed value, up
+// to its first zero byte.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "CATUnicodeString.h"
 
 inline uint32_t TYPHashText(const CATUnicodeString& text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.CastToCharPtr());
+  const size_t n = static_cast<size_t>(text.GetLengthInByte());  // one byte a character
+  auto b = [p](size_t i) {
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[i])));
+  };
   uint32_t h = 5381;
-  for (const char* c = text.CastToCharPtr(); *c; ++c)
-    h = h * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*c)));
+  size_t i = 0;
+  // Four bytes a step, h * 33^4 plus their own part: the same sum, a shorter chain.
+  for (; i + 4 <= n; i += 4) {
+    uint32_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if ((word - 0x01010101u) & ~word & 0x80808080u) break;  // a zero byte among them
+    h = h * 1185921u + (b(i) * 35937u + b(i + 1) * 1089u + b(i + 2) * 33u + b(i + 3));
+  }
+  for (; i < n && p[i]; ++i) h = h * 33u + b(i);
   return h;
 }

@@ -15,43 +15,47 @@ namespace {
 const int kDefaultBucketCount = 1000;
 }
 
-TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid() : _key("DEFAULT_MAP") {
-  init(kDefaultBucketCount);
+TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid()
+    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) {
+  init();
 }
 
-TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name) : _key(name) {
-  init(kDefaultBucketCount);
+TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name)
+    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) {
+  init();
 }
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name, int bucketCount)
-    : _key(name) {
-  init(bucketCount);
+    : _key(name), _table(bucketCount, hashComponent, compareComponent) {
+  init();
 }
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(TYPMapCATUnicodeStringPVoid& source)
-    : TYPBaseUnknown(source), _key(source._key) {
-  init(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount);
+    : TYPBaseUnknown(source),
+      _key(source._key),
+      _table(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount, hashComponent,
+             compareComponent) {
+  init();
   _hash_key = source._hash_key;
   if (!source._p_hash_map) return;
   int bucket = 1, position = 0;
   while (TYPPairCATUnicodeStringPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
-    auto* copy = new TYPPairCATUnicodeStringPVoid(
-        pair->get_key(), new TYPPVoid(pair->getObjectClassName(), pair->get_object()));
+    auto* copy =
+        new TYPPairCATUnicodeStringPVoid(pair->get_key(), pair->objectClassName(), pair->get_object());
     if (!insertPair(copy)) delete copy;
   }
 }
 
-void TYPMapCATUnicodeStringPVoid::init(int bucketCount) {
+void TYPMapCATUnicodeStringPVoid::init() {
   _hash_key = TYPHashText(_key);
-  _p_hash_map = new CATHashTabTYPPairCATUnicodeStringPVoid(bucketCount, hashComponent, compareComponent);
+  _p_hash_map = &_table;
   _p_current_pair = nullptr;
 }
 
 TYPMapCATUnicodeStringPVoid::~TYPMapCATUnicodeStringPVoid() {
   clear();
-  delete _p_hash_map;
   _p_hash_map = nullptr;
-  _key = "OBJECT_RELEASED";
+  _key = TYPReleasedText();
   _p_current_pair = nullptr;
 }
 
@@ -80,7 +84,7 @@ TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::findPair(const CATUni
   }
   return TYPMapCore::findInBucket<CATHashTabTYPPairCATUnicodeStringPVoid, TYPPairCATUnicodeStringPVoid>(
       *_p_hash_map, TYPHashText(key), [&](TYPPairCATUnicodeStringPVoid* pair) {
-        return pair->get_key() == key && (className.IsNull() || pair->getObjectClassName() == className);
+        return pair->get_key() == key && (className.IsNull() || pair->objectClassName() == className);
       });
 }
 
@@ -141,7 +145,7 @@ int TYPMapCATUnicodeStringPVoid::insert(const CATUnicodeString& key, void* objec
   if (!object && !force) return 0;
   TYPPairCATUnicodeStringPVoid* existing = findPair(key, className);
   if (existing && existing->get_object()) return 0;
-  auto* pair = new TYPPairCATUnicodeStringPVoid(key, new TYPPVoid(className, object));
+  auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
   int rc = insertPair(pair);
   if (!rc) delete pair;
   return rc;

@@ -15,35 +15,46 @@ namespace {
 const int kDefaultBucketCount = 1000;
 }
 
-TYPMapIntPVoid::TYPMapIntPVoid() : _key("DEFAULT_MAP") { init(kDefaultBucketCount); }
+TYPMapIntPVoid::TYPMapIntPVoid()
+    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) {
+  init();
+}
 
-TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name) : _key(name) { init(kDefaultBucketCount); }
+TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name)
+    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) {
+  init();
+}
 
-TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name, int bucketCount) : _key(name) { init(bucketCount); }
+TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name, int bucketCount)
+    : _key(name), _table(bucketCount, hashComponent, compareComponent) {
+  init();
+}
 
-TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source) : TYPBaseUnknown(source), _key(source._key) {
-  init(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount);
+TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source)
+    : TYPBaseUnknown(source),
+      _key(source._key),
+      _table(source._p_hash_map ? source._p_hash_map->NumberOfBuckets() : kDefaultBucketCount, hashComponent,
+             compareComponent) {
+  init();
   _hash_key = source._hash_key;
   if (!source._p_hash_map) return;
   int bucket = 1, position = 0;
   while (TYPPairIntPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
-    auto* copy =
-        new TYPPairIntPVoid(pair->get_key(), new TYPPVoid(pair->getObjectClassName(), pair->get_object()));
+    auto* copy = new TYPPairIntPVoid(pair->get_key(), pair->objectClassName(), pair->get_object());
     if (!insertPair(copy)) delete copy;
   }
 }
 
-void TYPMapIntPVoid::init(int bucketCount) {
+void TYPMapIntPVoid::init() {
   _hash_key = TYPHashText(_key);
-  _p_hash_map = new CATHashTabTYPPairIntPVoid(bucketCount, hashComponent, compareComponent);
+  _p_hash_map = &_table;
   _p_current_pair = nullptr;
 }
 
 TYPMapIntPVoid::~TYPMapIntPVoid() {
   clear();
-  delete _p_hash_map;
   _p_hash_map = nullptr;
-  _key = "OBJECT_RELEASED";
+  _key = TYPReleasedText();
   _p_current_pair = nullptr;
 }
 
@@ -70,7 +81,7 @@ TYPPairIntPVoid* TYPMapIntPVoid::findPair(int key, const CATUnicodeString& class
   }
   return TYPMapCore::findInBucket<CATHashTabTYPPairIntPVoid, TYPPairIntPVoid>(
       *_p_hash_map, static_cast<uint32_t>(key), [&](TYPPairIntPVoid* pair) {
-        return pair->get_key() == key && (className.IsNull() || pair->getObjectClassName() == className);
+        return pair->get_key() == key && (className.IsNull() || pair->objectClassName() == className);
       });
 }
 
@@ -130,7 +141,7 @@ int TYPMapIntPVoid::insert(int key, void* object, const CATUnicodeString& classN
   if (!object) return 0;
   TYPPairIntPVoid* existing = findPair(key, className);
   if (existing && existing->get_object()) return 0;
-  auto* pair = new TYPPairIntPVoid(key, new TYPPVoid(className, object));
+  auto* pair = new TYPPairIntPVoid(key, className, object);
   int rc = insertPair(pair);
   if (!rc) delete pair;
   return rc;

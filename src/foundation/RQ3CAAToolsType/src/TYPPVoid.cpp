@@ -4,11 +4,17 @@
 
 CATImplementClass(TYPPVoid, Implementation, CATBaseUnknown, CATnull);
 
+const CATUnicodeString& TYPReleasedText() {
+  // Never destroyed: maps that are statics may be released after it would be.
+  static const CATUnicodeString* text = new CATUnicodeString("OBJECT_RELEASED");
+  return *text;
+}
+
 TYPPVoid::TYPPVoid(const CATUnicodeString& className, void* object)
     : _class_name(className), _object(object) {}
 
 TYPPVoid::~TYPPVoid() {
-  _class_name = "OBJECT_RELEASED";
+  _class_name = TYPReleasedText();
   _object = nullptr;
 }
 

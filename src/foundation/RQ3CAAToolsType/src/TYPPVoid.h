@@ -21,3 +21,7 @@ class TYPPVoid : public TYPBaseUnknown {
   CATUnicodeString _class_name;
   void* _object;
 };
+
+// "OBJECT_RELEASED", the name a released map or holder is left with (one text
+// shared by all of them).
+const CATUnicodeString& TYPReleasedText();

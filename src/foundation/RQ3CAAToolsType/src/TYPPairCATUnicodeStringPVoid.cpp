@@ -1,37 +1,16 @@
 #include "TYPPairCATUnicodeStringPVoid.h"
 
 #include "MemoryTypeDebugLogFile.h"
-#include "TYPErrorLog.h"
-#include "TYPPVoid.h"
 
 CATImplementClass(TYPPairCATUnicodeStringPVoid, Implementation, CATBaseUnknown, CATnull);
 
 const CATUnicodeString TYPPairCATUnicodeStringPVoid::_CteCLASS_NAME("TYPPairCATUnicodeStringPVoid::");
 
-TYPPairCATUnicodeStringPVoid::TYPPairCATUnicodeStringPVoid(const CATUnicodeString& key, TYPPVoid* object)
-    : _key(key), _object(object) {}
+TYPPairCATUnicodeStringPVoid::TYPPairCATUnicodeStringPVoid(const CATUnicodeString& key,
+                                                           const CATUnicodeString& className, void* object)
+    : _key(key), _object(className, object) {}
 
-TYPPairCATUnicodeStringPVoid::~TYPPairCATUnicodeStringPVoid() {
-  _key = CATUnicodeString();
-  delete _object;
-  _object = nullptr;
-}
-
-void* TYPPairCATUnicodeStringPVoid::get_object() const {
-  if (!_object) {
-    TYPWriteError(_CteCLASS_NAME, "get_object", "Error - Pair is null");
-    return nullptr;
-  }
-  return _object->get_object();
-}
-
-CATUnicodeString TYPPairCATUnicodeStringPVoid::getObjectClassName() const {
-  if (!_object) {
-    TYPWriteError(_CteCLASS_NAME, "getObjectClassName", "Error - Pair is null");
-    return CATUnicodeString();
-  }
-  return _object->get_class_name();
-}
+TYPPairCATUnicodeStringPVoid::~TYPPairCATUnicodeStringPVoid() { _key = CATUnicodeString(); }
 
 HRESULT TYPPairCATUnicodeStringPVoid::printDebugInfo() {
   MemoryTypeDebugLogFile* log = MemoryTypeDebugLogFile::getInstance();
@@ -39,6 +18,6 @@ HRESULT TYPPairCATUnicodeStringPVoid::printDebugInfo() {
   log->writeMsg("%s : identifier -> %s / address -> %p", name, get_identifier().CastToCharPtr(),
                 static_cast<void*>(this));
   log->writeMsg("%s : _key -> %s", name, _key.CastToCharPtr());
-  log->writeMsg("%s : _object -> %p", name, static_cast<void*>(_object));
+  log->writeMsg("%s : _object -> %p", name, static_cast<void*>(&_object));
   return 0;
 }

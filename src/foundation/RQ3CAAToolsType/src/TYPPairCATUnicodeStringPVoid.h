@@ -1,9 +1,9 @@
-// One entry of TYPMapCATUnicodeStringPVoid: the key and its own object holder (owned).
+// One entry of TYPMapCATUnicodeStringPVoid: the key and its own object holder,
+// kept inside the pair (one allocation an entry).
 #pragma once
 
 #include "TYPBaseUnknown.h"
-
-class TYPPVoid;
+#include "TYPPVoid.h"
 
 class TYPPairCATUnicodeStringPVoid : public TYPBaseUnknown {
   CATDeclareClass;
@@ -11,21 +11,20 @@ class TYPPairCATUnicodeStringPVoid : public TYPBaseUnknown {
  public:
   static const CATUnicodeString _CteCLASS_NAME;
 
-  // Takes the holder over.
-  TYPPairCATUnicodeStringPVoid(const CATUnicodeString& key, TYPPVoid* object);
+  // The holder records the tag and the object.
+  TYPPairCATUnicodeStringPVoid(const CATUnicodeString& key, const CATUnicodeString& className, void* object);
   ~TYPPairCATUnicodeStringPVoid() override;
   TYPPairCATUnicodeStringPVoid(const TYPPairCATUnicodeStringPVoid&) = delete;
 
   const CATUnicodeString& get_key() const { return _key; }
-  // The stored object; null, reported, when the pair has no holder.
-  void* get_object() const;
-  // The recorded tag; empty, reported, when the pair has no holder.
-  CATUnicodeString getObjectClassName() const;
+  void* get_object() const { return _object.get_object(); }
+  CATUnicodeString getObjectClassName() const { return _object.get_class_name(); }
+  const CATUnicodeString& objectClassName() const { return _object.get_class_name(); }
 
  protected:
   HRESULT printDebugInfo() override;
 
  private:
   CATUnicodeString _key;
-  TYPPVoid* _object;
+  TYPPVoid _object;
 };

@@ -1,9 +1,9 @@
-// One entry of TYPMapIntPVoid: the key and its own object holder (owned).
+// One entry of TYPMapIntPVoid: the key and its own object holder, kept inside
+// the pair (one allocation an entry).
 #pragma once
 
 #include "TYPBaseUnknown.h"
-
-class TYPPVoid;
+#include "TYPPVoid.h"
 
 class TYPPairIntPVoid : public TYPBaseUnknown {
   CATDeclareClass;
@@ -11,21 +11,20 @@ class TYPPairIntPVoid : public TYPBaseUnknown {
  public:
   static const CATUnicodeString _CteCLASS_NAME;
 
-  // Takes the holder over.
-  TYPPairIntPVoid(int key, TYPPVoid* object);
+  // The holder records the tag and the object.
+  TYPPairIntPVoid(int key, const CATUnicodeString& className, void* object);
   ~TYPPairIntPVoid() override;
   TYPPairIntPVoid(const TYPPairIntPVoid&) = delete;
 
   int get_key() const { return _key; }
-  // The stored object; null, reported, when the pair has no holder.
-  void* get_object() const;
-  // The recorded tag; empty, reported, when the pair has no holder.
-  CATUnicodeString getObjectClassName() const;
+  void* get_object() const { return _object.get_object(); }
+  CATUnicodeString getObjectClassName() const { return _object.get_class_name(); }
+  const CATUnicodeString& objectClassName() const { return _object.get_class_name(); }
 
  protected:
   HRESULT printDebugInfo() override;
 
  private:
   int _key;
-  TYPPVoid* _object;
+  TYPPVoid _object;
 };

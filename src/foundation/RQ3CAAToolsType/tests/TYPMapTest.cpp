@@ -285,6 +285,25 @@ TEST_F(TYPMapTest, TheNameHashIsDjb2OverSignedBytes) {
   EXPECT_EQ(CATUnicodeString("abc"), TYPMapCATUnicodeStringPVoid("abc").get_key());
 }
 
+// The hash runs four bytes a step: every length, signed bytes and a zero byte
+// must give what one byte a step gives.
+TEST_F(TYPMapTest, TheHashOfLongerNamesStepByStep) {
+  std::string name;
+  for (int length = 0; length <= 19; ++length) {
+    for (const std::string& tail : {std::string(), std::string("\xE9\x80"), std::string("a\0bc", 4)}) {
+      std::string bytes = name + tail;
+      CATUnicodeString text(bytes.data(), bytes.size());
+      uint32_t expected = 5381;
+      for (char c : bytes) {
+        if (!c) break;
+        expected = expected * 33u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+      }
+      EXPECT_EQ(expected, TYPMapCATUnicodeStringPVoid(text).get_hash_key()) << bytes;
+    }
+    name += static_cast<char>('A' + length);
+  }
+}
+
 TEST_F(TYPMapTest, ACopyHoldsTheSameEntriesInATableOfItsOwn) {
   int o[6] = {};
   TYPMapCATUnicodeStringPVoid map("m", 4);

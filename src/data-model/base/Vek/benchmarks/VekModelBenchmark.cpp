@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "EnumDocumentType.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "VekAbsoluteOccurrence.h"
@@ -109,9 +110,13 @@ class Model {
 
 void BM_BuildModel(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
+  int64_t allocations = 0, peak = 0;
   for (auto _ : state) {
+    rq3bench::AllocationProbe probe;
     Model* model = new Model(n);
     benchmark::DoNotOptimize(model->occurrences.data());
+    allocations = probe.allocations();
+    peak = probe.peakBytes();
     state.PauseTiming();
     delete model;
     state.ResumeTiming();
@@ -119,6 +124,8 @@ void BM_BuildModel(benchmark::State& state) {
   state.SetComplexityN(n);
   state.counters["s_per_occurrence"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_occurrence"] = static_cast<double>(allocations) / n;
+  state.counters["bytes_per_occurrence"] = static_cast<double>(peak) / n;
 }
 
 void BM_LookUpByUID(benchmark::State& state) {

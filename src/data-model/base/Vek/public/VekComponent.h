@@ -42,21 +42,21 @@ class VekComponent : public VekObject {
   unsigned char isWorkSpace() const;
 
   // Properties (see VekPropertySet).
-  void addStringProperty(CATUnicodeString name, CATUnicodeString value);
-  void addIntegerProperty(CATUnicodeString name, int value);
-  void addBooleanProperty(CATUnicodeString name, unsigned char value);
-  void addMatrixProperty(CATUnicodeString name, const double matrix[16]);
-  void addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value,
-                          unsigned char overwrite);
-  void addStringArrayProperty(CATUnicodeString name, CATUnicodeString element);
-  void addStringListProperty(CATUnicodeString name, CATListValCATUnicodeString list);
-  CATUnicodeString getStringProperty(CATUnicodeString name);
-  int getIntegerProperty(CATUnicodeString name);
-  unsigned char getBooleanProperty(CATUnicodeString name);
-  double* getMatrixProperty(CATUnicodeString name);
-  TYPVectorCATUnicodeString* getDynamicProperty(CATUnicodeString name);
-  TYPVectorCATUnicodeString* getStringArrayProperty(CATUnicodeString name);
-  CATListValCATUnicodeString* getStringListProperty(CATUnicodeString name);
+  void addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
+  void addIntegerProperty(const CATUnicodeString& name, int value);
+  void addBooleanProperty(const CATUnicodeString& name, unsigned char value);
+  void addMatrixProperty(const CATUnicodeString& name, const double matrix[16]);
+  void addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
+                          const CATUnicodeString& value, unsigned char overwrite);
+  void addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element);
+  void addStringListProperty(const CATUnicodeString& name, CATListValCATUnicodeString list);
+  CATUnicodeString getStringProperty(const CATUnicodeString& name);
+  int getIntegerProperty(const CATUnicodeString& name);
+  unsigned char getBooleanProperty(const CATUnicodeString& name);
+  double* getMatrixProperty(const CATUnicodeString& name);
+  TYPVectorCATUnicodeString* getDynamicProperty(const CATUnicodeString& name);
+  TYPVectorCATUnicodeString* getStringArrayProperty(const CATUnicodeString& name);
+  CATListValCATUnicodeString* getStringListProperty(const CATUnicodeString& name);
   int getPropertiesCount();
   CATUnicodeString getPropertyNameByIndex(int index);
   int getPropertyTypeByIndex(int index);
@@ -94,10 +94,10 @@ class VekComponent : public VekObject {
   int getGRMLinkSize();
 
  protected:
-  void addIntegerArrayProperty(CATUnicodeString name, int element);
-  void addBooleanArrayProperty(CATUnicodeString name, unsigned char element);
-  TYPVectorInt* getIntegerArrayProperty(CATUnicodeString name);
-  TYPVectorInt* getBooleanArrayProperty(CATUnicodeString name);
+  void addIntegerArrayProperty(const CATUnicodeString& name, int element);
+  void addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element);
+  TYPVectorInt* getIntegerArrayProperty(const CATUnicodeString& name);
+  TYPVectorInt* getBooleanArrayProperty(const CATUnicodeString& name);
 
   // Typed links, adding: the target goes under (type, name, key) unless the key
   // holds one already.

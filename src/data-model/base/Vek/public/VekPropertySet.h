@@ -34,38 +34,38 @@ class VekPropertySet : public VekObject {
   // Destroys every property and keeps the (empty) map.
   void clear();
 
-  void addStringProperty(CATUnicodeString name, CATUnicodeString value);
-  void addIntegerProperty(CATUnicodeString name, int value);
-  void addBooleanProperty(CATUnicodeString name, unsigned char value);
+  void addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
+  void addIntegerProperty(const CATUnicodeString& name, int value);
+  void addBooleanProperty(const CATUnicodeString& name, unsigned char value);
   // The 16 values are copied.
-  void addMatrixProperty(CATUnicodeString name, const double matrix[16]);
+  void addMatrixProperty(const CATUnicodeString& name, const double matrix[16]);
   // Holds one reference on the product (when not null) until the property dies.
-  void addCATIProductProperty(CATUnicodeString name, CATBaseUnknown* product);
+  void addCATIProductProperty(const CATUnicodeString& name, CATBaseUnknown* product);
   // The list is copied.
-  void addStringListProperty(CATUnicodeString name, CATListValCATUnicodeString list);
+  void addStringListProperty(const CATUnicodeString& name, CATListValCATUnicodeString list);
 
-  void addStringArrayProperty(CATUnicodeString name, CATUnicodeString element);
-  void addIntegerArrayProperty(CATUnicodeString name, int element);
-  void addBooleanArrayProperty(CATUnicodeString name, unsigned char element);
+  void addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element);
+  void addIntegerArrayProperty(const CATUnicodeString& name, int element);
+  void addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element);
 
   // Name/value list: every pair named key gets the value when overwrite is set
   // (and keeps its value otherwise); without such a pair, (key, value) is appended.
-  void addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value,
-                          unsigned char overwrite);
+  void addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
+                          const CATUnicodeString& value, unsigned char overwrite);
 
-  CATUnicodeString getStringPropertyValue(CATUnicodeString name);
-  int getIntegerPropertyValue(CATUnicodeString name);
-  unsigned char getBooleanPropertyValue(CATUnicodeString name);
-  double* getMatrixPropertyValue(CATUnicodeString name);
-  TYPVectorCATUnicodeString* getDynamicPropertyValue(CATUnicodeString name);
-  TYPVectorCATUnicodeString* getStringArrayProperty(CATUnicodeString name);
-  TYPVectorInt* getIntegerArrayProperty(CATUnicodeString name);
-  TYPVectorInt* getBooleanArrayProperty(CATUnicodeString name);
-  CATBaseUnknown* getCATIProductPropertyValue(CATUnicodeString name);
-  CATListValCATUnicodeString* getStringListProperty(CATUnicodeString name);
+  CATUnicodeString getStringPropertyValue(const CATUnicodeString& name);
+  int getIntegerPropertyValue(const CATUnicodeString& name);
+  unsigned char getBooleanPropertyValue(const CATUnicodeString& name);
+  double* getMatrixPropertyValue(const CATUnicodeString& name);
+  TYPVectorCATUnicodeString* getDynamicPropertyValue(const CATUnicodeString& name);
+  TYPVectorCATUnicodeString* getStringArrayProperty(const CATUnicodeString& name);
+  TYPVectorInt* getIntegerArrayProperty(const CATUnicodeString& name);
+  TYPVectorInt* getBooleanArrayProperty(const CATUnicodeString& name);
+  CATBaseUnknown* getCATIProductPropertyValue(const CATUnicodeString& name);
+  CATListValCATUnicodeString* getStringListProperty(const CATUnicodeString& name);
 
-  unsigned char isPropertyExist(CATUnicodeString name);
-  VekProperty* getProperty(CATUnicodeString name);
+  unsigned char isPropertyExist(const CATUnicodeString& name);
+  VekProperty* getProperty(const CATUnicodeString& name);
   VekProperty* getProperty(int index);
   int getPropertiesCount();
 
@@ -78,7 +78,7 @@ class VekPropertySet : public VekObject {
   double* getMatrixPropertyByIndex(int index);
 
   // Empties the text array of that name (the property stays): 1, else 0.
-  unsigned char clearStringArrayProperty(CATUnicodeString name);
+  unsigned char clearStringArrayProperty(const CATUnicodeString& name);
 
   // Style 0 text lines, style 1 XML-like lines; anything else "unknown style".
   CATUnicodeString print(int style);
@@ -86,7 +86,7 @@ class VekPropertySet : public VekObject {
  private:
   TYPMapCATUnicodeStringPVoid* _p_properties_map;
 
-  void addProperty(int type, CATUnicodeString name, void* value);
+  void addProperty(int type, const CATUnicodeString& name, void* value);
   void addProperty(VekProperty* property);
   // A new vector of the properties of that type, in map order (caller destroys
   // the vector, never the properties).

@@ -58,13 +58,13 @@ class VekSession : public VekObject {
   void addItem(VekItem* item);
   void addWorkSpace(VekWorkSpace* workSpace);
 
-  VekDocument* getDocument(CATUnicodeString uid);
-  VekFile* getFile(CATUnicodeString uid);
-  VekItem* getItem(CATUnicodeString uid);
-  VekWorkSpace* getWorkSpace(CATUnicodeString uid);
-  VekComponent* getComponent(CATUnicodeString className, CATUnicodeString uid);
+  VekDocument* getDocument(const CATUnicodeString& uid);
+  VekFile* getFile(const CATUnicodeString& uid);
+  VekItem* getItem(const CATUnicodeString& uid);
+  VekWorkSpace* getWorkSpace(const CATUnicodeString& uid);
+  VekComponent* getComponent(const CATUnicodeString& className, const CATUnicodeString& uid);
   // The first component of that UID in any class map (registry order).
-  VekComponent* getComponent(CATUnicodeString uid);
+  VekComponent* getComponent(const CATUnicodeString& uid);
 
   // The registry's own UID maps, or null.
   TYPMapCATUnicodeStringPVoid* getDocuments();
@@ -104,23 +104,24 @@ class VekSession : public VekObject {
   TYPVectorCATUnicodeString* getGeoDescDocuments();
 
   // Session properties (see VekPropertySet).
-  void addStringProperty(CATUnicodeString name, CATUnicodeString value);
-  void addIntegerProperty(CATUnicodeString name, int value);
-  void addBooleanProperty(CATUnicodeString name, unsigned char value);
-  void addMatrixProperty(CATUnicodeString name, const double matrix[16]);
+  void addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
+  void addIntegerProperty(const CATUnicodeString& name, int value);
+  void addBooleanProperty(const CATUnicodeString& name, unsigned char value);
+  void addMatrixProperty(const CATUnicodeString& name, const double matrix[16]);
   // Never overwrites a pair already there.
-  void addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value);
-  void addStringArrayProperty(CATUnicodeString name, CATUnicodeString element);
-  void addIntegerArrayProperty(CATUnicodeString name, int element);
-  void addBooleanArrayProperty(CATUnicodeString name, unsigned char element);
-  CATUnicodeString getStringProperty(CATUnicodeString name);
-  int getIntegerProperty(CATUnicodeString name);
-  unsigned char getBooleanProperty(CATUnicodeString name);
-  double* getMatrixProperty(CATUnicodeString name);
-  TYPVectorCATUnicodeString* getDynamicProperty(CATUnicodeString name);
-  TYPVectorCATUnicodeString* getStringArrayProperty(CATUnicodeString name);
-  TYPVectorInt* getIntegerArrayProperty(CATUnicodeString name);
-  TYPVectorInt* getBooleanArrayProperty(CATUnicodeString name);
+  void addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
+                          const CATUnicodeString& value);
+  void addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element);
+  void addIntegerArrayProperty(const CATUnicodeString& name, int element);
+  void addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element);
+  CATUnicodeString getStringProperty(const CATUnicodeString& name);
+  int getIntegerProperty(const CATUnicodeString& name);
+  unsigned char getBooleanProperty(const CATUnicodeString& name);
+  double* getMatrixProperty(const CATUnicodeString& name);
+  TYPVectorCATUnicodeString* getDynamicProperty(const CATUnicodeString& name);
+  TYPVectorCATUnicodeString* getStringArrayProperty(const CATUnicodeString& name);
+  TYPVectorInt* getIntegerArrayProperty(const CATUnicodeString& name);
+  TYPVectorInt* getBooleanArrayProperty(const CATUnicodeString& name);
   int getPropertiesCount();
   CATUnicodeString getPropertyNameByIndex(int index);
   int getPropertyTypeByIndex(int index);
@@ -141,20 +142,30 @@ class VekSession : public VekObject {
   static void setInstance(VekSession* session, void (*destroy)(VekSession*) = nullptr);
 
   void addComponent(VekComponent* component, const CATUnicodeString& className);
-  TYPMapCATUnicodeStringPVoid* getComponents(CATUnicodeString className);
-  unsigned char hasComponent(CATUnicodeString className, CATUnicodeString uid);
-  unsigned char hasComponent(CATUnicodeString uid);
-  unsigned char hasComponents(CATUnicodeString className);
-  void removeComponent(CATUnicodeString className, CATUnicodeString uid);
-  void removeComponent(CATUnicodeString uid);
-  void removeComponents(CATUnicodeString className);
+  TYPMapCATUnicodeStringPVoid* getComponents(const CATUnicodeString& className);
+  unsigned char hasComponent(const CATUnicodeString& className, const CATUnicodeString& uid);
+  unsigned char hasComponent(const CATUnicodeString& uid);
+  unsigned char hasComponents(const CATUnicodeString& className);
+  void removeComponent(const CATUnicodeString& className, const CATUnicodeString& uid);
+  void removeComponent(const CATUnicodeString& uid);
+  void removeComponents(const CATUnicodeString& className);
   void removeAllComponents();
 
-  unsigned char clearStringArrayProperty(CATUnicodeString name);
+  unsigned char clearStringArrayProperty(const CATUnicodeString& name);
 
  private:
   TYPMapCATUnicodeStringPVoid* _p_components_map;
   VekPropertySet* _p_property_set;
+
+  // The class maps found last, by exact class name: lookups name a few kinds.
+  struct ClassMapCache {
+    CATUnicodeString className;
+    TYPMapCATUnicodeStringPVoid* map = nullptr;
+  };
+  ClassMapCache _class_maps[4];
+  int _next_class_map = 0;
+  TYPMapCATUnicodeStringPVoid* findClassMap(const CATUnicodeString& className);
+  void forgetClassMaps();
 
   static void (*_p_destroy_session)(VekSession*);
 

@@ -251,7 +251,7 @@ long VekAbsoluteOccurrence::buildAbsoluteViewSignature(VekItem* context, CATUnic
 }
 
 long VekAbsoluteOccurrence::getAllParents(TYPVectorPVekComponent*& parents) {
-  CATUnicodeString context = _CteCLASS_NAME + "getAllParents";
+  static const CATUnicodeString context = _CteCLASS_NAME + "getAllParents";
   JNLManager* journal = JNLManager::getInstance();
   journal->writeFunctionBegin(context.CastToCharPtr(), "");
   parents = new TYPVectorPVekComponent();
@@ -283,7 +283,7 @@ TYPMapCATUnicodeStringPVoid* VekAbsoluteOccurrence::getAllParentComponents() {
 }
 
 long VekAbsoluteOccurrence::getAllAbsViews(TYPVectorPVekComponent*& views) {
-  CATUnicodeString context = _CteCLASS_NAME + "getAllAbsViews";
+  static const CATUnicodeString context = _CteCLASS_NAME + "getAllAbsViews";
   JNLManager::getInstance()->writeFunctionBegin(context.CastToCharPtr(), "");
   views = nullptr;
   long rc = 0;

@@ -77,60 +77,60 @@ VekPropertySet* VekComponent::propertySet() {
   return _p_property_set;
 }
 
-void VekComponent::addStringProperty(CATUnicodeString name, CATUnicodeString value) {
+void VekComponent::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
   propertySet()->addStringProperty(name, value);
 }
-void VekComponent::addIntegerProperty(CATUnicodeString name, int value) {
+void VekComponent::addIntegerProperty(const CATUnicodeString& name, int value) {
   propertySet()->addIntegerProperty(name, value);
 }
-void VekComponent::addBooleanProperty(CATUnicodeString name, unsigned char value) {
+void VekComponent::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
   propertySet()->addBooleanProperty(name, value);
 }
-void VekComponent::addMatrixProperty(CATUnicodeString name, const double matrix[16]) {
+void VekComponent::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
   propertySet()->addMatrixProperty(name, matrix);
 }
-void VekComponent::addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value,
-                                      unsigned char overwrite) {
+void VekComponent::addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
+                                      const CATUnicodeString& value, unsigned char overwrite) {
   propertySet()->addDynamicProperty(name, key, value, overwrite);
 }
-void VekComponent::addStringArrayProperty(CATUnicodeString name, CATUnicodeString element) {
+void VekComponent::addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element) {
   propertySet()->addStringArrayProperty(name, element);
 }
-void VekComponent::addStringListProperty(CATUnicodeString name, CATListValCATUnicodeString list) {
+void VekComponent::addStringListProperty(const CATUnicodeString& name, CATListValCATUnicodeString list) {
   propertySet()->addStringListProperty(name, list);
 }
-void VekComponent::addIntegerArrayProperty(CATUnicodeString name, int element) {
+void VekComponent::addIntegerArrayProperty(const CATUnicodeString& name, int element) {
   propertySet()->addIntegerArrayProperty(name, element);
 }
-void VekComponent::addBooleanArrayProperty(CATUnicodeString name, unsigned char element) {
+void VekComponent::addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element) {
   propertySet()->addBooleanArrayProperty(name, element);
 }
 
-CATUnicodeString VekComponent::getStringProperty(CATUnicodeString name) {
+CATUnicodeString VekComponent::getStringProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getStringPropertyValue(name) : CATUnicodeString();
 }
-int VekComponent::getIntegerProperty(CATUnicodeString name) {
+int VekComponent::getIntegerProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getIntegerPropertyValue(name) : -1;
 }
-unsigned char VekComponent::getBooleanProperty(CATUnicodeString name) {
+unsigned char VekComponent::getBooleanProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getBooleanPropertyValue(name) : 0;
 }
-double* VekComponent::getMatrixProperty(CATUnicodeString name) {
+double* VekComponent::getMatrixProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getMatrixPropertyValue(name) : nullptr;
 }
-TYPVectorCATUnicodeString* VekComponent::getDynamicProperty(CATUnicodeString name) {
+TYPVectorCATUnicodeString* VekComponent::getDynamicProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getDynamicPropertyValue(name) : nullptr;
 }
-TYPVectorCATUnicodeString* VekComponent::getStringArrayProperty(CATUnicodeString name) {
+TYPVectorCATUnicodeString* VekComponent::getStringArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getStringArrayProperty(name) : nullptr;
 }
-CATListValCATUnicodeString* VekComponent::getStringListProperty(CATUnicodeString name) {
+CATListValCATUnicodeString* VekComponent::getStringListProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getStringListProperty(name) : nullptr;
 }
-TYPVectorInt* VekComponent::getIntegerArrayProperty(CATUnicodeString name) {
+TYPVectorInt* VekComponent::getIntegerArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getIntegerArrayProperty(name) : nullptr;
 }
-TYPVectorInt* VekComponent::getBooleanArrayProperty(CATUnicodeString name) {
+TYPVectorInt* VekComponent::getBooleanArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getBooleanArrayProperty(name) : nullptr;
 }
 int VekComponent::getPropertiesCount() { return _p_property_set ? _p_property_set->getPropertiesCount() : 0; }

@@ -116,7 +116,7 @@ void VekPropertySet::release() {
 
 void VekPropertySet::clear() { destroyProperties(); }
 
-void VekPropertySet::addProperty(int type, CATUnicodeString name, void* value) {
+void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* value) {
   addProperty(new VekProperty(type, name, value));
 }
 
@@ -132,7 +132,7 @@ void VekPropertySet::addProperty(VekProperty* property) {
   if (!_p_properties_map->insert(name, property, kPropertyTag)) delete property;
 }
 
-VekProperty* VekPropertySet::getProperty(CATUnicodeString name) {
+VekProperty* VekPropertySet::getProperty(const CATUnicodeString& name) {
   if (!_p_properties_map) return nullptr;
   return static_cast<VekProperty*>(_p_properties_map->find(name, CATUnicodeString()));
 }
@@ -152,36 +152,38 @@ VekProperty* VekPropertySet::getProperty(int index) {
 
 int VekPropertySet::getPropertiesCount() { return _p_properties_map ? _p_properties_map->size() : 0; }
 
-unsigned char VekPropertySet::isPropertyExist(CATUnicodeString name) { return getProperty(name) ? 1 : 0; }
+unsigned char VekPropertySet::isPropertyExist(const CATUnicodeString& name) {
+  return getProperty(name) ? 1 : 0;
+}
 
-void VekPropertySet::addStringProperty(CATUnicodeString name, CATUnicodeString value) {
+void VekPropertySet::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
   addProperty(VekProperty::TYPE_STRING, name, new CATUnicodeString(value));
 }
 
-void VekPropertySet::addIntegerProperty(CATUnicodeString name, int value) {
+void VekPropertySet::addIntegerProperty(const CATUnicodeString& name, int value) {
   addProperty(VekProperty::TYPE_INTEGER, name, new int(value));
 }
 
-void VekPropertySet::addBooleanProperty(CATUnicodeString name, unsigned char value) {
+void VekPropertySet::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
   addProperty(VekProperty::TYPE_BOOLEAN, name, new unsigned char(value));
 }
 
-void VekPropertySet::addMatrixProperty(CATUnicodeString name, const double matrix[16]) {
+void VekPropertySet::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
   double* copy = new double[16];
   for (int i = 0; i < 16; ++i) copy[i] = matrix ? matrix[i] : 0.0;
   addProperty(VekProperty::TYPE_MATRIX, name, copy);
 }
 
-void VekPropertySet::addCATIProductProperty(CATUnicodeString name, CATBaseUnknown* product) {
+void VekPropertySet::addCATIProductProperty(const CATUnicodeString& name, CATBaseUnknown* product) {
   if (product) product->AddRef();
   addProperty(VekProperty::TYPE_CATIPRODUCT, name, product);
 }
 
-void VekPropertySet::addStringListProperty(CATUnicodeString name, CATListValCATUnicodeString list) {
+void VekPropertySet::addStringListProperty(const CATUnicodeString& name, CATListValCATUnicodeString list) {
   addProperty(VekProperty::TYPE_STRING_LIST, name, new CATListValCATUnicodeString(list));
 }
 
-void VekPropertySet::addStringArrayProperty(CATUnicodeString name, CATUnicodeString element) {
+void VekPropertySet::addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element) {
   if (VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_ARRAY)) {
     static_cast<TYPVectorCATUnicodeString*>(property->get_Value())->push_back(element);
     return;
@@ -191,7 +193,7 @@ void VekPropertySet::addStringArrayProperty(CATUnicodeString name, CATUnicodeStr
   addProperty(VekProperty::TYPE_STRING_ARRAY, name, elements);
 }
 
-void VekPropertySet::addIntegerArrayProperty(CATUnicodeString name, int element) {
+void VekPropertySet::addIntegerArrayProperty(const CATUnicodeString& name, int element) {
   if (VekProperty* property = getTyped(name, VekProperty::TYPE_INTEGER_ARRAY)) {
     static_cast<TYPVectorInt*>(property->get_Value())->push_back(element);
     return;
@@ -201,7 +203,7 @@ void VekPropertySet::addIntegerArrayProperty(CATUnicodeString name, int element)
   addProperty(VekProperty::TYPE_INTEGER_ARRAY, name, elements);
 }
 
-void VekPropertySet::addBooleanArrayProperty(CATUnicodeString name, unsigned char element) {
+void VekPropertySet::addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element) {
   if (VekProperty* property = getTyped(name, VekProperty::TYPE_BOOLEAN_ARRAY)) {
     static_cast<TYPVectorInt*>(property->get_Value())->push_back(element);
     return;
@@ -211,8 +213,10 @@ void VekPropertySet::addBooleanArrayProperty(CATUnicodeString name, unsigned cha
   addProperty(VekProperty::TYPE_BOOLEAN_ARRAY, name, elements);
 }
 
-void VekPropertySet::addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value,
-                                        unsigned char overwrite) {
+void VekPropertySet::addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& keyText,
+                                        const CATUnicodeString& valueText, unsigned char overwrite) {
+  // Copies (they share the texts): the pair may come from this very list, which grows below.
+  const CATUnicodeString key(keyText), value(valueText);
   VekProperty* property = getTyped(name, VekProperty::TYPE_DYNAMIC);
   if (!property) {
     auto* pairs = new TYPVectorCATUnicodeString();
@@ -235,53 +239,53 @@ void VekPropertySet::addDynamicProperty(CATUnicodeString name, CATUnicodeString 
   pairs.push_back(value);
 }
 
-CATUnicodeString VekPropertySet::getStringPropertyValue(CATUnicodeString name) {
+CATUnicodeString VekPropertySet::getStringPropertyValue(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_STRING);
   return property && property->get_Value() ? *static_cast<CATUnicodeString*>(property->get_Value())
                                            : CATUnicodeString();
 }
 
-int VekPropertySet::getIntegerPropertyValue(CATUnicodeString name) {
+int VekPropertySet::getIntegerPropertyValue(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_INTEGER);
   return property && property->get_Value() ? *static_cast<int*>(property->get_Value()) : -1;
 }
 
-unsigned char VekPropertySet::getBooleanPropertyValue(CATUnicodeString name) {
+unsigned char VekPropertySet::getBooleanPropertyValue(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_BOOLEAN);
   return property && property->get_Value() ? *static_cast<unsigned char*>(property->get_Value()) : 0;
 }
 
-double* VekPropertySet::getMatrixPropertyValue(CATUnicodeString name) {
+double* VekPropertySet::getMatrixPropertyValue(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_MATRIX);
   return property ? static_cast<double*>(property->get_Value()) : nullptr;
 }
 
-TYPVectorCATUnicodeString* VekPropertySet::getDynamicPropertyValue(CATUnicodeString name) {
+TYPVectorCATUnicodeString* VekPropertySet::getDynamicPropertyValue(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_DYNAMIC);
   return property ? static_cast<TYPVectorCATUnicodeString*>(property->get_Value()) : nullptr;
 }
 
-TYPVectorCATUnicodeString* VekPropertySet::getStringArrayProperty(CATUnicodeString name) {
+TYPVectorCATUnicodeString* VekPropertySet::getStringArrayProperty(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_ARRAY);
   return property ? static_cast<TYPVectorCATUnicodeString*>(property->get_Value()) : nullptr;
 }
 
-TYPVectorInt* VekPropertySet::getIntegerArrayProperty(CATUnicodeString name) {
+TYPVectorInt* VekPropertySet::getIntegerArrayProperty(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_INTEGER_ARRAY);
   return property ? static_cast<TYPVectorInt*>(property->get_Value()) : nullptr;
 }
 
-TYPVectorInt* VekPropertySet::getBooleanArrayProperty(CATUnicodeString name) {
+TYPVectorInt* VekPropertySet::getBooleanArrayProperty(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_BOOLEAN_ARRAY);
   return property ? static_cast<TYPVectorInt*>(property->get_Value()) : nullptr;
 }
 
-CATBaseUnknown* VekPropertySet::getCATIProductPropertyValue(CATUnicodeString name) {
+CATBaseUnknown* VekPropertySet::getCATIProductPropertyValue(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_CATIPRODUCT);
   return property ? static_cast<CATBaseUnknown*>(property->get_Value()) : nullptr;
 }
 
-CATListValCATUnicodeString* VekPropertySet::getStringListProperty(CATUnicodeString name) {
+CATListValCATUnicodeString* VekPropertySet::getStringListProperty(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_LIST);
   return property ? static_cast<CATListValCATUnicodeString*>(property->get_Value()) : nullptr;
 }
@@ -316,7 +320,7 @@ double* VekPropertySet::getMatrixPropertyByIndex(int index) {
   return property ? getMatrixPropertyValue(property->get_Name()) : nullptr;
 }
 
-unsigned char VekPropertySet::clearStringArrayProperty(CATUnicodeString name) {
+unsigned char VekPropertySet::clearStringArrayProperty(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_ARRAY);
   if (!property || !property->get_Value()) return 0;
   static_cast<TYPVectorCATUnicodeString*>(property->get_Value())->clear();

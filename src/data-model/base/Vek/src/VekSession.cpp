@@ -95,7 +95,24 @@ VekSession::~VekSession() {
   }
 }
 
+void VekSession::forgetClassMaps() {
+  for (ClassMapCache& cached : _class_maps) cached = ClassMapCache();
+}
+
+TYPMapCATUnicodeStringPVoid* VekSession::findClassMap(const CATUnicodeString& className) {
+  for (const ClassMapCache& cached : _class_maps)
+    if (cached.map && cached.className == className) return cached.map;
+  if (!_p_components_map) return nullptr;
+  auto* map = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_components_map->find(className, kNoTag));
+  if (map) {
+    _class_maps[_next_class_map] = ClassMapCache{className, map};
+    _next_class_map = (_next_class_map + 1) % 4;
+  }
+  return map;
+}
+
 void VekSession::destroyClassMaps() {
+  forgetClassMaps();
   if (!_p_components_map) return;
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_components_map->beginIterator(); !it.end(); it.next())
     delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
@@ -118,7 +135,7 @@ void VekSession::addComponent(VekComponent* component, const CATUnicodeString& c
   if (!component) return;
   if (!_p_components_map)
     _p_components_map = new TYPMapCATUnicodeStringPVoid(kRegistryName, VekModelMaps::kRegistryBuckets);
-  auto* components = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_components_map->find(className, kNoTag));
+  TYPMapCATUnicodeStringPVoid* components = findClassMap(className);
   if (!components) {
     components = new TYPMapCATUnicodeStringPVoid(kClassMapName, VekModelMaps::kRegistryBuckets);
     if (!_p_components_map->insert(className, components, kMapTag)) {
@@ -126,9 +143,8 @@ void VekSession::addComponent(VekComponent* component, const CATUnicodeString& c
       return;
     }
   }
-  CATUnicodeString uid = component->get_UID();
-  if (components->find(uid, kNoTag)) return;
-  components->insert(uid, component, kComponentTag);
+  // The map keeps an entry already filed under the UID (every entry has this tag).
+  components->insert(component->get_UID(), component, kComponentTag);
 }
 
 void VekSession::addDocument(VekDocument* document) { addComponent(document, _CteVekDOCUMENT_CLASSNAME); }
@@ -138,17 +154,16 @@ void VekSession::addWorkSpace(VekWorkSpace* workSpace) {
   addComponent(workSpace, _CteVekWORKSPACE_CLASSNAME);
 }
 
-TYPMapCATUnicodeStringPVoid* VekSession::getComponents(CATUnicodeString className) {
-  if (!_p_components_map) return nullptr;
-  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_components_map->find(className, kNoTag));
+TYPMapCATUnicodeStringPVoid* VekSession::getComponents(const CATUnicodeString& className) {
+  return findClassMap(className);
 }
 
-VekComponent* VekSession::getComponent(CATUnicodeString className, CATUnicodeString uid) {
+VekComponent* VekSession::getComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   return components ? static_cast<VekComponent*>(components->find(uid, kNoTag)) : nullptr;
 }
 
-VekComponent* VekSession::getComponent(CATUnicodeString uid) {
+VekComponent* VekSession::getComponent(const CATUnicodeString& uid) {
   if (!_p_components_map) return nullptr;
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_components_map->beginIterator(); !it.end(); it.next()) {
     auto* components = static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
@@ -158,16 +173,16 @@ VekComponent* VekSession::getComponent(CATUnicodeString uid) {
   return nullptr;
 }
 
-VekDocument* VekSession::getDocument(CATUnicodeString uid) {
+VekDocument* VekSession::getDocument(const CATUnicodeString& uid) {
   return static_cast<VekDocument*>(getComponent(_CteVekDOCUMENT_CLASSNAME, uid));
 }
-VekFile* VekSession::getFile(CATUnicodeString uid) {
+VekFile* VekSession::getFile(const CATUnicodeString& uid) {
   return static_cast<VekFile*>(getComponent(_CteVekFILE_CLASSNAME, uid));
 }
-VekItem* VekSession::getItem(CATUnicodeString uid) {
+VekItem* VekSession::getItem(const CATUnicodeString& uid) {
   return static_cast<VekItem*>(getComponent(_CteVekITEM_CLASSNAME, uid));
 }
-VekWorkSpace* VekSession::getWorkSpace(CATUnicodeString uid) {
+VekWorkSpace* VekSession::getWorkSpace(const CATUnicodeString& uid) {
   return static_cast<VekWorkSpace*>(getComponent(_CteVekWORKSPACE_CLASSNAME, uid));
 }
 
@@ -186,22 +201,22 @@ int VekSession::getFileCount() { return countOf(_CteVekFILE_CLASSNAME); }
 int VekSession::getItemCount() { return countOf(_CteVekITEM_CLASSNAME); }
 int VekSession::getWorkSpaceCount() { return countOf(_CteVekWORKSPACE_CLASSNAME); }
 
-unsigned char VekSession::hasComponent(CATUnicodeString className, CATUnicodeString uid) {
+unsigned char VekSession::hasComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
   return getComponent(className, uid) ? 1 : 0;
 }
 
-unsigned char VekSession::hasComponent(CATUnicodeString uid) { return getComponent(uid) ? 1 : 0; }
+unsigned char VekSession::hasComponent(const CATUnicodeString& uid) { return getComponent(uid) ? 1 : 0; }
 
-unsigned char VekSession::hasComponents(CATUnicodeString className) {
+unsigned char VekSession::hasComponents(const CATUnicodeString& className) {
   return getComponents(className) ? 1 : 0;
 }
 
-void VekSession::removeComponent(CATUnicodeString className, CATUnicodeString uid) {
+void VekSession::removeComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   if (components && components->find(uid, kNoTag)) components->erase(uid);
 }
 
-void VekSession::removeComponent(CATUnicodeString uid) {
+void VekSession::removeComponent(const CATUnicodeString& uid) {
   if (!_p_components_map) return;
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_components_map->beginIterator(); !it.end(); it.next()) {
     auto* components = static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
@@ -212,9 +227,10 @@ void VekSession::removeComponent(CATUnicodeString uid) {
   }
 }
 
-void VekSession::removeComponents(CATUnicodeString className) {
+void VekSession::removeComponents(const CATUnicodeString& className) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   if (!components) return;
+  forgetClassMaps();
   _p_components_map->erase(className);
   delete components;
 }
@@ -281,7 +297,7 @@ TYPVectorPVekWorkSpace* VekSession::getPassiveWorkSpaces() {
 }
 
 long VekSession::getOrderedPassiveWorkSpaces(TYPVectorPVekWorkSpace*& result) {
-  CATUnicodeString context = _CteCLASS_NAME + "getOrderedPassiveWorkSpaces";
+  static const CATUnicodeString context = _CteCLASS_NAME + "getOrderedPassiveWorkSpaces";
   JNLManager::getInstance()->writeFunctionBegin(context.CastToCharPtr(), "");
   result = new TYPVectorPVekWorkSpace();
   if (TYPMapCATUnicodeStringPVoid* workSpaces = getWorkSpaces()) {
@@ -424,52 +440,53 @@ VekPropertySet* VekSession::propertySet() {
   return _p_property_set;
 }
 
-void VekSession::addStringProperty(CATUnicodeString name, CATUnicodeString value) {
+void VekSession::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
   propertySet()->addStringProperty(name, value);
 }
-void VekSession::addIntegerProperty(CATUnicodeString name, int value) {
+void VekSession::addIntegerProperty(const CATUnicodeString& name, int value) {
   propertySet()->addIntegerProperty(name, value);
 }
-void VekSession::addBooleanProperty(CATUnicodeString name, unsigned char value) {
+void VekSession::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
   propertySet()->addBooleanProperty(name, value);
 }
-void VekSession::addMatrixProperty(CATUnicodeString name, const double matrix[16]) {
+void VekSession::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
   propertySet()->addMatrixProperty(name, matrix);
 }
-void VekSession::addDynamicProperty(CATUnicodeString name, CATUnicodeString key, CATUnicodeString value) {
+void VekSession::addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
+                                    const CATUnicodeString& value) {
   propertySet()->addDynamicProperty(name, key, value, 0);
 }
-void VekSession::addStringArrayProperty(CATUnicodeString name, CATUnicodeString element) {
+void VekSession::addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element) {
   propertySet()->addStringArrayProperty(name, element);
 }
-void VekSession::addIntegerArrayProperty(CATUnicodeString name, int element) {
+void VekSession::addIntegerArrayProperty(const CATUnicodeString& name, int element) {
   propertySet()->addIntegerArrayProperty(name, element);
 }
-void VekSession::addBooleanArrayProperty(CATUnicodeString name, unsigned char element) {
+void VekSession::addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element) {
   propertySet()->addBooleanArrayProperty(name, element);
 }
-CATUnicodeString VekSession::getStringProperty(CATUnicodeString name) {
+CATUnicodeString VekSession::getStringProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getStringPropertyValue(name) : CATUnicodeString();
 }
-int VekSession::getIntegerProperty(CATUnicodeString name) {
+int VekSession::getIntegerProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getIntegerPropertyValue(name) : -1;
 }
-unsigned char VekSession::getBooleanProperty(CATUnicodeString name) {
+unsigned char VekSession::getBooleanProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getBooleanPropertyValue(name) : 0;
 }
-double* VekSession::getMatrixProperty(CATUnicodeString name) {
+double* VekSession::getMatrixProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getMatrixPropertyValue(name) : nullptr;
 }
-TYPVectorCATUnicodeString* VekSession::getDynamicProperty(CATUnicodeString name) {
+TYPVectorCATUnicodeString* VekSession::getDynamicProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getDynamicPropertyValue(name) : nullptr;
 }
-TYPVectorCATUnicodeString* VekSession::getStringArrayProperty(CATUnicodeString name) {
+TYPVectorCATUnicodeString* VekSession::getStringArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getStringArrayProperty(name) : nullptr;
 }
-TYPVectorInt* VekSession::getIntegerArrayProperty(CATUnicodeString name) {
+TYPVectorInt* VekSession::getIntegerArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getIntegerArrayProperty(name) : nullptr;
 }
-TYPVectorInt* VekSession::getBooleanArrayProperty(CATUnicodeString name) {
+TYPVectorInt* VekSession::getBooleanArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->getBooleanArrayProperty(name) : nullptr;
 }
 int VekSession::getPropertiesCount() { return _p_property_set ? _p_property_set->getPropertiesCount() : 0; }
@@ -491,7 +508,7 @@ unsigned char VekSession::getBooleanPropertyByIndex(int index) {
 double* VekSession::getMatrixPropertyByIndex(int index) {
   return _p_property_set ? _p_property_set->getMatrixPropertyByIndex(index) : nullptr;
 }
-unsigned char VekSession::clearStringArrayProperty(CATUnicodeString name) {
+unsigned char VekSession::clearStringArrayProperty(const CATUnicodeString& name) {
   return _p_property_set ? _p_property_set->clearStringArrayProperty(name) : 0;
 }
 

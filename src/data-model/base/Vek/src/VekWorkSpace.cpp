@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -21,6 +22,13 @@
 #include "VekLink.h"
 #include "VekUtilities.h"
 
+// Hashes a text by its 8-bit form (texts outside the code page only collide more).
+struct VekTextHash {
+  size_t operator()(const CATUnicodeString& text) const {
+    return std::hash<std::string_view>()(std::string_view(text.CastToCharPtr(), text.GetLengthInByte()));
+  }
+};
+
 // The occurrences of the WSP_ABS map by UID, the first in map order for each
 // UID. Valid while neither the work space's links nor any UID changed since it
 // was built, so that a lookup answers what a walk of the map would.
@@ -30,7 +38,7 @@ class VekWorkSpaceIndex {
   unsigned long linksVersion = 0;
   unsigned long uidsVersion = 0;
   bool built = false;
-  std::unordered_map<std::u16string, VekAbsoluteOccurrence*> byUID;
+  std::unordered_map<CATUnicodeString, VekAbsoluteOccurrence*, VekTextHash> byUID;
 };
 
 namespace {
@@ -97,14 +105,14 @@ VekAbsoluteOccurrence* VekWorkSpace::getAbsoluteOccurrence(CATUnicodeString uid)
     index.byUID.reserve(static_cast<size_t>(occurrences->size()));
     for (TYPMapCATUnicodeStringPVoidIterator it = occurrences->beginIterator(); !it.end(); it.next()) {
       auto* occurrence = static_cast<VekAbsoluteOccurrence*>(it.getObject());
-      if (occurrence) index.byUID.emplace(occurrence->get_UID().GetText16(), occurrence);
+      if (occurrence) index.byUID.emplace(occurrence->get_UID(), occurrence);
     }
     index.map = occurrences;
     index.linksVersion = get_LinksVersion();
     index.uidsVersion = get_UIDsVersion();
     index.built = true;
   }
-  auto found = index.byUID.find(uid.GetText16());
+  auto found = index.byUID.find(uid);
   return found == index.byUID.end() ? nullptr : found->second;
 }
 
@@ -199,7 +207,7 @@ int VekWorkSpace::getWorkSpaceDocumentsPointingFormsByLink(CATUnicodeString refe
 int VekWorkSpace::getWorkSpacePointedItemsByLink(CATUnicodeString relation,
                                                  TYPVectorPVekDocument*& documents) {
   documents = new TYPVectorPVekDocument();
-  std::unordered_set<std::u16string> listed;
+  std::unordered_set<CATUnicodeString, VekTextHash> listed;
   TYPMapCATUnicodeStringPVoid* all = getWorkspaceDocuments();
   for (TYPMapCATUnicodeStringPVoidIterator it = all->beginIterator(); !it.end(); it.next()) {
     auto* document = static_cast<VekDocument*>(it.getObject());
@@ -207,7 +215,7 @@ int VekWorkSpace::getWorkSpacePointedItemsByLink(CATUnicodeString relation,
     TYPVectorPVekLink* links = document->getGRMItemLinksWhereUsedAsPrimary(relation);
     bool pointing = links && links->size() > 0;
     delete links;
-    if (pointing && listed.insert(document->get_UID().GetText16()).second) documents->push_back(document);
+    if (pointing && listed.insert(document->get_UID()).second) documents->push_back(document);
   }
   delete all;
   return 0;

@@ -28,6 +28,8 @@ class CATIASideSession : public VekSession {
   static void install(CATIASideSession* session) { setInstance(session, &destroy); }
   static void installWithoutDestroyer(CATIASideSession* session) { setInstance(session); }
   static void destroy(VekSession* session) { delete static_cast<CATIASideSession*>(session); }
+  using VekSession::removeAllComponents;
+  using VekSession::removeComponents;
 
  private:
   int* _destroyed;
@@ -279,4 +281,34 @@ TEST_F(VekSessionTest, InstanceIsReplacedByTheCATIASideAndRemoved) {
   EXPECT_EQ(2, destroyed);
   EXPECT_EQ(nullptr, VekSession::_p_session_singleton);
   session = VekSession::getInstance();
+}
+
+// Lookups remember the class maps they found: a dropped class map must be
+// forgotten with it, and a new one found.
+TEST_F(VekSessionTest, ClassMapsDroppedAndFiledAgain) {
+  int destroyed = 0;
+  CATIASideSession side(&destroyed);
+  auto* first = own(new VekDocument("D1"));
+  auto* second = own(new VekDocument("D2"));
+  auto* file = own(new VekFile());
+  file->set_UID("F");
+  side.addDocument(first);
+  side.addFile(file);
+  ASSERT_EQ(first, side.getDocument("D1"));
+  ASSERT_EQ(file, side.getFile("F"));
+  side.removeComponents(_CteVekDOCUMENT_CLASSNAME);
+  EXPECT_EQ(nullptr, side.getDocument("D1"));
+  EXPECT_EQ(nullptr, side.getDocuments());
+  EXPECT_EQ(file, side.getFile("F"));
+  side.addDocument(second);
+  EXPECT_EQ(second, side.getDocument("D2"));
+  EXPECT_EQ(1, side.getDocumentCount());
+  side.removeAllComponents();
+  EXPECT_EQ(nullptr, side.getFile("F"));
+  side.addDocument(first);
+  EXPECT_EQ(first, side.getDocument("D1"));
+  side.release();
+  EXPECT_EQ(nullptr, side.getDocument("D1"));
+  side.addFile(file);
+  EXPECT_EQ(file, side.getFile("F"));
 }
