@@ -33,7 +33,7 @@ HRESULT fill(VekComponent* node, const void* parent, const CATUnicodeString& cla
   node->addStringProperty(nameProperty, name);
   rq3vek::journal()->writeMsg("set signature as %s", name.CastToCharPtr());
   node->set_UID(name);
-  if (node->getStringProperty(nameProperty).IsNull()) rq3vek::journal()->writeMsg(emptyLine);
+  if (node->getStringProperty(nameProperty).IsNull()) rq3vek::journal()->writeMsg("%s", emptyLine);
   return trace.end(S_OK);
 }
 
