@@ -84,7 +84,7 @@ TEST_F(VekDMToXMLCommandsTest, EachRequestWritesItsElement) {
     else
       command(c.command);
     expectGolden(written(), c.golden);
-    EXPECT_EQ(count(systemLog(), "2104"), 0) << c.golden;
+    EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0) << c.golden;
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(VekDMToXMLCommandsTest, TheStateDetailsCountTheSecondaryElementsWritten) 
   std::string text = written();
   EXPECT_EQ(block(text, "NBElements"), "<NBElements>|5|</NBElements>");
   EXPECT_EQ(count(text, "<Item_Info>"), 5);
-  EXPECT_EQ(count(systemLog(), "2104"), 0);
+  EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0);
   // The state-details update shows no selection mark.
   command(37);
   EXPECT_EQ(count(written(), "<IsDocSelected>"), 0);

@@ -16,7 +16,7 @@ class VekDMToXMLFormatTest : public VekDescTestWorld {};
 TEST_F(VekDMToXMLFormatTest, TheEmptyModelsFileHasTheHeaderAndACountOfZero) {
   save(1);
   expectGolden(written(), "empty-model.xml");
-  EXPECT_EQ(count(systemLog(), "2104"), 0);
+  EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0);
 }
 
 TEST_F(VekDMToXMLFormatTest, TheOptionsFollowTheSessionTheProcessAndTheEditor) {

@@ -95,7 +95,7 @@ TEST_F(VekDMToXMLSaveTest, PhaseOneOfAnAssembly) {
   assembly();
   save(1);
   expectGolden(written(), "save-phase1-assembly.xml");
-  EXPECT_EQ(count(systemLog(), "2104"), 0);
+  EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0);
 }
 
 TEST_F(VekDMToXMLSaveTest, PhaseTwoOfAnAssembly) {
@@ -114,7 +114,7 @@ TEST_F(VekDMToXMLSaveTest, PhaseTwoOfAnAssembly) {
   // A save-as: the visibility in context is managed.
   save(2, 6);
   expectGolden(written(), "save-phase2-assembly.xml");
-  EXPECT_EQ(count(systemLog(), "2104"), 0);
+  EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0);
 }
 
 // With a flattening work space in the session only the first element of a

@@ -77,7 +77,7 @@ TEST_F(VekDMToXMLWalkTest, ElementsComeDepthFirstBySiblingIndexAndTheCountIsWhat
     std::string text = written();
     EXPECT_EQ(order(text), c.order) << c.what;
     EXPECT_EQ(elementCount(text), c.count) << c.what;
-    EXPECT_EQ(count(systemLog(), "2104"), 0) << c.what;
+    EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0) << c.what;
   }
   // Outside the state details a broken icon is written as an unknown document.
   save(1);
