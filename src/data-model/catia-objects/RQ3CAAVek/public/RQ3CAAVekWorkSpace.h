@@ -183,6 +183,45 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
                                               unsigned char foreign);
   long createNonAssemblyWorkSpaceForForeignFile(CATDocument* document, CATIProduct* product);
 
+  // ---- The non-assembly builds and secondary parts
+  // The item, document and file of the work space's own CATIA document, made
+  // from its properties and registered in the session.
+  long createWorkSpaceItem();
+  // The same for a dummy part: no CATIA document, named by its full path.
+  long createWorkSpaceItemForDummyPart();
+  // A drawing's sheet names and one file per sheet, on its default document.
+  long createWorkSpaceSheets();
+  // The documents of the product's shape representations, linked to the owner
+  // (a document or an absolute occurrence). hasShapes: there are some;
+  // modified: one of them is modified or new.
+  long getShapeRepresentations(CATIProduct* product, VekComponent* owner, CATUnicodeString extension,
+                               unsigned char, unsigned char& hasShapes, unsigned char& modified);
+  // Whether the file is a secondary part (listed, or told by its side file
+  // and instance description); a new one is listed.
+  long detectSecondaryPart(CATIProduct* product, CATUnicodeString fullFileName, unsigned char& secondaryPart);
+  // A child recognised as a secondary part becomes a document of its parent's
+  // document; secondaryPart tells that it did (the walk does not descend).
+  // Without parent document: 0 and nothing made. E_FAIL (process stopped,
+  // message 11152) when the part already belongs to another document.
+  long attachSecondaryPart(CATIProduct* child, CATDocument* childDocument, CATUnicodeString fullFileName,
+                           CATUnicodeString directory, CATUnicodeString shortFileName,
+                           VekComponent* parentComponent, int level, unsigned char& secondaryPart);
+  // Attaches the secondary parts among the product's children, and below
+  // them, to the parent component's document.
+  long firstLevelAnalysisForSP(CATIProduct* product, VekComponent* parentComponent);
+  // The linked-document searches the builds start; 0 when nothing is found.
+  long searchForDWGLinks();
+  long searchForDWGLinkedDoc();
+  long searchDWGLinksForSpreadSheet();
+  long searchForMFGLink();
+  long searchForAnalysisLink();
+  long checkForMMLAssy(VekComponent* component);
+  long getMMLFromCache(VekComponent* component);
+  long searchForMML(VekComponent* component);
+  long searchForCatalogLink(const CATListValCATUnicodeString& catalogPath);
+  long searchForDesignTable(VekComponent* component, CATDocument* document);
+  long createMissingMML();
+
   // ---- Masks
   // Stores the mask the companion returned: as it is where the process does
   // not manage the savable status outside the save (and in a life cycle),
@@ -267,6 +306,19 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long setSpecTreeSheets(TYPVectorPCATISheet* sheets);
   // What the builders made that nothing else owns goes with the work space.
   void keepUnowned(VekComponent* component);
+
+  // ---- The non-assembly builds and secondary parts: registering what they made
+  // In the session; what the session does not take (it keeps another of that
+  // UID) stays the work space's.
+  void registerMade(RQ3CAAVekItem* item);
+  void registerMade(RQ3CAAVekDocument* document);
+  void registerMade(RQ3CAAVekFile* file);
+  // A new secondary-part document of the parent's document, filled and
+  // registered. changed: 0 unchanged, 1 modified, 2 new in the side-file cache.
+  long newSecondaryPartDocument(CATIProduct* child, CATDocument* childDocument, CATUnicodeString& fullFileName,
+                                CATUnicodeString directory, CATUnicodeString shortFileName,
+                                unsigned char imported, RQ3CAAVekDocument* parentDocument, int level,
+                                RQ3CAAVekDocument*& secondary, unsigned char& changed);
 
   // Whether an imported file's directory is a DLName folder the host knows.
   long SPImportManagement(CATUnicodeString directory, unsigned char& inDLName);

@@ -1,7 +1,7 @@
-// The builds of a work space from its starting point. The structure walk, the
-// pre-analysis and the searches they drive are not part of this library yet:
-// until they are, every build refuses (E_NOTIMPL) and the session's doors
-// report the failure, so no work space is ever taken for built.
+// The builds of an assembly work space. The structure walk and the
+// pre-analysis they drive are not part of this library yet: until they are,
+// these builds refuse (E_NOTIMPL) and the session's doors report the failure,
+// so no assembly work space is ever taken for built.
 #include "CATDocument.h"
 #include "CATIProduct.h"
 #include "RQ3CAAVekTrace.h"
@@ -23,18 +23,4 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkSpace(CATIProduct*, unsigned char) {
 
 long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   return notBuilt(_CteCLASS_NAME, "createAssemblyWorkspaceStructure");
-}
-
-long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument*, unsigned char,
-                                                    const CATListValCATUnicodeString&) {
-  return notBuilt(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
-}
-
-long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeString&, CATIProduct*,
-                                                                unsigned char) {
-  return notBuilt(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForDummyPart");
-}
-
-long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument*, CATIProduct*) {
-  return notBuilt(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForForeignFile");
 }
