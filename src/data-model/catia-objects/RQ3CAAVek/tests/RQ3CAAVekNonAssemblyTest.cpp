@@ -137,4 +137,208 @@ TEST_F(RQ3CAAVekNonAssemblyTest, EachKindOfDocumentGetsItsItemDocumentAndFile) {
   EXPECT_EQ(texts(skipped), (std::vector<std::string>{"Screw.1", "Nut.2"}));
 }
 
+TEST_F(RQ3CAAVekNonAssemblyTest, AnUnchangedDocumentWithoutLinksOnlyTellsTheProgressWindow) {
+  catmodel::SessionBuilder b(cad());
+  auto& part = unchanged(b.part("Bracket.CATPart"));
+  auto& drawing = unchanged(b.document("Plan.CATDrawing"));
+  drawing.sheet("Front");
+  auto& linked = unchanged(b.part("Linked.CATPart"), "<LinkedDocs>\nMML|Other.CATPart\n</LinkedDocs>\n");
+  b.build();
+
+  long rc = -9;
+  RQ3CAAVekWorkSpace* ws = build(b.document(part), rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(statusOf(ws), 0);
+  EXPECT_FALSE(flagOf(ws, "modified_children"));
+  EXPECT_NE(fileOf(ws), nullptr);
+  EXPECT_EQ(searched("checkForMMLAssy"), 0);
+  EXPECT_EQ(progressSteps(1), std::vector<std::string>{"0,0,-2,0"});
+
+  // A drawing says -1, and gets no sheet files without a search.
+  RQ3CAAVekWorkSpace* plan = build(b.document(drawing), rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(numberOf(documentOf(plan), "nbSheets"), 1);
+  EXPECT_EQ(sheetFiles(documentOf(plan)), std::vector<std::string>{});
+  EXPECT_EQ(progressSteps(2), (std::vector<std::string>{"0,0,-2,0", "0,0,-1,0"}));
+
+  // A linked document in the side file: the searches run.
+  ASSERT_NE(build(b.document(linked), rc), nullptr);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(searched("checkForMMLAssy"), 1);
+  EXPECT_EQ(progressSteps(4), (std::vector<std::string>{"0,0,-2,0", "0,0,-1,0", "0,304,0,1", "0,303,0,1"}));
+}
+
+TEST_F(RQ3CAAVekNonAssemblyTest, EachKindSearchesItsLinkedDocumentsWhereTheCommandSaysSo) {
+  catmodel::SessionBuilder b(cad());
+  auto& drawing = changed(b.document("Plan.CATDrawing"));
+  drawing.sheet("Front");
+  auto& process = changed(b.document("Assembly.CATProcess"));
+  process.process("Assembly process");
+  auto& analysis = changed(b.document("Stress.CATAnalysis"));
+  auto& catalog = changed(b.document("Fasteners.catalog"));
+  b.build();
+
+  struct Case {
+    const char* what;
+    catmodel::DocumentSpec& spec;
+    int command;
+    bool compCatalog, allDrawings;
+    const char* search;  // null: none of them
+  } cases[] = {
+      {"a drawing, all drawings saved", drawing, 5, false, true, "searchForDWGLinkedDoc"},
+      {"a drawing in the save", drawing, 5, false, false, nullptr},
+      {"a drawing in a spreadsheet", drawing, 12, false, false, "searchDWGLinksForSpreadSheet"},
+      {"a drawing in the import", drawing, 9, false, false, "searchForDWGLinks"},
+      {"a catalog's drawing in the import", drawing, 9, true, false, "searchForDWGLinkedDoc"},
+      {"a catalog's drawing in the save as", drawing, 6, true, false, "searchForDWGLinkedDoc"},
+      {"a catalog's process in the save as", process, 6, true, false, "searchForMFGLink"},
+      {"a process in the save", process, 5, false, false, nullptr},
+      {"a catalog's analysis in the save as", analysis, 6, true, false, "searchForAnalysisLink"},
+      {"an analysis in the save as", analysis, 6, false, false, nullptr},
+      {"a catalog in the save as", catalog, 6, false, false, "searchForCatalogLink"},
+      {"a catalog in the save", catalog, 5, false, false, nullptr},
+  };
+  const std::vector<std::string> all{"searchForDWGLinkedDoc", "searchDWGLinksForSpreadSheet", "searchForDWGLinks",
+                                     "searchForMFGLink",      "searchForAnalysisLink",        "searchForCatalogLink"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VekSession::removeInstance();
+    // The import and the spreadsheet are commands of their own processes.
+    if (c.command == 9 || c.command == 12)
+      PROCManager::getInstance()->setCommand(c.command);
+    else
+      saveCommand(c.command);
+    PROCManager::getInstance()->setToSaveAllDrawingsInSession(c.allDrawings);
+    std::vector<int> before;
+    for (const std::string& search : all) before.push_back(searched(search));
+    long rc = -9;
+    RQ3CAAVekWorkSpace* ws = build(b.document(c.spec), rc, 0, c.compCatalog);
+    ASSERT_NE(ws, nullptr) << systemLog();
+    EXPECT_EQ(rc, 0);
+    for (size_t i = 0; i < all.size(); ++i)
+      EXPECT_EQ(searched(all[i]) - before[i], c.search && all[i] == c.search ? 1 : 0) << all[i];
+    // The sequences the searches ran in are over.
+    unsigned char drawLinks = 1;
+    session()->getDrawLinksSequence(drawLinks);
+    EXPECT_FALSE(drawLinks);
+  }
+}
+
+TEST_F(RQ3CAAVekNonAssemblyTest, TheSheetsOfADrawingAndTheLightBuild) {
+  catmodel::SessionBuilder b(cad());
+  auto& drawing = changed(b.document("Plan.CATDrawing"));
+  drawing.sheet("Sheet.1");
+  drawing.sheet("Sheet.1");
+  drawing.sheet("Sheet.2");
+  auto& other = changed(b.document("Other.CATDrawing"));
+  other.sheet("Front");
+  other.sheet("Side");
+  b.build();
+  PROCManager::getInstance()->setToSaveAllDrawingsInSession(true);
+
+  // Two sheets of one name: the second gets a number; each has its file.
+  long rc = -9;
+  RQ3CAAVekWorkSpace* ws = build(b.document(drawing), rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(ws, nullptr);
+  RQ3CAAVekDocument* document = documentOf(ws);
+  EXPECT_EQ(numberOf(document, "nbSheets"), 3);
+  EXPECT_EQ(sheetNames(document), (std::vector<std::string>{"Sheet.1", "Sheet.1_1", "Sheet.2"}));
+  EXPECT_EQ(sheetFiles(document), (std::vector<std::string>{"Sheet.1", "Sheet.1_1", "Sheet.2"}));
+  EXPECT_TRUE(document->isDrawingWithSameSheetNames());
+  EXPECT_EQ(searched("searchForDWGLinkedDoc"), 1);
+
+  // The light build: item, document and file, the sheets counted, no sheet
+  // files, no search, nothing told.
+  RQ3CAAVekWorkSpace* light = build(b.document(other), rc, 1);
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(light, nullptr);
+  ASSERT_NE(fileOf(light), nullptr);
+  EXPECT_EQ(numberOf(documentOf(light), "nbSheets"), 2);
+  EXPECT_EQ(text(documentOf(light)->getDWActiveSheet()), "Front");
+  EXPECT_EQ(sheetFiles(documentOf(light)), std::vector<std::string>{});
+  EXPECT_EQ(searched("searchForDWGLinkedDoc"), 1);
+  EXPECT_EQ(progressSteps(1), std::vector<std::string>{"0,303,0,1"});
+}
+
+TEST_F(RQ3CAAVekNonAssemblyTest, TheSessionsItemIsReusedAndASecondaryPartRefusedToACatalog) {
+  catmodel::SessionBuilder b(cad());
+  auto& part = changed(b.part("Bracket.CATPart"));
+  auto& secondary = changed(b.part("Insert.CATPart"));
+  b.build();
+  const std::string path = part.storageName();
+
+  // The document is in the session with its item already (a part met in an
+  // assembly): the work space takes both and makes none.
+  auto* item = new RQ3CAAVekItem;
+  item->setFrameWorkParameters(path.c_str(), "Bracket", CATListValCATUnicodeString(), 0,
+                               CATListValCATUnicodeString());
+  session()->addSessionItem(item);
+  RQ3CAAVekDocument* known = nullptr;
+  CATUnicodeString full = path.c_str(), directory;
+  item->createDefaultDocument(1, full, b.document(part), CATListValCATUnicodeString(),
+                              CATListValCATUnicodeString(), known, 0, directory);
+  ASSERT_NE(known, nullptr);
+  session()->addSessionDocument(known);
+  const int documents = session()->getDocumentCount();
+  long rc = -9;
+  RQ3CAAVekWorkSpace* ws = build(b.document(part), rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(itemOf(ws), item);
+  EXPECT_EQ(documentOf(ws), known);
+  EXPECT_EQ(statusOf(ws), -1);
+  EXPECT_EQ(session()->getDocumentCount(), documents);
+
+  // A secondary part's document has no item: asked for as a catalog
+  // component, it is refused.
+  auto* sp = new RQ3CAAVekDocument;
+  sp->set_UID(secondary.storageName().c_str());
+  sp->addBooleanProperty("IsSecondary", 1);
+  session()->addSessionDocument(sp);
+  EXPECT_EQ(build(b.document(secondary), rc, 0, 1), nullptr);
+  EXPECT_EQ(rc, E_FAIL);
+  EXPECT_EQ(shown("The secondary part " + secondary.storageName() + " already belongs to another document."), 1);
+}
+
+TEST_F(RQ3CAAVekNonAssemblyTest, IgnoredAndReferenceDocumentsAreOnlyMarked) {
+  ENVManagerTestPeer::set("CATIA_reference_prefix", "REF_");
+  catmodel::SessionBuilder b(cad());
+  auto& reference = changed(b.part("REF_Bracket.CATPart"));
+  b.build();
+  long rc = -9;
+  RQ3CAAVekWorkSpace* ws = build(b.document(reference), rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(ws, nullptr);
+  unsigned char ear = 0;
+  ws->isAnEAR(ear);
+  EXPECT_TRUE(ear);
+  EXPECT_EQ(itemOf(ws), nullptr);
+  EXPECT_EQ(progressSteps(), std::vector<std::string>{});
+}
+
+TEST_F(RQ3CAAVekNonAssemblyTest, ACancelInTheProgressWindowEndsTheBuild) {
+  catmodel::SessionBuilder b(cad());
+  auto& part = changed(b.part("Bracket.CATPart"));
+  b.build();
+  cancelInProgressWindow();
+  long rc = -9;
+  EXPECT_EQ(build(b.document(part), rc), nullptr);
+  EXPECT_EQ(rc, E_FAIL);
+  EXPECT_EQ(shown("The process was cancelled."), 1);
+  EXPECT_TRUE(PROCManager::getInstance()->get_stop_process());
+  EXPECT_EQ(rq3test::readFile(win::hostPath(text(ENVManager::getInstance()->getTempDirectory()) + "results")).substr(0, 12),
+            ":user_cancel");
+  EXPECT_EQ(searched("createMissingMML"), 0);
+
+  // Without a document there is nothing to build.
+  EXPECT_EQ(build(nullptr, rc), nullptr);
+  EXPECT_EQ(rc, E_FAIL);
+  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace", 2001,
+                                      "Null input : ip_catdocument")),
+            1);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "CompanionStandIn.h"
 #include "RQ3CAAVekTestWorld.h"
 #include "SOCKManagerForProgressBar.h"
+#include "WinPath.h"
 
 class RQ3CAAVekNonAssemblyWorld : public RQ3CAAVekTestWorld {
  protected:
@@ -26,6 +27,8 @@ class RQ3CAAVekNonAssemblyWorld : public RQ3CAAVekTestWorld {
         .build();
     _companion = std::make_unique<companion::Companion>(installation().tempDir());
     ENVManagerTestPeer::set("Klix_socket_port", std::to_string(_companion->port()));
+    // The boxes the builds show need the host's main window.
+    host();
   }
 
   void TearDown() override {
@@ -65,7 +68,7 @@ class RQ3CAAVekNonAssemblyWorld : public RQ3CAAVekTestWorld {
   // and the marker file announces it.
   void cancelInProgressWindow() {
     _companion->on("SET,initCATIAService").reply("cancel_process");
-    rq3test::writeFile(text(ENVManager::getInstance()->getTempDirectory()) + "cancel_process", "");
+    rq3test::writeFile(win::hostPath(text(ENVManager::getInstance()->getTempDirectory()) + "cancel_process"), "");
   }
 
   // The model's objects of a work space.
