@@ -341,4 +341,94 @@ TEST_F(RQ3CAAVekNonAssemblyTest, ACancelInTheProgressWindowEndsTheBuild) {
             1);
 }
 
+TEST_F(RQ3CAAVekNonAssemblyTest, ADummyPartIsBuiltFromItsFileNameAlone) {
+  catmodel::SessionBuilder b(cad());
+  auto& top = b.product("Top.CATProduct");
+  b.build();
+  CATIProduct* product = catmodel::findProduct(b.document(top), "");
+  struct Case {
+    const char* file;
+    unsigned char foreign;
+  } cases[] = {{"Dummy.CATPart", 0}, {"Scan.stp", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = at(c.file);
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    ASSERT_EQ(session()->createNonAssemblyWorkSpaceForDummyPart(path.c_str(), product, c.foreign, ws), 0)
+        << systemLog();
+    ASSERT_NE(ws, nullptr);
+    CATIProduct* held = nullptr;
+    ws->get_ActiveProduct(held);
+    EXPECT_EQ(held, product);
+    CATDocument* none = reinterpret_cast<CATDocument*>(1);
+    ws->get_ActiveDocument(none);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_FALSE(ws->isCurrentWorkspace());
+    EXPECT_EQ(textOf(ws, "fullPathName"), path);
+    RQ3CAAVekItem* item = itemOf(ws);
+    RQ3CAAVekDocument* document = documentOf(ws);
+    RQ3CAAVekFile* file = fileOf(ws);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(file, nullptr);
+    CATDocument* bound = reinterpret_cast<CATDocument*>(1);
+    document->getCATIADocument(bound);
+    EXPECT_EQ(bound, nullptr);
+    EXPECT_EQ(textOf(document, "fullPathName"), path);
+    EXPECT_EQ(textOf(file, "fullPathName"), path);
+    EXPECT_EQ(session()->getDocument(document->get_UID()), document);
+    EXPECT_EQ(flagOf(ws, "IsForeignFile"), c.foreign != 0);
+    EXPECT_EQ(textOf(ws, "Type"), c.foreign ? "COMP" : "");
+  }
+  EXPECT_EQ(progressSteps(), std::vector<std::string>{});
+}
+
+TEST_F(RQ3CAAVekNonAssemblyTest, AForeignFileOrACacheComponentByItsLoadType) {
+  catmodel::SessionBuilder b(cad());
+  auto& top = b.product("Top.CATProduct");
+  auto& part = b.part("Housing.CATPart");
+  part.root().attributes().parameterSet("Parameters.1").publish("Mass", "Real", "2.5");
+  top.instance(part, "Housing.1");
+  auto& scan = changed(b.document("Scan.model"), "<LoadType>\nLFC\n");
+  auto& light = changed(b.document("Light.model"), "<LoadType>\nconsultCgr\n");
+  auto& fresh = b.document("Fresh.model");
+  b.build();
+  // The instance in the product tree that the foreign file stands for.
+  CATIProduct* product = catmodel::findProduct(b.document(top), "Housing.1");
+  ASSERT_NE(product, nullptr);
+  struct Case {
+    catmodel::DocumentSpec& spec;
+    bool cache;
+    int status;
+  } cases[] = {{scan, false, 1}, {light, true, 1}, {fresh, false, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec.fileName());
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    ASSERT_EQ(session()->createNonAssemblyWorkSpaceForForeignFile(b.document(c.spec), product, ws), 0)
+        << systemLog();
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(textOf(ws, "fullPathName"), c.spec.storageName());
+    EXPECT_EQ(flagOf(ws, "IsCacheComponent"), c.cache);
+    EXPECT_EQ(flagOf(ws, "IsForeignFile"), !c.cache);
+    EXPECT_EQ(textOf(ws, "Type"), c.cache ? "Cgr" : "COMP");
+    EXPECT_EQ(statusOf(ws), c.status);
+    EXPECT_EQ(flagOf(ws, "modified_children"), c.status == 1);
+    RQ3CAAVekDocument* document = documentOf(ws);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(fileOf(ws), nullptr);
+    EXPECT_EQ(textOf(document, "IsAForeignFile"), "FF");
+    // The item is named by the product, with the file's extension.
+    ASSERT_NE(itemOf(ws), nullptr);
+    EXPECT_EQ(text(itemOf(ws)->get_UID()), "Housing_model");
+  }
+  EXPECT_EQ(searched("searchForDesignTable"), 3);
+
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  EXPECT_EQ(session()->createNonAssemblyWorkSpaceForForeignFile(b.document(scan), nullptr, ws), E_FAIL);
+  EXPECT_EQ(ws, nullptr);
+  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile", 2001,
+                                      "Null input : ip_catdocument / ipi_catiproduct")),
+            1);
+}
+
 }  // namespace
