@@ -196,6 +196,8 @@ long RQ3CAAVekWorkSpace::newSecondaryPartDocument(CATIProduct* child, CATDocumen
   CATUnicodeString datasetUid, namedRefUid;
   unsigned char isModified = 0, isNew = 0;
   if (_p_cache_manager) {
+    // Read once per session: a side file not read yet would count as new.
+    _p_cache_manager->addDocument(fullFileName, childDocument);
     _p_cache_manager->getDatasetUID(fullFileName, datasetUid);
     _p_cache_manager->getDataAtLine(fullFileName, kNamedRefTag, namedRefUid);
     _p_cache_manager->isModified(fullFileName, isModified);
