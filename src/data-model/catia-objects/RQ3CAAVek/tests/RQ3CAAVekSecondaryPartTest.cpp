@@ -249,4 +249,30 @@ TEST_F(RQ3CAAVekSecondaryPartTest, TheFirstLevelAnalysisAttachesWhatTheWalkDoesN
   EXPECT_GE(count(xmlJournal(), "No children"), 1);
 }
 
+TEST_F(RQ3CAAVekSecondaryPartTest, AProductTakenAsASingleDocumentGetsItsFirstLevelSecondaryParts) {
+  // A check-in analyses the secondary parts of the first level itself.
+  VekSession::removeInstance();
+  PROCManager* process = PROCManager::getInstance();
+  process->setCommand(63);
+  process->setProcessLifeCycleFactory();
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_EQ(session()->createNonAssemblyWorkSpace(_b->document(*_top), ws, 0, 0, CATListValCATUnicodeString()), 0)
+      << systemLog();
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(ws->getLinkedAbsoluteOccurrences(), nullptr);
+  for (const char* file : {"Holder.CATProduct", "Clip.CATPart"}) {
+    SCOPED_TRACE(file);
+    RQ3CAAVekDocument* document = sessionDocument(fullName(file));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(primariesOf(document), std::vector<VekComponent*>{documentOf(ws)});
+  }
+  // Below a child that is no secondary part nothing is looked at.
+  for (const char* file : {"Insert.CATPart", "Tag.CATPart", "Bolt.CATPart", "Ghost.CATPart"})
+    EXPECT_EQ(sessionDocument(fullName(file)), nullptr) << file;
+  // Recorded in the work space's products as they were analysed.
+  CATIProduct* holder = nullptr;
+  ws->getCATIProduct("Holder.CATProduct", holder);
+  EXPECT_NE(holder, nullptr);
+}
+
 }  // namespace
