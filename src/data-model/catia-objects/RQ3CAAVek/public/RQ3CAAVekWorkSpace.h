@@ -315,10 +315,11 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   void registerMade(RQ3CAAVekFile* file);
   // A new secondary-part document of the parent's document, filled and
   // registered. changed: 0 unchanged, 1 modified, 2 new in the side-file cache.
-  long newSecondaryPartDocument(CATIProduct* child, CATDocument* childDocument, CATUnicodeString& fullFileName,
-                                CATUnicodeString directory, CATUnicodeString shortFileName,
-                                unsigned char imported, RQ3CAAVekDocument* parentDocument, int level,
-                                RQ3CAAVekDocument*& secondary, unsigned char& changed);
+  long newSecondaryPartDocument(CATIProduct* child, CATDocument* childDocument,
+                                CATUnicodeString& fullFileName, CATUnicodeString directory,
+                                CATUnicodeString shortFileName, unsigned char imported,
+                                RQ3CAAVekDocument* parentDocument, int level, RQ3CAAVekDocument*& secondary,
+                                unsigned char& changed);
 
   // Whether an imported file's directory is a DLName folder the host knows.
   long SPImportManagement(CATUnicodeString directory, unsigned char& inDLName);

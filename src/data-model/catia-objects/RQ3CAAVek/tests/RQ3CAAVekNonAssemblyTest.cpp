@@ -38,7 +38,9 @@ class RQ3CAAVekNonAssemblyTest : public RQ3CAAVekNonAssemblyWorld {
     d->getSheetsNames(names);
     return texts(names);
   }
-  int searched(const std::string& search) { return count(xmlJournal(), search + ": no linked documents searched"); }
+  int searched(const std::string& search) {
+    return count(xmlJournal(), search + ": no linked documents searched");
+  }
 };
 
 TEST_F(RQ3CAAVekNonAssemblyTest, EachKindOfDocumentGetsItsItemDocumentAndFile) {
@@ -51,7 +53,8 @@ TEST_F(RQ3CAAVekNonAssemblyTest, EachKindOfDocumentGetsItsItemDocumentAndFile) {
   auto& process = changed(b.document("Assembly.CATProcess"));
   process.process("Assembly process");
   auto& analysis = changed(b.document("Stress.CATAnalysis"));
-  auto& catalog = changed(b.document("Fasteners.catalog"), "<CORSkippedOcc>\nScrew.1\nNut.2\n</CORSkippedOcc>\n");
+  auto& catalog =
+      changed(b.document("Fasteners.catalog"), "<CORSkippedOcc>\nScrew.1\nNut.2\n</CORSkippedOcc>\n");
   b.build();
   // Linked documents are saved too: every work space searches its design tables.
   session()->setSaveLinkAnswer(1);
@@ -200,8 +203,9 @@ TEST_F(RQ3CAAVekNonAssemblyTest, EachKindSearchesItsLinkedDocumentsWhereTheComma
       {"a catalog in the save as", catalog, 6, false, false, "searchForCatalogLink"},
       {"a catalog in the save", catalog, 5, false, false, nullptr},
   };
-  const std::vector<std::string> all{"searchForDWGLinkedDoc", "searchDWGLinksForSpreadSheet", "searchForDWGLinks",
-                                     "searchForMFGLink",      "searchForAnalysisLink",        "searchForCatalogLink"};
+  const std::vector<std::string> all{"searchForDWGLinkedDoc", "searchDWGLinksForSpreadSheet",
+                                     "searchForDWGLinks",     "searchForMFGLink",
+                                     "searchForAnalysisLink", "searchForCatalogLink"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     VekSession::removeInstance();
@@ -300,7 +304,8 @@ TEST_F(RQ3CAAVekNonAssemblyTest, TheSessionsItemIsReusedAndASecondaryPartRefused
   session()->addSessionDocument(sp);
   EXPECT_EQ(build(b.document(secondary), rc, 0, 1), nullptr);
   EXPECT_EQ(rc, E_FAIL);
-  EXPECT_EQ(shown("The secondary part " + secondary.storageName() + " already belongs to another document."), 1);
+  EXPECT_EQ(shown("The secondary part " + secondary.storageName() + " already belongs to another document."),
+            1);
 }
 
 TEST_F(RQ3CAAVekNonAssemblyTest, IgnoredAndReferenceDocumentsAreOnlyMarked) {
@@ -329,7 +334,8 @@ TEST_F(RQ3CAAVekNonAssemblyTest, ACancelInTheProgressWindowEndsTheBuild) {
   EXPECT_EQ(rc, E_FAIL);
   EXPECT_EQ(shown("The process was cancelled."), 1);
   EXPECT_TRUE(PROCManager::getInstance()->get_stop_process());
-  EXPECT_EQ(rq3test::readFile(win::hostPath(text(ENVManager::getInstance()->getTempDirectory()) + "results")).substr(0, 12),
+  EXPECT_EQ(rq3test::readFile(win::hostPath(text(ENVManager::getInstance()->getTempDirectory()) + "results"))
+                .substr(0, 12),
             ":user_cancel");
   EXPECT_EQ(searched("createMissingMML"), 0);
 

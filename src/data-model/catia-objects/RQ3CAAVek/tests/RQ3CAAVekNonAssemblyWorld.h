@@ -68,7 +68,8 @@ class RQ3CAAVekNonAssemblyWorld : public RQ3CAAVekTestWorld {
   // and the marker file announces it.
   void cancelInProgressWindow() {
     _companion->on("SET,initCATIAService").reply("cancel_process");
-    rq3test::writeFile(win::hostPath(text(ENVManager::getInstance()->getTempDirectory()) + "cancel_process"), "");
+    rq3test::writeFile(win::hostPath(text(ENVManager::getInstance()->getTempDirectory()) + "cancel_process"),
+                       "");
   }
 
   // The model's objects of a work space.

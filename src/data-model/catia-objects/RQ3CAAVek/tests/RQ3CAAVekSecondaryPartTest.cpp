@@ -44,7 +44,8 @@ class RQ3CAAVekSecondaryPartTest : public RQ3CAAVekNonAssemblyWorld {
     _top->instance(sub, "Sub.1");
     _top->instance(holder, "Holder.1").description("SecondaryPart");
     _top->instance(unchanged(b.part("Bolt.CATPart")), "Bolt.1");
-    _top->instance(unchanged(b.part("Tag.CATPart"), "<ItemRevUID>\nIR-7\n"), "Tag.1").description("SecondaryPart");
+    _top->instance(unchanged(b.part("Tag.CATPart"), "<ItemRevUID>\nIR-7\n"), "Tag.1")
+        .description("SecondaryPart");
     _top->instance(b.part("Ghost.CATPart"), "Ghost.1").description("SecondaryPart");
     b.file("Ghost.CATPart", "");
     b.build();
@@ -68,8 +69,8 @@ class RQ3CAAVekSecondaryPartTest : public RQ3CAAVekNonAssemblyWorld {
   long attach(const std::string& instancePath, const std::string& file, VekComponent* parent,
               unsigned char& secondary, int level = 2) {
     const std::string full = fullName(file);
-    return _ws->attachSecondaryPart(at(instancePath), nullptr, full.c_str(), cad().c_str(), file.c_str(), parent,
-                                    level, secondary);
+    return _ws->attachSecondaryPart(at(instancePath), nullptr, full.c_str(), cad().c_str(), file.c_str(),
+                                    parent, level, secondary);
   }
   // The occurrence of Sub.1, made as the walk makes it.
   RQ3CAAVekAbsoluteOccurrence* subOccurrence() {
@@ -87,7 +88,8 @@ class RQ3CAAVekSecondaryPartTest : public RQ3CAAVekNonAssemblyWorld {
   // The documents the secondary part is related to as a secondary.
   static std::vector<VekComponent*> primariesOf(RQ3CAAVekDocument* secondary) {
     std::vector<VekComponent*> out;
-    TYPVectorPVekLink* links = secondary->getGRMDocumentLinksWhereUsedAsSecondary(_CteCATIA_secondary_Link_type);
+    TYPVectorPVekLink* links =
+        secondary->getGRMDocumentLinksWhereUsedAsSecondary(_CteCATIA_secondary_Link_type);
     for (int i = 0; links && i < links->size(); ++i) out.push_back((*links)[i]->get_Primary());
     delete links;
     return out;
@@ -212,8 +214,8 @@ TEST_F(RQ3CAAVekSecondaryPartTest, TheFirstLevelAnalysisAttachesWhatTheWalkDoesN
   // As the pre-analysis lists them: a secondary part below a secondary part
   // belongs to the same parent document.
   for (const auto& p : std::vector<std::pair<std::string, std::string>>{{"Holder.1", "Holder.CATProduct"},
-                                                                         {"Holder.1/Clip.1", "Clip.CATPart"},
-                                                                         {"Ghost.1", "Ghost.CATPart"}})
+                                                                        {"Holder.1/Clip.1", "Clip.CATPart"},
+                                                                        {"Ghost.1", "Ghost.CATPart"}})
     detect(p.first, p.second);
   ASSERT_EQ(_ws->firstLevelAnalysisForSP(at(""), _ws), 0);
   for (const char* file : {"Holder.CATProduct", "Clip.CATPart"}) {
@@ -256,7 +258,8 @@ TEST_F(RQ3CAAVekSecondaryPartTest, AProductTakenAsASingleDocumentGetsItsFirstLev
   process->setCommand(63);
   process->setProcessLifeCycleFactory();
   RQ3CAAVekWorkSpace* ws = nullptr;
-  ASSERT_EQ(session()->createNonAssemblyWorkSpace(_b->document(*_top), ws, 0, 0, CATListValCATUnicodeString()), 0)
+  ASSERT_EQ(
+      session()->createNonAssemblyWorkSpace(_b->document(*_top), ws, 0, 0, CATListValCATUnicodeString()), 0)
       << systemLog();
   ASSERT_NE(ws, nullptr);
   EXPECT_EQ(ws->getLinkedAbsoluteOccurrences(), nullptr);

@@ -74,8 +74,8 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItem() {
   CATUnicodeString directory, fileName, documentPath = fullPath;
   UTILFile::splitPathAndFileName(fullPath, directory, fileName);
   RQ3CAAVekDocument* document = nullptr;
-  HRESULT made = item->createDefaultDocument(0, documentPath, _p_active_document, keys, values, document, 0,
-                                             directory);
+  HRESULT made =
+      item->createDefaultDocument(0, documentPath, _p_active_document, keys, values, document, 0, directory);
   if (FAILED(made) || !document) {
     // A document the item did not take is nobody's but this work space's.
     if (document) keepUnowned(document);

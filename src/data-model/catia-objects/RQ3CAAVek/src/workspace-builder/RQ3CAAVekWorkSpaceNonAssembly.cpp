@@ -106,9 +106,8 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
     set_ActiveDrawing(drawing);
     auto* ordered = new TYPVectorPCATISheet();
     auto* treeOrder = new TYPVectorPCATISheet();
-    rc = APIDraftingInterfaces::getSheetsList(
-        drawing, _p_env_manager && _p_env_manager->saveDetailSheet(), *ordered, *treeOrder, sheetCount,
-        activeSheet);
+    rc = APIDraftingInterfaces::getSheetsList(drawing, _p_env_manager && _p_env_manager->saveDetailSheet(),
+                                              *ordered, *treeOrder, sheetCount, activeSheet);
     // Both take the sheets' references, also of a partial list.
     set_ActiveSheets(ordered);
     setSpecTreeSheets(treeOrder);
@@ -397,7 +396,8 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForDummyPart(const CATUnicode
   return trace.end(0L);
 }
 
-long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* document, CATIProduct* product) {
+long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* document,
+                                                                  CATIProduct* product) {
   rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForForeignFile");
   if (!document || !product) {
     trace.error(rq3vek::kNullArgument, "ip_catdocument / ipi_catiproduct");
@@ -420,8 +420,8 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* d
   unsigned char reference = 0, ignore = 0;
   RQ3CAAToolsExportAsReference().isAnExportAsReference(shortName, reference);
   if (_p_ignore_nodes_manager)
-    _p_ignore_nodes_manager->isAnIgnoreNode(product, shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_ACTIVE_DOCUMENT,
-                                            ignore);
+    _p_ignore_nodes_manager->isAnIgnoreNode(product, shortName,
+                                            RQ3CAAToolsIgnoreNodes::_CteKIND_ACTIVE_DOCUMENT, ignore);
   if (ignore || reference) {
     setAsIgnoreNode(ignore);
     setAsEAR(reference);

@@ -178,7 +178,8 @@ long RQ3CAAVekWorkSpace::newSecondaryPartDocument(CATIProduct* child, CATDocumen
                                CATListValCATUnicodeString(), 0, newDirectory);
   if (fullFileName != before) {
     // Saved under a new name: the lists follow it.
-    if (_p_secondary_part_documents) _p_secondary_part_documents->replaceFirstOccurrence(before, fullFileName);
+    if (_p_secondary_part_documents)
+      _p_secondary_part_documents->replaceFirstOccurrence(before, fullFileName);
     if (_p_secondary_parts_handled) _p_secondary_parts_handled->replaceFirstOccurrence(before, fullFileName);
   }
 
@@ -278,8 +279,8 @@ long RQ3CAAVekWorkSpace::attachSecondaryPart(CATIProduct* child, CATDocument* ch
           if (FAILED(occurrence->forceParentsToOpenIfNeeded()))
             trace.error(rq3vek::kFailedCall, "forceParentsToOpenIfNeeded");
         }
-      } else if (auto* ws = rq3vek::exactly<RQ3CAAVekWorkSpace>(parentComponent,
-                                                                _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
+      } else if (auto* ws =
+                     rq3vek::exactly<RQ3CAAVekWorkSpace>(parentComponent, _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
         int status = 0;
         ws->getModifiedStatus(&status);
         if (status != kModified && status != kNew)
@@ -334,8 +335,8 @@ long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekCompon
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
   }
-  rq3vek::journal()->writeMsg("There is (are) %d child (children) found on current product %s", children.count(),
-                              product->GetPartNumber().CastToCharPtr());
+  rq3vek::journal()->writeMsg("There is (are) %d child (children) found on current product %s",
+                              children.count(), product->GetPartNumber().CastToCharPtr());
   PROCManager* process = PROCManager::getInstance();
   for (int i = 1; i <= children.count(); ++i) {
     CATIProduct* child = children.product(i);

@@ -91,7 +91,8 @@ long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekCompon
   PROCManager* process = PROCManager::getInstance();
   const bool import = process->isCommandImport();
   CATUnicodeString importDirectory;
-  if (import && _p_env_manager) importDirectory = physicalPath(_p_env_manager->getImportPath(), _p_env_manager);
+  if (import && _p_env_manager)
+    importDirectory = physicalPath(_p_env_manager->getImportPath(), _p_env_manager);
   importDirectory.ToUpper();
   auto* document = rq3vek::exactly<RQ3CAAVekDocument>(owner, _CteRQ3CAAVekDOCUMENT_CLASSNAME);
   auto* occurrence =
@@ -179,6 +180,7 @@ long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekCompon
     UTILLog::writeInLogFile("CONTINUE process.");
     UTILLog::closeLogFile();
   }
-  rq3vek::journal()->writeMsg("%s returned o_has_shape_rep = [%d]", trace.context().CastToCharPtr(), hasShapes);
+  rq3vek::journal()->writeMsg("%s returned o_has_shape_rep = [%d]", trace.context().CastToCharPtr(),
+                              hasShapes);
   return trace.end(result);
 }
