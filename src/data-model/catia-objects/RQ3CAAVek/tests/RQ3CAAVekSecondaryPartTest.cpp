@@ -278,4 +278,19 @@ TEST_F(RQ3CAAVekSecondaryPartTest, AProductTakenAsASingleDocumentGetsItsFirstLev
   EXPECT_NE(holder, nullptr);
 }
 
+TEST_F(RQ3CAAVekSecondaryPartTest, TheImportShowsThePartByItsFilePath) {
+  PROCManager::getInstance()->setCommand(9);
+  unsigned char secondary = 0;
+  ASSERT_EQ(attach("Sub.1/Insert.1", "Insert.CATPart", _ws, secondary), 0);
+  RQ3CAAVekDocument* document = sessionDocument(fullName("Insert.CATPart"));
+  ASSERT_NE(document, nullptr);
+  // Not imported (not in a DLName folder): the file-path attribute.
+  CATUnicodeString expected;
+  RQ3CAAToolsCommon().createOEMFilePathAttribute(fullName("Insert.CATPart").c_str(), "Insert.CATPart",
+                                                 expected);
+  EXPECT_NE(text(expected), "Insert.CATPart");
+  EXPECT_EQ(textOf(document, "spfilenametodisplay"), text(expected));
+  EXPECT_EQ(textOf(document, "ShortFileName"), "Insert.CATPart");
+}
+
 }  // namespace
