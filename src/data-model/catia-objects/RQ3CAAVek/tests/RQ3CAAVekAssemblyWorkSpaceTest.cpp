@@ -509,4 +509,27 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, AGhostLinkBelowTheRootEndsTheBuild) {
   EXPECT_EQ(bolt, nullptr);
 }
 
+// A part whose instance description says it is a secondary part becomes a
+// document of its parent's document during the walk, with no occurrence.
+TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheWalkAttachesSecondaryPartsToTheirParentsDocument) {
+  catmodel::SessionBuilder b(cad());
+  auto& sub = b.product("Sub.CATProduct");
+  sub.instance(b.part("Insert.CATPart"), "Insert.1").description("SecondaryPart");
+  sub.instance(b.part("Nut.CATPart"), "Nut.1");
+  auto& top = b.product("Top.CATProduct");
+  top.instance(sub, "Sub.1");
+  b.open(top).build();
+  saveCommand(5);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_EQ(build(b.document(top), ws), 0);
+  ASSERT_NE(ws, nullptr);
+  EXPECT_EQ(uids(ws), (std::vector<std::string>{"Sub.1", "Sub.1!Nut.1"}));
+  RQ3CAAVekDocument* insert = nullptr;
+  session()->getSessionDocument(at("Insert.CATPart").c_str(), insert);
+  ASSERT_NE(insert, nullptr);
+  EXPECT_EQ(insert->getBooleanProperty("IsSecondary"), 1);
+  EXPECT_EQ(insert->getOneGRMPrimaryDocument(), documentOf(occurrences(ws)["Sub.1"]));
+  EXPECT_EQ(count(xmlJournal(), "Current product is a secondary part, stop recurse!"), 1);
+}
+
 }  // namespace
