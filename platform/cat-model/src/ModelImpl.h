@@ -109,7 +109,7 @@ struct ReferenceData {
   std::string id;
   CATDocument* document = nullptr;  // null once detached
   CATUnicodeString partNumber, name, description, defaultRep;
-  CATUnicodeString masterName;  // a part's own representation
+  CATUnicodeString masterName;              // a part's own representation
   CATUnicodeString featureType, superType;  // empty: a plain product
   // The PDM properties (CATIPrdProperties); source 0 unknown, 1 made, 2 bought.
   CATUnicodeString definition, revision, nomenclature, descriptionRef;

@@ -99,10 +99,9 @@ class Assembly {
     auto& top = b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile(productsModified));
     int next = 0;
     for (int g = 0; g < groups; ++g) {
-      auto& group =
-          b.product("Group" + std::to_string(g) + ".CATProduct")
-              .lastWritten(kDelivered)
-              .sideFile(sideFile(productsModified));
+      auto& group = b.product("Group" + std::to_string(g) + ".CATProduct")
+                        .lastWritten(kDelivered)
+                        .sideFile(sideFile(productsModified));
       for (int i = 0; i < kPerGroup; ++i) {
         catmodel::DocumentSpec& part = *partSpecs[static_cast<size_t>(next++ % parts)];
         group.instance(part, "Inst." + std::to_string(i + 1)).translated(i, g, 0);

@@ -253,7 +253,6 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long markParentModifiedBySynch(VekComponent* parent);
 
  public:
-
   // ---- Masks
   // Stores the mask the companion returned: as it is where the process does
   // not manage the savable status outside the save (and in a life cycle),

@@ -11,7 +11,6 @@
 #include "CATIProduct.h"
 #include "CompanionStandIn.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
-#include "workspace-builder/RQ3CAAVekAssemblyBuild.h"
 #include "RQ3CAAVekAssemblyWorld.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
@@ -22,6 +21,7 @@
 #include "TYPVectorPVekLink.h"
 #include "VekLink.h"
 #include "WinError.h"
+#include "workspace-builder/RQ3CAAVekAssemblyBuild.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ class RQ3CAAVekAssemblyWorkSpaceTest : public RQ3CAAVekAssemblyWorld {
     if (o) o->getAbsoluteDocument(document);
     return document;
   }
-  static bool flag(RQ3CAAVekAbsoluteOccurrence* o, HRESULT (RQ3CAAVekAbsoluteOccurrence::*get)(unsigned char&)) {
+  static bool flag(RQ3CAAVekAbsoluteOccurrence* o,
+                   HRESULT (RQ3CAAVekAbsoluteOccurrence::*get)(unsigned char&)) {
     unsigned char value = 0;
     (o->*get)(value);
     return value != 0;
@@ -62,8 +63,9 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheSaveOfADeliveredAssemblyBuildsWhatChan
   EXPECT_EQ(numberOf(ws, "Modified_Flag"), 1);
 
   // Drive is as delivered and nothing below it changed: it is not walked into.
-  EXPECT_EQ(uids(ws), (std::vector<std::string>{"Cover.1", "Drive.1", "Dummy.1", "Housing!Housing", "Nut.1",
-                                                 "Sub.1", "Sub.1!Bolt.1", "Sub.1!Bolt.2", "Sub.1!Frame!Pin.1"}));
+  EXPECT_EQ(uids(ws),
+            (std::vector<std::string>{"Cover.1", "Drive.1", "Dummy.1", "Housing!Housing", "Nut.1", "Sub.1",
+                                      "Sub.1!Bolt.1", "Sub.1!Bolt.2", "Sub.1!Frame!Pin.1"}));
   EXPECT_FALSE(noneModifiedBelow(ws, "Sub.CATProduct"));
   EXPECT_FALSE(noneModifiedBelow(ws, "Pin.CATPart"));
   EXPECT_TRUE(noneModifiedBelow(ws, "Drive.CATProduct"));
@@ -122,7 +124,6 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheSaveOfADeliveredAssemblyBuildsWhatChan
   EXPECT_FALSE(flag(o["Cover.1"], &RQ3CAAVekAbsoluteOccurrence::isABrokenIcon));
 }
 
-
 // Documents loaded from the PDM only to be looked at cannot be saved: the
 // pre-analysis refuses them before any occurrence is built.
 TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, DocumentsLoadedForConsultationLifeCycleOrAsCgrAreRefused) {
@@ -134,9 +135,21 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, DocumentsLoadedForConsultationLifeCycleOr
     std::vector<std::string> list;
   };
   const Case cases[] = {
-      {"root for consultation", "consult", "", "", {"@Top.CATProduct was loaded for consultation.", "It cannot be saved."}},
-      {"part for a life cycle", "", "LFC", "", {"@Bolt.CATPart was loaded for a life cycle.", "It cannot be saved."}},
-      {"part for consultation as cgr", "", "consultCgr", "", {"@Bolt.CATPart was loaded for consultation.", "It cannot be saved."}},
+      {"root for consultation",
+       "consult",
+       "",
+       "",
+       {"@Top.CATProduct was loaded for consultation.", "It cannot be saved."}},
+      {"part for a life cycle",
+       "",
+       "LFC",
+       "",
+       {"@Bolt.CATPart was loaded for a life cycle.", "It cannot be saved."}},
+      {"part for consultation as cgr",
+       "",
+       "consultCgr",
+       "",
+       {"@Bolt.CATPart was loaded for consultation.", "It cannot be saved."}},
       {"foreign cgr", "", "", "Cgr", {"Shell (Shell.1) was loaded as a cgr.", "It cannot be saved."}},
   };
   for (const Case& c : cases) {
@@ -145,9 +158,14 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, DocumentsLoadedForConsultationLifeCycleOr
       return *type ? "<LoadType>\n" + std::string(type) + "\n</LoadType>\n" : std::string();
     };
     catmodel::SessionBuilder b(cad());
-    auto& bolt = b.part("Bolt.CATPart").lastWritten(kDelivered).sideFile(sideFile(false, withLoad(c.boltLoad)));
-    auto& shell = b.cgr("Shell.cgr").sideFile("<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR-S\n</ItemRevUID>\n" + withLoad(c.shellLoad));
-    auto& top = b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile(true, withLoad(c.topLoad)));
+    auto& bolt =
+        b.part("Bolt.CATPart").lastWritten(kDelivered).sideFile(sideFile(false, withLoad(c.boltLoad)));
+    auto& shell =
+        b.cgr("Shell.cgr")
+            .sideFile("<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR-S\n</ItemRevUID>\n" +
+                      withLoad(c.shellLoad));
+    auto& top =
+        b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile(true, withLoad(c.topLoad)));
     top.instance(bolt, "Bolt.1");
     auto& component = top.root().newComponent("Shell");
     component.shapeRep("Default", shell).defaultRep("Default");
@@ -181,12 +199,22 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, InstanceNamesThatTheSaveCannotTakeAreRepo
     int blankBoxes;
   };
   const Case cases[] = {
-      {"duplicate", {"Nut.1", "Nut.1", "Washer.1"}, 0, {"Nut.1"}, 11205,
-       {"In Top.CATProduct two instances are named Nut.1.", "Rename one of them."}, 0},
+      {"duplicate",
+       {"Nut.1", "Nut.1", "Washer.1"},
+       0,
+       {"Nut.1"},
+       11205,
+       {"In Top.CATProduct two instances are named Nut.1.", "Rename one of them."},
+       0},
       {"blank at the end", {"Nut.1", "Bolt.1 ", "Washer.1"}, E_FAIL, {}, 0, {}, 1},
       {"blank at the start", {" Nut.1", "Bolt.1", "Washer.1"}, E_FAIL, {}, 0, {}, 1},
-      {"no name", {"Nut.1", "", "Washer.1"}, E_FAIL, {}, 11235,
-       {"An instance has no name:", "Bolt.CATPart in Top."}, 0},
+      {"no name",
+       {"Nut.1", "", "Washer.1"},
+       E_FAIL,
+       {},
+       11235,
+       {"An instance has no name:", "Bolt.CATPart in Top."},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,8 +271,9 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, ArrangementsAndTheReferenceProductGetNoOc
   ASSERT_EQ(build(b.document(top), ws), 0);
   ASSERT_NE(ws, nullptr);
   EXPECT_EQ(uids(ws), (std::vector<std::string>{"Nut.1"}));
-  EXPECT_EQ(count(xmlJournal(), "Item with instance name \"Run.1\" has a not supported Feature type : "
-                                "ArrPathway from SuperType : ArrSegment"),
+  EXPECT_EQ(count(xmlJournal(),
+                  "Item with instance name \"Run.1\" has a not supported Feature type : "
+                  "ArrPathway from SuperType : ArrSegment"),
             1);
   EXPECT_EQ(count(xmlJournal(), "Found a product reference matching product reference name REF"), 1);
   unsigned char found = 0;
@@ -281,7 +310,8 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheProgressWindowHearsTheStructureBuild) 
     std::vector<std::string> words;
     for (const companion::Request& r : window.requests())
       if (r.channel == companion::Channel::ProgressBar) words.push_back(r.word);
-    const std::vector<std::string> told{"SET,initCATIAService", "0,303,0,1", "0,304,0,1", "CLOSE_CHECK_ERROR"};
+    const std::vector<std::string> told{"SET,initCATIAService", "0,303,0,1", "0,304,0,1",
+                                        "CLOSE_CHECK_ERROR"};
     const std::vector<std::string> silent{"SET,initCATIAService", "CLOSE_CHECK_ERROR"};
     EXPECT_EQ(words, drawingLinks ? silent : told);
     unsigned char sequence = 0;

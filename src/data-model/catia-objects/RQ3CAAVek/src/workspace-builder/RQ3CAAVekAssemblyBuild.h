@@ -78,7 +78,8 @@ class Children {
     at.lVal = index;
     CATIAProduct* automation = nullptr;
     if (!_products || FAILED(_products->Item(at, automation)) || !automation) return false;
-    if (FAILED(automation->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&child)))) child = nullptr;
+    if (FAILED(automation->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&child))))
+      child = nullptr;
     if (FAILED(automation->QueryInterface(IID_CATISpecObject, reinterpret_cast<void**>(&feature))))
       feature = nullptr;
     automation->Release();

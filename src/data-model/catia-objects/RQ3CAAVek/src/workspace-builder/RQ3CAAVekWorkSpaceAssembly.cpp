@@ -66,7 +66,8 @@ bool searchesDesignTables(RQ3CAAVekWorkSpace* ws, RQ3CAAVekSession* session) {
   if (ws->isCurrentWorkspace()) return true;
   if (ws->getBooleanProperty(kIsCompCatalog) &&
       (process->isCommandSaveAs() || process->isCommandStateDetailsUpdate() ||
-       process->isCommandStateDetails() || process->isCommandCreateSpreadsheet() || process->isCommandImport()))
+       process->isCommandStateDetails() || process->isCommandCreateSpreadsheet() ||
+       process->isCommandImport()))
     return true;
   return saveLinksAnswer(session);
 }
@@ -98,8 +99,8 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkSpace(CATIProduct* root, unsigned cha
     }
     unsigned char ignore = 0;
     if (_p_ignore_nodes_manager)
-      _p_ignore_nodes_manager->isAnIgnoreNode(root, shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_ACTIVE_DOCUMENT,
-                                              ignore);
+      _p_ignore_nodes_manager->isAnIgnoreNode(root, shortName,
+                                              RQ3CAAToolsIgnoreNodes::_CteKIND_ACTIVE_DOCUMENT, ignore);
     if (ignore) {
       setAsIgnoreNode(1);
       return 0;
@@ -155,7 +156,8 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
                           sessionFlag(_p_session, &RQ3CAAVekSession::getCatalogLinksSequence) ||
                           sessionFlag(_p_session, &RQ3CAAVekSession::getFlatteningLinksSequence);
   const bool progress = !inSequence && rq3vek::buildShowsProgress();
-  if (progress) SOCKManagerForProgressBar::getInstance()->sendMessageToProgressBar(0, kStructureStart, 0, "1");
+  if (progress)
+    SOCKManagerForProgressBar::getInstance()->sendMessageToProgressBar(0, kStructureStart, 0, "1");
 
   unsigned char modifiedBelow = 0;
   long rc = structurePreAnalysis(root, modifiedBelow);

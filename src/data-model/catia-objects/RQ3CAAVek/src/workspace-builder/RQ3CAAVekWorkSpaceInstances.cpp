@@ -77,7 +77,8 @@ bool loadedAsCgr(RQ3CAACache* cache, const CATUnicodeString& fullName) {
 }  // namespace
 
 long RQ3CAAVekWorkSpace::markParentModifiedBySynch(VekComponent* parent) {
-  auto* occurrence = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
+  auto* occurrence =
+      rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
   int status = 0;
   if (occurrence)
     occurrence->getModifiedStatus(&status);
@@ -177,7 +178,8 @@ long RQ3CAAVekWorkSpace::searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occu
   if (_p_session) _p_session->getSaveLinkAnswer(&answer);
   const bool compCatalog = getBooleanProperty(kIsCompCatalog) != 0;
   const bool active = isCurrentWorkspace() != 0;
-  if (type == DOCUMENT_TYPE_CATPRODUCT && (active || compCatalog || answer)) searchForFlatteningLinks(occurrence);
+  if (type == DOCUMENT_TYPE_CATPRODUCT && (active || compCatalog || answer))
+    searchForFlatteningLinks(occurrence);
   if (type == DOCUMENT_TYPE_CATPART) {
     long rc = checkForMMLAssy(occurrence);
     if (rc < 0) {
@@ -191,10 +193,11 @@ long RQ3CAAVekWorkSpace::searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occu
         return trace.end(rc);
       }
     } else {
-      const bool saving =
-          process->isCommandSave() || process->isCommandSaveAs() || process->isCommandImport() || process->isCommandBRR();
-      const bool catalogReads = compCatalog && (process->isCommandSaveAs() || process->isCommandCreateSpreadsheet() ||
-                                                process->isCommandImport() || process->isCommandBRR());
+      const bool saving = process->isCommandSave() || process->isCommandSaveAs() ||
+                          process->isCommandImport() || process->isCommandBRR();
+      const bool catalogReads =
+          compCatalog && (process->isCommandSaveAs() || process->isCommandCreateSpreadsheet() ||
+                          process->isCommandImport() || process->isCommandBRR());
       if (!saving || active || catalogReads || answer) {
         rc = searchForMML(occurrence);
         if (rc < 0) {
@@ -324,7 +327,8 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   // ---- Document children
   const int type = _p_tools->returnDocumentType(shortName);
   rq3vek::journal()->writeMsg("abs_type = %d", type);
-  if (type == DOCUMENT_TYPE_CATPRODUCT && !broken && _p_env_manager && _p_env_manager->needToCheckGhostLinks()) {
+  if (type == DOCUMENT_TYPE_CATPRODUCT && !broken && _p_env_manager &&
+      _p_env_manager->needToCheckGhostLinks()) {
     unsigned char conform = 0;
     if (checkProductConformity(child, conform) < 0 || !conform) return fail(E_FAIL, "checkProductConformity");
   }

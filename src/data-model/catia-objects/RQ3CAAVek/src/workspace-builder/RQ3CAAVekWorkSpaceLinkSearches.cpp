@@ -51,7 +51,8 @@ long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent*, CATDocument*) {
 
 long RQ3CAAVekWorkSpace::createMissingMML() { return nothingFound(_CteCLASS_NAME, "createMissingMML"); }
 
-long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent*, RQ3CAAVekAbsoluteOccurrence*, RQ3CAAVekDocument*) {
+long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent*, RQ3CAAVekAbsoluteOccurrence*,
+                                              RQ3CAAVekDocument*) {
   return nothingFound(_CteCLASS_NAME, "searchForDesignTable");
 }
 

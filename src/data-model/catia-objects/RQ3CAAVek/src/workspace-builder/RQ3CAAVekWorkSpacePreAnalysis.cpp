@@ -136,7 +136,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     }
   }
   if (_p_tools->isBrokenIcon(product, _p_switch_manager)) return trace.end(0L);
-  if ((process->isCommandSave() || process->isCommandSaveAs()) && RQ3CAAToolsCommon::isReferencesProduct(product))
+  if ((process->isCommandSave() || process->isCommandSaveAs()) &&
+      RQ3CAAToolsCommon::isReferencesProduct(product))
     return trace.end(0L);
   if (_p_session) _p_session->setCATIAFileName(fullName);
   CATUnicodeString directory, shortName;
@@ -161,7 +162,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     }
   }
 
-  const bool readsLoadTypes = !process->isProcessStateDetailsFactory() && !process->isProcessLifeCycleFactory() &&
+  const bool readsLoadTypes = !process->isProcessStateDetailsFactory() &&
+                              !process->isProcessLifeCycleFactory() &&
                               !process->isProcessSynchronizeActiveShapes();
   for (int index = 1; index <= children.count(); ++index) {
     if (rq3vek::cancelledByUser()) return trace.end(0L);
@@ -208,10 +210,11 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     unsigned char reference = 0, ignore = 0;
     RQ3CAAToolsExportAsReference().isAnExportAsReference(childFullName, reference);
     if (!reference && _p_ignore_nodes_manager)
-      _p_ignore_nodes_manager->isAnIgnoreNode(child, childShortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE,
-                                              ignore);
+      _p_ignore_nodes_manager->isAnIgnoreNode(child, childShortName,
+                                              RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE, ignore);
     if (reference || ignore) {
-      rq3vek::journal()->writeMsg("document %s is an ignorenode, don't store it", childShortName.CastToCharPtr());
+      rq3vek::journal()->writeMsg("document %s is an ignorenode, don't store it",
+                                  childShortName.CastToCharPtr());
       continue;
     }
     if (process->isCommandSynchronizeActiveShapes()) {
@@ -376,6 +379,7 @@ long RQ3CAAVekWorkSpace::preAnalysisForShapeRepresentation(CATIProduct* product,
       broken = 1;
     }
   }
-  for (int i = 1; i <= paths.Size(); ++i) addOnce(foreign ? _p_foreign_shape_files : _p_other_shape_files, paths[i]);
+  for (int i = 1; i <= paths.Size(); ++i)
+    addOnce(foreign ? _p_foreign_shape_files : _p_other_shape_files, paths[i]);
   return trace.end(0L);
 }

@@ -28,10 +28,10 @@
 
 namespace {
 
-const char* const kArrangementTypes[] = {"ArrRun",         "ArrArea",          "ArrBoundary",
-                                         "ArrBox",         "ArrGridPlane",     "ArrGrid",
-                                         "ArrNet",         "ArrPathway",       "ArrLogicalLine",
-                                         "ArrDistributionSystem", "ArrLogicalSet", "ArrPathwaySystem"};
+const char* const kArrangementTypes[] = {
+    "ArrRun",        "ArrArea",         "ArrBoundary", "ArrBox",         "ArrGridPlane",
+    "ArrGrid",       "ArrNet",          "ArrPathway",  "ArrLogicalLine", "ArrDistributionSystem",
+    "ArrLogicalSet", "ArrPathwaySystem"};
 const CATUnicodeString kStringTag("CATUnicodeString");
 const CATUnicodeString kProductTag("CATIProduct");
 const int kDuplicateList = 11205;
@@ -92,7 +92,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
                                          CATUnicodeString& componentPath, int level) {
   rq3vek::Trace trace(_CteCLASS_NAME, "createStructure");
   PROCManager* process = PROCManager::getInstance();
-  const CATUnicodeString reference = _p_env_manager ? _p_env_manager->getReferenceProduct() : CATUnicodeString();
+  const CATUnicodeString reference =
+      _p_env_manager ? _p_env_manager->getReferenceProduct() : CATUnicodeString();
   std::set<std::string> namesSeen;
 
   rq3vek::Children children(parentProduct);
@@ -124,8 +125,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   const int count = children.count();
   rq3vek::journal()->writeMsg("There is (are) %d child (children) found on current product %s", count,
                               parentFullName.CastToCharPtr());
-  auto* parentOccurrence =
-      rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parentComponent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
+  auto* parentOccurrence = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
+      parentComponent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
 
   // The segment the previous child added to the component path, cut before
   // the next child and after the last one.
@@ -168,10 +169,10 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     }
     const CATUnicodeString type = feature->GetType();
     if (arrangement(type)) {
-      rq3vek::journal()->writeMsg("Item with instance name \"%s\" has a not supported Feature type : %s from "
-                                  "SuperType : %s",
-                                  instanceName.CastToCharPtr(), type.CastToCharPtr(),
-                                  feature->GetSuperType().CastToCharPtr());
+      rq3vek::journal()->writeMsg(
+          "Item with instance name \"%s\" has a not supported Feature type : %s from "
+          "SuperType : %s",
+          instanceName.CastToCharPtr(), type.CastToCharPtr(), feature->GetSuperType().CastToCharPtr());
       continue;
     }
     if (rq3vek::debugMode())
@@ -215,8 +216,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     const CATUnicodeString pathBefore = componentPath;
     RQ3CAAVekAbsoluteOccurrence* occurrence = nullptr;
     unsigned char secondary = 0;
-    long made = createAssemblyInstance(parentProduct, child, parentComponent, componentPath, level, occurrence,
-                                       secondary);
+    long made = createAssemblyInstance(parentProduct, child, parentComponent, componentPath, level,
+                                       occurrence, secondary);
     segmentPending = componentPath != pathBefore;
     if (made < 0) {
       trace.error(rq3vek::kFailedCall, "createAssemblyInstance");
@@ -274,9 +275,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     rq3vek::journal()->writeMsg("childAbs OccUID %s", occUid.CastToCharPtr());
 
     if (!namesSeen.insert(instanceName.ConvertToUTF8()).second) {
-      RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kDuplicateList, kDuplicateName,
-                                                         parentShortName.CastToCharPtr(),
-                                                         instanceName.CastToCharPtr());
+      RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(
+          2, kDuplicateList, kDuplicateName, parentShortName.CastToCharPtr(), instanceName.CastToCharPtr());
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kDuplicateList, kDuplicateNameEnd);
       return end(0L);
     }
