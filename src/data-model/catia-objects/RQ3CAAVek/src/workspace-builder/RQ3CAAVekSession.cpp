@@ -196,9 +196,10 @@ long RQ3CAAVekSession::getSessionDocument(const CATUnicodeString& key, RQ3CAAVek
   if (TYPMapCATUnicodeStringPVoid* documents = getDocuments()) {
     for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end() && !document;
          it.next()) {
-      auto* candidate = rq3vek::exactly<RQ3CAAVekDocument>(static_cast<VekComponent*>(it.getObject()),
-                                                           _CteRQ3CAAVekDOCUMENT_CLASSNAME);
-      if (candidate && candidate->getStringProperty(kFullPathName) == key) document = candidate;
+      // The path first: the class test costs more and is needed only on a match.
+      auto* component = static_cast<VekComponent*>(it.getObject());
+      if (component && component->getStringProperty(kFullPathName) == key)
+        document = rq3vek::exactly<RQ3CAAVekDocument>(component, _CteRQ3CAAVekDOCUMENT_CLASSNAME);
     }
   }
   rq3vek::journal()->writeMsg(
