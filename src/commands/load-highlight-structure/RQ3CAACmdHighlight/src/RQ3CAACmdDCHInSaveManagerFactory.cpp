@@ -196,7 +196,8 @@ HRESULT validateSelectionForDCH(RQ3CAAToolsCommon& tools, const CATListPtrCATBas
   RQ3CAAToolsExportAsReference references;
   RQ3CAAToolsIgnoreNodes* ignoreNodes = ignoreNodesManager();
   for (int i = 1; i <= products.Size(); ++i) {
-    auto* product = static_cast<CATIProduct*>(products[i]);
+    auto* product = dynamic_cast<CATIProduct*>(products[i]);
+    if (!product) continue;
     CATDocument* document = nullptr;
     CATUnicodeString fullName;
     tools.getDocumentFileName(product, document, fullName);
