@@ -60,8 +60,13 @@ std::vector<CATDocument*> sessionDocuments() {
 }
 
 // The user cancelled in the progress window: told, recorded, the save stops.
+// The progress window is the save command's: the worker never opens one.
+SOCKManagerForProgressBar* progressBar() {
+  return SOCKManagerForProgressBar::isInstantiated() ? SOCKManagerForProgressBar::getInstance() : nullptr;
+}
+
 bool cancelledByUser() {
-  SOCKManagerForProgressBar* progress = SOCKManagerForProgressBar::getInstance();
+  SOCKManagerForProgressBar* progress = progressBar();
   if (!progress || !progress->isProcessCanceledByUser()) return false;
   RQ3CAAIHMMessageDialog::showInformation(0, 11102);
   RQ3CAAToolsCommon::createResultFile(":user_cancel");
@@ -69,8 +74,7 @@ bool cancelledByUser() {
 }
 
 void progress(int a, int b, int c) {
-  if (SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance())
-    bar->sendMessageToProgressBar(a, b, c, "1");
+  if (SOCKManagerForProgressBar* bar = progressBar()) bar->sendMessageToProgressBar(a, b, c, "1");
 }
 
 // Yes, or answered automatically without a user.
@@ -544,7 +548,7 @@ HRESULT RQ3CAACmdSaveFactory::releaseSaveProcessResources() {
   refreshCATIAWindow();
   if (RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance()) utility->removeAllDocumentsInSession();
   RQ3CAACmdSaveUtility::kill();
-  if (SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance()) bar->setProgressBarEnable(true);
+  if (SOCKManagerForProgressBar* bar = progressBar()) bar->setProgressBarEnable(true);
   RQ3CAAIHMMessageDialog::clean();
   startCATScriptSubProcess(kCustomFolder, kAfterSave, nullptr, 0);
   releaseProcess();

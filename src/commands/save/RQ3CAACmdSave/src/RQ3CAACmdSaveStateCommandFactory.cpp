@@ -43,7 +43,8 @@ HRESULT RQ3CAACmdSaveStateCommandFactory::initSaveProcess() {
 }
 
 HRESULT RQ3CAACmdSaveStateCommandFactory::finalSaveProcess() {
-  SOCKManagerForProgressBar* progress = SOCKManagerForProgressBar::getInstance();
+  SOCKManagerForProgressBar* progress =
+      SOCKManagerForProgressBar::isInstantiated() ? SOCKManagerForProgressBar::getInstance() : nullptr;
   if (progress && progress->isProcessCanceledByUser()) {
     RQ3CAAIHMMessageDialog::showInformation(0, 11102);
     RQ3CAAToolsCommon::createResultFile(":user_cancel");
