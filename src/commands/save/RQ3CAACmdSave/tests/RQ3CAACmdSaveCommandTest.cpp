@@ -117,4 +117,22 @@ TEST_F(RQ3CAACmdSaveCommandTest, ASecondSaveLeavesTheRunningOneAlone) {
   EXPECT_TRUE(catcommand::activeCommands().empty());
 }
 
+// The cache managed on save, and the host's local cache directory unknown:
+// the cache directories cannot be made.
+class RQ3CAACmdSaveCacheTest : public RQ3CAACmdSaveCommandTest {
+ protected:
+  bool cacheManaged() const override { return true; }
+};
+
+TEST_F(RQ3CAACmdSaveCacheTest, CacheDirectoriesThatCannotBeMadeStopTheSave) {
+  startSave("Mav2SaveAs");
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+  // The resources ended there: no end of resources, no phase 1.
+  EXPECT_EQ(manager().progress(),
+            (std::vector<std::string>{"SET,initCATIAService", "3,301,19,1", "0,302,0,1", "CLOSE_BY_CANCEL"}));
+  EXPECT_FALSE(phaseOneRan());
+  EXPECT_FALSE(rq3test::fileExists(tempFile("desc.xml")));
+}
+
 }  // namespace

@@ -62,7 +62,9 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
         .message(kDialogs, "11104", "Documents of type %1 cannot be saved so")
         .message(kDialogs, "11132", "The selection does not come from the PDM")
         .message(kDialogs, "11138", "The selection cannot be saved alone")
-        .message(kDialogs, "11181", "TEMP or TMP is missing");
+        .message(kDialogs, "11181", "TEMP or TMP is missing")
+        .message("RQ3CAAIHMMessageStatus", "phase1_saving_component", "Saving the part")
+        .message("RQ3CAAIHMMessageStatus", "phase1_saving_assembly", "Saving the assembly");
   }
   virtual bool cacheManaged() const { return false; }
   virtual companion::SaveManagerOptions managerOptions() { return companion::SaveManagerOptions(); }
@@ -119,6 +121,12 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
     std::vector<std::string> out;
     for (const auto& n : catdialog::notifies()) out.push_back(n.message);
     return out;
+  }
+  // Phase 1 ran: it told the status bar what it saves.
+  static bool phaseOneRan() {
+    for (const auto& m : cathost::statusMessages())
+      if (m.text == "Saving the part" || m.text == "Saving the assembly") return true;
+    return false;
   }
   static bool wasShown(const std::string& text) {
     for (const auto& m : shown())
