@@ -25,16 +25,22 @@
 #include "CATFrameStandIn.h"
 #include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
+#include "CATISpecAttrAccess.h"
 #include "CATModelStandIn.h"
+#include "CATSettingsStandIn.h"
 #include "CompanionSaveManager.h"
+#include "MSKEMaskManager.h"
 #include "PITNotifDCHInSaveManagerDone.h"
 #include "PITNotifLockCatia.h"
 #include "PITNotifNavigateInCatia.h"
 #include "PITNotifSaveManagerClosed.h"
 #include "RQ3CAACmdSave.h"
 #include "RQ3CAACmdSaveUtility.h"
+#include "RQ3CAAToolsDummyPart.h"
+#include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
+#include "VekSession.h"
 
 namespace savetest {
 
@@ -78,6 +84,11 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
       });
     });
     cathost::HostBuilder().build();
+    // Documents in folders, not under logical names.
+    catsettings::Builder("DocEnv").text("CurrentDocEnv", "CATFmuFolderDocEnv").shortValue("CATFmuDLNameDocEnv", 0).build();
+    // The mask library, as the host loads it: the save reads and writes masks.
+    RQ3CAAMaskImplRegistration();
+    catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
     CATRegisterLibrary("RQ3CAACmdSave", RQ3CAACmdSaveRegistration);
     _headers.push_back(new CATCommandHeader("Mav2Save", "RQ3CAACmdSave", "RQ3CAACmdSaveExisting"));
     _headers.push_back(new CATCommandHeader("Mav2SaveAs", "RQ3CAACmdSave", "RQ3CAACmdSaveAs"));
@@ -89,6 +100,11 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
     for (CATCommandHeader* header : _headers) header->Release();
     _headers.clear();
     RQ3CAACmdSaveUtility::kill();
+    // What a save leaves process-wide, as a new CATIA session would start.
+    VekSession::removeInstance();
+    RQ3CAAToolsDummyPart::kill();
+    RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) CATDictionaryRemoveClass(c);
     cathost::removeHost();
     catloop::runUntilIdle();
     _manager.reset();
@@ -101,6 +117,7 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
 
   // The user clicks the save button; the host activates the command from its loop.
   void startSave(const std::string& header) {
+    _shown_before = shownCount();
     ASSERT_TRUE(catframe::userStarts(header));
     catloop::runUntilIdle();
   }
@@ -109,9 +126,14 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
     return catloop::runUntil([] { return !RQ3CAACmdSaveStateCommandMain::isSaveAlive(); }, timeoutMs) &&
            (catloop::runUntilIdle(), true);
   }
-  // Runs the loop until the Save Manager was shown.
+  // Runs the loop until the Save Manager was shown for the save started last.
   bool waitForSaveManager() {
-    return catloop::runUntil([this] { return _manager->saveManagerShown(); }) && (catloop::runUntilIdle(), true);
+    return catloop::runUntil([this] { return shownCount() > _shown_before; }) && (catloop::runUntilIdle(), true);
+  }
+  size_t shownCount() const {
+    size_t n = 0;
+    for (const std::string& w : _manager->requestWords()) n += w == "SaveManagerCommand";
+    return n;
   }
   // The loop runs what the companion delivered.
   bool settle(const std::function<bool()>& done) { return catloop::runUntil(done) && (catloop::runUntilIdle(), true); }
@@ -137,6 +159,7 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
  private:
   std::unique_ptr<companion::SaveManager> _manager;
   std::vector<CATCommandHeader*> _headers;
+  size_t _shown_before = 0;
 };
 
 }  // namespace savetest
