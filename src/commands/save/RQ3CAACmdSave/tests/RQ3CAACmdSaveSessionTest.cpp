@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -82,10 +80,7 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
   // A save is running and the Save Manager shows its model.
   void startAndShow(const std::string& header) {
     startSave(header);
-    if (!waitForSaveManager()) {
-      std::system(("cat $(find " + dir() + "/temp -name '*.xml' | grep -v desc | grep -v pref) | grep -v 'failcode=0' | grep -B60 'CreateDefaultDocument: 2003' | head -90").c_str());
-      FAIL();
-    }
+    ASSERT_TRUE(waitForSaveManager()) << (shown().empty() ? "nothing shown" : shown().front());
   }
   static bool available(const char* id) {
     CATCommandHeader* header = nullptr;
@@ -156,7 +151,7 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheDescriptionTheCompanionReceivesForEachSave) 
     const size_t shownBefore = companion().requests().size();
     startAndShow(c.header);
     const std::string description = manager().description();
-    for (const std::string& text : c.holds) EXPECT_NE(description.find(text), std::string::npos) << text << description.substr(0, 600);
+    for (const std::string& text : c.holds) EXPECT_NE(description.find(text), std::string::npos) << text;
     for (const std::string& text : c.lacks) EXPECT_EQ(description.find(text), std::string::npos) << text;
     EXPECT_TRUE(rq3test::fileExists(tempFile("catia_options.txt")));
     manager().close(true);
