@@ -39,7 +39,6 @@ RQ3CAACmdSaveUtility* RQ3CAACmdSaveUtility::_singleton = nullptr;
 
 namespace {
 
-const int kNullObject = 4102;
 const int kCallFailed = 4103;
 
 void report(const char* operation, int code, const CATUnicodeString& argument) {
