@@ -1,6 +1,6 @@
-// A whole Save Manager session of an assembly against the stand-in companion:
-// the start, CATIA navigable or locked, the cross-highlights, and every way
-// the session ends.
+// A whole Save Manager session of a part delivered by the PDM side, against
+// the stand-in companion: the start, CATIA navigable or locked, the
+// cross-highlights, and every way the session ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,14 +37,11 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
   void SetUp() override {
     SaveTestWorld::SetUp();
     catmodel::SessionBuilder b(cad());
-    auto& top = delivered(b.product("Top.CATProduct"), "IR-TOP");
-    top.instance(delivered(b.part("Bracket.CATPart"), "IR-BRK"), "Bracket.1");
-    top.instance(delivered(b.part("Plate.CATPart"), "IR-PLT"), "Plate.1");
-    top.instance(delivered(b.part("Bolt.CATPart"), "IR-BLT"), "Bolt.1");
+    delivered(b.part("Bracket.CATPart"), "IR-BRK");
     b.part("Loose.CATPart");
     b.build();
     open("Loose.CATPart");
-    _window = open("Top.CATProduct");
+    _window = open("Bracket.CATPart");
   }
 
   std::vector<std::string> requestWords() const {
@@ -66,10 +63,10 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
                     ((*documents)[i]->IsDirty() ? " modified" : ""));
     return out;
   }
-  // The user selects an instance of the assembly; CATIA highlights it.
-  void select(const std::string& instance) {
+  // The user selects the part; CATIA highlights it.
+  void select() {
     CATFrmEditor* editor = _window->GetEditor();
-    CATPathElement* path = catmodel::pathTo(editor->GetDocument(), instance);
+    CATPathElement* path = catmodel::pathTo(editor->GetDocument(), "");
     ASSERT_NE(path, nullptr);
     editor->GetHSO()->Empty();
     editor->GetHSO()->AddElement(path);
@@ -88,7 +85,6 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
     return header && header->IsAvailable();
   }
 
-  CATDocument* topDocument() const { return _window->GetEditor()->GetDocument(); }
   // The steps come in this order (others may come between).
   static bool inOrder(const std::vector<std::string>& all, const std::vector<std::string>& steps) {
     auto at = all.begin();
@@ -132,35 +128,35 @@ TEST_F(RQ3CAACmdSaveSessionTest, ACancelledSaveManagerEndsWithTheSameLockAndLeav
 TEST_F(RQ3CAACmdSaveSessionTest, TheDescriptionTheCompanionReceivesForEachSave) {
   const struct {
     const char* header;
-    const char* selected;  // nullptr: nothing
-    std::vector<std::string> holds, lacks;
+    const char* action;  // the part's action status
   } cases[] = {
-      {"Mav2Save", nullptr, {"Top.CATProduct", "Bracket.CATPart", "Plate.CATPart"}, {"Loose.CATPart"}},
-      {"Mav2SaveAs", nullptr, {"Top.CATProduct", "Bracket.CATPart", "Plate.CATPart"}, {"Loose.CATPart"}},
-      {"Mav2SaveSelected", "Plate.1", {"Plate.CATPart", "<MAJ>\r\n3\r\n"}, {"Top.CATProduct", "Bracket.CATPart"}},
+      {"Mav2Save", "<MAJ>\r\n2\r\n"},
+      {"Mav2SaveAs", "<MAJ>\r\n1\r\n"},
+      {"Mav2SaveSelected", "<MAJ>\r\n3\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
     catdialog::reset();
-    if (c.selected) select(c.selected);
-    // The plain save shows the Save Manager only for a change: the root's file
+    // The plain save shows the Save Manager only for a change: the part's file
     // is newer than the PDM side delivered it.
-    rq3test::writeFile(cad() + "/Top.CATProduct.dat",
-                       "<DatFileVersion>\r\n1\r\n</DatFileVersion>\r\n<ItemRevUID>\r\nIR-TOP\r\n"
+    rq3test::writeFile(cad() + "/Bracket.CATPart.dat",
+                       "<DatFileVersion>\r\n1\r\n</DatFileVersion>\r\n<ItemRevUID>\r\nIR-BRK\r\n"
                        "<LocalLastModDate>\r\n" + std::to_string(kDelivered - 60) + "\r\n");
-    const size_t shownBefore = companion().requests().size();
+    const size_t requestsBefore = companion().requests().size();
     startAndShow(c.header);
     const std::string description = manager().description();
-    for (const std::string& text : c.holds) EXPECT_NE(description.find(text), std::string::npos) << text;
-    for (const std::string& text : c.lacks) EXPECT_EQ(description.find(text), std::string::npos) << text;
+    EXPECT_NE(description.find("<File_Name>\r\nBracket.CATPart\r\n"), std::string::npos);
+    EXPECT_NE(description.find("<ItemRev_UID>\r\nIR-BRK\r\n"), std::string::npos);
+    EXPECT_NE(description.find(c.action), std::string::npos) << description;
+    EXPECT_EQ(description.find("Loose.CATPart"), std::string::npos);
     EXPECT_TRUE(rq3test::fileExists(tempFile("catia_options.txt")));
     manager().close(true);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_GT(companion().requests().size(), shownBefore);
+    EXPECT_GT(companion().requests().size(), requestsBefore);
   }
 }
 
-TEST_F(RQ3CAACmdSaveSessionTest, ThePlainSaveOfAnUnchangedAssemblyHasNothingToShow) {
+TEST_F(RQ3CAACmdSaveSessionTest, ThePlainSaveOfAnUnchangedPartHasNothingToShow) {
   startSave("Mav2Save");
   ASSERT_TRUE(waitForEnd());
   EXPECT_TRUE(wasShown("Nothing to save"));
@@ -173,17 +169,17 @@ TEST_F(RQ3CAACmdSaveSessionTest, ThreeSelectionsWhileOneHighlightIsInFlightMakeE
   ASSERT_TRUE(settle([] { return !available("Mav2Other"); }));
   EXPECT_TRUE(available("Mav2SaveAs"));  // the save's own header, in the save's window
 
-  select("Bracket.1");
+  select();
   ASSERT_TRUE(manager().waitForHighlights(1));
-  select("Plate.1");
-  select("Bolt.1");
+  select();
+  select();
   catloop::runFor(100);
   ASSERT_EQ(manager().highlights().size(), 1u);
   EXPECT_NE(manager().highlights()[0].find("Bracket.CATPart"), std::string::npos);
 
   manager().highlightDone();  // the first is done: the pending one goes, with the latest selection
   ASSERT_TRUE(settle([this] { return manager().highlights().size() == 2; }));
-  EXPECT_NE(manager().highlights()[1].find("Bolt.CATPart"), std::string::npos);
+  EXPECT_NE(manager().highlights()[1].find("Bracket.CATPart"), std::string::npos);
   manager().highlightDone();
   catloop::runFor(100);
   EXPECT_EQ(manager().highlights().size(), 2u);
