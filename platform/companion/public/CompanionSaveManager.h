@@ -75,6 +75,8 @@ class SaveManager {
   // Waits until "SaveManagerCommand" came; false after the time-out.
   bool waitForSaveManager(int timeoutMs = 10000) const;
   bool saveManagerShown() const;
+  // How many times it opened (each "SaveManagerCommand", its "desc.xml" kept).
+  size_t timesShown() const;
   // "desc.xml" as it was when "SaveManagerCommand" came (the last one); empty before.
   std::string description() const;
   // "highlight_v01.txt" at each "DCHInSaveManagerAction", in order.

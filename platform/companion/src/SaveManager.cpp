@@ -18,6 +18,7 @@ struct SaveManager::State {
   mutable std::condition_variable changed;
   std::function<void(const std::string&)> deliver;
   bool shown = false;
+  size_t timesShown = 0;
   std::string description;
   std::vector<std::string> highlights;
   std::vector<std::string> sent;
@@ -60,6 +61,7 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     {
       std::lock_guard<std::mutex> lock(state->mutex);
       state->shown = true;
+      ++state->timesShown;
       state->description = description;
     }
     state->changed.notify_all();
@@ -105,6 +107,11 @@ bool SaveManager::waitForSaveManager(int timeoutMs) const {
 bool SaveManager::saveManagerShown() const {
   std::lock_guard<std::mutex> lock(_state->mutex);
   return _state->shown;
+}
+
+size_t SaveManager::timesShown() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->timesShown;
 }
 
 std::string SaveManager::description() const {

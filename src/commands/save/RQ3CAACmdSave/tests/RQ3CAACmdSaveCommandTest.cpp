@@ -112,6 +112,7 @@ TEST_F(RQ3CAACmdSaveCommandTest, ASecondSaveLeavesTheRunningOneAlone) {
   const std::vector<std::string> activated = catcommand::activations();
   EXPECT_EQ(std::count(activated.begin(), activated.end(), "Mav2Save"), 1);
   EXPECT_EQ(std::count(activated.begin(), activated.end(), "Mav2SaveAs"), 0);
+  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
   EXPECT_EQ(manager().progress(), (std::vector<std::string>{"SET,initCATIAService", "3,301,19,1", "0,302,0,1",
                                                             "0,300,0,1", "CLOSE_BY_CANCEL"}));
   EXPECT_TRUE(catcommand::activeCommands().empty());
@@ -129,6 +130,7 @@ TEST_F(RQ3CAACmdSaveCacheTest, CacheDirectoriesThatCannotBeMadeStopTheSave) {
   ASSERT_TRUE(waitForEnd());
   EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
   // The resources ended there: no end of resources, no phase 1.
+  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
   EXPECT_EQ(manager().progress(),
             (std::vector<std::string>{"SET,initCATIAService", "3,301,19,1", "0,302,0,1", "CLOSE_BY_CANCEL"}));
   EXPECT_FALSE(phaseOneRan());

@@ -130,11 +130,7 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
   bool waitForSaveManager() {
     return catloop::runUntil([this] { return shownCount() > _shown_before; }) && (catloop::runUntilIdle(), true);
   }
-  size_t shownCount() const {
-    size_t n = 0;
-    for (const std::string& w : _manager->requestWords()) n += w == "SaveManagerCommand";
-    return n;
-  }
+  size_t shownCount() const { return _manager->timesShown(); }
   // The loop runs what the companion delivered.
   bool settle(const std::function<bool()>& done) { return catloop::runUntil(done) && (catloop::runUntilIdle(), true); }
 
