@@ -68,12 +68,13 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
   });
   companion.on("DCHInSaveManagerAction").hook([state](const Request&) {
     const std::string file = state->read("highlight_v01.txt");
+    // Answered before it counts as seen: whoever waits for the highlight finds the answer sent.
+    if (state->answerHighlights) state->send("Msg2DCHInSaveManagerDone");
     {
       std::lock_guard<std::mutex> lock(state->mutex);
       state->highlights.push_back(file);
     }
     state->changed.notify_all();
-    if (state->answerHighlights) state->send("Msg2DCHInSaveManagerDone");
   });
   companion.on("UnlockSocketServerCommand").reply("unlocked");
 }
