@@ -217,4 +217,16 @@ TEST_F(RQ3CAACmdSaveSessionTest, GoingOnFromTheSaveManagerEndsAsAFailedSaveWhile
   EXPECT_EQ(sessionDocuments(), before);
 }
 
+TEST_F(RQ3CAACmdSaveSessionTest, ACancelInTheProgressWindowStopsTheSaveBeforeItsLaterPhases) {
+  startAndShow("Mav2SaveAs");
+  ASSERT_TRUE(manager().cancelInProgressWindow());
+  manager().close(false);  // the Save Manager says go on, but the user cancelled meanwhile
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(wasShown("The save is cancelled"));
+  EXPECT_EQ(rq3test::readFile(tempFile("results")).substr(0, 12), ":user_cancel");
+  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  EXPECT_FALSE(inOrder(manager().progress(), {"0,305,0,1"}));
+  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+}
+
 }  // namespace
