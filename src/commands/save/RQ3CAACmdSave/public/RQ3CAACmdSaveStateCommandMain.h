@@ -80,7 +80,9 @@ class RQ3CAACmdSaveStateCommandMain : public RQ3CAACmdBaseStateCommand {
   RQ3CAACmdSaveStateCommandMain& operator=(const RQ3CAACmdSaveStateCommandMain&) = delete;
 
   HRESULT startSave();
-  void disableCatiaCommands();
+  // Greys the headers of the current window; the save's own header stays
+  // when that window's editor is the save's.
+  void disableCatiaCommands(CATFrmEditor* current);
   void cleanSaveCommand();
   void removeSubscriptions();
 

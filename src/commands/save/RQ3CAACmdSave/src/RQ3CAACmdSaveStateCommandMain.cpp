@@ -223,15 +223,14 @@ HRESULT RQ3CAACmdSaveStateCommandMain::startSave() {
 
 // ---- Navigable and locked -------------------------------------------------------------
 
-void RQ3CAACmdSaveStateCommandMain::disableCatiaCommands() {
+void RQ3CAACmdSaveStateCommandMain::disableCatiaCommands(CATFrmEditor* current) {
   if (!_p_save_state_factory || !_p_greyed) return;
-  CATFrmEditor* current = CATFrmEditor::GetCurrentEditor();
   const unsigned char keep = current && current == _p_editor ? 1 : 0;
   _p_save_state_factory->unavailableCatiaCommands(*_p_greyed, _command_name, keep);
 }
 
 CATBoolean RQ3CAACmdSaveStateCommandMain::toNavigationInCatia(void*) {
-  disableCatiaCommands();
+  disableCatiaCommands(CATFrmEditor::GetCurrentEditor());
   if (_p_save_state_factory) _p_save_state_factory->unlockCATIAScreen();
   if (_p_navigate_agent) _p_navigate_agent->InitializeAcquisition();
   return TRUE;
@@ -279,10 +278,13 @@ void RQ3CAACmdSaveStateCommandMain::onWindowDeactivated(CATCallbackEvent, void*,
   if (_p_save_state_factory) _p_save_state_factory->availableCatiaCommands(_p_greyed);
 }
 
-void RQ3CAACmdSaveStateCommandMain::onWindowActivated(CATCallbackEvent, void*, CATNotification*, CATSubscriberData,
-                                                      CATCallback) {
+void RQ3CAACmdSaveStateCommandMain::onWindowActivated(CATCallbackEvent, void* publisher, CATNotification*,
+                                                      CATSubscriberData, CATCallback) {
   _highlight_busy = 0;
-  disableCatiaCommands();
+  // The window being activated: its editor may become the current one only
+  // after the event.
+  auto* window = static_cast<CATFrmWindow*>(publisher);
+  disableCatiaCommands(window ? window->GetEditor() : CATFrmEditor::GetCurrentEditor());
 }
 
 // ---- The cross-highlight --------------------------------------------------------------

@@ -40,7 +40,7 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
     delivered(b.part("Bracket.CATPart"), "IR-BRK");
     b.part("Loose.CATPart");
     b.build();
-    open("Loose.CATPart");
+    _other = open("Loose.CATPart");
     _window = open("Bracket.CATPart");
   }
 
@@ -101,7 +101,8 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
     return true;
   }
 
-  CATFrmWindow* _window = nullptr;
+  CATFrmWindow* _window = nullptr;  // the save's
+  CATFrmWindow* _other = nullptr;
 };
 
 TEST_F(RQ3CAACmdSaveSessionTest, ACancelledSaveManagerEndsWithTheSameLockAndLeavesTheDocumentsAsTheyWere) {
@@ -227,6 +228,26 @@ TEST_F(RQ3CAACmdSaveSessionTest, ACancelInTheProgressWindowStopsTheSaveBeforeIts
   ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
   EXPECT_FALSE(inOrder(manager().progress(), {"0,305,0,1"}));
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, TheSavesOwnHeaderStaysAvailableOnlyInTheSavesWindow) {
+  startAndShow("Mav2SaveAs");
+  manager().navigate();
+  ASSERT_TRUE(settle([] { return !available("Mav2Other"); }));
+  EXPECT_TRUE(available("Mav2SaveAs"));
+
+  catframe::userActivates(_other);
+  catloop::runUntilIdle();
+  EXPECT_FALSE(available("Mav2SaveAs"));
+  EXPECT_FALSE(available("Mav2Other"));
+  catframe::userActivates(_window);
+  catloop::runUntilIdle();
+  EXPECT_TRUE(available("Mav2SaveAs"));
+  EXPECT_FALSE(available("Mav2Other"));
+
+  manager().close(true);
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(allAvailable());
 }
 
 }  // namespace
