@@ -22,6 +22,8 @@ class CATISpecObject : public virtual CATBaseUnknown {
   // The feature's type name ("MechanicalPart", "DesignTable", "ASMPRODUCT",
   // "CATCompPly", ...): its late type.
   virtual CATUnicodeString GetType() = 0;
+  // The type the feature's type derives from; empty for a type of its own.
+  virtual CATUnicodeString GetSuperType() { return CATUnicodeString(); }
   // Brings the feature up to date within a domain (null: no domain); 0 on
   // success. May throw the host's CATError.
   virtual int Update(CATISpecObject* domain = nullptr) = 0;

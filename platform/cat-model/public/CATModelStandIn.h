@@ -414,6 +414,9 @@ class ReferenceSpec {
   ReferenceSpec& defaultRep(const std::string& name);
   // A part's own representation name (default "Default").
   ReferenceSpec& masterRepName(const std::string& name);
+  // The feature type of the reference's products (default "ASMPRODUCT", of no
+  // super type): an arrangement run, an area, ...
+  ReferenceSpec& featureType(const std::string& lateType, const std::string& superType);
   // The reference's specification attributes (CATISpecAttrAccess on the reference).
   FeatureSpec& attributes() { return _attributes; }
   // An electrical product (CATIElecAttrAccess): attributes in order, each with a
@@ -457,6 +460,7 @@ class ReferenceSpec {
   std::string uniqueName(const std::string& partNumber) const;
   DocumentSpec* _document = nullptr;
   std::string _id, _partNumber, _description, _defaultRep, _masterName = "Default";
+  std::string _featureType, _superType;
   std::string _definition, _revision, _nomenclature, _descriptionRef;
   int _source = 0;
   std::vector<Property> _properties;

@@ -215,6 +215,11 @@ ReferenceSpec& ReferenceSpec::masterRepName(const std::string& name) {
   _masterName = name;
   return *this;
 }
+ReferenceSpec& ReferenceSpec::featureType(const std::string& lateType, const std::string& superType) {
+  _featureType = lateType;
+  _superType = superType;
+  return *this;
+}
 
 std::string ReferenceSpec::uniqueName(const std::string& partNumber) const {
   for (int k = 1;; ++k) {
@@ -459,6 +464,7 @@ std::string SessionBuilder::text(const DocumentSpec& d) const {
     if (r._source != 0) out += formatLine({"pdmSource", std::to_string(r._source)});
     if (&r == &d._root && d._type == "CATPart") out += formatLine({"master", r._masterName});
     if (!r._defaultRep.empty()) out += formatLine({"defaultRep", r._defaultRep});
+    if (!r._featureType.empty()) out += formatLine({"featureType", r._featureType, r._superType});
     for (const auto& rep : r._reps) out += formatLine({"rep", rep.name, rep.type, rep.path, rep.cache});
     for (const auto& p : r._properties)
       out += formatLine(

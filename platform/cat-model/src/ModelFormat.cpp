@@ -175,6 +175,8 @@ std::string writeDocument(CATDocument* document) {
     if (r->source != 0) out += formatLine({"pdmSource", std::to_string(r->source)});
     if (isPartRoot(document, r)) out += formatLine({"master", utf8(r->masterName)});
     if (!r->defaultRep.IsNull()) out += formatLine({"defaultRep", utf8(r->defaultRep)});
+    if (!r->featureType.IsNull())
+      out += formatLine({"featureType", utf8(r->featureType), utf8(r->superType)});
     for (const Rep& rep : r->reps) out += formatLine(repFields("rep", rep));
     if (r->mode != 3) out += formatLine({"mode", std::to_string(r->mode)});
     for (const auto& p : r->publications) out += formatLine({"publication", utf8(p.first), p.second});
@@ -298,8 +300,12 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
     } else if (reference && !instance && pdmProperty(*reference, key) && n == 2) {
       *pdmProperty(*reference, key) = value(1);
     } else if (reference && !instance &&
-               (key == "name" || key == "master" || key == "defaultRep" || key == "rep" || key == "param")) {
-      if (key == "name" && n == 2)
+               (key == "name" || key == "master" || key == "defaultRep" || key == "rep" || key == "param" ||
+                key == "featureType")) {
+      if (key == "featureType" && (n == 2 || n == 3)) {
+        reference->featureType = value(1);
+        reference->superType = n == 3 ? value(2) : CATUnicodeString();
+      } else if (key == "name" && n == 2)
         reference->name = value(1);
       else if (key == "master" && n == 2)
         reference->masterName = value(1);

@@ -109,7 +109,8 @@ struct ReferenceData {
   std::string id;
   CATDocument* document = nullptr;  // null once detached
   CATUnicodeString partNumber, name, description, defaultRep;
-  CATUnicodeString masterName;  // a part's own representation
+  CATUnicodeString masterName;              // a part's own representation
+  CATUnicodeString featureType, superType;  // empty: a plain product
   // The PDM properties (CATIPrdProperties); source 0 unknown, 1 made, 2 bought.
   CATUnicodeString definition, revision, nomenclature, descriptionRef;
   int source = 0;
@@ -425,6 +426,7 @@ class CATAsmProduct : public CATModelObject,
   using CATModelAttrAccess::GetType;
   CATUnicodeString GetName() override;
   CATUnicodeString GetType() override;
+  CATUnicodeString GetSuperType() override;
   int Update(CATISpecObject* domain) override;
   // A part's products answer their part feature's state.
   int IsUpToDate() override;

@@ -697,7 +697,15 @@ HRESULT CATAsmProduct::GetPropertiesAtt(CATVisPropertiesValues& values, CATVisPr
 
 CATUnicodeString CATAsmProduct::GetName() { return instanceName(); }
 
-CATUnicodeString CATAsmProduct::GetType() { return "ASMPRODUCT"; }
+CATUnicodeString CATAsmProduct::GetType() {
+  ReferenceData* r = currentReference();
+  return r && !r->featureType.IsNull() ? r->featureType : CATUnicodeString("ASMPRODUCT");
+}
+
+CATUnicodeString CATAsmProduct::GetSuperType() {
+  ReferenceData* r = currentReference();
+  return r ? r->superType : CATUnicodeString();
+}
 
 int CATAsmProduct::Update(CATISpecObject* domain) {
   const std::string name = utf8(instanceName());

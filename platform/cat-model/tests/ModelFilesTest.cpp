@@ -7,6 +7,7 @@
 #include "CATIMovable.h"
 #include "CATIParmPublisher.h"
 #include "CATIPrdProperties.h"
+#include "CATISpecObject.h"
 #include "ModelTest.h"
 #include "RQ3TestSupport.h"
 
@@ -88,6 +89,40 @@ TEST_F(ModelFilesTest, ChangesSurviveASaveAsAndAReopenInANewSession) {
   EXPECT_EQ(position.GetCoefficient(11), 30);
   movable->Release();
   EXPECT_EQ(text(bolt1->GetReferenceProduct()->GetPartNumber()), "Bolt");
+}
+
+TEST_F(ModelFilesTest, AnArrangementsFeatureTypeSurvivesTheFile) {
+  catmodel::SessionBuilder b(dir());
+  auto& run = b.product("Run.CATProduct");
+  run.root().featureType("ArrRun", "ArrSegment");
+  auto& top = b.product("Top.CATProduct");
+  top.instance(run, "Run.1");
+  top.instance(b.part("Nut.CATPart"), "Nut.1");
+  b.open(top).build();
+  ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(run), path("Copy.CATProduct").c_str()), S_OK);
+  catmodel::reset();
+  CATSession* session = nullptr;
+  ASSERT_EQ(Create_Session("again", session), S_OK);
+  CATDocument* copy = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(path("Copy.CATProduct").c_str(), copy), S_OK);
+  CATDocument* reopened = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(path("Top.CATProduct").c_str(), reopened), S_OK);
+  struct Case {
+    CATIProduct* product;
+    const char* type;
+    const char* superType;
+  };
+  for (const Case& c : {Case{catmodel::findProduct(reopened, "Run.1"), "ArrRun", "ArrSegment"},
+                        Case{catmodel::findProduct(copy, ""), "ArrRun", "ArrSegment"},
+                        Case{catmodel::findProduct(reopened, "Nut.1"), "ASMPRODUCT", ""}}) {
+    SCOPED_TRACE(c.type);
+    ASSERT_NE(c.product, nullptr);
+    auto* feature = query<CATISpecObject>(c.product);
+    ASSERT_NE(feature, nullptr);
+    EXPECT_EQ(text(feature->GetType()), c.type);
+    EXPECT_EQ(text(feature->GetSuperType()), c.superType);
+    feature->Release();
+  }
 }
 
 TEST_F(ModelFilesTest, TextsWithCtrlZSurviveTheFile) {

@@ -4,6 +4,8 @@
 // that is not loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -285,6 +287,19 @@ TEST_F(RQ3CAAToolsRetrievalTest, ADocumentsAttributesAreItsPropertiesParametersA
   EXPECT_EQ(errors(op, 9002, "pi_catiproduct"), 1);
   EXPECT_EQ(errors(op, 9002, "pi_cati_prd_properties"), 1);
   EXPECT_EQ(list.Size(), 0);
+}
+
+TEST_F(RQ3CAAToolsRetrievalTest, AProductWithoutReferenceParametersGivesItsKnowledgeAttributes) {
+  // A component of no user property: its reference has no parameter set.
+  catmodel::SessionBuilder b(cad());
+  auto& top = b.product("Plain.CATProduct");
+  top.component("Shell", "Shell");
+  b.open(top).build();
+  CATListValCATUnicodeString list;
+  EXPECT_EQ(tools.retrieveObjectAttributes(catmodel::findProduct(b.document(top), "Shell"), list), S_OK);
+  const std::vector<std::string> got = pairs(list);
+  EXPECT_NE(std::find(got.begin(), got.end(), "PartNumber=Shell"), got.end());
+  for (const std::string& pair : got) EXPECT_EQ(pair.find("CATIARefParam"), std::string::npos) << pair;
 }
 
 TEST_F(RQ3CAAToolsRetrievalTest, AProductsAttributesAreItsKnowledgeAttributesAndReferenceParameters) {

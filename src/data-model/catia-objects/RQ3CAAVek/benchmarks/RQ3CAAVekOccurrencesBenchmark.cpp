@@ -8,6 +8,10 @@
 // The assembly: Top holds N / 100 group products, each holding 99 part
 // instances taken in turn from the part documents; every document has a side
 // file that says it was delivered and not changed since.
+//
+// BM_BuildAssemblyWorkSpace builds the whole work space of the same assembly
+// through the session's door as a save does (the top and the groups changed,
+// the parts not): the pre-analysis, the walk, and an occurrence per instance.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,8 +55,10 @@ namespace {
 const long long kDelivered = 1709635327;
 const int kPerGroup = 99;
 
-std::string sideFile() {
-  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(kDelivered) + "\n";
+// modified: changed since delivered.
+std::string sideFile(bool modified = false) {
+  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" +
+         std::to_string(modified ? kDelivered - 60 : kDelivered) + "\n";
 }
 
 // The shape of the assembly of n instances: groups of 99 parts, and the part
@@ -70,7 +76,9 @@ CATUnicodeString numbered(const char* prefix, int n) {
 // save's configuration and process state, made once per size.
 class Assembly {
  public:
-  explicit Assembly(int instances) {
+  // productsModified: the top and the groups were changed since delivered (the
+  // parts were not), so that a save walks every group.
+  Assembly(int instances, bool productsModified) {
     char root[] = "/tmp/rq3-vek-benchmark-XXXXXX";
     _root = mkdtemp(root);
     _install = std::make_unique<rq3test::Installation>(_root);
@@ -88,11 +96,12 @@ class Assembly {
     for (int p = 0; p < parts; ++p)
       partSpecs.push_back(
           &b.part("Part" + std::to_string(p) + ".CATPart").lastWritten(kDelivered).sideFile(sideFile()));
-    auto& top = b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile());
+    auto& top = b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile(productsModified));
     int next = 0;
     for (int g = 0; g < groups; ++g) {
-      auto& group =
-          b.product("Group" + std::to_string(g) + ".CATProduct").lastWritten(kDelivered).sideFile(sideFile());
+      auto& group = b.product("Group" + std::to_string(g) + ".CATProduct")
+                        .lastWritten(kDelivered)
+                        .sideFile(sideFile(productsModified));
       for (int i = 0; i < kPerGroup; ++i) {
         catmodel::DocumentSpec& part = *partSpecs[static_cast<size_t>(next++ % parts)];
         group.instance(part, "Inst." + std::to_string(i + 1)).translated(i, g, 0);
@@ -117,13 +126,14 @@ class Assembly {
   CATDocument* _top = nullptr;
 };
 
-Assembly& assembly(int instances) {
+Assembly& assembly(int instances, bool productsModified = false) {
   static std::map<int, std::unique_ptr<Assembly>> made;
-  std::unique_ptr<Assembly>& a = made[instances];
+  const int key = instances * 2 + (productsModified ? 1 : 0);
+  std::unique_ptr<Assembly>& a = made[key];
   if (!a) {
     made.clear();  // one host session at a time
-    made[instances] = std::make_unique<Assembly>(instances);
-    return *made[instances];
+    made[key] = std::make_unique<Assembly>(instances, productsModified);
+    return *made[key];
   }
   return *a;
 }
@@ -173,6 +183,35 @@ void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
     made = 0;
     walk(ws, root, ws, 1, made);
     root->Release();
+    benchmark::DoNotOptimize(made);
+    VekSession::removeInstance();
+  }
+  if (made != n) state.SkipWithError("an instance got no occurrence");
+  state.SetComplexityN(n);
+  state.counters["s_per_instance"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// ---------------------------------------------------------------- the whole assembly build
+
+// The save's build of the assembly's work space through the session's door:
+// pre-analysis of every instance, the walk into each changed group, and one
+// occurrence per instance, against the same tree in the base alone.
+void BM_BuildAssemblyWorkSpace(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Assembly& a = assembly(n, true);
+  int made = 0;
+  for (auto _ : state) {
+    RQ3CAAVekSession* session = nullptr;
+    RQ3CAAVekSession::getCATIASessionInstance(session);
+    RQ3CAAToolsCommon tools;
+    CATIProduct* root = nullptr;
+    tools.getActiveCATIProduct(a.top(), root);
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    if (session->createAssemblyWorkSpace(root, ws, 0, 0) < 0 || !ws) state.SkipWithError("the build failed");
+    root->Release();
+    TYPMapCATUnicodeStringPVoid* occurrences = ws ? ws->getLinkedAbsoluteOccurrences() : nullptr;
+    made = occurrences ? occurrences->size() : 0;
     benchmark::DoNotOptimize(made);
     VekSession::removeInstance();
   }
@@ -262,6 +301,7 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
 
 // Each size's assembly is generated once, before its first run.
 BENCHMARK(BM_FillOccurrencesFromCATIA)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildAssemblyWorkSpace)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuildSameTreeInTheBase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

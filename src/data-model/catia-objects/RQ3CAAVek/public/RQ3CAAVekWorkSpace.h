@@ -222,6 +222,37 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long searchForDesignTable(VekComponent* component, CATDocument* document);
   long createMissingMML();
 
+  // ---- The assembly build
+  // Depth-first walk of the children of parentProduct into occurrences under
+  // parentComponent; the component path holds the names of the components
+  // between the nearest product with a document and the children.
+  long createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
+                       CATUnicodeString& componentPath, int level);
+  // Before the walk: fills the side-file cache for the whole tree, refuses
+  // documents loaded for consultation or life cycle (E_FAIL, list 11206) and
+  // records which documents are modified or new; modifiedBelow tells whether
+  // anything below the product is.
+  long structurePreAnalysis(CATIProduct* product, unsigned char& modifiedBelow);
+  // The shape representations of one product during the pre-analysis: into
+  // the cache and the regular or foreign shape lists; -11170 and -11171 when
+  // one stopped the process.
+  long preAnalysisForShapeRepresentation(CATIProduct* product, CATIProduct* parent, unsigned char& changed,
+                                         unsigned char& broken);
+  // Further searches the assembly build starts; 0 when nothing is found.
+  long searchForDesignTable(VekComponent* component, RQ3CAAVekAbsoluteOccurrence* occurrence,
+                            RQ3CAAVekDocument* document);
+  long createFlatteningWorkspaces();
+  long updateMMLAssyLinks();
+
+ private:
+  // The searches for the documents linked to a child the build made or
+  // refreshed (type: its document type).
+  long searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occurrence, RQ3CAAVekDocument* document, int type);
+  // Shape representations of a component changed by the synchronisation: its
+  // parent (an occurrence or the work space) is marked modified by it.
+  long markParentModifiedBySynch(VekComponent* parent);
+
+ public:
   // ---- Masks
   // Stores the mask the companion returned: as it is where the process does
   // not manage the savable status outside the save (and in a life cycle),

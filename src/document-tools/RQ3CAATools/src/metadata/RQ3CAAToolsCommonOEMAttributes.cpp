@@ -494,7 +494,8 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATIProduct* product, CATLis
   RQ3CAAToolsCADDOCProperties* tools = RQ3CAAToolsCADDOCProperties::getInstance();
   if (!!reference && tools) {
     CATICkeParameterSet* set = nullptr;
-    rc = tools->getParameterSet(reference, set);
+    tools->getParameterSet(reference, set);
+    // A reference without parameters has none to add: that is no failure.
     if (set) {
       rc = tools->appendAttributesWithParamsList(set, _CteCATIA_REF_PARAM, attributes);
       set->Release();

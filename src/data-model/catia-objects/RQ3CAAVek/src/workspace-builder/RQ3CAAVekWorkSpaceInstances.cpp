@@ -18,6 +18,7 @@
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekAssemblyBuild.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekItem.h"
@@ -44,6 +45,9 @@ const int kDuplicateList = 11202;
 
 const CATUnicodeString kLoadTypeTag("<LoadType>");
 const CATUnicodeString kForeignMark("FF");
+const CATUnicodeString kIsCompCatalog("IsCompCatalog");
+const CATUnicodeString kHasComponentShapeRep("HasComponentShapeRep");
+const CATUnicodeString kTotalComponent("totalComponent");
 
 bool blankEdged(const CATUnicodeString& name) {
   const int length = name.GetLengthInChar();
@@ -71,6 +75,32 @@ bool loadedAsCgr(RQ3CAACache* cache, const CATUnicodeString& fullName) {
 }
 
 }  // namespace
+
+long RQ3CAAVekWorkSpace::markParentModifiedBySynch(VekComponent* parent) {
+  auto* occurrence =
+      rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
+  int status = 0;
+  if (occurrence)
+    occurrence->getModifiedStatus(&status);
+  else if (parent == this)
+    getModifiedStatus(&status);
+  else
+    return 0;
+  rq3vek::journal()->writeMsg("component parent_current_status=%d", status);
+  if (status == -1 || status == 1 || status == 3) return 0;
+  rq3vek::journal()->writeMsg("change component's parent modified status to MODIFIED_BY_SYNCH");
+  PROCManager* process = PROCManager::getInstance();
+  const bool keepAction = process->isCommandSaveAs() || process->isCommandSaveSelected();
+  if (occurrence) {
+    occurrence->setAbsolutesModifiedStatus(5);
+    if (!keepAction) occurrence->setActionStatus(2);
+  } else {
+    setModifiedStatus(5);
+    if (!keepAction) setActionStatus(2);
+  }
+  if (keepAction && _p_session) _p_session->setSaveManagerEnabled(1);
+  return 0;
+}
 
 long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(VekComponent* parentComponent, CATIProduct* child,
                                                   int index, RQ3CAACache* cache,
@@ -137,6 +167,54 @@ long RQ3CAAVekWorkSpace::createAbsoluteComponent(VekComponent* parentComponent, 
     return trace.end(static_cast<long>(rc));
   }
   occurrence = created;
+  return trace.end(0L);
+}
+
+long RQ3CAAVekWorkSpace::searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occurrence,
+                                               RQ3CAAVekDocument* document, int type) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "searchLinkedDocuments", true);
+  PROCManager* process = PROCManager::getInstance();
+  unsigned char answer = 0;
+  if (_p_session) _p_session->getSaveLinkAnswer(&answer);
+  const bool compCatalog = getBooleanProperty(kIsCompCatalog) != 0;
+  const bool active = isCurrentWorkspace() != 0;
+  if (type == DOCUMENT_TYPE_CATPRODUCT && (active || compCatalog || answer))
+    searchForFlatteningLinks(occurrence);
+  if (type == DOCUMENT_TYPE_CATPART) {
+    long rc = checkForMMLAssy(occurrence);
+    if (rc < 0) {
+      trace.error(rq3vek::kFailedCall, "checkForMMLAssy");
+      return trace.end(rc);
+    }
+    if (!(_p_env_manager && _p_env_manager->searchRefRefLinks())) {
+      rc = getMMLFromCache(occurrence);
+      if (rc < 0) {
+        trace.error(rq3vek::kFailedCall, "getMMLFromCache");
+        return trace.end(rc);
+      }
+    } else {
+      const bool saving = process->isCommandSave() || process->isCommandSaveAs() ||
+                          process->isCommandImport() || process->isCommandBRR();
+      const bool catalogReads =
+          compCatalog && (process->isCommandSaveAs() || process->isCommandCreateSpreadsheet() ||
+                          process->isCommandImport() || process->isCommandBRR());
+      if (!saving || active || catalogReads || answer) {
+        rc = searchForMML(occurrence);
+        if (rc < 0) {
+          trace.error(rq3vek::kFailedCall, "searchForMML");
+          return trace.end(rc);
+        }
+      }
+    }
+  }
+  if (_p_session && _p_session->isDesignTablesManagedOnCurrentProcess() &&
+      rq3vek::searchesDesignTables(this, _p_session)) {
+    long rc = searchForDesignTable(this, occurrence, document);
+    if (rc < 0) {
+      trace.error(rq3vek::kFailedCall, "searchForDesignTable");
+      return trace.end(rc);
+    }
+  }
   return trace.end(0L);
 }
 
@@ -210,6 +288,7 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
                                                        shortName.CastToCharPtr(), parentName.CastToCharPtr());
     return trace.end(0L);
   }
+  const CATUnicodeString extension = VekUtilities::getFileExtension(shortName);
   RQ3CAAVekDocument* sessionDocument = nullptr;
   if (!_p_session || FAILED(_p_session->getSessionDocument(fullName, sessionDocument)))
     return fail(E_FAIL, "getSessionDocument");
@@ -228,13 +307,31 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
     if (_p_ignore_nodes_manager)
       _p_ignore_nodes_manager->isAnIgnoreNode(child, shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_COMPONENT,
                                               ignore);
-    if (ignore) occurrence->setAsIgnoreNode(1);
+    if (ignore) {
+      occurrence->setAsIgnoreNode(1);
+      return trace.end(0L);
+    }
+    unsigned char hasShapes = 0, shapesModified = 0;
+    long shapes = getShapeRepresentations(child, occurrence, extension, 0, hasShapes, shapesModified);
+    if (shapes < 0) return fail(shapes, "getShapeRepresentations");
+    if (hasShapes) {
+      rq3vek::journal()->writeMsg("set CteVekABS_PROPERTY_HAS_COMPONENT_SHAPE_REP to TRUE");
+      parentComponent->addBooleanProperty(kHasComponentShapeRep, 1);
+      const int total = parentComponent->getIntegerProperty(kTotalComponent);
+      parentComponent->addIntegerProperty(kTotalComponent, (total < 0 ? 0 : total) + 1);
+    }
+    if (shapesModified) markParentModifiedBySynch(parentComponent);
     return trace.end(0L);
   }
 
   // ---- Document children
   const int type = _p_tools->returnDocumentType(shortName);
   rq3vek::journal()->writeMsg("abs_type = %d", type);
+  if (type == DOCUMENT_TYPE_CATPRODUCT && !broken && _p_env_manager &&
+      _p_env_manager->needToCheckGhostLinks()) {
+    unsigned char conform = 0;
+    if (checkProductConformity(child, conform) < 0 || !conform) return fail(E_FAIL, "checkProductConformity");
+  }
   if (shortName.IsNull()) {
     rq3vek::journal()->writeMsg("abs_file_name is empty");
     sessionDocument = nullptr;
@@ -255,6 +352,13 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   } else if (_p_ignore_nodes_manager) {
     _p_ignore_nodes_manager->isAnIgnoreNode(child, CATUnicodeString(),
                                             RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON, ignore);
+  }
+
+  // ---- Secondary parts: a document of the parent's document, no occurrence
+  if (!ignore && !broken && isASecondaryPart(fullName, child)) {
+    const long attached = attachSecondaryPart(child, childDocument, fullName, directory, shortName,
+                                              parentComponent, level, secondaryPart);
+    return trace.end(attached);
   }
 
   // ---- The occurrence
@@ -391,6 +495,17 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
       }
       if (FAILED(filled) || !document) return fail(filled, "createDefaultDocument");
       if (process->get_stop_process()) return trace.end(static_cast<long>(filled));
+      unsigned char hasShapes = 0, shapesModified = 0;
+      if (getShapeRepresentations(child, document, extension, 0, hasShapes, shapesModified) < 0)
+        trace.error(rq3vek::kFailedCall, "getShapeRepresentations");
+      int status = 0;
+      occurrence->getModifiedStatus(&status);
+      if (shapesModified && status != -1 && status != 1 && status != 3) {
+        rq3vek::journal()->writeMsg("abs occ parent_current_status=%d", status);
+        rq3vek::journal()->writeMsg("change abs occ modified status to MODIFIED_BY_SYNCH");
+        occurrence->setAbsolutesModifiedStatus(5);
+        occurrence->setActionStatus(2);
+      }
       document->createDefaultFile(shortName, file, nowBroken);
       if (!file) return fail(E_FAIL, "createDefaultFile");
     } else {
@@ -411,6 +526,12 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
       } else {
         sessionDocument->addStringProperty(_CteVekPROP_IS_A_FOREIGN_FILE, kForeignMark);
       }
+    }
+
+    // ---- Searches for the documents linked to the child
+    if (!nowBroken) {
+      long found = searchLinkedDocuments(occurrence, creation ? document : sessionDocument, type);
+      if (found < 0) return fail(found, "searchLinkedDocuments");
     }
   }
 

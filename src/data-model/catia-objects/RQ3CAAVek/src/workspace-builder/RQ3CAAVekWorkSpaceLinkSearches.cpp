@@ -50,3 +50,14 @@ long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent*, CATDocument*) {
 }
 
 long RQ3CAAVekWorkSpace::createMissingMML() { return nothingFound(_CteCLASS_NAME, "createMissingMML"); }
+
+long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent*, RQ3CAAVekAbsoluteOccurrence*,
+                                              RQ3CAAVekDocument*) {
+  return nothingFound(_CteCLASS_NAME, "searchForDesignTable");
+}
+
+long RQ3CAAVekWorkSpace::createFlatteningWorkspaces() {
+  return nothingFound(_CteCLASS_NAME, "createFlatteningWorkspaces");
+}
+
+long RQ3CAAVekWorkSpace::updateMMLAssyLinks() { return nothingFound(_CteCLASS_NAME, "updateMMLAssyLinks"); }
