@@ -37,11 +37,16 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
   void SetUp() override {
     SaveTestWorld::SetUp();
     catmodel::SessionBuilder b(cad());
-    delivered(b.part("Bracket.CATPart"), "IR-BRK");
+    const std::string saved = buildSession(b);
     b.part("Loose.CATPart");
     b.build();
     _other = open("Loose.CATPart");
-    _window = open("Bracket.CATPart");
+    _window = open(saved);
+  }
+  // The documents the save is about; the file of the save's window.
+  virtual std::string buildSession(catmodel::SessionBuilder& b) {
+    delivered(b.part("Bracket.CATPart"), "IR-BRK");
+    return "Bracket.CATPart";
   }
 
   std::vector<std::string> requestWords() const {
@@ -63,10 +68,10 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
                     ((*documents)[i]->IsDirty() ? " modified" : ""));
     return out;
   }
-  // The user selects the part; CATIA highlights it.
-  void select() {
+  // The user selects the root, or an instance below it; CATIA highlights it.
+  void select(const std::string& instance = "") {
     CATFrmEditor* editor = _window->GetEditor();
-    CATPathElement* path = catmodel::pathTo(editor->GetDocument(), "");
+    CATPathElement* path = catmodel::pathTo(editor->GetDocument(), instance);
     ASSERT_NE(path, nullptr);
     editor->GetHSO()->Empty();
     editor->GetHSO()->AddElement(path);
@@ -248,6 +253,59 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheSavesOwnHeaderStaysAvailableOnlyInTheSavesWi
   manager().close(true);
   ASSERT_TRUE(waitForEnd());
   EXPECT_TRUE(allAvailable());
+}
+
+// The same session for an assembly the PDM side delivered.
+class RQ3CAACmdSaveAssemblyTest : public RQ3CAACmdSaveSessionTest {
+ protected:
+  std::string buildSession(catmodel::SessionBuilder& b) override {
+    auto& top = delivered(b.product("Top.CATProduct"), "IR-TOP");
+    top.instance(delivered(b.part("Bracket.CATPart"), "IR-BRK"), "Bracket.1");
+    top.instance(delivered(b.part("Plate.CATPart"), "IR-PLT"), "Plate.1");
+    top.instance(delivered(b.part("Bolt.CATPart"), "IR-BLT"), "Bolt.1");
+    return "Top.CATProduct";
+  }
+};
+
+TEST_F(RQ3CAACmdSaveAssemblyTest, TheDescriptionOfTheAssemblyOrOfTheSelectedInstance) {
+  const struct {
+    const char* header;
+    const char* selected;
+    std::vector<std::string> holds, lacks;
+  } cases[] = {
+      {"Mav2SaveAs", "", {"Top.CATProduct", "Bracket.CATPart", "Plate.CATPart", "Bolt.CATPart"}, {"Loose.CATPart"}},
+      {"Mav2SaveSelected", "Plate.1", {"Plate.CATPart", "<MAJ>\r\n3\r\n"}, {"Top.CATProduct", "Bracket.CATPart"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    catdialog::reset();
+    if (*c.selected) select(c.selected);
+    startAndShow(c.header);
+    const std::string description = manager().description();
+    for (const std::string& text : c.holds) EXPECT_NE(description.find(text), std::string::npos) << text;
+    for (const std::string& text : c.lacks) EXPECT_EQ(description.find(text), std::string::npos) << text;
+    manager().close(true);
+    ASSERT_TRUE(waitForEnd());
+  }
+}
+
+TEST_F(RQ3CAACmdSaveAssemblyTest, ThePendingHighlightGoesWithTheLatestSelection) {
+  startAndShow("Mav2SaveAs");
+  manager().navigate();
+  ASSERT_TRUE(settle([] { return !available("Mav2Other"); }));
+  select("Bracket.1");
+  ASSERT_TRUE(manager().waitForHighlights(1));
+  select("Plate.1");
+  select("Bolt.1");
+  catloop::runFor(100);
+  ASSERT_EQ(manager().highlights().size(), 1u);
+  EXPECT_NE(manager().highlights()[0].find("Bracket.CATPart"), std::string::npos);
+  manager().highlightDone();
+  ASSERT_TRUE(settle([this] { return manager().highlights().size() == 2; }));
+  EXPECT_NE(manager().highlights()[1].find("Bolt.CATPart"), std::string::npos);
+  EXPECT_EQ(manager().highlights()[1].find("Plate.CATPart"), std::string::npos);
+  manager().close(true);
+  ASSERT_TRUE(waitForEnd());
 }
 
 }  // namespace
