@@ -220,6 +220,26 @@ HRESULT RQ3CAACmdSaveFactory::checkFileNames() {
   return E_FAIL;
 }
 
+namespace {
+
+// One file, however its path is written: either separator, any case.
+CATUnicodeString comparable(const CATUnicodeString& path) {
+  CATUnicodeString out = path;
+  out.ReplaceAll("\\", "/");
+  out.ToUpper();
+  return out;
+}
+
+// Another document of the session that is open on the file; null when none.
+CATDocument* openOn(const CATUnicodeString& path, CATDocument* self) {
+  const CATUnicodeString wanted = comparable(path);
+  for (CATDocument* document : sessionDocuments())
+    if (document != self && comparable(physicalPath(document, true)) == wanted) return document;
+  return nullptr;
+}
+
+}  // namespace
+
 HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
   bool duplicate = false;
   for (CATDocument* document : sessionDocuments()) {
@@ -239,10 +259,8 @@ HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
     }
     if (!directory.IsNull()) continue;  // written before: the save writes it later
     const CATUnicodeString target = _p_environment->getFilesDirectory() + name;
-    CATDocument* other = nullptr;
-    unsigned char found = 0;
-    if (UTILFile::existingFile(target)) _tools.getDocumentInSession(target, other, found);
-    if (!found || !other || other == document) {
+    CATDocument* other = UTILFile::existingFile(target) ? openOn(target, document) : nullptr;
+    if (!other) {
       if (FAILED(CATDocumentServices::SaveAs(*document, target)))
         report("initSaveProcessResources", kCallFailed, "CATDocumentServices::SaveAs");
       continue;

@@ -137,4 +137,40 @@ TEST_F(RQ3CAACmdSaveCacheTest, CacheDirectoriesThatCannotBeMadeStopTheSave) {
   EXPECT_FALSE(rq3test::fileExists(tempFile("desc.xml")));
 }
 
+// New parts never saved, beside a part of the files folder.
+class RQ3CAACmdSaveNewPartsTest : public SaveTestWorld {
+ protected:
+  void prepareInstallation(rq3test::Installation& install) override {
+    SaveTestWorld::prepareInstallation(install);
+    install.message(savetest::kDialogs, "11505", "Two documents have one file name.")
+        .message(savetest::kDialogs, "11506", "See %1");
+  }
+  void SetUp() override {
+    SaveTestWorld::SetUp();
+    catmodel::SessionBuilder b(dir());
+    b.part("cad/Bracket.CATPart").sideFile(kPartSideFile);
+    b.part("work/files/Gear.CATPart");
+    b.part("Fresh.CATPart").unsaved().modified();
+    b.part("Gear.CATPart").unsaved().modified();
+    b.build();
+    open("Bracket.CATPart");
+  }
+};
+
+TEST_F(RQ3CAACmdSaveNewPartsTest, ANewPartIsWrittenToTheFilesFolderUnlessAnotherDocumentHoldsItsName) {
+  const std::string files = install().varValue("Klix_files_dir");
+  ASSERT_EQ(files, dir() + "/work/files");
+  const std::string other = rq3test::readFile(files + "/Gear.CATPart");
+  startSave("Mav2SaveAs");
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(rq3test::fileExists(files + "/Fresh.CATPart"));
+  EXPECT_EQ(rq3test::readFile(files + "/Gear.CATPart"), other);  // the other document's file untouched
+  const std::string log = rq3test::readFile(tempFile("SaveProcess.log"));
+  EXPECT_NE(log.find("Conflict file name between Gear and Gear : Gear.CATPart"), std::string::npos) << log;
+  EXPECT_TRUE(wasShown("Two documents have one file name.")) << (shown().empty() ? "" : shown().front());
+  EXPECT_TRUE(wasShown("SaveProcess.log"));
+  EXPECT_EQ(manager().timesShown(), 0u);
+  EXPECT_FALSE(phaseOneRan());
+}
+
 }  // namespace
