@@ -216,9 +216,11 @@ rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript
 
 # commands/save
 rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
+          PUBLIC  RQ3CAACmd cat-frame cat-system windows
           PRIVATE @core RQ3CAAAPIDraftingInterfaces RQ3CAAAPIObjectModelerBase RQ3CAAAPIPrintBaseInterfaces
-                  RQ3CAACATxPDMInterfaces RQ3CAACmd RQ3CAACmdHighlight RQ3CAAEntryPointsInterfaces
-                  RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+                  RQ3CAACATxPDMInterfaces RQ3CAACmdHighlight RQ3CAAEntryPointsInterfaces
+                  RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
+          TEST    rq3-system-testing RQ3CAAEnvironmentConfig RQ3CAAMaskImpl)
 
 # commands/load-highlight-structure
 rq3_entry(RQ3CAACmdActivateTerminalNodes plugin src/commands/load-highlight-structure/RQ3CAACmdActivateTerminalNodes

@@ -69,4 +69,7 @@ struct GraphCentring {
 };
 std::vector<GraphCentring> graphCentrings();
 
+// How often the undo and redo stacks were emptied (CATAfrUndoRedo.h); 0 when the frame starts.
+int undoRedoEmptyings();
+
 }  // namespace catframe

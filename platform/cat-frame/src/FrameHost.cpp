@@ -1,6 +1,7 @@
 // The frame's side of a running host: the layout, the windows editors get,
 // the workshop shown, the host's headers, and the test's side (catframe::).
 #include "CATApplicationFrame.h"
+#include "CATAfrUndoRedo.h"
 #include "CATCSO.h"
 #include "CATCafCenterGraph.h"
 #include "CATDictionary.h"
@@ -243,7 +244,13 @@ std::vector<std::string> workshopsShown() { return frame().history; }
 
 std::vector<GraphCentring> graphCentrings() { return frame().centrings; }
 
+int undoRedoEmptyings() { return frame().undoRedoEmptyings; }
+
 }  // namespace catframe
+
+// ---- The undo stacks ------------------------------------------------------------------
+
+void CATAfrEmptyUndoRedoStacks() { ++catframe::impl::frame().undoRedoEmptyings; }
 
 // ---- The specification tree's centring -------------------------------------------------
 

@@ -30,6 +30,7 @@ struct FrameState {
   Workshop shown;
   std::vector<std::string> history;
   std::vector<GraphCentring> centrings;
+  int undoRedoEmptyings = 0;
   int cascade = 0;
 };
 

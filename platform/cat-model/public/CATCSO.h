@@ -13,6 +13,10 @@ class CATCSO : public CATSO {
   explicit CATCSO(CATFrmEditor* editor = nullptr);
   ~CATCSO() override;
 
+  // Adds every path of the set (AddElement with the flag; the set is left as it
+  // is). S_OK; E_FAIL for no set.
+  HRESULT AddSO(CATSO* set, int flag = 0);
+
  protected:
   void changed(const char* kind, CATPathElement* path, int flag) override;
 

@@ -63,6 +63,9 @@ class CATFrmEditor : public CATCommand {
   virtual void Activate();
   // The host's activation of the editor as a command (CATCommand.h).
   using CATCommand::Activate;
+  // The editor brought back through its window, as a click on it does: the
+  // same as Activate here.
+  void ActivateByWindow() { Activate(); }
   // Deletes the editor's windows and ends the editor (see above). Once only.
   virtual void Close();
   bool IsClosed() const { return _closed; }

@@ -130,6 +130,15 @@ CATCSO::CATCSO(CATFrmEditor* editor) : _editor(editor) {}
 
 CATCSO::~CATCSO() = default;
 
+HRESULT CATCSO::AddSO(CATSO* set, int flag) {
+  if (!set) return E_FAIL;
+  // A copy first: the set may be this one.
+  std::vector<CATPathElement*> paths;
+  for (int i = 0; i < set->GetSize(); ++i) paths.push_back((*set)[i]);
+  for (CATPathElement* path : paths) AddElement(path, flag);
+  return S_OK;
+}
+
 void CATCSO::changed(const char* kind, CATPathElement* path, int flag) {
   catmodel::impl::recordSelection("CSO", kind, path, flag);
 }

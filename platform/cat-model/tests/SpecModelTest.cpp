@@ -630,13 +630,22 @@ TEST_F(SpecModelTest, SelectionSetsRecordTheirChanges) {
   EXPECT_EQ(cso.RemoveElement(&same), S_OK);
   cso.AddElement(path);
   cso.Empty();
+  // A whole set added: each path once, the set left as it was; also the set itself.
+  CATSO picked;
+  picked.AddElement(path);
+  EXPECT_EQ(cso.AddSO(&picked, 1), S_OK);
+  EXPECT_EQ(cso.AddSO(&cso, 1), S_OK);
+  EXPECT_EQ(cso.AddSO(nullptr, 1), E_FAIL);
+  EXPECT_EQ(cso.GetSize(), 1);
+  EXPECT_EQ(picked.GetSize(), 1);
   path->Release();
   std::vector<std::string> seen;
   for (const catmodel::SelectionEvent& e : catmodel::selectionEvents())
     seen.push_back(e.set + " " + e.kind + " " + e.path + " " + std::to_string(e.flag));
   EXPECT_EQ(seen, (std::vector<std::string>{"CSO add Top/Sub.1/Bolt.1/PartBody 1",
                                             "CSO remove Top/Sub.1/Bolt.1/PartBody 0",
-                                            "CSO add Top/Sub.1/Bolt.1/PartBody 0", "CSO empty  0"}));
+                                            "CSO add Top/Sub.1/Bolt.1/PartBody 0", "CSO empty  0",
+                                            "CSO add Top/Sub.1/Bolt.1/PartBody 1"}));
 }
 
 TEST_F(SpecModelTest, PrintingWritesTheFileAndIsRecorded) {

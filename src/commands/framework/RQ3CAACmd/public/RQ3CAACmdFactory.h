@@ -69,9 +69,12 @@ class RQ3CAACmdFactory {
   // directory (stored all the same).
   HRESULT setProcessStagingPath(CATDocument* document);
 
+  // The screen lock and the command headers below use no worker state: a
+  // command calls them also before its worker exists and after it is gone.
+
   // The host's screen lock; their results.
-  HRESULT lockCATIAScreen();
-  HRESULT unlockCATIAScreen();
+  static HRESULT lockCATIAScreen();
+  static HRESULT unlockCATIAScreen();
 
   // Greys every available header in the current window of the current layout,
   // except "MarketSolutions", "ReframeOnHSO", "Mav2ReturnToCATIA",
@@ -79,11 +82,11 @@ class RQ3CAACmdFactory {
   // command's own header; the identifiers it greyed are kept in the map under
   // the window's base name (class name "CATValListCATUnicodeString"). A window
   // with an entry is not greyed again. The last header lookup's result (0 when none).
-  HRESULT unavailableCatiaCommands(TYPMapCATUnicodeStringPVoid& greyed, const CATString& ownHeader,
-                                   unsigned char keepOwnHeader);
+  static HRESULT unavailableCatiaCommands(TYPMapCATUnicodeStringPVoid& greyed, const CATString& ownHeader,
+                                          unsigned char keepOwnHeader);
   // Gives back the headers greyed in each window of the current layout that
   // has an editor, and erases (and frees) their entries. E_FAIL without layout.
-  HRESULT availableCatiaCommands(TYPMapCATUnicodeStringPVoid* greyed);
+  static HRESULT availableCatiaCommands(TYPMapCATUnicodeStringPVoid* greyed);
 
   // Names every window that shows a document after the document's file; during
   // Save As a catalog's specification tree is redrawn too (a failure is

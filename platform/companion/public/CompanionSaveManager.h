@@ -1,0 +1,102 @@
+// The stand-in companion playing a Save Manager session of a save: scripts a
+// Companion (CompanionStandIn.h) so that a save command finds what it expects,
+// and lets the test play the user of the Save Manager.
+//
+//   companion::Companion c(install.tempDir());
+//   companion::SaveManager manager(c);            // the rules below
+//   manager.setInbound(deliver);                  // how its messages reach the add-in
+//   ... the save starts: lock, phase 1 ...
+//   ASSERT_TRUE(manager.waitForSaveManager());
+//   std::string desc = manager.description();     // "desc.xml" as it was sent
+//   manager.navigate();                           // "Msg2DCH 1"
+//   manager.close(true);                          // "Msg2SaveManagerClosed 1": cancelled
+//
+// The rules it gives the companion, used after any rule the test gave before:
+// - "IsCorEngFreeCommand" and "TClassCheckCorEngBusy" answer "FREE";
+// - "LockSocketServerCommand": the result file "results" and the preference
+//   file "klix_preferences.xml" are written, then the reply "locked";
+// - "SaveManagerCommand": the Save Manager opens; "desc.xml" of the directory
+//   is read and kept as it was at that moment;
+// - "DCHInSaveManagerAction": "highlight_v01.txt" is read and kept, and with
+//   answerHighlights the Save Manager answers "Msg2DCHInSaveManagerDone";
+// - "UnlockSocketServerCommand" answers "unlocked".
+// The progress window's connection needs no rule: its messages are one-way;
+// cancelInProgressWindow answers on it as the window does when the user cancels.
+//
+// The Save Manager's messages are texts of the add-in's inbound field; the
+// test says how they reach the add-in (setInbound). Every call may come from
+// any thread; the delivery runs on the calling thread (the companion's for
+// the automatic answers).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace companion {
+
+class Companion;
+
+struct SaveManagerOptions {
+  // The result file written on the lock.
+  std::string results = ":ok\r\n";
+  // The preference file written on the lock; the default asks for the journal.
+  std::string preferences =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n"
+      "<CATIA_journal_catia>YES</CATIA_journal_catia>\r\n</KLIX_PREFERENCES>\r\n";
+  // Each cross-highlight is answered with "Msg2DCHInSaveManagerDone" at once.
+  bool answerHighlights = false;
+};
+
+class SaveManager {
+ public:
+  explicit SaveManager(Companion& companion, SaveManagerOptions options = SaveManagerOptions());
+  ~SaveManager();
+  SaveManager(const SaveManager&) = delete;
+  SaveManager& operator=(const SaveManager&) = delete;
+
+  // How the Save Manager's texts reach the add-in's inbound field.
+  void setInbound(std::function<void(const std::string&)> deliver);
+
+  // ---- The user in the Save Manager ----
+  void navigate();                // "Msg2DCH 1": CATIA may be used
+  void lock();                    // "Msg2DCH 0": CATIA is locked
+  void highlightDone();           // "Msg2DCHInSaveManagerDone"
+  void close(bool cancelled);     // "Msg2SaveManagerClosed 1" (cancelled) or "0"
+  void send(const std::string& text);
+  // The user cancels in the progress window: the marker file "cancel_process"
+  // is written and "cancel_process" sent on the progress connection. False
+  // when no progress connection is open.
+  bool cancelInProgressWindow();
+
+  // ---- What it saw ----
+  // Waits until "SaveManagerCommand" came; false after the time-out.
+  bool waitForSaveManager(int timeoutMs = 10000) const;
+  bool saveManagerShown() const;
+  // How many times it opened (each "SaveManagerCommand", its "desc.xml" kept).
+  size_t timesShown() const;
+  // "desc.xml" as it was when "SaveManagerCommand" came (the last one); empty before.
+  std::string description() const;
+  // "highlight_v01.txt" at each "DCHInSaveManagerAction", in order.
+  std::vector<std::string> highlights() const;
+  bool waitForHighlights(size_t count, int timeoutMs = 10000) const;
+  // The texts it sent to the inbound field, in order.
+  std::vector<std::string> inboundSent() const;
+  // The words of the requests (not progress messages), in order.
+  std::vector<std::string> requestWords() const;
+  // The texts of the progress messages, in order.
+  std::vector<std::string> progress() const;
+  // Waits until a progress message holds this text; false after the time-out.
+  bool waitForProgress(const std::string& text, int timeoutMs = 10000) const;
+
+  struct State;
+
+ private:
+  Companion& _companion;
+  SaveManagerOptions _options;
+  std::shared_ptr<State> _state;
+};
+
+}  // namespace companion

@@ -1,0 +1,117 @@
+// The cross-highlight into the Save Manager, inside a save's run: what the
+// user highlighted in CATIA is written to "highlight_v01.txt" and the companion
+// is told, unless the active document takes no part in the Save Manager.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CATEventLoop.h"
+#include "CATFrameStandIn.h"
+#include "CATFrmEditor.h"
+#include "CATFrmLayout.h"
+#include "CATFrmWindow.h"
+#include "CATHSO.h"
+#include "CATHostStandIn.h"
+#include "CATListOfCATFrmWindow.h"
+#include "CATModelStandIn.h"
+#include "CATPathElement.h"
+#include "ENVManager.h"
+#include "RQ3CAACmdDCHInSaveManagerFactory.h"
+#include "RQ3CompanionClientTest.h"
+#include "RQ3Installation.h"
+
+namespace {
+
+const long kLock = 1700000001;
+
+// A block as the file holds it: written in text mode, so each line ends with CR LF on Windows.
+std::string block(const std::string& fileName) {
+  return "<selection>\r\n<filename>\r\n" + fileName + "\r\n</filename>\r\n</selection>\r\n";
+}
+
+class RQ3CAACmdDCHInSaveManagerTest : public rq3test::CompanionClientTest {
+ protected:
+  void SetUp() override {
+    CompanionClientTest::SetUp();
+    companion().on("IsCorEngFreeCommand").reply("FREE");
+    companion().on("TClassCheckCorEngBusy").reply("FREE");
+    companion()
+        .on("LockSocketServerCommand")
+        .file("results", ":ok\r\n")
+        .file("klix_preferences.xml",
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n</KLIX_PREFERENCES>\r\n")
+        .reply("locked");
+    cathost::HostBuilder().build();
+    catmodel::SessionBuilder b(cad());
+    auto& top = b.product("Top.CATProduct");
+    top.instance(b.part("Bracket.CATPart"), "Bracket.1");
+    top.component("Frame", "Frame.1");
+    b.product("Consulted.CATProduct")
+        .sideFile("<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR-C\n<LoadType>\nconsult\n");
+    b.document("Plan.CATDrawing", "CATDrawing").sheet("Sheet.1");
+    b.build();
+    ENVManager* manager = startServices(5);
+    ASSERT_EQ(manager->load(5, kLock, 0), S_OK);
+  }
+  void TearDown() override {
+    cathost::removeHost();
+    CompanionClientTest::TearDown();
+  }
+  std::string cad() const { return dir() + "/cad"; }
+  static void closeWindows() {
+    CATListPtrCATFrmWindow all = CATFrmLayout::GetCurrentLayout()->GetWindowList();
+    for (int i = all.Size(); i >= 1; --i) all[i]->DeleteWindow();
+    catloop::runUntilIdle();
+  }
+  int highlightRequests() const {
+    int n = 0;
+    for (const std::string& w : companion().words()) n += w == "DCHInSaveManagerAction";
+    return n;
+  }
+};
+
+TEST_F(RQ3CAACmdDCHInSaveManagerTest, TheHighlightedDocumentsGoToTheFileAndTheCompanionIsToldWhenEligible) {
+  struct Case {
+    const char* what;
+    const char* active;
+    std::vector<const char*> highlighted;  // instance paths below the active document's root
+    std::string file;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"an instance of the assembly: its document", "Top.CATProduct", {"Bracket.1"}, block("Bracket.CATPart"),
+       true},
+      {"a component without shape: left out, asked all the same", "Top.CATProduct", {"Frame.1"}, "", true},
+      {"nothing highlighted: an empty file, asked all the same", "Top.CATProduct", {}, "", true},
+      {"a drawing: the drawing itself, whatever is highlighted", "Plan.CATDrawing", {}, block("Plan.CATDrawing"),
+       true},
+      {"a product loaded for consultation: an empty file, nothing asked", "Consulted.CATProduct", {}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeWindows();
+    CATFrmWindow* window = catframe::openDocumentWindow(cad() + "/" + c.active);
+    ASSERT_NE(window, nullptr);
+    CATFrmEditor* editor = window->GetEditor();
+    for (const char* instance : c.highlighted) {
+      CATPathElement* path = catmodel::pathTo(editor->GetDocument(), instance);
+      ASSERT_NE(path, nullptr);
+      editor->GetHSO()->AddElement(path);
+      path->Release();
+    }
+    rq3test::writeFile(tempFile("highlight_v01.txt"), "left from before\n");
+    const int before = highlightRequests();
+    const int total = static_cast<int>(companion().requests().size());
+    const HRESULT rc = RQ3CAACmdDCHInSaveManagerFactory().DCHInSaveManager();
+    EXPECT_EQ(rc >= 0, c.sent);
+    EXPECT_EQ(rq3test::readFile(tempFile("highlight_v01.txt")), c.file);
+    if (c.sent)
+      ASSERT_TRUE(companion().waitForRequests(total + 1, 3000));
+    else
+      catloop::runFor(50);
+    EXPECT_EQ(highlightRequests() - before, c.sent ? 1 : 0);
+  }
+}
+
+}  // namespace

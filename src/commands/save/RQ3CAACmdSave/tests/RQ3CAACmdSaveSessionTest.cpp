@@ -1,0 +1,311 @@
+// A whole Save Manager session of a part delivered by the PDM side, against
+// the stand-in companion: the start, CATIA navigable or locked, the
+// cross-highlights, and every way the session ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CATCommandHeader.h"
+#include "CATDocument.h"
+#include "CATFrmEditor.h"
+#include "CATFrmLayout.h"
+#include "CATHSO.h"
+#include "CATPathElement.h"
+#include "CATSession.h"
+#include "RQ3TestSupport.h"
+#include "SaveTestWorld.h"
+
+namespace {
+
+using savetest::SaveTestWorld;
+
+// When the PDM side delivered the documents (2024-03-05 10:42:07 UTC).
+const long long kDelivered = 1709635327;
+
+// A document as the PDM side delivered it, unchanged since.
+catmodel::DocumentSpec& delivered(catmodel::DocumentSpec& document, const std::string& itemRev) {
+  return document.lastWritten(kDelivered)
+      .sideFile("<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\n" + itemRev + "\n<DatasetUID>\nDS-" +
+                itemRev + "\n<NamedRefUID>\nNR-" + itemRev + "\n<LocalLastModDate>\n" + std::to_string(kDelivered) +
+                "\n");
+}
+
+class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
+ protected:
+  void SetUp() override {
+    SaveTestWorld::SetUp();
+    catmodel::SessionBuilder b(cad());
+    const std::string saved = buildSession(b);
+    b.part("Loose.CATPart");
+    b.build();
+    _other = open("Loose.CATPart");
+    _window = open(saved);
+  }
+  // The documents the save is about; the file of the save's window.
+  virtual std::string buildSession(catmodel::SessionBuilder& b) {
+    delivered(b.part("Bracket.CATPart"), "IR-BRK");
+    return "Bracket.CATPart";
+  }
+
+  std::vector<std::string> requestWords() const {
+    std::vector<std::string> out;
+    for (const std::string& w : manager().requestWords())
+      if (w != "IsCorEngFreeCommand" && w != "TClassCheckCorEngBusy") out.push_back(w);
+    return out;
+  }
+  std::string paramOf(const std::string& word, const std::string& key) const {
+    for (const auto& r : companion().requests())
+      if (r.word == word) return r.param(key);
+    return "";
+  }
+  static std::vector<std::string> sessionDocuments() {
+    std::vector<std::string> out;
+    const CATListPtrCATDocument* documents = CATSession::GetPtrSession()->ListDocuments();
+    for (int i = 1; i <= documents->Size(); ++i)
+      out.push_back(std::string((*documents)[i]->DisplayName().CastToCharPtr()) +
+                    ((*documents)[i]->IsDirty() ? " modified" : ""));
+    return out;
+  }
+  // The user selects the root, or an instance below it; CATIA highlights it.
+  void select(const std::string& instance = "") {
+    CATFrmEditor* editor = _window->GetEditor();
+    CATPathElement* path = catmodel::pathTo(editor->GetDocument(), instance);
+    ASSERT_NE(path, nullptr);
+    editor->GetHSO()->Empty();
+    editor->GetHSO()->AddElement(path);
+    catframe::userSelects(editor, {path});
+    path->Release();
+    catloop::runUntilIdle();
+  }
+  // A save is running and the Save Manager shows its model.
+  void startAndShow(const std::string& header) {
+    startSave(header);
+    ASSERT_TRUE(waitForSaveManager()) << (shown().empty() ? "nothing shown" : shown().front());
+  }
+  static bool available(const char* id) {
+    CATCommandHeader* header = nullptr;
+    CATAfrGetCommandHeader(id, header);
+    return header && header->IsAvailable();
+  }
+
+  // The steps come in this order (others may come between).
+  static bool inOrder(const std::vector<std::string>& all, const std::vector<std::string>& steps) {
+    auto at = all.begin();
+    for (const std::string& step : steps) {
+      at = std::find(at, all.end(), step);
+      if (at == all.end()) return false;
+    }
+    return true;
+  }
+  // No header of the host is greyed.
+  static bool allAvailable() {
+    for (int i = 1; i <= CATCommandHeader::GetHeaderCount(); ++i)
+      if (!CATCommandHeader::GetHeaderFromList(i)->IsAvailable()) return false;
+    return true;
+  }
+
+  CATFrmWindow* _window = nullptr;  // the save's
+  CATFrmWindow* _other = nullptr;
+};
+
+TEST_F(RQ3CAACmdSaveSessionTest, ACancelledSaveManagerEndsWithTheSameLockAndLeavesTheDocumentsAsTheyWere) {
+  const std::vector<std::string> before = sessionDocuments();
+  startAndShow("Mav2SaveAs");
+  manager().close(true);
+  ASSERT_TRUE(waitForEnd());
+
+  EXPECT_EQ(requestWords(),
+            (std::vector<std::string>{"LockSocketServerCommand", "SaveManagerCommand", "UnlockSocketServerCommand"}));
+  const std::string lock = paramOf("LockSocketServerCommand", "process_id");
+  EXPECT_FALSE(lock.empty());
+  EXPECT_EQ(paramOf("UnlockSocketServerCommand", "process_id"), lock);
+  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  const std::vector<std::string> progress = manager().progress();
+  EXPECT_EQ(progress.front(), "SET,initCATIAService");
+  EXPECT_EQ(progress.back(), "CLOSE_BY_CANCEL");
+  EXPECT_TRUE(inOrder(progress, {"3,301,19,1", "0,302,0,1", "0,300,0,1"}));
+  EXPECT_TRUE(wasShown("The save is cancelled"));
+  EXPECT_EQ(sessionDocuments(), before);
+  EXPECT_TRUE(allAvailable());
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, TheDescriptionTheCompanionReceivesForEachSave) {
+  const struct {
+    const char* header;
+    const char* action;  // the part's action status
+  } cases[] = {
+      {"Mav2Save", "<MAJ>\r\n2\r\n"},
+      {"Mav2SaveAs", "<MAJ>\r\n1\r\n"},
+      {"Mav2SaveSelected", "<MAJ>\r\n3\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    catdialog::reset();
+    // The plain save shows the Save Manager only for a change: the part's file
+    // is newer than the PDM side delivered it.
+    rq3test::writeFile(cad() + "/Bracket.CATPart.dat",
+                       "<DatFileVersion>\r\n1\r\n</DatFileVersion>\r\n<ItemRevUID>\r\nIR-BRK\r\n"
+                       "<LocalLastModDate>\r\n" + std::to_string(kDelivered - 60) + "\r\n");
+    const size_t requestsBefore = companion().requests().size();
+    startAndShow(c.header);
+    const std::string description = manager().description();
+    EXPECT_NE(description.find("<File_Name>\r\nBracket.CATPart\r\n"), std::string::npos);
+    EXPECT_NE(description.find("<ItemRev_UID>\r\nIR-BRK\r\n"), std::string::npos);
+    EXPECT_NE(description.find(c.action), std::string::npos) << description;
+    EXPECT_EQ(description.find("Loose.CATPart"), std::string::npos);
+    EXPECT_TRUE(rq3test::fileExists(tempFile("catia_options.txt")));
+    manager().close(true);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_GT(companion().requests().size(), requestsBefore);
+  }
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, ThePlainSaveOfAnUnchangedPartHasNothingToShow) {
+  startSave("Mav2Save");
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(wasShown("Nothing to save"));
+  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, ThreeSelectionsWhileOneHighlightIsInFlightMakeExactlyOneMore) {
+  startAndShow("Mav2SaveAs");
+  manager().navigate();
+  ASSERT_TRUE(settle([] { return !available("Mav2Other"); }));
+  EXPECT_TRUE(available("Mav2SaveAs"));  // the save's own header, in the save's window
+
+  select();
+  ASSERT_TRUE(manager().waitForHighlights(1));
+  select();
+  select();
+  catloop::runFor(100);
+  ASSERT_EQ(manager().highlights().size(), 1u);
+  EXPECT_NE(manager().highlights()[0].find("Bracket.CATPart"), std::string::npos);
+
+  manager().highlightDone();  // the first is done: the pending one goes, with the latest selection
+  ASSERT_TRUE(settle([this] { return manager().highlights().size() == 2; }));
+  EXPECT_NE(manager().highlights()[1].find("Bracket.CATPart"), std::string::npos);
+  manager().highlightDone();
+  catloop::runFor(100);
+  EXPECT_EQ(manager().highlights().size(), 2u);
+
+  manager().lock();  // locked: every header is given back
+  ASSERT_TRUE(settle([] { return available("Mav2Other"); }));
+  manager().navigate();
+  ASSERT_TRUE(settle([] { return !available("Mav2Other"); }));
+  manager().close(true);
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(allAvailable());
+  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, TheHostsStopEndsTheSaveWithoutItsLaterPhases) {
+  startAndShow("Mav2SaveAs");
+  EXPECT_TRUE(catcommand::stop());
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(wasShown("The save is cancelled"));
+  EXPECT_EQ(requestWords(),
+            (std::vector<std::string>{"LockSocketServerCommand", "SaveManagerCommand", "UnlockSocketServerCommand"}));
+  ASSERT_TRUE(manager().waitForProgress("CLOSE_CHECK_ERROR"));
+  EXPECT_FALSE(inOrder(manager().progress(), {"0,305,0,1"}));
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, GoingOnFromTheSaveManagerEndsAsAFailedSaveWhileTheLaterPhasesAreMissing) {
+  const std::vector<std::string> before = sessionDocuments();
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_FALSE(wasShown("The save is cancelled"));
+  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  EXPECT_TRUE(inOrder(manager().progress(), {"0,305,0,1", "CLOSE_BY_CANCEL"}));
+  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+  EXPECT_EQ(sessionDocuments(), before);
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, ACancelInTheProgressWindowStopsTheSaveBeforeItsLaterPhases) {
+  startAndShow("Mav2SaveAs");
+  ASSERT_TRUE(manager().cancelInProgressWindow());
+  manager().close(false);  // the Save Manager says go on, but the user cancelled meanwhile
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(wasShown("The save is cancelled"));
+  EXPECT_EQ(rq3test::readFile(tempFile("results")).substr(0, 12), ":user_cancel");
+  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  EXPECT_FALSE(inOrder(manager().progress(), {"0,305,0,1"}));
+  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, TheSavesOwnHeaderStaysAvailableOnlyInTheSavesWindow) {
+  startAndShow("Mav2SaveAs");
+  manager().navigate();
+  ASSERT_TRUE(settle([] { return !available("Mav2Other"); }));
+  EXPECT_TRUE(available("Mav2SaveAs"));
+
+  catframe::userActivates(_other);
+  catloop::runUntilIdle();
+  EXPECT_FALSE(available("Mav2SaveAs"));
+  EXPECT_FALSE(available("Mav2Other"));
+  catframe::userActivates(_window);
+  catloop::runUntilIdle();
+  EXPECT_TRUE(available("Mav2SaveAs"));
+  EXPECT_FALSE(available("Mav2Other"));
+
+  manager().close(true);
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(allAvailable());
+}
+
+// The same session for an assembly the PDM side delivered.
+class RQ3CAACmdSaveAssemblyTest : public RQ3CAACmdSaveSessionTest {
+ protected:
+  std::string buildSession(catmodel::SessionBuilder& b) override {
+    auto& top = delivered(b.product("Top.CATProduct"), "IR-TOP");
+    top.instance(delivered(b.part("Bracket.CATPart"), "IR-BRK"), "Bracket.1");
+    top.instance(delivered(b.part("Plate.CATPart"), "IR-PLT"), "Plate.1");
+    top.instance(delivered(b.part("Bolt.CATPart"), "IR-BLT"), "Bolt.1");
+    return "Top.CATProduct";
+  }
+};
+
+TEST_F(RQ3CAACmdSaveAssemblyTest, TheDescriptionOfTheAssemblyOrOfTheSelectedInstance) {
+  const struct {
+    const char* header;
+    const char* selected;
+    std::vector<std::string> holds, lacks;
+  } cases[] = {
+      {"Mav2SaveAs", "", {"Top.CATProduct", "Bracket.CATPart", "Plate.CATPart", "Bolt.CATPart"}, {"Loose.CATPart"}},
+      {"Mav2SaveSelected", "Plate.1", {"Plate.CATPart", "<MAJ>\r\n3\r\n"}, {"Top.CATProduct", "Bracket.CATPart"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    catdialog::reset();
+    if (*c.selected) select(c.selected);
+    startAndShow(c.header);
+    const std::string description = manager().description();
+    for (const std::string& text : c.holds) EXPECT_NE(description.find(text), std::string::npos) << text;
+    for (const std::string& text : c.lacks) EXPECT_EQ(description.find(text), std::string::npos) << text;
+    manager().close(true);
+    ASSERT_TRUE(waitForEnd());
+  }
+}
+
+TEST_F(RQ3CAACmdSaveAssemblyTest, ThePendingHighlightGoesWithTheLatestSelection) {
+  startAndShow("Mav2SaveAs");
+  manager().navigate();
+  ASSERT_TRUE(settle([] { return !available("Mav2Other"); }));
+  select("Bracket.1");
+  ASSERT_TRUE(manager().waitForHighlights(1));
+  select("Plate.1");
+  select("Bolt.1");
+  catloop::runFor(100);
+  ASSERT_EQ(manager().highlights().size(), 1u);
+  EXPECT_NE(manager().highlights()[0].find("Bracket.CATPart"), std::string::npos);
+  manager().highlightDone();
+  ASSERT_TRUE(settle([this] { return manager().highlights().size() == 2; }));
+  EXPECT_NE(manager().highlights()[1].find("Bolt.CATPart"), std::string::npos);
+  EXPECT_EQ(manager().highlights()[1].find("Plate.CATPart"), std::string::npos);
+  manager().close(true);
+  ASSERT_TRUE(waitForEnd());
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The world of the save's tests: a companion-client world whose companion
+// plays a Save Manager session (CompanionSaveManager.h), a host with its
+// frame, the save library registered with its three headers, and a CATIA
+// session the test builds (catmodel::SessionBuilder into cad()). The Save
+// Manager's texts reach the add-in as the inbound channel delivers them: from
+// the host loop, as the notifications the channel raises.
+//
+//   SetUp: build the session, open(...) its windows, then
+//   startSave("Mav2SaveAs"); ASSERT_TRUE(manager().waitForSaveManager());
+//   manager().close(true); ASSERT_TRUE(waitForEnd());
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CATApplication.h"
+#include "CATCommandHeader.h"
+#include "CATCommandStandIn.h"
+#include "CATDialogStandIn.h"
+#include "CATDictionary.h"
+#include "CATEventLoop.h"
+#include "CATFrameStandIn.h"
+#include "CATFrmWindow.h"
+#include "CATHostStandIn.h"
+#include "CATISpecAttrAccess.h"
+#include "CATModelStandIn.h"
+#include "CATSettingsStandIn.h"
+#include "CompanionSaveManager.h"
+#include "MSKEMaskManager.h"
+#include "PITNotifDCHInSaveManagerDone.h"
+#include "PITNotifLockCatia.h"
+#include "PITNotifNavigateInCatia.h"
+#include "PITNotifSaveManagerClosed.h"
+#include "RQ3CAACmdSave.h"
+#include "RQ3CAACmdSaveUtility.h"
+#include "RQ3CAAToolsDummyPart.h"
+#include "RQ3CAAToolsWorkModeServices.h"
+#include "RQ3CompanionClientTest.h"
+#include "RQ3Installation.h"
+#include "VekSession.h"
+
+namespace savetest {
+
+const char* const kDialogs = "RQ3CAAIHMMessageDialog";
+
+// The notification the inbound channel raises for a text of the Save Manager.
+inline CATNotification* notificationFor(const std::string& text) {
+  if (text == "Msg2DCH 1") return new PITNotifNavigateInCatia;
+  if (text.rfind("Msg2DCH ", 0) == 0) return new PITNotifLockCatia;
+  if (text == "Msg2DCHInSaveManagerDone") return new PITNotifDCHInSaveManagerDone;
+  if (text.rfind("Msg2SaveManagerClosed", 0) == 0) {
+    auto* closed = new PITNotifSaveManagerClosed;
+    if (text == "Msg2SaveManagerClosed 1") closed->setResult(1);
+    return closed;
+  }
+  return nullptr;
+}
+
+class SaveTestWorld : public rq3test::CompanionClientTest {
+ protected:
+  void prepareInstallation(rq3test::Installation& install) override {
+    install.var("CATIA_cache_managed_on_save", cacheManaged() ? "TRUE" : "FALSE");
+    install.message(kDialogs, "11102", "The save is cancelled")
+        .message(kDialogs, "11103", "Nothing to save")
+        .message(kDialogs, "11104", "Documents of type %1 cannot be saved so")
+        .message(kDialogs, "11132", "The selection does not come from the PDM")
+        .message(kDialogs, "11138", "The selection cannot be saved alone")
+        .message(kDialogs, "11181", "TEMP or TMP is missing")
+        .message("RQ3CAAIHMMessageStatus", "phase1_saving_component", "Saving the part")
+        .message("RQ3CAAIHMMessageStatus", "phase1_saving_assembly", "Saving the assembly");
+  }
+  virtual bool cacheManaged() const { return false; }
+  virtual companion::SaveManagerOptions managerOptions() { return companion::SaveManagerOptions(); }
+
+  void SetUp() override {
+    CompanionClientTest::SetUp();
+    _manager.reset(new companion::SaveManager(companion(), managerOptions()));
+    _manager->setInbound([](const std::string& text) {
+      catloop::post([text] {
+        if (CATNotification* n = notificationFor(text)) cathost::raiseNotification(n);
+      });
+    });
+    cathost::HostBuilder().build();
+    // Documents in folders, not under logical names.
+    catsettings::Builder("DocEnv").text("CurrentDocEnv", "CATFmuFolderDocEnv").shortValue("CATFmuDLNameDocEnv", 0).build();
+    // The mask library, as the host loads it: the save reads and writes masks.
+    RQ3CAAMaskImplRegistration();
+    catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
+    CATRegisterLibrary("RQ3CAACmdSave", RQ3CAACmdSaveRegistration);
+    _headers.push_back(new CATCommandHeader("Mav2Save", "RQ3CAACmdSave", "RQ3CAACmdSaveExisting"));
+    _headers.push_back(new CATCommandHeader("Mav2SaveAs", "RQ3CAACmdSave", "RQ3CAACmdSaveAs"));
+    _headers.push_back(new CATCommandHeader("Mav2SaveSelected", "RQ3CAACmdSave", "RQ3CAACmdSaveSelected"));
+    _headers.push_back(new CATCommandHeader("Mav2Other", "RQ3CAACmdSave", "RQ3CAACmdSaveExisting"));
+  }
+  void TearDown() override {
+    catloop::runUntilIdle();
+    for (CATCommandHeader* header : _headers) header->Release();
+    _headers.clear();
+    RQ3CAACmdSaveUtility::kill();
+    // What a save leaves process-wide, as a new CATIA session would start.
+    VekSession::removeInstance();
+    RQ3CAAToolsDummyPart::kill();
+    RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) CATDictionaryRemoveClass(c);
+    cathost::removeHost();
+    catloop::runUntilIdle();
+    _manager.reset();
+    CompanionClientTest::TearDown();
+  }
+
+  companion::SaveManager& manager() const { return *_manager; }
+  std::string cad() const { return dir() + "/cad"; }
+  CATFrmWindow* open(const std::string& name) { return catframe::openDocumentWindow(cad() + "/" + name); }
+
+  // The user clicks the save button; the host activates the command from its loop.
+  void startSave(const std::string& header) {
+    _shown_before = shownCount();
+    ASSERT_TRUE(catframe::userStarts(header));
+    catloop::runUntilIdle();
+  }
+  // The save has ended: no save state command alive any more.
+  bool waitForEnd(int timeoutMs = 10000) {
+    return catloop::runUntil([] { return !RQ3CAACmdSaveStateCommandMain::isSaveAlive(); }, timeoutMs) &&
+           (catloop::runUntilIdle(), true);
+  }
+  // Runs the loop until the Save Manager was shown for the save started last.
+  bool waitForSaveManager() {
+    return catloop::runUntil([this] { return shownCount() > _shown_before; }) && (catloop::runUntilIdle(), true);
+  }
+  size_t shownCount() const { return _manager->timesShown(); }
+  // The loop runs what the companion delivered.
+  bool settle(const std::function<bool()>& done) { return catloop::runUntil(done) && (catloop::runUntilIdle(), true); }
+
+  // The texts of the message boxes shown so far.
+  static std::vector<std::string> shown() {
+    std::vector<std::string> out;
+    for (const auto& n : catdialog::notifies()) out.push_back(n.message);
+    return out;
+  }
+  // Phase 1 ran: it told the status bar what it saves.
+  static bool phaseOneRan() {
+    for (const auto& m : cathost::statusMessages())
+      if (m.text == "Saving the part" || m.text == "Saving the assembly") return true;
+    return false;
+  }
+  static bool wasShown(const std::string& text) {
+    for (const auto& m : shown())
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+ private:
+  std::unique_ptr<companion::SaveManager> _manager;
+  std::vector<CATCommandHeader*> _headers;
+  size_t _shown_before = 0;
+};
+
+}  // namespace savetest
