@@ -9,13 +9,17 @@
 //
 // Script lines (CompanionStandIn.h) come from the file, then from each -e; the
 // options after them override. Without a port anywhere the configuration is
-// "%KLIXV5_DIR%/env/klix_var_env.xml".
+// "%KLIXV5_DIR%/env/klix_var_env.xml". With a "save-manager" part it plays the
+// Save Manager (CompanionSaveManager.h): the user's acts of the script each
+// time the Save Manager is shown, sent to the add-in's inbound field; it says
+// on its standard output what it read and did.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -32,6 +36,11 @@ std::string readAll(const std::string& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);
   ok = static_cast<bool>(in);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void say(const std::string& line) {
+  std::printf("rq3-companion: %s\n", line.c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -124,10 +133,33 @@ int main(int argc, char** argv) {
     if (profile && install) handlers = companion::handlerFilePath(profile, install);
   }
   if (!handlers.empty()) server.setHandlerFile(handlers);
+  // After the script's rules: the script may answer a word of the Save Manager its own way.
+  std::unique_ptr<companion::SaveManager> manager;
+  if (script.saveManager.enabled) {
+    manager = std::make_unique<companion::SaveManager>(server, script.saveManager.options);
+    manager->setInbound([&server](const std::string& text) {
+      if (server.sendInbound(text))
+        say("set on CATIA's inbound field: " + text);
+      else
+        say("could not set on CATIA's inbound field (no field recorded, or it is gone): " + text);
+    });
+  }
   if (!server.listen()) return usage("cannot listen on port " + std::to_string(s.port));
 
-  while (server.listening() && std::chrono::steady_clock::now() < end)
+  size_t played = 0;
+  while (server.listening() && std::chrono::steady_clock::now() < end) {
+    if (manager && manager->timesShown() > played) {
+      ++played;
+      const std::string description = manager->description();
+      if (description.empty())
+        say("the Save Manager is shown, but there is no description file desc.xml in " + directory);
+      else
+        say("the Save Manager is shown with desc.xml of " + std::to_string(description.size()) + " bytes");
+      manager->play(script.saveManager.steps);
+      continue;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   server.stop();
   return 0;
 }

@@ -23,6 +23,9 @@
 // The progress window's connection needs no rule: its messages are one-way;
 // cancelInProgressWindow answers on it as the window does when the user cancels.
 //
+// A program plays the user from its script instead (play): the acts of a
+// session, in order, each time the Save Manager is shown.
+//
 // The Save Manager's messages are texts of the add-in's inbound field; the
 // test says how they reach the add-in (setInbound). Every call may come from
 // any thread; the delivery runs on the calling thread (the companion's for
@@ -50,6 +53,14 @@ struct SaveManagerOptions {
   bool answerHighlights = false;
 };
 
+// One act of the user in the Save Manager.
+struct SaveManagerStep {
+  enum class Act { Navigate, Lock, HighlightDone, Close, Wait };
+  Act act = Act::Wait;
+  bool cancelled = true;  // Close: with cancel ("Msg2SaveManagerClosed 1")
+  int milliseconds = 0;   // Wait
+};
+
 class SaveManager {
  public:
   explicit SaveManager(Companion& companion, SaveManagerOptions options = SaveManagerOptions());
@@ -70,6 +81,8 @@ class SaveManager {
   // is written and "cancel_process" sent on the progress connection. False
   // when no progress connection is open.
   bool cancelInProgressWindow();
+  // Plays the acts in order on the calling thread, waits included.
+  void play(const std::vector<SaveManagerStep>& steps);
 
   // ---- What it saw ----
   // Waits until "SaveManagerCommand" came; false after the time-out.

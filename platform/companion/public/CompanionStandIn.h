@@ -47,6 +47,8 @@
 #include <utility>
 #include <vector>
 
+#include "CompanionSaveManager.h"
+
 namespace companion {
 
 // Inbound: a text the companion set on the add-in's inbound field (connection 0).
@@ -236,6 +238,13 @@ std::vector<Request> readRecordFile(const std::string& path);
 //   otherwise            starts the fallback rule
 //   reply TEXT | close | noreply | file NAME TEXT | remove NAME | delay MS |
 //   times N | stop | inbound TEXT   the current rule's parts
+//   save-manager         the companion plays the Save Manager (CompanionSaveManager.h),
+//                        its rules after the script's own; the lines after it, up
+//                        to the next "on" or "otherwise", are its parts:
+//     results TEXT | preferences TEXT   the files written on the lock
+//     answer-highlights                 each cross-highlight answered at once
+//     navigate | lock | highlight-done | close cancel | close save | wait MS
+//                        the user's acts, played in order each time it is shown
 struct ProgramSettings {
   int port = 0;
   std::string directory;
@@ -260,9 +269,16 @@ struct ScriptRule {
   std::vector<std::string> inbound;
 };
 
+struct SaveManagerScript {
+  bool enabled = false;
+  SaveManagerOptions options;
+  std::vector<SaveManagerStep> steps;
+};
+
 struct Script {
   ProgramSettings settings;
   std::vector<ScriptRule> rules;
+  SaveManagerScript saveManager;
 };
 
 // Reads a script; false and a message for a line it does not understand.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "CompanionSaveManager.h"
@@ -99,6 +100,28 @@ bool SaveManager::cancelInProgressWindow() {
   if (progress == 0) return false;
   _companion.writeFile("cancel_process", "cancel_process");
   return _companion.send(progress, "cancel_process");
+}
+
+void SaveManager::play(const std::vector<SaveManagerStep>& steps) {
+  for (const SaveManagerStep& step : steps) {
+    switch (step.act) {
+      case SaveManagerStep::Act::Navigate:
+        navigate();
+        break;
+      case SaveManagerStep::Act::Lock:
+        lock();
+        break;
+      case SaveManagerStep::Act::HighlightDone:
+        highlightDone();
+        break;
+      case SaveManagerStep::Act::Close:
+        close(step.cancelled);
+        break;
+      case SaveManagerStep::Act::Wait:
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
+        break;
+    }
+  }
 }
 
 bool SaveManager::waitForSaveManager(int timeoutMs) const {

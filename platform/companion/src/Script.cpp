@@ -99,6 +99,7 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
   std::string line;
   int number = 0;
   ScriptRule* rule = nullptr;
+  bool inSaveManager = false;
   auto bad = [&](const std::string& why) {
     error = "line " + std::to_string(number) + ": " + why;
     return false;
@@ -140,12 +141,48 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     } else if (directive == "idle-limit") {
       if (!toInt(rest, n) || n < 0) return bad("bad idle limit");
       s.idleLimitMs = n;
+    } else if (directive == "save-manager") {
+      if (!rest.empty()) return bad("save-manager takes nothing after it");
+      script.saveManager.enabled = true;
+      inSaveManager = true;
+      rule = nullptr;
+    } else if (inSaveManager && directive != "on" && directive != "otherwise") {
+      SaveManagerScript& m = script.saveManager;
+      SaveManagerStep step;
+      if (directive == "results") {
+        m.options.results = rest;
+      } else if (directive == "preferences") {
+        m.options.preferences = rest;
+      } else if (directive == "answer-highlights" && rest.empty()) {
+        m.options.answerHighlights = true;
+      } else if (directive == "navigate" && rest.empty()) {
+        step.act = SaveManagerStep::Act::Navigate;
+        m.steps.push_back(step);
+      } else if (directive == "lock" && rest.empty()) {
+        step.act = SaveManagerStep::Act::Lock;
+        m.steps.push_back(step);
+      } else if (directive == "highlight-done" && rest.empty()) {
+        step.act = SaveManagerStep::Act::HighlightDone;
+        m.steps.push_back(step);
+      } else if (directive == "close" && (rest == "cancel" || rest == "save")) {
+        step.act = SaveManagerStep::Act::Close;
+        step.cancelled = rest == "cancel";
+        m.steps.push_back(step);
+      } else if (directive == "wait") {
+        if (!toInt(rest, n) || n < 0) return bad("bad wait");
+        step.milliseconds = n;
+        m.steps.push_back(step);
+      } else {
+        return bad("\"" + line + "\" is no part of the Save Manager");
+      }
     } else if (directive == "on") {
+      inSaveManager = false;
       if (rest.empty()) return bad("a rule needs a word");
       script.rules.push_back(ScriptRule());
       rule = &script.rules.back();
       rule->word = rest;
     } else if (directive == "otherwise") {
+      inSaveManager = false;
       script.rules.push_back(ScriptRule());
       rule = &script.rules.back();
       rule->fallback = true;

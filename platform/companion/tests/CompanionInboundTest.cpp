@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CompanionStandIn.h"
+#include "CompanionTestClient.h"
 #include "ProcessThreadsApi.h"
 #include "RQ3TestSupport.h"
 #include "WinBase.h"
@@ -136,6 +137,94 @@ TEST_F(CompanionInboundTest, ScriptsNameTheHandlerFileAndTheInboundTexts) {
   EXPECT_EQ(c.inboundField(), 0u) << "no handler file";
   EXPECT_FALSE(c.sendInbound("Msg2DCH 1"));
   EXPECT_TRUE(c.words().empty()) << "what was not set is not recorded";
+}
+
+// The program plays the Save Manager of its script from a process of its own:
+// the user's acts reach this process's field in order, a cross-highlight is
+// answered at once, and what it read is told.
+TEST_F(CompanionInboundTest, TheProgramPlaysTheSaveManagerOfItsScriptFromItsOwnProcess) {
+  ASSERT_TRUE(win::desktop::openToOtherProcesses());
+  const std::string handlers = path("profile/catia_handlers.txt");
+  rq3test::writeFile(handlers, handlerLine());
+  rq3test::writeFile(path("script"),
+                     "save-manager\n  answer-highlights\n  navigate\n  wait 50\n  close cancel\n"
+                     "on AskCATDebugOptions\n  reply DEBUG_MODE=false\n");
+  rq3test::writeFile(path("desc.xml"), "<desc/>");
+  const int port = companion::freePort();
+  const int program = rq3test::startProgram(
+      {RQ3_COMPANION_PROGRAM, "--script", path("script"), "--port", std::to_string(port), "--directory", dir(),
+       "--handlers", handlers, "--record", path("record"), "--limit", "30"},
+      dir(), path("said"));
+  ASSERT_GT(program, 0);
+  auto ask = [&](const std::string& text) {
+    auto client = companiontest::connectTo(port);
+    if (!client) return std::string("<no connection>");
+    client->send(text);
+    return client->receive();
+  };
+  auto tell = [&](const std::string& text) {  // one way, as the add-in sends these
+    auto client = companiontest::connectTo(port);
+    if (client) client->send(text);
+  };
+
+  EXPECT_EQ(ask("AskCATDebugOptions"), "DEBUG_MODE=false") << "the script's own rules stay";
+  EXPECT_EQ(ask("LockSocketServerCommand__param__process_id=7"), "locked");
+  EXPECT_EQ(rq3test::readFile(path("results")), ":ok\r\n");
+  tell("SaveManagerCommand");
+  ASSERT_TRUE(pumpUntil(2)) << rq3test::readFile(path("said"));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Msg2DCH 1", "Msg2SaveManagerClosed 1"}));
+
+  rq3test::writeFile(path("highlight_v01.txt"), "<selection>\n");
+  tell("DCHInSaveManagerAction");
+  ASSERT_TRUE(pumpUntil(3));
+  EXPECT_EQ(texts.back(), "Msg2DCHInSaveManagerDone");
+  EXPECT_EQ(ask("UnlockSocketServerCommand__param__process_id=7"), "unlocked");
+  ask("CloseKPRLessServer__param__CATIA_UUID=CATIA");
+  EXPECT_EQ(rq3test::waitForProgram(program, 10), 0);
+  win::desktop::closeToOtherProcesses();
+
+  const std::string said = rq3test::readFile(path("said"));
+  EXPECT_NE(said.find("the Save Manager is shown with desc.xml of 7 bytes"), std::string::npos) << said;
+  EXPECT_NE(said.find("set on CATIA's inbound field: Msg2SaveManagerClosed 1"), std::string::npos) << said;
+  std::vector<std::string> words;
+  for (const companion::Request& r : companion::readRecordFile(path("record"))) words.push_back(r.word);
+  EXPECT_EQ(words, (std::vector<std::string>{"AskCATDebugOptions", "LockSocketServerCommand", "SaveManagerCommand",
+                                             "Msg2DCH 1", "Msg2SaveManagerClosed 1", "DCHInSaveManagerAction",
+                                             "Msg2DCHInSaveManagerDone", "UnlockSocketServerCommand",
+                                             "CloseKPRLessServer"}));
+}
+
+// The Save Manager's part of a script: its options and the user's acts in order.
+TEST_F(CompanionInboundTest, ScriptsGiveTheSaveManagerItsActs) {
+  companion::Script script;
+  std::string error;
+  ASSERT_TRUE(companion::parseScript("on X\n  reply y\nsave-manager\n  results :ok\\r\\nQV\\r\\n\n  navigate\n"
+                                     "  wait 250\n  lock\n  highlight-done\n  close save\n  close cancel\n"
+                                     "on Z\n  close\n",
+                                     script, error))
+      << error;
+  EXPECT_TRUE(script.saveManager.enabled);
+  EXPECT_EQ(script.saveManager.options.results, ":ok\r\nQV\r\n");
+  EXPECT_FALSE(script.saveManager.options.answerHighlights);
+  using Act = companion::SaveManagerStep::Act;
+  std::vector<std::string> acts;
+  for (const companion::SaveManagerStep& s : script.saveManager.steps)
+    acts.push_back(s.act == Act::Navigate        ? "navigate"
+                   : s.act == Act::Lock          ? "lock"
+                   : s.act == Act::HighlightDone ? "highlight-done"
+                   : s.act == Act::Wait          ? "wait " + std::to_string(s.milliseconds)
+                   : s.cancelled                 ? "close cancel"
+                                                 : "close save");
+  EXPECT_EQ(acts, (std::vector<std::string>{"navigate", "wait 250", "lock", "highlight-done", "close save",
+                                            "close cancel"}));
+  ASSERT_EQ(script.rules.size(), 2u);
+  EXPECT_TRUE(script.rules[1].close) << "\"close\" after \"on\" is the rule's again";
+
+  for (const char* bad : {"save-manager\n  close\n", "save-manager\n  close later\n", "save-manager\n  wait x\n",
+                          "save-manager\n  reply FREE\n", "save-manager now\n", "save-manager\n  navigate 2\n"}) {
+    companion::Script s;
+    EXPECT_FALSE(companion::parseScript(bad, s, error)) << bad;
+  }
 }
 
 }  // namespace

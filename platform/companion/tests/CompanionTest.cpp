@@ -15,6 +15,7 @@
 namespace {
 
 using companiontest::Client;
+using companiontest::connectTo;
 
 class CompanionTest : public rq3test::TempDirTest {};
 
@@ -367,15 +368,6 @@ class CompanionProgramTest : public rq3test::TempDirTest {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return code;
-  }
-  // Tries to connect for a while: the program listens soon after it starts.
-  static std::unique_ptr<Client> connectTo(int port) {
-    for (int i = 0; i < 500; ++i) {
-      auto client = std::make_unique<Client>(port);
-      if (client->connected()) return client;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return nullptr;
   }
 };
 

@@ -1,7 +1,10 @@
 // A client of the stand-in companion for its own tests, through the layer's Winsock.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "winsock2.h"
 
@@ -44,5 +47,15 @@ class Client {
   SOCKET _s = INVALID_SOCKET;
   bool _connected = false;
 };
+
+// Tries to connect for a while: a companion program listens soon after it starts.
+inline std::unique_ptr<Client> connectTo(int port) {
+  for (int i = 0; i < 500; ++i) {
+    auto client = std::make_unique<Client>(port);
+    if (client->connected()) return client;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return nullptr;
+}
 
 }  // namespace companiontest

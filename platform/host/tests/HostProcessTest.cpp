@@ -2,12 +2,6 @@
 // the companion started by the installation's gateway script, the host opening
 // the sample assembly, starting the add-in and running a command, the companion
 // driving the add-in's inbound field from its own process.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,39 +14,7 @@
 #include "CompanionStandIn.h"
 #include "RQ3TestSupport.h"
 
-extern char** environ;
-
 namespace {
-
-// Runs a program with its output in a file; the process id, or -1.
-pid_t spawn(const std::vector<std::string>& arguments, const std::string& folder, const std::string& output) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// The exit code, or -1 when the process did not end in time (it is then ended).
-int waitFor(pid_t pid, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
 
 // The sample installation made ready to run in a folder, as tools/demo.sh makes it.
 void copyInstallation(const std::string& run, int port) {
@@ -86,7 +48,7 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
   env().set("RQ3_COMPANION", RQ3_COMPANION_PROGRAM);
 
   const std::string kprless = run + "/KlixV5/kprless";
-  const pid_t gateway = spawn({kprless + "/StartKprlessServer.bat"}, run, run + "/gateway.out");
+  const pid_t gateway = rq3test::startProgram({kprless + "/StartKprlessServer.bat"}, run, run + "/gateway.out");
   ASSERT_GT(gateway, 0);
   bool listening = false;
   for (int i = 0; i < 200 && !listening; ++i) {
@@ -96,14 +58,14 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
   ASSERT_TRUE(listening) << rq3test::readFile(run + "/gateway.out");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pid file comes just before it listens
 
-  const pid_t host = spawn({RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--open", "Assembly.CATProduct",
+  const pid_t host = rq3test::startProgram({RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--open", "Assembly.CATProduct",
                             "--open", "Assembly.CATDrawing", "--header", "Mav2HighlightSelected",
                             "RQ3CAACmdCATScript", "Mav2HighlightSelected", "--run", "Mav2HighlightSelected",
                             "--settle", "1000", "--limit", "40"},
                            RQ3_SOURCE_DIR, run + "/host.out");
   ASSERT_GT(host, 0);
-  const int hostExit = waitFor(host, 50);
-  const int gatewayExit = waitFor(gateway, 10);
+  const int hostExit = rq3test::waitForProgram(host, 50);
+  const int gatewayExit = rq3test::waitForProgram(gateway, 10);
   const std::string said = rq3test::readFile(run + "/host.out");
   EXPECT_EQ(hostExit, 0) << said;
   EXPECT_EQ(gatewayExit, 0) << "the host's end closed the gateway";

@@ -1,11 +1,13 @@
 // What tests and the stand-in programs share, without GoogleTest: environment
-// variables set for a while, whole-file reads and writes, a locale that
-// writes a decimal comma, and a disk that fills up.
+// variables set for a while, whole-file reads and writes, programs run with
+// their output in a file, a locale that writes a decimal comma, and a disk
+// that fills up.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rq3test {
 
@@ -30,6 +32,14 @@ void writeFile(const std::string& path, const std::string& bytes);
 // Reads a file's bytes; empty when it cannot be read.
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+
+// Starts a program (its path, then its arguments) in a folder with this
+// process's environment, its standard output and error going to a file; the
+// process id, or -1 when it could not be started.
+int startProgram(const std::vector<std::string>& arguments, const std::string& folder, const std::string& output);
+// The exit code of a program startProgram started, once it ended; -1 when a
+// signal ended it or it did not end within the seconds (it is then killed).
+int waitForProgram(int pid, int seconds);
 
 // Puts LC_NUMERIC on a locale that writes 1.1 as "1,1" for its lifetime (and
 // back to "C" after). An installed locale is used when there is one; otherwise
