@@ -143,6 +143,43 @@ std::string plainRequest(const std::string& text) {
   return params.empty() ? out : out + " (" + params + ")";
 }
 
+// What a request or an inbound message means to the user; empty when the word is not one of these.
+std::string meaning(const std::string& word) {
+  static const std::map<std::string, std::string> words = {
+      {"AskCATDebugOptions", "asks for the debug flags"},
+      {"IsCorEngFreeCommand", "asks whether the companion is free"},
+      {"TClassCheckCorEngBusy", "asks whether the companion is busy"},
+      {"LockSocketServerCommand", "takes the companion's lock for the command"},
+      {"UnlockSocketServerCommand", "releases the companion's lock"},
+      {"SaveManagerCommand", "asks the companion to show its Save Manager with desc.xml"},
+      {"DCHInSaveManagerAction", "shows CATIA's selection in the Save Manager"},
+      {"DCHInCATIADoneAction", "CATIA has selected what the companion listed"},
+      {"CloseKPRLessServer", "asks the PDM side's gateway to close"},
+      {"Msg2DCH 1", "the Save Manager lets the user work in CATIA"},
+      {"Msg2DCHInSaveManagerDone", "the Save Manager has shown the selection"},
+      {"Msg2SaveManagerClosed 1", "the user closed the Save Manager with Cancel"},
+      {"Msg2CATIAToFront", "the PDM side brings CATIA to the front"},
+      {"Msg2DCHInCATIA", "the PDM side asks CATIA to select what it lists"},
+  };
+  auto found = words.find(word);
+  if (found != words.end()) return found->second;
+  const std::string name = word.substr(0, word.find(' '));
+  if (name == "Msg2DCH") return "the Save Manager locks CATIA";
+  if (name == "Msg2SaveManagerClosed") return "the user closed the Save Manager to save";
+  if (name.compare(0, 4, "Mav2") == 0) return "the PDM side starts the command " + name;
+  return std::string();
+}
+
+std::string withMeaning(const std::string& shown, const std::string& word) {
+  const std::string m = meaning(word);
+  return m.empty() ? shown : shown + " - " + m;
+}
+
+// What the companion told the add-in, for the outcome.
+std::mutex heardLock;
+std::vector<std::string> requestsSent;
+std::vector<std::string> inboundHeard;
+
 void tellSent(int, const std::string& bytes) {
   activity = true;
   const std::string progress = "msg@PB:from=CATIA::";
@@ -161,13 +198,22 @@ void tellSent(int, const std::string& bytes) {
   } else if (bytes.compare(0, relay.size(), relay) == 0) {
     say("Page message to the companion: " + bytes);
   } else {
-    say("Request to the companion: " + plainRequest(bytes));
+    const std::string word = bytes.substr(0, bytes.find("__param__"));
+    {
+      std::lock_guard<std::mutex> guard(heardLock);
+      requestsSent.push_back(word);
+    }
+    say(withMeaning("Request to the companion: " + plainRequest(bytes), word));
   }
 }
 
 void tellIncoming(HWND, const std::string& text) {
   activity = true;
-  say("Message from the companion on the inbound field: " + text);
+  {
+    std::lock_guard<std::mutex> guard(heardLock);
+    inboundHeard.push_back(text);
+  }
+  say(withMeaning("Message from the companion on the inbound field: " + text, text));
 }
 
 // ---- Files of the temporary folder ---------------------------------------------------
@@ -240,16 +286,51 @@ std::string hresultText(HRESULT rc) {
   return buffer;
 }
 
-void tellDialogsAndScripts(size_t boxes, size_t notifies, size_t scripts) {
+// The dialogs and scripts told so far.
+size_t boxesTold = 0, notifiesTold = 0, scriptsTold = 0;
+
+void tellDialogsAndScripts() {
   const std::vector<win::desktop::MessageBoxRecord> b = win::desktop::messageBoxes();
-  for (size_t i = boxes; i < b.size(); ++i)
-    say("Message box \"" + b[i].caption + "\": " + b[i].text + " - answered " + answerText(b[i].answer));
+  for (; boxesTold < b.size(); ++boxesTold)
+    say("Message box \"" + b[boxesTold].caption + "\": " + b[boxesTold].text + " - answered " +
+        answerText(b[boxesTold].answer));
   const std::vector<catdialog::NotifyRecord> n = catdialog::notifies();
-  for (size_t i = notifies; i < n.size(); ++i)
-    say("Dialog \"" + n[i].title + "\": " + n[i].message + " - answered " + answerText(n[i].answer));
+  for (; notifiesTold < n.size(); ++notifiesTold)
+    say("Dialog \"" + n[notifiesTold].title + "\": " + n[notifiesTold].message + " - answered " +
+        answerText(n[notifiesTold].answer));
   const std::vector<catmodel::ScriptCall> s = catmodel::scriptsRun();
-  for (size_t i = scripts; i < s.size(); ++i)
-    say("Script run: " + s[i].program + " of " + s[i].library + " (" + hresultText(s[i].result) + ")");
+  for (; scriptsTold < s.size(); ++scriptsTold)
+    say("Script run: " + s[scriptsTold].program + " of " + s[scriptsTold].library + " (" +
+        hresultText(s[scriptsTold].result) + ")");
+}
+
+bool sent(const std::string& word) {
+  std::lock_guard<std::mutex> guard(heardLock);
+  for (const std::string& w : requestsSent)
+    if (w == word) return true;
+  return false;
+}
+
+bool heard(const std::string& text) {
+  std::lock_guard<std::mutex> guard(heardLock);
+  for (const std::string& t : inboundHeard)
+    if (t == text) return true;
+  return false;
+}
+
+// How the exchange with the companion ended, in a few words.
+void tellOutcome() {
+  if (sent("SaveManagerCommand")) {
+    if (heard("Msg2SaveManagerClosed 1"))
+      say("Outcome: the Save Manager was shown and the user closed it with Cancel: nothing was saved into the PDM.");
+    else if (sent("UnlockSocketServerCommand"))
+      say("Outcome: the Save Manager was shown and closed; the save went on after it.");
+    else
+      say("Outcome: the Save Manager was shown but not closed before the end.");
+  }
+  if (sent("LockSocketServerCommand"))
+    say(sent("UnlockSocketServerCommand") ? "The companion's lock was taken and released."
+                                          : "The companion's lock was taken and NOT released.");
 }
 
 // Runs the loop until `done` holds and nothing has happened for the settling
@@ -259,6 +340,7 @@ bool pump(Done done, int settleMs, Clock::time_point deadline) {
   Clock::time_point last = Clock::now();
   while (Clock::now() < deadline) {
     const int ran = catloop::runFor(20);
+    tellDialogsAndScripts();
     if (ran > 0 || activity.exchange(false)) last = Clock::now();
     if (done() && Clock::now() - last >= std::chrono::milliseconds(settleMs)) return true;
   }
@@ -354,9 +436,6 @@ int main(int argc, char** argv) {
   for (const HeaderSpec& h : o.headers)
     made.push_back(new CATCommandHeader(h.id.c_str(), h.library.c_str(), h.className.c_str()));
 
-  const size_t boxes = win::desktop::messageBoxes().size();
-  const size_t notifies = catdialog::notifies().size();
-  const size_t scripts = catmodel::scriptsRun().size();
   const std::map<std::string, FileState> before = snapshot(temp);
   int exitCode = 0;
   if (!o.run.empty()) {
@@ -384,8 +463,9 @@ int main(int argc, char** argv) {
   } else {
     pump(&noCommandRuns, o.settleMs, deadline);
   }
-  tellDialogsAndScripts(boxes, notifies, scripts);
+  tellDialogsAndScripts();
   tellFiles(temp, before);
+  tellOutcome();
 
   say("Closing CATIA.");
   for (CATCommandHeader* h : made) h->Release();

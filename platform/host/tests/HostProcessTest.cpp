@@ -33,58 +33,82 @@ void copyInstallation(const std::string& run, int port) {
   }
 }
 
-class HostProcessTest : public rq3test::TempDirTest {};
+// The sample installation in the test's folder, its gateway (the companion
+// program) started from its start script, and the host run on the sample.
+class HostProcessTest : public rq3test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    const int port = companion::freePort();
+    ASSERT_GT(port, 0);
+    copyInstallation(dir(), port);
+    env().set("KLIXV5_DIR", dir() + "/KlixV5");
+    env().set("TEMP", dir() + "/temp");
+    env().set("TMP", dir() + "/temp");
+    env().set("USERPROFILE", dir() + "/profile");
+    env().set("CATMsgCatalogPath", dir() + "/KlixV5/resources/msgcatalog");
+    env().set("RQ3_COMPANION", RQ3_COMPANION_PROGRAM);
+
+    gateway = rq3test::startProgram({kprless() + "/StartKprlessServer.bat"}, dir(), path("gateway.out"));
+    ASSERT_GT(gateway, 0);
+    bool listening = false;
+    for (int i = 0; i < 200 && !listening; ++i) {
+      listening = rq3test::fileExists(kprless() + "/companion.pid");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(listening) << rq3test::readFile(path("gateway.out"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pid file comes just before it listens
+  }
+  void TearDown() override {
+    if (gateway > 0) rq3test::waitForProgram(gateway, 1);
+    TempDirTest::TearDown();
+  }
+  std::string kprless() const { return dir() + "/KlixV5/kprless"; }
+
+  // Runs the host on the sample with these arguments after the documents: its
+  // exit code; its output is in `said`. The gateway's exit code follows in `gatewayExit`.
+  int runHost(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {RQ3_HOST_PROGRAM, "--documents", "samples/assembly"});
+    const int host = rq3test::startProgram(arguments, RQ3_SOURCE_DIR, path("host.out"));
+    const int exit = rq3test::waitForProgram(host, 50);
+    gatewayExit = rq3test::waitForProgram(gateway, 10);
+    gateway = -1;
+    said = rq3test::readFile(path("host.out"));
+    return exit;
+  }
+  void expectSaid(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  }
+  // The words the companion received and set on the inbound field, in order.
+  std::vector<std::string> exchange() const {
+    std::vector<std::string> words;
+    for (const companion::Request& r : companion::readRecordFile(kprless() + "/companion-record"))
+      words.push_back(r.word);
+    return words;
+  }
+
+  int gateway = -1;
+  int gatewayExit = -1;
+  std::string said;
+};
 
 TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesItsInboundField) {
-  const std::string run = dir();
-  const int port = companion::freePort();
-  ASSERT_GT(port, 0);
-  copyInstallation(run, port);
-  env().set("KLIXV5_DIR", run + "/KlixV5");
-  env().set("TEMP", run + "/temp");
-  env().set("TMP", run + "/temp");
-  env().set("USERPROFILE", run + "/profile");
-  env().set("CATMsgCatalogPath", run + "/KlixV5/resources/msgcatalog");
-  env().set("RQ3_COMPANION", RQ3_COMPANION_PROGRAM);
-
-  const std::string kprless = run + "/KlixV5/kprless";
-  const pid_t gateway = rq3test::startProgram({kprless + "/StartKprlessServer.bat"}, run, run + "/gateway.out");
-  ASSERT_GT(gateway, 0);
-  bool listening = false;
-  for (int i = 0; i < 200 && !listening; ++i) {
-    listening = rq3test::fileExists(kprless + "/companion.pid");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(listening) << rq3test::readFile(run + "/gateway.out");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pid file comes just before it listens
-
-  const pid_t host = rq3test::startProgram({RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--open", "Assembly.CATProduct",
-                            "--open", "Assembly.CATDrawing", "--header", "Mav2HighlightSelected",
-                            "RQ3CAACmdCATScript", "Mav2HighlightSelected", "--run", "Mav2HighlightSelected",
-                            "--settle", "1000", "--limit", "40"},
-                           RQ3_SOURCE_DIR, run + "/host.out");
-  ASSERT_GT(host, 0);
-  const int hostExit = rq3test::waitForProgram(host, 50);
-  const int gatewayExit = rq3test::waitForProgram(gateway, 10);
-  const std::string said = rq3test::readFile(run + "/host.out");
-  EXPECT_EQ(hostExit, 0) << said;
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--open", "Assembly.CATDrawing", "--header",
+                     "Mav2HighlightSelected", "RQ3CAACmdCATScript", "Mav2HighlightSelected", "--run",
+                     "Mav2HighlightSelected", "--settle", "1000", "--limit", "40"}),
+            0)
+      << said;
   EXPECT_EQ(gatewayExit, 0) << "the host's end closed the gateway";
-
-  for (const char* line :
-       {"Opened Assembly.CATProduct in a window.", "Opened Assembly.CATDrawing in a window.",
-        "Started the add-in RQ3CAASessionAddIn.", "Message from the companion on the inbound field: Msg2CATIAToFront",
-        "Running the command Mav2HighlightSelected.", "Script run: Mav2HighlightSelected.CATScript",
-        "The command Mav2HighlightSelected has ended.", "Request to the companion: CloseKPRLessServer"})
-    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
-
-  std::vector<std::string> exchange;
-  for (const companion::Request& r : companion::readRecordFile(kprless + "/companion-record"))
-    exchange.push_back(r.word);
-  EXPECT_EQ(exchange, (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "CloseKPRLessServer"}));
+  expectSaid({"Opened Assembly.CATProduct in a window.", "Opened Assembly.CATDrawing in a window.",
+              "Started the add-in RQ3CAASessionAddIn.",
+              "Message from the companion on the inbound field: Msg2CATIAToFront",
+              "Running the command Mav2HighlightSelected.", "Script run: Mav2HighlightSelected.CATScript",
+              "The command Mav2HighlightSelected has ended.", "Request to the companion: CloseKPRLessServer"});
+  EXPECT_EQ(exchange(), (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "CloseKPRLessServer"}));
 
   // The field the companion reached is the one the add-in recorded.
   std::string handlers;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(run + "/profile/.Klix"))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir() + "/profile/.Klix"))
     if (entry.path().filename() == "catia_handlers.txt") handlers = rq3test::readFile(entry.path().string());
   EXPECT_NE(handlers.find(" pit="), std::string::npos);
   EXPECT_NE(handlers.find(" release=28\r\n"), std::string::npos);

@@ -1,0 +1,82 @@
+# Shared by tools/run.sh and tools/demo.sh (sourced, from the top folder): a working copy
+# of the sample installation, the PDM side's gateway (the stand-in companion) started
+# from its start script, the stand-in host run on the sample assembly, and the
+# companion's account of the exchange afterwards.
+
+# sample_prepare <folder>: the installation of samples/installation copied to <folder>/KlixV5,
+# with a free loopback port for the companion, the temporary folder <folder>/temp, the
+# user's profile <folder>/profile and the work folders; exports what CATIA and the
+# gateway read (KLIXV5_DIR, TEMP, TMP, USERPROFILE, CATMsgCatalogPath, RQ3_COMPANION).
+sample_prepare() {
+  local run=$1
+  rm -rf "$run"
+  mkdir -p "$run/temp" "$run/profile"
+  cp -r samples/installation "$run/KlixV5"
+  for folder in files import export config reference catalog; do mkdir -p "$run/work/$folder"; done
+  sample_port=0
+  for candidate in $(shuf -i 20000-30000 -n 50); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2> /dev/null; then
+      sample_port=$candidate
+      break
+    fi
+  done
+  if [ "$sample_port" = 0 ]; then
+    echo "No free port found for the companion." >&2
+    return 1
+  fi
+  sed -i "s|@RUN@|$run|g; s|@PORT@|$sample_port|g" "$run/KlixV5/env/klix_var_env.xml" "$run/KlixV5/env/catia_env"
+  export KLIXV5_DIR="$run/KlixV5" TEMP="$run/temp" TMP="$run/temp" USERPROFILE="$run/profile"
+  export CATMsgCatalogPath="$run/KlixV5/resources/msgcatalog"
+  export RQ3_COMPANION="$(pwd)/build/platform/companion/rq3-companion"
+}
+
+# sample_start_gateway: the user has the PDM side running: its gateway listens before
+# CATIA starts. What the companion says goes to kprless/companion-output.
+sample_start_gateway() {
+  "$KLIXV5_DIR/kprless/StartKprlessServer.bat" > "$KLIXV5_DIR/kprless/companion-output" 2>&1 &
+  sample_gateway=$!
+  for _ in $(seq 100); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$sample_port") 2> /dev/null; then break; fi
+    sleep 0.1
+  done
+  echo "The PDM side's gateway listens on port $sample_port."
+  echo
+}
+
+# sample_host <arguments...>: the stand-in CATIA on the sample assembly with the add-in;
+# sets sample_host_rc to its exit code.
+sample_host() {
+  set +e
+  build/platform/host/rq3-host --documents samples/assembly "$@"
+  sample_host_rc=$?
+  set -e
+}
+
+# sample_stop_gateway: CATIA's end asked the gateway to close; gives it a moment, then ends it.
+sample_stop_gateway() {
+  for _ in $(seq 50); do
+    kill -0 "$sample_gateway" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill "$sample_gateway" 2> /dev/null || true
+  wait "$sample_gateway" 2> /dev/null || true
+}
+
+# sample_tell_companion <shown folder>: the companion's record and what it said, in order.
+sample_tell_companion() {
+  local shown=$1
+  echo
+  echo "What the companion received and sent, in order ($shown/KlixV5/kprless/companion-record):"
+  while IFS=$'\t' read -r connection channel text; do
+    case "$channel" in
+      inbound) echo "  set on CATIA's inbound field: $text" ;;
+      progress) echo "  progress window: $text" ;;
+      relay) echo "  page message: $text" ;;
+      *) echo "  request on connection $connection: ${text//__param__/ | }" ;;
+    esac
+  done < "$KLIXV5_DIR/kprless/companion-record"
+  if [ -s "$KLIXV5_DIR/kprless/companion-output" ]; then
+    echo "What the companion said ($shown/KlixV5/kprless/companion-output):"
+    sed 's/^/  /' "$KLIXV5_DIR/kprless/companion-output"
+  fi
+}
