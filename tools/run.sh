@@ -24,7 +24,7 @@ echo
 echo "== 1. Saving the sample assembly (samples/assembly) against the companion process"
 sample_prepare "$root/out/run"
 sample_start_gateway
-sample_host --open Assembly.CATProduct --open Assembly.CATDrawing \
+sample_host --open Assembly.CATDrawing --open Assembly.CATProduct \
   --header Mav2Save RQ3CAACmdSave RQ3CAACmdSaveExisting --run Mav2Save
 sample_stop_gateway
 sample_tell_companion out/run

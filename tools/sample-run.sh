@@ -5,13 +5,18 @@
 
 # sample_prepare <folder>: the installation of samples/installation copied to <folder>/KlixV5,
 # with a free loopback port for the companion, the temporary folder <folder>/temp, the
-# user's profile <folder>/profile and the work folders; exports what CATIA and the
-# gateway read (KLIXV5_DIR, TEMP, TMP, USERPROFILE, CATMsgCatalogPath, RQ3_COMPANION).
+# user's profile <folder>/profile, CATIA's settings of samples/settings in <folder>/settings
+# (its local cache <folder>/cache), CATIA's temporary folder <folder>/catia-temp and the
+# work folders; exports what CATIA and the gateway read (KLIXV5_DIR, TEMP, TMP, USERPROFILE,
+# CATTemp, CATMsgCatalogPath, RQ3_COMPANION).
 sample_prepare() {
   local run=$1
+  sample_run=$run
   rm -rf "$run"
-  mkdir -p "$run/temp" "$run/profile"
+  mkdir -p "$run/temp" "$run/profile" "$run/cache" "$run/catia-temp"
   cp -r samples/installation "$run/KlixV5"
+  cp -r samples/settings "$run/settings"
+  sed -i "s|@RUN@|$run|g" "$run"/settings/*.CATSettings
   for folder in files import export config reference catalog; do mkdir -p "$run/work/$folder"; done
   sample_port=0
   for candidate in $(shuf -i 20000-30000 -n 50); do
@@ -26,6 +31,7 @@ sample_prepare() {
   fi
   sed -i "s|@RUN@|$run|g; s|@PORT@|$sample_port|g" "$run/KlixV5/env/klix_var_env.xml" "$run/KlixV5/env/catia_env"
   export KLIXV5_DIR="$run/KlixV5" TEMP="$run/temp" TMP="$run/temp" USERPROFILE="$run/profile"
+  export CATTemp="$run/catia-temp"
   export CATMsgCatalogPath="$run/KlixV5/resources/msgcatalog"
   export RQ3_COMPANION="$(pwd)/build/platform/companion/rq3-companion"
 }
@@ -47,7 +53,7 @@ sample_start_gateway() {
 # sets sample_host_rc to its exit code.
 sample_host() {
   set +e
-  build/platform/host/rq3-host --documents samples/assembly "$@"
+  build/platform/host/rq3-host --documents samples/assembly --settings "$sample_run/settings" "$@"
   sample_host_rc=$?
   set -e
 }

@@ -7,6 +7,7 @@
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdSave.h"
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3ECAAEntryPoints.h"
 
@@ -23,6 +24,7 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
   CATRegisterLibrary("RQ3CAACmdCATScript", RQ3CAACmdCATScriptRegistration);
+  CATRegisterLibrary("RQ3CAACmdSave", RQ3CAACmdSaveRegistration);
 }
 
 }  // namespace rq3host
