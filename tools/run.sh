@@ -6,7 +6,8 @@
 #    PageJoiner in build/, with the flags of tools/test.sh; makes a working copy of
 #    the sample installation in out/run and starts the PDM side's gateway from its
 #    start script; has the host open the sample assembly (samples/assembly), start
-#    the add-in and run the save "Mav2Save" on the assembly. The host tells what
+#    the add-in and run the save "Mav2Save" on the assembly (the user answers OK to
+#    the message that the process was stopped). The host tells what
 #    happened, the companion's record and what it said follow. The exchange files
 #    ("desc.xml", "catia_options.txt", ...) stay in out/run/temp.
 # 2. Has PageJoiner merge the three sample drawing prints of samples/prints into
@@ -25,7 +26,7 @@ echo "== 1. Saving the sample assembly (samples/assembly) against the companion 
 sample_prepare "$root/out/run"
 sample_start_gateway
 sample_host --open Assembly.CATDrawing --open Assembly.CATProduct \
-  --header Mav2Save RQ3CAACmdSave RQ3CAACmdSaveExisting --run Mav2Save
+  --header Mav2Save RQ3CAACmdSave RQ3CAACmdSaveExisting --run Mav2Save --answer 1
 sample_stop_gateway
 sample_tell_companion out/run
 echo

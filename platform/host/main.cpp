@@ -175,6 +175,88 @@ std::string withMeaning(const std::string& shown, const std::string& word) {
   return m.empty() ? shown : shown + " - " + m;
 }
 
+// ---- Files of the temporary folder ---------------------------------------------------
+
+struct FileState {
+  uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  bool operator==(const FileState& o) const { return size == o.size && time == o.time; }
+};
+
+std::map<std::string, FileState> snapshot(const std::string& folder) {
+  std::map<std::string, FileState> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    FileState s;
+    s.size = it->file_size(ec);
+    s.time = it->last_write_time(ec);
+    files[it->path().filename().string()] = s;
+  }
+  return files;
+}
+
+// Start tags of an XML file (its declaration and closing tags not counted).
+int elementCount(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int count = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '<' && (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '_')) ++count;
+  return count;
+}
+
+bool isXml(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0; }
+
+// The files the command writes, watched while it runs: some, such as
+// "catia_options.txt", are for the companion only and gone at the command's end.
+struct WrittenFile {
+  uintmax_t size = 0;
+  int elements = -1;  // XML files only
+};
+std::mutex filesLock;
+std::string watchedFolder;
+std::map<std::string, FileState> filesBefore, filesSeen;
+std::map<std::string, WrittenFile> filesWritten;
+
+void watchFiles(const std::string& folder) {
+  std::lock_guard<std::mutex> guard(filesLock);
+  watchedFolder = folder;
+  filesBefore = filesSeen = snapshot(folder);
+}
+
+void noteFiles() {
+  std::lock_guard<std::mutex> guard(filesLock);
+  if (watchedFolder.empty()) return;
+  for (const auto& [name, state] : snapshot(watchedFolder)) {
+    auto seen = filesSeen.find(name);
+    if (seen != filesSeen.end() && seen->second == state) continue;
+    filesSeen[name] = state;
+    auto old = filesBefore.find(name);
+    if (old != filesBefore.end() && old->second == state) continue;
+    WrittenFile w;
+    w.size = state.size;
+    if (isXml(name)) w.elements = elementCount(watchedFolder + "/" + name);
+    filesWritten[name] = w;
+  }
+}
+
+void tellFiles() {
+  noteFiles();
+  std::lock_guard<std::mutex> guard(filesLock);
+  const std::map<std::string, FileState> now = snapshot(watchedFolder);
+  for (const auto& [name, w] : filesWritten) {
+    std::string line = "File written in the temporary folder: " + name + " (" + std::to_string(w.size) + " bytes";
+    if (w.elements >= 0) line += ", " + std::to_string(w.elements) + " elements";
+    line += ")";
+    if (!now.count(name)) line += ", removed again by the command's end";
+    say(line);
+  }
+}
+
+void tellDialogsAndScripts();
+
 // What the companion told the add-in, for the outcome.
 std::mutex heardLock;
 std::vector<std::string> requestsSent;
@@ -182,6 +264,8 @@ std::vector<std::string> inboundHeard;
 
 void tellSent(int, const std::string& bytes) {
   activity = true;
+  noteFiles();  // what the companion is about to read
+  tellDialogsAndScripts();  // what came before
   const std::string progress = "msg@PB:from=CATIA::";
   const std::string relay = "Msg@QV2:";
   if (bytes.compare(0, progress.size(), progress) == 0) {
@@ -216,48 +300,6 @@ void tellIncoming(HWND, const std::string& text) {
   say(withMeaning("Message from the companion on the inbound field: " + text, text));
 }
 
-// ---- Files of the temporary folder ---------------------------------------------------
-
-struct FileState {
-  uintmax_t size = 0;
-  std::filesystem::file_time_type time;
-};
-
-std::map<std::string, FileState> snapshot(const std::string& folder) {
-  std::map<std::string, FileState> files;
-  std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    FileState s;
-    s.size = it->file_size(ec);
-    s.time = it->last_write_time(ec);
-    files[it->path().filename().string()] = s;
-  }
-  return files;
-}
-
-// Start tags of an XML file (its declaration and closing tags not counted).
-int elementCount(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  int count = 0;
-  for (size_t i = 0; i + 1 < text.size(); ++i)
-    if (text[i] == '<' && (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '_')) ++count;
-  return count;
-}
-
-void tellFiles(const std::string& folder, const std::map<std::string, FileState>& before) {
-  for (const auto& [name, state] : snapshot(folder)) {
-    auto old = before.find(name);
-    if (old != before.end() && old->second.size == state.size && old->second.time == state.time) continue;
-    std::string line = "File written in the temporary folder: " + name + " (" + std::to_string(state.size) + " bytes";
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
-      line += ", " + std::to_string(elementCount(folder + "/" + name)) + " elements";
-    say(line + ")");
-  }
-}
-
 std::string answerText(int answer) {
   switch (answer) {
     case 0:
@@ -287,9 +329,11 @@ std::string hresultText(HRESULT rc) {
 }
 
 // The dialogs and scripts told so far.
+std::mutex toldLock;
 size_t boxesTold = 0, notifiesTold = 0, scriptsTold = 0;
 
 void tellDialogsAndScripts() {
+  std::lock_guard<std::mutex> guard(toldLock);
   const std::vector<win::desktop::MessageBoxRecord> b = win::desktop::messageBoxes();
   for (; boxesTold < b.size(); ++boxesTold)
     say("Message box \"" + b[boxesTold].caption + "\": " + b[boxesTold].text + " - answered " +
@@ -341,6 +385,7 @@ bool pump(Done done, int settleMs, Clock::time_point deadline) {
   while (Clock::now() < deadline) {
     const int ran = catloop::runFor(20);
     tellDialogsAndScripts();
+    noteFiles();
     if (ran > 0 || activity.exchange(false)) last = Clock::now();
     if (done() && Clock::now() - last >= std::chrono::milliseconds(settleMs)) return true;
   }
@@ -436,7 +481,7 @@ int main(int argc, char** argv) {
   for (const HeaderSpec& h : o.headers)
     made.push_back(new CATCommandHeader(h.id.c_str(), h.library.c_str(), h.className.c_str()));
 
-  const std::map<std::string, FileState> before = snapshot(temp);
+  watchFiles(temp);
   int exitCode = 0;
   if (!o.run.empty()) {
     CATCommandHeader* header = nullptr;
@@ -464,7 +509,7 @@ int main(int argc, char** argv) {
     pump(&noCommandRuns, o.settleMs, deadline);
   }
   tellDialogsAndScripts();
-  tellFiles(temp, before);
+  tellFiles();
   tellOutcome();
 
   say("Closing CATIA.");

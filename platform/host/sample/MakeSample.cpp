@@ -12,10 +12,11 @@
 
 namespace {
 
-// A part's side file as the PDM side writes it when the part is delivered.
+// A part's side file as the PDM side writes it when the part is delivered for
+// work: an ordinary load (no load type), which a save takes.
 std::string sideFile(const std::string& item, const std::string& dataset, const std::string& reference) {
   return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\n" + item + "\n<DatasetUID>\n" + dataset +
-         "\n<NamedRefUID>\n" + reference + "\n<LoadType>\nLFC\n";
+         "\n<NamedRefUID>\n" + reference + "\n";
 }
 
 CATMathTransformation at(double x, double y, double z) {
