@@ -197,14 +197,43 @@ std::map<std::string, FileState> snapshot(const std::string& folder) {
   return files;
 }
 
-// Start tags of an XML file (its declaration and closing tags not counted).
-int elementCount(const std::string& path) {
+// A description file for the companion ("desc.xml"): one tag or value a line,
+// "<DESCFILE>" around it all, the count "NBElements" in its header, then the
+// elements, one block each named after its document type. Empty when the file
+// is not one.
+std::string descriptionSummary(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  int count = 0;
-  for (size_t i = 0; i + 1 < text.size(); ++i)
-    if (text[i] == '<' && (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '_')) ++count;
-  return count;
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  if (lines.size() < 2 || lines[1] != "<DESCFILE>") return std::string();
+  int depth = 0, blocks = 0;
+  std::string count;
+  std::map<std::string, int> kinds;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (l.size() < 3 || l[0] != '<' || l.back() != '>') continue;  // a value
+    if (l[1] == '/') {
+      --depth;
+      continue;
+    }
+    const std::string tag = l.substr(1, l.size() - 2);
+    if (depth == 1 && tag == "NBElements" && count.empty() && i + 1 < lines.size()) count = lines[i + 1];
+    if (depth == 1 && tag != "Options" && tag != "NBElements") {
+      ++kinds[tag];
+      ++blocks;
+    }
+    ++depth;
+  }
+  std::string out = "the description of " + (count.empty() ? std::string("an unknown number of") : count) + " elements";
+  std::string list;
+  for (const auto& [kind, n] : kinds) list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+  if (!list.empty()) out += " (" + list + ")";
+  if (count != std::to_string(blocks)) out += ", but it holds " + std::to_string(blocks);
+  return out;
 }
 
 bool isXml(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0; }
@@ -213,7 +242,7 @@ bool isXml(const std::string& name) { return name.size() > 4 && name.compare(nam
 // "catia_options.txt", are for the companion only and gone at the command's end.
 struct WrittenFile {
   uintmax_t size = 0;
-  int elements = -1;  // XML files only
+  std::string description;  // of a description file
 };
 std::mutex filesLock;
 std::string watchedFolder;
@@ -237,7 +266,7 @@ void noteFiles() {
     if (old != filesBefore.end() && old->second == state) continue;
     WrittenFile w;
     w.size = state.size;
-    if (isXml(name)) w.elements = elementCount(watchedFolder + "/" + name);
+    if (isXml(name)) w.description = descriptionSummary(watchedFolder + "/" + name);
     filesWritten[name] = w;
   }
 }
@@ -247,9 +276,8 @@ void tellFiles() {
   std::lock_guard<std::mutex> guard(filesLock);
   const std::map<std::string, FileState> now = snapshot(watchedFolder);
   for (const auto& [name, w] : filesWritten) {
-    std::string line = "File written in the temporary folder: " + name + " (" + std::to_string(w.size) + " bytes";
-    if (w.elements >= 0) line += ", " + std::to_string(w.elements) + " elements";
-    line += ")";
+    std::string line = "File written in the temporary folder: " + name + " (" + std::to_string(w.size) + " bytes)";
+    if (!w.description.empty()) line += ": " + w.description;
     if (!now.count(name)) line += ", removed again by the command's end";
     say(line);
   }

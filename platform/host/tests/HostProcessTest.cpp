@@ -16,20 +16,24 @@
 
 namespace {
 
-// The sample installation made ready to run in a folder, as tools/demo.sh makes it.
+// The sample installation and CATIA's settings made ready to run in a folder, as
+// tools/sample-run.sh makes them.
 void copyInstallation(const std::string& run, int port) {
   namespace fs = std::filesystem;
   fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/installation", run + "/KlixV5", fs::copy_options::recursive);
-  for (const char* folder : {"temp", "profile", "work/files", "work/import", "work/export", "work/config",
-                             "work/reference", "work/catalog"})
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/settings", run + "/settings", fs::copy_options::recursive);
+  for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import", "work/export",
+                             "work/config", "work/reference", "work/catalog"})
     fs::create_directories(run + "/" + folder);
-  for (const char* file : {"/KlixV5/env/klix_var_env.xml", "/KlixV5/env/catia_env"}) {
-    std::string text = rq3test::readFile(run + file);
+  std::vector<std::string> files{run + "/KlixV5/env/klix_var_env.xml", run + "/KlixV5/env/catia_env"};
+  for (const auto& entry : fs::directory_iterator(run + "/settings")) files.push_back(entry.path().string());
+  for (const std::string& file : files) {
+    std::string text = rq3test::readFile(file);
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"@RUN@", run},
                                    std::pair<std::string, std::string>{"@PORT@", std::to_string(port)}})
       for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-    rq3test::writeFile(run + file, text);
+    rq3test::writeFile(file, text);
   }
 }
 
@@ -46,6 +50,7 @@ class HostProcessTest : public rq3test::TempDirTest {
     env().set("TEMP", dir() + "/temp");
     env().set("TMP", dir() + "/temp");
     env().set("USERPROFILE", dir() + "/profile");
+    env().set("CATTemp", dir() + "/catia-temp");
     env().set("CATMsgCatalogPath", dir() + "/KlixV5/resources/msgcatalog");
     env().set("RQ3_COMPANION", RQ3_COMPANION_PROGRAM);
 
@@ -68,7 +73,8 @@ class HostProcessTest : public rq3test::TempDirTest {
   // Runs the host on the sample with these arguments after the documents: its
   // exit code; its output is in `said`. The gateway's exit code follows in `gatewayExit`.
   int runHost(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {RQ3_HOST_PROGRAM, "--documents", "samples/assembly"});
+    arguments.insert(arguments.begin(),
+                     {RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--settings", dir() + "/settings"});
     const int host = rq3test::startProgram(arguments, RQ3_SOURCE_DIR, path("host.out"));
     const int exit = rq3test::waitForProgram(host, 50);
     gatewayExit = rq3test::waitForProgram(gateway, 10);
@@ -79,12 +85,16 @@ class HostProcessTest : public rq3test::TempDirTest {
   void expectSaid(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
   }
-  // The words the companion received and set on the inbound field, in order.
+  // The words the companion received and set on the inbound field, in order
+  // (progress messages apart).
   std::vector<std::string> exchange() const {
     std::vector<std::string> words;
-    for (const companion::Request& r : companion::readRecordFile(kprless() + "/companion-record"))
-      words.push_back(r.word);
+    for (const companion::Request& r : record())
+      if (r.channel != companion::Channel::ProgressBar) words.push_back(r.word);
     return words;
+  }
+  std::vector<companion::Request> record() const {
+    return companion::readRecordFile(kprless() + "/companion-record");
   }
 
   int gateway = -1;
@@ -112,6 +122,54 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
     if (entry.path().filename() == "catia_handlers.txt") handlers = rq3test::readFile(entry.path().string());
   EXPECT_NE(handlers.find(" pit="), std::string::npos);
   EXPECT_NE(handlers.find(" release=28\r\n"), std::string::npos);
+}
+
+// The main job's save: the assembly's phase 1 writes its description and
+// asks for the Save Manager, which the companion program plays from the
+// sample scenario (CATIA navigated once, then cancel); the lock is released
+// and the host tells it all.
+TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveManager) {
+  EXPECT_EQ(runHost({"--open", "Assembly.CATDrawing", "--open", "Assembly.CATProduct", "--header", "Mav2Save",
+                     "RQ3CAACmdSave", "RQ3CAACmdSaveExisting", "--run", "Mav2Save", "--answer", "1", "--settle",
+                     "1000", "--limit", "40"}),
+            0)
+      << said;
+  EXPECT_EQ(gatewayExit, 0) << rq3test::readFile(path("gateway.out"));
+  EXPECT_EQ(exchange(),
+            (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
+                                      "TClassCheckCorEngBusy", "LockSocketServerCommand", "SaveManagerCommand",
+                                      "Msg2DCH 1", "Msg2SaveManagerClosed 1", "UnlockSocketServerCommand",
+                                      "CloseKPRLessServer"}))
+      << said;
+
+  // The unlock names the lock taken; the progress window closes by cancel.
+  std::string locked, unlocked, lastProgress;
+  for (const companion::Request& r : record()) {
+    if (r.word == "LockSocketServerCommand") locked = r.param("process_id");
+    if (r.word == "UnlockSocketServerCommand") unlocked = r.param("process_id");
+    if (r.channel == companion::Channel::ProgressBar) lastProgress = r.word;
+  }
+  EXPECT_FALSE(locked.empty());
+  EXPECT_EQ(unlocked, locked);
+  EXPECT_EQ(lastProgress, "CLOSE_BY_CANCEL");
+
+  // The description: the root product, its two sub-assemblies and their six parts.
+  std::string description = rq3test::readFile(dir() + "/temp/desc.xml");
+  const std::string count = "<NBElements>\r\n";
+  const size_t at = description.find(count);
+  ASSERT_NE(at, std::string::npos) << description.substr(0, 400);
+  EXPECT_EQ(description.substr(at + count.size(), 3), "9\r\n");
+  expectSaid({"Request to the companion: SaveManagerCommand",
+              "desc.xml (" + std::to_string(description.size()) +
+                  " bytes): the description of 9 elements (6 CATPart, 3 CATProduct)\n",
+              "catia_options.txt (", "Dialog \"Save\": The process was stopped by the user. - answered OK",
+              "Outcome: the Save Manager was shown and the user closed it with Cancel",
+              "The companion's lock was taken and released.", "The command Mav2Save has ended."});
+  const std::string companionSaid = rq3test::readFile(path("gateway.out"));
+  EXPECT_NE(companionSaid.find("the Save Manager is shown with desc.xml of " + std::to_string(description.size()) +
+                               " bytes"),
+            std::string::npos)
+      << companionSaid;
 }
 
 }  // namespace
