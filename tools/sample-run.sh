@@ -76,7 +76,7 @@ sample_tell_companion() {
   while IFS=$'\t' read -r connection channel text; do
     case "$channel" in
       inbound) echo "  set on CATIA's inbound field: $text" ;;
-      progress) echo "  progress window: $text" ;;
+      progress) text=${text#msg@PB:from=CATIA::}; echo "  progress window: ${text%;}" ;;
       relay) echo "  page message: $text" ;;
       *) echo "  request on connection $connection: ${text//__param__/ | }" ;;
     esac
