@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -238,7 +239,10 @@ struct Companion::State {
   size_t handlerLines = 0;  // the lines that were there already
   std::deque<Action> events;  // the server thread's own: actions of no connection
 
-  // Records a text set on the field (or refused) and sets it. Outside the lock.
+  // Sets a text on the field and records it. Outside the lock. The text is
+  // recorded before it is set: the add-in may answer it on another connection
+  // before the set returns, and the record keeps the order the companion acted
+  // in. A text the field did not take leaves the record again.
   bool sendInbound(const std::string& text) {
     std::string path;
     {
@@ -247,13 +251,37 @@ struct Companion::State {
     }
     const std::vector<std::string> lines = detail::handlerLines(path);
     const uintptr_t field = lines.empty() ? 0 : detail::fieldOf(lines.back());
+    if (!field) return false;
+    const std::string line = std::to_string(0) + '\t' + channelName(Channel::Inbound) + '\t' + escapeText(text) + '\n';
+    std::string file;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      record.push_back(parseMessage(text, Channel::Inbound, 0));
+      file = recordPath;
+      if (!file.empty()) {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << line;
+      }
+    }
+    changed.notify_all();
     const bool sent = detail::setFieldText(field, text);
     std::lock_guard<std::mutex> lock(mutex);
-    if (sent) {
-      record.push_back(parseMessage(text, Channel::Inbound, 0));
-      if (!recordPath.empty()) {
-        std::ofstream out(recordPath, std::ios::binary | std::ios::app);
-        out << 0 << '\t' << channelName(Channel::Inbound) << '\t' << escapeText(text) << '\n';
+    if (!sent) {
+      for (size_t i = record.size(); i-- > 0;)
+        if (record[i].channel == Channel::Inbound && record[i].text == text) {
+          record.erase(record.begin() + static_cast<std::ptrdiff_t>(i));
+          break;
+        }
+      if (!file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const size_t at = all.rfind(line);
+        if (at != std::string::npos && (at == 0 || all[at - 1] == '\n')) {
+          all.erase(at, line.size());
+          std::ofstream out(file, std::ios::binary | std::ios::trunc);
+          out << all;
+        }
       }
     }
     changed.notify_all();

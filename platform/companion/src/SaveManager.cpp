@@ -28,15 +28,19 @@ struct SaveManager::State {
     std::ifstream in(directory + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // Delivered first: whoever waits for what was sent finds it delivered.
   void send(const std::string& text) {
     std::function<void(const std::string&)> deliver;
     {
       std::lock_guard<std::mutex> lock(mutex);
-      sent.push_back(text);
       deliver = this->deliver;
     }
-    changed.notify_all();
     if (deliver) deliver(text);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      sent.push_back(text);
+    }
+    changed.notify_all();
   }
   template <class Done>
   bool waitFor(Done done, int timeoutMs) const {
