@@ -112,10 +112,15 @@ TEST_F(CompanionInboundTest, TheCompanionSetsTheFieldNamedByTheLastHandlerLine) 
                                              "Msg2SaveManagerClosed 1"}));
   EXPECT_EQ(c.requests()[0].channel, companion::Channel::Inbound);
 
+  c.recordTo(path("record"));
   EXPECT_TRUE(c.sendInbound("Msg2CATIAToFront"));
   ASSERT_TRUE(pumpUntil(4));
   DestroyWindow(field);
   EXPECT_FALSE(c.sendInbound("too late")) << "the field is gone";
+  EXPECT_EQ(c.words().back(), "Msg2CATIAToFront") << "what was not taken is not recorded";
+  std::vector<std::string> recorded;
+  for (const companion::Request& r : companion::readRecordFile(path("record"))) recorded.push_back(r.word);
+  EXPECT_EQ(recorded, std::vector<std::string>{"Msg2CATIAToFront"});
 }
 
 TEST_F(CompanionInboundTest, ScriptsNameTheHandlerFileAndTheInboundTexts) {
