@@ -7,7 +7,8 @@
 // happens, then closes, telling in plain words what happened: the requests the
 // add-in sent to the companion, the progress messages, the messages the
 // companion set on the inbound field, the dialogs shown and their answers, the
-// scripts run, the files written in the temporary folder and the outcome.
+// scripts run, the files written in the temporary folder, the errors the
+// add-in reported in its system log and the outcome.
 //
 //   rq3-host --documents DIR [--open FILE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
@@ -280,6 +281,16 @@ void tellFiles() {
     if (!w.description.empty()) line += ": " + w.description;
     if (!now.count(name)) line += ", removed again by the command's end";
     say(line);
+  }
+  // The error reports of the add-in's system log, which say why a command stopped.
+  for (const auto& [name, w] : filesWritten) {
+    if (name.size() < 7 || name.compare(name.size() - 7, 7, ".syslog") != 0 || !now.count(name)) continue;
+    std::ifstream in(watchedFolder + "/" + name, std::ios::binary);
+    std::string report;
+    while (std::getline(in, report)) {
+      if (!report.empty() && report.back() == '\r') report.pop_back();
+      if (report.find(" - Error : ") != std::string::npos) say("Error reported by the add-in: " + report);
+    }
   }
 }
 

@@ -172,4 +172,21 @@ TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveMa
       << companionSaid;
 }
 
+// Without CATIA's local cache the save stops before its first phase: the host
+// tells the add-in's error reports, and the companion's lock is released all the same.
+TEST_F(HostProcessTest, ASaveThatStopsEarlyTellsWhyAndReleasesTheLock) {
+  std::filesystem::remove(dir() + "/settings/CATIAV5Cache.CATSettings");
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--header", "Mav2Save", "RQ3CAACmdSave",
+                     "RQ3CAACmdSaveExisting", "--run", "Mav2Save", "--settle", "1000", "--limit", "40"}),
+            0)
+      << said;
+  EXPECT_EQ(exchange(), (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
+                                                  "TClassCheckCorEngBusy", "LockSocketServerCommand",
+                                                  "UnlockSocketServerCommand", "CloseKPRLessServer"}))
+      << said;
+  expectSaid({"Error reported by the add-in: ", "The companion's lock was taken and released."});
+  EXPECT_EQ(said.find("Outcome: the Save Manager"), std::string::npos) << said;
+  EXPECT_FALSE(rq3test::fileExists(dir() + "/temp/desc.xml"));
+}
+
 }  // namespace
