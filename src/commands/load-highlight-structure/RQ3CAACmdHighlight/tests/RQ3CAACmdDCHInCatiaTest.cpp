@@ -12,12 +12,13 @@
 #include "CATFrameStandIn.h"
 #include "CATFrmEditor.h"
 #include "CATFrmLayout.h"
-#include "CATListOfCATFrmWindow.h"
 #include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
+#include "CATListOfCATFrmWindow.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
 #include "ENVManager.h"
+#include "HighlightTestCompanion.h"
 #include "RQ3CAACmdDCHInCatiaFactory.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
@@ -39,14 +40,7 @@ class RQ3CAACmdDCHInCatiaTest : public rq3test::CompanionClientTest {
   }
   void SetUp() override {
     CompanionClientTest::SetUp();
-    companion().on("IsCorEngFreeCommand").reply("FREE");
-    companion().on("TClassCheckCorEngBusy").reply("FREE");
-    companion()
-        .on("LockSocketServerCommand")
-        .file("results", ":ok\r\n")
-        .file("klix_preferences.xml",
-              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n</KLIX_PREFERENCES>\r\n")
-        .reply("locked");
+    highlighttest::answerBusyAndLock(companion());
     cathost::HostBuilder().build();
     catmodel::SessionBuilder b(cad());
     auto& top = b.product("Top.CATProduct");
@@ -102,9 +96,13 @@ TEST_F(RQ3CAACmdDCHInCatiaTest, AListedDocumentIsSelectedInTheFirstWindowThatHol
     std::vector<std::string> selected;  // there
   };
   const Case cases[] = {
-      {"a part of the assembly, found by the host's search", block("BRK-100", "Bracket.CATPart"),
-       "Top.CATProduct", {"Top/Bracket.1"}},
-      {"a part of no assembly: its own window, its part", block("LSE-1", "Loose.CATPart"), "Loose.CATPart",
+      {"a part of the assembly, found by the host's search",
+       block("BRK-100", "Bracket.CATPart"),
+       "Top.CATProduct",
+       {"Top/Bracket.1"}},
+      {"a part of no assembly: its own window, its part",
+       block("LSE-1", "Loose.CATPart"),
+       "Loose.CATPart",
        {"Loose"}},
   };
   for (const Case& c : cases) {

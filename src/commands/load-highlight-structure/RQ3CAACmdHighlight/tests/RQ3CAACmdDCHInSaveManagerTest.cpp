@@ -17,6 +17,7 @@
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
 #include "ENVManager.h"
+#include "HighlightTestCompanion.h"
 #include "RQ3CAACmdDCHInSaveManagerFactory.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
@@ -34,14 +35,7 @@ class RQ3CAACmdDCHInSaveManagerTest : public rq3test::CompanionClientTest {
  protected:
   void SetUp() override {
     CompanionClientTest::SetUp();
-    companion().on("IsCorEngFreeCommand").reply("FREE");
-    companion().on("TClassCheckCorEngBusy").reply("FREE");
-    companion()
-        .on("LockSocketServerCommand")
-        .file("results", ":ok\r\n")
-        .file("klix_preferences.xml",
-              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n</KLIX_PREFERENCES>\r\n")
-        .reply("locked");
+    highlighttest::answerBusyAndLock(companion());
     cathost::HostBuilder().build();
     catmodel::SessionBuilder b(cad());
     auto& top = b.product("Top.CATProduct");
@@ -80,13 +74,23 @@ TEST_F(RQ3CAACmdDCHInSaveManagerTest, TheHighlightedDocumentsGoToTheFileAndTheCo
     bool sent;
   };
   const Case cases[] = {
-      {"an instance of the assembly: its document", "Top.CATProduct", {"Bracket.1"}, block("Bracket.CATPart"),
+      {"an instance of the assembly: its document",
+       "Top.CATProduct",
+       {"Bracket.1"},
+       block("Bracket.CATPart"),
        true},
       {"a component without shape: left out, asked all the same", "Top.CATProduct", {"Frame.1"}, "", true},
       {"nothing highlighted: an empty file, asked all the same", "Top.CATProduct", {}, "", true},
-      {"a drawing: the drawing itself, whatever is highlighted", "Plan.CATDrawing", {}, block("Plan.CATDrawing"),
+      {"a drawing: the drawing itself, whatever is highlighted",
+       "Plan.CATDrawing",
+       {},
+       block("Plan.CATDrawing"),
        true},
-      {"a product loaded for consultation: an empty file, nothing asked", "Consulted.CATProduct", {}, "", false},
+      {"a product loaded for consultation: an empty file, nothing asked",
+       "Consulted.CATProduct",
+       {},
+       "",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

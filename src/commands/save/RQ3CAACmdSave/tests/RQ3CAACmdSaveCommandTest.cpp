@@ -34,27 +34,6 @@ class RQ3CAACmdSaveCommandTest : public SaveTestWorld {
     open("Loose.CATPart");
     open("Bracket.CATPart");
   }
-
-  // The request words without the busy checks the client makes first.
-  std::vector<std::string> requestWords() const {
-    std::vector<std::string> out;
-    for (const std::string& w : manager().requestWords())
-      if (w != "IsCorEngFreeCommand" && w != "TClassCheckCorEngBusy") out.push_back(w);
-    return out;
-  }
-  std::string paramOf(const std::string& word, const std::string& key) const {
-    for (const auto& r : companion().requests())
-      if (r.word == word) return r.param(key);
-    return "";
-  }
-  static std::vector<std::string> sessionDocuments() {
-    std::vector<std::string> out;
-    const CATListPtrCATDocument* documents = CATSession::GetPtrSession()->ListDocuments();
-    for (int i = 1; i <= documents->Size(); ++i)
-      out.push_back(std::string((*documents)[i]->DisplayName().CastToCharPtr()) +
-                    ((*documents)[i]->IsDirty() ? " modified" : ""));
-    return out;
-  }
 };
 
 TEST_F(RQ3CAACmdSaveCommandTest, AFailedPhaseOneUnlocksWithItsLockAndClosesTheProgressByCancel) {
@@ -67,7 +46,8 @@ TEST_F(RQ3CAACmdSaveCommandTest, AFailedPhaseOneUnlocksWithItsLockAndClosesThePr
   startSave("Mav2Save");
   ASSERT_TRUE(waitForEnd());
   EXPECT_TRUE(wasShown("default message") || !shown().empty());
-  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+  EXPECT_EQ(requestWords(),
+            (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
   const std::string lock = paramOf("LockSocketServerCommand", "process_id");
   EXPECT_FALSE(lock.empty());
   EXPECT_EQ(paramOf("UnlockSocketServerCommand", "process_id"), lock);
@@ -108,7 +88,8 @@ TEST_F(RQ3CAACmdSaveCommandTest, ASecondSaveLeavesTheRunningOneAlone) {
 
   // The first one runs as if nothing happened; the second never does.
   ASSERT_TRUE(waitForEnd());
-  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+  EXPECT_EQ(requestWords(),
+            (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
   const std::vector<std::string> activated = catcommand::activations();
   EXPECT_EQ(std::count(activated.begin(), activated.end(), "Mav2Save"), 1);
   EXPECT_EQ(std::count(activated.begin(), activated.end(), "Mav2SaveAs"), 0);
@@ -128,7 +109,8 @@ class RQ3CAACmdSaveCacheTest : public RQ3CAACmdSaveCommandTest {
 TEST_F(RQ3CAACmdSaveCacheTest, CacheDirectoriesThatCannotBeMadeStopTheSave) {
   startSave("Mav2SaveAs");
   ASSERT_TRUE(waitForEnd());
-  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+  EXPECT_EQ(requestWords(),
+            (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
   // The resources ended there: no end of resources, no phase 1.
   ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
   EXPECT_EQ(manager().progress(),

@@ -19,8 +19,9 @@ namespace {
 using savetest::SaveTestWorld;
 
 std::string identity(const std::string& itemRev, const std::string& loadType = "") {
-  return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\n" + itemRev + "\n<DatasetUID>\nDS-" + itemRev +
-         "\n<NamedRefUID>\nNR-" + itemRev + "\n" + (loadType.empty() ? "" : "<LoadType>\n" + loadType + "\n");
+  return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\n" + itemRev + "\n<DatasetUID>\nDS-" +
+         itemRev + "\n<NamedRefUID>\nNR-" + itemRev + "\n" +
+         (loadType.empty() ? "" : "<LoadType>\n" + loadType + "\n");
 }
 
 class RQ3CAACmdSaveSelectionTest : public SaveTestWorld {

@@ -28,8 +28,8 @@ const long long kDelivered = 1709635327;
 catmodel::DocumentSpec& delivered(catmodel::DocumentSpec& document, const std::string& itemRev) {
   return document.lastWritten(kDelivered)
       .sideFile("<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\n" + itemRev + "\n<DatasetUID>\nDS-" +
-                itemRev + "\n<NamedRefUID>\nNR-" + itemRev + "\n<LocalLastModDate>\n" + std::to_string(kDelivered) +
-                "\n");
+                itemRev + "\n<NamedRefUID>\nNR-" + itemRev + "\n<LocalLastModDate>\n" +
+                std::to_string(kDelivered) + "\n");
 }
 
 class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
@@ -49,25 +49,6 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
     return "Bracket.CATPart";
   }
 
-  std::vector<std::string> requestWords() const {
-    std::vector<std::string> out;
-    for (const std::string& w : manager().requestWords())
-      if (w != "IsCorEngFreeCommand" && w != "TClassCheckCorEngBusy") out.push_back(w);
-    return out;
-  }
-  std::string paramOf(const std::string& word, const std::string& key) const {
-    for (const auto& r : companion().requests())
-      if (r.word == word) return r.param(key);
-    return "";
-  }
-  static std::vector<std::string> sessionDocuments() {
-    std::vector<std::string> out;
-    const CATListPtrCATDocument* documents = CATSession::GetPtrSession()->ListDocuments();
-    for (int i = 1; i <= documents->Size(); ++i)
-      out.push_back(std::string((*documents)[i]->DisplayName().CastToCharPtr()) +
-                    ((*documents)[i]->IsDirty() ? " modified" : ""));
-    return out;
-  }
   // The user selects the root, or an instance below it; CATIA highlights it.
   void select(const std::string& instance = "") {
     CATFrmEditor* editor = _window->GetEditor();
@@ -116,8 +97,8 @@ TEST_F(RQ3CAACmdSaveSessionTest, ACancelledSaveManagerEndsWithTheSameLockAndLeav
   manager().close(true);
   ASSERT_TRUE(waitForEnd());
 
-  EXPECT_EQ(requestWords(),
-            (std::vector<std::string>{"LockSocketServerCommand", "SaveManagerCommand", "UnlockSocketServerCommand"}));
+  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "SaveManagerCommand",
+                                                      "UnlockSocketServerCommand"}));
   const std::string lock = paramOf("LockSocketServerCommand", "process_id");
   EXPECT_FALSE(lock.empty());
   EXPECT_EQ(paramOf("UnlockSocketServerCommand", "process_id"), lock);
@@ -147,7 +128,8 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheDescriptionTheCompanionReceivesForEachSave) 
     // is newer than the PDM side delivered it.
     rq3test::writeFile(cad() + "/Bracket.CATPart.dat",
                        "<DatFileVersion>\r\n1\r\n</DatFileVersion>\r\n<ItemRevUID>\r\nIR-BRK\r\n"
-                       "<LocalLastModDate>\r\n" + std::to_string(kDelivered - 60) + "\r\n");
+                       "<LocalLastModDate>\r\n" +
+                           std::to_string(kDelivered - 60) + "\r\n");
     const size_t requestsBefore = companion().requests().size();
     startAndShow(c.header);
     const std::string description = manager().description();
@@ -166,7 +148,8 @@ TEST_F(RQ3CAACmdSaveSessionTest, ThePlainSaveOfAnUnchangedPartHasNothingToShow) 
   startSave("Mav2Save");
   ASSERT_TRUE(waitForEnd());
   EXPECT_TRUE(wasShown("Nothing to save"));
-  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+  EXPECT_EQ(requestWords(),
+            (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
 }
 
 TEST_F(RQ3CAACmdSaveSessionTest, ThreeSelectionsWhileOneHighlightIsInFlightMakeExactlyOneMore) {
@@ -205,8 +188,8 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheHostsStopEndsTheSaveWithoutItsLaterPhases) {
   EXPECT_TRUE(catcommand::stop());
   ASSERT_TRUE(waitForEnd());
   EXPECT_TRUE(wasShown("The save is cancelled"));
-  EXPECT_EQ(requestWords(),
-            (std::vector<std::string>{"LockSocketServerCommand", "SaveManagerCommand", "UnlockSocketServerCommand"}));
+  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "SaveManagerCommand",
+                                                      "UnlockSocketServerCommand"}));
   ASSERT_TRUE(manager().waitForProgress("CLOSE_CHECK_ERROR"));
   EXPECT_FALSE(inOrder(manager().progress(), {"0,305,0,1"}));
 }
@@ -273,8 +256,14 @@ TEST_F(RQ3CAACmdSaveAssemblyTest, TheDescriptionOfTheAssemblyOrOfTheSelectedInst
     const char* selected;
     std::vector<std::string> holds, lacks;
   } cases[] = {
-      {"Mav2SaveAs", "", {"Top.CATProduct", "Bracket.CATPart", "Plate.CATPart", "Bolt.CATPart"}, {"Loose.CATPart"}},
-      {"Mav2SaveSelected", "Plate.1", {"Plate.CATPart", "<MAJ>\r\n3\r\n"}, {"Top.CATProduct", "Bracket.CATPart"}},
+      {"Mav2SaveAs",
+       "",
+       {"Top.CATProduct", "Bracket.CATPart", "Plate.CATPart", "Bolt.CATPart"},
+       {"Loose.CATPart"}},
+      {"Mav2SaveSelected",
+       "Plate.1",
+       {"Plate.CATPart", "<MAJ>\r\n3\r\n"},
+       {"Top.CATProduct", "Bracket.CATPart"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);

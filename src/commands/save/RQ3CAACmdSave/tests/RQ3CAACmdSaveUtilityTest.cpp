@@ -22,14 +22,6 @@ class RQ3CAACmdSaveUtilityTest : public SaveTestWorld {
     SaveTestWorld::SetUp();
     startServices(5);
   }
-  static std::vector<std::string> sessionDocuments() {
-    std::vector<std::string> out;
-    const CATListPtrCATDocument* documents = CATSession::GetPtrSession()->ListDocuments();
-    for (int i = 1; i <= documents->Size(); ++i)
-      out.push_back(std::string((*documents)[i]->DisplayName().CastToCharPtr()) +
-                    ((*documents)[i]->IsDirty() ? " modified" : ""));
-    return out;
-  }
   CATDocument* openFile(const std::string& name) {
     CATDocument* document = nullptr;
     EXPECT_TRUE(SUCCEEDED(CATDocumentServices::OpenDocument((cad() + "/" + name).c_str(), document)));
@@ -78,8 +70,8 @@ TEST_F(RQ3CAACmdSaveUtilityTest, TheEndOfASaveClosesOnlyWhatTheSaveOpenedAndNoth
   touched->SetDirty();
 
   EXPECT_EQ(utility->removeAllDocumentsInSession(), 0);
-  EXPECT_EQ(sessionDocuments(),
-            (std::vector<std::string>{"Mine.CATPart", "Edited.CATPart modified", "Touched.CATPart modified"}));
+  EXPECT_EQ(sessionDocuments(), (std::vector<std::string>{"Mine.CATPart", "Edited.CATPart modified",
+                                                          "Touched.CATPart modified"}));
   RQ3CAACmdSaveUtility::kill();
 }
 

@@ -21,12 +21,14 @@
 #include "CATCommandStandIn.h"
 #include "CATDialogStandIn.h"
 #include "CATDictionary.h"
+#include "CATDocument.h"
 #include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
 #include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
 #include "CATISpecAttrAccess.h"
 #include "CATModelStandIn.h"
+#include "CATSession.h"
 #include "CATSettingsStandIn.h"
 #include "CompanionSaveManager.h"
 #include "MSKEMaskManager.h"
@@ -85,7 +87,10 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
     });
     cathost::HostBuilder().build();
     // Documents in folders, not under logical names.
-    catsettings::Builder("DocEnv").text("CurrentDocEnv", "CATFmuFolderDocEnv").shortValue("CATFmuDLNameDocEnv", 0).build();
+    catsettings::Builder("DocEnv")
+        .text("CurrentDocEnv", "CATFmuFolderDocEnv")
+        .shortValue("CATFmuDLNameDocEnv", 0)
+        .build();
     // The mask library, as the host loads it: the save reads and writes masks.
     RQ3CAAMaskImplRegistration();
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
@@ -104,7 +109,8 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
     VekSession::removeInstance();
     RQ3CAAToolsDummyPart::kill();
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
-    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) CATDictionaryRemoveClass(c);
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"})
+      CATDictionaryRemoveClass(c);
     cathost::removeHost();
     catloop::runUntilIdle();
     _manager.reset();
@@ -128,11 +134,35 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
   }
   // Runs the loop until the Save Manager was shown for the save started last.
   bool waitForSaveManager() {
-    return catloop::runUntil([this] { return shownCount() > _shown_before; }) && (catloop::runUntilIdle(), true);
+    return catloop::runUntil([this] { return shownCount() > _shown_before; }) &&
+           (catloop::runUntilIdle(), true);
   }
   size_t shownCount() const { return _manager->timesShown(); }
+  // The request words without the busy checks the client makes first.
+  std::vector<std::string> requestWords() const {
+    std::vector<std::string> out;
+    for (const std::string& w : manager().requestWords())
+      if (w != "IsCorEngFreeCommand" && w != "TClassCheckCorEngBusy") out.push_back(w);
+    return out;
+  }
+  std::string paramOf(const std::string& word, const std::string& key) const {
+    for (const auto& r : companion().requests())
+      if (r.word == word) return r.param(key);
+    return "";
+  }
+  // The documents of the CATIA session, " modified" after those with unsaved changes.
+  static std::vector<std::string> sessionDocuments() {
+    std::vector<std::string> out;
+    const CATListPtrCATDocument* documents = CATSession::GetPtrSession()->ListDocuments();
+    for (int i = 1; i <= documents->Size(); ++i)
+      out.push_back(std::string((*documents)[i]->DisplayName().CastToCharPtr()) +
+                    ((*documents)[i]->IsDirty() ? " modified" : ""));
+    return out;
+  }
   // The loop runs what the companion delivered.
-  bool settle(const std::function<bool()>& done) { return catloop::runUntil(done) && (catloop::runUntilIdle(), true); }
+  bool settle(const std::function<bool()>& done) {
+    return catloop::runUntil(done) && (catloop::runUntilIdle(), true);
+  }
 
   // The texts of the message boxes shown so far.
   static std::vector<std::string> shown() {
