@@ -19,6 +19,7 @@
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsProcessContainer.h"
 #include "RQ3CAAToolsLibraryLoader.h"
 #include "WinError.h"
 
@@ -134,16 +135,8 @@ HRESULT RQ3CAAToolsCADDOCProperties::retrieveAnalysisAttributes(CATDocument* doc
 HRESULT RQ3CAAToolsCADDOCProperties::retrieveProcessAttributes(CATDocument* document,
                                                                CATListValCATUnicodeString& list) {
   rq3tools::Trace op(_CteCLASS_NAME, "retrieveProcessAttributes");
-  CATInit_var init = query<CATInit>(document);
-  if (!init) {
-    op.error(9002, "pi_init_on_doc");
-    return op.end(E_NOINTERFACE, true);
-  }
-  auto* container = static_cast<CATISPPProcessContainer*>(init->GetRootContainer("CATISPPProcessContainer"));
-  if (!container) {
-    op.error(9002, "pi_process_cont");
-    return op.end(E_NOINTERFACE, true);
-  }
+  CATISPPProcessContainer* container = processContainerOf(document, op);
+  if (!container) return op.end(E_NOINTERFACE, true);
   CATListValCATBaseUnknown_var* processes = container->GetProcessList();
   container->Release();
   if (!processes || processes->Size() == 0) {

@@ -27,6 +27,7 @@
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCADDOCPropertiesRules.h"
 #include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsProcessContainer.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "UTILConversion.h"
 #include "UTILLog.h"
@@ -481,16 +482,8 @@ HRESULT RQ3CAAToolsCADDOCProperties::setProcessParameters(CATDocument* document,
     journal()->writeMsg("setProcessParameters :: ip_document est null.");
     return op.end(E_FAIL, true);
   }
-  CATInit_var init = query<CATInit>(document);
-  if (!init) {
-    op.error(9002, "pi_init_on_doc");
-    return op.end(E_FAIL, true);
-  }
-  auto* processes = static_cast<CATISPPProcessContainer*>(init->GetRootContainer("CATISPPProcessContainer"));
-  if (!processes) {
-    op.error(9002, "pi_process_cont");
-    return op.end(E_FAIL, true);
-  }
+  CATISPPProcessContainer* processes = processContainerOf(document, op);
+  if (!processes) return op.end(E_FAIL, true);
   CATICkeParmFactory_var factory = query<CATICkeParmFactory>(processes);
   CATListValCATBaseUnknown_var* list = processes->GetProcessList();
   processes->Release();

@@ -20,6 +20,7 @@
 #include "CATInit.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsProcessContainer.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "UTILFile.h"
@@ -188,16 +189,8 @@ HRESULT RQ3CAAToolsCommon::getDesignTableInAnalysisDocument(CATDocument* documen
 HRESULT RQ3CAAToolsCommon::getDesignTableInProcessDocument(CATDocument* document,
                                                            CATListValCATISpecObject_var& tables) {
   rq3tools::Trace op("getDesignTableInProcessDocument");
-  CATInit_var init = query<CATInit>(document);
-  if (!init) {
-    op.error(9002, "pi_init_on_doc");
-    return op.end(E_FAIL, true);
-  }
-  auto* container = static_cast<CATISPPProcessContainer*>(init->GetRootContainer("CATISPPProcessContainer"));
-  if (!container) {
-    op.error(9002, "pi_process_cont");
-    return op.end(E_FAIL, true);
-  }
+  CATISPPProcessContainer* container = processContainerOf(document, op);
+  if (!container) return op.end(E_FAIL, true);
   CATListValCATBaseUnknown_var* processes = container->GetProcessList();
   container->Release();
   if (!processes || processes->Size() == 0) {
