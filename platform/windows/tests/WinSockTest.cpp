@@ -153,6 +153,9 @@ TEST_F(WinSockTest, SendingToAClosedPeerFailsInsteadOfEndingTheProcess) {
 
 TEST_F(WinSockTest, InjectedPartialAndFailedSends) {
   companion::Companion c(dir());
+  // The pieces may reach the companion one by one, each a request of its own: none may close the
+  // connection before the last piece is sent.
+  c.otherwise().noReply();
   WSADATA data;
   ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
   SOCKET s = connected(c.port());
@@ -168,7 +171,7 @@ TEST_F(WinSockTest, InjectedPartialAndFailedSends) {
   EXPECT_EQ(win::winsock::sendCalls(), 4);
   closesocket(s);
   WSACleanup();
-  ASSERT_TRUE(c.waitForRequests(1));
+  ASSERT_TRUE(c.waitForConnectionClosed(1));
   std::string all;
   for (const companion::Request& r : c.requests()) all += r.text;
   EXPECT_EQ(all, "abc<EOF>");
