@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The dependency check (docs/build.md): the table cmake/RQ3Deliverables.cmake against itself (cycles
 # outside the ring), against every include of the tree and against what build/ links; and the status
-# page docs/status.md against the table.
+# page docs/status.md against the table; and the format of every C++ source (.clang-format).
 #   tools/check.sh                  configures build/ (as tools/test.sh does), then checks
 #   tools/check.sh --write-status   the same, rewriting docs/status.md first
 set -euo pipefail
@@ -13,3 +13,6 @@ if [ "${1:-}" = "--write-status" ]; then
   args+=(-DRQ3_WRITE_STATUS=ON)
 fi
 cmake "${args[@]}" -P cmake/RQ3Check.cmake
+
+# The format check: clang-format would change nothing in any tracked source.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror

@@ -11,6 +11,7 @@ need cmake command -v cmake
 need ninja-build command -v ninja
 need g++ command -v g++
 need clang command -v clang++
+need clang-format command -v clang-format
 need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libgmock-dev test -f /usr/include/gmock/gmock.h
 need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h

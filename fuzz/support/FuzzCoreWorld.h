@@ -31,7 +31,9 @@ struct ENVManagerTestPeer {
   static HRESULT readCatiaEnv(CATUnicodeString items[4]) {
     return ENVManager::getInstance()->readKLIXCatiaEnvFile(items);
   }
-  static HRESULT readForbiddenCharacters() { return ENVManager::getInstance()->initializeForbiddenCharacters(); }
+  static HRESULT readForbiddenCharacters() {
+    return ENVManager::getInstance()->initializeForbiddenCharacters();
+  }
   static HRESULT readVariables() { return ENVManager::getInstance()->initKlixVarEnv(); }
   static HRESULT readPreferences(const CATUnicodeString& path) {
     return ENVManager::getInstance()->readPropertiesFileXml(path, _CteXML_KLIX_PREFERENCES_BEGIN,

@@ -66,7 +66,7 @@ void forgetHostRecords();
 
 }  // namespace rq3fuzz
 
-#define RQ3_FUZZ_CHECK(condition, detail)                                         \
-  do {                                                                            \
-    if (!(condition)) rq3fuzz::fail(__FILE__, __LINE__, #condition, (detail));    \
+#define RQ3_FUZZ_CHECK(condition, detail)                                      \
+  do {                                                                         \
+    if (!(condition)) rq3fuzz::fail(__FILE__, __LINE__, #condition, (detail)); \
   } while (0)

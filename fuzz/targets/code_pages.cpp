@@ -35,18 +35,19 @@ bool wellFormed(const std::string& s) {
 
 void windowsCalls(const std::u16string& wide, const std::string& bytes, UINT codePage, int room) {
   std::vector<char16_t> wideOut(static_cast<size_t>(room) + 1);
-  const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  const int needed =
+      MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   RQ3_FUZZ_CHECK(needed >= 0, bytes);
   const int made =
       MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wideOut.data(), room);
   // An output of no room asks for the size; one too small takes nothing.
   RQ3_FUZZ_CHECK(made == (room == 0 || needed <= room ? needed : 0), bytes);
   std::vector<char> bytesOut(static_cast<size_t>(room) + 1);
-  const int need8 =
-      WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  const int need8 = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                        nullptr, nullptr);
   RQ3_FUZZ_CHECK(need8 >= 0, bytes);
-  const int made8 = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), bytesOut.data(),
-                                        room, nullptr, nullptr);
+  const int made8 = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
+                                        bytesOut.data(), room, nullptr, nullptr);
   RQ3_FUZZ_CHECK(made8 == (room == 0 || need8 <= room ? need8 : 0), bytes);
 }
 

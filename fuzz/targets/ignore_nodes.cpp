@@ -27,7 +27,9 @@ CATIProduct* bolt() {
   return product;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The prefixes of a file that the line reader takes as plain lines: no carriage
 // return, no end-of-file byte, no zero byte, no line longer than a read.
@@ -67,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An instance is an ignore node exactly when a prefix begins one of its names.
     bool expected = false;
     for (const std::string& p : prefixes)
-      expected = expected || startsWith(kPartNumber, p) || startsWith(fileName, p) || startsWith(kInstanceName, p);
+      expected =
+          expected || startsWith(kPartNumber, p) || startsWith(fileName, p) || startsWith(kInstanceName, p);
     RQ3_FUZZ_CHECK((ignored == 1) == expected, fileName + " | " + file);
   }
   unsigned char found = 0;

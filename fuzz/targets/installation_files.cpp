@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config->getAllVarEnvConfigs(keys);
     if (!config->isValidVarEnv()) {
       // After a failed read only the second folder's name may be left.
-      for (int i = 1; i <= keys.Size(); ++i) RQ3_FUZZ_CHECK(keys[i] == "Klix_env_dir", keys[i].CastToCharPtr());
+      for (int i = 1; i <= keys.Size(); ++i)
+        RQ3_FUZZ_CHECK(keys[i] == "Klix_env_dir", keys[i].CastToCharPtr());
     }
     if (which == 0) {
       rq3fuzz::freshConfiguration();

@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::fclose(stream);
   // In text mode the search reads the file as the loop did, and finds its last line.
-  if (text && !last.empty())
-    RQ3_FUZZ_CHECK(UTILFile::existingLineInFile(file.c_str(), last.c_str()), last);
+  if (text && !last.empty()) RQ3_FUZZ_CHECK(UTILFile::existingLineInFile(file.c_str(), last.c_str()), last);
   return 0;
 }

@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rq3fuzz::coreServices();
   rq3fuzz::Input in(data, size);
-  const char* const catalogues[] = {"RQ3CAAIHMMessageDialog", "RQ3CAAIHMNoLocalization", "RQ3CAAIHMMessageStatus"};
+  const char* const catalogues[] = {"RQ3CAAIHMMessageDialog", "RQ3CAAIHMNoLocalization",
+                                    "RQ3CAAIHMMessageStatus"};
   const char* const catalogue = catalogues[in.pick(3)];
   const int id = 11100 + in.pick(200);
   const std::string bytes = in.rest();
@@ -30,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first key of the file, asked for by name with the host's parameters.
   std::string key = bytes.substr(0, bytes.find_first_of(" =\r\n"));
   key = rq3fuzz::cString(key);
-  if (!key.empty())
-    CATMsgCatalog::BuildMessage(catalogue, key.c_str(), arguments, 4, "default /p1");
+  if (!key.empty()) CATMsgCatalog::BuildMessage(catalogue, key.c_str(), arguments, 4, "default /p1");
 
   rq3fuzz::writeFile(file, before);
   return 0;

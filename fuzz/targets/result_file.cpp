@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const HRESULT rc = tools.getResultInfo(again, lines);
   RQ3_FUZZ_CHECK(SUCCEEDED(rc), "the file is there");
   RQ3_FUZZ_CHECK(status == again, "both readers see the same first line");
-  RQ3_FUZZ_CHECK(status == RESULT_STATUS_OK || status == RESULT_STATUS_CANCELLED || status == RESULT_STATUS_ERROR,
-                 std::to_string(status));
+  RQ3_FUZZ_CHECK(
+      status == RESULT_STATUS_OK || status == RESULT_STATUS_CANCELLED || status == RESULT_STATUS_ERROR,
+      std::to_string(status));
   for (int i = 0; i < lines.size(); ++i) RQ3_FUZZ_CHECK(lines[i].GetLengthInChar() <= 511, "a line too long");
   unsigned char ok = 0, hosted = 0;
   tools.readResultFileAndGetClient(ok, hosted);

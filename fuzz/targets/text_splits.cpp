@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CATUnicodeString joined;
     UTILString::concat(pieces, sep, joined);
     RQ3_FUZZ_CHECK(joined == text, textBytes + " | " + sepBytes + " | " + s(joined));
-    for (int i = 1; i <= pieces.Size(); ++i)
-      RQ3_FUZZ_CHECK(pieces[i].SearchSubString(sep) < 0, textBytes);
+    for (int i = 1; i <= pieces.Size(); ++i) RQ3_FUZZ_CHECK(pieces[i].SearchSubString(sep) < 0, textBytes);
   }
   CATRawColldouble numbers;
   UTILString::split(text, sep, numbers);

@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = in.rest();
   const std::string masked = SOCKDebugLogFile::maskTokens(text);
   RQ3_FUZZ_CHECK(masked.size() == text.size(), text);
-  for (size_t i = 0; i < text.size(); ++i)
-    RQ3_FUZZ_CHECK(masked[i] == text[i] || masked[i] == '*', text);
+  for (size_t i = 0; i < text.size(); ++i) RQ3_FUZZ_CHECK(masked[i] == text[i] || masked[i] == '*', text);
   if (text.find('\\') == std::string::npos)
     RQ3_FUZZ_CHECK(SOCKDebugLogFile::maskTokens(masked) == masked, text + "\n" + masked);
   if (text.find_first_of("\\[") == std::string::npos)

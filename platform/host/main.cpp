@@ -187,8 +187,8 @@ struct FileState {
 std::map<std::string, FileState> snapshot(const std::string& folder) {
   std::map<std::string, FileState> files;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     FileState s;
     s.size = it->file_size(ec);
@@ -229,7 +229,8 @@ std::string descriptionSummary(const std::string& path) {
     }
     ++depth;
   }
-  std::string out = "the description of " + (count.empty() ? std::string("an unknown number of") : count) + " elements";
+  std::string out =
+      "the description of " + (count.empty() ? std::string("an unknown number of") : count) + " elements";
   std::string list;
   for (const auto& [kind, n] : kinds) list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
   if (!list.empty()) out += " (" + list + ")";
@@ -237,7 +238,9 @@ std::string descriptionSummary(const std::string& path) {
   return out;
 }
 
-bool isXml(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0; }
+bool isXml(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0;
+}
 
 // The files the command writes, watched while it runs: some, such as
 // "catia_options.txt", are for the companion only and gone at the command's end.
@@ -277,7 +280,8 @@ void tellFiles() {
   std::lock_guard<std::mutex> guard(filesLock);
   const std::map<std::string, FileState> now = snapshot(watchedFolder);
   for (const auto& [name, w] : filesWritten) {
-    std::string line = "File written in the temporary folder: " + name + " (" + std::to_string(w.size) + " bytes)";
+    std::string line =
+        "File written in the temporary folder: " + name + " (" + std::to_string(w.size) + " bytes)";
     if (!w.description.empty()) line += ": " + w.description;
     if (!now.count(name)) line += ", removed again by the command's end";
     say(line);
@@ -303,7 +307,7 @@ std::vector<std::string> inboundHeard;
 
 void tellSent(int, const std::string& bytes) {
   activity = true;
-  noteFiles();  // what the companion is about to read
+  noteFiles();              // what the companion is about to read
   tellDialogsAndScripts();  // what came before
   const std::string progress = "msg@PB:from=CATIA::";
   const std::string relay = "Msg@QV2:";
@@ -312,7 +316,8 @@ void tellSent(int, const std::string& bytes) {
     std::string rest = bytes;
     while (rest.compare(0, progress.size(), progress) == 0) {
       size_t next = rest.find(";" + progress);
-      std::string one = rest.substr(progress.size(), next == std::string::npos ? next : next - progress.size());
+      std::string one =
+          rest.substr(progress.size(), next == std::string::npos ? next : next - progress.size());
       if (!one.empty() && one.back() == ';') one.pop_back();
       say("Progress window: " + one);
       if (next == std::string::npos) break;
@@ -405,7 +410,8 @@ bool heard(const std::string& text) {
 void tellOutcome() {
   if (sent("SaveManagerCommand")) {
     if (heard("Msg2SaveManagerClosed 1"))
-      say("Outcome: the Save Manager was shown and the user closed it with Cancel: nothing was saved into the PDM.");
+      say("Outcome: the Save Manager was shown and the user closed it with Cancel: nothing was saved into "
+          "the PDM.");
     else if (sent("UnlockSocketServerCommand"))
       say("Outcome: the Save Manager was shown and closed; the save went on after it.");
     else
@@ -467,7 +473,8 @@ int main(int argc, char** argv) {
       if (!value(v) || !toInt(v, n)) return usage("--answer needs a number");
       o.answers.push_back(n);
     } else if (a == "--limit") {
-      if (!value(v) || !toInt(v, o.limitSeconds) || o.limitSeconds == 0) return usage("--limit needs seconds");
+      if (!value(v) || !toInt(v, o.limitSeconds) || o.limitSeconds == 0)
+        return usage("--limit needs seconds");
     } else if (a == "--settle") {
       if (!value(v) || !toInt(v, o.settleMs)) return usage("--settle needs milliseconds");
     } else if (a == "--dictionary") {
@@ -480,7 +487,8 @@ int main(int argc, char** argv) {
   }
   if (o.documents.empty()) return usage("no --documents folder");
   const std::string temp = env("TEMP");
-  if (env("KLIXV5_DIR").empty() || temp.empty()) return usage("KLIXV5_DIR and TEMP must name the installation");
+  if (env("KLIXV5_DIR").empty() || temp.empty())
+    return usage("KLIXV5_DIR and TEMP must name the installation");
   if (o.settings.empty()) o.settings = temp + "/CATSettings";
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
 
@@ -509,7 +517,8 @@ int main(int argc, char** argv) {
 
   bool read = false;
   for (const std::string& library : dictionaryLibraries(o.dictionary, read))
-    if (!CATLoadRegisteredLibrary(library.c_str())) say("The dictionary names " + library + ", which is not installed.");
+    if (!CATLoadRegisteredLibrary(library.c_str()))
+      say("The dictionary names " + library + ", which is not installed.");
   if (!read) say("No dictionary file " + o.dictionary + ": no library is loaded at start.");
   cathost::startAddIns();
   for (const std::string& addIn : cathost::addIns()) say("Started the add-in " + addIn + ".");
@@ -528,8 +537,8 @@ int main(int argc, char** argv) {
       say("There is no command header " + o.run + ".");
       exitCode = 1;
     } else {
-      say("Running the command " + o.run + (o.argument.empty() ? "" : " with the argument \"" + o.argument + "\"") +
-          ".");
+      say("Running the command " + o.run +
+          (o.argument.empty() ? "" : " with the argument \"" + o.argument + "\"") + ".");
       CATString argument(o.argument.c_str());
       header->SetArgument(&argument);
       CATCommand* command = header->StartCommand();

@@ -6,13 +6,13 @@
 #include "CATApplicationFrame.h"
 #include "CATCallbackManager.h"
 #include "CATCommandStandIn.h"
-#include "CATIAfrGeneralWksAddin.h"
 #include "CATDictionary.h"
 #include "CATEventLoop.h"
 #include "CATGetCATIALevelInfo.h"
 #include "CATHostStandIn.h"
 #include "CATIAApplication.h"
 #include "CATIADocuments.h"
+#include "CATIAfrGeneralWksAddin.h"
 #include "FrameImpl.h"
 #include "SystemConfiguration.h"
 #include "WinCodePage.h"
@@ -21,7 +21,7 @@
 
 CATImplementInterface(SystemConfiguration, CATBaseUnknown)
     CATImplementInterface(CATIAApplication, CATBaseUnknown)
-    CATImplementInterface(CATIAfrGeneralWksAddin, CATBaseUnknown)
+        CATImplementInterface(CATIAfrGeneralWksAddin, CATBaseUnknown)
 
     // ---- The host's state ----------------------------------------------------------
 

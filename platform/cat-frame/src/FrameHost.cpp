@@ -1,7 +1,7 @@
 // The frame's side of a running host: the layout, the windows editors get,
 // the workshop shown, the host's headers, and the test's side (catframe::).
-#include "CATApplicationFrame.h"
 #include "CATAfrUndoRedo.h"
+#include "CATApplicationFrame.h"
 #include "CATCSO.h"
 #include "CATCafCenterGraph.h"
 #include "CATDictionary.h"

@@ -5,9 +5,9 @@
 // This is the model's side of the editor: its document, the current editor,
 // its UI-active object (the path whose object decides the workshop the frame
 // shows), and its selection sets: the current selection (GetCSO) and the
-// highlighted set (GetHSO), the preselected set (GetPSO). Windows, layouts and workshops are the frame's (cat-frame:
-// CATFrmWindow.h, CATFrmLayout.h); the frame follows the editors through
-// catmodel::EditorFrame below, which it installs while a host runs.
+// highlighted set (GetHSO), the preselected set (GetPSO). Windows, layouts and workshops are the frame's
+// (cat-frame: CATFrmWindow.h, CATFrmLayout.h); the frame follows the editors through catmodel::EditorFrame
+// below, which it installs while a host runs.
 //
 // Lifetime: an editor is counted. The session holds the editors its
 // interactive open made; an editor made by a caller (without document) is the

@@ -216,7 +216,8 @@ std::vector<CATBaseUnknown*> CATModelParameters::parameters() const {
   ReferenceData* r = _product->currentReference();
   if (r && r->publisher)
     for (const CATISpecObject_var& child : r->publisher->published())
-      if (auto* p = dynamic_cast<CATModelParameter*>(child.get())) out.push_back(static_cast<CATICkeParm*>(p));
+      if (auto* p = dynamic_cast<CATModelParameter*>(child.get()))
+        out.push_back(static_cast<CATICkeParm*>(p));
   return out;
 }
 

@@ -306,7 +306,8 @@ int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::
     } else if (f[1].compare(0, 5, "inst:") == 0) {
       // "inst:<reference id>:<instance name>"
       const size_t colon = f[1].find(':', 5);
-      ReferenceData* r = colon == std::string::npos ? nullptr : referenceById(document, f[1].substr(5, colon - 5));
+      ReferenceData* r =
+          colon == std::string::npos ? nullptr : referenceById(document, f[1].substr(5, colon - 5));
       if (r)
         for (const auto& record : r->instances)
           if (!attributes && utf8(record->name) == f[1].substr(colon + 1)) attributes = &record->attributes;

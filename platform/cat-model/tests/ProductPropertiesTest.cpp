@@ -8,10 +8,10 @@
 #include "CATIAParameters.h"
 #include "CATIAProduct.h"
 #include "CATIAttributesDescription.h"
-#include "CATIContainer.h"
 #include "CATICkeParm.h"
 #include "CATICkeParmFactory.h"
 #include "CATICkeRelationFactory.h"
+#include "CATIContainer.h"
 #include "CATIInstance.h"
 #include "CATIParmPublisher.h"
 #include "CATIPrdProperties.h"
@@ -53,8 +53,8 @@ class ProductPropertiesTest : public ModelTest {
         FAILED(p->GetNomenclature(nomenclature)) || FAILED(p->GetDescriptionRef(description)) ||
         FAILED(p->GetSource(source)))
       return "<failed>";
-    return text(definition) + "|" + text(revision) + "|" + text(nomenclature) + "|" + text(description) + "|" +
-           std::to_string(source);
+    return text(definition) + "|" + text(revision) + "|" + text(nomenclature) + "|" + text(description) +
+           "|" + std::to_string(source);
   }
   // name:type=value per attribute ("-" without value, "?" without text form).
   static std::vector<std::string> attributes(CATIProduct* product) {
@@ -119,10 +119,10 @@ TEST_F(ProductPropertiesTest, AnInstanceHasAttributesOfItsOwn) {
 
 TEST_F(ProductPropertiesTest, AProductOffersItsReferencesPropertiesAsKnowledgeAttributes) {
   const std::vector<std::string> expected{
-      "PartNumber:String=Bolt", "Revision:String=B",        "Definition:String=Hex bolt",
-      "Nomenclature:String=M8", "Source:Source=Bought",     "DescriptionRef:String=two\nlines",
-      "Material:String=Steel",  "Coated:Boolean=true",      "Finish:String=-",
-      "Mass:Real=0.25",         "Grade:Integer=8",          "Lot:String=-",
+      "PartNumber:String=Bolt", "Revision:String=B",    "Definition:String=Hex bolt",
+      "Nomenclature:String=M8", "Source:Source=Bought", "DescriptionRef:String=two\nlines",
+      "Material:String=Steel",  "Coated:Boolean=true",  "Finish:String=-",
+      "Mass:Real=0.25",         "Grade:Integer=8",      "Lot:String=-",
       "Body:Feature=?"};
   EXPECT_EQ(attributes(at("Bolt.1")), expected);
   EXPECT_EQ(attributes(at("Sub.1/Bolt.1")), expected);

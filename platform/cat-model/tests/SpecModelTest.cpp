@@ -222,7 +222,8 @@ TEST_F(SpecModelTest, APartsTreeIsNavigatedFromItsRootProduct) {
   ASSERT_NE(part, nullptr);
   auto* navigation = query<CATINavigateObject>(part);
   ASSERT_NE(navigation, nullptr);
-  std::function<void(CATINavigateObject*, std::string&)> walk = [&](CATINavigateObject* at, std::string& out) {
+  std::function<void(CATINavigateObject*, std::string&)> walk = [&](CATINavigateObject* at,
+                                                                    std::string& out) {
     CATListValCATBaseUnknown_var* children = at->GetChildren();
     ASSERT_NE(children, nullptr);
     for (int i = 1; i <= children->Size(); ++i) {

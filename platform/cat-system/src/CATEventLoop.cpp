@@ -170,8 +170,10 @@ void bindToCurrentThread() {
     l.windowThread = GetCurrentThreadId();
   }
   // What other threads and processes do to this thread's windows comes through the loop.
-  if (previous && previous != GetCurrentThreadId()) win::desktop::setThreadPoster(previous, win::desktop::Poster());
-  win::desktop::setThreadPoster(GetCurrentThreadId(), [](std::function<void()> work) { post(std::move(work)); });
+  if (previous && previous != GetCurrentThreadId())
+    win::desktop::setThreadPoster(previous, win::desktop::Poster());
+  win::desktop::setThreadPoster(GetCurrentThreadId(),
+                                [](std::function<void()> work) { post(std::move(work)); });
   dispose(old);
 }
 

@@ -163,7 +163,8 @@ TEST_F(CATCommandTest, TheStopCommandCancelsTheLatestActiveCommand) {
 }
 
 int idles = 0;
-void onIdle(CATCallbackEvent, void* publisher, CATNotification* notification, CATSubscriberData, CATCallback) {
+void onIdle(CATCallbackEvent, void* publisher, CATNotification* notification, CATSubscriberData,
+            CATCallback) {
   EXPECT_EQ(publisher, CATCommandSelector::GetCommandSelectorInstance());
   EXPECT_EQ(notification, nullptr);
   ++idles;

@@ -127,7 +127,8 @@ TEST_F(CATLibTest, ACopyThatFailsHalfWayLeavesTheTargetAsItWas) {
   }
   EXPECT_EQ(rq3test::readFile(path("target.txt")), "old");
   EXPECT_FALSE(rq3test::fileExists(path("fresh.txt")));
-  EXPECT_EQ(list(""), (std::vector<std::string>{".", "..", "big.txt", "target.txt"})) << "nothing left beside";
+  EXPECT_EQ(list(""), (std::vector<std::string>{".", "..", "big.txt", "target.txt"}))
+      << "nothing left beside";
 
   // Once there is room the copy replaces the target whole, keeping its permissions.
   EXPECT_EQ(CATFCopy(win("big.txt").c_str(), win("target.txt").c_str(), 0), CATLibSuccess);

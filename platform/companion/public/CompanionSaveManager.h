@@ -72,10 +72,10 @@ class SaveManager {
   void setInbound(std::function<void(const std::string&)> deliver);
 
   // ---- The user in the Save Manager ----
-  void navigate();                // "Msg2DCH 1": CATIA may be used
-  void lock();                    // "Msg2DCH 0": CATIA is locked
-  void highlightDone();           // "Msg2DCHInSaveManagerDone"
-  void close(bool cancelled);     // "Msg2SaveManagerClosed 1" (cancelled) or "0"
+  void navigate();             // "Msg2DCH 1": CATIA may be used
+  void lock();                 // "Msg2DCH 0": CATIA is locked
+  void highlightDone();        // "Msg2DCHInSaveManagerDone"
+  void close(bool cancelled);  // "Msg2SaveManagerClosed 1" (cancelled) or "0"
   void send(const std::string& text);
   // The user cancels in the progress window: the marker file "cancel_process"
   // is written and "cancel_process" sent on the progress connection. False

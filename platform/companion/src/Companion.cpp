@@ -236,7 +236,7 @@ struct Companion::State {
 
   // The inbound field.
   std::string handlerPath;
-  size_t handlerLines = 0;  // the lines that were there already
+  size_t handlerLines = 0;    // the lines that were there already
   std::deque<Action> events;  // the server thread's own: actions of no connection
 
   // Sets a text on the field and records it. Outside the lock. The text is
@@ -252,7 +252,8 @@ struct Companion::State {
     const std::vector<std::string> lines = detail::handlerLines(path);
     const uintptr_t field = lines.empty() ? 0 : detail::fieldOf(lines.back());
     if (!field) return false;
-    const std::string line = std::to_string(0) + '\t' + channelName(Channel::Inbound) + '\t' + escapeText(text) + '\n';
+    const std::string line =
+        std::to_string(0) + '\t' + channelName(Channel::Inbound) + '\t' + escapeText(text) + '\n';
     std::string file;
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -406,8 +407,10 @@ struct Companion::State {
         timeout = std::max(0, std::min<int>(timeout, static_cast<int>(left)));
       };
       for (auto& [id, c] : open) {
-        if (c.out.active) until(c.out.due);
-        else if (!c.actions.empty()) until(c.actions.front().due);
+        if (c.out.active)
+          until(c.out.due);
+        else if (!c.actions.empty())
+          until(c.actions.front().due);
       }
       if (!events.empty()) until(events.front().due);
       int r = ::poll(fds.data(), fds.size(), timeout);

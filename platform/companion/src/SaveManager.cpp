@@ -94,7 +94,9 @@ void SaveManager::setInbound(std::function<void(const std::string&)> deliver) {
 void SaveManager::navigate() { send("Msg2DCH 1"); }
 void SaveManager::lock() { send("Msg2DCH 0"); }
 void SaveManager::highlightDone() { send("Msg2DCHInSaveManagerDone"); }
-void SaveManager::close(bool cancelled) { send(cancelled ? "Msg2SaveManagerClosed 1" : "Msg2SaveManagerClosed 0"); }
+void SaveManager::close(bool cancelled) {
+  send(cancelled ? "Msg2SaveManagerClosed 1" : "Msg2SaveManagerClosed 0");
+}
 void SaveManager::send(const std::string& text) { _state->send(text); }
 
 bool SaveManager::cancelInProgressWindow() {

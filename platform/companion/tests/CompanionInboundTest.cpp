@@ -72,7 +72,8 @@ class CompanionInboundTest : public rq3test::TempDirTest {
 TEST_F(CompanionInboundTest, TheHandlerFileLiesInAFolderNamedAfterTheInstallation) {
   EXPECT_EQ(companion::handlerFilePath("C:\\Users\\me", "C:\\Program Files\\Integration"),
             "C:\\Users\\me/.Klix/C-_Program Files_Integration/catia_handlers.txt");
-  EXPECT_EQ(companion::handlerFilePath("/home/me", "/opt/KlixV5"), "/home/me/.Klix/_opt_KlixV5/catia_handlers.txt");
+  EXPECT_EQ(companion::handlerFilePath("/home/me", "/opt/KlixV5"),
+            "/home/me/.Klix/_opt_KlixV5/catia_handlers.txt");
 }
 
 // The recording of the field is an event of its own; a request's inbound texts follow its reply.
@@ -126,11 +127,12 @@ TEST_F(CompanionInboundTest, TheCompanionSetsTheFieldNamedByTheLastHandlerLine) 
 TEST_F(CompanionInboundTest, ScriptsNameTheHandlerFileAndTheInboundTexts) {
   companion::Script script;
   std::string error;
-  ASSERT_TRUE(companion::parseScript("handlers /home/me/catia_handlers.txt\n"
-                                     "on @inbound-field\n"
-                                     "  inbound Msg2DCHInCATIA\n"
-                                     "  inbound Mav2Save two words\n",
-                                     script, error))
+  ASSERT_TRUE(
+      companion::parseScript("handlers /home/me/catia_handlers.txt\n"
+                             "on @inbound-field\n"
+                             "  inbound Msg2DCHInCATIA\n"
+                             "  inbound Mav2Save two words\n",
+                             script, error))
       << error;
   EXPECT_EQ(script.settings.handlers, "/home/me/catia_handlers.txt");
   ASSERT_EQ(script.rules.size(), 1u);
@@ -157,8 +159,8 @@ TEST_F(CompanionInboundTest, TheProgramPlaysTheSaveManagerOfItsScriptFromItsOwnP
   rq3test::writeFile(path("desc.xml"), "<desc/>");
   const int port = companion::freePort();
   const int program = rq3test::startProgram(
-      {RQ3_COMPANION_PROGRAM, "--script", path("script"), "--port", std::to_string(port), "--directory", dir(),
-       "--handlers", handlers, "--record", path("record"), "--limit", "30"},
+      {RQ3_COMPANION_PROGRAM, "--script", path("script"), "--port", std::to_string(port), "--directory",
+       dir(), "--handlers", handlers, "--record", path("record"), "--limit", "30"},
       dir(), path("said"));
   ASSERT_GT(program, 0);
   auto ask = [&](const std::string& text) {
@@ -193,20 +195,21 @@ TEST_F(CompanionInboundTest, TheProgramPlaysTheSaveManagerOfItsScriptFromItsOwnP
   EXPECT_NE(said.find("set on CATIA's inbound field: Msg2SaveManagerClosed 1"), std::string::npos) << said;
   std::vector<std::string> words;
   for (const companion::Request& r : companion::readRecordFile(path("record"))) words.push_back(r.word);
-  EXPECT_EQ(words, (std::vector<std::string>{"AskCATDebugOptions", "LockSocketServerCommand", "SaveManagerCommand",
-                                             "Msg2DCH 1", "Msg2SaveManagerClosed 1", "DCHInSaveManagerAction",
-                                             "Msg2DCHInSaveManagerDone", "UnlockSocketServerCommand",
-                                             "CloseKPRLessServer"}));
+  EXPECT_EQ(words, (std::vector<std::string>{"AskCATDebugOptions", "LockSocketServerCommand",
+                                             "SaveManagerCommand", "Msg2DCH 1", "Msg2SaveManagerClosed 1",
+                                             "DCHInSaveManagerAction", "Msg2DCHInSaveManagerDone",
+                                             "UnlockSocketServerCommand", "CloseKPRLessServer"}));
 }
 
 // The Save Manager's part of a script: its options and the user's acts in order.
 TEST_F(CompanionInboundTest, ScriptsGiveTheSaveManagerItsActs) {
   companion::Script script;
   std::string error;
-  ASSERT_TRUE(companion::parseScript("on X\n  reply y\nsave-manager\n  results :ok\\r\\nQV\\r\\n\n  navigate\n"
-                                     "  wait 250\n  lock\n  highlight-done\n  close save\n  close cancel\n"
-                                     "on Z\n  close\n",
-                                     script, error))
+  ASSERT_TRUE(
+      companion::parseScript("on X\n  reply y\nsave-manager\n  results :ok\\r\\nQV\\r\\n\n  navigate\n"
+                             "  wait 250\n  lock\n  highlight-done\n  close save\n  close cancel\n"
+                             "on Z\n  close\n",
+                             script, error))
       << error;
   EXPECT_TRUE(script.saveManager.enabled);
   EXPECT_EQ(script.saveManager.options.results, ":ok\r\nQV\r\n");
@@ -225,8 +228,9 @@ TEST_F(CompanionInboundTest, ScriptsGiveTheSaveManagerItsActs) {
   ASSERT_EQ(script.rules.size(), 2u);
   EXPECT_TRUE(script.rules[1].close) << "\"close\" after \"on\" is the rule's again";
 
-  for (const char* bad : {"save-manager\n  close\n", "save-manager\n  close later\n", "save-manager\n  wait x\n",
-                          "save-manager\n  reply FREE\n", "save-manager now\n", "save-manager\n  navigate 2\n"}) {
+  for (const char* bad :
+       {"save-manager\n  close\n", "save-manager\n  close later\n", "save-manager\n  wait x\n",
+        "save-manager\n  reply FREE\n", "save-manager now\n", "save-manager\n  navigate 2\n"}) {
     companion::Script s;
     EXPECT_FALSE(companion::parseScript(bad, s, error)) << bad;
   }

@@ -68,8 +68,9 @@ TEST_F(CompanionSaveManagerTest, ASessionFromTheLockToTheUnlock) {
   EXPECT_EQ(delivered, texts);
   EXPECT_EQ(ask(c, "UnlockSocketServerCommand__param__process_id=42"), "unlocked");
   EXPECT_EQ(manager.requestWords(),
-            (std::vector<std::string>{"IsCorEngFreeCommand", "TClassCheckCorEngBusy", "LockSocketServerCommand",
-                                      "SaveManagerCommand", "DCHInSaveManagerAction", "UnlockSocketServerCommand"}));
+            (std::vector<std::string>{"IsCorEngFreeCommand", "TClassCheckCorEngBusy",
+                                      "LockSocketServerCommand", "SaveManagerCommand",
+                                      "DCHInSaveManagerAction", "UnlockSocketServerCommand"}));
 }
 
 TEST_F(CompanionSaveManagerTest, HighlightsAnsweredAtOnceAndTheProgressWindowCancels) {

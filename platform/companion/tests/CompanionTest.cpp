@@ -153,7 +153,8 @@ TEST_F(CompanionTest, RepliesCanTrickleBeLargeOrEndInAReset) {
   trickled.send("Trickle");
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(trickled.receive(), "ab");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(140)) << "the first piece at once";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(140))
+      << "the first piece at once";
   EXPECT_EQ(trickled.receive(), "cd");
   EXPECT_EQ(trickled.receive(), "ef");
   EXPECT_EQ(trickled.receive(), "<closed>");

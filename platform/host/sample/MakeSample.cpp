@@ -35,12 +35,16 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   catmodel::SessionBuilder b(folder);
 
-  auto& rail = b.part("Rail.CATPart").partNumber("RAIL-100").sideFile(sideFile("IR-RAIL-A", "DS-RAIL-1", "NR-RAIL-1"));
-  auto& crossbar =
-      b.part("Crossbar.CATPart").partNumber("CROSS-110").sideFile(sideFile("IR-CROSS-A", "DS-CROSS-1", "NR-CROSS-1"));
+  auto& rail =
+      b.part("Rail.CATPart").partNumber("RAIL-100").sideFile(sideFile("IR-RAIL-A", "DS-RAIL-1", "NR-RAIL-1"));
+  auto& crossbar = b.part("Crossbar.CATPart")
+                       .partNumber("CROSS-110")
+                       .sideFile(sideFile("IR-CROSS-A", "DS-CROSS-1", "NR-CROSS-1"));
   auto& bracket = b.part("Bracket.CATPart").partNumber("BRK-120");  // new: not in the PDM yet
-  auto& motor = b.part("Motor.CATPart").partNumber("MOT-200").sideFile(sideFile("IR-MOT-B", "DS-MOT-3", "NR-MOT-3"));
-  auto& gear = b.part("Gear.CATPart").partNumber("GEAR-210").sideFile(sideFile("IR-GEAR-A", "DS-GEAR-1", "NR-GEAR-1"));
+  auto& motor =
+      b.part("Motor.CATPart").partNumber("MOT-200").sideFile(sideFile("IR-MOT-B", "DS-MOT-3", "NR-MOT-3"));
+  auto& gear =
+      b.part("Gear.CATPart").partNumber("GEAR-210").sideFile(sideFile("IR-GEAR-A", "DS-GEAR-1", "NR-GEAR-1"));
   auto& shaft = b.part("Shaft.CATPart").partNumber("SHAFT-220");  // new
 
   auto& frame = b.product("Frame.CATProduct").partNumber("FRAME-1000");

@@ -20,10 +20,11 @@ namespace {
 // tools/sample-run.sh makes them.
 void copyInstallation(const std::string& run, int port) {
   namespace fs = std::filesystem;
-  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/installation", run + "/KlixV5", fs::copy_options::recursive);
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/installation", run + "/KlixV5",
+           fs::copy_options::recursive);
   fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/settings", run + "/settings", fs::copy_options::recursive);
-  for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import", "work/export",
-                             "work/config", "work/reference", "work/catalog"})
+  for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import",
+                             "work/export", "work/config", "work/reference", "work/catalog"})
     fs::create_directories(run + "/" + folder);
   std::vector<std::string> files{run + "/KlixV5/env/klix_var_env.xml", run + "/KlixV5/env/catia_env"};
   for (const auto& entry : fs::directory_iterator(run + "/settings")) files.push_back(entry.path().string());
@@ -73,8 +74,8 @@ class HostProcessTest : public rq3test::TempDirTest {
   // Runs the host on the sample with these arguments after the documents: its
   // exit code; its output is in `said`. The gateway's exit code follows in `gatewayExit`.
   int runHost(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(),
-                     {RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--settings", dir() + "/settings"});
+    arguments.insert(arguments.begin(), {RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--settings",
+                                         dir() + "/settings"});
     const int host = rq3test::startProgram(arguments, RQ3_SOURCE_DIR, path("host.out"));
     const int exit = rq3test::waitForProgram(host, 50);
     gatewayExit = rq3test::waitForProgram(gateway, 10);
@@ -83,7 +84,8 @@ class HostProcessTest : public rq3test::TempDirTest {
     return exit;
   }
   void expectSaid(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+    for (const std::string& line : lines)
+      EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
   }
   // The words the companion received and set on the inbound field, in order
   // (progress messages apart).
@@ -113,8 +115,10 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
               "Started the add-in RQ3CAASessionAddIn.",
               "Message from the companion on the inbound field: Msg2CATIAToFront",
               "Running the command Mav2HighlightSelected.", "Script run: Mav2HighlightSelected.CATScript",
-              "The command Mav2HighlightSelected has ended.", "Request to the companion: CloseKPRLessServer"});
-  EXPECT_EQ(exchange(), (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "CloseKPRLessServer"}));
+              "The command Mav2HighlightSelected has ended.",
+              "Request to the companion: CloseKPRLessServer"});
+  EXPECT_EQ(exchange(),
+            (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "CloseKPRLessServer"}));
 
   // The field the companion reached is the one the add-in recorded.
   std::string handlers;
@@ -130,16 +134,16 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
 // and the host tells it all.
 TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveManager) {
   EXPECT_EQ(runHost({"--open", "Assembly.CATDrawing", "--open", "Assembly.CATProduct", "--header", "Mav2Save",
-                     "RQ3CAACmdSave", "RQ3CAACmdSaveExisting", "--run", "Mav2Save", "--answer", "1", "--settle",
-                     "1000", "--limit", "40"}),
+                     "RQ3CAACmdSave", "RQ3CAACmdSaveExisting", "--run", "Mav2Save", "--answer", "1",
+                     "--settle", "1000", "--limit", "40"}),
             0)
       << said;
   EXPECT_EQ(gatewayExit, 0) << rq3test::readFile(path("gateway.out"));
   EXPECT_EQ(exchange(),
             (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
-                                      "TClassCheckCorEngBusy", "LockSocketServerCommand", "SaveManagerCommand",
-                                      "Msg2DCH 1", "Msg2SaveManagerClosed 1", "UnlockSocketServerCommand",
-                                      "CloseKPRLessServer"}))
+                                      "TClassCheckCorEngBusy", "LockSocketServerCommand",
+                                      "SaveManagerCommand", "Msg2DCH 1", "Msg2SaveManagerClosed 1",
+                                      "UnlockSocketServerCommand", "CloseKPRLessServer"}))
       << said;
 
   // The unlock names the lock taken; the progress window closes by cancel.
@@ -166,8 +170,8 @@ TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveMa
               "Outcome: the Save Manager was shown and the user closed it with Cancel",
               "The companion's lock was taken and released.", "The command Mav2Save has ended."});
   const std::string companionSaid = rq3test::readFile(path("gateway.out"));
-  EXPECT_NE(companionSaid.find("the Save Manager is shown with desc.xml of " + std::to_string(description.size()) +
-                               " bytes"),
+  EXPECT_NE(companionSaid.find("the Save Manager is shown with desc.xml of " +
+                               std::to_string(description.size()) + " bytes"),
             std::string::npos)
       << companionSaid;
 }
@@ -180,9 +184,10 @@ TEST_F(HostProcessTest, ASaveThatStopsEarlyTellsWhyAndReleasesTheLock) {
                      "RQ3CAACmdSaveExisting", "--run", "Mav2Save", "--settle", "1000", "--limit", "40"}),
             0)
       << said;
-  EXPECT_EQ(exchange(), (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
-                                                  "TClassCheckCorEngBusy", "LockSocketServerCommand",
-                                                  "UnlockSocketServerCommand", "CloseKPRLessServer"}))
+  EXPECT_EQ(exchange(),
+            (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
+                                      "TClassCheckCorEngBusy", "LockSocketServerCommand",
+                                      "UnlockSocketServerCommand", "CloseKPRLessServer"}))
       << said;
   expectSaid({"Error reported by the add-in: ", "The companion's lock was taken and released."});
   EXPECT_EQ(said.find("Outcome: the Save Manager"), std::string::npos) << said;

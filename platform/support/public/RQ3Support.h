@@ -36,7 +36,8 @@ bool fileExists(const std::string& path);
 // Starts a program (its path, then its arguments) in a folder with this
 // process's environment, its standard output and error going to a file; the
 // process id, or -1 when it could not be started.
-int startProgram(const std::vector<std::string>& arguments, const std::string& folder, const std::string& output);
+int startProgram(const std::vector<std::string>& arguments, const std::string& folder,
+                 const std::string& output);
 // The exit code of a program startProgram started, once it ended; -1 when a
 // signal ended it or it did not end within the seconds (it is then killed).
 int waitForProgram(int pid, int seconds);

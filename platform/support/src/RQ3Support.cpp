@@ -1,12 +1,11 @@
 #include "RQ3Support.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <clocale>
@@ -95,7 +94,8 @@ bool compileLocale(const std::string& folder) {
 
 }  // namespace
 
-int startProgram(const std::vector<std::string>& arguments, const std::string& folder, const std::string& output) {
+int startProgram(const std::vector<std::string>& arguments, const std::string& folder,
+                 const std::string& output) {
   if (arguments.empty()) return -1;
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

@@ -12,13 +12,12 @@
 // not started (every WSAStartup not yet matched by a WSACleanup).
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <functional>
+#include <string>
 #include <type_traits>
 
 #include "WinTypes.h"

@@ -70,7 +70,8 @@ struct Desktop {
   std::map<std::u16string, WindowClass> classes;  // by lower-case name
   bool refuseClasses = false;
   // This process's handles lie in its own handle space (WinDesktop.h).
-  uintptr_t nextWindow = (static_cast<uintptr_t>(win::desktop::handleSpace()) << win::desktop::kHandleSpaceShift) + 0x10020;
+  uintptr_t nextWindow =
+      (static_cast<uintptr_t>(win::desktop::handleSpace()) << win::desktop::kHandleSpaceShift) + 0x10020;
   std::map<DWORD, win::desktop::Poster> posters;  // by thread
   uintptr_t nextMonitor = 0x65010001;
   DWORD nextOtherThread = 0x40000001;

@@ -48,7 +48,8 @@ bool fillAddress(const std::string& path, sockaddr_un& address) {
 bool waitFor(int fd, short events, std::chrono::steady_clock::time_point until) {
   while (true) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+            .count();
     if (left <= 0) return false;
     pollfd p{fd, events, 0};
     const int r = ::poll(&p, 1, static_cast<int>(left));

@@ -176,12 +176,14 @@ TEST(WinCodePageTest, OnlyWellFormedUtf8DecodesToCharacters) {
   };
   const Case cases[] = {
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", u"caf\u00E9 \u20AC \U0001F600"},
-      {"a\xC0\xAF" "b", u"a\uFFFD\uFFFDb"},                 // an overlong "/"
-      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},             // the same in three bytes
-      {"\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx"},           // an encoded surrogate
+      {"a\xC0\xAF"
+       "b",
+       u"a\uFFFD\uFFFDb"},                                // an overlong "/"
+      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},            // the same in three bytes
+      {"\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx"},          // an encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
       {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-      {"\xE2\x82", u"\uFFFD\uFFFD"},                        // cut short
+      {"\xE2\x82", u"\uFFFD\uFFFD"},  // cut short
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);

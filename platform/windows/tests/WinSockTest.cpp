@@ -87,7 +87,8 @@ TEST_F(WinSockTest, RoundTripWithTheCompanion) {
   ASSERT_NE(s, INVALID_SOCKET);
   ASSERT_EQ(connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof address), 0);
   std::vector<std::pair<int, std::string>> observed;
-  win::winsock::setSendObserver([&](int port, const std::string& bytes) { observed.emplace_back(port, bytes); });
+  win::winsock::setSendObserver(
+      [&](int port, const std::string& bytes) { observed.emplace_back(port, bytes); });
   const std::string request = "AskCATDebugOptions";
   EXPECT_EQ(send(s, request.c_str(), static_cast<int>(request.size()), 0), static_cast<int>(request.size()));
   win::winsock::setSendObserver(nullptr);

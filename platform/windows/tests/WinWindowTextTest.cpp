@@ -129,8 +129,9 @@ TEST_F(WinWindowTextTest, TextsFromOtherProcessesArriveThroughThePump) {
   EXPECT_TRUE(win::desktop::openedToOtherProcesses());
   EXPECT_TRUE(win::desktop::openToOtherProcesses()) << "open already";
 
-  EXPECT_EQ(win::desktop::detail::sendTextToOtherProcess(field, u"Msg2@QV2:to=QVPanels::{\"a\":\"\u00e9\"}<EOF>"),
-            1);
+  EXPECT_EQ(
+      win::desktop::detail::sendTextToOtherProcess(field, u"Msg2@QV2:to=QVPanels::{\"a\":\"\u00e9\"}<EOF>"),
+      1);
   EXPECT_EQ(text(field), "");
   EXPECT_EQ(pump.run(), 1u);
   EXPECT_EQ(text(field), "Msg2@QV2:to=QVPanels::{\"a\":\"\u00e9\"}<EOF>");
@@ -152,8 +153,8 @@ TEST_F(WinWindowTextTest, TextsFromOtherProcessesArriveThroughThePump) {
 // A handle of a space no process holds: the text goes nowhere, and says so.
 TEST_F(WinWindowTextTest, AWindowOfAnUnreachableProcessTakesNoText) {
   const int other = win::desktop::handleSpace() % win::desktop::kHandleSpaces + 1;
-  HWND elsewhere = reinterpret_cast<HWND>(
-      (static_cast<uintptr_t>(other) << win::desktop::kHandleSpaceShift) + 0x10020);
+  HWND elsewhere =
+      reinterpret_cast<HWND>((static_cast<uintptr_t>(other) << win::desktop::kHandleSpaceShift) + 0x10020);
   if (win::desktop::detail::sendTextToOtherProcess(elsewhere, u"probe") != -1)
     GTEST_SKIP() << "another process holds space " << other;
   EXPECT_FALSE(SetWindowTextW(elsewhere, u"Mav2Save"));

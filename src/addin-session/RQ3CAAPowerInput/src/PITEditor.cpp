@@ -71,8 +71,8 @@ HRESULT dispatchToApplication(CATNotification* notification) {
 PITEditor::PITEditor(CATDialog* toolbar) : CATDlgEditor(toolbar, "NEWPITEdit", 0), _p_manager(nullptr) {
   SetText("");
   _p_manager = PITManager::createInstance();
-  AddAnalyseNotificationCB(this, GetEditSelectionChangeNotification(), (CATCommandMethod)&PITEditor::textCallback,
-                           nullptr);
+  AddAnalyseNotificationCB(this, GetEditSelectionChangeNotification(),
+                           (CATCommandMethod)&PITEditor::textCallback, nullptr);
 }
 
 PITEditor::~PITEditor() {

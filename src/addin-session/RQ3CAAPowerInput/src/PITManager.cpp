@@ -86,7 +86,7 @@ void PITManager::writeHandle() {
   if (!file) return;
   CATUnicodeString release;
   APIApplicationFrame::getCATIARelease(release);
-  std::fprintf(file, "application=%ld pit=%ld release=%s\n", handleText(application), handleText(_window_handle),
-               release.CastToCharPtr());
+  std::fprintf(file, "application=%ld pit=%ld release=%s\n", handleText(application),
+               handleText(_window_handle), release.CastToCharPtr());
   std::fclose(file);
 }

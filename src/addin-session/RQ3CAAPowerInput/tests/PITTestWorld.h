@@ -45,8 +45,8 @@ inline std::vector<std::string>& dispatched() {
   return d;
 }
 
-inline void recordNotification(CATCallbackEvent event, void*, CATNotification* notification, CATSubscriberData,
-                               CATCallback) {
+inline void recordNotification(CATCallbackEvent event, void*, CATNotification* notification,
+                               CATSubscriberData, CATCallback) {
   std::string text = event;
   if (notification && notification->IsAKindOf("PITNotifSaveManagerClosed"))
     text += " " + std::to_string(static_cast<PITNotifSaveManagerClosed*>(notification)->getResult());
@@ -64,8 +64,8 @@ class PITTestWorld : public rq3test::CompanionClientTest {
     ASSERT_EQ(EdgeBrowserWindow::initEdgeBrowserEnv(), S_OK);
     catloop::runUntilIdle();
     CATCallbackManager* app = CATApplication::MainApplication()->GetDefaultCallbackManager();
-    for (const char* event :
-         {"PITNotifSaveManagerClosed", "PITNotifLockCatia", "PITNotifNavigateInCatia", "PITNotifDCHInSaveManagerDone"})
+    for (const char* event : {"PITNotifSaveManagerClosed", "PITNotifLockCatia", "PITNotifNavigateInCatia",
+                              "PITNotifDCHInSaveManagerDone"})
       app->AddCallback(&recordNotification, event);
   }
   void TearDown() override {
@@ -122,8 +122,9 @@ class PITTestWorld : public rq3test::CompanionClientTest {
     companion()
         .on("GetQVPropertiesCommand")
         .times(1)
-        .reply("qv_url%3Dhttps%3A%2F%2Fqv%2Fapp%2F__param__toolbar_url%3Dhttps%3A%2F%2Fqv%2Ftoolbar"
-               "__param__token_prefix%3D%23tab%3D__param__active_token%3Dt1__param__tokens%3Dt1+t2");
+        .reply(
+            "qv_url%3Dhttps%3A%2F%2Fqv%2Fapp%2F__param__toolbar_url%3Dhttps%3A%2F%2Fqv%2Ftoolbar"
+            "__param__token_prefix%3D%23tab%3D__param__active_token%3Dt1__param__tokens%3Dt1+t2");
     ENVManager* manager = ENVManager::createInstance();
     PROCManager::createInstance()->setCommand(88);
     EXPECT_EQ(manager->load(88, 4242, 1), S_OK);

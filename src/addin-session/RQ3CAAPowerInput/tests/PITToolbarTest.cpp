@@ -37,9 +37,8 @@ TEST_F(PITToolbarTest, TheFieldRecordsItsHandleOnceAndTheToolbarHidesAndAnnounce
   EXPECT_EQ(toolbar->GetVisibility(), static_cast<CATULong>(CATDlgHide));
   EXPECT_EQ(created, 1);
   EXPECT_EQ(handleAtCreation, field->GetWindowHandle()) << "recorded before the toolbar announced itself";
-  EXPECT_EQ(rq3test::readFile(handlerFile()), "application=" + handleText(main->GetWindowHandle()) +
-                                                  " pit=" + handleText(field->GetWindowHandle()) +
-                                                  " release=28\r\n");
+  EXPECT_EQ(rq3test::readFile(handlerFile()), "application=" + handleText(main->GetWindowHandle()) + " pit=" +
+                                                  handleText(field->GetWindowHandle()) + " release=28\r\n");
 
   // Later selection changes are messages: nothing is recorded or announced again.
   SetWindowTextW(field->GetWindowHandle(), u"Msg2Unknown");

@@ -50,9 +50,14 @@ const char kSocketPortKey[] = "Klix_socket_port";
 
 // The scripts whose runs keep the gateway going at exit.
 const char* const kBatchScripts[] = {
-    "Export.CATScript",          "updateSpreadsheetStatus.CATScript", "UpdateSeedDocuments.CATScript",
-    "Catia_Options.CATScript",   "BackgroundRoundRobin.CATScript",    "CreateAllSpreadSheets.CATScript",
-    "ImportAllAssemblies.CATScript", "Mav2ExportAsReference.CATScript",
+    "Export.CATScript",
+    "updateSpreadsheetStatus.CATScript",
+    "UpdateSeedDocuments.CATScript",
+    "Catia_Options.CATScript",
+    "BackgroundRoundRobin.CATScript",
+    "CreateAllSpreadSheets.CATScript",
+    "ImportAllAssemblies.CATScript",
+    "Mav2ExportAsReference.CATScript",
 };
 
 bool environment(const char* name, CATUnicodeString& value) {
@@ -106,9 +111,9 @@ HRESULT RQ3CAASession::removeInstance() {
 // ---- Start ------------------------------------------------------------------------
 
 RQ3CAASession::RQ3CAASession() {
-  _idle_subscription = selectorCallbacks()->AddCallback(
-      this, (CATSubscriberMethod)&RQ3CAASession::onNoMoreActivatedCATCommand,
-      CATCommandSelector::NoMoreActivatedCATCommand());
+  _idle_subscription =
+      selectorCallbacks()->AddCallback(this, (CATSubscriberMethod)&RQ3CAASession::onNoMoreActivatedCATCommand,
+                                       CATCommandSelector::NoMoreActivatedCATCommand());
   if (CATCallbackManager* application = applicationCallbacks())
     _error_subscription = application->AddCallback(
         this, (CATSubscriberMethod)&RQ3CAASession::onUnhandledErrorNotif, kUnhandledError);
@@ -190,8 +195,8 @@ void RQ3CAASession::onNoMoreActivatedCATCommand(CATCallbackEvent, void*, CATNoti
   selectorCallbacks()->RemoveCallback(_idle_subscription);
   _idle_subscription = 0;
   if (CATCallbackManager* main = mainWindowCallbacks())
-    _deletion_subscription =
-        main->AddCallback(this, (CATSubscriberMethod)&RQ3CAASession::onDeleteApplication, CATCommand::Delete());
+    _deletion_subscription = main->AddCallback(this, (CATSubscriberMethod)&RQ3CAASession::onDeleteApplication,
+                                               CATCommand::Delete());
   if (!_batch && _webview2) _p_dialog = IWDialog::createInstance();
   _p_toolbar = new (std::nothrow) PITToolbar;
   if (_p_toolbar)
@@ -212,7 +217,8 @@ void RQ3CAASession::onPITCreated(CATCallbackEvent, void*, CATNotification*, CATS
 
 void RQ3CAASession::onUnhandledErrorNotif(CATCallbackEvent, void*, CATNotification*, CATSubscriberData,
                                           CATCallback) {
-  if (CATCallbackManager* application = applicationCallbacks()) application->RemoveCallback(_error_subscription);
+  if (CATCallbackManager* application = applicationCallbacks())
+    application->RemoveCallback(_error_subscription);
   _error_subscription = 0;
   if (!RQ3CAADebugOptions::getDebugPreserveComFilesValue()) return;
   const CATUnicodeString trace = getAbendTraceFile();
@@ -300,7 +306,8 @@ RQ3CAASession::~RQ3CAASession() {
   // The main window is going: its subscriptions go with it.
   _deletion_subscription = 0;
   if (_error_subscription)
-    if (CATCallbackManager* application = applicationCallbacks()) application->RemoveCallback(_error_subscription);
+    if (CATCallbackManager* application = applicationCallbacks())
+      application->RemoveCallback(_error_subscription);
   _error_subscription = 0;
   if (_toolbar_subscription && alive(_p_toolbar))
     _p_toolbar->GetCallbackManager()->RemoveCallback(_toolbar_subscription);

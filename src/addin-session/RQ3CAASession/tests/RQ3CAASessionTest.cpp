@@ -96,15 +96,30 @@ TEST_F(RQ3CAASessionTest, TheHostedWebClientAndBatchModeDecideWhatTheStartMakes)
   };
   const Case cases[] = {
       {"a hosted web client", true, false, {}, true, true, true, {"AskCATDebugOptions"}},
-      {"-batch with a hosted web client", true, false, {"-batch"}, false, true, false, {"AskCATDebugOptions"}},
+      {"-batch with a hosted web client",
+       true,
+       false,
+       {"-batch"},
+       false,
+       true,
+       false,
+       {"AskCATDebugOptions"}},
       {"-BATCH is no batch", true, false, {"-BATCH"}, true, true, true, {"AskCATDebugOptions"}},
-      {"-batch without a hosted web client", false, false, {"-batch"}, false, false, true, {"AskCATDebugOptions"}},
+      {"-batch without a hosted web client",
+       false,
+       false,
+       {"-batch"},
+       false,
+       false,
+       true,
+       {"AskCATDebugOptions"}},
       {"no configuration", true, true, {}, false, false, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    install().envFile("client_env", c.hosted ? "<client>\r\nQuill View\r\nhttps://qv\r\nClient_0\r\n"
-                                             : "<client>\r\nCorvane Desktop\r\ncorvane://desktop\r\nClient_1\r\n");
+    install().envFile("client_env", c.hosted
+                                        ? "<client>\r\nQuill View\r\nhttps://qv\r\nClient_0\r\n"
+                                        : "<client>\r\nCorvane Desktop\r\ncorvane://desktop\r\nClient_1\r\n");
     install().build();
     rq3test::ScopedEnv scoped;
     if (c.brokenConfiguration) scoped.unset("KLIXV5_DIR");
@@ -176,7 +191,10 @@ TEST_F(RQ3CAASessionTest, AnUnhandledErrorSendsTheCrashTraceOnceWhenComFilesAreK
     }
     env().set("CATTemp", path("catia-temp"));
     companion().clearRecord();
-    companion().on("AskCATDebugOptions").times(1).reply(c.keepFiles ? "PRESERVE_COM_FILES=true" : "DEBUG_MODE=false");
+    companion()
+        .on("AskCATDebugOptions")
+        .times(1)
+        .reply(c.keepFiles ? "PRESERVE_COM_FILES=true" : "DEBUG_MODE=false");
     startHost();
     cathost::raiseUnhandledError();
     cathost::raiseUnhandledError();  // once only

@@ -43,7 +43,8 @@ class SOCKFaultTableTest : public SOCKTestWorld {
       return std::string(reply.CastToCharPtr());
     });
     if (later) {
-      EXPECT_EQ(call.wait_for(kHold), std::future_status::timeout) << "the client did not wait for the companion";
+      EXPECT_EQ(call.wait_for(kHold), std::future_status::timeout)
+          << "the client did not wait for the companion";
       later();
     }
     if (call.wait_for(kBound) != std::future_status::ready) {
@@ -71,18 +72,23 @@ TEST_F(SOCKFaultTableTest, RepliesAreWhatTheFirstReceiveDelivers) {
     milliseconds atMost = kBound;
   };
   const Case cases[] = {
-      {"accepts, stays silent, then closes", [&](companion::Companion& c) { c.on(kWord).delay(hold).closeConnection(); },
-       "", kHold - milliseconds(50)},
-      {"a partial reply, then the close", [](companion::Companion& c) { c.on(kWord).reply("DEBUG_MODE=tr").closeConnection(); },
+      {"accepts, stays silent, then closes",
+       [&](companion::Companion& c) { c.on(kWord).delay(hold).closeConnection(); }, "",
+       kHold - milliseconds(50)},
+      {"a partial reply, then the close",
+       [](companion::Companion& c) { c.on(kWord).reply("DEBUG_MODE=tr").closeConnection(); },
        "DEBUG_MODE=tr"},
       // No framing: the client does not wait for what follows the first bytes (a second later).
-      {"a reply in two segments", [&](companion::Companion& c) { c.on(kWord).reply(options).trickle(16, 1000); },
-       "DEBUG_MODE=true ", milliseconds(0), milliseconds(900)},
-      {"one byte every 100 ms", [&](companion::Companion& c) { c.on(kWord).reply(options).trickle(1, 100); }, "D",
+      {"a reply in two segments",
+       [&](companion::Companion& c) { c.on(kWord).reply(options).trickle(16, 1000); }, "DEBUG_MODE=true ",
        milliseconds(0), milliseconds(900)},
+      {"one byte every 100 ms", [&](companion::Companion& c) { c.on(kWord).reply(options).trickle(1, 100); },
+       "D", milliseconds(0), milliseconds(900)},
       {"1 MiB", [](companion::Companion& c) { c.on(kWord).filledReply(1 << 20, 'k'); }, k1024},
-      {"100 MiB", [](companion::Companion& c) { c.on(kWord).filledReply(100 << 20, 'k').closeConnection(); }, k1024},
-      {"a zero byte ends it", [](companion::Companion& c) { c.on(kWord).reply(std::string("ab\0cd", 5)); }, "ab"},
+      {"100 MiB", [](companion::Companion& c) { c.on(kWord).filledReply(100 << 20, 'k').closeConnection(); },
+       k1024},
+      {"a zero byte ends it", [](companion::Companion& c) { c.on(kWord).reply(std::string("ab\0cd", 5)); },
+       "ab"},
       {"binary bytes pass as the code page's characters",
        [](companion::Companion& c) { c.on(kWord).reply("\x01\x80\xE9\xFF%3D"); }, "\x01\x80\xE9\xFF="},
       {"a reset after the first byte", [](companion::Companion& c) { c.on(kWord).reply("x").reset(); }, "x"},

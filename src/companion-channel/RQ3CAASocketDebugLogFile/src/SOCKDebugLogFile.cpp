@@ -136,7 +136,8 @@ class Masker {
     size_t k = i + 1;
     while (k < _n && isNameChar(_t[k])) ++k;
     const size_t nameEnd = k;
-    const bool closed = escaped ? (k + 1 < _n && _t[k] == '\\' && _t[k + 1] == '"') : (k < _n && _t[k] == '"');
+    const bool closed =
+        escaped ? (k + 1 < _n && _t[k] == '\\' && _t[k + 1] == '"') : (k < _n && _t[k] == '"');
     if (!closed || nameEnd == i + 1 || !isTokenName(&_t[i + 1], nameEnd - i - 1)) return false;
     k = skipBlanks(nameEnd + (escaped ? 2 : 1));
     if (k >= _n || _t[k] != ':') {

@@ -113,7 +113,8 @@ TEST_F(SOCKDebugLogFileTest, ALineCutAtItsLengthKeepsItsTokensMasked) {
   SOCKDebugLogFile* log = SOCKDebugLogFile::getInstance();
   // The token's value runs past the line's 1023 characters; the one after the cut is never shown.
   const std::string padding(980, 'p');
-  const std::string text = "{\"data\":\"" + padding + "\",\"token\":\"SECRETSECRETSECRETSECRETSECRETSECRET\"}";
+  const std::string text =
+      "{\"data\":\"" + padding + "\",\"token\":\"SECRETSECRETSECRETSECRETSECRETSECRET\"}";
   write(log, "%s", text.c_str());
   write(log, "tokens=%s", (std::string(2000, 'q') + "TAIL").c_str());
   log->Release();

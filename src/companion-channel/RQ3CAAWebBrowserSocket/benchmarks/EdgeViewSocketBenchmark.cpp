@@ -5,7 +5,6 @@
 // two should cost the same: masking looks at each character a bounded number
 // of times.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>

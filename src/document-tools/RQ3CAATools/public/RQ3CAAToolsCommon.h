@@ -786,15 +786,16 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // new one; it is stored again with the file name. An empty reference
   // empties uuid and stores nothing; a document without such a root product
   // stores nothing and leaves uuid as it was. Always 0.
-  long storeUuidAndLnkFileName(CATDocument* document, CATUnicodeString reference, CATUnicodeString linkFileName,
-                               CATUnicodeString& uuid);
+  long storeUuidAndLnkFileName(CATDocument* document, CATUnicodeString reference,
+                               CATUnicodeString linkFileName, CATUnicodeString& uuid);
   // A new list (the caller deletes it) of the features below the part of the
   // document's root product with an identifier that holds the reference,
   // once per such identifier, walking the part's tree; empty for an empty reference.
   CATListValCATISpecObject_var* getRefSpecObject(CATDocument* document, CATUnicodeString reference);
 
  private:
-  void getListSpecObjects(CATINavigateObject* object, CATListValCATISpecObject_var* list, CATUnicodeString text);
+  void getListSpecObjects(CATINavigateObject* object, CATListValCATISpecObject_var* list,
+                          CATUnicodeString text);
   // The new description for the identity value (see setInstanceProperties); always 0.
   HRESULT processInstanceDescription(CATUnicodeString value, CATUnicodeString& description,
                                      unsigned char updateFlag);

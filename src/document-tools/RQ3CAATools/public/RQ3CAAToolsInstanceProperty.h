@@ -31,8 +31,13 @@ class RQ3CAAToolsInstanceProperty : public CATBaseUnknown {
  public:
   // The type of a property: its type code "d", "i", "s", "b" (none: "s"); as
   // getAttribute reads it, the attribute's kind (none: absent or another kind).
-  enum EnumPropertyType { PROPERTY_NONE = 0, PROPERTY_REAL = 1, PROPERTY_INTEGER = 2, PROPERTY_STRING = 3,
-                          PROPERTY_BOOLEAN = 4 };
+  enum EnumPropertyType {
+    PROPERTY_NONE = 0,
+    PROPERTY_REAL = 1,
+    PROPERTY_INTEGER = 2,
+    PROPERTY_STRING = 3,
+    PROPERTY_BOOLEAN = 4
+  };
 
   RQ3CAAToolsInstanceProperty();
   virtual ~RQ3CAAToolsInstanceProperty();
@@ -50,7 +55,8 @@ class RQ3CAAToolsInstanceProperty : public CATBaseUnknown {
                                             const CATUnicodeString& name, const CATUnicodeString& value);
   // The parameters of the instance's set, as a new list the caller deletes;
   // null with 0 when the instance has no "_Klix" attribute or no set.
-  static HRESULT getAllKlixInstanceProperties(CATIProduct* instance, CATListValCATBaseUnknown_var*& parameters);
+  static HRESULT getAllKlixInstanceProperties(CATIProduct* instance,
+                                              CATListValCATBaseUnknown_var*& parameters);
   // The same, sorted by parameter name.
   static HRESULT getAllKlixInstancePropertiesOrderedByName(CATIProduct* instance,
                                                            CATListValCATBaseUnknown_var*& parameters);
@@ -67,8 +73,8 @@ class RQ3CAAToolsInstanceProperty : public CATBaseUnknown {
   // Writes an existing attribute of the instance's feature by type (a boolean
   // is true for "1"); another type writes nothing. E_FAIL when the attribute
   // is missing.
-  static HRESULT setAttribute(CATIProduct* instance, const CATUnicodeString& name, const EnumPropertyType& type,
-                              const CATUnicodeString& value);
+  static HRESULT setAttribute(CATIProduct* instance, const CATUnicodeString& name,
+                              const EnumPropertyType& type, const CATUnicodeString& value);
   // Keeps the integration's key lines of the instance description ("TAVO_ID_"
   // and a "VUTR_ID_" right after it, or a lone "VUTR_ID_", "BrokenIcon" or
   // "IgnoreNode" line) and appends the mapped text after them.

@@ -93,8 +93,8 @@ TEST_F(RQ3CAAToolsDrawingParametersTest, NamesBeyondTheirValuesOrTypesAreLeftAlo
   createMissing(true);
   EXPECT_EQ(write(blank_, {"Title", "Count", "Extra"}, {"Plan", "2"}, {"s", "i", "s"}), S_OK);
   EXPECT_EQ(write(blank_, {"Note"}, {"n"}, {}), S_OK);
-  EXPECT_EQ(parameters(blank_), (std::vector<std::string>{"Parameters|Title|String|Plan|a4",
-                                                          "Parameters|Count|Integer|2|a4"}));
+  EXPECT_EQ(parameters(blank_),
+            (std::vector<std::string>{"Parameters|Title|String|Plan|a4", "Parameters|Count|Integer|2|a4"}));
 }
 
 TEST_F(RQ3CAAToolsDrawingParametersTest,

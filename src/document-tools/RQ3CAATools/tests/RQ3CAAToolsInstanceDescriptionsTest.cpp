@@ -205,9 +205,10 @@ TEST_F(RQ3CAAToolsInstanceDescriptionsTest, TheSecondaryPartMarkIsTheFirstLineOn
     const char* before;
     const char* after;
   };
-  for (const Case& c : {Case{"", "SecondaryPart"}, Case{"note", "SecondaryPart\nnote"},
-                        Case{"SecondaryPart\nnote", "SecondaryPart\nnote"}, Case{"a\nIgnoreNode", "a\nIgnoreNode"},
-                        Case{"note\nSecondaryPart", "SecondaryPart\nnote\nSecondaryPart"}}) {
+  for (const Case& c :
+       {Case{"", "SecondaryPart"}, Case{"note", "SecondaryPart\nnote"},
+        Case{"SecondaryPart\nnote", "SecondaryPart\nnote"}, Case{"a\nIgnoreNode", "a\nIgnoreNode"},
+        Case{"note\nSecondaryPart", "SecondaryPart\nnote\nSecondaryPart"}}) {
     put(at("Bolt.1"), c.before);
     EXPECT_EQ(tools.addSecondaryPartInInstanceDescription(at("Bolt.1")), S_OK) << c.before;
     EXPECT_EQ(tools.addSecondaryPartInInstanceDescription(at("Bolt.1")), S_OK) << c.before;

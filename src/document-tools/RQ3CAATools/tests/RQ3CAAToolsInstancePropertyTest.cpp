@@ -12,16 +12,17 @@
 #include "CATIProduct.h"
 #include "CATISpecAttrAccess.h"
 #include "CATISpecAttrKey.h"
+#include "CATSessionServices.h"
 #include "KnowledgeTestWorld.h"
 #include "RQ3CAAToolsInstanceProperty.h"
-#include "CATSessionServices.h"
 #include "RQ3Support.h"
 
 namespace {
 
 typedef RQ3CAAToolsInstanceProperty Props;
 
-//   Top.CATProduct: Bolt.1 (attributes Weight, Count, Label, Ok, Parts), Bolt.2, Sub.1 (Sub.CATProduct: Bolt.1)
+//   Top.CATProduct: Bolt.1 (attributes Weight, Count, Label, Ok, Parts), Bolt.2, Sub.1 (Sub.CATProduct:
+//   Bolt.1)
 class RQ3CAAToolsInstancePropertyTest : public KnowledgeTestWorld {
  protected:
   void SetUp() override {
@@ -49,7 +50,8 @@ class RQ3CAAToolsInstancePropertyTest : public KnowledgeTestWorld {
   HRESULT create(CATIProduct* product, Props::EnumPropertyType type, const std::string& name,
                  const std::string& value, unsigned char createWhenEmpty, unsigned char& created) {
     created = 7;  // neither answer
-    return Props::createKlixInstanceProperty(product, type, unicode(name), unicode(value), createWhenEmpty, created);
+    return Props::createKlixInstanceProperty(product, type, unicode(name), unicode(value), createWhenEmpty,
+                                             created);
   }
   // "name=value" of the instance's properties in the set's order.
   std::vector<std::string> listed(CATIProduct* product, HRESULT expected = S_OK) {
@@ -57,7 +59,8 @@ class RQ3CAAToolsInstancePropertyTest : public KnowledgeTestWorld {
     names.Append("stale");
     EXPECT_EQ(Props::getAllKlixInstancePropertiesNamesAndValues(product, names, values), expected);
     std::vector<std::string> out;
-    for (int i = 1; i <= names.Size() && i <= values.Size(); ++i) out.push_back(text(names[i]) + "=" + text(values[i]));
+    for (int i = 1; i <= names.Size() && i <= values.Size(); ++i)
+      out.push_back(text(names[i]) + "=" + text(values[i]));
     return out;
   }
   // The number of elements of the instance feature's "_Klix" list; -1 without it.
@@ -137,11 +140,13 @@ TEST_F(RQ3CAAToolsInstancePropertyTest, NothingIsMadeForARefusedCallAndCreatedSa
 }
 
 TEST_F(RQ3CAAToolsInstancePropertyTest, OnlyExistingPropertiesAreUpdated) {
-  EXPECT_EQ(Props::updateKlixInstanceProperty(at("Bolt.1"), Props::PROPERTY_STRING, "CATIA Order", "10"), S_FALSE);
+  EXPECT_EQ(Props::updateKlixInstanceProperty(at("Bolt.1"), Props::PROPERTY_STRING, "CATIA Order", "10"),
+            S_FALSE);
   unsigned char created;
   create(at("Bolt.1"), Props::PROPERTY_STRING, "CATIA Order", "10", 0, created);
   EXPECT_EQ(Props::updateKlixInstanceProperty(at("Bolt.1"), Props::PROPERTY_STRING, "Other", "1"), S_FALSE);
-  EXPECT_EQ(Props::updateKlixInstanceProperty(at("Bolt.1"), Props::PROPERTY_STRING, "CATIA Order", "12"), S_OK);
+  EXPECT_EQ(Props::updateKlixInstanceProperty(at("Bolt.1"), Props::PROPERTY_STRING, "CATIA Order", "12"),
+            S_OK);
   EXPECT_EQ(listed(at("Bolt.1")), std::vector<std::string>{"CATIA Order=12"});
   EXPECT_EQ(Props::updateKlixInstanceProperty(at("Sub.1/Bolt.1"), Props::PROPERTY_STRING, "CATIA Order", "1"),
             E_INVALIDARG);

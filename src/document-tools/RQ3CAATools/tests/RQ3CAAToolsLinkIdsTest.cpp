@@ -43,11 +43,13 @@ class RQ3CAAToolsLinkIdsTest : public ToolsTestWorld {
     return out;
   }
 
-  std::string store(const std::string& reference, const std::string& linkFile, CATDocument* document = nullptr) {
+  std::string store(const std::string& reference, const std::string& linkFile,
+                    CATDocument* document = nullptr) {
     RQ3CAAToolsCommon tools;
     CATUnicodeString uuid("before");
-    EXPECT_EQ(tools.storeUuidAndLnkFileName(document ? document : _part, reference.c_str(), linkFile.c_str(), uuid),
-              0);
+    EXPECT_EQ(
+        tools.storeUuidAndLnkFileName(document ? document : _part, reference.c_str(), linkFile.c_str(), uuid),
+        0);
     return text(uuid);
   }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -42,7 +41,8 @@ class RQ3CAAToolsOEMAttributesTest : public KnowledgeTestWorld {
     CATListValCATUnicodeString output;
     output.Append("kept");
     output.Append("before");
-    EXPECT_EQ(tools.createOEMAttributes(texts(attributes), unicode(path), unicode(displayName), output), S_OK);
+    EXPECT_EQ(tools.createOEMAttributes(texts(attributes), unicode(path), unicode(displayName), output),
+              S_OK);
     std::vector<std::string> got = pairs(output);
     EXPECT_EQ(got.front(), "kept=before");
     got.erase(got.begin());
@@ -58,17 +58,19 @@ class RQ3CAAToolsOEMAttributesTest : public KnowledgeTestWorld {
 };
 
 TEST_F(RQ3CAAToolsOEMAttributesTest, MappedAttributesTakeThePrefix) {
-  EXPECT_EQ(oem(cad() + "/Bolt.CATPart", {"PartNumber", "A", "DescriptionRef", "D", "Color", "red"}),
-            (std::vector<std::string>{"OEM_filePath=" + cad() + "/Bolt.CATPart", "OEM_dlname=", "OEM_partNumber=A",
-                                      "OEM_description=D", "OEM_Color=red", "OEM_Source="}));
+  EXPECT_EQ(
+      oem(cad() + "/Bolt.CATPart", {"PartNumber", "A", "DescriptionRef", "D", "Color", "red"}),
+      (std::vector<std::string>{"OEM_filePath=" + cad() + "/Bolt.CATPart", "OEM_dlname=", "OEM_partNumber=A",
+                                "OEM_description=D", "OEM_Color=red", "OEM_Source="}));
   EXPECT_EQ(oem(cad() + "/Bolt.CATPart",
                 {"Revision", "B", "Definition", "Df", "Nomenclature", "N", "Source", "1", "partNumber", "p"}),
-            (std::vector<std::string>{"OEM_filePath=" + cad() + "/Bolt.CATPart", "OEM_dlname=", "OEM_revision=B",
-                                      "OEM_definition=Df", "OEM_nomenclature=N", "OEM_Source=1",
-                                      "OEM_partNumber=p"}));
+            (std::vector<std::string>{"OEM_filePath=" + cad() + "/Bolt.CATPart",
+                                      "OEM_dlname=", "OEM_revision=B", "OEM_definition=Df",
+                                      "OEM_nomenclature=N", "OEM_Source=1", "OEM_partNumber=p"}));
   ENVManagerTestPeer::set("CATIA_oem_prefix", "");
   EXPECT_EQ(oem(cad() + "/Bolt.CATPart", {"Color", "red"}),
-            (std::vector<std::string>{"_filePath=" + cad() + "/Bolt.CATPart", "_dlname=", "_Color=red", "_Source="}));
+            (std::vector<std::string>{"_filePath=" + cad() + "/Bolt.CATPart", "_dlname=", "_Color=red",
+                                      "_Source="}));
 }
 
 TEST_F(RQ3CAAToolsOEMAttributesTest, TheFilePathIsRelativeToTheImportDirectory) {
@@ -122,12 +124,14 @@ TEST_F(RQ3CAAToolsOEMAttributesTest, TheFilesOwnPairsAreRenewedOnlyDuringAnImpor
   };
   const std::vector<Case> cases = {
       {5, false, {"OEM_filePath=/sub/a.CATPart", "OEM_dlname=", "OEM_Color=red", "OEM_Source="}},
-      {9, false,
+      {9,
+       false,
        {"OEM_filePath=/sub/a.CATPart", "OEM_dlname=", "OEM_filePath=/old/a.CATPart", "OEM_dlname=OLD",
         "OEM_Color=red", "OEM_Source="}},
-      {9, true,
-       {"OEM_filePath=/sub/a.CATPart", "OEM_dlname=", "OEM_filePath=/sub/a.CATPart", "OEM_dlname=",
-        "OEM_Color=red", "OEM_Source="}},
+      {9,
+       true,
+       {"OEM_filePath=/sub/a.CATPart", "OEM_dlname=", "OEM_filePath=/sub/a.CATPart",
+        "OEM_dlname=", "OEM_Color=red", "OEM_Source="}},
   };
   for (const Case& c : cases) {
     PROCManager::getInstance()->setCommand(c.command);
@@ -152,12 +156,13 @@ TEST_F(RQ3CAAToolsOEMAttributesTest, AFileOfADLNameFolderIsNamedByItsDLName) {
   EXPECT_EQ(oem(cad() + "/proj/Bracket.CATPart", {}),
             (std::vector<std::string>{"OEM_filePath=Bracket.CATPart", "OEM_dlname=PROJ", "OEM_Source="}));
   EXPECT_EQ(oem(cad() + "/other/Bracket.CATPart", {}),
-            (std::vector<std::string>{"OEM_filePath=" + cad() + "/other/Bracket.CATPart", "OEM_dlname=",
-                                      "OEM_Source="}));
+            (std::vector<std::string>{"OEM_filePath=" + cad() + "/other/Bracket.CATPart",
+                                      "OEM_dlname=", "OEM_Source="}));
 
   CATUnicodeString shown;
-  EXPECT_EQ(tools.createOEMFilePathAttribute(unicode(std::string(kDLMarker) + "PROJ\\Bracket.CATPart"), "x", shown),
-            S_OK);
+  EXPECT_EQ(
+      tools.createOEMFilePathAttribute(unicode(std::string(kDLMarker) + "PROJ\\Bracket.CATPart"), "x", shown),
+      S_OK);
   EXPECT_EQ(text(shown), "Bracket.CATPart");
 }
 
@@ -210,12 +215,14 @@ TEST_F(RQ3CAAToolsRetrievalTest, OneValueOfAProductsKnowledgeAttributes) {
     CATIProduct* product;
     const char* refused;  // interface refused, or the operation failed
   };
-  for (const Failure& f : {Failure{"ipi_the_product", 9001, nullptr, ""},
-                           Failure{"attr_info_list", 9002, at("Bolt.1"), "List"},
-                           Failure{"pi_instance", 9002, at("Bolt.1"), "CATIInstance"},
-                           Failure{"pi_attr_desc", 9002, at("Bolt.1"), "CATIAttributesDescription"}}) {
-    if (std::string(f.refused) == "List") catmodel::failCall(f.product, f.refused);
-    else if (f.product) catmodel::refuseInterface(f.product, f.refused);
+  for (const Failure& f :
+       {Failure{"ipi_the_product", 9001, nullptr, ""}, Failure{"attr_info_list", 9002, at("Bolt.1"), "List"},
+        Failure{"pi_instance", 9002, at("Bolt.1"), "CATIInstance"},
+        Failure{"pi_attr_desc", 9002, at("Bolt.1"), "CATIAttributesDescription"}}) {
+    if (std::string(f.refused) == "List")
+      catmodel::failCall(f.product, f.refused);
+    else if (f.product)
+      catmodel::refuseInterface(f.product, f.refused);
     CATUnicodeString value;
     EXPECT_EQ(tools.retrieveGivenValue(f.product, "Revision", value), E_FAIL) << f.argument;
     EXPECT_EQ(errors(kContext + "retrieveGivenValue", f.code, f.argument), 1) << f.argument;
@@ -250,9 +257,12 @@ TEST_F(RQ3CAAToolsRetrievalTest, ADocumentNotLoadedIsOpenedForTheRetrievalOnly) 
 }
 
 TEST_F(RQ3CAAToolsRetrievalTest, ADocumentsAttributesAreItsPropertiesParametersAndUserProperties) {
-  const std::vector<std::string> properties{"PartNumber=Bolt",    "Definition=Hex bolt",
-                                            "Revision=B",         "Nomenclature=M8",
-                                            "Source=2",           "DescriptionRef=two@=@lines_",
+  const std::vector<std::string> properties{"PartNumber=Bolt",
+                                            "Definition=Hex bolt",
+                                            "Revision=B",
+                                            "Nomenclature=M8",
+                                            "Source=2",
+                                            "DescriptionRef=two@=@lines_",
                                             "CATIARefParam.Mass=2.5"};
   const std::vector<std::string> user{"Material=Steel", "Coated=1", "Note=a#=#b"};
   auto read = [&](RQ3CAACache* cache) {
@@ -305,11 +315,11 @@ TEST_F(RQ3CAAToolsRetrievalTest, AProductWithoutReferenceParametersGivesItsKnowl
 TEST_F(RQ3CAAToolsRetrievalTest, AProductsAttributesAreItsKnowledgeAttributesAndReferenceParameters) {
   CATListValCATUnicodeString list;
   EXPECT_EQ(tools.retrieveObjectAttributes(at("Bolt.1"), list), S_OK);
-  EXPECT_EQ(pairs(list), (std::vector<std::string>{"PartNumber=Bolt", "Revision=B", "Definition=Hex bolt",
-                                                   "Nomenclature=M8", "Source=2",
-                                                   "DescriptionRef=two@=@lines_", "Material=Steel",
-                                                   "Coated=1", "Note=a#=#b", "Finish=** undefined **",
-                                                   "Body=** failed to convert **", "CATIARefParam.Mass=2.5"}));
+  EXPECT_EQ(pairs(list),
+            (std::vector<std::string>{"PartNumber=Bolt", "Revision=B", "Definition=Hex bolt",
+                                      "Nomenclature=M8", "Source=2", "DescriptionRef=two@=@lines_",
+                                      "Material=Steel", "Coated=1", "Note=a#=#b", "Finish=** undefined **",
+                                      "Body=** failed to convert **", "CATIARefParam.Mass=2.5"}));
   EXPECT_EQ(count(xmlJournal(), "source value : Bought = 2"), 1);
   catmodel::refuseInterface(at("Bolt.1"), "CATIInstance");
   EXPECT_EQ(tools.retrieveObjectAttributes(at("Bolt.1"), list), E_FAIL);

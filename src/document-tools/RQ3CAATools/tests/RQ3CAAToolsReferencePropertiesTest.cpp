@@ -133,10 +133,12 @@ TEST_F(RQ3CAAToolsReferencePropertiesTest, DfltWritesNothingWithoutAProductItsRe
     const char* argument;
   };
   catmodel::refuseInterface(at("Bolt.1")->GetReferenceProduct().get(), "CATIPrdProperties");
-  for (const Case& c : {Case{nullptr, 9001, "ipi_catiproduct"}, Case{at("Nut.1"), 9002, "sp_reference_product"},
-                        Case{at("Bolt.1"), 9002, "pi_cati_prd_properties"}}) {
+  for (const Case& c :
+       {Case{nullptr, 9001, "ipi_catiproduct"}, Case{at("Nut.1"), 9002, "sp_reference_product"},
+        Case{at("Bolt.1"), 9002, "pi_cati_prd_properties"}}) {
     for (bool foreign : {false, true}) {
-      const std::string operation = foreign ? "setReferencePropertiesForForeignFile" : "setReferenceProperties";
+      const std::string operation =
+          foreign ? "setReferencePropertiesForForeignFile" : "setReferenceProperties";
       const HRESULT rc = foreign ? tools->setReferencePropertiesForForeignFile(c.product, names, values)
                                  : tools->setReferenceProperties(c.product, names, values);
       EXPECT_EQ(rc, E_FAIL) << c.argument;
@@ -164,7 +166,8 @@ TEST_F(RQ3CAAToolsReferencePropertiesTest, DfltUpdatesThePartNumberOnlyWhenItDif
 
 TEST_F(RQ3CAAToolsReferencePropertiesTest, PX1FindsNoItemAndWritesNothing) {
   RQ3CAAToolsCADDOCProperties* tools = variant(true);
-  CATListValCATUnicodeString names = texts({"partNumber", "definition", "source", "Source", "DescriptionRef"});
+  CATListValCATUnicodeString names =
+      texts({"partNumber", "definition", "source", "Source", "DescriptionRef"});
   CATListValCATUnicodeString values = texts({"B-100", "D", "Made", "Bought", "a@=@b"});
   EXPECT_EQ(tools->setReferenceProperties(at("Bolt.1"), names, values), E_FAIL);
   EXPECT_EQ(tools->setReferencePropertiesForForeignFile(at("Bolt.1"), names, values), E_FAIL);

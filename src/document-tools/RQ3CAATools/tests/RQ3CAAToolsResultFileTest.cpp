@@ -142,7 +142,8 @@ TEST_F(RQ3CAAToolsResultFileTest, AResultFileThatCannotBeWrittenWholeIsAFailureA
   {
     // The disk fills up: the line cannot be written whole.
     rq3test::ScopedFileSizeLimit full(1 << 20);
-    EXPECT_EQ(RQ3CAAToolsCommon::createResultFile(CATUnicodeString(std::string(2 << 20, 'c').c_str())), E_FAIL);
+    EXPECT_EQ(RQ3CAAToolsCommon::createResultFile(CATUnicodeString(std::string(2 << 20, 'c').c_str())),
+              E_FAIL);
   }
   EXPECT_EQ(rq3test::readFile(results()), ":ok\r\nQV\r\n");
   EXPECT_EQ(namesBeside(), std::vector<std::string>{"results"}) << "nothing left beside it";

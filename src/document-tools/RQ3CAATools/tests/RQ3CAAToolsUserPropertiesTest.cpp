@@ -46,8 +46,8 @@ class RQ3CAAToolsUserPropertiesTest : public KnowledgeTestWorld {
     }
     return out;
   }
-  HRESULT write(CATIProduct* product, const std::vector<std::string>& names, const std::vector<std::string>& values,
-                const std::vector<std::string>& types) {
+  HRESULT write(CATIProduct* product, const std::vector<std::string>& names,
+                const std::vector<std::string>& values, const std::vector<std::string>& types) {
     return tools.setUserProperties(product, texts(names), texts(values), texts(types));
   }
 
@@ -57,7 +57,8 @@ class RQ3CAAToolsUserPropertiesTest : public KnowledgeTestWorld {
 
 TEST_F(RQ3CAAToolsUserPropertiesTest, PropertiesAreUpdatedByExactNameAndCreatedWhenConfigured) {
   createMissing(false);
-  EXPECT_EQ(write(at("Bolt.1"), {"Material", "Count", "material"}, {"Aluminium", "7", "x"}, {"s", "i", "s"}), S_OK);
+  EXPECT_EQ(write(at("Bolt.1"), {"Material", "Count", "material"}, {"Aluminium", "7", "x"}, {"s", "i", "s"}),
+            S_OK);
   EXPECT_EQ(properties("Bolt.CATPart"),
             (std::vector<std::string>{"Material|String|Aluminium", "Revision|String|A", "Count|Integer|7",
                                       "QOF_ItemRevName|String|r", "QOF_DatasetUid|String|d"}));
@@ -115,7 +116,8 @@ TEST_F(RQ3CAAToolsUserPropertiesTest, PropertiesAreRemovedByShortName) {
   EXPECT_EQ(tools.RemoveProperty(at("Bolt.1"), "Count"), S_OK);
   EXPECT_EQ(tools.RemoveProperty(at("Bolt.1"), "count"), S_OK);
   EXPECT_EQ(tools.removeQOFProperties(at("Bolt.1")), S_OK);
-  EXPECT_EQ(properties("Bolt.CATPart"), (std::vector<std::string>{"Material|String|Steel", "Revision|String|A"}));
+  EXPECT_EQ(properties("Bolt.CATPart"),
+            (std::vector<std::string>{"Material|String|Steel", "Revision|String|A"}));
   EXPECT_EQ(count(xmlJournal(), "parameter removed [Count]"), 1);
   EXPECT_EQ(count(xmlJournal(), "QOF parameter removed [QOF_"), 2);
 

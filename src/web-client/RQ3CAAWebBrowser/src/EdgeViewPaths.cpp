@@ -34,7 +34,8 @@ std::string defaultPort(const std::string& scheme) {
 bool validHost(const std::string& host) {
   if (host[0] == '[') {
     for (size_t i = 1; i + 1 < host.size(); ++i)
-      if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.') return false;
+      if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.')
+        return false;
     return host.size() > 2 && host.back() == ']';
   }
   for (char c : host) {

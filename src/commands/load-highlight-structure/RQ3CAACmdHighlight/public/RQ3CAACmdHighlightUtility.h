@@ -44,9 +44,10 @@ class RQ3CAACmdHighlightUtility {
   HRESULT getDTAndParentsDT(const CATUnicodeString& name, VekDocument*& table, TYPVectorPVekDocument& users);
   // The host's search for the listed documents (and named design tables): a
   // new selection of what it found (the caller's), null when nothing.
-  HRESULT createAndExecuteQuery(CATListValCATUnicodeString* fileNames, CATListValCATUnicodeString* partNumbers,
-                                CATSO*& found);
-  HRESULT createAndExecuteQuery(CATListValCATUnicodeString* fileNames, CATListValCATUnicodeString* partNumbers,
+  HRESULT createAndExecuteQuery(CATListValCATUnicodeString* fileNames,
+                                CATListValCATUnicodeString* partNumbers, CATSO*& found);
+  HRESULT createAndExecuteQuery(CATListValCATUnicodeString* fileNames,
+                                CATListValCATUnicodeString* partNumbers,
                                 CATListValCATUnicodeString* designTables, CATSO*& found);
   // A new selection (the caller's) of the part document's root part.
   HRESULT createSelectionWithDocumentPart(CATDocument* document, CATSO*& found);

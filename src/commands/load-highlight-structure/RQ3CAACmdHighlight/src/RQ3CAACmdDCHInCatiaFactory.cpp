@@ -47,8 +47,10 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
   }
 
   RQ3CAAToolsCommon tools;
-  if (windows->Size() > 0 && FAILED(utility.updateDocsToHighlightWithDTInfo(fileNames, partNumbers, designTables))) {
-    journal()->writeMsg("Error in %s:  p_list_filename or p_list_partnumber are empty.", context.CastToCharPtr());
+  if (windows->Size() > 0 &&
+      FAILED(utility.updateDocsToHighlightWithDTInfo(fileNames, partNumbers, designTables))) {
+    journal()->writeMsg("Error in %s:  p_list_filename or p_list_partnumber are empty.",
+                        context.CastToCharPtr());
     return finish(E_FAIL);
   }
   Walk walk = Walk::NothingFound;

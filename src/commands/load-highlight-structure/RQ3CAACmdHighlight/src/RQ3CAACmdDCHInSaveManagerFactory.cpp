@@ -92,8 +92,9 @@ bool isDocumentInSessionManagedByDCHInSM(CATDocument* document) {
     error("isDocumentInSessionManagedByDCHInSM", kErrNullInput, "ip_cat_document");
     return false;
   }
-  static const char* const kTypes[] = {"CATPart",  "CATProduct", "CATDrawing",         "CATProcess",
-                                       "CATAnalysis", "catalog", "CATAnalysisResults", "CATAnalysisComputations"};
+  static const char* const kTypes[] = {
+      "CATPart",     "CATProduct", "CATDrawing",         "CATProcess",
+      "CATAnalysis", "catalog",    "CATAnalysisResults", "CATAnalysisComputations"};
   const char* type = document->IsA();
   for (const char* t : kTypes)
     if (type && std::strcmp(type, t) == 0) return true;
@@ -227,8 +228,9 @@ void writeBlock(FILE* file, const CATUnicodeString& name) {
 // "highlight_v01.txt" anew: a block per kept product and per file name for a
 // structure document, else one block for the document itself; empty without
 // document or selection. The result is that of the last name lookup.
-HRESULT writeHighlightFile(RQ3CAAToolsCommon& tools, CATDocument* document, const CATListPtrCATBaseUnknown& kept,
-                           int count, const CATListValCATUnicodeString& fileNames, int nameCount) {
+HRESULT writeHighlightFile(RQ3CAAToolsCommon& tools, CATDocument* document,
+                           const CATListPtrCATBaseUnknown& kept, int count,
+                           const CATListValCATUnicodeString& fileNames, int nameCount) {
   const CATUnicodeString temp = ENVManager::getInstance()->getTempDirectory();
   FILE* file = temp.IsNull() ? nullptr : win_fopen((temp + _CteHIGHLIGHT_V01_TXT).CastToCharPtr(), "w");
   if (!file) {

@@ -9,17 +9,17 @@
 #include "CATPathElement.h"
 #include "CATSO.h"
 #include "ENVManager.h"
+#include "EnumLinkType.h"
 #include "HighlightTrace.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekSession.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPVekDocument.h"
 #include "TYPVectorPVekLink.h"
-#include "EnumLinkType.h"
 #include "VekDocument.h"
-#include "RQ3CAAVekFile.h"
 #include "VekItem.h"
 #include "VekLink.h"
 #include "VekUtilities.h"
@@ -35,7 +35,8 @@ RQ3CAACmdHighlightUtility::~RQ3CAACmdHighlightUtility() {
   if (_p_tools) _p_tools->Release();
 }
 
-HRESULT RQ3CAACmdHighlightUtility::readInputFile(bool crossHighlight, CATListValCATUnicodeString*& partNumbers,
+HRESULT RQ3CAACmdHighlightUtility::readInputFile(bool crossHighlight,
+                                                 CATListValCATUnicodeString*& partNumbers,
                                                  CATListValCATUnicodeString*& fileNames,
                                                  CATListValCATUnicodeString*& windows) {
   const CATUnicodeString context = _CteCLASS_NAME + "readInputFile";
@@ -44,9 +45,8 @@ HRESULT RQ3CAACmdHighlightUtility::readInputFile(bool crossHighlight, CATListVal
   windows = new CATListValCATUnicodeString;
   PROCManager* process = PROCManager::getInstance();
   const int command = process ? process->get_command() : -1;
-  const bool statusWindow =
-      !crossHighlight && (command == 52 || command == 59 || command == 53 || command == 54 || command == 55 ||
-                          command == 51);
+  const bool statusWindow = !crossHighlight && (command == 52 || command == 59 || command == 53 ||
+                                                command == 54 || command == 55 || command == 51);
   if (statusWindow) {
     CATUnicodeString window;
     const HRESULT rc = _p_tools->readListOfElements(window, *partNumbers, *fileNames);
@@ -96,9 +96,9 @@ HRESULT RQ3CAACmdHighlightUtility::getDTAndParentsDT(const CATUnicodeString& nam
   return S_OK;
 }
 
-HRESULT RQ3CAACmdHighlightUtility::updateDocsToHighlightWithDTInfo(CATListValCATUnicodeString* fileNames,
-                                                                   CATListValCATUnicodeString* partNumbers,
-                                                                   CATListValCATUnicodeString*& designTables) {
+HRESULT RQ3CAACmdHighlightUtility::updateDocsToHighlightWithDTInfo(
+    CATListValCATUnicodeString* fileNames, CATListValCATUnicodeString* partNumbers,
+    CATListValCATUnicodeString*& designTables) {
   designTables = new CATListValCATUnicodeString;
   if (!fileNames || !partNumbers) return E_FAIL;
   HRESULT rc = S_OK;
@@ -125,7 +125,8 @@ HRESULT RQ3CAACmdHighlightUtility::updateDocsToHighlightWithDTInfo(CATListValCAT
 }
 
 HRESULT RQ3CAACmdHighlightUtility::createAndExecuteQuery(CATListValCATUnicodeString* fileNames,
-                                                         CATListValCATUnicodeString* partNumbers, CATSO*& found) {
+                                                         CATListValCATUnicodeString* partNumbers,
+                                                         CATSO*& found) {
   const CATUnicodeString context = _CteCLASS_NAME + "createAndExecuteQuery";
   found = nullptr;
   CATUnicodeString query;
@@ -139,13 +140,15 @@ HRESULT RQ3CAACmdHighlightUtility::createAndExecuteQuery(CATListValCATUnicodeStr
 
 HRESULT RQ3CAACmdHighlightUtility::createAndExecuteQuery(CATListValCATUnicodeString* fileNames,
                                                          CATListValCATUnicodeString* partNumbers,
-                                                         CATListValCATUnicodeString* designTables, CATSO*& found) {
+                                                         CATListValCATUnicodeString* designTables,
+                                                         CATSO*& found) {
   const CATUnicodeString context = _CteCLASS_NAME + "createAndExecuteQuery";
   found = nullptr;
   CATUnicodeString query;
   const HRESULT rc = _p_tools->createQuery(fileNames, partNumbers, designTables, query);
   if (FAILED(rc) || emptyQuery(query)) {
-    journal()->writeMsg("Error in %s:  p_list_filename or p_list_partnumber are empty.", context.CastToCharPtr());
+    journal()->writeMsg("Error in %s:  p_list_filename or p_list_partnumber are empty.",
+                        context.CastToCharPtr());
     return FAILED(rc) ? rc : E_FAIL;
   }
   return _p_tools->executeQuery(query, found);

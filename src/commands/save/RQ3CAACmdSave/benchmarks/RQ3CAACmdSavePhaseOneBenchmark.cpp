@@ -31,10 +31,10 @@
 #include "JNLManager.h"
 #include "MSKEMaskManager.h"
 #include "PROCManager.h"
-#include "RQ3CAAEnvConfig.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdSaveFactory.h"
 #include "RQ3CAACmdSaveUtility.h"
+#include "RQ3CAAEnvConfig.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3Installation.h"
@@ -71,7 +71,10 @@ class World {
         .build();
     RQ3CAAEnvConfig::getInstance()->init();
     catsettings::setFolder(_root + "/settings");
-    catsettings::Builder("DocEnv").text("CurrentDocEnv", "CATFmuFolderDocEnv").shortValue("CATFmuDLNameDocEnv", 0).build();
+    catsettings::Builder("DocEnv")
+        .text("CurrentDocEnv", "CATFmuFolderDocEnv")
+        .shortValue("CATFmuDLNameDocEnv", 0)
+        .build();
     cathost::HostBuilder().build();
     RQ3CAAMaskImplRegistration();
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});

@@ -40,10 +40,10 @@ typedef int EnumAnalysisLevel;
 
 class RQ3CAACmdSaveUtility {
  public:
-  static const CATUnicodeString _CteCLASS_NAME;  // "RQ3CAACmdSaveUtility::"
-  static const CATUnicodeString _CteFILE_DOC_ENV;             // "File"
-  static const CATUnicodeString _CtePAGEJOINER_EXE;           // "PageJoiner.exe"
-  static const CATUnicodeString _CteELEC_PARAMETER_PREFIX;    // "CATIAElec_"
+  static const CATUnicodeString _CteCLASS_NAME;             // "RQ3CAACmdSaveUtility::"
+  static const CATUnicodeString _CteFILE_DOC_ENV;           // "File"
+  static const CATUnicodeString _CtePAGEJOINER_EXE;         // "PageJoiner.exe"
+  static const CATUnicodeString _CteELEC_PARAMETER_PREFIX;  // "CATIAElec_"
 
   // The save's object, made on the first call (PX1 variant when the
   // configuration says so, else the default one); null when it cannot be made.
@@ -92,11 +92,11 @@ class RQ3CAACmdSaveUtility {
   // Deletes the tools and the document properties; 0.
   HRESULT releaseClassVariables();
 
-  RQ3CAAVekSession* _p_session;               // not owned
-  RQ3CAAToolsSwitchMgt* _p_switch_manager;    // the session's
-  RQ3CAAToolsCommon* _p_tools;                // owned
-  ENVManager* _p_environment;                 // not owned
-  RQ3CAACache* _p_cache_manager;              // the session's
+  RQ3CAAVekSession* _p_session;                    // not owned
+  RQ3CAAToolsSwitchMgt* _p_switch_manager;         // the session's
+  RQ3CAAToolsCommon* _p_tools;                     // owned
+  ENVManager* _p_environment;                      // not owned
+  RQ3CAACache* _p_cache_manager;                   // the session's
   RQ3CAAToolsCADDOCProperties* _p_doc_properties;  // owned (the singleton)
   // The documents of the CATIA session when the save began (borrowed, compared only).
   std::vector<const CATDocument*> _documents_at_start;

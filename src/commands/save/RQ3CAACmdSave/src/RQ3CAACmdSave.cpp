@@ -7,7 +7,8 @@
 
 RQ3CAACmdSaveExisting::RQ3CAACmdSaveExisting() : RQ3CAACmdSaveStateCommandMain("Mav2Save") {}
 CATString RQ3CAACmdSaveExisting::GetResourceFilename(int index) {
-  return index <= 0 ? CATString("RQ3CAACmdSaveExisting") : RQ3CAACmdSaveStateCommandMain::GetResourceFilename(index - 1);
+  return index <= 0 ? CATString("RQ3CAACmdSaveExisting")
+                    : RQ3CAACmdSaveStateCommandMain::GetResourceFilename(index - 1);
 }
 HRESULT RQ3CAACmdSaveExisting::getCurrentCommand(int& commandId) {
   commandId = 5;
@@ -16,7 +17,8 @@ HRESULT RQ3CAACmdSaveExisting::getCurrentCommand(int& commandId) {
 
 RQ3CAACmdSaveAs::RQ3CAACmdSaveAs() : RQ3CAACmdSaveStateCommandMain("Mav2SaveAs") {}
 CATString RQ3CAACmdSaveAs::GetResourceFilename(int index) {
-  return index <= 0 ? CATString("RQ3CAACmdSaveAs") : RQ3CAACmdSaveStateCommandMain::GetResourceFilename(index - 1);
+  return index <= 0 ? CATString("RQ3CAACmdSaveAs")
+                    : RQ3CAACmdSaveStateCommandMain::GetResourceFilename(index - 1);
 }
 HRESULT RQ3CAACmdSaveAs::getCurrentCommand(int& commandId) {
   commandId = 6;
@@ -25,7 +27,8 @@ HRESULT RQ3CAACmdSaveAs::getCurrentCommand(int& commandId) {
 
 RQ3CAACmdSaveSelected::RQ3CAACmdSaveSelected() : RQ3CAACmdSaveStateCommandMain("Mav2SaveSelected") {}
 CATString RQ3CAACmdSaveSelected::GetResourceFilename(int index) {
-  return index <= 0 ? CATString("RQ3CAACmdSaveSelected") : RQ3CAACmdSaveStateCommandMain::GetResourceFilename(index - 1);
+  return index <= 0 ? CATString("RQ3CAACmdSaveSelected")
+                    : RQ3CAACmdSaveStateCommandMain::GetResourceFilename(index - 1);
 }
 HRESULT RQ3CAACmdSaveSelected::getCurrentCommand(int& commandId) {
   commandId = 7;

@@ -40,7 +40,8 @@ void report(const char* operation, int code, const CATUnicodeString& argument) {
 }
 
 struct Trace {
-  explicit Trace(const char* operation) : context((RQ3CAACmdSaveFactory::_CteCLASS_NAME + operation).CastToCharPtr()) {
+  explicit Trace(const char* operation)
+      : context((RQ3CAACmdSaveFactory::_CteCLASS_NAME + operation).CastToCharPtr()) {
     JNLManager::getInstance()->writeFunctionBegin(context.c_str());
   }
   HRESULT end(HRESULT rc) {
@@ -395,7 +396,8 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   const bool processDoc = !part && !drawing && UTILFile::isACATProcess(storage, "");
   const bool analysis = !part && !drawing && !processDoc && UTILFile::isACATAnalysis(storage, "");
   const bool catalog = !part && !drawing && !processDoc && !analysis && UTILFile::isACatalog(storage, "");
-  const bool product = !part && !drawing && !processDoc && !analysis && !catalog && UTILFile::isACATProduct(storage, "");
+  const bool product =
+      !part && !drawing && !processDoc && !analysis && !catalog && UTILFile::isACATProduct(storage, "");
 
   CATIProduct* root = nullptr;
   struct Release {
@@ -448,18 +450,18 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
       EnumLoadedFor loadedFor = LOADED_FOR_NONE;
       if (_tools.isLoadedForLFCOrConsultOrAsCGR(storage, active, loadedFor) &&
           (loadedFor == LOADED_FOR_LFC || loadedFor == LOADED_FOR_CONSULT)) {
-        RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, 11206, loadedFor == LOADED_FOR_LFC ? 11109 : 11108,
-                                                           storage.CastToCharPtr());
+        RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(
+            1, 11206, loadedFor == LOADED_FOR_LFC ? 11109 : 11108, storage.CastToCharPtr());
         RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, 11206, 11110);
         RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11206, false);
         return trace.end(E_FAIL);
       }
     }
-    const char* status = part          ? "phase1_saving_component"
-                         : drawing     ? "phase1_saving_drawing"
-                         : processDoc  ? "phase1_saving_process"
-                         : analysis    ? "phase1_saving_analysis"
-                                       : "phase1_saving_catalog";
+    const char* status = part         ? "phase1_saving_component"
+                         : drawing    ? "phase1_saving_drawing"
+                         : processDoc ? "phase1_saving_process"
+                         : analysis   ? "phase1_saving_analysis"
+                                      : "phase1_saving_catalog";
     RQ3CAAIHMMessageDialog::updateCATIAStatusBarMessage(status);
     if (!part) progress(0, 0, -1);
     rc = 0;
@@ -503,7 +505,8 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
       report("saveProcessPhase1", kCallFailed, "setSaveManagerEnabled");
   }
   unsigned char enabled = 0;
-  if (FAILED(_p_session->getSaveManagerEnabled(enabled))) report("saveProcessPhase1", kCallFailed, "getSaveManagerEnabled");
+  if (FAILED(_p_session->getSaveManagerEnabled(enabled)))
+    report("saveProcessPhase1", kCallFailed, "getSaveManagerEnabled");
 
   if (FAILED(askQuestions())) return trace.end(E_FAIL);
 
@@ -522,7 +525,8 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   }
 
   if (!process->manageDescPhase1Serialization()) {
-    journal->writeMsg("Current processus is Import or LUS. Skip phase 1 desc.xml creation and Save Manager display.");
+    journal->writeMsg(
+        "Current processus is Import or LUS. Skip phase 1 desc.xml creation and Save Manager display.");
     return trace.end(0);
   }
   if (!enabled) {
@@ -553,7 +557,8 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
 
 HRESULT RQ3CAACmdSaveFactory::saveProcessPhase2() {
   JNLManager::getInstance()->writeMsg(
-      "The Save Manager asked to go on, but phase 2 of the save (writing into the PDM) is not part of this build. "
+      "The Save Manager asked to go on, but phase 2 of the save (writing into the PDM) is not part of this "
+      "build. "
       "Nothing was saved.");
   return E_NOTIMPL;
 }
@@ -564,7 +569,8 @@ HRESULT RQ3CAACmdSaveFactory::releaseSaveProcessResources() {
   Trace trace("releaseSaveProcessResources");
   CATAfrEmptyUndoRedoStacks();
   refreshCATIAWindow();
-  if (RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance()) utility->removeAllDocumentsInSession();
+  if (RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance())
+    utility->removeAllDocumentsInSession();
   RQ3CAACmdSaveUtility::kill();
   if (SOCKManagerForProgressBar* bar = progressBar()) bar->setProgressBarEnable(true);
   RQ3CAAIHMMessageDialog::clean();

@@ -17,7 +17,8 @@ const CATUnicodeString RQ3CAACmdSaveStateCommandFactory::_CteCLASS_NAME("RQ3CAAC
 namespace {
 
 void report(const char* operation, const char* argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdSaveStateCommandFactory::_CteCLASS_NAME + operation, 4103, argument);
+  EMHManager::getInstance()->writeMsg(RQ3CAACmdSaveStateCommandFactory::_CteCLASS_NAME + operation, 4103,
+                                      argument);
 }
 
 }  // namespace
@@ -77,4 +78,6 @@ HRESULT RQ3CAACmdSaveStateCommandFactory::unavailableCatiaCommands(TYPMapCATUnic
 }
 
 HRESULT RQ3CAACmdSaveStateCommandFactory::lockCATIAScreen() { return RQ3CAACmdFactory::lockCATIAScreen(); }
-HRESULT RQ3CAACmdSaveStateCommandFactory::unlockCATIAScreen() { return RQ3CAACmdFactory::unlockCATIAScreen(); }
+HRESULT RQ3CAACmdSaveStateCommandFactory::unlockCATIAScreen() {
+  return RQ3CAACmdFactory::unlockCATIAScreen();
+}

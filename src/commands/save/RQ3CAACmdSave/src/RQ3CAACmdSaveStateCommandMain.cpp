@@ -11,13 +11,13 @@
 #include "CATFrmEditor.h"
 #include "CATFrmLayout.h"
 #include "CATFrmWindow.h"
+#include "CATListOfCATUnicodeString.h"
 #include "CATOtherDocumentAgent.h"
 #include "EMHManager.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "PITNotifSaveManagerClosed.h"
 #include "PROCManager.h"
-#include "CATListOfCATUnicodeString.h"
 #include "RQ3CAACmdDCHInSaveManagerFactory.h"
 #include "RQ3CAACmdFactory.h"
 #include "RQ3CAACmdSaveStateCommandFactory.h"
@@ -40,8 +40,8 @@ const CATDlgEngBehavior kSelectionBehaviour = 0x200020A0042030ULL;
 const CATDlgEngBehavior kNotificationBehaviour = 0x10;
 const char* const kCloseCheckError = "CLOSE_CHECK_ERROR";
 const char* const kCloseByCancel = "CLOSE_BY_CANCEL";
-const char* const kNotifications[4] = {"PITNotifSaveManagerClosed", "PITNotifNavigateInCatia", "PITNotifLockCatia",
-                                       "PITNotifDCHInSaveManagerDone"};
+const char* const kNotifications[4] = {"PITNotifSaveManagerClosed", "PITNotifNavigateInCatia",
+                                       "PITNotifLockCatia", "PITNotifDCHInSaveManagerDone"};
 
 CATCallbackManager* applicationCallbacks() {
   CATApplication* application = CATApplication::MainApplication();
@@ -111,11 +111,13 @@ CATStatusChangeRC RQ3CAACmdSaveStateCommandMain::Cancel(CATCommand* canceller, C
 
 void RQ3CAACmdSaveStateCommandMain::BuildGraph() {
   if (!_set_up) return;
-  _p_selection_agent = new CATOtherDocumentAgent("SelectionAgent", "CATBasicMultiDocumentCommand", "CATDialogEngine");
+  _p_selection_agent =
+      new CATOtherDocumentAgent("SelectionAgent", "CATBasicMultiDocumentCommand", "CATDialogEngine");
   _p_selection_agent->SetBehavior(kSelectionBehaviour);
   _p_selection_agent->SetElementType("CATIProduct");
-  for (const char* type : {"CATIPrtPart", "CATIDftDrawing", "CATIDesignTable", "CATICatalog", "CATICatalogBrowser",
-                           "CATIDeskItem", "CATISamAnalysisManager", "CATINavigateObjectPPR"})
+  for (const char* type :
+       {"CATIPrtPart", "CATIDftDrawing", "CATIDesignTable", "CATICatalog", "CATICatalogBrowser",
+        "CATIDeskItem", "CATISamAnalysisManager", "CATINavigateObjectPPR"})
     _p_selection_agent->AddElementType(type);
   _p_closed_agent = notificationAgent("SavemanagerClosedOnNotify", "PITNotifSaveManagerClosed");
   _p_navigate_agent = notificationAgent("NavigateInCatiaOnNotify", "PITNotifNavigateInCatia");
@@ -126,15 +128,18 @@ void RQ3CAACmdSaveStateCommandMain::BuildGraph() {
   _p_state_init = GetInitialState("stateInit");
   _p_state_navigation = AddDialogState("stateNavigationInCatia");
   _p_state_locking = AddDialogState("stateLockingCatia");
-  for (CATDialogState* state : {_p_state_init, _p_state_navigation, _p_state_locking}) state->SetPromptMessage(" ");
+  for (CATDialogState* state : {_p_state_init, _p_state_navigation, _p_state_locking})
+    state->SetPromptMessage(" ");
   _p_state_init->SetEnterAction(Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::initSaveCommand));
-  _p_state_navigation->SetEnterAction(Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::enterNavigationState));
-  _p_state_navigation->SetLeaveAction(Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::leaveNavigationState));
+  _p_state_navigation->SetEnterAction(
+      Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::enterNavigationState));
+  _p_state_navigation->SetLeaveAction(
+      Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::leaveNavigationState));
 
   for (CATDialogAgent* agent : {_p_navigate_agent, _p_lock_agent, _p_closed_agent, _p_stop_agent})
     _p_state_init->AddDialogAgent(agent);
-  for (CATDialogAgent* agent : {static_cast<CATDialogAgent*>(_p_selection_agent), _p_closed_agent, _p_lock_agent,
-                                _p_highlight_done_agent})
+  for (CATDialogAgent* agent : {static_cast<CATDialogAgent*>(_p_selection_agent), _p_closed_agent,
+                                _p_lock_agent, _p_highlight_done_agent})
     _p_state_navigation->AddDialogAgent(agent);
   for (CATDialogAgent* agent : {_p_navigate_agent, _p_closed_agent}) _p_state_locking->AddDialogAgent(agent);
 
@@ -162,7 +167,8 @@ void RQ3CAACmdSaveStateCommandMain::BuildGraph() {
         (CATSubscriberMethod)&RQ3CAACmdSaveStateCommandMain::onNotifNavigateInCatia,
         (CATSubscriberMethod)&RQ3CAACmdSaveStateCommandMain::onNotifLockCatia,
         (CATSubscriberMethod)&RQ3CAACmdSaveStateCommandMain::onNotifDCHInSaveManagerDone};
-    for (int i = 0; i < 4; ++i) _notification_cbs[i] = callbacks->AddCallback(this, methods[i], kNotifications[i]);
+    for (int i = 0; i < 4; ++i)
+      _notification_cbs[i] = callbacks->AddCallback(this, methods[i], kNotifications[i]);
   }
 }
 
@@ -272,8 +278,8 @@ CATBoolean RQ3CAACmdSaveStateCommandMain::leaveNavigationState(void*) {
   return TRUE;
 }
 
-void RQ3CAACmdSaveStateCommandMain::onWindowDeactivated(CATCallbackEvent, void*, CATNotification*, CATSubscriberData,
-                                                        CATCallback) {
+void RQ3CAACmdSaveStateCommandMain::onWindowDeactivated(CATCallbackEvent, void*, CATNotification*,
+                                                        CATSubscriberData, CATCallback) {
   _highlight_busy = 0;
   if (_p_save_state_factory) _p_save_state_factory->availableCatiaCommands(_p_greyed);
 }
@@ -317,8 +323,9 @@ CATBoolean RQ3CAACmdSaveStateCommandMain::onDCHInSaveManagerDone(void*) {
 
 // ---- The companion's messages ---------------------------------------------------------
 
-void RQ3CAACmdSaveStateCommandMain::onNotifNavigateInCatia(CATCallbackEvent, void*, CATNotification* notification,
-                                                           CATSubscriberData, CATCallback) {
+void RQ3CAACmdSaveStateCommandMain::onNotifNavigateInCatia(CATCallbackEvent, void*,
+                                                           CATNotification* notification, CATSubscriberData,
+                                                           CATCallback) {
   if (_p_navigate_agent) _p_navigate_agent->AnalyseNotification(nullptr, notification);
 }
 
@@ -329,13 +336,14 @@ void RQ3CAACmdSaveStateCommandMain::onNotifLockCatia(CATCallbackEvent, void*, CA
 }
 
 void RQ3CAACmdSaveStateCommandMain::onNotifDCHInSaveManagerDone(CATCallbackEvent, void*,
-                                                                CATNotification* notification, CATSubscriberData,
-                                                                CATCallback) {
+                                                                CATNotification* notification,
+                                                                CATSubscriberData, CATCallback) {
   if (_p_highlight_done_agent) _p_highlight_done_agent->AnalyseNotification(nullptr, notification);
 }
 
-void RQ3CAACmdSaveStateCommandMain::onNotifSaveManagerClosed(CATCallbackEvent, void*, CATNotification* notification,
-                                                             CATSubscriberData, CATCallback) {
+void RQ3CAACmdSaveStateCommandMain::onNotifSaveManagerClosed(CATCallbackEvent, void*,
+                                                             CATNotification* notification, CATSubscriberData,
+                                                             CATCallback) {
   if (_p_save_state_factory) {
     _p_save_state_factory->availableCatiaCommands(_p_greyed);
     _p_save_state_factory->unlockCATIAScreen();

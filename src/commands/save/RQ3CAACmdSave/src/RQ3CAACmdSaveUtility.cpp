@@ -47,7 +47,8 @@ void report(const char* operation, int code, const CATUnicodeString& argument) {
 
 // Ends a traced operation with its result.
 struct Trace {
-  explicit Trace(const char* operation) : context((RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation).CastToCharPtr()) {
+  explicit Trace(const char* operation)
+      : context((RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation).CastToCharPtr()) {
     JNLManager::getInstance()->writeFunctionBegin(context.c_str());
   }
   HRESULT end(HRESULT rc) {
@@ -357,7 +358,8 @@ HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, Enum
   }
 
   if (UTILFile::isACATPart(fileName, "")) {
-    if (RQ3CAAToolsDummyPart::getInstance() && RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1)) {
+    if (RQ3CAAToolsDummyPart::getInstance() &&
+        RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1)) {
       journal->writeMsg("Selected CATPart is a dummy part.");
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, 11206, 11180, fullPath.CastToCharPtr());
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, 11206, 11110);
@@ -411,7 +413,8 @@ HRESULT RQ3CAACmdSaveUtility::getDocumentFromMode(unsigned char mode, RQ3CAAVekD
   }
   CATUnicodeString pathName;
   document->getPathName(pathName);
-  const CATUnicodeString oldPath = pathName.IsNull() ? oldName : pathName + UTILFile::getPathSeparator() + oldName;
+  const CATUnicodeString oldPath =
+      pathName.IsNull() ? oldName : pathName + UTILFile::getPathSeparator() + oldName;
   const CATUnicodeString path = mode == 1 ? _p_session->getStagingPath() + fileName : oldPath;
   unsigned char found = 0;
   HRESULT rc = _p_tools->getDocumentInSessionAndCache(path, catiaDocument, found);
@@ -432,7 +435,8 @@ HRESULT RQ3CAACmdSaveUtility::checkCatalogStagingConflict() {
   TYPMapCATUnicodeStringPVoid* items = _p_session->getItems();
   if (!items) return trace.end(0);
   for (void* object = items->beginObject(); object; object = items->nextObject()) {
-    auto* item = static_cast<RQ3CAAVekItem*>(static_cast<VekItem*>(object));  // the registry holds CATIA-side items
+    auto* item =
+        static_cast<RQ3CAAVekItem*>(static_cast<VekItem*>(object));  // the registry holds CATIA-side items
     if (item) item->checkCatalogStagingConflict(setting);
   }
   return trace.end(0);
@@ -458,7 +462,8 @@ void RQ3CAACmdSaveUtility::manageToSaveAllDrawingsInSession() {
   trace.end(0);
 }
 
-bool RQ3CAACmdSaveUtility::isWindowOpenedForDocument(CATUnicodeString fileName, CATUnicodeString oldFileName) {
+bool RQ3CAACmdSaveUtility::isWindowOpenedForDocument(CATUnicodeString fileName,
+                                                     CATUnicodeString oldFileName) {
   const CATUnicodeString context = _CteCLASS_NAME + "isWindowOpenForDocument";
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   if (!layout) {
@@ -496,8 +501,8 @@ HRESULT RQ3CAACmdSaveUtility::removeAllDocumentsInSession() {
     removed = false;
     for (CATDocument* document : sessionDocuments()) {
       if (std::find(passedOver.begin(), passedOver.end(), document) != passedOver.end()) continue;
-      const bool openedBySave =
-          std::find(_documents_at_start.begin(), _documents_at_start.end(), document) == _documents_at_start.end();
+      const bool openedBySave = std::find(_documents_at_start.begin(), _documents_at_start.end(), document) ==
+                                _documents_at_start.end();
       if (!openedBySave || !_p_tools || !_p_tools->isDocumentInSessionManagedByKlix(document) ||
           document->IsDirty()) {
         passedOver.push_back(document);

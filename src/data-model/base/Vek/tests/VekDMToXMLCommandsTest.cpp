@@ -155,7 +155,6 @@ TEST_F(VekDMToXMLCommandsTest, TheDocumentListNamesEachItemsDocument) {
   expectGolden(bytes(descPath()), "document-list.xml");
 }
 
-
 // The selection of the status window names documents by file name: a work
 // space by its short name, a component or document by its full path's file.
 TEST_F(VekDMToXMLCommandsTest, ADocumentIsSelectedInTheStatusWindowByItsExactFileName) {

@@ -1,12 +1,10 @@
 // The description-file reader: line primitives, load descriptions, lookups.
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include <sys/stat.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CATModelStandIn.h"
 #include "RQ3CAAToolsCommon.h"

@@ -77,7 +77,7 @@ long RQ3CAAToolsCommon::storeUuidAndLnkFileName(CATDocument* document, CATUnicod
 }
 
 CATListValCATISpecObject_var* RQ3CAAToolsCommon::getRefSpecObject(CATDocument* document,
-                                                                   CATUnicodeString reference) {
+                                                                  CATUnicodeString reference) {
   auto* features = new CATListValCATISpecObject_var;
   if (reference.IsNull()) return features;
   CATIProduct* root = nullptr;

@@ -51,8 +51,8 @@ Written keyOf(const CATUnicodeString& name, bool foreign) {
 }
 
 HRESULT writeReferenceProperties(const rq3tools::Trace& op, CATIProduct* product,
-                                 const CATListValCATUnicodeString& names, const CATListValCATUnicodeString& values,
-                                 bool foreign) {
+                                 const CATListValCATUnicodeString& names,
+                                 const CATListValCATUnicodeString& values, bool foreign) {
   if (!product) {
     op.error(9001, "ipi_catiproduct");
     return E_FAIL;
@@ -129,9 +129,8 @@ HRESULT RQ3CAAToolsCADDOCPropertiesDflt::setReferenceProperties(CATIProduct* pro
   return op.end(writeReferenceProperties(op, product, names, values, false), true);
 }
 
-HRESULT RQ3CAAToolsCADDOCPropertiesDflt::setReferencePropertiesForForeignFile(CATIProduct* product,
-                                                                              CATListValCATUnicodeString& names,
-                                                                              CATListValCATUnicodeString& values) {
+HRESULT RQ3CAAToolsCADDOCPropertiesDflt::setReferencePropertiesForForeignFile(
+    CATIProduct* product, CATListValCATUnicodeString& names, CATListValCATUnicodeString& values) {
   rq3tools::Trace op(_CteCLASS_NAME, "setReferencePropertiesForForeignFile");
   return op.end(writeReferenceProperties(op, product, names, values, true), true);
 }

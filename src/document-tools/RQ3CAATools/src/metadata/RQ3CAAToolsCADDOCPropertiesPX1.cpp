@@ -56,8 +56,9 @@ RQ3CAACATIxPDMItem* itemOf(const rq3tools::Trace& op, CATIProduct* product) {
   return item;
 }
 
-HRESULT writeProperties(const rq3tools::Trace& op, CATIProduct* product, const CATListValCATUnicodeString& names,
-                        const CATListValCATUnicodeString& values, bool foreign) {
+HRESULT writeProperties(const rq3tools::Trace& op, CATIProduct* product,
+                        const CATListValCATUnicodeString& names, const CATListValCATUnicodeString& values,
+                        bool foreign) {
   RQ3CAACATIxPDMItem* item = itemOf(op, product);
   if (!item) return E_FAIL;
   HRESULT rc = S_OK;
@@ -81,7 +82,8 @@ HRESULT writeProperties(const rq3tools::Trace& op, CATIProduct* product, const C
 
 }  // namespace
 
-HRESULT RQ3CAAToolsCADDOCPropertiesPX1::updatePartNumber(CATIProduct* product, const CATUnicodeString& partNumber) {
+HRESULT RQ3CAAToolsCADDOCPropertiesPX1::updatePartNumber(CATIProduct* product,
+                                                         const CATUnicodeString& partNumber) {
   rq3tools::Trace op(_CteCLASS_NAME, "updatePartNumber");
   RQ3CAACATIxPDMItem* item = itemOf(op, product);
   if (!item) return op.end(E_FAIL, true);
@@ -99,9 +101,8 @@ HRESULT RQ3CAAToolsCADDOCPropertiesPX1::setReferenceProperties(CATIProduct* prod
   return op.end(writeProperties(op, product, names, values, false), true);
 }
 
-HRESULT RQ3CAAToolsCADDOCPropertiesPX1::setReferencePropertiesForForeignFile(CATIProduct* product,
-                                                                             CATListValCATUnicodeString& names,
-                                                                             CATListValCATUnicodeString& values) {
+HRESULT RQ3CAAToolsCADDOCPropertiesPX1::setReferencePropertiesForForeignFile(
+    CATIProduct* product, CATListValCATUnicodeString& names, CATListValCATUnicodeString& values) {
   rq3tools::Trace op(_CteCLASS_NAME, "setProductProperties");
   return op.end(writeProperties(op, product, names, values, true), true);
 }

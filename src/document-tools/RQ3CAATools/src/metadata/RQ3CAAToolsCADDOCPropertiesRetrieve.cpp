@@ -19,8 +19,8 @@
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsCommonTrace.h"
-#include "RQ3CAAToolsProcessContainer.h"
 #include "RQ3CAAToolsLibraryLoader.h"
+#include "RQ3CAAToolsProcessContainer.h"
 #include "WinError.h"
 
 using rq3tools::journal;

@@ -24,7 +24,9 @@ bool startsWith(const CATUnicodeString& s, const CATUnicodeString& prefix) {
   return UTILString::startsWith(s, prefix, false);
 }
 
-bool contains(const CATUnicodeString& s, const CATUnicodeString& part) { return s.SearchSubString(part) >= 0; }
+bool contains(const CATUnicodeString& s, const CATUnicodeString& part) {
+  return s.SearchSubString(part) >= 0;
+}
 
 int lineFeed(const CATUnicodeString& s, int from = 0) { return s.SearchSubString(kLF, from); }
 
@@ -226,8 +228,8 @@ HRESULT RQ3CAAToolsCommon::cleanInstanceDescription(CATUnicodeString& descriptio
   if (lines.Size() >= 1) {
     const CATUnicodeString& line = lines[1];
     identity = startsWith(line, _CteTAVO_ID_PREFIX) || startsWith(line, contextIdentity);
-    if (identity || startsWith(line, _CteVUTR_ID_PREFIX) || line == _CteBROKEN_ICON || line == _CteIGNORE_NODE ||
-        line == _CteSECONDARY_PART)
+    if (identity || startsWith(line, _CteVUTR_ID_PREFIX) || line == _CteBROKEN_ICON ||
+        line == _CteIGNORE_NODE || line == _CteSECONDARY_PART)
       first = 2;
   }
   if (identity && lines.Size() >= 2 && startsWith(lines[2], _CteVUTR_ID_PREFIX)) first = 3;
@@ -285,7 +287,8 @@ HRESULT RQ3CAAToolsCommon::cleanDescriptionForRelativeOccUnderComponent(CATIProd
 }
 
 HRESULT RQ3CAAToolsCommon::setInstanceProperties(CATIProduct* product, CATListValCATUnicodeString names,
-                                                 CATListValCATUnicodeString values, unsigned char updateFlag) {
+                                                 CATListValCATUnicodeString values,
+                                                 unsigned char updateFlag) {
   rq3tools::Trace op("setInstanceProperties");
   if (!product) {
     op.error(9001, "ipi_catiproduct");

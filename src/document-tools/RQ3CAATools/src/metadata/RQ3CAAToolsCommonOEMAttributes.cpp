@@ -88,7 +88,8 @@ int importDirectory(CATUnicodeString& directory) {
 CATUnicodeString cutDescription(const CATUnicodeString& description) {
   if (description.GetLengthInChar() <= kDescriptionLength) return description;
   int cut = description.SearchSubString(_CteLINE_BREAK_MARKER, kDescriptionLength - 2);
-  if (cut < 0 || cut >= kDescriptionLength) cut = description.SearchSubString(_CteTAB_MARKER, kDescriptionLength - 2);
+  if (cut < 0 || cut >= kDescriptionLength)
+    cut = description.SearchSubString(_CteTAB_MARKER, kDescriptionLength - 2);
   if (cut < 0 || cut >= kDescriptionLength) cut = kDescriptionLength;
   return description.SubString(0, cut);
 }
@@ -97,8 +98,9 @@ CATUnicodeString cutDescription(const CATUnicodeString& description) {
 
 // ---- OEM attributes --------------------------------------------------------------------
 
-HRESULT RQ3CAAToolsCommon::createOEMAttributes(CATListValCATUnicodeString attributes, CATUnicodeString filePath,
-                                               CATUnicodeString displayName, CATListValCATUnicodeString& output) {
+HRESULT RQ3CAAToolsCommon::createOEMAttributes(CATListValCATUnicodeString attributes,
+                                               CATUnicodeString filePath, CATUnicodeString displayName,
+                                               CATListValCATUnicodeString& output) {
   rq3tools::Trace op("createOEMAttributes");
   ENVManager* env = ENVManager::getInstance();
   PROCManager* process = PROCManager::getInstance();
@@ -160,9 +162,9 @@ HRESULT RQ3CAAToolsCommon::createOEMAttributes(CATListValCATUnicodeString attrib
   static const struct {
     const CATUnicodeString* input;
     const char* output;
-  } kRenamed[] = {{&_CtePART_NUMBER, "partNumber"},    {&_CteREVISION, "revision"},
-                  {&_CteDEFINITION, "definition"},     {&_CteNOMENCLATURE, "nomenclature"},
-                  {&_CteSOURCE, "Source"},             {&_CteDESCRIPTION_REF, "description"}};
+  } kRenamed[] = {{&_CtePART_NUMBER, "partNumber"}, {&_CteREVISION, "revision"},
+                  {&_CteDEFINITION, "definition"},  {&_CteNOMENCLATURE, "nomenclature"},
+                  {&_CteSOURCE, "Source"},          {&_CteDESCRIPTION_REF, "description"}};
   bool sourceGiven = false;
   for (int i = 1; i + 1 <= attributes.Size(); i += 2) {
     const CATUnicodeString& name = attributes[i];
@@ -290,7 +292,8 @@ HRESULT RQ3CAAToolsCommon::retrieveGivenValue(CATIProduct* product, CATUnicodeSt
 }
 
 HRESULT RQ3CAAToolsCommon::retrieveObjectAttribute(const CATUnicodeString& fileName,
-                                                   const CATUnicodeString& attributeName, CATUnicodeString& value) {
+                                                   const CATUnicodeString& attributeName,
+                                                   CATUnicodeString& value) {
   rq3tools::Trace op("retrieveObjectAttribute");
   value = CATUnicodeString();
   CATDocument* document = nullptr;
@@ -399,7 +402,8 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATDocument* document, RQ3CA
         status != MODIFIED_FLAG_NOT_MODIFIED || (env && env->isManageParamsOnNonModifiedItems());
     if (wanted && CATUnicodeString(document->IsA()) == _CteCATPART) {
       CATInit_var init = query<CATInit>(document);
-      auto* container = !!init ? static_cast<CATIPrtContainer*>(init->GetRootContainer("CATIPrtContainer")) : nullptr;
+      auto* container =
+          !!init ? static_cast<CATIPrtContainer*>(init->GetRootContainer("CATIPrtContainer")) : nullptr;
       CATISpecObject_var part = container ? container->GetPart() : CATISpecObject_var();
       if (container) container->Release();
       if (!part) {
@@ -442,8 +446,9 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATDocument* document, RQ3CA
       }
       CATICkeType_var type = parameter->Type();
       const CATUnicodeString typeName = !!type ? type->Name() : CATUnicodeString();
-      const CATUnicodeString value =
-          typeName == _CtePARAM_BOOLEAN ? (shown.Compare("true") >= 1 ? _CteVALUE_1 : _CteVALUE_0) : escaped(shown);
+      const CATUnicodeString value = typeName == _CtePARAM_BOOLEAN
+                                         ? (shown.Compare("true") >= 1 ? _CteVALUE_1 : _CteVALUE_0)
+                                         : escaped(shown);
       if (value.GetLengthInChar() < kDescriptionLength)
         journal()->writeMsg("type [%s] name [%s] value [%s]", text(typeName), text(name), text(value));
       attributes.Append(name);
@@ -453,7 +458,8 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATDocument* document, RQ3CA
   return op.end(rc, true);
 }
 
-HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATIProduct* product, CATListValCATUnicodeString& attributes) {
+HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATIProduct* product,
+                                                    CATListValCATUnicodeString& attributes) {
   rq3tools::Trace op("retrieveObjectAttributes");
   CATIInstance_var instance;
   CATListValCATAttributeInfos infos;
@@ -472,7 +478,8 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATIProduct* product, CATLis
       value = escaped(value);
       if (value.GetLengthInChar() < kDescriptionLength)
         journal()->writeMsg("type %s value %s", text(typeName), text(value));
-      if (typeName.Compare(_CtePARAM_BOOLEAN) >= 1) value = value.Compare("true") >= 1 ? _CteVALUE_1 : _CteVALUE_0;
+      if (typeName.Compare(_CtePARAM_BOOLEAN) >= 1)
+        value = value.Compare("true") >= 1 ? _CteVALUE_1 : _CteVALUE_0;
       if (typeName == _CteSOURCE) {
         CATUnicodeString digit = "0";
         bool known = false;

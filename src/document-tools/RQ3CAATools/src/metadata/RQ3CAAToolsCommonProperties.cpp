@@ -117,7 +117,8 @@ HRESULT RQ3CAAToolsCommon::getUserProperties(CATIProduct* product, CATListValCAT
 }
 
 HRESULT RQ3CAAToolsCommon::setUserProperties(CATIProduct* product, CATListValCATUnicodeString names,
-                                             CATListValCATUnicodeString values, CATListValCATUnicodeString types) {
+                                             CATListValCATUnicodeString values,
+                                             CATListValCATUnicodeString types) {
   rq3tools::Trace op("setUserProperties");
   if (!product) {
     op.error(9001, "ipi_catiproduct");
@@ -156,8 +157,8 @@ HRESULT RQ3CAAToolsCommon::setUserProperties(CATIProduct* product, CATListValCAT
     }
     if (found || !createMissing || (ignoreOem && UTILString::startsWith(names[i], _CteOEM, false))) continue;
     const unsigned char readOnly = readOnlyNames.find(names[i]) > 0 ? 1 : 0;
-    rc = RQ3CAAToolsCADDOCProperties::createParameter(user.factory, user.publisher, names[i], values[i], types[i],
-                                                      readOnly, 0, 0);
+    rc = RQ3CAAToolsCADDOCProperties::createParameter(user.factory, user.publisher, names[i], values[i],
+                                                      types[i], readOnly, 0, 0);
   }
   return op.end(rc, true);
 }
@@ -201,8 +202,8 @@ HRESULT RQ3CAAToolsCommon::RemoveProperty(CATIProduct* product, CATUnicodeString
 
 HRESULT RQ3CAAToolsCommon::removeQOFProperties(CATIProduct* product) {
   rq3tools::Trace op("removeQOFProperties");
-  removeUserProperties(*this, op, product, {_CteQOF_DATASET_UID, _CteQOF_DATASET_LAST_VERSION, _CteQOF_ITEM_REV_NAME},
-                       false);
+  removeUserProperties(*this, op, product,
+                       {_CteQOF_DATASET_UID, _CteQOF_DATASET_LAST_VERSION, _CteQOF_ITEM_REV_NAME}, false);
   return op.end(S_OK, true);
 }
 
@@ -244,7 +245,8 @@ HRESULT RQ3CAAToolsCommon::changePropertyAccess(CATIProduct* product, CATUnicode
     static const struct {
       int access;
       const char* word;
-    } kModes[] = {{CATICkeParm::ReadOnly, "ReadOnly"}, {CATICkeParm::ReadWrite, "ReadWrite"},
+    } kModes[] = {{CATICkeParm::ReadOnly, "ReadOnly"},
+                  {CATICkeParm::ReadWrite, "ReadWrite"},
                   {CATICkeParm::User, "User"}};
     if (mode < 0 || mode > 2) {
       op.error(9004, "user_access_mode is unknown");

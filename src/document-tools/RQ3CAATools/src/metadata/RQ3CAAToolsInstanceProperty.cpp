@@ -67,8 +67,8 @@ CATUnicodeString RQ3CAAToolsInstanceProperty::propertyTypeToString(EnumPropertyT
   }
 }
 
-CATICkeParameterSet* RQ3CAAToolsInstanceProperty::getUserInstancePropertiesParameterSet(CATISpecAttrAccess* access,
-                                                                                        CATISpecAttrKey* key) {
+CATICkeParameterSet* RQ3CAAToolsInstanceProperty::getUserInstancePropertiesParameterSet(
+    CATISpecAttrAccess* access, CATISpecAttrKey* key) {
   if (!access || !key) return nullptr;
   CATICkeParameterSet* found = nullptr;
   const int size = access->GetListSize(key);
@@ -79,7 +79,8 @@ CATICkeParameterSet* RQ3CAAToolsInstanceProperty::getUserInstancePropertiesParam
         element->GetName() == _CteUSER_INSTANCE_PROPERTIES) {
       // When several match, the last one.
       CATICkeParameterSet* set = nullptr;
-      if (SUCCEEDED(element->QueryInterface(IID_CATICkeParameterSet, reinterpret_cast<void**>(&set))) && set) {
+      if (SUCCEEDED(element->QueryInterface(IID_CATICkeParameterSet, reinterpret_cast<void**>(&set))) &&
+          set) {
         if (found) found->Release();
         found = set;
       }
@@ -89,7 +90,8 @@ CATICkeParameterSet* RQ3CAAToolsInstanceProperty::getUserInstancePropertiesParam
   return found;
 }
 
-CATICkeParm* RQ3CAAToolsInstanceProperty::getParameter(CATICkeParameterSet* set, const CATUnicodeString& name) {
+CATICkeParm* RQ3CAAToolsInstanceProperty::getParameter(CATICkeParameterSet* set,
+                                                       const CATUnicodeString& name) {
   CATListValCATBaseUnknown_var* parameters = set ? set->Parameters() : nullptr;
   if (!parameters) return nullptr;
   CATICkeParm* found = nullptr;
@@ -104,11 +106,9 @@ CATICkeParm* RQ3CAAToolsInstanceProperty::getParameter(CATICkeParameterSet* set,
   return found;
 }
 
-HRESULT RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(CATIProduct* instance, const EnumPropertyType& type,
-                                                                const CATUnicodeString& name,
-                                                                const CATUnicodeString& value,
-                                                                unsigned char createWhenEmpty,
-                                                                unsigned char& created) {
+HRESULT RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(
+    CATIProduct* instance, const EnumPropertyType& type, const CATUnicodeString& name,
+    const CATUnicodeString& value, unsigned char createWhenEmpty, unsigned char& created) {
   // Created only once a parameter was made: a refused call makes nothing.
   created = 0;
   CATIProduct_var father = firstLevelFather(instance);
@@ -129,7 +129,8 @@ HRESULT RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(CATIProduct* ins
   klix.key = access->GetAttrKey(_CteUNDERSCORE_KLIX.CastToCharPtr());
   if (!klix.key) {
     if (refuseEmpty) return E_FAIL;
-    if (CATISpecAttrKey* added = spec->AddAttribute(_CteUNDERSCORE_KLIX, tk_list, tk_specobject)) added->Release();
+    if (CATISpecAttrKey* added = spec->AddAttribute(_CteUNDERSCORE_KLIX, tk_list, tk_specobject))
+      added->Release();
     klix.key = access->GetAttrKey(_CteUNDERSCORE_KLIX.CastToCharPtr());
     if (!klix.key) return E_FAIL;
   }
@@ -143,7 +144,8 @@ HRESULT RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(CATIProduct* ins
   }
   HRESULT rc;
   if (CATICkeParm* parameter = getParameter(set, name)) {
-    rc = SUCCEEDED(RQ3CAAToolsCADDOCProperties::updateParameter(parameter, name, value, typeCode)) ? S_OK : E_FAIL;
+    rc = SUCCEEDED(RQ3CAAToolsCADDOCProperties::updateParameter(parameter, name, value, typeCode)) ? S_OK
+                                                                                                   : E_FAIL;
     parameter->Release();
   } else if (refuseEmpty) {
     rc = E_FAIL;
@@ -156,7 +158,8 @@ HRESULT RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(CATIProduct* ins
   return rc;
 }
 
-HRESULT RQ3CAAToolsInstanceProperty::updateKlixInstanceProperty(CATIProduct* instance, const EnumPropertyType& type,
+HRESULT RQ3CAAToolsInstanceProperty::updateKlixInstanceProperty(CATIProduct* instance,
+                                                                const EnumPropertyType& type,
                                                                 const CATUnicodeString& name,
                                                                 const CATUnicodeString& value) {
   if (!firstLevelFather(instance)) return E_INVALIDARG;
@@ -213,9 +216,8 @@ HRESULT RQ3CAAToolsInstanceProperty::getAllKlixInstancePropertiesOrderedByName(
   return rc;
 }
 
-HRESULT RQ3CAAToolsInstanceProperty::getAllKlixInstancePropertiesNamesAndValues(CATIProduct* instance,
-                                                                                CATListValCATUnicodeString& names,
-                                                                                CATListValCATUnicodeString& values) {
+HRESULT RQ3CAAToolsInstanceProperty::getAllKlixInstancePropertiesNamesAndValues(
+    CATIProduct* instance, CATListValCATUnicodeString& names, CATListValCATUnicodeString& values) {
   names.RemoveAll();
   values.RemoveAll();
   CATListValCATBaseUnknown_var* parameters = nullptr;
@@ -290,7 +292,8 @@ HRESULT RQ3CAAToolsInstanceProperty::getAttribute(CATIProduct* instance, const C
 }
 
 HRESULT RQ3CAAToolsInstanceProperty::setAttribute(CATIProduct* instance, const CATUnicodeString& name,
-                                                  const EnumPropertyType& type, const CATUnicodeString& value) {
+                                                  const EnumPropertyType& type,
+                                                  const CATUnicodeString& value) {
   CATISpecAttrAccess_var access = query<CATISpecAttrAccess>(instance);
   if (!access) return E_FAIL;
   Key attribute;
