@@ -10,9 +10,12 @@
 // and does nothing without one. A command whose init was refused runs nothing
 // and does not call release.
 //
-// Derived plain commands call init and release themselves; the inherited
-// activation, deactivation and cancel only end the command (delayed
-// destruction). Host user-interface thread only.
+// A state or dialog command holds its run for its whole life (initHeld): the
+// host's loop goes on meanwhile, and whatever else runs then (a script, a
+// command started from a header or by the companion) may not end that run,
+// whose singletons the holder keeps pointers to. release leaves a held run
+// alone; only its holder ends it (releaseHeld).
+//
 #pragma once
 
 #include "CATCommand.h"
@@ -36,19 +39,30 @@ class RQ3CAACmdBaseCommand : public CATCommand {
   // that order, and creates both anew. 0; E_FAIL, touching nothing, while a run
   // is alive.
   static HRESULT init();
+  // The same, for a command object that holds the run until releaseHeld.
+  static HRESULT initHeld(const void* holder);
   // Ends the run: unless keep, debug mode or the CATIA-options-only process,
   // deletes "catia_options.txt" (kept for the two catalog commands) and
   // "OpenCatProducts" of the temporary directory; then removes the progress
   // window's client, destroys the process state and the configuration
   // manager (and with it the companion client) and writes the live tracked
-  // objects to the memory debug log. Always 0.
+  // objects to the memory debug log. Nothing without a run, or for a run that
+  // a command object holds. Always 0.
   static HRESULT release(unsigned char keep);
+  // The same for the run that holder holds; nothing for any other. Always 0.
+  static HRESULT releaseHeld(const void* holder, unsigned char keep);
   // A run is alive: begun by init and not yet released.
   static unsigned char isRunAlive();
+  // The command object that holds the alive run; null for a run no command
+  // object holds, or without run.
+  static const void* runHolder();
 
  private:
   RQ3CAACmdBaseCommand(const RQ3CAACmdBaseCommand&) = delete;
   RQ3CAACmdBaseCommand& operator=(const RQ3CAACmdBaseCommand&) = delete;
 
+  static HRESULT endRun(unsigned char keep);
+
   static unsigned char _is_run_alive;
+  static const void* _p_run_holder;
 };

@@ -4,7 +4,10 @@
 // script runs later from the host's event loop (execute), with no command
 // object involved, between a lock and an unlock of the CATIA screen. One
 // script of this class runs at a time in the process: a time-out that fires
-// while one runs is dropped, until that run ends.
+// while one runs is dropped, until that run ends. A script command that
+// arrives while a command run is alive (a save waiting for its Save Manager,
+// from a header or the companion's inbound field alike) is refused: nothing
+// runs and nothing of that run is touched.
 #pragma once
 
 #include "CATUnicodeString.h"
@@ -27,11 +30,13 @@ class RQ3CAACmdBaseCommandCATScript : public RQ3CAACmdBaseCommand {
   RQ3CAACmdBaseCommandCATScript& operator=(const RQ3CAACmdBaseCommandCATScript& other);
   ~RQ3CAACmdBaseCommandCATScript() override;
 
-  // Posts the time-out with a copy of the command name, then ends the command.
+  // Posts the time-out with a copy of the command name (not while a run is
+  // alive), then ends the command.
   CATStatusChangeRC Activate(CATCommand* fromClient, CATNotification* notification) override;
 
   // The time-out: runs the script of the name (data, a CATString the callback
-  // deletes) unless one runs; a failed run is cleaned up by releaseOnFail.
+  // deletes) unless one runs or a run is alive; a failed run is cleaned up by
+  // releaseOnFail.
   static void execute(CATCommand* client, int milliseconds, void* data);
   // The installation directory with its separator followed by the name's
   // sub-folder, and the script file; 0. E_FAIL, both empty, for a name without
@@ -42,7 +47,8 @@ class RQ3CAACmdBaseCommandCATScript : public RQ3CAACmdBaseCommand {
   // "CLOSE_WITH_ERROR", or without one gives back the companion lock of the
   // running command (its own lock identifier; nothing without one); closes the
   // journal, removes the description-file reader's tools and the dummy-part
-  // classifier, and releases the run. Always 0.
+  // classifier, and releases the run. Nothing while a command object holds the
+  // alive run: that run is not the failed command's. Always 0.
   static HRESULT releaseOnFail();
 
   // A script of this class is running.

@@ -1,9 +1,10 @@
 // A command that is a dialog box, child of the host's main window. Its run
-// begins when the host activates it (init, then execute: build the controls,
-// show the dialog) and ends when the dialog is destroyed (release in the
-// destructor, for a run it began). Deactivation only hides the dialog; cancel
-// hides it and ends it. A dialog whose init is refused (another run is alive)
-// ends at once without being shown.
+// begins when the host activates it (init, the run held by the dialog, then
+// execute: build the controls, show the dialog) and ends when the dialog is
+// destroyed (release in the destructor, for a run it began); nothing else may
+// end it meanwhile. Deactivation only hides the dialog; cancel hides it and
+// ends it. A dialog whose init is refused (another run is alive) ends at once
+// without being shown.
 #pragma once
 
 #include "CATDlgDialog.h"

@@ -1,10 +1,11 @@
 // A command that the host drives as a state machine (CATStateCommand.h): the
-// run begins in the constructor (init) and ends in the destructor (release).
-// Between them the host runs the graph that the derived class builds in
-// BuildGraph. A state command whose init is refused (another run is alive)
-// asks for its destruction at once: the host never activates it, and its
-// destructor leaves the running command's singletons alone (ownsRun tells a
-// derived class which case it is in).
+// run begins in the constructor (init, the run held by the command) and ends
+// in the destructor (release). Between them the host runs the graph that the
+// derived class builds in BuildGraph; nothing else may end the run meanwhile.
+// A state command whose init is refused (another run is alive) asks for its
+// destruction at once: the host never activates it, and its destructor leaves
+// the running command's singletons alone (ownsRun tells a derived class which
+// case it is in).
 #pragma once
 
 #include "CATStateCommand.h"

@@ -7,10 +7,14 @@
 //   ... the process of the derived worker ...
 //   worker.releaseProcess();          // model session deleted, process state released
 //
-// The model session lives for one process: it is the operation's
-// RQ3CAAVekSession, made (or found) when the worker is constructed, and
-// deleted by releaseProcess, not by the destructor. Its switch manager is the
-// session's.
+// The model session lives for one operation: it is the operation's
+// RQ3CAAVekSession, made (or found) when the worker is constructed, and shared
+// by every worker of the operation (a save's worker and the workers its steps
+// make). Each worker's releaseProcess ends its own hold on it; the session is
+// deleted once, when the last worker holding it ends (by releaseProcess or by
+// its destructor) after one of them ended its process. A worker destroyed
+// without releaseProcess, while none ended its process, leaves the session as
+// it is. Its switch manager is the session's.
 //
 // Besides, the worker chooses the staging directory of a document, greys and
 // gives back CATIA's command headers per window while the companion's Save
@@ -56,8 +60,9 @@ class RQ3CAACmdFactory {
   // 4003 "initCatiaOptions" and returned), "results" deleted for the
   // state-details process and "backupList" when the process state manages it.
   HRESULT initiateProcess();
-  // The end of a process: the model session deleted (when the worker holds
-  // one), then the process state released (PROCManager::releaseProcess). 0.
+  // The end of a process: the worker lets go of the model session, which is
+  // deleted when no other worker holds it, then the process state released
+  // (PROCManager::releaseProcess). 0.
   HRESULT releaseProcess();
 
   // The staging directory of the document, stored in the model session: the
@@ -119,11 +124,20 @@ class RQ3CAACmdFactory {
 
   RQ3CAAToolsSwitchMgt* _p_switch_manager;  // the session's
   RQ3CAAToolsCommon _tools;
-  RQ3CAAVekSession* _p_session;  // deleted by releaseProcess
+  RQ3CAAVekSession* _p_session;  // shared by the operation's workers (see above)
   SOCKManager* _p_socket;        // the configuration manager's
   ENVManager* _p_environment;    // not owned
 
  private:
   RQ3CAACmdFactory(const RQ3CAACmdFactory&) = delete;
   RQ3CAACmdFactory& operator=(const RQ3CAACmdFactory&) = delete;
+
+  void holdSession(RQ3CAAVekSession* session);
+  // Lets go of the session; deletes it when this was the last hold and a
+  // worker has ended its process.
+  void dropSession();
+
+  static RQ3CAAVekSession* _p_shared_session;
+  static int _session_holders;
+  static unsigned char _session_ended;
 };

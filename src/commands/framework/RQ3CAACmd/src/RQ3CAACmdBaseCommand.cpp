@@ -18,6 +18,7 @@
 CATImplementClass(RQ3CAACmdBaseCommand, Implementation, CATCommand, CATNull);
 
 unsigned char RQ3CAACmdBaseCommand::_is_run_alive = 0;
+const void* RQ3CAACmdBaseCommand::_p_run_holder = nullptr;
 
 RQ3CAACmdBaseCommand::RQ3CAACmdBaseCommand() : CATCommand(nullptr, "RQ3CAACmdBaseCommand") {}
 
@@ -49,11 +50,28 @@ HRESULT RQ3CAACmdBaseCommand::init() {
   PROCManager::createInstance();
   ENVManager::createInstance();
   _is_run_alive = 1;
+  _p_run_holder = nullptr;
   return 0;
 }
 
+HRESULT RQ3CAACmdBaseCommand::initHeld(const void* holder) {
+  const HRESULT rc = init();
+  if (SUCCEEDED(rc)) _p_run_holder = holder;
+  return rc;
+}
+
 HRESULT RQ3CAACmdBaseCommand::release(unsigned char keep) {
-  if (!_is_run_alive) return 0;
+  // A held run: its holder still works with the run's singletons.
+  if (!_is_run_alive || _p_run_holder) return 0;
+  return endRun(keep);
+}
+
+HRESULT RQ3CAACmdBaseCommand::releaseHeld(const void* holder, unsigned char keep) {
+  if (!_is_run_alive || !holder || _p_run_holder != holder) return 0;
+  return endRun(keep);
+}
+
+HRESULT RQ3CAACmdBaseCommand::endRun(unsigned char keep) {
   if (!keep) {
     ENVManager* environment = ENVManager::getInstance();
     PROCManager* process = PROCManager::getInstance();
@@ -72,10 +90,13 @@ HRESULT RQ3CAACmdBaseCommand::release(unsigned char keep) {
   ENVManager::destroyInstance();
   TYPBaseUnknown::printExistingInstancesInfo();
   _is_run_alive = 0;
+  _p_run_holder = nullptr;
   return 0;
 }
 
 unsigned char RQ3CAACmdBaseCommand::isRunAlive() { return _is_run_alive; }
+
+const void* RQ3CAACmdBaseCommand::runHolder() { return _is_run_alive ? _p_run_holder : nullptr; }
 
 // ---- RQ3CAACmdBaseCommandCAA ----------------------------------------------------------
 
@@ -125,12 +146,12 @@ RQ3CAACmdBaseDialogCommand::RQ3CAACmdBaseDialogCommand(const CATString& name, CA
 
 RQ3CAACmdBaseDialogCommand::~RQ3CAACmdBaseDialogCommand() {
   _not_built = 0;
-  if (_owns_run) RQ3CAACmdBaseCommand::release(0);
+  if (_owns_run) RQ3CAACmdBaseCommand::releaseHeld(this, 0);
 }
 
 CATStatusChangeRC RQ3CAACmdBaseDialogCommand::Activate(CATCommand*, CATNotification*) {
   if (_owns_run) return CATStatusChangeRCCompleted;
-  if (SUCCEEDED(RQ3CAACmdBaseCommand::init())) {
+  if (SUCCEEDED(RQ3CAACmdBaseCommand::initHeld(this))) {
     _owns_run = 1;
     execute();
   } else {
@@ -164,13 +185,14 @@ CATImplementClass(RQ3CAACmdBaseStateCommand, Implementation, CATStateCommand, CA
 
 RQ3CAACmdBaseStateCommand::RQ3CAACmdBaseStateCommand()
     : CATStateCommand("RQ3CAACmdBaseStateCommand", 0, CATCommandModeExclusive),
-      _owns_run(SUCCEEDED(RQ3CAACmdBaseCommand::init()) ? 1 : 0) {
+      _owns_run(SUCCEEDED(RQ3CAACmdBaseCommand::initHeld(this)) ? 1 : 0) {
   if (!_owns_run) RequestDelayedDestruction();
 }
 
 RQ3CAACmdBaseStateCommand::RQ3CAACmdBaseStateCommand(const CATString& name, CATDlgEngBehavior behaviour,
                                                      CATCommandMode mode)
-    : CATStateCommand(name, behaviour, mode), _owns_run(SUCCEEDED(RQ3CAACmdBaseCommand::init()) ? 1 : 0) {
+    : CATStateCommand(name, behaviour, mode),
+      _owns_run(SUCCEEDED(RQ3CAACmdBaseCommand::initHeld(this)) ? 1 : 0) {
   if (!_owns_run) RequestDelayedDestruction();
 }
 
@@ -178,7 +200,7 @@ RQ3CAACmdBaseStateCommand::RQ3CAACmdBaseStateCommand(const RQ3CAACmdBaseStateCom
     : CATStateCommand(other.GetName(), other.GetBehavior(), other.GetMode()), _owns_run(0) {}
 
 RQ3CAACmdBaseStateCommand::~RQ3CAACmdBaseStateCommand() {
-  if (_owns_run) RQ3CAACmdBaseCommand::release(0);
+  if (_owns_run) RQ3CAACmdBaseCommand::releaseHeld(this, 0);
   RequestDelayedDestruction();
 }
 

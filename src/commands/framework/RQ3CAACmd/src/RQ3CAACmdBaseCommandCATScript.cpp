@@ -81,16 +81,20 @@ RQ3CAACmdBaseCommandCATScript& RQ3CAACmdBaseCommandCATScript::operator=(
 RQ3CAACmdBaseCommandCATScript::~RQ3CAACmdBaseCommandCATScript() = default;
 
 CATStatusChangeRC RQ3CAACmdBaseCommandCATScript::Activate(CATCommand*, CATNotification*) {
-  // The script runs after this activation has returned, from the host's event loop.
-  if (CATApplication* application = CATApplication::MainApplication())
-    application->AddTimeOut(1, this, new CATString(GetName()), &RQ3CAACmdBaseCommandCATScript::execute);
+  // While another command's run is alive (a save waiting for its Save Manager,
+  // a dialog) the script would work in, and on failure end, that run.
+  if (!isRunAlive())
+    if (CATApplication* application = CATApplication::MainApplication())
+      // The script runs after this activation has returned, from the host's event loop.
+      application->AddTimeOut(1, this, new CATString(GetName()), &RQ3CAACmdBaseCommandCATScript::execute);
   RequestDelayedDestruction();
   return CATStatusChangeRCCompleted;
 }
 
 void RQ3CAACmdBaseCommandCATScript::execute(CATCommand*, int, void* data) {
   auto* name = static_cast<CATString*>(data);
-  if (!_is_running && name) {
+  // A run begun between the activation and the time-out is refused the same way.
+  if (!_is_running && !isRunAlive() && name) {
     _is_running = 1;
     CATUnicodeString folder, file;
     if (SUCCEEDED(getCATScriptFromCommandId(*name, folder, file)) && !folder.IsNull() && !file.IsNull()) {
@@ -127,6 +131,9 @@ HRESULT RQ3CAACmdBaseCommandCATScript::getCATScriptFromCommandId(const CATString
 }
 
 HRESULT RQ3CAACmdBaseCommandCATScript::releaseOnFail() {
+  // A run that a command object holds (a save, a dialog) is not the failed
+  // command's: its progress window, lock, journal and tools stay its holder's.
+  if (runHolder()) return 0;
   if (SOCKManagerForProgressBar::isInstantiated() &&
       SOCKManagerForProgressBar::getInstance()->isProgressBarEnable()) {
     SOCKManagerForProgressBar::getInstance()->closeProgressBar(_CtePB_CLOSE_WITH_ERROR);

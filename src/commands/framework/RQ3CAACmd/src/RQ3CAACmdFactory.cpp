@@ -26,6 +26,7 @@
 #include "RQ3CAAVekSession.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "UTILFile.h"
+#include "VekSession.h"
 
 using rq3cmd::journal;
 using rq3cmd::kErrCallFailed;
@@ -70,25 +71,56 @@ bool readOne(CATSettingRepository* repository, const char* name, T& value, unsig
 
 }  // namespace
 
+// The workers of one operation share its model session: the count of those
+// that hold it, and whether one of them has ended its process.
+RQ3CAAVekSession* RQ3CAACmdFactory::_p_shared_session = nullptr;
+int RQ3CAACmdFactory::_session_holders = 0;
+unsigned char RQ3CAACmdFactory::_session_ended = 0;
+
 RQ3CAACmdFactory::RQ3CAACmdFactory()
     : _p_switch_manager(nullptr), _p_session(nullptr), _p_socket(nullptr), _p_environment(nullptr) {
   initClassVariables();
 }
 
-// The session outlives the worker unless releaseProcess deleted it.
-RQ3CAACmdFactory::~RQ3CAACmdFactory() = default;
+// A worker that never ended its process leaves the session to the others.
+RQ3CAACmdFactory::~RQ3CAACmdFactory() { dropSession(); }
+
+void RQ3CAACmdFactory::holdSession(RQ3CAAVekSession* session) {
+  // Another session than the one counted: the counted one went without the workers.
+  if (session != _p_shared_session) {
+    _p_shared_session = session;
+    _session_holders = 0;
+    _session_ended = 0;
+  }
+  ++_session_holders;
+  _p_session = session;
+}
+
+void RQ3CAACmdFactory::dropSession() {
+  RQ3CAAVekSession* session = _p_session;
+  _p_session = nullptr;
+  _p_switch_manager = nullptr;
+  if (!session || session != _p_shared_session) return;
+  if (--_session_holders > 0 || !_session_ended) return;
+  _p_shared_session = nullptr;
+  _session_holders = 0;
+  _session_ended = 0;
+  // Gone already when someone else destroyed the installed model.
+  if (VekSession::_p_session_singleton == session) delete session;
+}
 
 HRESULT RQ3CAACmdFactory::initClassVariables() {
   Trace trace(_CteCLASS_NAME, "initClassVariables");
+  dropSession();
   _p_environment = ENVManager::getInstance();
   _p_socket = _p_environment ? _p_environment->getSocket() : nullptr;
-  _p_session = nullptr;
-  _p_switch_manager = nullptr;
-  RQ3CAAVekSession::getCATIASessionInstance(_p_session);
-  if (!_p_session) {
+  RQ3CAAVekSession* session = nullptr;
+  RQ3CAAVekSession::getCATIASessionInstance(session);
+  if (!session) {
     trace.error(kErrCallFailed, "RQ3CAAVekSession::getCATIASessionInstance");
     return trace.end(E_FAIL);
   }
+  holdSession(session);
   _p_session->get_SwitchManager(_p_switch_manager);
   if (!_p_switch_manager) {
     trace.error(kErrCallFailed, "RQ3CAAVekSession::get_SwitchManager");
@@ -115,10 +147,10 @@ HRESULT RQ3CAACmdFactory::initiateProcess() {
 
 HRESULT RQ3CAACmdFactory::releaseProcess() {
   Trace trace(_CteCLASS_NAME, "releaseProcess");
-  // The model lives for one process; its switch manager goes with it.
-  delete _p_session;
-  _p_session = nullptr;
-  _p_switch_manager = nullptr;
+  // The model lives for one operation: the last of its workers to end deletes
+  // it, with its switch manager; the others only let go of it.
+  if (_p_session && _p_session == _p_shared_session) _session_ended = 1;
+  dropSession();
   PROCManager::getInstance()->releaseProcess();
   return trace.end(0);
 }

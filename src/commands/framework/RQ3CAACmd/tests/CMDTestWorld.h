@@ -51,7 +51,8 @@ class CMDTestWorld : public rq3test::CompanionClientTest {
     // The host's cache allows switching again, as at load.
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
     // A run a failing test left alive ends here, so that the next test may begin its own.
-    if (RQ3CAACmdBaseCommand::isRunAlive()) RQ3CAACmdBaseCommand::release(1);
+    RQ3CAACmdBaseCommand::releaseHeld(RQ3CAACmdBaseCommand::runHolder(), 1);
+    RQ3CAACmdBaseCommand::release(1);
     CompanionClientTest::TearDown();
   }
   void prepareInstallation(rq3test::Installation& installation) override {

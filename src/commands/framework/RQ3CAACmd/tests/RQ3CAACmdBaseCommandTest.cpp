@@ -11,11 +11,13 @@
 #include "CATFrameStandIn.h"
 #include "CMDTestWorld.h"
 #include "RQ3CAACmdBaseCommandCAA.h"
+#include "RQ3CAACmdBaseCommandCATScript.h"
 #include "RQ3CAACmdBaseDialogCommand.h"
 #include "RQ3CAACmdBaseStateCommand.h"
 #include "RQ3CAACmdFactory.h"
 #include "RQ3CAADebugOptions.h"
 #include "SOCKManager.h"
+#include "SOCKManagerForProgressBar.h"
 
 namespace {
 
@@ -190,6 +192,14 @@ TEST_F(RQ3CAACmdBaseCommandTest, ASecondRunIsRefusedAndTheRunningOneKeepsItsSing
   ENVManager* environment = ENVManager::getInstance();
   process->setLockIdentifier(4242);
   EXPECT_EQ(RQ3CAACmdBaseCommand::init(), E_FAIL);
+
+  // Only its holder ends a held run: not a plain release, nor a failed command's clean-up.
+  SOCKManagerForProgressBar::getInstance();
+  RQ3CAAToolsDesc::createInstance();
+  EXPECT_EQ(RQ3CAACmdBaseCommand::release(0), S_OK);
+  EXPECT_EQ(RQ3CAACmdBaseCommandCATScript::releaseOnFail(), S_OK);
+  EXPECT_TRUE(SOCKManagerForProgressBar::isInstantiated());
+  EXPECT_NE(RQ3CAAToolsDesc::getInstance(), nullptr);
 
   // A one-operation command runs nothing; a second state command and a dialog end at once.
   startFromHeader();

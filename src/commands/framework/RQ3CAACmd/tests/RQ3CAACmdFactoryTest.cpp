@@ -163,6 +163,40 @@ TEST_F(RQ3CAACmdFactoryTest, AWorkerStartsAndEndsItsProcessWithAModelSession) {
   EXPECT_EQ(next.releaseProcess(), S_OK);
 }
 
+TEST_F(RQ3CAACmdFactoryTest, TheOperationsSessionGoesOnceWithTheLastOfItsWorkers) {
+  beginRun(5);
+  auto* save = new TestWorker;
+  RQ3CAAVekSession* session = save->session();
+  ASSERT_NE(session, nullptr);
+  {
+    // A step's worker ends its process while the save's worker still works on the model.
+    TestWorker step;
+    EXPECT_EQ(step.session(), session);
+    EXPECT_EQ(step.releaseProcess(), S_OK);
+    EXPECT_EQ(step.session(), nullptr);
+  }
+  { TestWorker looked; }  // one that never ends its process only lets go
+  ASSERT_EQ(VekSession::_p_session_singleton, session);
+  EXPECT_EQ(save->initiateProcess(), S_OK);
+  auto* document = new RQ3CAAVekDocument;
+  document->set_UID("C:\\cad\\Top.CATProduct");
+  session->addSessionDocument(document);
+  EXPECT_EQ(session->getDocumentCount(), 1);
+  EXPECT_EQ(save->releaseProcess(), S_OK);
+  EXPECT_EQ(VekSession::_p_session_singleton, nullptr);
+  delete save;
+
+  // The first to end may go first; the session goes when the last one ends, also by its destructor.
+  auto* first = new TestWorker;
+  auto* last = new TestWorker;
+  EXPECT_EQ(first->releaseProcess(), S_OK);
+  delete first;
+  ASSERT_NE(VekSession::_p_session_singleton, nullptr);
+  EXPECT_EQ(last->session()->getDocumentCount(), 0);
+  delete last;
+  EXPECT_EQ(VekSession::_p_session_singleton, nullptr);
+}
+
 TEST_F(RQ3CAACmdFactoryTest, TheHostOptionsComeFromTheSettingRepositories) {
   beginRun(5);
   catsettings::Builder("CATIAV5Cache")

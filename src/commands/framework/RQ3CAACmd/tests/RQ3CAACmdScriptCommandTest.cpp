@@ -184,15 +184,20 @@ TEST_F(RQ3CAACmdScriptCommandTest, AScriptCommandArrivingWhileAScriptRunsIsDropp
   EXPECT_EQ(programsRun(), (std::vector<std::string>{"Load.CATScript", "Mav2FinalLoad.CATScript"}));
 }
 
-TEST_F(RQ3CAACmdScriptCommandTest, AFailedScriptClosesTheProgressWindowWithAnErrorAndEndsTheRun) {
+TEST_F(RQ3CAACmdScriptCommandTest, AFailedScriptClosesTheProgressWindowWithAnErrorAndEndsItsRun) {
   companion().on("IsCorEngFreeCommand").reply("FREE");
-  beginRun(79);
-  SOCKManagerForProgressBar::getInstance();
-  RQ3CAAToolsDesc::createInstance();  // the load's description was read
-  userStarts("FinalLoad");            // its script is not in the installation
+  installScript("CATScript_batch/Mav2FinalLoad.CATScript");
+  // The script begins its command's run, opens the progress window, reads the
+  // load's description and fails.
+  catmodel::registerScript("Mav2FinalLoad.CATScript", [&](const catmodel::ScriptCall&, CATVariant&) {
+    beginRun(79);
+    SOCKManagerForProgressBar::getInstance();
+    RQ3CAAToolsDesc::createInstance();
+    return E_FAIL;
+  });
+  userStarts("FinalLoad");
   catloop::runFor(10);
   ASSERT_EQ(programsRun(), std::vector<std::string>{"Mav2FinalLoad.CATScript"});
-  EXPECT_EQ(catmodel::scriptsRun()[0].result, E_FAIL);
   ASSERT_TRUE(companion().waitForRequests(2));
   EXPECT_EQ(companion().requests().back().word, "CLOSE_WITH_ERROR");
   EXPECT_FALSE(SOCKManagerForProgressBar::isInstantiated());
@@ -204,14 +209,19 @@ TEST_F(RQ3CAACmdScriptCommandTest, AFailedScriptClosesTheProgressWindowWithAnErr
 
 TEST_F(RQ3CAACmdScriptCommandTest, AFailedScriptWithoutProgressWindowGivesBackOnlyItsRunsOwnLock) {
   companion().on("UnlockSocketServerCommand").reply("unlocked");
-  // No run alive: there is no lock of its own to give back.
+  for (const char* script : {"CATScript/Refresh.CATScript", "CATScript/Insert.CATScript"})
+    installScript(script);
+  // Not installed, so without a run: there is no lock of its own to give back.
   userStarts("Load");
   catloop::runFor(10);
   EXPECT_EQ(companion().requestCount(), 0u);
 
   // A run holding its lock gives that one back.
-  beginRun(79);
-  PROCManager::getInstance()->setLockIdentifier(4242);
+  catmodel::registerScript("Refresh.CATScript", [&](const catmodel::ScriptCall&, CATVariant&) {
+    beginRun(79);
+    PROCManager::getInstance()->setLockIdentifier(4242);
+    return E_FAIL;
+  });
   userStarts("Refresh");
   catloop::runFor(10);
   ASSERT_TRUE(companion().waitForRequests(1));
@@ -220,10 +230,48 @@ TEST_F(RQ3CAACmdScriptCommandTest, AFailedScriptWithoutProgressWindowGivesBackOn
   EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
 
   // A run without lock of its own (the companion holds it for its work) sends nothing.
-  beginRun(79);
+  catmodel::registerScript("Insert.CATScript", [&](const catmodel::ScriptCall&, CATVariant&) {
+    beginRun(79);
+    return E_FAIL;
+  });
   userStarts("Insert");
   catloop::runFor(10);
   EXPECT_EQ(companion().requestCount(), 1u);
+  EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
+}
+
+TEST_F(RQ3CAACmdScriptCommandTest, AScriptCommandArrivingWhileARunIsAliveIsRefusedAndTouchesNothing) {
+  installScript("CATScript/Load.CATScript");
+  beginRun(79);
+  PROCManager* process = PROCManager::getInstance();
+  ENVManager* environment = ENVManager::getInstance();
+  process->setLockIdentifier(4242);
+  SOCKManagerForProgressBar::getInstance();
+  RQ3CAAToolsDesc::createInstance();
+
+  // At its activation: no time-out is posted.
+  userStarts("Load");
+  catloop::runUntilIdle();
+  EXPECT_EQ(catcommand::activations(), std::vector<std::string>{"Load"});
+  EXPECT_TRUE(cathost::pendingTimeOuts().empty());
+  // A time-out that fires while the run is alive (the run began after the activation) runs nothing.
+  RQ3CAACmdBaseCommandCATScript::execute(nullptr, 1, new CATString("Refresh"));
+  catloop::runFor(10);
+
+  EXPECT_TRUE(programsRun().empty());
+  EXPECT_TRUE(catmodel::screenLockCalls().empty());
+  EXPECT_TRUE(RQ3CAACmdBaseCommand::isRunAlive());
+  EXPECT_EQ(PROCManager::getInstance(), process);
+  EXPECT_EQ(ENVManager::getInstance(), environment);
+  EXPECT_EQ(process->getLockIdentifier(), 4242);
+  EXPECT_TRUE(SOCKManagerForProgressBar::isInstantiated());
+  EXPECT_NE(RQ3CAAToolsDesc::getInstance(), nullptr);
+
+  // Once the run has ended, the same command runs its script.
+  endRun();
+  userStarts("Load");
+  catloop::runFor(10);
+  EXPECT_EQ(programsRun(), std::vector<std::string>{"Load.CATScript"});
 }
 
 }  // namespace

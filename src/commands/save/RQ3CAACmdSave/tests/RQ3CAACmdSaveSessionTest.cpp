@@ -14,6 +14,8 @@
 #include "CATHSO.h"
 #include "CATPathElement.h"
 #include "CATSession.h"
+#include "RQ3CAACmdBaseCommand.h"
+#include "RQ3CAACmdCATScript.h"
 #include "RQ3TestSupport.h"
 #include "SaveTestWorld.h"
 
@@ -79,6 +81,11 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
       if (at == all.end()) return false;
     }
     return true;
+  }
+  // How many times a command of that name was activated.
+  static long activated(const std::string& name) {
+    const std::vector<std::string> all = catcommand::activations();
+    return std::count(all.begin(), all.end(), name);
   }
   // No header of the host is greyed.
   static bool allAvailable() {
@@ -236,6 +243,46 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheSavesOwnHeaderStaysAvailableOnlyInTheSavesWi
   manager().close(true);
   ASSERT_TRUE(waitForEnd());
   EXPECT_TRUE(allAvailable());
+}
+
+TEST_F(RQ3CAACmdSaveSessionTest, CommandsArrivingWhileTheSaveManagerWaitsAreRefusedAndTheSaveEndsItsOwnRun) {
+  CATRegisterLibrary("RQ3CAACmdCATScript", RQ3CAACmdCATScriptRegistration);
+  // "Load" has no script in the installation, "Mav2HighlightSelected" has one.
+  rq3test::writeFile(install().path("CATScript_batch/Mav2HighlightSelected.CATScript"), "");
+  std::vector<CATCommandHeader*> scripts = {
+      new CATCommandHeader("RQ3CAAToolbarCmdLoad", "RQ3CAACmdCATScript", "Load"),
+      new CATCommandHeader("Mav2HighlightSelected", "RQ3CAACmdCATScript", "Mav2HighlightSelected")};
+  startAndShow("Mav2SaveAs");
+  const std::string lock = paramOf("LockSocketServerCommand", "process_id");
+
+  // The user starts a script command; the companion starts one and a second save through the field.
+  ASSERT_TRUE(catframe::userStarts("RQ3CAAToolbarCmdLoad"));
+  manager().send("Mav2Save");
+  manager().send("Mav2HighlightSelected");
+  ASSERT_TRUE(settle([] { return activated("Mav2HighlightSelected") == 1; }));
+  catloop::runFor(10);
+  EXPECT_TRUE(catmodel::scriptsRun().empty());
+  EXPECT_TRUE(RQ3CAACmdSaveStateCommandMain::isSaveAlive());
+  EXPECT_TRUE(RQ3CAACmdBaseCommand::isRunAlive()) << "the save's run is its own until its end";
+  EXPECT_EQ(shownCount(), 1u);
+
+  // The save ends as it would have without them: its own lock given back, its window closed by it.
+  manager().close(true);
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand", "SaveManagerCommand",
+                                                      "UnlockSocketServerCommand"}));
+  EXPECT_EQ(paramOf("UnlockSocketServerCommand", "process_id"), lock);
+  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  EXPECT_FALSE(inOrder(manager().progress(), {"CLOSE_WITH_ERROR"}));
+  EXPECT_TRUE(allAvailable());
+
+  // Without a run alive the script command runs.
+  manager().send("Mav2HighlightSelected");
+  ASSERT_TRUE(settle([] { return activated("Mav2HighlightSelected") == 2; }));
+  catloop::runFor(10);
+  ASSERT_EQ(catmodel::scriptsRun().size(), 1u);
+  EXPECT_EQ(catmodel::scriptsRun()[0].program, "Mav2HighlightSelected.CATScript");
+  for (CATCommandHeader* header : scripts) header->Release();
 }
 
 // The same session for an assembly the PDM side delivered.

@@ -3,7 +3,8 @@
 // frame, the save library registered with its three headers, and a CATIA
 // session the test builds (catmodel::SessionBuilder into cad()). The Save
 // Manager's texts reach the add-in as the inbound channel delivers them: from
-// the host loop, as the notifications the channel raises.
+// the host loop, as the notifications the channel raises, or for "Mav2<header>"
+// as the start of that header.
 //
 //   SetUp: build the session, open(...) its windows, then
 //   startSave("Mav2SaveAs"); ASSERT_TRUE(manager().waitForSaveManager());
@@ -82,7 +83,15 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
     _manager.reset(new companion::SaveManager(companion(), managerOptions()));
     _manager->setInbound([](const std::string& text) {
       catloop::post([text] {
-        if (CATNotification* n = notificationFor(text)) cathost::raiseNotification(n);
+        if (text.rfind("Mav2", 0) == 0) {
+          // A command start: the field starts the header, when it is available.
+          CATCommandHeader* header = nullptr;
+          const std::string id = text.substr(0, text.find(' '));
+          if (SUCCEEDED(CATAfrGetCommandHeader(id.c_str(), header)) && header && header->IsAvailable())
+            header->StartCommand();
+        } else if (CATNotification* n = notificationFor(text)) {
+          cathost::raiseNotification(n);
+        }
       });
     });
     cathost::HostBuilder().build();
