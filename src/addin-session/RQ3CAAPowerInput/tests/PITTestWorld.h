@@ -5,6 +5,7 @@
 // What the channel dispatches to the host's application object is recorded.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class PITTestWorld : public rq3test::CompanionClientTest {
   void SetUp() override {
     rq3test::CompanionClientTest::SetUp();
     dispatched().clear();
+    // A user's profile folder exists: only what the add-in keeps in it is made by the add-in.
+    std::filesystem::create_directories(path("profile"));
     env().set("USERPROFILE", path("profile"));
     cathost::HostBuilder().build();
     QVDebugLogFile::createInstance();
@@ -76,7 +79,8 @@ class PITTestWorld : public rq3test::CompanionClientTest {
     catloop::runUntilIdle();
     destroySingletons();
     QVDebugLogFile::destroyInstance();
-    EdgeBrowserWindow::releaseEdgeView();
+    // The browser environment is decided once per process, as in a CATIA session, and is kept
+    // for the next test: released here, a later test would find it decided and gone.
     rq3test::CompanionClientTest::TearDown();
   }
 
