@@ -17,6 +17,7 @@ need libgmock-dev test -f /usr/include/gmock/gmock.h
 need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
 need ghostscript command -v gs
 need locales test -f /usr/share/i18n/locales/de_DE
+need python3-clang-14 /usr/bin/python3 -c 'import clang.cindex'
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
