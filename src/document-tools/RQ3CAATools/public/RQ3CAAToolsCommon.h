@@ -578,7 +578,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // (may be null) switches a part's root product to design mode for the search
   // and back; force lets it switch when switching is disabled.
 
-  // The document's tables; always 0, problems are reported.
+  // The document's tables, appended; always 0. A search that fails is
+  // reported, a document without tables is not.
   HRESULT getDesignTableList(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
                              CATListValCATISpecObject_var& tables);
   HRESULT getDesignTableInPartDocument(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher,
