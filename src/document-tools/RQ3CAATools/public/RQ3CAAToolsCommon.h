@@ -645,7 +645,10 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // pass of a workbook. The table's active sheet and configuration are put
   // back. The table file is backed up beside itself before anything may touch
   // it and is put back at the end; when no backup can be made nothing touches
-  // it and the entries to compute get "ERROR". found: the table exists. Always 0.
+  // it and the entries to compute get "ERROR". Lists shorter than the sheets
+  // are missing values: an update's missing checksums are computed, an entry
+  // without configuration is not ("ERROR" in a first pass). found: the table
+  // exists. Always 0.
   HRESULT calculateCheckSums(CATDocument* document, const CATUnicodeString& fullFileName,
                              RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
                              CATListValCATUnicodeString& sheets, CATListValCATUnicodeString& configurations,
