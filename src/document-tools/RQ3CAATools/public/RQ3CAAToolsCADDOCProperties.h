@@ -103,7 +103,9 @@ class RQ3CAAToolsCADDOCProperties : public CATBaseUnknown {
   // document, creating the set and the missing parameters when the
   // configuration creates properties for the mapping; locked parameters are
   // left alone (a line in the process log names each parameter not written,
-  // with ownerName). needUpdate: the part needs an update.
+  // with ownerName). The three lists are parallel: a name beyond the values
+  // or the types is not written (a journal line names it), the others are.
+  // needUpdate: the part needs an update.
   HRESULT setMechanicalPartParameters(CATUnicodeString ownerName, CATISpecObject* feature,
                                       CATListValCATUnicodeString names, CATListValCATUnicodeString values,
                                       CATListValCATUnicodeString types, unsigned char& needUpdate);

@@ -578,7 +578,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // (may be null) switches a part's root product to design mode for the search
   // and back; force lets it switch when switching is disabled.
 
-  // The document's tables; always 0, problems are reported.
+  // The document's tables, appended; always 0. A search that fails is
+  // reported, a document without tables is not.
   HRESULT getDesignTableList(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
                              CATListValCATISpecObject_var& tables);
   HRESULT getDesignTableInPartDocument(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher,
@@ -644,7 +645,10 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // pass of a workbook. The table's active sheet and configuration are put
   // back. The table file is backed up beside itself before anything may touch
   // it and is put back at the end; when no backup can be made nothing touches
-  // it and the entries to compute get "ERROR". found: the table exists. Always 0.
+  // it and the entries to compute get "ERROR". Lists shorter than the sheets
+  // are missing values: an update's missing checksums are computed, an entry
+  // without configuration is not ("ERROR" in a first pass). found: the table
+  // exists. Always 0.
   HRESULT calculateCheckSums(CATDocument* document, const CATUnicodeString& fullFileName,
                              RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
                              CATListValCATUnicodeString& sheets, CATListValCATUnicodeString& configurations,

@@ -222,18 +222,22 @@ TEST_F(RQ3CAACacheTest, TheModifiedStatusComparesTheFileTimeToTheSecond) {
     const catmodel::DocumentSpec& spec;
     bool withDocument;
     EnumModifiedFlag status;
-    const char* journal;
+    std::vector<const char*> journal;  // the lines for the file, in this order
   } cases[] = {
-      {open, true, MODIFIED_FLAG_NOT_MODIFIED, "Modified Status to Not Modified for "},
-      {open, false, MODIFIED_FLAG_NOT_MODIFIED, nullptr},
-      {dirty, true, MODIFIED_FLAG_MODIFIED, "Modified Status to Modified Case 2 for "},
-      {dirty, false, MODIFIED_FLAG_NOT_MODIFIED, nullptr},  // without the document only the time counts
-      {later, true, MODIFIED_FLAG_MODIFIED, "Modified Status to Modified Case 1 for "},
-      {hour, true, MODIFIED_FLAG_MODIFIED, nullptr},
-      {undated, true, MODIFIED_FLAG_NEW, "Modified Status to New Case 2 for "},
-      {none, true, MODIFIED_FLAG_NEW, "Modified Status to New Case 1 for "},
-      {blind, true, MODIFIED_FLAG_NEW, nullptr},  // whether it changed cannot be told
-      {positional, true, MODIFIED_FLAG_NOT_MODIFIED, nullptr},
+      {open, true, MODIFIED_FLAG_NOT_MODIFIED, {"Modified Status to Not Modified for "}},
+      {open, false, MODIFIED_FLAG_NOT_MODIFIED, {}},
+      {dirty, true, MODIFIED_FLAG_MODIFIED, {"Modified Status to Modified Case 2 for "}},
+      {dirty, false, MODIFIED_FLAG_NOT_MODIFIED, {}},  // without the document only the time counts
+      {later, true, MODIFIED_FLAG_MODIFIED, {"Modified Status to Modified Case 1 for "}},
+      {hour, true, MODIFIED_FLAG_MODIFIED, {}},
+      // The comparison is journalled also without a date; the status stays new.
+      {undated,
+       true,
+       MODIFIED_FLAG_NEW,
+       {"Modified Status to New Case 2 for ", "Modified Status to Modified Case 1 for "}},
+      {none, true, MODIFIED_FLAG_NEW, {"Modified Status to New Case 1 for "}},
+      {blind, true, MODIFIED_FLAG_NEW, {}},  // whether it changed cannot be told
+      {positional, true, MODIFIED_FLAG_NOT_MODIFIED, {}},
   };
   for (const auto& c : cases) {
     RQ3CAACache fresh;
@@ -253,8 +257,12 @@ TEST_F(RQ3CAACacheTest, TheModifiedStatusComparesTheFileTimeToTheSecond) {
     EXPECT_EQ(isOpen, c.status == MODIFIED_FLAG_NOT_MODIFIED);
     EXPECT_EQ(isModified, c.status == MODIFIED_FLAG_MODIFIED);
     EXPECT_EQ(isNew, c.status == MODIFIED_FLAG_NEW);
-    if (c.journal) {
-      EXPECT_GE(count(xmlJournal(), c.journal + file + " "), 1);
+    const std::string journal = xmlJournal();
+    std::string::size_type at = 0;
+    for (const char* line : c.journal) {
+      at = journal.find(line + file + " ", at);
+      EXPECT_NE(at, std::string::npos) << line;
+      if (at == std::string::npos) break;
     }
   }
   // The current time of a file, in the form of the delivery date.
@@ -267,16 +275,27 @@ TEST_F(RQ3CAACacheTest, ADocumentNotSavedYetFindsItsSideFileInTheStagingDirector
   auto& seed = b.part("Seed.CATPart").unsaved();
   auto& lonely = b.part("Lonely.CATPart").unsaved();
   auto& shadowed = b.part("Shadowed.CATPart").unsaved();
-  b.open(seed).open(lonely).open(shadowed).build();
+  auto& undated = b.part("Undated.CATPart").unsaved();
+  b.open(seed).open(lonely).open(shadowed).open(undated).build();
   rq3test::writeFile(win::hostPath(staging() + "Seed.CATPart.dat"), deliveredAt(kDate));
   rq3test::writeFile(win::hostPath(staging() + "Shadowed.CATPart.dat"), deliveredAt(kDate));
   rq3test::writeFile(win::hostPath(staging() + "Shadowed.CATPart"), "");
 
+  rq3test::writeFile(win::hostPath(staging() + "Undated.CATPart.dat"), deliveredAt(""));
+
   cache.addDocument("Seed.CATPart", b.document(seed));
   cache.addDocument("Lonely.CATPart", b.document(lonely));
   cache.addDocument("Shadowed.CATPart", b.document(shadowed));
+  cache.addDocument("Undated.CATPart", b.document(undated));
   EXPECT_EQ(status("Seed.CATPart"), MODIFIED_FLAG_MODIFIED);
   EXPECT_EQ(count(xmlJournal(), "Modified Status to Modified for Seed.CATPart (dynamic seed)"), 1);
+  // Without a delivery date the seed stays new, and the journal says both.
+  EXPECT_EQ(status("Undated.CATPart"), MODIFIED_FLAG_NEW);
+  const std::string journal = xmlJournal();
+  const auto undatedLine = journal.find("Modified Status to New Case 2 for Undated.CATPart ");
+  ASSERT_NE(undatedLine, std::string::npos);
+  EXPECT_NE(journal.find("Modified Status to Modified for Undated.CATPart (dynamic seed)", undatedLine),
+            std::string::npos);
   EXPECT_EQ(line("Seed.CATPart", "<LocalLastModDate>"), kDate);
   EXPECT_EQ(status("Lonely.CATPart"), MODIFIED_FLAG_NEW);
   EXPECT_EQ(status("Shadowed.CATPart"), MODIFIED_FLAG_NEW);

@@ -224,6 +224,20 @@ TEST_F(RQ3CAAToolsWorkbookCheckSumsTest, AnUpdatePassComputesOnlyTheEntriesMarke
   EXPECT_EQ(strings(l.sheets), std::vector<std::string>{"2"});
   EXPECT_EQ(strings(l.configurations), std::vector<std::string>{"1"});
   expectUntouched();
+
+  // Lists of a side file shorter than the sheets: missing checksums are
+  // computed, an entry without configuration is left to compute.
+  l.sheets = texts({"1", "1", "2"});
+  l.configurations = texts({"1", "2", "1"});
+  l.checksums = texts({"kept"});
+  EXPECT_EQ(run(bolt_, plan_, l), (std::vector<std::string>{"found", "kept", md5("2y"), md5("3z")}));
+  l.configurations = texts({"2"});
+  l.checksums = texts({"ERROR", "ERROR"});
+  EXPECT_EQ(run(bolt_, plan_, l), (std::vector<std::string>{"found", md5("2y"), "ERROR", "ERROR"}));
+  l.checksums.RemoveAll();
+  EXPECT_EQ(run(bolt_, plan_, l), (std::vector<std::string>{"found", md5("2y"), "ERROR", "ERROR"}));
+  EXPECT_EQ(strings(l.sheets), (std::vector<std::string>{"1", "1", "2"}));
+  expectUntouched();
 }
 
 TEST_F(RQ3CAAToolsWorkbookCheckSumsTest, AWorkbookWithoutItsSheetsLeavesEveryEntryToCompute) {
@@ -269,10 +283,12 @@ TEST_F(RQ3CAAToolsCheckSumsTest, WithoutABackupTheTableIsNotTouched) {
   EXPECT_EQ(run(b.document(bolt), plan, l), (std::vector<std::string>{"found", "ERROR", "ERROR"}));
   l.checksums = texts({"kept", "ERROR"});
   EXPECT_EQ(run(b.document(bolt), plan, l), (std::vector<std::string>{"found", "kept", "ERROR"}));
+  l.checksums = texts({"kept"});
+  EXPECT_EQ(run(b.document(bolt), plan, l), (std::vector<std::string>{"found", "kept", "ERROR"}));
   EXPECT_EQ(rq3test::readFile(plan), bytes);
   EXPECT_EQ(modified(plan), 1600000000);
   EXPECT_EQ(folder(cad() + "/long"), std::vector<std::string>{name});
-  EXPECT_EQ(count(systemLog(), "UTILFile::copyFile"), 2);
+  EXPECT_EQ(count(systemLog(), "UTILFile::copyFile"), 3);
 }
 
 TEST_F(RQ3CAAToolsCheckSumsTest, ATextTableHasOneSheet) {

@@ -48,6 +48,28 @@ TEST_F(RQ3CAAToolsDesignTablesTest, EachKindOfDocumentGivesItsTablesInOrder) {
       1);
 }
 
+// Only a search that fails is an error, not a document without tables.
+TEST_F(RQ3CAAToolsDesignTablesTest, ADocumentWithoutTablesIsNoError) {
+  catmodel::SessionBuilder b(cad());
+  auto& part = b.part("Bolt.CATPart");
+  auto& process = b.document("Line.CATProcess");
+  process.process("Drill");
+  auto& idle = b.document("Idle.CATProcess");
+  b.build();
+  const std::string listError =
+      record("RQ3CAAToolsCommon::getDesignTableList", 9002, "Null object : design_table_list");
+  for (const catmodel::DocumentSpec* spec : {&part, &process})
+    EXPECT_EQ(tablesOf(b.document(*spec)), std::vector<std::string>{}) << spec->fileName();
+  EXPECT_EQ(count(systemLog(), listError), 0);
+  EXPECT_EQ(count(xmlJournal(), " Nb DesignTable in CATIA structure = 0"), 2);
+  // A process document without processes cannot be searched.
+  EXPECT_EQ(tablesOf(b.document(idle)), std::vector<std::string>{});
+  EXPECT_EQ(count(systemLog(), record("RQ3CAAToolsCommon::getDesignTableInProcessDocument", 9002,
+                                      "Null object : p_process_list")),
+            1);
+  EXPECT_EQ(count(systemLog(), listError), 1);
+}
+
 TEST_F(RQ3CAAToolsDesignTablesTest, AVisualisationPartIsSearchedInDesignModeAndSwitchedBack) {
   catmodel::SessionBuilder b(cad());
   auto& part = b.part("Bolt.CATPart");

@@ -29,6 +29,53 @@ class RQ3CAAToolsParameterSetsTest : public KnowledgeTestWorld {
     if (needUpdate) *needUpdate = update;
     return rc;
   }
+  typedef std::function<HRESULT(CATListValCATUnicodeString, CATListValCATUnicodeString,
+                                CATListValCATUnicodeString)>
+      Writer;
+  struct Kind {
+    CATDocument* document;
+    Writer write;
+    std::vector<std::string> redrawn;  // when the set is made and filled
+  };
+  // A part, a product, an analysis and a process document, built and open,
+  // each with its writer; missing sets and parameters are created.
+  std::vector<Kind> everyKind(catmodel::SessionBuilder& b) {
+    auto& part = b.part("Bolt.CATPart");
+    auto& product = b.product("Top.CATProduct");
+    auto& analysis = b.document("Case.CATAnalysis");
+    auto& process = b.document("Line.CATProcess");
+    process.process("Assemble");
+    b.open(part).open(product).open(analysis).open(process).build();
+    createMissing(true);
+    CATDocument* partDocument = b.document(part);
+    CATDocument* analysisDocument = b.document(analysis);
+    CATDocument* processDocument = b.document(process);
+    CATISpecObject_var reference = CATBaseUnknown_var(catmodel::findProduct(b.document(product), ""));
+    return {
+        {partDocument,
+         [this, partDocument](auto names, auto values, auto types) {
+           unsigned char needUpdate;
+           return properties()->setMechanicalPartParameters("Bolt.1", feature(partDocument, "Bolt"), names,
+                                                            values, types, needUpdate);
+         },
+         {"Parameters.1"}},
+        {b.document(product),
+         [this, reference](auto names, auto values, auto types) {
+           return properties()->setReferenceProductParameters("Top", reference, names, values, types);
+         },
+         {"Parameters.1"}},
+        {analysisDocument,
+         [analysisDocument](auto names, auto values, auto types) {
+           return RQ3CAAToolsCADDOCProperties::setAnalysisParameters(analysisDocument, names, values, types);
+         },
+         {"Analysis Manager", "Parameters.1", "Parameters.1"}},
+        {processDocument,
+         [processDocument](auto names, auto values, auto types) {
+           return RQ3CAAToolsCADDOCProperties::setProcessParameters(processDocument, names, values, types);
+         },
+         {"Assemble", "Parameters.1", "Parameters.1"}},
+    };
+  }
   // The objects redrawn, from the n-th request on.
   std::vector<std::string> redrawn(size_t from = 0) {
     std::vector<std::string> out;
@@ -74,47 +121,7 @@ TEST_F(RQ3CAAToolsParameterSetsTest, APartsSetIsFoundWhereThePartKeepsIt) {
 
 TEST_F(RQ3CAAToolsParameterSetsTest, TheSetOfEachDocumentKindIsMadeOnceAndFilled) {
   catmodel::SessionBuilder b(cad());
-  auto& part = b.part("Bolt.CATPart");
-  auto& product = b.product("Top.CATProduct");
-  auto& analysis = b.document("Case.CATAnalysis");
-  auto& process = b.document("Line.CATProcess");
-  process.process("Assemble");
-  b.open(part).open(product).open(analysis).open(process).build();
-  createMissing(true);
-  CATISpecObject_var reference = CATBaseUnknown_var(catmodel::findProduct(b.document(product), ""));
-  typedef std::function<HRESULT(CATListValCATUnicodeString, CATListValCATUnicodeString,
-                                CATListValCATUnicodeString)>
-      Writer;
-  struct Kind {
-    CATDocument* document;
-    Writer write;
-    std::vector<std::string> redrawn;
-  };
-  const std::vector<Kind> kinds = {
-      {b.document(part),
-       [&](auto names, auto values, auto types) {
-         unsigned char needUpdate;
-         return properties()->setMechanicalPartParameters("Bolt.1", feature(b.document(part), "Bolt"), names,
-                                                          values, types, needUpdate);
-       },
-       {"Parameters.1"}},
-      {b.document(product),
-       [&](auto names, auto values, auto types) {
-         return properties()->setReferenceProductParameters("Top", reference, names, values, types);
-       },
-       {"Parameters.1"}},
-      {b.document(analysis),
-       [&](auto names, auto values, auto types) {
-         return RQ3CAAToolsCADDOCProperties::setAnalysisParameters(b.document(analysis), names, values,
-                                                                   types);
-       },
-       {"Analysis Manager", "Parameters.1", "Parameters.1"}},
-      {b.document(process),
-       [&](auto names, auto values, auto types) {
-         return RQ3CAAToolsCADDOCProperties::setProcessParameters(b.document(process), names, values, types);
-       },
-       {"Assemble", "Parameters.1", "Parameters.1"}},
-  };
+  const std::vector<Kind> kinds = everyKind(b);
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(text(kind.document->DisplayName()));
     const size_t earlier = catmodel::events("redraw").size();
@@ -125,6 +132,26 @@ TEST_F(RQ3CAAToolsParameterSetsTest, TheSetOfEachDocumentKindIsMadeOnceAndFilled
                                         "Parameters.1|Mass|Real|2.5"}));
     EXPECT_EQ(redrawn(earlier), kind.redrawn);
     EXPECT_TRUE(kind.document->IsDirty());
+  }
+}
+
+// The lists come from the PDM's side: a name without value or type is left
+// out and named in the journal, the others are written.
+TEST_F(RQ3CAAToolsParameterSetsTest, ANameWithoutValueOrTypeIsLeftOutAndTheRestWritten) {
+  catmodel::SessionBuilder b(cad());
+  for (const Kind& kind : everyKind(b)) {
+    SCOPED_TRACE(text(kind.document->DisplayName()));
+    EXPECT_EQ(kind.write(texts({"ItemID", "Count"}), texts({"A", "3"}), texts({"s", "i"})), S_OK);
+    const std::string skipped = "No value or type for the attribute ";
+    const int before = count(xmlJournal(), skipped);
+    const int owner = count(xmlJournal(), skipped + "Owner: not written");
+    EXPECT_EQ(
+        kind.write(texts({"ItemID", "Count", "Mass", "Owner"}), texts({"B", "4", "2.5"}), texts({"s", "i"})),
+        S_OK);
+    EXPECT_EQ(parameters(kind.document),
+              (std::vector<std::string>{"Parameters.1|ItemID|String|B", "Parameters.1|Count|Integer|4"}));
+    EXPECT_EQ(count(xmlJournal(), skipped) - before, 2);
+    EXPECT_EQ(count(xmlJournal(), skipped + "Owner: not written") - owner, 1);
   }
 }
 

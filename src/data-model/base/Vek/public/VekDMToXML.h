@@ -48,6 +48,7 @@ class VekRelativeOccurrence;
 class VekSession;
 class VekWorkSpace;
 class CATListValCATUnicodeString;
+class RQ3CAAVekPly;
 
 class VekDMToXML {
  public:
@@ -217,6 +218,7 @@ class VekDMToXML {
   void writeVisibility(VekAbsoluteOccurrence* occurrence);
   void writeAbsoluteMatrix(VekAbsoluteOccurrence* occurrence, unsigned char occurrenceFlag);
   HRESULT writeComposites(VekDocument* document, VekComponent* component);
+  void writePly(RQ3CAAVekPly* ply);
 
   // ---- Linked documents, secondaries, attribute lists
   void writeLinkedDocuments(VekComponent* component, VekDocument* document, unsigned char uuid);

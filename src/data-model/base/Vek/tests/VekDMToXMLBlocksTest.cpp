@@ -2,6 +2,11 @@
 // context; linked documents, secondaries and attribute lists.
 #include <string>
 
+#include "RQ3CAAVekPliesGroup.h"
+#include "RQ3CAAVekPly.h"
+#include "RQ3CAAVekScene.h"
+#include "RQ3CAAVekSequence.h"
+#include "RQ3CAAVekStacking.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "VekDescTestWorld.h"
 #include "VekDocument.h"
@@ -17,12 +22,23 @@ class VekDMToXMLBlocksTest : public VekDescTestWorld {
     _topDocument = document(_topItem, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT);
     _ws = workSpace(_topItem, _topDocument, 1, true);
   }
-  // Top with the part Part.1.
+  // Top with the part Part.1, modified.
   VekAbsoluteOccurrence* part() {
+    topAndPart();
+    return modified(occurrence(_ws, "Part.1", _partItem, 1));
+  }
+  // The same with Part.1 a CATIA-side occurrence.
+  RQ3CAAVekAbsoluteOccurrence* catiaPart() {
+    topAndPart();
+    return modified(catiaOccurrence(_ws, "Part.1", _partItem, 1));
+  }
+  void topAndPart() {
     top();
     _partItem = item("PART", "PART");
     _partDocument = document(_partItem, "C:\\cad\\Part.CATPart", DOCUMENT_TYPE_CATPART);
-    VekAbsoluteOccurrence* placed = occurrence(_ws, "Part.1", _partItem, 1);
+  }
+  template <class T>
+  static T* modified(T* placed) {
     placed->addIntegerProperty("Modified_Flag", 1);
     return placed;
   }
@@ -196,6 +212,119 @@ TEST_F(VekDMToXMLBlocksTest, VisibilityAndPlacementsInContextFollowTheOutermostC
           << c.what;
     }
   }
+}
+
+// Part.1 in three scenes of Top; only "FALSE" and "TRUE" say whether it is
+// shown there.
+TEST_F(VekDMToXMLBlocksTest, SceneOverridesGiveThePositionAndWhetherShown) {
+  struct Case {
+    const char* what;
+    int command;
+    const char* managed;
+    bool written;
+  };
+  const Case cases[] = {
+      {"save-as", 6, "TRUE", true},
+      {"scenes not saved", 6, "FALSE", false},
+      {"save selected", 7, "TRUE", false},
+  };
+  for (const Case& c : cases) {
+    RQ3CAAVekAbsoluteOccurrence* placed = catiaPart();
+    const char* scenes[][3] = {
+        {"Exploded", "FALSE", "0 0 10"}, {"Service", "TRUE", "0 0 20"}, {"Review", "false", ""}};
+    for (const auto& s : scenes) {
+      auto* scene = new RQ3CAAVekScene;
+      scene->set_UID(s[0]);
+      scene->setNameScene(s[0]);
+      scene->setHideScene(s[1]);
+      scene->setMatrixScene(s[2]);
+      placed->addScene(scene);
+    }
+    setting(ENVManager::_ENVCteCATIA_MANAGE_SCENES_ON_SAVE, c.managed);
+    save(2, c.command);
+    std::string overrides = block(written(), "ScenesOverrides");
+    if (!c.written) {
+      EXPECT_EQ(overrides, "") << c.what;
+      continue;
+    }
+    const std::string header = "<ScenesOverrides>|<NBElements>|3|</NBElements>|";
+    EXPECT_EQ(overrides.substr(0, header.size()), header) << c.what;
+    for (const char* record :
+         {"<SceneOverride>|Exploded|1|0 0 10|</SceneOverride>",
+          "<SceneOverride>|Service|0|0 0 20|</SceneOverride>", "<SceneOverride>|Review|||</SceneOverride>"})
+      EXPECT_EQ(count(overrides, record), 1) << record;
+  }
+  // A plain occurrence holds no scenes.
+  part();
+  setting(ENVManager::_ENVCteCATIA_MANAGE_SCENES_ON_SAVE, "TRUE");
+  save(2, 6);
+  EXPECT_EQ(count(written(), "<ScenesOverrides>"), 0);
+}
+
+// Stacking S holds the plies group G (sequence Q with the ply P) and the
+// empty group E.
+TEST_F(VekDMToXMLBlocksTest, CompositesFollowTheTreeOfThePart) {
+  struct Case {
+    const char* what;
+    int modified;
+    bool written;
+  };
+  const Case cases[] = {{"modified", 1, true}, {"not modified", 0, true}, {"treated elsewhere", -1, false}};
+  for (const Case& c : cases) {
+    VekAbsoluteOccurrence* placed = part();
+    placed->addIntegerProperty("Modified_Flag", c.modified);
+    RQ3CAAVekStacking* stacking = nullptr;
+    _partDocument->createStacking("S", stacking);
+    RQ3CAAVekPliesGroup* group = nullptr;
+    RQ3CAAVekPliesGroup* empty = nullptr;
+    stacking->createPliesGroup("G", group);
+    stacking->createPliesGroup("E", empty);
+    RQ3CAAVekSequence* sequence = nullptr;
+    group->createSequence("Q", sequence);
+    RQ3CAAVekPly* ply = nullptr;
+    sequence->createPly("P", ply);
+    ply->set3DRepresentationFilePath("C:\\plies\\P.3dxml");
+    ply->set2DRepresentationFilePath("C:\\plies\\P.dxf");
+    ply->setMaterialName("Carbon");
+    ply->setCOGX("1");
+    ply->setCOGY("2");
+    ply->setCOGZ("3");
+    ply->setInertiaXX("11");
+    ply->setInertiaYY("22");
+    ply->setInertiaZZ("33");
+    ply->setInertiaXY("12");
+    ply->setInertiaZX("31");
+    ply->setInertiaZY("32");
+    ply->setDirection("45");
+    ply->setSurfacicMass("0.2");
+    ply->setMass("0.5");
+    save(2);
+    EXPECT_EQ(block(written(), "PartComposites"),
+              c.written ? "<PartComposites>|<Stacking>|S|<PliesGroup>|G|<Sequence>|Q|<Ply>|P|"
+                          "C:\\plies\\P.3dxml|C:\\plies\\P.dxf|<Material>|Carbon|</Material>|"
+                          "<COGPosition>|1|2|3|</COGPosition>|<Inertia>|11|22|33|12|31|32|</Inertia>|"
+                          "<Direction>|45|</Direction>|<SurfacicMass>|0.2|</SurfacicMass>|<Mass>|0.5|</Mass>|"
+                          "<WetArea>||</WetArea>|</Ply>|</Sequence>|</PliesGroup>|<PliesGroup>|E|"
+                          "</PliesGroup>|</Stacking>|</PartComposites>"
+                        : "")
+        << c.what;
+  }
+}
+
+TEST_F(VekDMToXMLBlocksTest, ExternalFilesLeaveALineForTheirNewName) {
+  part();
+  for (const char* name : {"notes.pdf", "spec.docx"}) {
+    auto* external = new RQ3CAAVekDocument;
+    external->set_UID((std::string("C:\\cad\\") + name).c_str());
+    external->addStringProperty("Doc_Old_File_Name", name);
+    _partDocument->addExternalFileDocument(external);
+  }
+  save(2);
+  std::string text = written();
+  EXPECT_EQ(block(text, "Externals"),
+            counted("Externals", 2, "|<Attribut>|notes.pdf||</Attribut>|<Attribut>|spec.docx||</Attribut>"));
+  // Top has none.
+  EXPECT_EQ(count(text, "<Externals>"), 1);
 }
 
 TEST_F(VekDMToXMLBlocksTest, LinkedDocumentsPutTheActiveSheetsDocumentFirst) {

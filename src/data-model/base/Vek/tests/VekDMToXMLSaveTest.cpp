@@ -2,6 +2,11 @@
 // documents already written, and the work-space element.
 #include <string>
 
+#include "RQ3CAAVekPliesGroup.h"
+#include "RQ3CAAVekPly.h"
+#include "RQ3CAAVekScene.h"
+#include "RQ3CAAVekSequence.h"
+#include "RQ3CAAVekStacking.h"
 #include "TYPVectorPVekLink.h"
 #include "VekDescTestWorld.h"
 #include "VekDocument.h"
@@ -16,8 +21,9 @@ class VekDMToXMLSaveTest : public VekDescTestWorld {
   struct Assembly {
     VekDescWorkSpace* top = nullptr;
     VekAbsoluteOccurrence* bolt1 = nullptr;
-    VekAbsoluteOccurrence* bolt2 = nullptr;
+    RQ3CAAVekAbsoluteOccurrence* bolt2 = nullptr;
     VekAbsoluteOccurrence* nut = nullptr;
+    RQ3CAAVekDocument* topDocument = nullptr;
     RQ3CAAVekDocument* boltDocument = nullptr;
     VekItem* topItem = nullptr;
     VekItem* subItem = nullptr;
@@ -34,6 +40,7 @@ class VekDMToXMLSaveTest : public VekDescTestWorld {
     top->setDocumentUUID("UUID-TOP");
     top->addMappingAttribute("PartNumber", "TOP-1");
     top->addMappingAttribute("Definition", "Top assembly");
+    a.topDocument = top;
     a.top = workSpace(a.topItem, top, 1, true);
     a.top->addIntegerProperty("Modified_Flag", 1);
     a.top->addIntegerProperty("MAJ", 2);
@@ -55,7 +62,7 @@ class VekDMToXMLSaveTest : public VekDescTestWorld {
     a.bolt1->addIntegerProperty("Matrix_Action", 1);
     a.bolt1->addStringProperty("Occ_UID", "OCC-B1");
     matrix(a.bolt1->getLinkedRelativeOccurrence(), "RelativeMatrix", {1, 0, 0, 0, 1, 0, 0, 0, 1, 10.5, 0, 0});
-    a.bolt2 = occurrence(a.top, "Bolt.2", bolt, 2);
+    a.bolt2 = catiaOccurrence(a.top, "Bolt.2", bolt, 2);
     a.bolt2->addIntegerProperty("Modified_Flag", 1);
     a.bolt2->addIntegerProperty("Matrix_Action", 1);
 
@@ -111,7 +118,31 @@ TEST_F(VekDMToXMLSaveTest, PhaseTwoOfAnAssembly) {
   VekAbsoluteView* inTop = view(a.nut, a.topItem);
   inTop->addBooleanProperty("IsVisibleInContext", 0);
   matrix(inTop, "AbsoluteMatrix", {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 6, 7});
-  // A save-as: the visibility in context is managed.
+  // Bolt.2 in the scene Exploded of Top, shown there.
+  setting(ENVManager::_ENVCteCATIA_MANAGE_SCENES_ON_SAVE, "TRUE");
+  auto* exploded = new RQ3CAAVekScene;
+  exploded->set_UID("Exploded");
+  exploded->setNameScene("Exploded");
+  exploded->setHideScene("FALSE");
+  exploded->setMatrixScene("1 0 0 0 1 0 0 0 1 0 40 0");
+  a.bolt2->addScene(exploded);
+  // The bolt is a composites part; Top carries a note as external file.
+  RQ3CAAVekStacking* stacking = nullptr;
+  a.boltDocument->createStacking("Stacking.1", stacking);
+  RQ3CAAVekPliesGroup* group = nullptr;
+  stacking->createPliesGroup("PliesGroup.1", group);
+  RQ3CAAVekSequence* sequence = nullptr;
+  group->createSequence("Sequence.1", sequence);
+  RQ3CAAVekPly* ply = nullptr;
+  sequence->createPly("Ply.1", ply);
+  ply->setMaterialName("Carbon");
+  ply->setDirection("45");
+  ply->setMass("0.12");
+  auto* note = new RQ3CAAVekDocument;
+  note->set_UID("C:\\cad\\Top_notes.pdf");
+  note->addStringProperty("Doc_Old_File_Name", "Top_notes.pdf");
+  a.topDocument->addExternalFileDocument(note);
+  // A save-as: the visibility in context and the scenes are managed.
   save(2, 6);
   expectGolden(written(), "save-phase2-assembly.xml");
   EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0);

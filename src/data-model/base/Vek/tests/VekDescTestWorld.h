@@ -29,6 +29,7 @@
 #include "ENVManager.h"
 #include "EnumLinkType.h"
 #include "PROCManager.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekSession.h"
@@ -166,7 +167,24 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
   // relative occurrence; every level is also filed in the root work space.
   VekAbsoluteOccurrence* occurrence(VekComponent* parent, const std::string& instance, VekItem* item,
                                     int index) {
-    auto* occurrence = own(new VekAbsoluteOccurrence("", instance.c_str(), parent));
+    return place(own(new VekAbsoluteOccurrence("", instance.c_str(), parent)), parent, instance, item, index);
+  }
+  // The same as a CATIA-side occurrence, which carries scenes.
+  RQ3CAAVekAbsoluteOccurrence* catiaOccurrence(VekComponent* parent, const std::string& instance,
+                                               VekItem* item, int index) {
+    auto* occurrence = own(new RQ3CAAVekAbsoluteOccurrence);
+    occurrence->set_UID(instance.c_str());
+    occurrence->addStringProperty("InstanceName", instance.c_str());
+    if (parent->isAbsolute()) {
+      auto* above = static_cast<VekAbsoluteOccurrence*>(parent);
+      occurrence->linkParentAbsoluteOccurrence(above);
+      above->linkChildAbsoluteOccurrence(occurrence);
+    }
+    return place(occurrence, parent, instance, item, index);
+  }
+
+  template <class T>
+  T* place(T* occurrence, VekComponent* parent, const std::string& instance, VekItem* item, int index) {
     occurrence->addIntegerProperty("IndiceOfAbsolute", index);
     if (item) {
       occurrence->linkItem(item);

@@ -235,10 +235,13 @@ HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory,
 
   HRESULT rc = S_OK;
   const char* name = fullFileName.CastToCharPtr();
+  // The comparison runs also without a delivery date: its lines go to the
+  // journal, while the status recorded first (new) stays.
   if (localDate.IsNull()) {
     journal()->writeMsg("Modified Status to New Case 2 for %s ", name);
     recordStatus(fullFileName, MODIFIED_FLAG_NEW);
-  } else if (directory.IsNull()) {
+  }
+  if (directory.IsNull()) {
     journal()->writeMsg("Modified Status to Modified for %s (dynamic seed)", name);
     recordStatus(fullFileName, MODIFIED_FLAG_MODIFIED);
   } else if (UTILTime::compareFileTime(fullFileName, localDate.CastToCharPtr()) == 0) {

@@ -52,6 +52,18 @@ CATUnicodeString readerName(CATICkeParm* parameter) {
 
 bool hasBackslash(const CATUnicodeString& name) { return name.SearchSubString("\\") >= 0; }
 
+// The attribute lists come from the PDM's side and from callers: a name
+// beyond the values or the types has nothing to write and is dropped, with
+// a journal line; the others are written.
+void dropNamesWithoutValue(CATListValCATUnicodeString& names, const CATListValCATUnicodeString& values,
+                           const CATListValCATUnicodeString& types) {
+  const int complete = values.Size() < types.Size() ? values.Size() : types.Size();
+  if (names.Size() <= complete) return;
+  for (int i = complete + 1; i <= names.Size(); ++i)
+    journal()->writeMsg("No value or type for the attribute %s: not written", text(names[i]));
+  names.Size(complete);
+}
+
 // The environment's switch: create the missing set and parameters.
 unsigned char createMissing() {
   ENVManager* env = ENVManager::getInstance();
@@ -244,6 +256,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::writeIntoSet(const CATUnicodeString& ownerN
                                                   bool setIsNew, CATListValCATUnicodeString& names,
                                                   CATListValCATUnicodeString& values,
                                                   CATListValCATUnicodeString& types, unsigned char create) {
+  dropNamesWithoutValue(names, values, types);
   CATListValCATBaseUnknown_var* parameters = nullptr;
   CATListValCATUnicodeString setNames, setValues, setTypes, setLocks;
   HRESULT rc = getListOfParameters(set, parameters, setNames, setValues, setTypes, setLocks);
@@ -359,6 +372,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::writeTopLevelParameters(const char* operati
                                                              CATListValCATUnicodeString& names,
                                                              CATListValCATUnicodeString& values,
                                                              CATListValCATUnicodeString& types) {
+  dropNamesWithoutValue(names, values, types);
   const CATUnicodeString context = _CteCLASS_NAME + operation;
   auto error = [&](int code, const char* argument) {
     EMHManager::getInstance()->writeMsg(context, code, argument);

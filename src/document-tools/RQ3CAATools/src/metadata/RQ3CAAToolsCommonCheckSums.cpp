@@ -362,6 +362,19 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
   foundTable->Release();
   found = 1;
 
+  // The lists come from the side file and may be shorter than the sheets: a
+  // checksum missing from an update's list is one to compute, so that the
+  // three lists end aligned; an entry without configuration is left to
+  // compute again.
+  if (update && checksums.Size() < sheets.Size()) {
+    journal()->writeMsg(" %d sheets but %d checksums: the missing ones are computed", sheets.Size(),
+                        checksums.Size());
+    while (checksums.Size() < sheets.Size()) checksums.Append(kError);
+  }
+  if (configurations.Size() < sheets.Size())
+    journal()->writeMsg(" %d sheets but %d configurations: the entries without one are left to compute",
+                        sheets.Size(), configurations.Size());
+
   // Entries that cannot be computed now stay to be computed again.
   auto leaveToRecompute = [&]() {
     if (!update)
@@ -407,8 +420,13 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
   bool switched = false;
   for (int k = 1; k <= sheets.Size();) {
     const int sheetNumber = decimal(sheets[k]);
-    const int configuration = k <= configurations.Size() ? decimal(configurations[k]) : 0;
-    if (update && k <= checksums.Size() && checksums[k] != kError) {
+    if (k > configurations.Size()) {
+      if (!update) checksums.Append(kError);
+      ++k;
+      continue;
+    }
+    const int configuration = decimal(configurations[k]);
+    if (update && checksums[k] != kError) {
       journal()->writeMsg(" CkSum of config %d : No need to update", configuration);
       ++k;
       continue;
@@ -423,8 +441,8 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
       if (missing && update) {
         journal()->writeMsg(" Sheet %d does not exist: its entry is removed", sheetNumber);
         sheets.RemovePosition(k);
-        if (k <= configurations.Size()) configurations.RemovePosition(k);
-        if (k <= checksums.Size()) checksums.RemovePosition(k);
+        configurations.RemovePosition(k);
+        checksums.RemovePosition(k);
         continue;
       }
     } else {

@@ -118,7 +118,8 @@ HRESULT RQ3CAAToolsCommon::getDesignTableList(CATDocument* document, RQ3CAATools
   } else {
     searched = false;
   }
-  if (searched && (FAILED(rc) || tables.Size() == 0)) op.error(9002, "design_table_list");
+  // A document without tables is no error: only a search that failed is.
+  if (searched && FAILED(rc)) op.error(9002, "design_table_list");
   journal()->writeMsg(" Nb DesignTable in CATIA structure = %d", tables.Size());
   return op.end(S_OK);
 }

@@ -320,7 +320,31 @@ void VekDMToXML::writeAnalysisFiles(VekComponent* component) {
   writeCloseBalise(kAnalysisFiles);
 }
 
-void VekDMToXML::writeExternalFiles(VekDocument*) {}
+void VekDMToXML::writeExternalFiles(VekDocument* document) {
+  TYPVectorPVekLink* links = nullptr;
+  if (document && document->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME))
+    static_cast<RQ3CAAVekDocument*>(document)->getExternalFileDocuments(links);
+  if (isEmpty(links)) {
+    delete links;
+    return note("writeExternalFiles", "no external file");
+  }
+  // A link without its document stays counted; the companion writes the new
+  // file name on the empty line.
+  writeListHeader(kExternals, links->size());
+  for (int i = 0; i < links->size(); ++i) {
+    VekComponent* external = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr;
+    if (!external) {
+      note("writeExternalFiles", "an external-file link without document");
+      continue;
+    }
+    writeOpenBalise(kAttribut);
+    writeValue(external->getStringProperty(kDocOldFileName));
+    writeValue("");
+    writeCloseBalise(kAttribut);
+  }
+  writeCloseBalise(kExternals);
+  delete links;
+}
 
 void VekDMToXML::writeSheetsForDrawing(VekDocument* document) {
   if (!document || document->getType() != 3 || !document->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME)) return;

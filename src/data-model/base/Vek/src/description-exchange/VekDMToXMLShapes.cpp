@@ -6,10 +6,21 @@
 
 #include "ENVManager.h"
 #include "PROCManager.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekPliesGroup.h"
+#include "RQ3CAAVekPly.h"
+#include "RQ3CAAVekScene.h"
+#include "RQ3CAAVekSequence.h"
 #include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekStacking.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPRQ3CAAVekPliesGroup.h"
+#include "TYPVectorPRQ3CAAVekPly.h"
+#include "TYPVectorPRQ3CAAVekScene.h"
+#include "TYPVectorPRQ3CAAVekSequence.h"
+#include "TYPVectorPRQ3CAAVekStacking.h"
 #include "TYPVectorPVekComponent.h"
 #include "TYPVectorPVekLink.h"
 #include "VekAbsoluteOccurrence.h"
@@ -160,7 +171,29 @@ void VekDMToXML::writeScenes(VekComponent* component, VekDocument* document) {
   writeCloseBalise(kScenes);
 }
 
-void VekDMToXML::writeScenesOverrides(VekAbsoluteOccurrence*) {}
+void VekDMToXML::writeScenesOverrides(VekAbsoluteOccurrence* occurrence) {
+  if (!occurrence || !occurrence->instanceOf(_CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME) || !scenesManaged())
+    return;
+  TYPVectorPRQ3CAAVekScene scenes;
+  static_cast<RQ3CAAVekAbsoluteOccurrence*>(occurrence)->getScenesContexts(scenes);
+  if (scenes.size() == 0) return;
+  writeListHeader(kScenesOverrides, scenes.size());
+  for (int i = 0; i < scenes.size(); ++i) {
+    RQ3CAAVekScene* scene = scenes[i];
+    if (!scene) continue;
+    CATUnicodeString name, hidden, position;
+    scene->getNameScene(name);
+    scene->getHideScene(hidden);
+    scene->getMatrixScene(position);
+    writeOpenBalise(kSceneOverride);
+    writeValue(name);
+    // Shown in the scene is "1"; only the two exact words mean something.
+    writeValue(hidden == "FALSE" ? "1" : hidden == "TRUE" ? "0" : "");
+    writeValue(position);
+    writeCloseBalise(kSceneOverride);
+  }
+  writeCloseBalise(kScenesOverrides);
+}
 
 void VekDMToXML::writeVisibility(VekAbsoluteOccurrence* occurrence) {
   if (!occurrence) return;
@@ -245,4 +278,86 @@ void VekDMToXML::writeAbsoluteMatrix(VekAbsoluteOccurrence* occurrence, unsigned
   writeCloseBalise(kAbsoluteMatrix);
 }
 
-HRESULT VekDMToXML::writeComposites(VekDocument*, VekComponent*) { return S_OK; }
+void VekDMToXML::writePly(RQ3CAAVekPly* ply) {
+  CATUnicodeString value;
+  auto line = [&](HRESULT (RQ3CAAVekPly::*get)(CATUnicodeString&)) {
+    (ply->*get)(value);
+    writeValue(value);
+  };
+  auto field = [&](const CATUnicodeString& tag, HRESULT (RQ3CAAVekPly::*get)(CATUnicodeString&)) {
+    (ply->*get)(value);
+    writeBalise(tag, value, "", 1);
+  };
+  writeOpenBalise(kPly);
+  line(&RQ3CAAVekPly::getPlyName);
+  line(&RQ3CAAVekPly::get3DRepresentationFilePath);
+  line(&RQ3CAAVekPly::get2DRepresentationFilePath);
+  field(kMaterial, &RQ3CAAVekPly::getMaterialName);
+  writeOpenBalise(kCOGPosition);
+  line(&RQ3CAAVekPly::getCOGX);
+  line(&RQ3CAAVekPly::getCOGY);
+  line(&RQ3CAAVekPly::getCOGZ);
+  writeCloseBalise(kCOGPosition);
+  writeOpenBalise(kInertia);
+  line(&RQ3CAAVekPly::getInertiaXX);
+  line(&RQ3CAAVekPly::getInertiaYY);
+  line(&RQ3CAAVekPly::getInertiaZZ);
+  line(&RQ3CAAVekPly::getInertiaXY);
+  line(&RQ3CAAVekPly::getInertiaZX);
+  line(&RQ3CAAVekPly::getInertiaZY);
+  writeCloseBalise(kInertia);
+  field(kDirection, &RQ3CAAVekPly::getDirection);
+  field(kSurfacicMass, &RQ3CAAVekPly::getSurfacicMass);
+  field(kPlyMass, &RQ3CAAVekPly::getMass);
+  field(kWetArea, &RQ3CAAVekPly::getWetArea);
+  writeCloseBalise(kPly);
+}
+
+HRESULT VekDMToXML::writeComposites(VekDocument* document, VekComponent* component) {
+  if (!component || component->getIntegerProperty(kModifiedFlag) == -1 || !document ||
+      !document->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME))
+    return S_OK;
+  TYPVectorPRQ3CAAVekStacking stackings;
+  HRESULT rc = static_cast<RQ3CAAVekDocument*>(document)->getAllStackings(stackings);
+  if (FAILED(rc) || stackings.size() == 0) return rc;
+
+  // Each level: its open tag, its name, its children, its close tag; a level
+  // whose children cannot be read keeps its tags and its name. The result is
+  // that of the last list read.
+  CATUnicodeString name;
+  writeOpenBalise(kPartComposites);
+  for (int s = 0; s < stackings.size(); ++s) {
+    RQ3CAAVekStacking* stacking = stackings[s];
+    if (!stacking) continue;
+    writeOpenBalise(kStacking);
+    stacking->getStackingName(name);
+    writeValue(name);
+    TYPVectorPRQ3CAAVekPliesGroup groups;
+    const HRESULT groupsRead = rc = stacking->getAllPliesGroups(groups);
+    for (int g = 0; SUCCEEDED(groupsRead) && g < groups.size(); ++g) {
+      RQ3CAAVekPliesGroup* group = groups[g];
+      if (!group) continue;
+      writeOpenBalise(kPliesGroup);
+      group->getPliesGroupName(name);
+      writeValue(name);
+      TYPVectorPRQ3CAAVekSequence sequences;
+      const HRESULT sequencesRead = rc = group->getAllSequences(sequences);
+      for (int q = 0; SUCCEEDED(sequencesRead) && q < sequences.size(); ++q) {
+        RQ3CAAVekSequence* sequence = sequences[q];
+        if (!sequence) continue;
+        writeOpenBalise(kSequence);
+        sequence->getSequenceName(name);
+        writeValue(name);
+        TYPVectorPRQ3CAAVekPly plies;
+        const HRESULT pliesRead = rc = sequence->getAllPlies(plies);
+        for (int p = 0; SUCCEEDED(pliesRead) && p < plies.size(); ++p)
+          if (plies[p]) writePly(plies[p]);
+        writeCloseBalise(kSequence);
+      }
+      writeCloseBalise(kPliesGroup);
+    }
+    writeCloseBalise(kStacking);
+  }
+  writeCloseBalise(kPartComposites);
+  return rc;
+}
