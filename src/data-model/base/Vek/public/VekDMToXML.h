@@ -197,6 +197,11 @@ class VekDMToXML {
                                             VekFile* file);
   HRESULT writeDescForUpdateStatus(VekSession* session, TYPVectorPRQ3CAAVekDocument* documents);
   void writeRootDocForStateDetail();
+  // The elements above but the save's: the fields of the kind in the kind's
+  // order, each written from the element's sources (VekDMToXMLCommands.cpp).
+  struct ElementSources;
+  void writeElement(int kind, ElementSources& sources);
+  void writeElementField(int kind, int field, ElementSources& sources);
   // The marking rule of the import and spreadsheet elements: the flag to
   // write, and whether the document was written already.
   int markDocument(VekSession* session, VekComponent* component, VekDocument* document, bool& alreadyWritten);
