@@ -211,6 +211,11 @@ rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd
           TEST    rq3-system-testing RQ3CAACmdCATScript RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript
           PUBLIC  RQ3CAACmd cat-system)
+# the command libraries' shared test support (rq3test::CommandTest)
+rq3_entry(rq3-command-testing support src/commands/testing
+          PUBLIC  RQ3CAACmd rq3-system-testing
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAATools Vek VekTools cat-dialog
+                  cat-frame cat-model cat-system windows)
 
 # commands/save
 rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave

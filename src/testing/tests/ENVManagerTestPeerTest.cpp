@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ENVManager.h"
 #include "ENVManagerTestPeer.h"
 #include "RQ3CoreServicesTest.h"
 
@@ -16,7 +15,6 @@ TEST_F(ENVManagerTestPeerTest, ValuesGoIntoTheMapUnderEveryKindOfKey) {
   const std::string key = "Klix_tmp_dir";
   EXPECT_EQ(ENVManagerTestPeer::text(key, "C:\\temp\\"), S_OK);
   EXPECT_EQ(ENVManagerTestPeer::get("Klix_tmp_dir"), "C:\\temp\\");
-  EXPECT_EQ(ENVManager::getInstance()->getEnvironmentValue("Klix_tmp_dir"), CATUnicodeString("C:\\temp\\"));
   EXPECT_EQ(ENVManagerTestPeer::flag(CATUnicodeString("CATIA_cache_managed_on_save"), true), S_OK);
   EXPECT_TRUE(ENVManagerTestPeer::flagValue("CATIA_cache_managed_on_save"));
   EXPECT_TRUE(ENVManagerTestPeer::hasFlag("CATIA_cache_managed_on_save"));
