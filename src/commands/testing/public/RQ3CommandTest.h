@@ -11,7 +11,7 @@
 //     session().part("Bracket.CATPart");
 //     buildSession();                         // writes cad(), opens the documents
 //     open("Bracket.CATPart");                // in a window
-//     start("Mav2Save");                      // the user's click; the loop runs
+//     ASSERT_TRUE(start("Mav2Save"));         // the user's click; the loop runs
 //   }
 //
 // Before each test the fixture tears down what another test left; at its end

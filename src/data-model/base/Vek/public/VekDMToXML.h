@@ -197,8 +197,9 @@ class VekDMToXML {
                                             VekFile* file);
   HRESULT writeDescForUpdateStatus(VekSession* session, TYPVectorPRQ3CAAVekDocument* documents);
   void writeRootDocForStateDetail();
-  // The elements above but the save's: the fields of the kind in the kind's
-  // order, each written from the element's sources (VekDMToXMLCommands.cpp).
+  // The elements of the requests other than the save: the fields of the kind,
+  // in the kind's order, written from the element's sources (the table of
+  // VekDMToXMLCommands.cpp).
   struct ElementSources;
   void writeElement(int kind, ElementSources& sources);
   void writeElementField(int kind, int field, ElementSources& sources);
