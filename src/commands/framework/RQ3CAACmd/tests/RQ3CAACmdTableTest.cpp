@@ -2,6 +2,7 @@
 // the host's entry for it, on a small table and on the script commands' table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,10 +24,16 @@ namespace {
 // A state command: the host activates it as soon as it is made.
 class CMDTableState : public CATStateCommand {
  public:
-  CMDTableState() : CATStateCommand("CMDTableState") { made.push_back(this); }
-  static std::vector<CATStateCommand*> made;
+  CMDTableState() : CATStateCommand("CMDTableState") {
+    ++made;
+    alive.push_back(this);
+  }
+  ~CMDTableState() override { alive.erase(std::find(alive.begin(), alive.end(), this)); }
+  static int made;
+  static std::vector<CMDTableState*> alive;
 };
-std::vector<CATStateCommand*> CMDTableState::made;
+int CMDTableState::made = 0;
+std::vector<CMDTableState*> CMDTableState::alive;
 
 }  // namespace
 
@@ -46,11 +53,12 @@ class RQ3CAACmdTableTest : public rq3test::HostTest {
   void SetUp() override {
     HostTest::SetUp();
     cathost::HostBuilder().build();
-    CMDTableState::made.clear();
+    CMDTableState::made = 0;
   }
   void TearDown() override {
     for (CATCommandHeader* header : _headers) header->Release();
-    for (CATStateCommand* command : CMDTableState::made) command->RequestDelayedDestruction();
+    for (CMDTableState* command : std::vector<CMDTableState*>(CMDTableState::alive))
+      command->RequestDelayedDestruction();
     catloop::runUntilIdle();
     HostTest::TearDown();
   }
@@ -98,7 +106,7 @@ TEST_F(RQ3CAACmdTableTest, TheHeadersStartTheirCommandsWhichTheHostActivates) {
   catloop::runUntilIdle();
   // The plain command is named after its creation name and asked for its activation itself.
   EXPECT_EQ(catcommand::activations(), (std::vector<std::string>{"CMDTablePlainA", "CMDTableState"}));
-  ASSERT_EQ(CMDTableState::made.size(), 1u);
+  EXPECT_EQ(CMDTableState::made, 1);
 }
 
 TEST_F(RQ3CAACmdTableTest, TheScriptCommandsTableNamesEachHeaderOnce) {
