@@ -56,10 +56,9 @@ rq3_entry(rq3-testing support platform/testing
 
 # the system's shared test support
 rq3_entry(rq3-system-testing support src/testing
-          PUBLIC  companion rq3-support rq3-testing
+          PUBLIC  cat-system companion rq3-support rq3-testing windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
-                  RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket RQ3CAAUtils
-                  cat-system windows)
+                  RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket RQ3CAAUtils)
 
 # folders of other targets (fuzzers, the stand-in host program): they may use what their CMake target links
 rq3_entry(fuzz consumer fuzz)
@@ -211,8 +210,12 @@ rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd
           PRIVATE @core RQ3CAASocket RQ3CAAVek VekTools
           TEST    rq3-system-testing RQ3CAACmdCATScript RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript
-          PUBLIC  cat-system
-          PRIVATE RQ3CAACmd)
+          PUBLIC  RQ3CAACmd cat-system)
+# the command libraries' shared test support (rq3test::CommandTest)
+rq3_entry(rq3-command-testing support src/commands/testing
+          PUBLIC  RQ3CAACmd rq3-system-testing
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAATools Vek VekTools cat-dialog
+                  cat-frame cat-model cat-system windows)
 
 # commands/save
 rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave

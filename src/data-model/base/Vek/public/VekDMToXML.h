@@ -198,6 +198,12 @@ class VekDMToXML {
                                             VekFile* file);
   HRESULT writeDescForUpdateStatus(VekSession* session, TYPVectorPRQ3CAAVekDocument* documents);
   void writeRootDocForStateDetail();
+  // The elements of the requests other than the save: the fields of the kind,
+  // in the kind's order, written from the element's sources (the table of
+  // VekDMToXMLCommands.cpp).
+  struct ElementSources;
+  void writeElement(int kind, ElementSources& sources);
+  void writeElementField(int kind, int field, ElementSources& sources);
   // The marking rule of the import and spreadsheet elements: the flag to
   // write, and whether the document was written already.
   int markDocument(VekSession* session, VekComponent* component, VekDocument* document, bool& alreadyWritten);

@@ -1,11 +1,18 @@
 // The elements of the other requests: import, background load-update-save,
 // spreadsheets, life cycle, state details with their secondary parts, and
-// the status update.
+// the status update. What each kind writes, and in which order, is one table
+// (the position of every field in every kind); what a field writes is one
+// case, where the kinds that write it differently say so.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "EnumLinkType.h"
 #include "PROCManager.h"
 #include "RQ3CAAVekDocument.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPVekLink.h"
+#include "UTILNumberedTable.h"
 #include "VekAbsoluteOccurrence.h"
 #include "VekConstants.h"
 #include "VekDMToXML.h"
@@ -23,11 +30,231 @@ using namespace vekdesc;
 
 namespace {
 
+// The element kinds, the columns of the tables: import, BRR, spreadsheet, life
+// cycle, state details, state-details secondary, status update.
+enum Kind { IM, BR, SS, LC, SD, SX, US, kKinds };
+
+enum class Field {
+  TypeOpenTag,
+  ItemInfoOpenTag,
+  PointerAddress,
+  InstanceName,
+  OccUID,
+  InstDescription,
+  ParentPartNumber,
+  ParentInstanceName,
+  ParentDocName,
+  ParentDstUID,
+  ParentComp,
+  ParentItemRevUID,
+  DatVersionFields,
+  Matrix,
+  Scenes,
+  MatrixAction,
+  PartNumber,
+  DstUID,
+  Type,
+  ItemRevUID,
+  DateLastModification,
+  DstVersion,
+  NamedRefUID,
+  OldModelName,
+  BVRDate,
+  Nomenclature,
+  FileName,
+  OldFileName,
+  FileVersion,
+  CheckAction,
+  MAJ,
+  ModifiedFlag,
+  DocUUID,
+  IsDocSelected,
+  MappingAttributes,
+  MappingInst,
+  Sheets,
+  AnalysisFiles,
+  SkippedOcc,
+  LinkedDocs,
+  Shapes,
+  ActivateShapes,
+  DefaultShape,
+  AbsoluteMatrix,
+  VisibleOverrides,
+  ScenesOverrides,
+  Secondaries,
+  Externals,
+  PartComposites,
+  ItemInfoCloseTag,
+  TypeCloseTag,
+};
+
+// The position of each field in each kind; 0: the kind has no such field.
+// 36 of IM and BR, the design-table blocks of a document, is not written yet.
+// clang-format off
+#define VEK_ELEMENT_ORDER(X)                       \
+  /* field                IM  BR  SS  LC  SD  SX  US */ \
+  X(TypeOpenTag,          1,  1,  1,  1,  1,  1,  1)  \
+  X(ItemInfoOpenTag,      2,  2,  2,  2,  2,  2,  2)  \
+  X(PointerAddress,       3,  3,  0,  3,  3,  0,  3)  \
+  X(InstanceName,         4,  4,  3,  4,  4,  3,  0)  \
+  X(OccUID,               5,  5,  0,  0,  0,  0,  0)  \
+  X(InstDescription,      6,  6,  0,  0,  0,  0,  0)  \
+  X(ParentPartNumber,     7,  7,  4,  0,  0,  0,  0)  \
+  X(ParentInstanceName,   8,  8,  5,  0,  0,  0,  0)  \
+  X(ParentDocName,        9,  9,  6,  0,  0,  0,  0)  \
+  X(ParentDstUID,        10, 10,  7,  0,  0,  0,  0)  \
+  X(ParentComp,          11, 11,  8,  0,  0,  0,  0)  \
+  X(ParentItemRevUID,    12, 12,  9,  0,  0,  0,  0)  \
+  X(DatVersionFields,    18, 18, 10,  8,  8,  7,  0)  \
+  X(Matrix,              13, 13, 11,  0,  0,  0,  0)  \
+  X(Scenes,              42,  0, 12,  0,  0,  0,  0)  \
+  X(MatrixAction,        14, 14, 13,  5,  5,  4,  0)  \
+  X(PartNumber,          15, 15, 14,  6,  6,  5,  0)  \
+  X(DstUID,              16, 16, 15,  7,  7,  6,  6)  \
+  X(Type,                17, 17, 16, 10, 10, 14,  4)  \
+  X(ItemRevUID,          19, 19, 17,  0,  0,  0,  7)  \
+  X(OldModelName,        20, 20, 18,  0,  0,  0,  0)  \
+  X(BVRDate,             21, 21,  0,  0, 12, 10,  0)  \
+  X(Nomenclature,        22, 22,  0,  0,  0,  0,  0)  \
+  X(FileName,            23, 23, 19,  9,  9,  8,  5)  \
+  X(OldFileName,         24, 24,  0,  0,  0,  0,  0)  \
+  X(FileVersion,         25, 25, 20, 11, 11,  9,  0)  \
+  X(CheckAction,         26, 26,  0, 12,  0,  0,  0)  \
+  X(MAJ,                 27, 27, 21, 13, 13, 11,  0)  \
+  X(ModifiedFlag,        28, 28, 22,  0, 14, 12,  0)  \
+  X(DocUUID,             29, 29, 23,  0,  0,  0,  0)  \
+  X(IsDocSelected,        0,  0,  0,  0, 15,  0,  0)  \
+  X(MappingAttributes,   30, 30, 24, 14, 16, 13,  0)  \
+  X(MappingInst,         31, 31,  0,  0,  0,  0,  0)  \
+  X(Sheets,              32, 32,  0,  0,  0,  0,  0)  \
+  X(AnalysisFiles,       33, 33,  0,  0,  0,  0,  0)  \
+  X(SkippedOcc,          34, 34,  0,  0,  0,  0,  0)  \
+  X(LinkedDocs,          35, 35, 25,  0,  0,  0,  0)  \
+  X(Shapes,              37, 37,  0,  0,  0,  0,  0)  \
+  X(ActivateShapes,      38, 38,  0,  0,  0,  0,  0)  \
+  X(DefaultShape,        39, 39,  0,  0,  0,  0,  0)  \
+  X(AbsoluteMatrix,      40, 40,  0,  0,  0,  0,  0)  \
+  X(VisibleOverrides,    41,  0,  0,  0,  0,  0,  0)  \
+  X(ScenesOverrides,     43,  0,  0,  0,  0,  0,  0)  \
+  X(Secondaries,         44, 41,  0, 15,  0,  0,  8)  \
+  X(Externals,           45,  0,  0,  0,  0,  0,  0)  \
+  X(PartComposites,      46, 42,  0,  0,  0,  0,  0)  \
+  X(ItemInfoCloseTag,    47, 43, 26, 16, 17, 15,  9)  \
+  X(TypeCloseTag,        48, 44, 27, 17, 18, 16, 10)
+
+// The dat-version fields (DatVersionFields above), in their order inside the
+// group: when the document's dat version is exactly "0", and otherwise.
+#define VEK_DAT_VERSION_ZERO_ORDER(X)              \
+  /* field                IM  BR  SS  LC  SD  SX  US */ \
+  X(DateLastModification, 1,  2,  0,  0,  2,  1,  0)  \
+  X(DstVersion,           2,  1,  1,  1,  1,  0,  0)
+#define VEK_DAT_VERSION_OTHER_ORDER(X)             \
+  /* field                IM  BR  SS  LC  SD  SX  US */ \
+  X(NamedRefUID,          1,  1,  1,  2,  1,  1,  0)  \
+  X(ItemRevUID,           0,  0,  0,  1,  2,  2,  0)
+// clang-format on
+
+struct Cell {
+  Field field;
+  int position[kKinds];
+};
+
+#define VEK_CELL(field, im, br, ss, lc, sd, sx, us) {Field::field, {im, br, ss, lc, sd, sx, us}},
+constexpr Cell kElementOrder[] = {VEK_ELEMENT_ORDER(VEK_CELL)};
+constexpr Cell kDatZeroOrder[] = {VEK_DAT_VERSION_ZERO_ORDER(VEK_CELL)};
+constexpr Cell kDatOtherOrder[] = {VEK_DAT_VERSION_OTHER_ORDER(VEK_CELL)};
+#undef VEK_CELL
+
+// No position is taken twice in a kind.
+template <size_t N>
+constexpr bool eachKindDistinct(const Cell (&cells)[N]) {
+  for (int kind = 0; kind < kKinds; ++kind) {
+    int column[N] = {};
+    for (size_t i = 0; i < N; ++i) column[i] = cells[i].position[kind];
+    if (!UTILNumbering::distinct(column)) return false;
+  }
+  return true;
+}
+static_assert(eachKindDistinct(kElementOrder) && eachKindDistinct(kDatZeroOrder) &&
+                  eachKindDistinct(kDatOtherOrder),
+              "a position is taken twice in an element kind");
+
+template <size_t N>
+std::vector<Field> orderOf(const Cell (&cells)[N], Kind kind) {
+  std::vector<std::pair<int, Field>> placed;
+  for (const Cell& cell : cells)
+    if (cell.position[kind] > 0) placed.emplace_back(cell.position[kind], cell.field);
+  std::sort(placed.begin(), placed.end(),
+            [](const std::pair<int, Field>& a, const std::pair<int, Field>& b) { return a.first < b.first; });
+  std::vector<Field> out;
+  for (const auto& p : placed) out.push_back(p.second);
+  return out;
+}
+
+struct Orders {
+  std::vector<Field> main[kKinds], zero[kKinds], other[kKinds];
+  Orders() {
+    for (int k = 0; k < kKinds; ++k) {
+      main[k] = orderOf(kElementOrder, static_cast<Kind>(k));
+      zero[k] = orderOf(kDatZeroOrder, static_cast<Kind>(k));
+      other[k] = orderOf(kDatOtherOrder, static_cast<Kind>(k));
+    }
+  }
+};
+
+const Orders& orders() {
+  static const Orders all;
+  return all;
+}
+
 VekAbsoluteOccurrence* asOccurrence(unsigned char occurrence, VekComponent* component) {
   return occurrence ? static_cast<VekAbsoluteOccurrence*>(component) : nullptr;
 }
 
 }  // namespace
+
+// What the fields of one element are written from.
+struct VekDMToXML::ElementSources {
+  ElementSources(unsigned char occurrence, VekSession* session, VekComponent* component, VekItem* item,
+                 VekDocument* document, VekFile* file, VekRelativeOccurrence* relativeOccurrence = nullptr,
+                 VekComponent* parentComponent = nullptr, VekItem* parentItem = nullptr,
+                 VekDocument* parentDocument = nullptr, VekFile* parentFile = nullptr)
+      : occurrence(occurrence),
+        session(session),
+        component(component),
+        item(item),
+        document(document),
+        file(file),
+        relativeOccurrence(relativeOccurrence),
+        parentComponent(parentComponent),
+        parentItem(parentItem),
+        parentDocument(parentDocument),
+        parentFile(parentFile) {}
+
+  unsigned char occurrence;
+  VekSession* session;
+  VekComponent* component;
+  VekItem* item;
+  VekDocument* document;
+  VekFile* file;
+  VekRelativeOccurrence* relativeOccurrence;
+  VekComponent* parentComponent;
+  VekItem* parentItem;
+  VekDocument* parentDocument;
+  VekFile* parentFile;
+  // IM and SS: the marking flag, the component's own modified flag, the flag
+  // to write and whether the document was written already.
+  unsigned char marking = 0;
+  int ownModified = -1;
+  int modified = -1;
+  bool alreadyWritten = false;
+  // SX: the secondary document, its display name and the version in it, and
+  // the result of the primary document's default-item lookup.
+  VekComponent* secondary = nullptr;
+  CATUnicodeString displayName;
+  CATUnicodeString version;
+  HRESULT result = S_OK;
+};
 
 int VekDMToXML::markDocument(VekSession* session, VekComponent* component, VekDocument* document,
                              bool& alreadyWritten) {
@@ -41,128 +268,184 @@ int VekDMToXML::markDocument(VekSession* session, VekComponent* component, VekDo
   return flag;
 }
 
+void VekDMToXML::writeElement(int kind, ElementSources& s) {
+  for (Field field : orders().main[kind]) writeElementField(kind, static_cast<int>(field), s);
+}
+
+void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
+  VekAbsoluteOccurrence* absolute = asOccurrence(s.occurrence, s.component);
+  switch (static_cast<Field>(which)) {
+    case Field::TypeOpenTag:
+      return writeBaliseFileType(s.document, 1, s.component);
+    case Field::ItemInfoOpenTag:
+      return writeOpenBalise(kItemInfo);
+    case Field::PointerAddress:
+      return writePointerAddress(s.component, s.session);
+    case Field::InstanceName:
+      if (kind == SX) return writeBalise(kInstanceName, s.secondary->getStringProperty(kPartNumber), "", 0);
+      return writeInstanceName(s.component);
+    case Field::OccUID:
+      return writeOCCUID(s.component);
+    case Field::InstDescription:
+      return writeInstanceDescription(s.component);
+    case Field::ParentPartNumber:
+      return writeParentPartNumber(s.parentItem, s.occurrence);
+    case Field::ParentInstanceName:
+      return writeParentInstanceName(s.parentComponent, s.occurrence);
+    case Field::ParentDocName:
+      return writeParentDocName(s.parentFile, s.occurrence);
+    case Field::ParentDstUID:
+      return writeParentDatasetUID(s.parentDocument, s.occurrence);
+    case Field::ParentComp:
+      return writeParentComp(s.component, s.occurrence);
+    case Field::ParentItemRevUID:
+      return writeParentItemRevUID(s.parentItem);
+    case Field::DatVersionFields: {
+      const bool zero = isDatVersionZero(s.document);
+      for (Field field : zero ? orders().zero[kind] : orders().other[kind])
+        writeElementField(kind, static_cast<int>(field), s);
+      return;
+    }
+    case Field::Matrix:
+      return writeRelativeMatrix(s.relativeOccurrence, s.occurrence);
+    case Field::Scenes:
+      return writeScenes(s.component, s.document);
+    case Field::MatrixAction:
+      return writeMatrixAction(s.component, s.occurrence);
+    case Field::PartNumber:
+      if (kind == SX) return writeBalise(kPartNumber, s.secondary->getStringProperty(kPartNumber), "", 0);
+      return writePartNumber(s.item, s.component);
+    case Field::DstUID:
+      if (kind == SX) return writeBalise(kDstUID, s.secondary->getStringProperty(kDstUID), kError, 0);
+      return writeDatasetUID(s.document, s.component);
+    case Field::Type:
+      // SX: "CatalogComp" when the primary document's default item is a catalog component.
+      if (kind == SX) {
+        VekItem* primaryItem = defaultItem(s.document);
+        s.result = primaryItem ? S_OK : E_FAIL;
+        return writeBalise(
+            kType, primaryItem && primaryItem->getBooleanProperty(kCatalogComp) ? "CatalogComp" : "", "", 0);
+      }
+      return writeType(s.component, s.document);
+    case Field::ItemRevUID:
+      // SX: the primary's item, without the broken-icon rule.
+      if (kind == SX) {
+        if (s.item) writeBalise(kItemRevUID, s.item->getStringProperty(kItemRevUID), "", 0);
+        return;
+      }
+      return writeItemRevUID(s.item, s.component);
+    case Field::DateLastModification:
+      return writeDateLastModification(s.document);
+    case Field::DstVersion:
+      return writeDatasetVersion(s.document);
+    case Field::NamedRefUID:
+      if (kind == SX) return writeBalise(kNamedRefUID, s.secondary->getStringProperty(kNamedRefUID), "", 0);
+      return writeNamedRefUID(s.document, s.component);
+    case Field::OldModelName:
+      return writeOldModelName(s.item);
+    case Field::BVRDate:
+      return writeBVRDate(s.document);
+    case Field::Nomenclature:
+      return writeNomenclature(s.item);
+    case Field::FileName:
+      if (kind == SX) return writeBalise(kFileName, s.displayName, "", 0);
+      // US: the document may have no file (reported when its element began).
+      if (kind == US && !s.file) return;
+      return writeFileName(s.file, s.component);
+    case Field::OldFileName:
+      return writeOldFileName(s.file);
+    case Field::FileVersion:
+      if (kind == SX) return writeBalise(kFileVersion, s.version, "", 0);
+      return writeFileVersion(s.file);
+    case Field::CheckAction:
+      return writeCheckAction(s.component);
+    case Field::MAJ:
+      return writeMAJ(s.component);
+    case Field::ModifiedFlag:
+      // IM and SS: the marking rule's flag; SX: the secondary document's boolean.
+      if (kind == IM || kind == SS) return writeBalise(kModifiedFlag, s.modified);
+      if (kind == SX)
+        return writeBalise(kModifiedFlag, s.secondary->getBooleanProperty(kModifiedFlag) ? 1 : 0);
+      return writeModifiedFlag(s.component);
+    case Field::DocUUID:
+      return writeDocUUID(s.document);
+    case Field::IsDocSelected: {
+      PROCManager* process = PROCManager::getInstance();
+      if (process && process->isProcessStateDetails()) writeIsDocSelected(s.document);
+      return;
+    }
+    case Field::MappingAttributes:
+      // IM, BR: the document's list (a drawing's on import with two OEM attributes); SS: the OEM list,
+      // once per document; LC, SD, SX: the CATIA list.
+      if (kind == IM && s.document->getType() == 3)
+        writeMappingAttributesForDrawingOnImport(s.component, s.document);
+      else if (kind == IM || kind == BR)
+        writeMappingAttributes(s.component, s.document);
+      else if (kind == SS && !s.alreadyWritten)
+        writeOEMMappingAttributes(s.marking && s.ownModified == -1 ? nullptr : s.component, s.document);
+      else if (kind != SS)
+        writeCATIAMappingAttributes(s.component, s.document);
+      return;
+    case Field::MappingInst:
+      return writeMappingInst(s.relativeOccurrence);
+    case Field::Sheets:
+      return writeSheetsForDrawing(s.document);
+    case Field::AnalysisFiles:
+      return writeAnalysisFiles(s.component);
+    case Field::SkippedOcc:
+      return writeSkippedOccList(s.component);
+    case Field::LinkedDocs:
+      if (kind == SS) return writeLinkedDocumentsForSpreadSheet(s.document);
+      return writeLinkedDocuments(s.component, s.document, 0);
+    case Field::Shapes:
+      return writeShape(s.document, s.component);
+    case Field::ActivateShapes:
+      return writeActiveShape(s.session, s.component);
+    case Field::DefaultShape:
+      return writeDefaultShape(s.component);
+    case Field::AbsoluteMatrix:
+      if (absolute) writeAbsoluteMatrix(absolute, s.occurrence);
+      return;
+    case Field::VisibleOverrides:
+      if (absolute) writeVisibility(absolute);
+      return;
+    case Field::ScenesOverrides:
+      if (absolute) writeScenesOverrides(absolute);
+      return;
+    case Field::Secondaries:
+      return writeSecondariesAttributes(kSecondaries, kSecondary, s.document);
+    case Field::Externals:
+      return writeExternalFiles(s.document);
+    case Field::PartComposites:
+      writeComposites(s.document, s.component);
+      return;
+    case Field::ItemInfoCloseTag:
+      return writeCloseBalise(kItemInfo);
+    case Field::TypeCloseTag:
+      return writeBaliseFileType(s.document, 2, s.component);
+  }
+}
+
 void VekDMToXML::writeDescForImport(unsigned char occurrence, VekSession* session, VekComponent* component,
                                     VekItem* item, VekDocument* document, VekFile* file,
                                     VekRelativeOccurrence* relativeOccurrence, VekComponent* parentComponent,
                                     VekItem* parentItem, VekDocument* parentDocument, VekFile* parentFile,
                                     unsigned char marking) {
-  bool alreadyWritten = false;
-  int marked = marking ? markDocument(session, component, document, alreadyWritten) : 0;
-  int modified = alreadyWritten ? -1 : marking ? marked : component->getIntegerProperty(kModifiedFlag);
-  VekAbsoluteOccurrence* absolute = asOccurrence(occurrence, component);
-
-  writeBaliseFileType(document, 1, component);
-  writeOpenBalise(kItemInfo);
-  writePointerAddress(component, session);
-  writeInstanceName(component);
-  writeOCCUID(component);
-  writeInstanceDescription(component);
-  writeParentPartNumber(parentItem, occurrence);
-  writeParentInstanceName(parentComponent, occurrence);
-  writeParentDocName(parentFile, occurrence);
-  writeParentDatasetUID(parentDocument, occurrence);
-  writeParentComp(component, occurrence);
-  writeParentItemRevUID(parentItem);
-  writeRelativeMatrix(relativeOccurrence, occurrence);
-  writeMatrixAction(component, occurrence);
-  writePartNumber(item, component);
-  writeDatasetUID(document, component);
-  writeType(component, document);
-  if (isDatVersionZero(document)) {
-    writeDateLastModification(document);
-    writeDatasetVersion(document);
-  } else {
-    writeNamedRefUID(document, component);
-  }
-  writeItemRevUID(item, component);
-  writeOldModelName(item);
-  writeBVRDate(document);
-  writeNomenclature(item);
-  writeFileName(file, component);
-  writeOldFileName(file);
-  writeFileVersion(file);
-  writeCheckAction(component);
-  writeMAJ(component);
-  writeBalise(kModifiedFlag, modified);
-  writeDocUUID(document);
-  if (document->getType() == 3)
-    writeMappingAttributesForDrawingOnImport(component, document);
-  else
-    writeMappingAttributes(component, document);
-  writeMappingInst(relativeOccurrence);
-  writeSheetsForDrawing(document);
-  writeAnalysisFiles(component);
-  writeSkippedOccList(component);
-  writeLinkedDocuments(component, document, 0);
-  writeShape(document, component);
-  writeActiveShape(session, component);
-  writeDefaultShape(component);
-  if (absolute) {
-    writeAbsoluteMatrix(absolute, occurrence);
-    writeVisibility(absolute);
-  }
-  writeScenes(component, document);
-  if (absolute) writeScenesOverrides(absolute);
-  writeSecondariesAttributes(kSecondaries, kSecondary, document);
-  writeExternalFiles(document);
-  writeComposites(document, component);
-  writeCloseBalise(kItemInfo);
-  writeBaliseFileType(document, 2, component);
+  ElementSources s(occurrence, session, component, item, document, file, relativeOccurrence, parentComponent,
+                   parentItem, parentDocument, parentFile);
+  s.marking = marking;
+  const int marked = marking ? markDocument(session, component, document, s.alreadyWritten) : 0;
+  s.modified = s.alreadyWritten ? -1 : marking ? marked : component->getIntegerProperty(kModifiedFlag);
+  writeElement(IM, s);
 }
 
 void VekDMToXML::writeDescForBRR(unsigned char occurrence, VekSession* session, VekComponent* component,
                                  VekItem* item, VekDocument* document, VekFile* file,
                                  VekRelativeOccurrence* relativeOccurrence, VekComponent* parentComponent,
                                  VekItem* parentItem, VekDocument* parentDocument, VekFile* parentFile) {
-  VekAbsoluteOccurrence* absolute = asOccurrence(occurrence, component);
-  writeBaliseFileType(document, 1, component);
-  writeOpenBalise(kItemInfo);
-  writePointerAddress(component, session);
-  writeInstanceName(component);
-  writeOCCUID(component);
-  writeInstanceDescription(component);
-  writeParentPartNumber(parentItem, occurrence);
-  writeParentInstanceName(parentComponent, occurrence);
-  writeParentDocName(parentFile, occurrence);
-  writeParentDatasetUID(parentDocument, occurrence);
-  writeParentComp(component, occurrence);
-  writeParentItemRevUID(parentItem);
-  writeRelativeMatrix(relativeOccurrence, occurrence);
-  writeMatrixAction(component, occurrence);
-  writePartNumber(item, component);
-  writeDatasetUID(document, component);
-  writeType(component, document);
-  if (isDatVersionZero(document)) {
-    writeDatasetVersion(document);
-    writeDateLastModification(document);
-  } else {
-    writeNamedRefUID(document, component);
-  }
-  writeItemRevUID(item, component);
-  writeOldModelName(item);
-  writeBVRDate(document);
-  writeNomenclature(item);
-  writeFileName(file, component);
-  writeOldFileName(file);
-  writeFileVersion(file);
-  writeCheckAction(component);
-  writeMAJ(component);
-  writeModifiedFlag(component);
-  writeDocUUID(document);
-  writeMappingAttributes(component, document);
-  writeMappingInst(relativeOccurrence);
-  writeSheetsForDrawing(document);
-  writeAnalysisFiles(component);
-  writeSkippedOccList(component);
-  writeLinkedDocuments(component, document, 0);
-  writeShape(document, component);
-  writeActiveShape(session, component);
-  writeDefaultShape(component);
-  if (absolute) writeAbsoluteMatrix(absolute, occurrence);
-  writeSecondariesAttributes(kSecondaries, kSecondary, document);
-  writeComposites(document, component);
-  writeCloseBalise(kItemInfo);
-  writeBaliseFileType(document, 2, component);
+  ElementSources s(occurrence, session, component, item, document, file, relativeOccurrence, parentComponent,
+                   parentItem, parentDocument, parentFile);
+  writeElement(BR, s);
 }
 
 void VekDMToXML::writeDescForCreateSpreadSheet(unsigned char occurrence, VekSession* session,
@@ -171,137 +454,44 @@ void VekDMToXML::writeDescForCreateSpreadSheet(unsigned char occurrence, VekSess
                                                VekComponent* parentComponent, VekItem* parentItem,
                                                VekDocument* parentDocument, VekFile* parentFile,
                                                unsigned char marking) {
-  int own = component->getIntegerProperty(kModifiedFlag);
-  bool alreadyWritten = false;
-  int marked = marking ? markDocument(session, component, document, alreadyWritten) : 0;
-  int modified = alreadyWritten ? -1 : marking ? marked : own;
-
-  writeBaliseFileType(document, 1, component);
-  writeOpenBalise(kItemInfo);
-  writeInstanceName(component);
-  writeParentPartNumber(parentItem, occurrence);
-  writeParentInstanceName(parentComponent, occurrence);
-  writeParentDocName(parentFile, occurrence);
-  writeParentDatasetUID(parentDocument, occurrence);
-  writeParentComp(component, occurrence);
-  writeParentItemRevUID(parentItem);
-  if (isDatVersionZero(document))
-    writeDatasetVersion(document);
-  else
-    writeNamedRefUID(document, component);
-  writeRelativeMatrix(relativeOccurrence, occurrence);
-  writeScenes(component, document);
-  writeMatrixAction(component, occurrence);
-  writePartNumber(item, component);
-  writeDatasetUID(document, component);
-  writeType(component, document);
-  writeItemRevUID(item, component);
-  writeOldModelName(item);
-  writeFileName(file, component);
-  writeFileVersion(file);
-  writeMAJ(component);
-  writeBalise(kModifiedFlag, modified);
-  writeDocUUID(document);
-  if (!alreadyWritten) writeOEMMappingAttributes(marking && own == -1 ? nullptr : component, document);
-  writeLinkedDocumentsForSpreadSheet(document);
-  writeCloseBalise(kItemInfo);
-  writeBaliseFileType(document, 2, component);
+  ElementSources s(occurrence, session, component, item, document, file, relativeOccurrence, parentComponent,
+                   parentItem, parentDocument, parentFile);
+  s.marking = marking;
+  s.ownModified = component->getIntegerProperty(kModifiedFlag);
+  const int marked = marking ? markDocument(session, component, document, s.alreadyWritten) : 0;
+  s.modified = s.alreadyWritten ? -1 : marking ? marked : s.ownModified;
+  writeElement(SS, s);
 }
 
 void VekDMToXML::writeDescForLifeCycle(unsigned char occurrence, VekSession* session, VekComponent* component,
                                        VekItem* item, VekDocument* document, VekFile* file) {
-  writeBaliseFileType(document, 1, component);
-  writeOpenBalise(kItemInfo);
-  writePointerAddress(component, session);
-  writeInstanceName(component);
-  writeMatrixAction(component, occurrence);
-  writePartNumber(item, component);
-  writeDatasetUID(document, component);
-  if (isDatVersionZero(document)) {
-    writeDatasetVersion(document);
-  } else {
-    writeItemRevUID(item, component);
-    writeNamedRefUID(document, component);
-  }
-  writeFileName(file, component);
-  writeType(component, document);
-  writeFileVersion(file);
-  writeCheckAction(component);
-  writeMAJ(component);
-  writeCATIAMappingAttributes(component, document);
-  writeSecondariesAttributes(kSecondaries, kSecondary, document);
-  writeCloseBalise(kItemInfo);
-  writeBaliseFileType(document, 2, component);
+  ElementSources s(occurrence, session, component, item, document, file);
+  writeElement(LC, s);
 }
 
 void VekDMToXML::writeDescForStateDetails(unsigned char occurrence, VekSession* session,
                                           VekComponent* component, VekItem* item, VekDocument* document,
                                           VekFile* file) {
-  writeBaliseFileType(document, 1, component);
-  writeOpenBalise(kItemInfo);
-  writePointerAddress(component, session);
-  writeInstanceName(component);
-  writeMatrixAction(component, occurrence);
-  writePartNumber(item, component);
-  writeDatasetUID(document, component);
-  if (isDatVersionZero(document)) {
-    writeDatasetVersion(document);
-    writeDateLastModification(document);
-  } else {
-    writeNamedRefUID(document, component);
-    writeItemRevUID(item, component);
-  }
-  writeFileName(file, component);
-  writeType(component, document);
-  writeFileVersion(file);
-  writeBVRDate(document);
-  writeMAJ(component);
-  writeModifiedFlag(component);
-  PROCManager* process = PROCManager::getInstance();
-  if (process && process->isProcessStateDetails()) writeIsDocSelected(document);
-  writeCATIAMappingAttributes(component, document);
-  writeCloseBalise(kItemInfo);
-  writeBaliseFileType(document, 2, component);
+  ElementSources s(occurrence, session, component, item, document, file);
+  writeElement(SD, s);
   writeAllSecondariesForStateDetail(occurrence, session, component, item, document, file);
 }
 
-HRESULT VekDMToXML::writeAllSecondariesForStateDetail(unsigned char occurrence, VekSession*,
+HRESULT VekDMToXML::writeAllSecondariesForStateDetail(unsigned char occurrence, VekSession* session,
                                                       VekComponent* component, VekItem* item,
-                                                      VekDocument* document, VekFile*) {
+                                                      VekDocument* document, VekFile* file) {
   HRESULT rc = S_OK;
   TYPVectorPVekLink* links = document ? document->getLinkedSecondaries() : nullptr;
   for (int i = 0; links && i < links->size(); ++i) {
     VekComponent* secondary = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr;
     if (!secondary) continue;
-    CATUnicodeString displayName = secondary->getStringProperty(kSpFileNameToDisplay);
-    CATUnicodeString version;
-    int dot = displayName.SearchSubString(".");
-    if (dot >= 0) version = displayName.SubString(dot + 1, displayName.GetLengthInChar() - dot - 1);
-
-    writeBaliseFileType(document, 1, component);
-    writeOpenBalise(kItemInfo);
-    writeBalise(kInstanceName, secondary->getStringProperty(kPartNumber), "", 0);
-    writeMatrixAction(component, occurrence);
-    writeBalise(kPartNumber, secondary->getStringProperty(kPartNumber), "", 0);
-    writeBalise(kDstUID, secondary->getStringProperty(kDstUID), kError, 0);
-    if (isDatVersionZero(document)) {
-      writeBalise(kDateLastModification, document->getStringProperty(kDateLastModification), "", 0);
-    } else {
-      writeBalise(kNamedRefUID, secondary->getStringProperty(kNamedRefUID), "", 0);
-      if (item) writeBalise(kItemRevUID, item->getStringProperty(kItemRevUID), "", 0);
-    }
-    writeBalise(kFileName, displayName, "", 0);
-    writeBalise(kFileVersion, version, "", 0);
-    writeBalise(kBVRDate, document->getStringProperty(kBVRDate), "", 0);
-    writeMAJ(component);
-    writeBalise(kModifiedFlag, secondary->getBooleanProperty(kModifiedFlag) ? 1 : 0);
-    writeCATIAMappingAttributes(component, document);
-    VekItem* primaryItem = defaultItem(document);
-    rc = primaryItem ? S_OK : E_FAIL;
-    writeBalise(kType, primaryItem && primaryItem->getBooleanProperty(kCatalogComp) ? "CatalogComp" : "", "",
-                0);
-    writeCloseBalise(kItemInfo);
-    writeBaliseFileType(document, 2, component);
+    ElementSources s(occurrence, session, component, item, document, file);
+    s.secondary = secondary;
+    s.displayName = secondary->getStringProperty(kSpFileNameToDisplay);
+    const int dot = s.displayName.SearchSubString(".");
+    if (dot >= 0) s.version = s.displayName.SubString(dot + 1, s.displayName.GetLengthInChar() - dot - 1);
+    writeElement(SX, s);
+    rc = s.result;
   }
   delete links;
   return rc;
@@ -317,18 +507,11 @@ HRESULT VekDMToXML::writeDescForUpdateStatus(VekSession* session, TYPVectorPRQ3C
       note("writeDescForUpdateStatus", "the document has no parent item");
       return E_FAIL;
     }
-    writeBaliseFileType(document, 1, document);
-    writeOpenBalise(kItemInfo);
     VekFile* file = documentFile(document);
     if (!file) error("writeDescForUpdateStatus", kMissingObject, "p_file");
-    writePointerAddress(document, session);
-    writeType(document, document);
-    if (file) writeFileName(file, document);
-    writeDatasetUID(document, document);
-    writeItemRevUID(parentItem, document);
-    writeSecondariesAttributes(kSecondaries, kSecondary, document);
-    writeCloseBalise(kItemInfo);
-    writeBaliseFileType(document, 2, document);
+    // The document stands for the component; its parent item gives "ItemRev_UID".
+    ElementSources s(0, session, document, parentItem, document, file);
+    writeElement(US, s);
   }
   return S_OK;
 }

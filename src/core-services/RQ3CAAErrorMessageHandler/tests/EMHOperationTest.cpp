@@ -1,0 +1,178 @@
+// The operation frame: the journal's begin and end records of an operation,
+// its reports, and the options that fit them to an operation's journal.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EMHManager.h"
+#include "EMHOperation.h"
+#include "JNLManager.h"
+#include "RQ3CAADebugOptions.h"
+#include "RQ3CoreServicesTest.h"
+#include "RQ3Installation.h"
+#include "WinError.h"
+
+namespace {
+
+const CATUnicodeString kPrefix("RQ3CAAThing::");
+
+// The records of the XML journal after its header, one a line.
+std::vector<std::string> records(const std::string& xml) {
+  std::vector<std::string> out;
+  std::istringstream in(xml);
+  std::string line;
+  bool body = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (body) out.push_back(line);
+    body = body || line == "</config>";
+  }
+  return out;
+}
+
+std::vector<std::string> function(const std::string& name, const std::vector<std::string>& inside) {
+  std::vector<std::string> out{"<function id=\"" + name + "\">"};
+  out.insert(out.end(), inside.begin(), inside.end());
+  out.push_back("<info> exit function id=\"" + name + "\" </info>");
+  out.push_back("</function>");
+  return out;
+}
+
+class EMHOperationTest : public rq3test::CoreServicesTest {
+ protected:
+  void SetUp() override {
+    CoreServicesTest::SetUp();
+    _install = std::make_unique<rq3test::Installation>(dir());
+    _install->errorCode(4501, "ER", "Missing %1").errorCode(4503, "ER", "A call failed").build();
+    JNLManager::getInstance()->open(5, "YES", "win_b64", "1.0", "V5R28", false);
+  }
+  void TearDown() override {
+    destroySingletons();
+    _install.reset();
+    CoreServicesTest::TearDown();
+  }
+  static std::vector<std::string> written() { return records(xmlJournal()); }
+  static void debugMode(bool on) {
+    RQ3CAADebugOptions::setDebugSettingsValue(on ? "DEBUG_MODE=true" : "DEBUG_MODE=false");
+  }
+
+ private:
+  std::unique_ptr<rq3test::Installation> _install;
+};
+
+TEST_F(EMHOperationTest, TheEndRecordCarriesTheResultAndAnEarlyReturnEndsWithout) {
+  auto run = [](bool early) -> HRESULT {
+    EMHOperation op(kPrefix, "load");
+    if (early) return E_FAIL;
+    return op.end(static_cast<HRESULT>(7));
+  };
+  EXPECT_EQ(run(false), 7);
+  EXPECT_EQ(run(true), E_FAIL);
+  std::vector<std::string> expected = function("RQ3CAAThing::load", {"<return>failcode=7</return> "});
+  const std::vector<std::string> early = function("RQ3CAAThing::load", {});
+  expected.insert(expected.end(), early.begin(), early.end());
+  EXPECT_EQ(written(), expected);
+}
+
+TEST_F(EMHOperationTest, OnlyTheFirstEndWritesAndNestedFramesCloseInOrder) {
+  {
+    EMHOperation outer(kPrefix, "outer", 0, "from the test");
+    {
+      EMHOperation inner(kPrefix, "inner");
+      inner.end(0);
+      inner.end(3);
+      EXPECT_TRUE(inner.ended());
+    }
+    outer.end(1);
+  }
+  std::vector<std::string> expected{"<function id=\"RQ3CAAThing::outer\">", "<info> from the test </info>"};
+  const std::vector<std::string> inner = function("RQ3CAAThing::inner", {"<return>failcode=0</return> "});
+  expected.insert(expected.end(), inner.begin(), inner.end());
+  expected.insert(expected.end(), {"<return>failcode=1</return> ",
+                                   "<info> exit function id=\"RQ3CAAThing::outer\" </info>", "</function>"});
+  EXPECT_EQ(written(), expected);
+}
+
+TEST_F(EMHOperationTest, TheOptionsFitTheRecordsToTheOperation) {
+  struct Case {
+    int options;
+    bool debug;
+    std::vector<std::string> records;
+  };
+  const std::vector<Case> cases = {
+      {EMHOperation::kNoResult, false, function("RQ3CAAThing::op", {})},
+      {EMHOperation::kReturnRecord, false,
+       function("RQ3CAAThing::op", {"<return> 4 </return>", "<return>failcode=4</return> "})},
+      {EMHOperation::kReturnRecord | EMHOperation::kNoResult, false,
+       function("RQ3CAAThing::op", {"<return> 4 </return>"})},
+      {EMHOperation::kUntraced, false, {}},
+      {EMHOperation::kUntraced, true, {}},
+      {EMHOperation::kQuiet, false, {}},
+      {EMHOperation::kQuiet, true, function("RQ3CAAThing::op", {"<return>failcode=4</return> "})},
+  };
+  for (const Case& c : cases) {
+    destroySingletons();
+    JNLManager::getInstance()->open(5, "YES", "win_b64", "1.0", "V5R28", false);
+    debugMode(c.debug);
+    {
+      EMHOperation op(kPrefix, "op", c.options);
+      EXPECT_EQ(op.traced(), !c.records.empty());
+      EXPECT_EQ(op.end(4), 4);
+    }
+    EXPECT_EQ(written(), c.records) << "options " << c.options << (c.debug ? " in debug mode" : "");
+  }
+}
+
+TEST_F(EMHOperationTest, AFailureIsReportedUnderTheContextAndCanEndTheOperation) {
+  HRESULT rc = S_OK;
+  {
+    EMHOperation op(kPrefix, "check", EMHOperation::kUntraced);
+    op.fail(4503);
+    rc = op.fail(4501, "p_document", E_FAIL);
+    EXPECT_TRUE(op.ended());
+    EXPECT_EQ(op.context(), CATUnicodeString("RQ3CAAThing::check"));
+  }
+  EXPECT_EQ(rc, E_FAIL);
+  const std::string log = systemLog();
+  EXPECT_EQ(count(log, "RQ3CAAThing::check: 4503 - Error : A call failed"), 1) << log;
+  EXPECT_EQ(count(log, "RQ3CAAThing::check: 4501 - Error : Missing p_document"), 1) << log;
+  EXPECT_EQ(written(), (std::vector<std::string>{
+                           "<syslog> RQ3CAAThing::check: 4503 - Error : A call failed </syslog>",
+                           "<syslog> RQ3CAAThing::check: 4501 - Error : Missing p_document </syslog>"}));
+}
+
+// The frame of a family of operations is a thin layer: its checks are a report
+// and an end with the family's result.
+class CheckedCall : public EMHOperation {
+ public:
+  explicit CheckedCall(const char* method) : EMHOperation("RQ3ECAAScript::", method) {}
+  template <class T>
+  bool missing(const T* input, const char* name) {
+    if (input) return false;
+    fail(4501, name, E_FAIL);
+    return true;
+  }
+};
+
+TEST_F(EMHOperationTest, ADerivedFrameEndsOnItsOwnChecks) {
+  auto call = [](const int* input) -> HRESULT {
+    CheckedCall op("getValue");
+    if (op.missing(input, "ip_value")) return E_FAIL;
+    return op.end(S_OK);
+  };
+  const int value = 1;
+  EXPECT_EQ(call(&value), S_OK);
+  EXPECT_EQ(call(nullptr), E_FAIL);
+  std::vector<std::string> expected = function("RQ3ECAAScript::getValue", {"<return>failcode=0</return> "});
+  const std::vector<std::string> failed =
+      function("RQ3ECAAScript::getValue",
+               {"<syslog> RQ3ECAAScript::getValue: 4501 - Error : Missing ip_value </syslog>",
+                "<return>failcode=" + std::to_string(static_cast<int>(E_FAIL)) + "</return> "});
+  expected.insert(expected.end(), failed.begin(), failed.end());
+  EXPECT_EQ(written(), expected);
+}
+
+}  // namespace
