@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CATCmdAccess.h"
 #include "CATCmdWorkshop.h"
 #include "CATDeskWindow.h"
 #include "CATFrmEditor.h"
@@ -71,5 +72,26 @@ std::vector<GraphCentring> graphCentrings();
 
 // How often the undo and redo stacks were emptied (CATAfrUndoRedo.h); 0 when the frame starts.
 int undoRedoEmptyings();
+
+// The starts of command headers, in order, since the host was built: the
+// header's identifier, library and class, and the outcome: "started" (the
+// command made), "library not installed" (the header's library is unknown to
+// the host and no creation function of the class is registered), "class
+// unknown" (the library has none for the class) or "no command" (the creation
+// function made no command).
+struct HeaderStart {
+  std::string id;
+  std::string library;
+  std::string className;
+  std::string outcome;
+};
+std::vector<HeaderStart> headerStarts();
+
+// An access tree (CATCmdAccess.h) as lines, one a node, depth first, indented
+// by two blanks a level: a container by its name (a menu bar as "menu bar "
+// and its name, under its container, before the container's entries), a
+// starter as its name, a blank and its header's identifier, a separator as its
+// name and " (separator)".
+std::vector<std::string> describeAccess(const CATCmdAccess* root);
 
 }  // namespace catframe
