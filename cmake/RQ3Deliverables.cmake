@@ -392,7 +392,8 @@ rq3_entry(RQ3CAAToolbarEnvironment library src/addin-session/RQ3CAAToolbarEnviro
           PRIVATE cat-frame
           TEST    rq3-system-testing)
 rq3_entry(RQ3CAAToolbarHeader library src/addin-session/RQ3CAAToolbarHeader
-          PUBLIC  cat-frame cat-system)
+          PUBLIC  cat-frame cat-system
+          TEST    RQ3CAACmdCATScript RQ3CAACmdSave)
 
 # scripting
 rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl

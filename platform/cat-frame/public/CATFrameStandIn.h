@@ -18,6 +18,7 @@
 #include "CATFrmEditor.h"
 #include "CATFrmWindow.h"
 
+class CATCommandHeader;
 class CATPathElement;
 
 namespace catframe {
@@ -93,5 +94,8 @@ std::vector<HeaderStart> headerStarts();
 // starter as its name, a blank and its header's identifier, a separator as its
 // name and " (separator)".
 std::vector<std::string> describeAccess(const CATCmdAccess* root);
+// A header as one line: its identifier, library and class, and " (not shown)"
+// when the host's lists of commands leave it out.
+std::string describeHeader(const CATCommandHeader* header);
 
 }  // namespace catframe

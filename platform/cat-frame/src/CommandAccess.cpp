@@ -167,6 +167,12 @@ void describeChain(const CATCmdAccess* first, int depth, std::vector<std::string
 
 }  // namespace
 
+std::string describeHeader(const CATCommandHeader* header) {
+  if (!header) return std::string();
+  return header->GetID().str() + " " + header->GetLibraryName().str() + " " +
+         header->GetCommandClassName().str() + (header->GetVisibility() ? "" : " (not shown)");
+}
+
 std::vector<std::string> describeAccess(const CATCmdAccess* root) {
   std::vector<std::string> lines;
   if (root) describeNode(root, 0, lines);
