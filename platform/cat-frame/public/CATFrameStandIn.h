@@ -74,12 +74,13 @@ std::vector<GraphCentring> graphCentrings();
 // How often the undo and redo stacks were emptied (CATAfrUndoRedo.h); 0 when the frame starts.
 int undoRedoEmptyings();
 
-// The starts of command headers, in order, since the host was built: the
-// header's identifier, library and class, and the outcome: "started" (the
-// command made), "library not installed" (the header's library is unknown to
-// the host and no creation function of the class is registered), "class
-// unknown" (the library has none for the class) or "no command" (the creation
-// function made no command).
+// The starts of command headers, in order, since the host was built (kept
+// after its end, whose hiding of the toolbars may start some, until the next
+// build): the header's identifier, library and class, and the outcome:
+// "started" (the command made), "library not installed" (the header's library
+// is unknown to the host and no creation function of the class is
+// registered), "class unknown" (the library has none for the class) or "no
+// command" (the creation function made no command).
 struct HeaderStart {
   std::string id;
   std::string library;
