@@ -58,7 +58,8 @@ rq3_entry(rq3-testing support platform/testing
 rq3_entry(rq3-system-testing support src/testing
           PUBLIC  cat-system companion rq3-support rq3-testing windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
-                  RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket RQ3CAAUtils)
+                  RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket
+                  RQ3CAAToolbarEnvironment RQ3CAAUtils)
 
 # folders of other targets (fuzzers, the stand-in host program): they may use what their CMake target links
 rq3_entry(fuzz consumer fuzz)
@@ -334,7 +335,8 @@ rq3_entry(RQ3CAAIWDialog library src/extensions/RQ3CAAIWDialog
           TEST    rq3-system-testing RQ3CAADebug RQ3CAAQVTools mfc webview)
 rq3_entry(RQ3CAAInformationWindow library src/extensions/RQ3CAAInformationWindow
           PUBLIC  cat-system windows
-          PRIVATE RQ3CAAUtils)
+          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAUtils
+          TEST    rq3-system-testing)
 rq3_entry(RQ3CAAMaskImpl plugin src/extensions/RQ3CAAMaskImpl
           PUBLIC  RQ3CAAMaskInterfaces cat-system
           PRIVATE cat-model)
@@ -358,32 +360,44 @@ rq3_entry(RQ3CAAProvider library src/addin-session/RQ3CAAProvider
 rq3_entry(RQ3CAAProviderImpl plugin src/addin-session/RQ3CAAProviderImpl
           PRIVATE RQ3CAADebug RQ3CAAProvider RQ3CAAProviderInterfaces)
 rq3_entry(RQ3CAAProviderInterfaces library src/addin-session/RQ3CAAProviderInterfaces)
-# RQ3CAAToolbarEnvironment joins its PRIVATE line when the toolbar environment is built (it takes the
-# embedded-browser answer for the contextual menus).
 rq3_entry(RQ3CAASession plugin src/addin-session/RQ3CAASession
           PUBLIC  cat-frame cat-system windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironmentConfig RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAAPowerInput
-                  RQ3CAAQuillView RQ3CAAQVTools RQ3CAASocket RQ3CAAToolsType RQ3CAAUtils RQ3CAAWebBrowser
-                  cat-dialog
+                  RQ3CAAQuillView RQ3CAAQVTools RQ3CAASocket RQ3CAAToolbarEnvironment RQ3CAAToolsType
+                  RQ3CAAUtils RQ3CAAWebBrowser cat-dialog
           TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAEnvironmentProcess webview)
 rq3_entry(RQ3CAAToolbarContextualMenuAddin plugin src/addin-session/RQ3CAAToolbarContextualMenuAddin
           PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorAddCATShapeAddin plugin src/addin-session/RQ3CAAToolbarCorAddCATShapeAddin
+          PUBLIC  cat-frame cat-system
           PRIVATE RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorImportAddin plugin src/addin-session/RQ3CAAToolbarCorImportAddin
+          PUBLIC  cat-frame cat-system
           PRIVATE RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorLoadAddin plugin src/addin-session/RQ3CAAToolbarCorLoadAddin
+          PUBLIC  cat-frame cat-system
           PRIVATE RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorMenuAddin plugin src/addin-session/RQ3CAAToolbarCorMenuAddin
+          PUBLIC  cat-frame cat-system
           PRIVATE RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorReplaceLoadAsCgrAddin plugin src/addin-session/RQ3CAAToolbarCorReplaceLoadAsCgrAddin
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
+          PUBLIC  cat-frame cat-system
+          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader
+          TEST    rq3-system-testing)
 rq3_entry(RQ3CAAToolbarCorSaveAddin plugin src/addin-session/RQ3CAAToolbarCorSaveAddin
+          PUBLIC  cat-frame cat-system
           PRIVATE RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorUtilityAddin plugin src/addin-session/RQ3CAAToolbarCorUtilityAddin
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
-rq3_entry(RQ3CAAToolbarEnvironment library src/addin-session/RQ3CAAToolbarEnvironment)
-rq3_entry(RQ3CAAToolbarHeader library src/addin-session/RQ3CAAToolbarHeader)
+          PUBLIC  cat-frame cat-system
+          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader
+          TEST    rq3-system-testing)
+rq3_entry(RQ3CAAToolbarEnvironment library src/addin-session/RQ3CAAToolbarEnvironment
+          PUBLIC  cat-system windows
+          PRIVATE cat-frame
+          TEST    rq3-system-testing)
+rq3_entry(RQ3CAAToolbarHeader library src/addin-session/RQ3CAAToolbarHeader
+          PUBLIC  cat-frame cat-system
+          TEST    RQ3CAACmdCATScript RQ3CAACmdSave)
 
 # scripting
 rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl

@@ -16,9 +16,7 @@ echo "Built the stand-in host and companion in build/."
 
 sample_prepare "$(pwd)/out/demo"
 sample_start_gateway
-sample_host --open Assembly.CATProduct --open Assembly.CATDrawing \
-  --header Mav2HighlightSelected RQ3CAACmdCATScript Mav2HighlightSelected \
-  --run Mav2HighlightSelected
+sample_host --open Assembly.CATProduct --open Assembly.CATDrawing --run Mav2HighlightSelected
 sample_stop_gateway
 sample_tell_companion out/demo
 echo

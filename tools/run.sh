@@ -25,8 +25,7 @@ echo
 echo "== 1. Saving the sample assembly (samples/assembly) against the companion process"
 sample_prepare "$root/out/run"
 sample_start_gateway
-sample_host --open Assembly.CATDrawing --open Assembly.CATProduct \
-  --header Mav2Save RQ3CAACmdSave RQ3CAACmdSaveExisting --run Mav2Save --answer 1
+sample_host --open Assembly.CATDrawing --open Assembly.CATProduct --run Mav2Save --answer 1
 sample_stop_gateway
 sample_tell_companion out/run
 echo

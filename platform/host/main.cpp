@@ -7,15 +7,19 @@
 // happens, then closes, telling in plain words what happened: the requests the
 // add-in sent to the companion, the progress messages, the messages the
 // companion set on the inbound field, the dialogs shown and their answers, the
-// scripts run, the files written in the temporary folder, the errors the
+// scripts run, the command headers started (one whose library is not installed
+// starts nothing), the files written in the temporary folder, the errors the
 // add-in reported in its system log and the outcome.
 //
 //   rq3-host --documents DIR [--open FILE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
-//            [--settle MS] [--dictionary FILE] [--settings DIR] [-- HOST-ARGUMENT...]
+//            [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]
+//            [-- HOST-ARGUMENT...]
 //
-// --header makes a command header as a toolbar add-in would, for commands whose
-// add-in is not installed. --answer queues the user's answer (1 OK or Yes, 2
+// --toolbars lists, once the host is idle, each add-in's command headers and
+// its toolbars and menus with their entries, in the add-ins' order. --header
+// makes a command header as a toolbar add-in would, for commands whose add-in
+// is not installed. --answer queues the user's answer (1 OK or Yes, 2
 // Cancel, 3 Yes, 4 No, 6 Yes and 7 No of a message box) for the next dialog of
 // each kind. The installation and the user are the caller's KLIXV5_DIR, TEMP,
 // TMP and USERPROFILE. Exit code: 0 when the run ended, 1 when it did not (no
@@ -36,6 +40,9 @@
 #include <vector>
 
 #include "CATApplicationFrame.h"
+#include "CATCmdContainer.h"
+#include "CATCmdSeparator.h"
+#include "CATCmdStarter.h"
 #include "CATCommand.h"
 #include "CATCommandHeader.h"
 #include "CATCommandStandIn.h"
@@ -69,7 +76,8 @@ int usage(const std::string& why) {
   std::cerr << "rq3-host: " << why << "\n"
             << "usage: rq3-host --documents DIR [--open FILE]... [--run ID [--argument TEXT]]\n"
             << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
-            << "                [--settle MS] [--dictionary FILE] [--settings DIR] [-- HOST-ARGUMENT...]\n";
+            << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
+            << "                [-- HOST-ARGUMENT...]\n";
   return 2;
 }
 
@@ -88,6 +96,7 @@ struct Options {
   int settleMs = 1500;
   std::string dictionary;
   std::string settings;
+  bool toolbars = false;
   std::vector<std::string> hostArguments;
 };
 
@@ -372,9 +381,19 @@ std::string hresultText(HRESULT rc) {
   return buffer;
 }
 
-// The dialogs and scripts told so far.
+// The dialogs, scripts and header starts told so far.
 std::mutex toldLock;
-size_t boxesTold = 0, notifiesTold = 0, scriptsTold = 0;
+size_t boxesTold = 0, notifiesTold = 0, scriptsTold = 0, startsTold = 0;
+
+std::string startText(const catframe::HeaderStart& s) {
+  const std::string header = "Command header " + s.id + " started";
+  if (s.outcome == "started") return header + ": the command " + s.className + " of " + s.library + ".";
+  if (s.outcome == "library not installed")
+    return header + ", but its library " + s.library + " is not installed: no command.";
+  if (s.outcome == "class unknown")
+    return header + ", but its library " + s.library + " has no class " + s.className + ": no command.";
+  return header + ", but " + s.className + " of " + s.library + " made no command.";
+}
 
 void tellDialogsAndScripts() {
   std::lock_guard<std::mutex> guard(toldLock);
@@ -390,6 +409,68 @@ void tellDialogsAndScripts() {
   for (; scriptsTold < s.size(); ++scriptsTold)
     say("Script run: " + s[scriptsTold].program + " of " + s[scriptsTold].library + " (" +
         hresultText(s[scriptsTold].result) + ")");
+  const std::vector<catframe::HeaderStart> h = catframe::headerStarts();
+  for (; startsTold < h.size(); ++startsTold) say(startText(h[startsTold]));
+}
+
+// ---- The add-ins' headers, toolbars and menus ------------------------------------------
+
+std::string headerText(CATCommandHeader* h) {
+  const std::string library = h->GetLibraryName().str();
+  std::string line = h->GetID().str() + ": " + h->GetCommandClassName().str() + " of " + library;
+  if (!CATIsLibraryRegistered(library.c_str())) line += " (not installed)";
+  if (!h->GetVisibility()) line += ", not in the command lists";
+  return line;
+}
+
+std::string quotedTitle(const CATUnicodeString& title) {
+  return title.IsNull() ? std::string() : " \"" + title.ConvertToUTF8() + "\"";
+}
+
+void tellAccess(const CATCmdAccess* node, const std::string& indent);
+
+void tellChain(const CATCmdAccess* first, const std::string& indent) {
+  for (const CATCmdAccess* node = first; node; node = node->GetNext()) tellAccess(node, indent);
+}
+
+void tellAccess(const CATCmdAccess* node, const std::string& indent) {
+  const std::string name = node->GetName().str();
+  if (const auto* starter = dynamic_cast<const CATCmdStarter*>(node)) {
+    CATCommandHeader* header = nullptr;
+    CATAfrGetCommandHeader(starter->GetCommand(), header);
+    say(indent + name + ": " + starter->GetCommand().str() +
+        (header ? quotedTitle(header->GetTitle()) : std::string(" (no such header)")));
+    return;
+  }
+  if (dynamic_cast<const CATCmdSeparator*>(node)) {
+    say(indent + name + ": a separator");
+    return;
+  }
+  const auto* container = dynamic_cast<const CATCmdContainer*>(node);
+  if (container && container->IsToolbar()) {
+    const std::string anchor = container->GetAnchorName().str();
+    say(indent + "Toolbar " + name + quotedTitle(container->GetTitle()) +
+        (anchor.empty() ? "" : ", next to " + anchor) +
+        (container->GetToolbarVisibility() ? "" : ", hidden") + ":");
+  } else if (container && container->GetMenuBar()) {
+    say(indent + "Menu bar " + container->GetMenuBar()->GetName().str() + " of " + name + ":");
+    tellChain(container->GetMenuBar()->GetChild(), indent + "  ");
+  } else {
+    say(indent + "Menu " + name + quotedTitle(container ? container->GetTitle() : CATUnicodeString()) + ":");
+  }
+  tellChain(node->GetChild(), indent + "  ");
+}
+
+void tellToolbars() {
+  for (const std::string& addIn : cathost::addIns()) {
+    const std::vector<CATCommandHeader*> headers = cathost::addInHeaders(addIn);
+    const CATCmdContainer* tree = cathost::addInToolbars(addIn);
+    if (headers.empty() && !tree) continue;
+    say("The add-in " + addIn + " made " + std::to_string(headers.size()) + " command header" +
+        (headers.size() == 1 ? "" : "s") + (headers.empty() ? "." : ":"));
+    for (CATCommandHeader* h : headers) say("  " + headerText(h));
+    if (tree) tellAccess(tree, "");
+  }
 }
 
 bool sent(const std::string& word) {
@@ -481,6 +562,8 @@ int main(int argc, char** argv) {
       if (!value(o.dictionary)) return usage("--dictionary needs a file");
     } else if (a == "--settings") {
       if (!value(o.settings)) return usage("--settings needs a folder");
+    } else if (a == "--toolbars") {
+      o.toolbars = true;
     } else {
       return usage("unknown argument " + a);
     }
@@ -524,6 +607,7 @@ int main(int argc, char** argv) {
   for (const std::string& addIn : cathost::addIns()) say("Started the add-in " + addIn + ".");
   pump(&noCommandRuns, o.settleMs, deadline);
   say("CATIA is idle.");
+  if (o.toolbars) tellToolbars();
 
   std::vector<CATCommandHeader*> made;
   for (const HeaderSpec& h : o.headers)
@@ -544,6 +628,7 @@ int main(int argc, char** argv) {
       CATCommand* command = header->StartCommand();
       header->SetArgument(nullptr);
       if (!command) {
+        tellDialogsAndScripts();
         say("The header " + o.run + " made no command.");
         exitCode = 1;
       } else if (pump(&noCommandRuns, o.settleMs, deadline)) {
@@ -563,6 +648,7 @@ int main(int argc, char** argv) {
   say("Closing CATIA.");
   for (CATCommandHeader* h : made) h->Release();
   cathost::removeHost();
+  tellDialogsAndScripts();  // what the end of the frame started
   win::winsock::setSendObserver(nullptr);
   win::desktop::setIncomingTextObserver(nullptr);
   win::desktop::closeToOtherProcesses();

@@ -11,12 +11,20 @@
 // its activation (CATCommand::RequestStatusChange) unless it is a state
 // command, which the host activates as soon as it exists, and it ends with its
 // own delayed destruction. The user's click on an entry (catframe::userStarts)
-// starts only an available header.
+// starts only an available header. Every start is recorded with its outcome
+// (catframe::headerStarts): a header whose library is not installed starts
+// nothing and is recorded so.
+//
+// The headers an add-in makes while the host asks for its commands are the
+// host's: it releases them when it ends (cathost::addInHeaders).
 #pragma once
+
+#include <map>
 
 #include "CATBoolean.h"
 #include "CATEventSubscriber.h"
 #include "CATString.h"
+#include "CATUnicodeString.h"
 #include "WinTypes.h"
 
 class CATCommand;
@@ -28,9 +36,9 @@ class CATCommandHeader : public CATEventSubscriber {
   // Available at first. A header whose identifier is taken already is not
   // registered (the first one stays the one the host finds).
   explicit CATCommandHeader(const CATString& id);
-  // A header that starts the class of the library.
+  // A header that starts the class of the library, available (state 1) or not (0).
   CATCommandHeader(const CATString& id, const CATString& library, const CATString& className,
-                   void* argument = nullptr);
+                   void* argument = nullptr, int state = 1);
   ~CATCommandHeader() override;
 
   const CATString& GetID() const { return _id; }
@@ -39,6 +47,29 @@ class CATCommandHeader : public CATEventSubscriber {
   void BecomeAvailable() { _available = true; }
   void BecomeUnavailable() { _available = false; }
   virtual CATBoolean IsAvailable() const { return _available ? 1 : 0; }
+  // The availability in one of the host's availability contexts (numbers of
+  // the host's); a context never set answers IsAvailable.
+  void SetAvailabilityInContext(int context, int state) { _contexts[context] = state; }
+  int GetAvailabilityInContext(int context) const;
+
+  // Shown in the host's lists of commands (1, the default) or not (0).
+  void SetVisibility(int visible) { _visible = visible; }
+  int GetVisibility() const { return _visible; }
+  // The title the frame shows: the one set, else the text of
+  // "<resource file>.<identifier>.Title" in the header's resource files
+  // (CATMsgCatalog.h), from level 0 on, else the identifier.
+  void SetTitle(const CATUnicodeString& title) { _title = title; }
+  CATUnicodeString GetTitle();
+
+  // A new header copied from this one (identifier, library, class, argument,
+  // availability, visibility, title); the host clones headers for each of their
+  // representations. The copy is not listed while its identifier is taken.
+  virtual CATCommandHeader* Clone();
+  // The resource files of the header's texts and icons by level, 0 the
+  // header's own; empty past the last. The host's: "CATCommandHeader" at 0.
+  virtual CATString GetResourceFile(int level);
+  // The framework the resources belong to.
+  virtual CATString GetFW();
 
   // What the creation function receives (borrowed).
   void SetArgument(void* argument) { _argument = argument; }
@@ -54,12 +85,21 @@ class CATCommandHeader : public CATEventSubscriber {
   static int GetHeaderCount(int list = 0);
   static CATCommandHeader* GetHeaderFromList(int index);
 
+ protected:
+  CATCommandHeader(const CATCommandHeader& other);
+
  private:
+  CATCommandHeader& operator=(const CATCommandHeader&) = delete;
+  void listAndCollect();
+
   CATString _id;
   CATString _library;
   CATString _className;
   void* _argument = nullptr;
   bool _available = true;
+  std::map<int, int> _contexts;
+  int _visible = 1;
+  CATUnicodeString _title;
 };
 
 // The registered header of the identifier (the host's, not counted); E_FAIL

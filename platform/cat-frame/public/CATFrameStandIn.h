@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "CATCmdAccess.h"
 #include "CATCmdWorkshop.h"
 #include "CATDeskWindow.h"
 #include "CATFrmEditor.h"
 #include "CATFrmWindow.h"
 
+class CATCommandHeader;
 class CATPathElement;
 
 namespace catframe {
@@ -71,5 +73,30 @@ std::vector<GraphCentring> graphCentrings();
 
 // How often the undo and redo stacks were emptied (CATAfrUndoRedo.h); 0 when the frame starts.
 int undoRedoEmptyings();
+
+// The starts of command headers, in order, since the host was built (kept
+// after its end, whose hiding of the toolbars may start some, until the next
+// build): the header's identifier, library and class, and the outcome:
+// "started" (the command made), "library not installed" (the header's library
+// is unknown to the host and no creation function of the class is
+// registered), "class unknown" (the library has none for the class) or "no
+// command" (the creation function made no command).
+struct HeaderStart {
+  std::string id;
+  std::string library;
+  std::string className;
+  std::string outcome;
+};
+std::vector<HeaderStart> headerStarts();
+
+// An access tree (CATCmdAccess.h) as lines, one a node, depth first, indented
+// by two blanks a level: a container by its name (a menu bar as "menu bar "
+// and its name, under its container, before the container's entries), a
+// starter as its name, a blank and its header's identifier, a separator as its
+// name and " (separator)".
+std::vector<std::string> describeAccess(const CATCmdAccess* root);
+// A header as one line: its identifier, library and class, and " (not shown)"
+// when the host's lists of commands leave it out.
+std::string describeHeader(const CATCommandHeader* header);
 
 }  // namespace catframe

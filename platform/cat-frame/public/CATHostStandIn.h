@@ -18,6 +18,8 @@
 
 #include "CATApplication.h"
 #include "CATApplicationFrame.h"
+#include "CATCmdContainer.h"
+#include "CATCommandHeader.h"
 #include "CATNotification.h"
 #include "WinTypes.h"
 
@@ -80,10 +82,20 @@ void removeHost();
 // add-ins (CATIAfrGeneralWksAddin.h), asks each for its commands and toolbars,
 // then is idle (the command selector tells its listeners from the loop,
 // CATCommandSelector.h). Returns how many add-ins it made; they live until
-// removeHost.
+// removeHost, and so do the headers they made and the trees they gave.
 int startAddIns();
 // The names of the classes of the add-ins made, in order.
 std::vector<std::string> addIns();
+// The command headers the add-in of that class made, in the order made
+// (those not listed because their identifier was taken included); empty for
+// an unknown class.
+std::vector<CATCommandHeader*> addInHeaders(const std::string& addInClass);
+// The access tree the add-in gave for its toolbars; null when it gave none.
+CATCmdContainer* addInToolbars(const std::string& addInClass);
+// A workbench change: the host hides every add-in's toolbar (a container with
+// a toolbar view) and shows it again, in the add-ins' order. The frame's end
+// (removeHost) hides them once more before the main window goes.
+void changeWorkbench();
 
 // The host reports an unhandled error: the event "CATUnhandledErrorNotif" is
 // dispatched at once on the application's default callback manager, with the

@@ -59,6 +59,9 @@ struct Host {
   std::vector<std::string> commandsStarted;
   std::vector<CATBaseUnknown*> addIns;  // counted
   std::vector<std::string> addInClasses;
+  // By add-in: the headers it made and the tree it gave (counted).
+  std::vector<std::vector<CATCommandHeader*>> addInHeaders;
+  std::vector<CATCmdContainer*> addInToolbars;
 };
 
 Host& host() {
@@ -348,8 +351,26 @@ CATApplication* HostBuilder::build() {
   return h.application;
 }
 
+namespace {
+
+// The add-ins' toolbars, in the add-ins' order.
+std::vector<CATCmdContainer*> addInToolbarViews() {
+  std::vector<CATCmdContainer*> views;
+  for (CATCmdContainer* tree : host().addInToolbars)
+    if (tree && tree->IsToolbar()) views.push_back(tree);
+  return views;
+}
+
+void hideToolbars() {
+  for (CATCmdContainer* toolbar : addInToolbarViews()) toolbar->Hide(1);
+}
+
+}  // namespace
+
 void removeHost() {
   Host& h = host();
+  // The frame closes: its toolbars are hidden while everything still exists.
+  hideToolbars();
   // The windows go first (their editors close); the loop ends with the host:
   // delayed destructions are carried out while the host still exists.
   catframe::impl::endFrame();
@@ -362,6 +383,12 @@ void removeHost() {
   for (CATBaseUnknown* addIn : h.addIns) addIn->Release();
   h.addIns.clear();
   h.addInClasses.clear();
+  for (CATCmdContainer* tree : h.addInToolbars)
+    if (tree) tree->Release();
+  h.addInToolbars.clear();
+  for (const std::vector<CATCommandHeader*>& made : h.addInHeaders)
+    for (CATCommandHeader* header : made) header->Release();
+  h.addInHeaders.clear();
   h.panes.clear();
   h.messages.clear();
   h.levelInfoCalls = 0;
@@ -388,11 +415,14 @@ int startAddIns() {
     if (!object) continue;
     h.addIns.push_back(object);
     h.addInClasses.push_back(entry.extensionClass);
+    h.addInHeaders.emplace_back();
+    h.addInToolbars.push_back(nullptr);
     ++made;
     if (auto* addIn = dynamic_cast<CATIAfrGeneralWksAddin*>(object)) {
+      catframe::impl::frame().collecting = &h.addInHeaders.back();
       addIn->CreateCommands();
-      // The stand-in frame shows no toolbars: what an add-in gives back stays its own.
-      addIn->CreateToolbars();
+      h.addInToolbars.back() = addIn->CreateToolbars();
+      catframe::impl::frame().collecting = nullptr;
     }
   }
   catcommand::announceIdle();
@@ -400,6 +430,27 @@ int startAddIns() {
 }
 
 std::vector<std::string> addIns() { return host().addInClasses; }
+
+std::vector<CATCommandHeader*> addInHeaders(const std::string& addInClass) {
+  const Host& h = host();
+  for (size_t i = 0; i < h.addInClasses.size(); ++i)
+    if (h.addInClasses[i] == addInClass) return h.addInHeaders[i];
+  return {};
+}
+
+CATCmdContainer* addInToolbars(const std::string& addInClass) {
+  const Host& h = host();
+  for (size_t i = 0; i < h.addInClasses.size(); ++i)
+    if (h.addInClasses[i] == addInClass) return h.addInToolbars[i];
+  return nullptr;
+}
+
+void changeWorkbench() {
+  for (CATCmdContainer* toolbar : addInToolbarViews()) {
+    toolbar->Hide(1);
+    toolbar->Show();
+  }
+}
 
 void raiseUnhandledError() {
   if (CATApplication* app = CATApplication::MainApplication())

@@ -129,6 +129,7 @@ void refreshWorkshop() {
 
 void startFrame(CATDlgDocument* mainWindow, const std::vector<std::string>& ids) {
   FrameState& f = frame();
+  f.headerStarts.clear();
   for (const std::string& id : ids) f.hostHeaders.push_back(new CATCommandHeader(id.c_str()));
   // Product instances and part features activate by the host's default.
   for (const char* lateType : {"ASMPRODUCT", "MechanicalPart"})
@@ -152,7 +153,10 @@ void endFrame() {
   if (f.shown.workshop) f.shown.workshop->Release();
   for (CATCommandHeader* h : f.hostHeaders) h->Release();
   CATDictionaryRemoveClass("CATExtIUIActivate");
+  // What was started up to the end (the frame's end hides toolbars) stays to be read.
+  std::vector<HeaderStart> starts = std::move(f.headerStarts);
   f = FrameState();
+  f.headerStarts = std::move(starts);
 }
 
 }  // namespace impl

@@ -32,6 +32,9 @@ struct FrameState {
   std::vector<GraphCentring> centrings;
   int undoRedoEmptyings = 0;
   int cascade = 0;
+  std::vector<HeaderStart> headerStarts;
+  // While the host asks an add-in for its commands: where the headers made go.
+  std::vector<CATCommandHeader*>* collecting = nullptr;
 };
 
 FrameState& frame();
@@ -42,6 +45,12 @@ void endFrame();
 
 // Shows the workshop of the current editor's UI-active object.
 void refreshWorkshop();
+
+// A header made while an add-in makes its commands becomes the host's.
+void collectHeader(CATCommandHeader* header);
+// A header was started: how it went ("started", "library not installed",
+// "class unknown", "no command").
+void recordStart(CATCommandHeader* header, const char* outcome);
 
 // The user's selection reaches the other-document agents.
 void userSelected(const std::vector<CATPathElement*>& paths);

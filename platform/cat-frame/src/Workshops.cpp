@@ -17,6 +17,7 @@
 #include "CATInstantiateComponent.h"
 #include "CATPathElement.h"
 #include "CATWorkshopFactory.h"
+#include "FrameImpl.h"
 
 CATImplementInterface(CATIUIActivate, CATBaseUnknown);
 CATImplementInterface(CATIWorkshop, CATBaseUnknown);
@@ -104,25 +105,32 @@ std::vector<CATCommandHeader*>& headers() {
 
 CATImplementClass(CATCommandHeader, Implementation, CATEventSubscriber, CATNull);
 
-CATCommandHeader::CATCommandHeader(const CATString& id) : _id(id) {
-  CATCommandHeader* known = nullptr;
-  if (FAILED(CATAfrGetCommandHeader(id, known))) headers().push_back(this);
-}
+CATCommandHeader::CATCommandHeader(const CATString& id) : _id(id) { listAndCollect(); }
 
 CATCommandHeader::CATCommandHeader(const CATString& id, const CATString& library, const CATString& className,
-                                   void* argument)
-    : _id(id), _library(library), _className(className), _argument(argument) {
+                                   void* argument, int state)
+    : _id(id), _library(library), _className(className), _argument(argument), _available(state != 0) {
+  listAndCollect();
+}
+
+void CATCommandHeader::listAndCollect() {
   CATCommandHeader* known = nullptr;
-  if (FAILED(CATAfrGetCommandHeader(id, known))) headers().push_back(this);
+  if (FAILED(CATAfrGetCommandHeader(_id, known))) headers().push_back(this);
+  catframe::impl::collectHeader(this);
 }
 
 CATCommand* CATCommandHeader::StartCommand() {
-  if (!_library.IsNull()) CATLoadRegisteredLibrary(_library.CastToCharPtr());
+  // A creation function registered without its library still serves.
+  const bool installed = _library.IsNull() || CATLoadRegisteredLibrary(_library.CastToCharPtr());
   CATCreationFunction create = CATDictionaryFindCreation(_className.CastToCharPtr());
-  if (!create) return nullptr;
+  if (!create) {
+    catframe::impl::recordStart(this, installed ? "class unknown" : "library not installed");
+    return nullptr;
+  }
   CATBaseUnknown* made = create(_argument);
   auto* command = dynamic_cast<CATCommand*>(made);
   if (!command && made) made->Release();
+  catframe::impl::recordStart(this, command ? "started" : "no command");
   return command;
 }
 

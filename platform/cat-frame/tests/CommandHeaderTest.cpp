@@ -99,6 +99,69 @@ TEST_F(CommandHeaderTest, StartingAHeaderLoadsItsLibraryOnceAndMakesItsCommand) 
   EXPECT_EQ(CATAfrStartCommand("Mav2Nothing"), E_FAIL);
   EXPECT_EQ(CATAfrStartCommand("Mav2Unknown"), E_FAIL);
   EXPECT_EQ(CATAfrStartCommand("Mav2None"), E_FAIL);
+
+  // A header of a library the host does not have starts nothing, and says why.
+  headers.push_back(new CATCommandHeader("Mav2Missing", "HdrTestNotInstalled", "HdrTestMissingMain"));
+  EXPECT_EQ(CATAfrStartCommand("Mav2Missing"), E_FAIL);
+  std::vector<std::string> starts;
+  for (const catframe::HeaderStart& s : catframe::headerStarts())
+    starts.push_back(s.id + " " + s.library + " " + s.className + ": " + s.outcome);
+  EXPECT_EQ(starts, (std::vector<std::string>{
+                        "Mav2Load " + library + " HdrTestCommand: started",
+                        "Mav2Load " + library + " HdrTestCommand: started",
+                        "Mav2Nothing " + library + " HdrTestNothing: no command",
+                        "Mav2Unknown " + library + " HdrTestUnknown: class unknown",
+                        "Mav2Missing HdrTestNotInstalled HdrTestMissingMain: library not installed",
+                    }));
+}
+
+// A subclass of the host's header, as the system's toolbars make theirs.
+class NamedHeader : public CATCommandHeader {
+ public:
+  NamedHeader(const char* id, const char* library) : CATCommandHeader(id, library, "HdrTestCommand") {}
+  CATCommandHeader* Clone() override { return new NamedHeader(*this); }
+  CATString GetResourceFile(int level) override {
+    return level == 0 ? CATString("HdrTestTexts") : CATCommandHeader::GetResourceFile(level - 1);
+  }
+
+ private:
+  NamedHeader(const NamedHeader& other) = default;
+};
+
+TEST_F(CommandHeaderTest, AHeaderShowsItsTitleFromItsResourceFilesAndItsClonesKeepItsState) {
+  rq3test::writeFile(path("texts/HdrTestTexts.CATNls"), "HdrTestTexts.Mav2Load.Title = \"Load\";\n");
+  rq3test::writeFile(path("texts/CATCommandHeader.CATNls"), "CATCommandHeader.Mav2Save.Title = \"Save\";\n");
+  env().set("CATMsgCatalogPath", path("texts"));
+  auto* load = new NamedHeader("Mav2Load", library.c_str());
+  auto* save = new NamedHeader("Mav2Save", library.c_str());
+  auto* other = new NamedHeader("Mav2Other", library.c_str());
+  headers.insert(headers.end(), {load, save, other});
+  EXPECT_EQ(load->GetTitle(), "Load");
+  EXPECT_EQ(save->GetTitle(), "Save") << "the host's resource file, one level up";
+  EXPECT_EQ(other->GetTitle(), "Mav2Other");
+  other->SetTitle("Other");
+  EXPECT_EQ(other->GetTitle(), "Other");
+
+  // Availability, by context, and visibility go with the clone, which is not listed.
+  EXPECT_EQ(load->GetAvailabilityInContext(16), 1) << "a context never set follows the header";
+  load->SetAvailabilityInContext(8, 1);
+  load->BecomeUnavailable();
+  load->SetVisibility(0);
+  const int listed = CATCommandHeader::GetHeaderCount();
+  CATCommandHeader* clone = load->Clone();
+  headers.push_back(clone);
+  EXPECT_NE(dynamic_cast<NamedHeader*>(clone), nullptr);
+  EXPECT_EQ(CATCommandHeader::GetHeaderCount(), listed);
+  EXPECT_FALSE(clone->IsAvailable());
+  EXPECT_EQ(clone->GetAvailabilityInContext(8), 1);
+  EXPECT_EQ(clone->GetAvailabilityInContext(16), 0);
+  EXPECT_EQ(clone->GetVisibility(), 0);
+  EXPECT_EQ(clone->GetTitle(), "Load");
+  EXPECT_EQ(clone->GetCommandClassName(), CATString("HdrTestCommand"));
+
+  // A header made unavailable from the start.
+  headers.push_back(new CATCommandHeader("Mav2Greyed", library.c_str(), "HdrTestCommand", nullptr, 0));
+  EXPECT_FALSE(headers.back()->IsAvailable());
 }
 
 TEST_F(CommandHeaderTest, TheUserStartsOnlyAnAvailableHeader) {

@@ -47,3 +47,5 @@ void CATRegisterLibrary(const char* libraryName, CATLibraryRegistration registra
 // Runs the library's registration once; false when no such library is known.
 bool CATLoadRegisteredLibrary(const char* libraryName);
 bool CATIsLibraryLoaded(const char* libraryName);
+// Whether the library is installed: known to the host, loaded or not.
+bool CATIsLibraryRegistered(const char* libraryName);

@@ -98,6 +98,10 @@ bool CATLoadRegisteredLibrary(const char* libraryName) {
   return true;
 }
 
+bool CATIsLibraryRegistered(const char* libraryName) {
+  return libraries().count(libraryName ? libraryName : "") > 0;
+}
+
 bool CATIsLibraryLoaded(const char* libraryName) {
   auto it = libraries().find(libraryName ? libraryName : "");
   return it != libraries().end() && it->second.loaded;

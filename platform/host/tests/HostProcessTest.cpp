@@ -55,6 +55,11 @@ class HostProcessTest : public rq3test::TempDirTest {
     env().set("CATMsgCatalogPath", dir() + "/KlixV5/resources/msgcatalog");
     env().set("RQ3_COMPANION", RQ3_COMPANION_PROGRAM);
 
+    startGateway();
+  }
+  // The PDM side's gateway, from its start script, listening.
+  void startGateway() {
+    std::filesystem::remove(kprless() + "/companion.pid");
     gateway = rq3test::startProgram({kprless() + "/StartKprlessServer.bat"}, dir(), path("gateway.out"));
     ASSERT_GT(gateway, 0);
     bool listening = false;
@@ -87,6 +92,23 @@ class HostProcessTest : public rq3test::TempDirTest {
     for (const std::string& line : lines)
       EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
   }
+  // The lines said that begin with one of the prefixes, in order.
+  std::vector<std::string> saidLines(const std::vector<std::string>& prefixes) const {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < said.size()) {
+      size_t end = said.find('\n', at);
+      if (end == std::string::npos) end = said.size();
+      const std::string line = said.substr(at, end - at);
+      for (const std::string& p : prefixes)
+        if (line.compare(0, p.size(), p) == 0) {
+          lines.push_back(line);
+          break;
+        }
+      at = end + 1;
+    }
+    return lines;
+  }
   // The words the companion received and set on the inbound field, in order
   // (progress messages apart).
   std::vector<std::string> exchange() const {
@@ -105,8 +127,7 @@ class HostProcessTest : public rq3test::TempDirTest {
 };
 
 TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesItsInboundField) {
-  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--open", "Assembly.CATDrawing", "--header",
-                     "Mav2HighlightSelected", "RQ3CAACmdCATScript", "Mav2HighlightSelected", "--run",
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--open", "Assembly.CATDrawing", "--run",
                      "Mav2HighlightSelected", "--settle", "1000", "--limit", "40"}),
             0)
       << said;
@@ -133,9 +154,8 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
 // sample scenario (CATIA navigated once, then cancel); the lock is released
 // and the host tells it all.
 TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveManager) {
-  EXPECT_EQ(runHost({"--open", "Assembly.CATDrawing", "--open", "Assembly.CATProduct", "--header", "Mav2Save",
-                     "RQ3CAACmdSave", "RQ3CAACmdSaveExisting", "--run", "Mav2Save", "--answer", "1",
-                     "--settle", "1000", "--limit", "40"}),
+  EXPECT_EQ(runHost({"--open", "Assembly.CATDrawing", "--open", "Assembly.CATProduct", "--run", "Mav2Save",
+                     "--answer", "1", "--settle", "1000", "--limit", "40"}),
             0)
       << said;
   EXPECT_EQ(gatewayExit, 0) << rq3test::readFile(path("gateway.out"));
@@ -180,9 +200,8 @@ TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveMa
 // tells the add-in's error reports, and the companion's lock is released all the same.
 TEST_F(HostProcessTest, ASaveThatStopsEarlyTellsWhyAndReleasesTheLock) {
   std::filesystem::remove(dir() + "/settings/CATIAV5Cache.CATSettings");
-  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--header", "Mav2Save", "RQ3CAACmdSave",
-                     "RQ3CAACmdSaveExisting", "--run", "Mav2Save", "--settle", "1000", "--limit", "40"}),
-            0)
+  EXPECT_EQ(
+      runHost({"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--settle", "1000", "--limit", "40"}), 0)
       << said;
   EXPECT_EQ(exchange(),
             (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
@@ -192,6 +211,67 @@ TEST_F(HostProcessTest, ASaveThatStopsEarlyTellsWhyAndReleasesTheLock) {
   expectSaid({"Error reported by the add-in: ", "The companion's lock was taken and released."});
   EXPECT_EQ(said.find("Outcome: the Save Manager"), std::string::npos) << said;
   EXPECT_FALSE(rq3test::fileExists(dir() + "/temp/desc.xml"));
+}
+
+// The host's start makes the add-ins' headers and toolbars; the listing shows
+// the six toolbars and the menu in the add-ins' order, with their entries.
+TEST_F(HostProcessTest, TheHostListsTheSixToolbarsAndTheMenu) {
+  EXPECT_EQ(runHost({"--toolbars", "--settle", "300", "--limit", "40"}), 0) << said;
+  EXPECT_EQ(saidLines({"Toolbar ", "Menu bar ", "  Menu "}),
+            (std::vector<std::string>{
+                "Toolbar CorUtilityAddin \"Corvane Utilities\", next to CorReplaceLoadAsCgrAddin:",
+                "Toolbar CorLoadAddin \"Corvane Load\", next to CorAddCATShapeAddin:",
+                "Menu bar TLBCorMenuAddin of CORMenuAddin:",
+                "  Menu Corvane:",
+                "Toolbar CorSaveAddin \"Corvane Save\", next to CorImportAddin:",
+                "Toolbar CorImportAddin \"Corvane Import\", next to CorLoadAddin:",
+                "Toolbar CorReplaceLoadAsCgrAddin \"Corvane Replace as CGR\":",
+                "Toolbar CorAddCATShapeAddin \"Corvane Add CATShape\":",
+            }));
+  expectSaid(
+      {"The add-in TLBCorUtilityAddin made 29 command headers:\n"
+       "  Mav2Update_TitleBlock: Update_TitleBlock of RQ3CAACmdCATScript\n",
+       "  Mav2DisconnectGateway: RQ3CAACmdDisconnectGatewayMain of RQ3CAACmdDisconnectGateway (not "
+       "installed), not in the command lists\n",
+       "  command5: Mav2BrowseMML \"Browse Multi-Model Links\"\n"
+       "  command6: Mav2PurgeStagingDir \"Purge Staging Directory\"\n"
+       "The add-in TLBCorLoadAddin made 18 command headers:\n",
+       "    p_command2: Mav2Corvane \"Start Corvane\"\n"
+       "    separator2: a separator\n"
+       "    p_command3: Mav2Documentation \"Documentation of the PDM integration\"\n",
+       "  Mav2Save: RQ3CAACmdSaveExisting of RQ3CAACmdSave\n",
+       "The add-in TLBCorAddCATShapeAddin made 1 command header:\n"});
+  // The host's end hides the utility toolbar, which asks for the gateway's stop.
+  expectSaid(
+      {"Command header Mav2DisconnectGateway started, but its library RQ3CAACmdDisconnectGateway is not "
+       "installed: no command."});
+}
+
+// The companion starts headers by identifier through the inbound field: a
+// script command runs; one whose library is not installed starts nothing.
+TEST_F(HostProcessTest, TheCompanionStartsHeadersByIdentifierThroughTheInboundField) {
+  std::string scenario = rq3test::readFile(kprless() + "/companion-scenario");
+  const std::string field = "on @inbound-field\n  inbound Msg2CATIAToFront\n";
+  ASSERT_NE(scenario.find(field), std::string::npos);
+  scenario.replace(scenario.find(field), field.size(),
+                   field + "  inbound Mav2Load from the PDM\n  inbound Mav2HighlightSelected\n");
+  rq3test::writeFile(kprless() + "/companion-scenario", scenario);
+  // The gateway read its scenario at its start: start it again.
+  rq3test::waitForProgram(gateway, 0);
+  startGateway();
+
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--settle", "1000", "--limit", "40"}), 0) << said;
+  expectSaid(
+      {"Message from the companion on the inbound field: Mav2Load from the PDM - the PDM side starts the "
+       "command Mav2Load\n",
+       "Command header Mav2Load started, but its library RQ3CAACmdLoad is not installed: no command.\n",
+       "Message from the companion on the inbound field: Mav2HighlightSelected",
+       "Command header Mav2HighlightSelected started: the command Mav2HighlightSelected of "
+       "RQ3CAACmdCATScript.",
+       "Script run: Mav2HighlightSelected.CATScript"});
+  EXPECT_EQ(exchange(),
+            (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "Mav2Load from the PDM",
+                                      "Mav2HighlightSelected", "CloseKPRLessServer"}));
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ class Installation {
   // ---- The variable file "klix_var_env.xml" ----
   // Sets a key's value (a new key goes last).
   Installation& var(const std::string& key, const std::string& value);
+  // The same, the key written over three lines: "<key>", the value, "</key>"
+  // (the form the toolbar environment reads; the configuration reads both).
+  Installation& lineVar(const std::string& key, const std::string& value);
   Installation& removeVar(const std::string& key);
   // Writes this text as the variable file instead of the generated one.
   Installation& varFile(const std::string& text);
@@ -68,6 +71,8 @@ class Installation {
   // Sets a key of the folder's own variable file (a new key goes last); the
   // file is written when a key is set and no raw text was given for it.
   Installation& secondVar(const std::string& key, const std::string& value);
+  // The same over three lines, as lineVar.
+  Installation& secondLineVar(const std::string& key, const std::string& value);
   // Writes this text as a file of the folder (any name, "klix_var_env.xml" too).
   Installation& secondEnvFile(const std::string& name, const std::string& text);
 
@@ -141,6 +146,7 @@ class Installation {
   std::map<std::string, std::string> _envFiles;  // raw texts by env file name
   std::string _secondDir;
   std::vector<std::pair<std::string, std::string>> _secondVars;
+  std::vector<std::string> _lineVars, _secondLineVars;  // keys written over three lines
   std::map<std::string, std::string> _secondFiles;
   std::map<int, std::pair<std::string, std::string>> _errors;
   bool _rawErrors = false;

@@ -20,6 +20,18 @@ std::string slashes(std::string p) {
   return p;
 }
 
+// One definition of the variable file: on one line, or over three for the keys listed.
+void addVarLines(std::vector<std::string>& lines, const std::string& key, const std::string& value,
+                 const std::vector<std::string>& overLines) {
+  if (std::find(overLines.begin(), overLines.end(), key) == overLines.end()) {
+    lines.push_back("<" + key + ">" + value + "</" + key + ">");
+    return;
+  }
+  lines.push_back("<" + key + ">");
+  lines.push_back(value);
+  lines.push_back("</" + key + ">");
+}
+
 std::string crlf(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\r\n";
@@ -197,6 +209,11 @@ Installation& Installation::var(const std::string& key, const std::string& value
   return *this;
 }
 
+Installation& Installation::lineVar(const std::string& key, const std::string& value) {
+  _lineVars.push_back(key);
+  return var(key, value);
+}
+
 Installation& Installation::removeVar(const std::string& key) {
   _vars.erase(std::remove_if(_vars.begin(), _vars.end(), [&](const auto& kv) { return kv.first == key; }),
               _vars.end());
@@ -240,6 +257,11 @@ Installation& Installation::secondVar(const std::string& key, const std::string&
     }
   _secondVars.emplace_back(key, value);
   return *this;
+}
+
+Installation& Installation::secondLineVar(const std::string& key, const std::string& value) {
+  _secondLineVars.push_back(key);
+  return secondVar(key, value);
 }
 
 Installation& Installation::secondEnvFile(const std::string& name, const std::string& text) {
@@ -336,7 +358,7 @@ Installation& Installation::build() {
 
   if (!_envFiles.count(kVarFile)) {
     std::vector<std::string> lines{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<KLIX_VAR_ENV>"};
-    for (const auto& [key, value] : _vars) lines.push_back("<" + key + ">" + value + "</" + key + ">");
+    for (const auto& [key, value] : _vars) addVarLines(lines, key, value, _lineVars);
     lines.push_back("</KLIX_VAR_ENV>");
     writeGenerated(std::string("env/") + kVarFile, lines);
   }
@@ -354,8 +376,7 @@ Installation& Installation::build() {
     std::filesystem::create_directories(_secondDir);
     if (!_secondVars.empty() && !_secondFiles.count(kVarFile)) {
       std::vector<std::string> lines{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<KLIX_VAR_ENV>"};
-      for (const auto& [key, value] : _secondVars)
-        lines.push_back("<" + key + ">" + value + "</" + key + ">");
+      for (const auto& [key, value] : _secondVars) addVarLines(lines, key, value, _secondLineVars);
       lines.push_back("</KLIX_VAR_ENV>");
       writeFile(_secondDir + "/" + kVarFile, crlf(lines));
     }

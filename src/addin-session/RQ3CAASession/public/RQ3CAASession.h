@@ -47,6 +47,8 @@ class RQ3CAASession : public CATEventSubscriber {
   const CATListValCATUnicodeString& batchScripts() const { return _batch_scripts; }
 
  private:
+  friend struct RQ3CAASessionTestPeer;
+
   RQ3CAASession();
   ~RQ3CAASession() override;
   RQ3CAASession(const RQ3CAASession&) = delete;

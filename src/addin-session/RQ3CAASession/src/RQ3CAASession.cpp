@@ -22,6 +22,8 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAEnvConfig.h"
 #include "SOCKManager.h"
+#include "TLBENVManager.h"
+#include "TLBGatewayRule.h"
 #include "UTILFile.h"
 #include "WinCRT.h"
 #include "WinError.h"
@@ -42,23 +44,10 @@ const char kCatiaFolder[] = "CATIA";
 const char kBrowserFolder[] = "EBWebView";
 const char kClearCacheMarker[] = "clear_cache_catia";
 const char kBatchArgument[] = "-batch";
-const char kMacroArgument[] = "-macro";
 const char kTraceKey[] = "file=";
 const char kTraceEnd[] = ",";
 const char kUnhandledError[] = "CATUnhandledErrorNotif";
 const char kSocketPortKey[] = "Klix_socket_port";
-
-// The scripts whose runs keep the gateway going at exit.
-const char* const kBatchScripts[] = {
-    "Export.CATScript",
-    "updateSpreadsheetStatus.CATScript",
-    "UpdateSeedDocuments.CATScript",
-    "Catia_Options.CATScript",
-    "BackgroundRoundRobin.CATScript",
-    "CreateAllSpreadSheets.CATScript",
-    "ImportAllAssemblies.CATScript",
-    "Mav2ExportAsReference.CATScript",
-};
 
 bool environment(const char* name, CATUnicodeString& value) {
   return CATLibSucceeded(CATGetEnvValue(name, value)) && !value.IsNull();
@@ -89,6 +78,27 @@ CATCallbackManager* applicationCallbacks() {
   CATApplication* application = CATApplication::MainApplication();
   return application ? application->GetDefaultCallbackManager() : nullptr;
 }
+
+// The companion client for one request of the session's. A command that runs
+// may hold the process's client already (its configuration manager, its
+// worker and the save's state command keep it): that one is used and left to
+// them; only a client made here is deleted after the request.
+class CompanionForOneRequest {
+ public:
+  explicit CompanionForOneRequest(int port)
+      : _made(!SOCKManager::instanceExists()), _client(SOCKManager::getInstance(port)) {}
+  ~CompanionForOneRequest() {
+    if (_made) delete _client;
+  }
+  CompanionForOneRequest(const CompanionForOneRequest&) = delete;
+  CompanionForOneRequest& operator=(const CompanionForOneRequest&) = delete;
+  SOCKManager* operator->() const { return _client; }
+  explicit operator bool() const { return _client != nullptr; }
+
+ private:
+  bool _made;
+  SOCKManager* _client;
+};
 
 }  // namespace
 
@@ -124,11 +134,11 @@ RQ3CAASession::RQ3CAASession() {
     RQ3CAADebugOptions::createInstance();
     int port = 0;
     getSocketPort(port);
-    if (SOCKManager* companion = SOCKManager::getInstance(port)) {
+    CompanionForOneRequest companion(port);
+    if (companion) {
       CATUnicodeString settings;
       companion->getDebugOptions(settings);
       if (!settings.IsNull()) RQ3CAADebugOptions::setDebugSettingsValue(CATString(settings.CastToCharPtr()));
-      delete companion;
     }
 
     QVDebugLogFile::createInstance();
@@ -175,18 +185,15 @@ HRESULT RQ3CAASession::clearWebView2Cache() {
   return rc;
 }
 
-// The toolbar environment that would take the answer (for the contextual menus)
-// is not part of this build: the answer stays with the session.
+// The contextual menus read the answer from the toolbar environment when they are built.
 HRESULT RQ3CAASession::checkWebView2Env() {
   _webview2 = 0;
   _webview2 = EdgeBrowserWindow::isEdgeBrowserEnabled() ? 1 : 0;
+  TLBENVManager::setEdgeEnabled(_webview2 != 0);
   return S_OK;
 }
 
-void RQ3CAASession::createFilesNotExeDGList() {
-  _batch_scripts.RemoveAll();
-  for (const char* name : kBatchScripts) _batch_scripts.Append(name);
-}
+void RQ3CAASession::createFilesNotExeDGList() { TLBGatewayRule::getBatchScripts(_batch_scripts); }
 
 // ---- The host's moments -------------------------------------------------------------
 
@@ -224,10 +231,8 @@ void RQ3CAASession::onUnhandledErrorNotif(CATCallbackEvent, void*, CATNotificati
   const CATUnicodeString trace = getAbendTraceFile();
   int port = 0;
   getSocketPort(port);
-  if (SOCKManager* companion = SOCKManager::getInstance(port)) {
-    companion->sendAbendTracePath(trace);
-    delete companion;
-  }
+  CompanionForOneRequest companion(port);
+  if (companion) companion->sendAbendTracePath(trace);
 }
 
 CATUnicodeString RQ3CAASession::getAbendTraceFile() {
@@ -258,38 +263,15 @@ CATUnicodeString RQ3CAASession::getAbendTraceFile() {
   return temp + "\\" + name;
 }
 
-bool RQ3CAASession::isDisconnectGateway() {
-  CATApplication* application = CATApplication::MainApplication();
-  if (!application) return true;
-  const int count = application->GetArgumentCount();
-  for (int i = 1; i < count; ++i) {
-    if (application->GetArgument(i).Compare(kMacroArgument) == 0) continue;
-    if (i + 1 >= count) return false;
-    const CATUnicodeString script = application->GetArgument(i + 1);
-    int slash = -1;
-    for (int k = script.GetLengthInChar() - 1; k >= 0 && slash < 0; --k)
-      if (script.GetChar(k) == u'\\') slash = k;
-    for (int k = script.GetLengthInChar() - 1; k >= 0 && slash < 0; --k)
-      if (script.GetChar(k) == u'/') slash = k;
-    const CATUnicodeString name =
-        slash < 0 ? script : script.SubString(slash + 1, script.GetLengthInChar() - slash - 1);
-    if (name.Compare("") != 0) return false;
-    for (int k = 1; k <= _batch_scripts.Size(); ++k)
-      if (name == _batch_scripts[k]) return false;
-    return true;
-  }
-  return true;
-}
+bool RQ3CAASession::isDisconnectGateway() { return TLBGatewayRule::isDisconnectGateway(_batch_scripts); }
 
 void RQ3CAASession::onDeleteApplication(CATCallbackEvent, void*, CATNotification*, CATSubscriberData,
                                         CATCallback) {
   if (isDisconnectGateway()) {
     int port = 0;
     getSocketPort(port);
-    if (SOCKManager* companion = SOCKManager::getInstance(port)) {
-      if (companion->connectClientToServer()) companion->disconnectGateway();
-      delete companion;
-    }
+    CompanionForOneRequest companion(port);
+    if (companion && companion->connectClientToServer()) companion->disconnectGateway();
   }
   removeInstance();
 }

@@ -9,6 +9,7 @@
 #include "CATEventLoop.h"
 #include "CATHostStandIn.h"
 #include "CompanionStandIn.h"
+#include "EdgeBrowserWindow.h"
 #include "IWDialog.h"
 #include "IWSettings.h"
 #include "PITManager.h"
@@ -18,6 +19,20 @@
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
+#include "RQ3ToolbarEnvironment.h"
+#include "SOCKManager.h"
+#include "TLBENVManager.h"
+#include "WebView2StandIn.h"
+
+// Whether the session exists, without making one.
+struct RQ3CAASessionTestPeer {
+  static bool exists() { return RQ3CAASession::_p_instance != nullptr; }
+};
+
+// The browser check is made once per process: a case of another runtime asks again.
+struct EdgeBrowserWindowTestAccess {
+  static void forget() { EdgeBrowserWindow::_edge_browser_enabled = -1; }
+};
 
 namespace {
 
@@ -25,6 +40,8 @@ class RQ3CAASessionTest : public rq3test::CompanionClientTest {
  protected:
   void SetUp() override {
     CompanionClientTest::SetUp();
+    rq3test::forgetToolbarEnvironment();
+    EdgeBrowserWindowTestAccess::forget();
     env().set("USERPROFILE", path("profile"));
     CATRegisterLibrary("RQ3CAASession", RQ3CAASessionRegistration);
     CATLoadRegisteredLibrary("RQ3CAASession");
@@ -34,6 +51,7 @@ class RQ3CAASessionTest : public rq3test::CompanionClientTest {
     RQ3CAASession::removeInstance();
     IWDialog::removeInstance();
     while (PITManager::getInstance()) PITManager::destroyInstance();
+    rq3test::forgetToolbarEnvironment();
     CompanionClientTest::TearDown();
   }
   // The host starts with these arguments and makes its add-ins; then, unless
@@ -65,6 +83,8 @@ TEST_F(RQ3CAASessionTest, TheSessionStartsWithTheAddInAndMakesTheInboundFieldWhe
   EXPECT_TRUE(RQ3CAADebugOptions::getDebugModeValue());
   EXPECT_NE(IWSettings::getInstance(), nullptr);
   EXPECT_NE(QVManager::getInstance(), nullptr);
+  EXPECT_TRUE(TLBENVManager::isEdgeEnabled()) << "told to the toolbar environment";
+  EXPECT_FALSE(SOCKManager::instanceExists()) << "the start's client is gone";
   EXPECT_EQ(IWDialog::getInstance(), nullptr) << "not before the first idle moment";
   EXPECT_EQ(PITManager::getInstance(), nullptr);
   const CATListValCATUnicodeString& scripts = RQ3CAASession::getInstance()->batchScripts();
@@ -80,8 +100,11 @@ TEST_F(RQ3CAASessionTest, TheSessionStartsWithTheAddInAndMakesTheInboundFieldWhe
   // The end of the host: the companion is asked to stop the gateway, the session goes.
   EXPECT_EQ(wordsAtExit(), (std::vector<std::string>{"AskCATDebugOptions", "CloseKPRLessServer"}));
   EXPECT_EQ(companion().requests().back().param("CATIA_UUID"), "CATIA");
+  EXPECT_FALSE(RQ3CAASessionTestPeer::exists());
   EXPECT_EQ(IWSettings::getInstance(), nullptr);
   EXPECT_EQ(QVManager::getInstance(), nullptr);
+  EXPECT_FALSE(SOCKManager::instanceExists());
+  // No socket left open: the fixture's end checks it.
 }
 
 // What the start makes, by the configuration and the command line.
@@ -93,6 +116,7 @@ TEST_F(RQ3CAASessionTest, TheHostedWebClientAndBatchModeDecideWhatTheStartMakes)
     std::vector<std::string> arguments;
     bool settings, manager, dialog;
     std::vector<std::string> requests;
+    bool noBrowser = false;
   };
   const Case cases[] = {
       {"a hosted web client", true, false, {}, true, true, true, {"AskCATDebugOptions"}},
@@ -114,6 +138,7 @@ TEST_F(RQ3CAASessionTest, TheHostedWebClientAndBatchModeDecideWhatTheStartMakes)
        true,
        {"AskCATDebugOptions"}},
       {"no configuration", true, true, {}, false, false, false, {}},
+      {"no browser runtime", true, false, {}, false, false, false, {"AskCATDebugOptions"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,8 +148,13 @@ TEST_F(RQ3CAASessionTest, TheHostedWebClientAndBatchModeDecideWhatTheStartMakes)
     install().build();
     rq3test::ScopedEnv scoped;
     if (c.brokenConfiguration) scoped.unset("KLIXV5_DIR");
+    webview::reset();
+    EdgeBrowserWindowTestAccess::forget();
+    if (c.noBrowser) webview::runtimeMissing();
+    rq3test::forgetToolbarEnvironment();
     companion().clearRecord();
     startHost(c.arguments, false);
+    EXPECT_EQ(TLBENVManager::isEdgeEnabled(), !c.brokenConfiguration && !c.noBrowser);
     EXPECT_EQ(IWSettings::getInstance() != nullptr, c.settings);
     EXPECT_EQ(QVManager::getInstance() != nullptr, c.manager);
     catloop::runUntilIdle();
@@ -153,6 +183,9 @@ TEST_F(RQ3CAASessionTest, TheCommandLineDecidesWhetherTheGatewayStops) {
       {{"-macro", "C:\\Scripts\\"}, false},
       {{"-macro", "Mine.CATScript", "-macro", "Export.CATScript"}, true},
       {{"-batch", "-macro", "Catia_Options.CATScript"}, false},
+      {{"-MACRO", "D:\\s\\Export.CATScript"}, false},
+      {{"-macro", "d:/s/export.CATScript"}, true},
+      {{"-batch"}, true},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -218,6 +251,33 @@ TEST_F(RQ3CAASessionTest, TheMarkerClearsTheBrowserCacheOnce) {
   EXPECT_FALSE(rq3test::fileExists(cache + "/clear_cache_catia"));
   EXPECT_FALSE(rq3test::fileExists(cache + "/CATIA/EBWebView/Default/History"));
   EXPECT_TRUE(rq3test::fileExists(cache + "/CATIA/keep.txt"));
+}
+
+// A command that runs holds the process's companion client (its configuration
+// manager, its worker and the save's state command keep it): the session's
+// requests go through that client and leave it to the command, which deletes
+// it at its end.
+TEST_F(RQ3CAASessionTest, TheSessionLeavesARunningCommandsClientToTheCommand) {
+  env().unset("CATErrorLog");
+  companion().on("AskCATDebugOptions").reply("PRESERVE_COM_FILES=true");
+  startHost();
+  SOCKManager* held = SOCKManager::getInstance(companion().port());  // as the command's start takes it
+  ASSERT_NE(held, nullptr);
+  companion().clearRecord();
+
+  cathost::raiseUnhandledError();
+  ASSERT_TRUE(SOCKManager::instanceExists());
+  EXPECT_EQ(SOCKManager::getInstance(0), held);
+  CATUnicodeString reply;
+  held->getDebugOptions(reply);  // the command goes on with its client
+  EXPECT_EQ(reply, "PRESERVE_COM_FILES=true");
+  EXPECT_EQ(words(), (std::vector<std::string>{"AbendTrace_filename=", "AskCATDebugOptions"}));
+
+  // The host ends while the command still runs.
+  EXPECT_EQ(wordsAtExit().back(), "CloseKPRLessServer");
+  ASSERT_TRUE(SOCKManager::instanceExists());
+  EXPECT_EQ(SOCKManager::getInstance(0), held);
+  delete held;  // the command's end
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "IWSettings.h"
 
+#include "TLBENVManager.h"
 #include "UTILConversion.h"
 #include "UTILFile.h"
 #include "WinCRT.h"
@@ -118,8 +119,7 @@ void IWSettings::deactivateMouseOverMode() {
   _mouse_over_on = false;
 }
 
-// The entry's visibility belongs to the toolbar environment, not part of this
-// build yet.
-void IWSettings::showActionInCtxMenu() {}
+// The contextual menus read the entry's visibility from the toolbar environment.
+void IWSettings::showActionInCtxMenu() { TLBENVManager::setShowInformationVisibility(true); }
 
-void IWSettings::hideActionInCtxMenu() {}
+void IWSettings::hideActionInCtxMenu() { TLBENVManager::setShowInformationVisibility(false); }

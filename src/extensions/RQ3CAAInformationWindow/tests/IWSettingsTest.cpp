@@ -4,6 +4,8 @@
 
 #include "IWSettings.h"
 #include "RQ3TestSupport.h"
+#include "RQ3ToolbarEnvironment.h"
+#include "TLBENVManager.h"
 #include "UTILFile.h"
 #include "WinCRT.h"
 #include "WinError.h"
@@ -30,6 +32,7 @@ class IWSettingsTest : public rq3test::TempDirTest {
  protected:
   void TearDown() override {
     IWSettings::removeInstance();
+    rq3test::forgetToolbarEnvironment();
     rq3test::TempDirTest::TearDown();
   }
   std::string file() const { return path("user_settings"); }
@@ -80,6 +83,23 @@ TEST_F(IWSettingsTest, TheFileIsReadWhenItChanged) {
   EXPECT_FALSE(settings->isActivated());
   IWSettings::removeInstance();
   EXPECT_EQ(IWSettings::getInstance(), nullptr);
+}
+
+// The contextual menus show the entry as the last file read says, and no
+// longer once the file is gone.
+TEST_F(IWSettingsTest, TheShowInformationEntryFollowsTheFile) {
+  IWSettings* settings = IWSettings::createInstance();
+  write("contextuel_menu_mode=1\r\n", 1000000);
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_OK);
+  EXPECT_TRUE(TLBENVManager::isShowInformationVisible());
+  write("contextuel_menu_mode=0\r\n", 1000060);
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_OK);
+  EXPECT_FALSE(TLBENVManager::isShowInformationVisible());
+  write("contextuel_menu_mode=1\r\n", 1000120);
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_OK);
+  std::remove(file().c_str());
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_FALSE);
+  EXPECT_FALSE(TLBENVManager::isShowInformationVisible());
 }
 
 TEST_F(IWSettingsTest, LinesOfTheFile) {

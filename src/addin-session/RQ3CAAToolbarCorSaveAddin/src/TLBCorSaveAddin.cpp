@@ -1,0 +1,35 @@
+#include "TLBCorSaveAddin.h"
+
+#include <new>
+
+#include "CATCmdContainer.h"
+#include "CATDictionary.h"
+#include "TLBAccessTree.h"
+#include "TLBHeaderTable.h"
+
+CATImplementClass(TLBCorSaveAddin, Implementation, CATBaseUnknown, CATnull);
+
+TLBCorSaveAddin::TLBCorSaveAddin() = default;
+
+TLBCorSaveAddin::~TLBCorSaveAddin() = default;
+
+void TLBCorSaveAddin::CreateCommands() { TLBCreateHeaders(TLBHeaderOwner::Save); }
+
+CATCmdContainer* TLBCorSaveAddin::CreateToolbars() {
+  return TLBMakeToolbar(new (std::nothrow) CATCmdContainer("CorSaveAddin", 1), "RQ3CAAToolbarHeader.CorSave",
+                        "CorImportAddin",
+                        {
+                            {"command1", "Mav2Save"},
+                            {"command2", "Mav2SaveAs"},
+                            {"command3", "Mav2SaveSelected"},
+                        });
+}
+
+CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorSaveAddin() {
+  return new (std::nothrow) TLBCorSaveAddin;
+}
+
+void RQ3CAAToolbarCorSaveAddinRegistration() {
+  CATDictionaryAdd("TLBCorSaveAddin", "CATIAfrGeneralWksAddin", "TLBCorSaveAddin",
+                   &CreateTIECATIAfrGeneralWksAddinTLBCorSaveAddin);
+}

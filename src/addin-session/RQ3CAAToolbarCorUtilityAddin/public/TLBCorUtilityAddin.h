@@ -1,0 +1,33 @@
+// The add-in of the utility toolbar: the host makes it when it starts (its
+// dictionary file names this library for the late type "TLBCorUtilityAddin").
+// It makes the utility headers of the vocabulary (TLBHeaderTable.h), most of
+// the hidden ones among them, and the toolbar "CorUtilityAddin", placed next
+// to "CorReplaceLoadAsCgrAddin", whose loader entry is there only when the
+// client environment file starts the PDM loader (TLBENVManager.h). The host
+// keeps both until it ends. Each time the host hides the toolbar, it asks the
+// PDM side's gateway to stop ("Mav2DisconnectGateway"), unless the host runs
+// one of the installation's batch scripts (TLBGatewayRule.h).
+#pragma once
+
+#include "CATIAfrGeneralWksAddin.h"
+
+class TLBCorUtilityAddin : public CATIAfrGeneralWksAddin {
+  CATDeclareClass;
+
+ public:
+  TLBCorUtilityAddin();
+  ~TLBCorUtilityAddin() override;
+
+  void CreateCommands() override;
+  CATCmdContainer* CreateToolbars() override;
+
+ private:
+  TLBCorUtilityAddin(const TLBCorUtilityAddin&) = delete;
+  TLBCorUtilityAddin& operator=(const TLBCorUtilityAddin&) = delete;
+};
+
+// The host's creation function of the pair (CATIAfrGeneralWksAddin, TLBCorUtilityAddin).
+CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorUtilityAddin();
+
+// Registers the add-in for "TLBCorUtilityAddin".
+void RQ3CAAToolbarCorUtilityAddinRegistration();
