@@ -200,6 +200,13 @@ class RQ3CAAVekSession : public VekSession {
   // A new vector (the caller deletes it) of the work space's documents to
   // write, deepest "Level" first, level 0 last. 0.
   long getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws, TYPVectorPRQ3CAAVekDocument*& documents);
+  // A new vector (the caller deletes it) of the work space's products and
+  // parts that the companion released unchanged ("Update_Flag" 0,
+  // "Check_Action" -3) and that still have a shape representation to save,
+  // of their own or of a component; in save order. The result of the last
+  // look at a document's components (0 when none ran).
+  long getDocumentsWithModifiedShapeRepresentation(RQ3CAAVekWorkSpace* ws,
+                                                   TYPVectorPRQ3CAAVekDocument*& documents);
   // Drops the product from the masks kept across the save when its file is
   // loaded and not modified; the cache lookup's result.
   long removeNotModifiedChildren(CATIProduct* product, CATUnicodeString fileName);
