@@ -220,7 +220,9 @@ long RQ3CAAVekSession::createEmptyWorkSpace(EnumDocumentType type, CATUnicodeStr
   auto* document = new RQ3CAAVekDocument();
   document->set_UID(docUid);
   document->setType(type);
-  registerMade(document);
+  // Filed as the base files it: a product read back sets no save option.
+  addDocument(document);
+  if (getDocument(docUid) != document) keepUnregistered(document);
   ws->setWorkSpaceDefaultDocument(document);
   item->setItemDefaultDocument(document);
   document->setDefaultItem(item);
