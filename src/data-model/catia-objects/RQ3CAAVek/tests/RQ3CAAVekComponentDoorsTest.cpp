@@ -4,6 +4,7 @@
 // command and a component file of a catalog.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,12 +212,13 @@ TEST_F(RQ3CAAVekComponentDoorsTest, ATerminalNodeIsKeptAsAnOccurrenceOrAsItsRefe
   session()->getSessionItem("Top", referenceItem);
   ASSERT_NE(referenceItem, nullptr);
   EXPECT_EQ(referenceItem->getIntegerProperty("MAJ"), 0);
-  TYPVectorPVekLink* links = documentOf(item)->getGRMItemLinks("CATIA_reference_product");
+  std::unique_ptr<TYPVectorPVekLink> links(documentOf(item)->getGRMItemLinks("CATIA_reference_product"));
   ASSERT_NE(links, nullptr);
   ASSERT_EQ(links->size(), 1);
   EXPECT_EQ((*links)[0]->get_Secondary(), referenceItem);
   EXPECT_EQ((*links)[0]->getCATIProductProperty("reference_product"), definition.get());
   EXPECT_EQ(references(definition.get()), definitionBefore + 1);
+  links.reset();
 
   // What the session held is given back with it.
   session()->release();
