@@ -17,5 +17,9 @@ class CATIContainer : public virtual CATBaseUnknown {
   // (by name: "CATISpecObject" for features, "CATIContainer" for the containers
   // of the compound container), in the container's order.
   virtual HRESULT ListMembersHere(const char* interfaceName, CATListValCATBaseUnknown_var*& members) = 0;
+  // Takes a feature the container holds out of it, with its components; the
+  // document becomes modified. E_FAIL for anything the container does not
+  // hold (a feature of another container included).
+  virtual HRESULT Remove(CATBaseUnknown* member) = 0;
 };
 CATDeclareHandler(CATIContainer, CATBaseUnknown);

@@ -34,6 +34,7 @@
 #include "CATICkeSheet.h"
 #include "CATICkeType.h"
 #include "CATICkeUnit.h"
+#include "CATIClientContainer.h"
 #include "CATIContainer.h"
 #include "CATICustoIconProduct.h"
 #include "CATIDescendants.h"
@@ -89,6 +90,7 @@
 #include "CATInit.h"
 #include "CATMetaClass.h"
 #include "CATModelObject.h"
+#include "LifeCycleObject.h"
 
 CATImplementInterface(CATBaseDispatch, CATBaseUnknown);
 CATImplementInterface(CATIABase, CATBaseDispatch);
@@ -106,6 +108,8 @@ CATImplementInterface(CATILinkableObject, CATBaseUnknown);
 CATImplementInterface(CATIDocRoots, CATBaseUnknown);
 CATImplementInterface(CATInit, CATBaseUnknown);
 CATImplementInterface(CATIContainer, CATBaseUnknown);
+CATImplementInterface(CATIClientContainer, CATBaseUnknown);
+CATImplementInterface(LifeCycleObject, CATBaseUnknown);
 CATImplementInterface(CATIPrtContainer, CATIContainer);
 CATImplementInterface(CATICatalogChapterFactory, CATIContainer);
 CATImplementInterface(CATISpecObject, CATBaseUnknown);

@@ -875,6 +875,8 @@ HRESULT CATModelContainer::QueryInterface(const IID& iid, void** out) {
     if (name == "CATICkeParmFactory" || name == "CATICkeRelationFactory") refused = _kind == 2;
     if (name == "CATICatalogChapterFactory" || name == "CATIRedrawEvent")
       refused = _kind != 0 || type != "catalog";
+    if (name == "CATIClientContainer") refused = _kind == 2;
+    if (name == "LifeCycleObject") refused = _kind != 1;
     if (refused) {
       if (out) *out = nullptr;
       return E_NOINTERFACE;
@@ -904,6 +906,46 @@ HRESULT CATModelContainer::ListMembersHere(const char* interfaceName,
   for (CATBaseUnknown* m : all)
     if (answersName(m, interfaceName)) members->Append(CATBaseUnknown_var(m));
   return S_OK;
+}
+
+HRESULT CATModelContainer::Remove(CATBaseUnknown* member) {
+  HRESULT hr;
+  if (Faulted("Remove", hr)) return hr;
+  CATISpecObject_var spec = CATBaseUnknown_var(member);
+  auto* feature = spec == NULL_var ? nullptr : dynamic_cast<CATModelFeature*>(spec.get());
+  if (!_document || !feature || std::find(_features.begin(), _features.end(), feature) == _features.end())
+    return E_FAIL;
+  CATDocument* document = _document;
+  remove(feature);
+  markDirty(document);
+  return S_OK;
+}
+
+HRESULT CATModelContainer::ListMembers(const IID& iid, const CATUnicodeString& clientId,
+                                       CATListValCATBaseUnknown_var*& members) {
+  members = nullptr;
+  HRESULT hr;
+  if (Faulted("ListMembers", hr)) return hr;
+  if (!_document) return E_FAIL;
+  const CATMetaClass* iface = CATMetaClass::FindInterface(iid);
+  const std::string client = utf8(clientId);
+  members = new CATListValCATBaseUnknown_var;
+  for (CATModelFeature* f : _features)
+    if (iface && f->client() == client && answersName(static_cast<CATISpecObject*>(f), iface->GetClassName()))
+      members->Append(CATBaseUnknown_var(static_cast<CATISpecObject*>(f)));
+  return S_OK;
+}
+
+void CATModelContainer::remove(int) {
+  if (Faulted("remove") || _kind != 1 || !_document) return;
+  DocumentData& d = Access::data(_document);
+  auto it = std::find(d.appContainers.begin(), d.appContainers.end(), this);
+  if (it == d.appContainers.end()) return;
+  d.appContainers.erase(it);
+  markDirty(_document);
+  // The document's count goes; a caller's count keeps a detached container.
+  detach();
+  Release();
 }
 
 CATISpecObject_var CATModelContainer::GetPart() {

@@ -33,6 +33,7 @@
 #include "CATICkeParmFactory.h"
 #include "CATICkeRelationFactory.h"
 #include "CATICkeType.h"
+#include "CATIClientContainer.h"
 #include "CATIContainer.h"
 #include "CATIDescendants.h"
 #include "CATIDftFormat.h"
@@ -66,6 +67,7 @@
 #include "CATISpecObject.h"
 #include "CATIView.h"
 #include "CATModelObject.h"
+#include "LifeCycleObject.h"
 
 class CATAsmProduct;
 class CATDocument;
@@ -427,7 +429,8 @@ class CATModelFeature : public CATModelObject,
 // A document's container: the root container (the part feature first, then
 // the features: bodies and the others), an applicative container, or the
 // compound container that lists the document's containers. The root and
-// applicative containers make parameters and parameter sets.
+// applicative containers make parameters and parameter sets and list their
+// members by client; an applicative container can be removed.
 class CATModelContainer : public CATModelObject,
                           public CATIPrtContainer,
                           public CATISamAnalysisContainer,
@@ -435,7 +438,9 @@ class CATModelContainer : public CATModelObject,
                           public CATICkeParmFactory,
                           public CATICkeRelationFactory,
                           public CATICatalogChapterFactory,
-                          public CATIRedrawEvent {
+                          public CATIRedrawEvent,
+                          public CATIClientContainer,
+                          public LifeCycleObject {
  public:
   static const CATMetaClass* MetaObject();
   static const char* ClassName();
@@ -453,6 +458,12 @@ class CATModelContainer : public CATModelObject,
 
   // CATIContainer
   HRESULT ListMembersHere(const char* interfaceName, CATListValCATBaseUnknown_var*& members) override;
+  HRESULT Remove(CATBaseUnknown* member) override;
+  // CATIClientContainer
+  HRESULT ListMembers(const IID& iid, const CATUnicodeString& clientId,
+                      CATListValCATBaseUnknown_var*& members) override;
+  // LifeCycleObject (an applicative container)
+  void remove(int forCloseContext) override;
   // CATIPrtContainer
   CATISpecObject_var GetPart() override;
   // CATISamAnalysisContainer

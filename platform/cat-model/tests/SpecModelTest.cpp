@@ -1,6 +1,7 @@
 // The specification side of the model: features and their attributes and
 // links, mass properties and materials, drawings, scenes, analyses, electrical
-// products, product extensions, selection sets and printing.
+// products, product extensions and the removal of their containers, selection
+// sets and printing.
 #include <cstring>
 #include <functional>
 
@@ -16,6 +17,7 @@
 #include "CATIAScene.h"
 #include "CATIASceneProductData.h"
 #include "CATICkeParm.h"
+#include "CATIClientContainer.h"
 #include "CATIContainer.h"
 #include "CATIDftDocumentServices.h"
 #include "CATIDftFormat.h"
@@ -52,6 +54,7 @@
 #include "CATPrinterDevice.h"
 #include "CATPrinterManager.h"
 #include "CATScriptUtilities.h"
+#include "LifeCycleObject.h"
 #include "ModelTest.h"
 #include "RQ3TestSupport.h"
 #include "oaidl.h"
@@ -610,6 +613,88 @@ TEST_F(SpecModelTest, ExtensionsOfAnInstanceAreAddedReadAndRemoved) {
   mask->Release();
   EXPECT_EQ(extendable->QueryExtension(id, IID_CATISpecAttrAccess, reinterpret_cast<void**>(&mask)), E_FAIL);
   extendable->Release();
+}
+
+TEST_F(SpecModelTest, AnApplicativeContainerIsEmptiedByClientAndRemoved) {
+  catmodel::defineStartup("MSKCatalog.CATfct", "MSKClient", "MSKExtensionLT", {{"MaskValue", tk_integer}});
+  catmodel::defineStartup("Notes.CATfct", "Notes", "NoteLT", {});
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  bolt.body("PartBody");
+  auto& top = b.product("Top.CATProduct");
+  top.instance(bolt);
+  b.build();
+  CATDocument* t = b.document(top);
+  CATIContainer* container = nullptr;
+  ASSERT_EQ(CATCreateApplicativeContainer(reinterpret_cast<void**>(&container), t, "CATFeatCont",
+                                          IID_CATIContainer, "", "MSKContainer"),
+            S_OK);
+  CATISpecObject_var startup, note;
+  ASSERT_EQ(
+      CATOsmSUHandler("MSKExtensionLT", "MSKClient", "MSKCatalog.CATfct").Instanciate(startup, container, ""),
+      S_OK);
+  ASSERT_EQ(CATOsmSUHandler("NoteLT", "Notes", "Notes.CATfct").Instanciate(note, container, "Note.1"), S_OK);
+  const char* id = "`MSKExtensionLT`@`MSKCatalog.CATfct`";
+  auto* extendable = query<CATIOsmExtendable>(catmodel::findProduct(t, "Bolt.1"));
+  ASSERT_EQ(extendable->AddExtension(id), S_OK);
+
+  // The members of each client; the compound container has none.
+  auto* client = query<CATIClientContainer>(container);
+  ASSERT_NE(client, nullptr);
+  auto listed = [client](const char* clientId, const IID& iid) {
+    CATListValCATBaseUnknown_var* members = nullptr;
+    if (FAILED(client->ListMembers(iid, clientId, members)) || !members) return -1;
+    const int n = members->Size();
+    delete members;
+    return n;
+  };
+  EXPECT_EQ(listed("MSKClient", IID_CATISpecObject), 2);  // the startup and the product's extension
+  EXPECT_EQ(listed("Notes", IID_CATISpecObject), 1);
+  EXPECT_EQ(listed("Other", IID_CATISpecObject), 0);
+  EXPECT_EQ(listed("MSKClient", IID_CATIProduct), 0);
+  CATIContainer* compound = t->GetCompoundContainer();
+  EXPECT_EQ(query<CATIClientContainer>(compound), nullptr);
+  EXPECT_EQ(query<LifeCycleObject>(compound), nullptr);
+  compound->Release();
+
+  // A member leaves through the container that holds it, once.
+  CATISpecObject* extension = nullptr;
+  ASSERT_EQ(extendable->QueryExtension(id, IID_CATISpecObject, reinterpret_cast<void**>(&extension)), S_OK);
+  CATIContainer* holder = extension->GetFeatContainer();
+  ASSERT_NE(holder, nullptr);
+  t->SetDirty(FALSE);
+  EXPECT_EQ(holder->Remove(extension), S_OK);
+  EXPECT_TRUE(t->IsDirty());
+  EXPECT_EQ(holder->Remove(extension), E_FAIL);
+  holder->Release();
+  extension->Release();
+  CATISpecObject* gone = nullptr;
+  EXPECT_EQ(extendable->QueryExtension(id, IID_CATISpecObject, reinterpret_cast<void**>(&gone)), E_FAIL);
+  extendable->Release();
+  EXPECT_EQ(listed("MSKClient", IID_CATISpecObject), 1);
+  // A feature of another container is not this one's to remove.
+  CATBaseUnknown* body = catmodel::findFeature(b.document(bolt), "PartBody");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(container->Remove(body), E_FAIL);
+
+  // Removed, the container leaves its document with what it still holds.
+  auto* life = query<LifeCycleObject>(container);
+  ASSERT_NE(life, nullptr);
+  t->SetDirty(FALSE);
+  life->remove();
+  life->Release();
+  EXPECT_TRUE(t->IsDirty());
+  CATIContainer* again = nullptr;
+  EXPECT_EQ(
+      CATGetApplicativeContainer(reinterpret_cast<void**>(&again), t, IID_CATIContainer, "MSKContainer"),
+      E_FAIL);
+  EXPECT_EQ(listed("Notes", IID_CATISpecObject), -1);  // detached
+  client->Release();
+  container->Release();
+  // Saved and read again without it.
+  const std::string saved = dir() + "/Saved.CATProduct";
+  ASSERT_EQ(CATDocumentServices::SaveAs(*t, saved.c_str()), S_OK);
+  EXPECT_EQ(rq3test::readFile(saved).find("MSKContainer"), std::string::npos);
 }
 
 TEST_F(SpecModelTest, SelectionSetsRecordTheirChanges) {

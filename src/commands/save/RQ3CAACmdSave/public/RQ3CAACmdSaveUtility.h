@@ -7,6 +7,7 @@
 //   RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance();
 //   utility->verifySelection(selectionUsed, level);
 //   ...
+//   utility->removeMasksForWorkspaces(workspaces);  // before the documents are written
 //   utility->removeAllDocumentsInSession();   // the documents the save opened
 //   RQ3CAACmdSaveUtility::kill();
 //
@@ -83,6 +84,17 @@ class RQ3CAACmdSaveUtility {
   // when the utility was made) and that have no unsaved change; a document
   // whose close fails stays open. Always 0.
   HRESULT removeAllDocumentsInSession();
+  // Before the documents are written: the masks of every product document the
+  // companion changed ("Update_Flag" not 0) and their container "MSKContainer"
+  // are removed, once per file name over all the work spaces. Failures are
+  // reported (4103) and passed over; the result of the last container removal.
+  HRESULT removeMasksForWorkspaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // Empties the applicative container of that name in the document of the
+  // product's reference (the members made for identifier, then the others)
+  // and removes it. S_OK when the product has no reference or the document no
+  // such container.
+  HRESULT removeApplicativeContainer(CATIProduct* product, const CATUnicodeString& containerName,
+                                     const CATUnicodeString& identifier);
 
  protected:
   RQ3CAACmdSaveUtility();

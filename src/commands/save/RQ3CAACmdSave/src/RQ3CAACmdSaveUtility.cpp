@@ -1,34 +1,46 @@
 // The save utility: its lifetime, the selection check and the lookups of the
-// passes, and the close of the documents the save opened.
+// passes, the masks taken off the products before they are written, and the
+// close of the documents the save opened.
 #include "RQ3CAACmdSaveUtility.h"
 
 #include <algorithm>
 #include <new>
 
+#include "CATAppliContServices.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "CATFrmEditor.h"
 #include "CATFrmLayout.h"
 #include "CATFrmWindow.h"
+#include "CATIClientContainer.h"
+#include "CATIContainer.h"
+#include "CATILinkableObject.h"
 #include "CATIProduct.h"
+#include "CATISpecObject.h"
 #include "CATListOfCATFrmWindow.h"
 #include "CATSession.h"
 #include "EMHManager.h"
 #include "ENVManager.h"
 #include "EnumLoadedFor.h"
 #include "JNLManager.h"
+#include "LifeCycleObject.h"
 #include "PROCManager.h"
 #include "RQ3CAACache.h"
+#include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsExportAsReference.h"
 #include "RQ3CAAToolsIgnoreNodes.h"
+#include "RQ3CAAToolsMask.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPRQ3CAAVekWorkSpace.h"
 #include "UTILFile.h"
 
 const CATUnicodeString RQ3CAACmdSaveUtility::_CteCLASS_NAME("RQ3CAACmdSaveUtility::");
@@ -39,7 +51,11 @@ RQ3CAACmdSaveUtility* RQ3CAACmdSaveUtility::_singleton = nullptr;
 
 namespace {
 
+const int kNullArgument = 4101;
 const int kCallFailed = 4103;
+// The masks' container and the client its features are made for.
+const CATUnicodeString kMaskContainer("MSKContainer");
+const CATUnicodeString kMaskClient("MSK");
 
 void report(const char* operation, int code, const CATUnicodeString& argument) {
   EMHManager::getInstance()->writeMsg(RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation, code, argument);
@@ -519,4 +535,104 @@ HRESULT RQ3CAACmdSaveUtility::removeAllDocumentsInSession() {
     }
   }
   return trace.end(0);
+}
+
+// ---------------------------------------------------------------- masks taken off before the write
+
+HRESULT RQ3CAACmdSaveUtility::removeMasksForWorkspaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
+  Trace trace("removeMasksForWorkspaces");
+  HRESULT rc = S_OK;
+  std::vector<CATUnicodeString> met;
+  for (int w = 0; workspaces && w < workspaces->size(); ++w) {
+    RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
+    TYPVectorPRQ3CAAVekDocument* documents = nullptr;
+    if (!workspace || workspace->getAllWorkSpaceDocuments(documents) < 0 || !documents) {
+      delete documents;
+      continue;
+    }
+    for (int d = 0; d < documents->size(); ++d) {
+      RQ3CAAVekDocument* document = (*documents)[d];
+      if (!document) continue;
+      CATUnicodeString fileName;
+      document->getFileName(fileName);
+      // A product document of several work spaces is treated once.
+      if (std::find(met.begin(), met.end(), fileName) != met.end()) continue;
+      met.push_back(fileName);
+      int update = 0;
+      document->getUpdateStatus(update);
+      if (!UTILFile::isACATProduct(fileName) || update == 0) continue;
+      CATIProduct* product = nullptr;
+      workspace->getCATIProduct(fileName, product);
+      if (!product) {
+        report("removeMasksForWorkspaces", kCallFailed, "RQ3CAAVekWorkspace::getCATIProduct");
+        continue;
+      }
+      if (RQ3CAAToolsMask::removeAllMasks(product) < 0)
+        report("removeMasksForWorkspaces", kCallFailed, "removeAllMasks");
+      rc = removeApplicativeContainer(product, kMaskContainer, kMaskClient);
+      if (FAILED(rc)) report("removeMasksForWorkspaces", kCallFailed, "removeApplicativeContainer");
+    }
+    delete documents;
+  }
+  return trace.end(rc);
+}
+
+HRESULT RQ3CAACmdSaveUtility::removeApplicativeContainer(CATIProduct* product,
+                                                         const CATUnicodeString& containerName,
+                                                         const CATUnicodeString& identifier) {
+  Trace trace("removeApplicativeContainer");
+  if (!product) {
+    report("removeApplicativeContainer", kNullArgument, "ipi_product");
+    return trace.end(E_FAIL);
+  }
+  CATIProduct_var reference = product->GetReferenceProduct();
+  CATILinkableObject_var linkable =
+      reference == NULL_var ? CATBaseUnknown_var() : CATBaseUnknown_var(reference);
+  CATDocument* document = linkable == NULL_var ? nullptr : linkable->GetDocument();
+  if (!document) return trace.end(S_OK);
+  JNLManager* journal = JNLManager::getInstance();
+  CATIContainer* container = nullptr;
+  HRESULT rc = CATGetApplicativeContainer(reinterpret_cast<void**>(&container), document, IID_CATIContainer,
+                                          containerName);
+  if (FAILED(rc) || !container) {
+    journal->writeMsg("Cannot get applicative container [%s]", containerName.CastToCharPtr());
+    return trace.end(S_OK);
+  }
+  // Each member leaves through the container that holds it.
+  auto removeEach = [&](CATListValCATBaseUnknown_var* members) {
+    for (int i = 1; members && i <= members->Size(); ++i) {
+      CATISpecObject_var member = (*members)[i];
+      if (member == NULL_var) continue;
+      CATIContainer* holder = member->GetFeatContainer();
+      if (!holder) continue;
+      const CATUnicodeString name = member->GetName();
+      if (SUCCEEDED(holder->Remove(member.get())))
+        journal->writeMsg("Remove object [%s] from [%s]", name.CastToCharPtr(),
+                          containerName.CastToCharPtr());
+      holder->Release();
+    }
+    delete members;
+  };
+  CATIClientContainer_var client = CATBaseUnknown_var(container);
+  rc = client == NULL_var ? static_cast<HRESULT>(E_NOINTERFACE) : S_OK;
+  CATListValCATBaseUnknown_var* members = nullptr;
+  if (SUCCEEDED(rc)) rc = client->ListMembers(IID_CATISpecObject, identifier, members);
+  if (FAILED(rc) || !members) {
+    if (RQ3CAADebugOptions::getDebugModeValue()) journal->writeMsg("CATIClientContainer::ListMembers");
+    delete members;
+  } else {
+    removeEach(members);
+  }
+  members = nullptr;
+  if (SUCCEEDED(container->ListMembersHere("CATISpecObject", members))) removeEach(members);
+
+  LifeCycleObject_var life = CATBaseUnknown_var(container);
+  rc = life == NULL_var ? static_cast<HRESULT>(E_NOINTERFACE) : S_OK;
+  if (SUCCEEDED(rc)) {
+    life->remove();
+    journal->writeMsg("Remove applicative container on document [%s]",
+                      document->StorageName().CastToCharPtr());
+  }
+  container->Release();
+  return trace.end(rc);
 }

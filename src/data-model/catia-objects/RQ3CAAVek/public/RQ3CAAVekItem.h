@@ -8,8 +8,9 @@
 // Created with new by the builder (RQ3CAAVekAbsoluteOccurrence::createDefaultItem
 // or directly), registered in the model session (addSessionItem) and destroyed
 // by the session's release. It destroys with itself its relative occurrences
-// and views, never its documents, occurrences, scenes or work spaces. Vectors
-// handed out as new are the caller's (not their elements). No virtual functions.
+// and views (and an occurrence it was given to own), never its documents,
+// other occurrences, scenes or work spaces. Vectors handed out as new are the
+// caller's (not their elements). No virtual functions.
 //
 //   RQ3CAAVekItem* item = nullptr;
 //   occurrence->createDefaultItem(fullPath, partNumber, sideFilePairs, item, 0, catiaPairs);
@@ -92,6 +93,9 @@ class RQ3CAAVekItem : public VekItem {
 
   // ---- Links
   HRESULT addAbsoluteOccurrence(RQ3CAAVekAbsoluteOccurrence* occurrence);
+  // The same for an occurrence no work space holds (a terminal node's): the
+  // item destroys it with itself.
+  HRESULT addOwnedAbsoluteOccurrence(RQ3CAAVekAbsoluteOccurrence* occurrence);
   HRESULT addRelativeOccurrence(RQ3CAAVekRelativeOccurrence* relative);
   HRESULT addAbsoluteContext(RQ3CAAVekAbsoluteView* view);
   HRESULT addAbsoluteContextScene(RQ3CAAVekScene* scene);

@@ -50,6 +50,7 @@ class TYPMapCATUnicodeStringPVoid;
 class TYPMapIntPVoid;
 class TYPVectorPRQ3CAAVekDocument;
 class TYPVectorPRQ3CAAVekWorkSpace;
+class TYPVectorPVekComponent;
 class TYPVectorPVekDocument;
 class TYPVectorPVekLink;
 class VekComponent;
@@ -183,6 +184,45 @@ class RQ3CAAVekSession : public VekSession {
   long createNonAssemblyWorkSpaceForForeignFile(CATDocument* document, CATIProduct* product,
                                                 RQ3CAAVekWorkSpace*& ws);
 
+  // Reused when registered under wsUid (nothing is made); otherwise a work
+  // space, its item (both of UID wsUid), its document (docUid, of the type)
+  // and the document's file (fileUid), made, linked and registered, without
+  // "WorkspaceIndex". Used on load when the description file builds the
+  // model. Always 0.
+  long createEmptyWorkSpace(EnumDocumentType type, CATUnicodeString wsUid, CATUnicodeString docUid,
+                            CATUnicodeString fileUid, RQ3CAAVekWorkSpace*& ws);
+
+  // ---- Items, documents and files without a work space
+  // A PDM dataset known only from its side file. An item revision UID the
+  // session knows gives that item and nothing else; an empty one makes no
+  // item. A path gives the session's document of the path (UID, then
+  // "fullPathName") or a new one, and the file of the path (a file another
+  // dataset holds stays that one's: journalled as a non-blocking conflict),
+  // made its default file. Always 0; the item (or null) in item.
+  long createLightComponents(const CATUnicodeString& path, const CATUnicodeString& itemRevUid,
+                             const CATUnicodeString& datasetUid, const CATUnicodeString& namedRefUid,
+                             RQ3CAAVekItem*& item);
+  // A terminal node of the activate-terminal-nodes command: the light
+  // components of its dataset, then the node held as an occurrence of the
+  // item (asOccurrence, the item owns it), or a relation
+  // "CATIA_reference_product" from the item's document to the item named by
+  // reference's part number, holding the node's reference product. Error 2003
+  // and 0 without item revision UID; E_FAIL without node or document.
+  long createComponentsForActivateTerminalNodes(CATIProduct* node, CATIProduct* reference,
+                                                const unsigned char& asOccurrence,
+                                                const CATUnicodeString& itemRevUid,
+                                                const CATUnicodeString& datasetUid,
+                                                const CATUnicodeString& namedRefUid,
+                                                const CATUnicodeString& path);
+  // A component file of a catalog (document null when missing): the item of
+  // the session's document of the path, or a new item ("CatalogComp"), its
+  // default document (a broken icon when missing; a design table's sheets,
+  // configurations and checksums from the side file) and file, registered.
+  // E_FAIL when the known document has no item or a creation fails; the item
+  // stays in item once made.
+  long createComponentsForCompCatalogSpecific(const CATUnicodeString& path, CATDocument* document,
+                                              unsigned char missing, RQ3CAAVekItem*& item);
+
   // ---- Product masks kept across a plain save
   // Records the product (one reference) under the mask it carried, once per
   // value. 0.
@@ -200,6 +240,13 @@ class RQ3CAAVekSession : public VekSession {
   // A new vector (the caller deletes it) of the work space's documents to
   // write, deepest "Level" first, level 0 last. 0.
   long getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws, TYPVectorPRQ3CAAVekDocument*& documents);
+  // A new vector (the caller deletes it) of the work space's products and
+  // parts that the companion released unchanged ("Update_Flag" 0,
+  // "Check_Action" -3) and that still have a shape representation to save,
+  // of their own or of a component; in save order. The result of the last
+  // look at a document's components (0 when none ran).
+  long getDocumentsWithModifiedShapeRepresentation(RQ3CAAVekWorkSpace* ws,
+                                                   TYPVectorPRQ3CAAVekDocument*& documents);
   // Drops the product from the masks kept across the save when its file is
   // loaded and not modified; the cache lookup's result.
   long removeNotModifiedChildren(CATIProduct* product, CATUnicodeString fileName);
@@ -266,8 +313,18 @@ class RQ3CAAVekSession : public VekSession {
   // The tail of the work-space doors after the builder ran (see above).
   long registerBuiltWorkSpace(RQ3CAAVekWorkSpace*& ws, long built, const CATUnicodeString& context,
                               const char* builder, bool keepOnFailure);
-  // Keeps a work space the registry does not hold, for release to destroy.
-  void keepUnregistered(RQ3CAAVekWorkSpace* ws);
+  // Keeps what a door made and the registry does not hold (a work space, an
+  // item, a document, a file), for release to destroy.
+  void keepUnregistered(VekComponent* component);
+  // Registers what a door made; one the registry refuses (it holds another of
+  // that UID) is kept for release.
+  void registerMade(RQ3CAAVekItem* item);
+  void registerMade(RQ3CAAVekDocument* document);
+  void registerMade(RQ3CAAVekFile* file);
+  // The second half of the terminal-node door: the node kept as an
+  // occurrence of the item, or the document's link to the reference item.
+  long storeProductForActivateTerminalNodes(CATIProduct* node, CATIProduct* reference, RQ3CAAVekItem* item,
+                                            const unsigned char& asOccurrence);
 
   RQ3CAAToolsSwitchMgt* _p_switch_manager;
   RQ3CAACache* _p_cache_manager;
@@ -278,5 +335,5 @@ class RQ3CAAVekSession : public VekSession {
   unsigned char _is_there_drawing;
   CATDocument* _p_active_document;
   TYPMapCATUnicodeStringPVoid* _p_issued_handles;
-  TYPVectorPRQ3CAAVekWorkSpace* _p_unregistered_workspaces;
+  TYPVectorPVekComponent* _p_unregistered;
 };

@@ -288,7 +288,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // not conform (or without reference).
   long checkProductConformity(CATIProduct* instance, unsigned char& conform);
   // Marks a parent for the Save Manager: a work space with "MAJ" 0 gets 2, an
-  // occurrence with a modified status gets the action status 1. 0.
+  // occurrence with a modified status (not -1) gets the action status 1, which
+  // switches the Save Manager on. 0, or the failure of the status read.
   long addParentToSaveManager(VekComponent* parent);
   // Records a document found modified below the root (not where the process
   // analyses the structure itself); E_FAIL for an empty name.
@@ -309,6 +310,10 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // of the work space; those whose type is known. 0.
   long getAllWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& documents);
   long getCATIAWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& documents);
+  // A new vector of the occurrences without parent occurrence, by ascending
+  // "IndiceOfAbsolute" (empty when there are none). 0.
+  long getFirstLevelAbsoluteOccurrences(TYPVectorPRQ3CAAVekAbsoluteOccurrence*& occurrences);
+  using VekWorkSpace::getFirstLevelAbsoluteOccurrences;
   // The product recorded for a file, null when none (not counted). 0.
   long getCATIProduct(CATUnicodeString key, CATIProduct*& product);
   // The nearest parent of the instance that is neither a component nor a

@@ -562,4 +562,30 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheWalkAttachesSecondaryPartsToTheirParen
   EXPECT_EQ(count(xmlJournal(), "Current product is a secondary part, stop recurse!"), 1);
 }
 
+// A product below the root is searched for its flattening links as the root
+// is: what its side file links to and is missing is recorded and reported.
+TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheFlatteningLinksOfAProductBelowTheRootAreSearched) {
+  catmodel::SessionBuilder b(cad());
+  auto& harness = delivered(b.product("Harness.CATProduct"));
+  harness.sideFile(sideFile(false, "<LinkedDocs>\nFlat.CATPart\nGone.CATPart\n</LinkedDocs>\n"));
+  harness.instance(b.part("Wire.CATPart"), "Wire.1");
+  b.part("Flat.CATPart");
+  auto& top = b.product("Top.CATProduct");
+  top.instance(harness, "Harness.1");
+  b.open(top).build();
+  saveCommand(5);
+  ENVManagerTestPeer::set("CATIA_search_flattening_links_on_save", "FALSE");
+  // The user agreed to save linked documents (the root is not the document worked on).
+  session()->setSaveLinkAnswer(1);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_EQ(build(b.document(top), ws), 0);
+  ASSERT_NE(ws, nullptr);
+  RQ3CAAVekDocument* document = documentOf(occurrences(ws)["Harness.1"]);
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(texts(document->getDynamicProperty("ListOfMissingLinkedDoc")),
+            (std::vector<std::string>{"Flat.CATPart", "EHFLink", "Gone.CATPart", "EHFLink"}));
+  EXPECT_EQ(dynamicList(11201),
+            std::vector<std::string>{"Linked documents of " + at("Harness.CATProduct") + " are missing."});
+}
+
 }  // namespace

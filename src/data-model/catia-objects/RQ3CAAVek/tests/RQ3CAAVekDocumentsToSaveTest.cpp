@@ -1,6 +1,7 @@
 // What the save asks of the session once the model exists: the documents of a
-// work space to write and their order, the order of the work spaces, the
-// names that collide once upper-cased, and the selected objects.
+// work space to write and their order, the released ones whose shape
+// representations are still to save, the order of the work spaces, the names
+// that collide once upper-cased, and the selected objects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +11,14 @@
 
 #include "CATFrameStandIn.h"
 #include "CATIProduct.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekTestPeers.h"
 #include "RQ3CAAVekTestWorld.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
+#include "VekDocument.h"
 
 namespace {
 
@@ -138,6 +141,65 @@ TEST_F(RQ3CAAVekDocumentsToSaveTest, TheWorkSpaceDocumentsToSaveByTypeStatusAndC
     EXPECT_EQ(toSave(workSpace(docs)), c.saved) << c.what;
     VekSession::removeInstance();
   }
+}
+
+TEST_F(RQ3CAAVekDocumentsToSaveTest, ReleasedDocumentsWhoseShapeRepresentationsAreStillToSave) {
+  // Unchanged by the companion unless said otherwise; each with a shape
+  // representation to save (modified and known to the PDM) unless said otherwise.
+  struct Released {
+    Doc doc;
+    int checkAction;
+    const char* representation;  // "own", "component", "unknown to the PDM", "unmodified"
+  };
+  Doc own{"Own.CATPart", 1, DOCUMENT_TYPE_CATPART, 0};
+  Doc component{"Component.CATProduct", 0, DOCUMENT_TYPE_CATPRODUCT, 0};
+  Doc deep{"Deep.CATPart", 2, DOCUMENT_TYPE_CATPART, 0};
+  Doc newRepresentation{"NewRep.CATPart", 1, DOCUMENT_TYPE_CATPART, 0};
+  Doc unmodifiedRepresentation{"Unchanged.CATPart", 1, DOCUMENT_TYPE_CATPART, 0};
+  Doc updated{"Updated.CATPart", 1, DOCUMENT_TYPE_CATPART, 1};
+  Doc drawing{"Plan.CATDrawing", 1, DOCUMENT_TYPE_CATDRAWING, 0};
+  Doc unknown{"Shape.model", 1, DOCUMENT_TYPE_NONE, 0};
+  const Released released[] = {
+      {component, -3, "component"},
+      {own, -3, "own"},
+      {deep, -3, "own"},
+      {newRepresentation, -3, "unknown to the PDM"},
+      {unmodifiedRepresentation, -3, "unmodified"},
+      {Doc{"Kept.CATPart", 1, DOCUMENT_TYPE_CATPART, 0}, 0, "own"},  // not released
+      {updated, -3, "own"},
+      {drawing, -3, "own"},
+      {unknown, -3, "own"},
+  };
+  std::vector<Doc> docs;
+  for (const Released& r : released) docs.push_back(r.doc);
+  RQ3CAAVekWorkSpace* ws = workSpace(docs);
+  for (const Released& r : released) {
+    RQ3CAAVekDocument* document = nullptr;
+    session()->getSessionDocument(r.doc.name, document);
+    ASSERT_NE(document, nullptr);
+    document->addIntegerProperty("Check_Action", r.checkAction);
+    const std::string kind = r.representation;
+    VekDocument* representation = nullptr;
+    if (kind == "component") {
+      auto* occurrence = new RQ3CAAVekAbsoluteOccurrence;
+      occurrence->set_UID((std::string(r.doc.name) + "/Housing").c_str());
+      document->addCATIAComponent(occurrence);
+      occurrence->addComponentShape("Light", (std::string(r.doc.name) + ".light").c_str(), representation);
+    } else {
+      document->addAlternateShape("Light", (std::string(r.doc.name) + ".light").c_str(), representation);
+    }
+    ASSERT_NE(representation, nullptr);
+    representation->addBooleanProperty("Modified_Flag", kind != "unmodified");
+    if (kind != "unknown to the PDM") representation->addStringProperty("DST_UID", "DS");
+  }
+  TYPVectorPRQ3CAAVekDocument* documents = nullptr;
+  EXPECT_EQ(session()->getDocumentsWithModifiedShapeRepresentation(ws, documents), 0);
+  // Deepest level first.
+  EXPECT_EQ(uids(documents),
+            (std::vector<std::string>{"Deep.CATPart", "Own.CATPart", "Component.CATProduct"}));
+  delete documents;
+  EXPECT_EQ(count(xmlJournal(), "Add document to the list"), 3);
+  EXPECT_EQ(count(xmlJournal(), "Document type is UNKNOWN. Skip op_document..."), 1);
 }
 
 TEST_F(RQ3CAAVekDocumentsToSaveTest, OnACatalogUnmodifiedComponentsOutsideTheStagingDirectoryAreSaved) {

@@ -1,7 +1,8 @@
 // Product masks of work spaces: the companion's status stored per process,
-// written onto the CATIA products, and the masks of unmodified products kept
-// across a plain save and put back (the mask library registered as the host
-// would load it).
+// written onto the CATIA products (the work space's, its occurrences' and its
+// secondary parts'), the document settled afterwards, and the masks of
+// unmodified products kept across a plain save and put back (the mask library
+// registered as the host would load it).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "RQ3CAACache.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsMask.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekTestWorld.h"
 #include "RQ3CAAVekWorkSpace.h"
@@ -30,6 +32,7 @@ std::string deliveredAt(long long date) {
 //   Top.CATProduct
 //     Bolt.1   Bolt.CATPart (loaded, not modified)
 //     Nut.1    Nut.CATPart (modified)
+//     Clip.1   Clip.CATPart (a secondary part of Top, no side file)
 class RQ3CAAVekMaskTest : public RQ3CAAVekTestWorld {
  protected:
   void SetUp() override {
@@ -45,6 +48,7 @@ class RQ3CAAVekMaskTest : public RQ3CAAVekTestWorld {
     nut.sideFile(deliveredAt(kDelivered - 60));
     top.instance(bolt);
     top.instance(nut);
+    top.instance(b.part("Clip.CATPart").lastWritten(kDelivered)).description("SecondaryPart");
     b.open(top).build();
     _top = b.document(top);
     RQ3CAACache* cache = nullptr;
@@ -91,6 +95,36 @@ class RQ3CAAVekMaskTest : public RQ3CAAVekTestWorld {
     session()->addSessionDocument(document);
     ws->setWorkSpaceDefaultDocument(document);
     return document;
+  }
+  // Clip as a secondary-part document of Top's document, with its own mask.
+  RQ3CAAVekDocument* clipOf(RQ3CAAVekDocument* top, int mask) const {
+    RQ3CAAVekDocument* clip = nullptr;
+    top->addSecondaryPart(clip);
+    clip->set_UID(at("Clip.CATPart").c_str());
+    clip->addStringProperty("fullPathName", at("Clip.CATPart").c_str());
+    clip->addIntegerProperty("Mask", mask);
+    session()->addSessionDocument(clip);
+    return clip;
+  }
+  // An occurrence of the work space held on the product, with a stored mask.
+  static RQ3CAAVekAbsoluteOccurrence* occurrence(RQ3CAAVekWorkSpace* ws, CATIProduct* p, int mask,
+                                                 bool modified) {
+    auto* o = new RQ3CAAVekAbsoluteOccurrence;
+    o->set_UID(RQ3CAAVekAbsoluteOccurrence::buildUID(p));
+    o->set_CATIAProduct(p);
+    o->addIntegerProperty("Mask", mask);
+    o->addBooleanProperty("MaskModified", modified);
+    ws->addWorkSpaceAbsolute(o);
+    return o;
+  }
+  bool unsaved() const {
+    RQ3CAAToolsCommon tools;
+    unsigned char toBeSaved = 2;
+    tools.isDocumentToBeSaved(_top, toBeSaved);
+    return toBeSaved != 0;
+  }
+  int fileDate() const {
+    return UTILFile::getLastModificationDateOnFile(_top->StorageName().CastToCharPtr());
   }
   CATDocument* _top = nullptr;
 };
@@ -240,6 +274,138 @@ TEST_F(RQ3CAAVekMaskTest, AnUnmodifiedChildLeavesTheKeptMasks) {
   s->restoreMasksForProducts();
   EXPECT_EQ(maskOf(bolt), 0);
   EXPECT_EQ(maskOf(nut), 6);
+}
+
+TEST_F(RQ3CAAVekMaskTest, TheSecondaryPartMasksAreWrittenWithTheParentsBit) {
+  CATIProduct* root = product("");
+  CATIProduct* clip = product("Clip.1");
+  struct Case {
+    const char* what;
+    int command;
+    int wsMask;  // -1: none
+    bool wsModified;
+    int current;
+    int written;  // -1: left alone
+  };
+  const Case cases[] = {
+      // The save writes them, with the bit of the product's current mask, else of the work space's.
+      {"save, current bit", 5, -1, false, 2, 3},
+      {"save, the work space's bit", 5, 2, false, -1, 3},
+      {"save, no bit", 5, 0, false, -1, 1},
+      // The update status writes them when the work space's mask changed.
+      {"update status, changed", 34, 6, true, -1, 3},
+      {"update status, unchanged", 34, 6, false, -1, -1},
+      {"another command", 9, 2, true, 2, -1},
+  };
+  for (const Case& c : cases) {
+    c.command == 5 || c.command == 9 ? saveCommand(c.command) : command(c.command);
+    RQ3CAAVekWorkSpace* ws = workSpace(c.wsMask, c.wsModified);
+    auto* top = new RQ3CAAVekDocument;
+    top->set_UID(("top-" + std::to_string(session()->getDocumentCount())).c_str());
+    session()->addSessionDocument(top);
+    ws->setWorkSpaceDefaultDocument(top);
+    RQ3CAAVekDocument* secondary = clipOf(top, 1);
+    RQ3CAAToolsMask::setMask(clip, 8, 1);
+    EXPECT_EQ(ws->applyMaskForSecondaries(root, c.current), 0) << c.what;
+    EXPECT_EQ(maskOf(clip), c.written < 0 ? 8 : c.written) << c.what;
+    // Each is settled once written.
+    EXPECT_EQ(secondary->getBooleanProperty("MaskModified"), 0) << c.what;
+  }
+  // Without a default document nothing is written.
+  EXPECT_EQ(workSpace()->applyMaskForSecondaries(root, -1), E_FAIL);
+  EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::applyMaskForSecondaries", 2003,
+                                      "Failed call : getWorkSpaceDefaultDocument")),
+            1);
+}
+
+TEST_F(RQ3CAAVekMaskTest, AllMasksOfAnAssemblyAndTheDocumentSettledAfterwards) {
+  CATIProduct* root = product("");
+  CATIProduct* bolt = product("Bolt.1");
+  CATIProduct* nut = product("Nut.1");
+  ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(), "TRUE");
+  const int delivered = fileDate();
+  ASSERT_FALSE(unsaved());
+  // The update status: what changed is written, the document saved again
+  // with its file date kept.
+  command(34);
+  RQ3CAAVekDocument* top = currentWorkSpaceOnTop();
+  auto* ws = static_cast<RQ3CAAVekWorkSpace*>(session()->getCurrentWorkSpace());
+  ASSERT_EQ(ws->set_ActiveProduct(root), 0);
+  ws->addIntegerProperty("Mask", 1);
+  ws->addBooleanProperty("MaskModified", 1);
+  RQ3CAAVekAbsoluteOccurrence* onBolt = occurrence(ws, bolt, 4, true);
+  RQ3CAAVekAbsoluteOccurrence* onNut = occurrence(ws, nut, 5, false);
+  EXPECT_GE(ws->applyMasksForAllAssembly(), 0);
+  EXPECT_EQ(maskOf(root), 1);
+  EXPECT_EQ(maskOf(bolt), 4);
+  EXPECT_EQ(maskOf(nut), 0);
+  for (VekComponent* c : std::vector<VekComponent*>{ws, onBolt, onNut})
+    EXPECT_EQ(c->getBooleanProperty("MaskModified"), 0);
+  EXPECT_FALSE(unsaved());
+  EXPECT_EQ(fileDate(), delivered);
+  EXPECT_EQ(top->getIntegerProperty("Date_On_Disk"), -1);
+
+  // The save writes every mask and leaves the document to the save, with
+  // the date the file had.
+  saveCommand(5);
+  onNut->addBooleanProperty("MaskModified", 0);
+  EXPECT_GE(ws->applyMasksForAllAssembly(), 0);
+  EXPECT_EQ(maskOf(nut), 5);
+  EXPECT_TRUE(unsaved());
+  EXPECT_EQ(fileDate(), delivered);
+  EXPECT_EQ(top->getIntegerProperty("Date_On_Disk"), delivered);
+}
+
+TEST_F(RQ3CAAVekMaskTest, AllMasksOfAnAssemblyNeedItsDocuments) {
+  saveCommand(5);
+  RQ3CAAVekWorkSpace* bare = workSpace(1, true);
+  EXPECT_EQ(bare->applyMasksForAllAssembly(), E_FAIL);
+  auto* document = new RQ3CAAVekDocument;
+  document->set_UID("unbound");
+  session()->addSessionDocument(document);
+  bare->setWorkSpaceDefaultDocument(document);
+  EXPECT_EQ(bare->applyMasksForAllAssembly(), E_FAIL);
+  for (const char* missing : {"p_vek_doc", "p_cat_doc"})
+    EXPECT_EQ(count(systemLog(), record("RQ3CAAVekWorkSpace::applyMasksForAllAssembly", 2002,
+                                        std::string("Null object : ") + missing)),
+              1)
+        << missing;
+}
+
+TEST_F(RQ3CAAVekMaskTest, TheMasksOfADocumentsInstancesAfterAnAnswer) {
+  CATIProduct* root = product("");
+  CATIProduct* bolt = product("Bolt.1");
+  ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(), "TRUE");
+  const int delivered = fileDate();
+  command(34);
+  // The work spaces that stand for Top and for Bolt, by their documents' storage names.
+  auto standingFor = [](const CATUnicodeString& storageName, int mask) {
+    auto* ws = new RQ3CAAVekWorkSpace;
+    ws->set_UID(storageName);
+    session()->addWorkSpace(ws);
+    ws->addIntegerProperty("Mask", mask);
+    ws->addBooleanProperty("MaskModified", 1);
+    return ws;
+  };
+  standingFor(_top->StorageName(), 1);
+  RQ3CAAVekWorkSpace* onBolt = standingFor(at("Bolt.CATPart").c_str(), 4);
+  EXPECT_GE(session()->updateMasksForInstancesOfDocumentsToTreat(_top), 0);
+  EXPECT_EQ(maskOf(root), 1);
+  EXPECT_EQ(maskOf(bolt), 4);
+  EXPECT_EQ(maskOf(product("Nut.1")), 0);
+  // The document had no change: saved again, its file date kept.
+  EXPECT_FALSE(unsaved());
+  EXPECT_EQ(fileDate(), delivered);
+
+  // A document with changes of its own is left to its user.
+  _top->SetDirty();
+  onBolt->addIntegerProperty("Mask", 5);
+  onBolt->addBooleanProperty("MaskModified", 1);
+  EXPECT_GE(session()->updateMasksForInstancesOfDocumentsToTreat(_top), 0);
+  EXPECT_EQ(maskOf(bolt), 5);
+  EXPECT_TRUE(unsaved());
+  EXPECT_EQ(fileDate(), delivered);
+  EXPECT_EQ(session()->updateMasksForInstancesOfDocumentsToTreat(nullptr), E_FAIL);
 }
 
 }  // namespace

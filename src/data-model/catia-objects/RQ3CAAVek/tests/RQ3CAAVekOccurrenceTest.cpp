@@ -461,6 +461,40 @@ TEST_F(RQ3CAAVekOccurrenceTest, TheSaveOfTheSelectedFirstLevelSkipsUnchangedProd
   }
 }
 
+// An unchanged part linked to a context it could not resolve is saved when
+// the work space's document is one of its unresolved contexts, whichever.
+TEST_F(RQ3CAAVekOccurrenceTest, AnUnresolvedContextIsLookedForAmongEveryName) {
+  saveCommand(5);
+  struct Case {
+    const char* unresolved;
+    bool resolved;
+  };
+  const Case cases[] = {
+      {"UNRESOLVED:Top.CATProduct\n", true},
+      {"UNRESOLVED:Other.CATProduct\nUNRESOLVED:top.CATProduct\n", true},  // case ignored
+      {"UNRESOLVED:Other.CATProduct\n", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unresolved);
+    catmodel::SessionBuilder b(cad() + "/" + std::to_string(++n));
+    auto& part = b.part("Part.CATPart").lastWritten(kDelivered);
+    part.sideFile(deliveredAt(kDelivered) + "<LinkedDocs>\n" + c.unresolved + "</LinkedDocs>\n");
+    auto& top = b.product("Top.CATProduct");
+    top.instance(part, "Part.1");
+    b.build();
+    RQ3CAAVekWorkSpace* ws = assembly(b.document(top));
+    const CATUnicodeString path = b.document(part)->StorageName();
+    cache()->addDocument(path, b.document(part));
+    RQ3CAAVekAbsoluteOccurrence* o =
+        filled({ws, catmodel::findProduct(b.document(top), "Part.1"), text(path)});
+    EXPECT_EQ(numberOf(o, "Modified_Flag"), 0);
+    EXPECT_EQ(textOf(o, "resolvedcontextid"), c.resolved ? "Top" : "");
+    EXPECT_EQ(numberOf(o, "MAJ"), c.resolved ? 2 : 0);
+    session()->release();
+  }
+}
+
 TEST_F(RQ3CAAVekOccurrenceTest, ABrokenSessionDocumentWhoseFileExistsDoesNotMarkTheOccurrenceTreated) {
   saveCommand(5);
   Single s = single("Part.1", "");

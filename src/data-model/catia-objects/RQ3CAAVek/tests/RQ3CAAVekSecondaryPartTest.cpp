@@ -187,10 +187,13 @@ TEST_F(RQ3CAAVekSecondaryPartTest, TheParentsStatusByThePartsAndTheParentsOwn) {
     ASSERT_NE(sub, nullptr);
     ASSERT_EQ(occurrenceStatus(sub), 0);
     sub->setModifiedStatus(c.parentBefore);
+    ASSERT_EQ(sub->getIntegerProperty("MAJ"), 0);
     unsigned char secondary = 0;
     ASSERT_EQ(attach("Sub.1/Insert.1", "Insert.CATPart", sub, secondary), 0);
     EXPECT_TRUE(secondary);
     EXPECT_EQ(occurrenceStatus(sub), c.parentAfter);
+    // The parent is saved with its new secondary part.
+    EXPECT_EQ(sub->getIntegerProperty("MAJ"), 1);
     RQ3CAAVekDocument* document = sessionDocument(fullName("Insert.CATPart"));
     ASSERT_NE(document, nullptr);
     RQ3CAAVekDocument* subDocument = nullptr;

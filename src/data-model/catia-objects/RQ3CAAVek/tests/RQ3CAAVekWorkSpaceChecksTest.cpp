@@ -321,6 +321,27 @@ TEST_F(RQ3CAAVekWorkSpaceChecksTest, AParentIsMarkedForTheSaveManagerOnce) {
     session()->getSaveManagerEnabled(enabled);
     EXPECT_EQ(enabled, c.saveManager) << c.what;
   }
+  // An occurrence with a modified status is saved, and switches the Save
+  // Manager on; one already treated through another occurrence (-1) is not.
+  struct OccurrenceCase {
+    int modified;
+    int after;
+    bool saveManager;
+  };
+  for (const OccurrenceCase& c :
+       {OccurrenceCase{0, 1, true}, OccurrenceCase{5, 1, true}, OccurrenceCase{-1, 0, false}}) {
+    auto* occurrence = new RQ3CAAVekAbsoluteOccurrence;
+    occurrence->set_UID(("occurrence " + std::to_string(c.modified)).c_str());
+    ws->addWorkSpaceAbsolute(occurrence);
+    occurrence->setModifiedStatus(c.modified);
+    occurrence->addIntegerProperty("MAJ", 0);
+    session()->setSaveManagerEnabled(0);
+    EXPECT_EQ(ws->addParentToSaveManager(occurrence), 0) << c.modified;
+    EXPECT_EQ(occurrence->getIntegerProperty("MAJ"), c.after) << c.modified;
+    unsigned char enabled = 2;
+    session()->getSaveManagerEnabled(enabled);
+    EXPECT_EQ(enabled, c.saveManager) << c.modified;
+  }
   // Anything else is left alone.
   VekComponent other;
   other.addIntegerProperty("MAJ", 0);

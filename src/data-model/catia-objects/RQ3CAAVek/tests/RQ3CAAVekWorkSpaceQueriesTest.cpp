@@ -1,5 +1,6 @@
-// Queries on a work space's documents and products, the parent that holds an
-// instance's item, and the flattening links of a product work space.
+// Queries on a work space's documents, occurrences and products, the parent
+// that holds an instance's item, and the flattening links of a product work
+// space and of a product occurrence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +9,15 @@
 
 #include "CATIProduct.h"
 #include "RQ3CAACache.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekTestPeers.h"
 #include "RQ3CAAVekTestWorld.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "VekDocument.h"
 #include "WinError.h"
@@ -67,6 +71,33 @@ TEST_F(RQ3CAAVekWorkSpaceQueriesTest, TheWorkSpacesDocumentsAllOrTyped) {
   EXPECT_EQ(workSpace("empty")->getAllWorkSpaceDocuments(documents), 0);
   ASSERT_NE(documents, nullptr);
   EXPECT_EQ(uids(documents), std::vector<std::string>{});
+}
+
+TEST_F(RQ3CAAVekWorkSpaceQueriesTest, TheFirstLevelOccurrencesInTheirOrder) {
+  RQ3CAAVekWorkSpace* ws = workSpace("ws");
+  TYPVectorPRQ3CAAVekAbsoluteOccurrence* firstLevel = nullptr;
+  EXPECT_EQ(ws->getFirstLevelAbsoluteOccurrences(firstLevel), 0);
+  ASSERT_NE(firstLevel, nullptr);  // none: an empty vector
+  EXPECT_EQ(firstLevel->size(), 0);
+  delete firstLevel;
+  auto occurrence = [ws](const char* uid, int index) {
+    auto* o = new RQ3CAAVekAbsoluteOccurrence;
+    o->set_UID(uid);
+    o->setAbsoluteIndice(index);
+    ws->addWorkSpaceAbsolute(o);
+    return o;
+  };
+  occurrence("Nut.1", 2);
+  RQ3CAAVekAbsoluteOccurrence* sub = occurrence("Sub.1", 1);
+  RQ3CAAVekAbsoluteOccurrence* bolt = occurrence("Sub.1!Bolt.1", 3);
+  bolt->addParentAbsolute(sub);
+  sub->addChildAbsolute(bolt);
+  EXPECT_EQ(ws->getFirstLevelAbsoluteOccurrences(firstLevel), 0);
+  std::vector<std::string> found;
+  for (int i = 0; firstLevel && i < firstLevel->size(); ++i)
+    found.push_back(text((*firstLevel)[i]->get_UID()));
+  delete firstLevel;
+  EXPECT_EQ(found, (std::vector<std::string>{"Sub.1", "Nut.1"}));
 }
 
 TEST_F(RQ3CAAVekWorkSpaceQueriesTest, TheProductOfAFileAndTheParentThatHoldsAnItem) {
@@ -148,6 +179,19 @@ class RQ3CAAVekFlatteningLinksTest : public RQ3CAAVekWorkSpaceQueriesTest {
     _own = own;
     return ws;
   }
+  // An occurrence of the work space whose item's document is the product's.
+  RQ3CAAVekAbsoluteOccurrence* productOccurrence(RQ3CAAVekWorkSpace* ws) const {
+    auto* occurrence = new RQ3CAAVekAbsoluteOccurrence;
+    occurrence->set_UID("Harness.1");
+    ws->addWorkSpaceAbsolute(occurrence);
+    auto* item = new RQ3CAAVekItem;
+    item->set_UID("Harness");
+    session()->addSessionItem(item);
+    item->setItemDefaultDocument(_own);
+    occurrence->setAbsoluteItem(item);
+    occurrence->setAbsoluteFullFileName(at("Harness.CATProduct").c_str());
+    return occurrence;
+  }
   std::vector<std::string> missing() const {
     std::vector<std::string> out = texts(_own->getDynamicProperty("ListOfMissingLinkedDoc"));
     return out;
@@ -186,6 +230,27 @@ TEST_F(RQ3CAAVekFlatteningLinksTest, NoMessageWhenEveryLinkedFileIsThere) {
   EXPECT_EQ(RQ3CAAVekWorkSpaceTestPeer::searchForFlatteningLinks(ws, ws), 0);
   EXPECT_EQ(missing(), (std::vector<std::string>{"Flat.CATPart", "EHFLink"}));
   EXPECT_TRUE(dynamicList(11201).empty());
+}
+
+TEST_F(RQ3CAAVekFlatteningLinksTest, AProductOccurrenceIsSearchedAsTheWorkSpaceIs) {
+  saveCommand(5);
+  searchOnSave(false);
+  RQ3CAAVekWorkSpace* ws = productWorkSpace({"Flat.CATPart", "Gone.CATPart"});
+  ws->addStringProperty("fullPathName", at("Top.CATProduct").c_str());
+  RQ3CAAVekAbsoluteOccurrence* harness = productOccurrence(ws);
+  EXPECT_EQ(RQ3CAAVekWorkSpaceTestPeer::searchForFlatteningLinks(ws, harness), 0);
+  EXPECT_EQ(missing(), (std::vector<std::string>{"Flat.CATPart", "EHFLink", "Gone.CATPart", "EHFLink"}));
+  EXPECT_EQ(dynamicList(11201),
+            std::vector<std::string>{"Linked documents of " + at("Harness.CATProduct") + " are missing."});
+  // A part occurrence gives no flattening work; one without document cannot be read.
+  harness->setAbsoluteFullFileName(at("Flat.CATPart").c_str());
+  EXPECT_EQ(RQ3CAAVekWorkSpaceTestPeer::searchForFlatteningLinks(ws, harness), 0);
+  auto* bare = new RQ3CAAVekAbsoluteOccurrence;
+  bare->set_UID("Bare.1");
+  ws->addWorkSpaceAbsolute(bare);
+  EXPECT_EQ(RQ3CAAVekWorkSpaceTestPeer::searchForFlatteningLinks(ws, bare), E_FAIL);
+  EXPECT_EQ(count(xmlJournal(), "getAbsoluteDocument has failed"), 1);
+  EXPECT_TRUE(dynamicList(11201).empty());  // nothing more reported
 }
 
 TEST_F(RQ3CAAVekFlatteningLinksTest, NothingForAPartOrAProcessWithoutFlattening) {

@@ -315,13 +315,14 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* p
       }
       CATUnicodeString fileName;
       document->getFileName(fileName);
+      // Another unresolved name may still be the work space's document.
       if (sameIgnoringCase(fileName, name)) {
         CATUnicodeString itemId;
         workSpace->getWorkSpaceItemID(itemId);
         addStringProperty(kResolvedContextId, itemId);
         resolved = 1;
       }
-      break;
+      continue;
     }
     const std::vector<VekComponent*> ancestors = ancestorsOf(this);
     if (ancestors.empty()) break;

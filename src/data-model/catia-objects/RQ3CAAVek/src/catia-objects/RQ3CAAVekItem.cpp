@@ -339,6 +339,13 @@ HRESULT RQ3CAAVekItem::addAbsoluteOccurrence(RQ3CAAVekAbsoluteOccurrence* occurr
   return S_OK;
 }
 
+HRESULT RQ3CAAVekItem::addOwnedAbsoluteOccurrence(RQ3CAAVekAbsoluteOccurrence* occurrence) {
+  if (!occurrence) return E_FAIL;
+  linkAbsOcc(occurrence);
+  keepUnfiled(occurrence, nullptr);
+  return S_OK;
+}
+
 HRESULT RQ3CAAVekItem::addRelativeOccurrence(RQ3CAAVekRelativeOccurrence* relative) {
   linkRelativeOccurrence(relative);
   return S_OK;

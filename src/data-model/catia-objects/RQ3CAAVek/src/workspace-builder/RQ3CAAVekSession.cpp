@@ -23,6 +23,7 @@
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
+#include "TYPVectorPVekComponent.h"
 #include "TYPVectorPVekDocument.h"
 #include "VekConstants.h"
 
@@ -65,7 +66,7 @@ RQ3CAAVekSession::RQ3CAAVekSession()
       _is_there_drawing(0),
       _p_active_document(nullptr),
       _p_issued_handles(nullptr),
-      _p_unregistered_workspaces(nullptr) {
+      _p_unregistered(nullptr) {
   set_ClassName(_CteRQ3CAAVekSESSION_CLASSNAME);
   initClassVariables();
 }
@@ -81,15 +82,15 @@ void RQ3CAAVekSession::initClassVariables() {
   setOption(kManagePreAnalysisForForeignFile, 1);
   _p_active_document = nullptr;
   _p_issued_handles = new TYPMapCATUnicodeStringPVoid(kIssuedHandlesMap);
-  _p_unregistered_workspaces = new TYPVectorPRQ3CAAVekWorkSpace();
+  _p_unregistered = new TYPVectorPVekComponent();
 }
 
 RQ3CAAVekSession::~RQ3CAAVekSession() {
   release();
   delete _p_issued_handles;
   _p_issued_handles = nullptr;
-  delete _p_unregistered_workspaces;
-  _p_unregistered_workspaces = nullptr;
+  delete _p_unregistered;
+  _p_unregistered = nullptr;
   delete _p_switch_manager;
   _p_switch_manager = nullptr;
   delete _p_cache_manager;

@@ -1,11 +1,19 @@
-// The doors through which commands and the linked-document searches put work
-// spaces into the model session: one per kind of starting point. Each finds
-// the work space that already stands for it, or has a new one built, numbers
-// it and registers it.
+// The doors through which commands and the linked-document searches put data
+// into the model session: one per kind of starting point. A work-space door
+// finds the work space that already stands for its start, or has a new one
+// built, numbers it and registers it; the other doors make items, documents
+// and files without a work space.
 #include "CATDocument.h"
 #include "CATIProduct.h"
+#include "EnumModifiedFlag.h"
 #include "PROCManager.h"
+#include "RQ3CAACache.h"
+#include "RQ3CAAConstants.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekTrace.h"
@@ -13,12 +21,23 @@
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
 #include "UTILFile.h"
 #include "VekConstants.h"
+#include "VekLink.h"
+#include "VekUtilities.h"
 
 namespace {
 
 const CATUnicodeString kIsCompCatalog("IsCompCatalog");
 const CATUnicodeString kStructureCreated("StructureCreated");
 const CATUnicodeString kFullPathName("fullPathName");
+const CATUnicodeString kShortFileName("ShortFileName");
+const CATUnicodeString kDatasetUid("DST_UID");
+const CATUnicodeString kNamedRefUid("NamedRef_UID");
+const CATUnicodeString kFileName("File_Name");
+const CATUnicodeString kModifiedFlag("Modified_Flag");
+const CATUnicodeString kCatalogComp("CatalogComp");
+const CATUnicodeString kIsDesignTable("IsDesignTable");
+const CATUnicodeString kReferenceProductLink("CATIA_reference_product");
+const CATUnicodeString kReferenceProduct("reference_product");
 
 void markCompCatalog(RQ3CAAVekWorkSpace* ws, unsigned char compCatalog) {
   if (compCatalog) ws->addBooleanProperty(kIsCompCatalog, 1);
@@ -26,6 +45,18 @@ void markCompCatalog(RQ3CAAVekWorkSpace* ws, unsigned char compCatalog) {
 
 void journalResult(const rq3vek::Trace& trace, long rc) {
   rq3vek::journal()->writeMsg("%s returned rc = %d", trace.context().CastToCharPtr(), static_cast<int>(rc));
+}
+
+CATUnicodeString fileNameOf(const CATUnicodeString& path) {
+  CATUnicodeString directory, fileName;
+  UTILFile::splitPathAndFileName(path, directory, fileName);
+  return fileName;
+}
+
+// The n-th entry of a side-file list (1-based), empty past its end: a list
+// shorter than the sheets' is missing values, not a reason to stop.
+CATUnicodeString entryOf(const CATListValCATUnicodeString& list, int n) {
+  return n <= list.Size() ? list[n] : CATUnicodeString();
 }
 
 }  // namespace
@@ -160,4 +191,268 @@ long RQ3CAAVekSession::createNonAssemblyWorkSpaceForForeignFile(CATDocument* doc
       registerBuiltWorkSpace(ws, built, trace.context(), "createNonAssemblyWorkSpaceForForeigFile", false);
   journalResult(trace, rc);
   return trace.end(rc);
+}
+
+// ---------------------------------------------------------------- a work space read back
+
+long RQ3CAAVekSession::createEmptyWorkSpace(EnumDocumentType type, CATUnicodeString wsUid,
+                                            CATUnicodeString docUid, CATUnicodeString fileUid,
+                                            RQ3CAAVekWorkSpace*& ws) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "createEmptyWorkSpace");
+  if (auto* known =
+          rq3vek::exactly<RQ3CAAVekWorkSpace>(getWorkSpace(wsUid), _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
+    rq3vek::journal()->writeMsg("Workspace with id [%s] exist already", wsUid.CastToCharPtr());
+    ws = known;
+    journalResult(trace, 0);
+    return trace.end(0L);
+  }
+  rq3vek::journal()->writeMsg("Create an empty workspace (with item, document and file linked objets)");
+  ws = new RQ3CAAVekWorkSpace();
+  ws->set_UID(wsUid);
+  addWorkSpace(ws);
+  if (getWorkSpace(wsUid) != ws) keepUnregistered(ws);
+
+  auto* item = new RQ3CAAVekItem();
+  item->set_UID(wsUid);
+  registerMade(item);
+  ws->setWorkSpaceItem(item);
+
+  auto* document = new RQ3CAAVekDocument();
+  document->set_UID(docUid);
+  document->setType(type);
+  // Filed as the base files it: a product read back sets no save option.
+  addDocument(document);
+  if (getDocument(docUid) != document) keepUnregistered(document);
+  ws->setWorkSpaceDefaultDocument(document);
+  item->setItemDefaultDocument(document);
+  document->setDefaultItem(item);
+
+  auto* file = new RQ3CAAVekFile();
+  file->set_UID(fileUid);
+  registerMade(file);
+  document->linkFile(VekUtilities::getDocFilRefNameFromDocumentType(type), file);
+  journalResult(trace, 0);
+  return trace.end(0L);
+}
+
+// ---------------------------------------------------------------- items, documents and files alone
+
+long RQ3CAAVekSession::createLightComponents(const CATUnicodeString& path, const CATUnicodeString& itemRevUid,
+                                             const CATUnicodeString& datasetUid,
+                                             const CATUnicodeString& namedRefUid, RQ3CAAVekItem*& item) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "createLightComponents");
+  item = nullptr;
+  if (!itemRevUid.IsNull()) {
+    getSessionItem(itemRevUid, item);
+    if (item) {
+      journalResult(trace, 0);
+      return trace.end(0L);
+    }
+    item = new RQ3CAAVekItem();
+    item->set_UID(itemRevUid);
+    item->addIntegerProperty(_CteVekPROP_MAJ, 2);
+    registerMade(item);
+  }
+  if (path.IsNull()) {
+    journalResult(trace, 0);
+    return trace.end(0L);
+  }
+  const CATUnicodeString fileName = fileNameOf(path);
+  RQ3CAAVekDocument* document = nullptr;
+  getSessionDocument(path, document);
+  if (!document) {
+    document = new RQ3CAAVekDocument();
+    document->set_UID(path);
+    document->addStringProperty(kShortFileName, fileName);
+    document->addStringProperty(kDatasetUid, datasetUid);
+    document->addStringProperty(kNamedRefUid, namedRefUid);
+    registerMade(document);
+  }
+  if (item) {
+    item->setItemDefaultDocument(document);
+    document->setDefaultItem(item);
+  }
+  RQ3CAAVekFile* file = nullptr;
+  getSessionFile(path, file);
+  if (file) {
+    // Two datasets of one file name: the file stays with the first one.
+    VekDocument* holder = file->getLinkedDocument();
+    const CATUnicodeString other = holder ? holder->getStringProperty(kDatasetUid) : CATUnicodeString();
+    if (holder && other != datasetUid) {
+      rq3vek::journal()->writeMsg("Two dataset (%s and %s) have same file name %s",
+                                  datasetUid.CastToCharPtr(), other.CastToCharPtr(), path.CastToCharPtr());
+      rq3vek::journal()->writeMsg("Link between dataset %s and file is not created (non-blocking conflict)",
+                                  datasetUid.CastToCharPtr());
+    }
+  } else {
+    file = new RQ3CAAVekFile();
+    file->set_UID(path);
+    file->addStringProperty(kFileName, fileName);
+    file->linkDocument(document);
+    registerMade(file);
+  }
+  document->setDefaultFile(file);
+  journalResult(trace, 0);
+  return trace.end(0L);
+}
+
+long RQ3CAAVekSession::createComponentsForActivateTerminalNodes(CATIProduct* node, CATIProduct* reference,
+                                                                const unsigned char& asOccurrence,
+                                                                const CATUnicodeString& itemRevUid,
+                                                                const CATUnicodeString& datasetUid,
+                                                                const CATUnicodeString& namedRefUid,
+                                                                const CATUnicodeString& path) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "createComponentsForActivateTerminalNodes");
+  RQ3CAAVekItem* item = nullptr;
+  long rc = createLightComponents(path, itemRevUid, datasetUid, namedRefUid, item);
+  if (!item) {
+    trace.error(rq3vek::kFailedCall, "createLightComponents");
+    journalResult(trace, rc);
+    return trace.end(rc);
+  }
+  rc = storeProductForActivateTerminalNodes(node, reference, item, asOccurrence);
+  if (rc < 0) trace.error(rq3vek::kFailedCall, "storeProductForActivateTerminalNodes");
+  journalResult(trace, rc);
+  return trace.end(rc);
+}
+
+long RQ3CAAVekSession::storeProductForActivateTerminalNodes(CATIProduct* node, CATIProduct* reference,
+                                                            RQ3CAAVekItem* item,
+                                                            const unsigned char& asOccurrence) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "storeProductForActivateTerminalNodes");
+  if (!item || !node) return trace.end(static_cast<long>(E_FAIL));
+  if (asOccurrence) {
+    // Not registered: the item holds it and destroys it.
+    auto* occurrence = new RQ3CAAVekAbsoluteOccurrence();
+    occurrence->set_UID(RQ3CAAVekAbsoluteOccurrence::buildUID(node));
+    occurrence->set_CATIAProduct(node);
+    item->addOwnedAbsoluteOccurrence(occurrence);
+    return trace.end(0L);
+  }
+  RQ3CAAVekDocument* document = nullptr;
+  if (FAILED(item->getItemDefaultDocument(document)) || !document || !reference)
+    return trace.end(static_cast<long>(E_FAIL));
+  const CATUnicodeString partNumber = reference->GetPartNumber();
+  RQ3CAAVekItem* referenceItem = nullptr;
+  getSessionItem(partNumber, referenceItem);
+  if (!referenceItem) {
+    referenceItem = new RQ3CAAVekItem();
+    referenceItem->set_UID(partNumber);
+    referenceItem->addIntegerProperty(_CteVekPROP_MAJ, 0);
+    registerMade(referenceItem);
+  }
+  VekLink* link = document->addGRMItemLink(kReferenceProductLink, referenceItem);
+  if (!link || link->getCATIProductProperty(kReferenceProduct)) return trace.end(0L);
+  CATIProduct_var definition = node->GetReferenceProduct();
+  CATIProduct* product = nullptr;
+  HRESULT rc = definition == NULL_var
+                   ? static_cast<HRESULT>(E_FAIL)
+                   : definition->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&product));
+  if (FAILED(rc) || !product) return trace.end(static_cast<long>(FAILED(rc) ? rc : E_FAIL));
+  // The link holds a reference of its own.
+  link->addCATIProductProperty(kReferenceProduct, product);
+  product->Release();
+  return trace.end(0L);
+}
+
+long RQ3CAAVekSession::createComponentsForCompCatalogSpecific(const CATUnicodeString& path,
+                                                              CATDocument* catDocument, unsigned char missing,
+                                                              RQ3CAAVekItem*& item) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "createComponentsForCompCatalogSpecific");
+  item = nullptr;
+  RQ3CAAVekDocument* known = nullptr;
+  getSessionDocument(path, known);
+  if (known) {
+    known->getDefaultItem(item);
+    const long rc = item ? 0L : static_cast<long>(E_FAIL);
+    journalResult(trace, rc);
+    return trace.end(rc);
+  }
+
+  CATUnicodeString directory, fileName, stripName;
+  UTILFile::splitPathAndFileName(path, directory, fileName);
+  UTILFile::getFileNameWithoutExtension(fileName, stripName);
+  CATListValCATUnicodeString attributes;
+  if (_p_cache_manager) {
+    _p_cache_manager->addDocument(path, catDocument);
+    _p_cache_manager->getAttributeList(path, attributes);
+  }
+  item = new RQ3CAAVekItem();
+  if (FAILED(
+          item->setFrameWorkParameters(path, stripName, attributes, missing, CATListValCATUnicodeString())))
+    trace.error(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
+  if (!missing) item->setItemPartNumber(stripName);
+  // Registered once filled: its UID comes from the fill.
+  registerMade(item);
+  item->addBooleanProperty(kCatalogComp, 1);
+
+  RQ3CAAToolsCommon tools;
+  const int type = tools.returnDocumentType(path);
+  const bool designTable = type >= DOCUMENT_TYPE_TXT && type <= DOCUMENT_TYPE_XLSM && _p_cache_manager &&
+                           _p_cache_manager->isDesignTable(path);
+  CATListValCATUnicodeString sheets, configurations, checksums;
+  if (designTable) {
+    item->addBooleanProperty(kIsDesignTable, 1);
+    _p_cache_manager->getDesignTableSheets(path, sheets);
+    _p_cache_manager->getDesignTableConfigs(path, configurations);
+    _p_cache_manager->getDesignTableCksums(path, checksums);
+  }
+
+  RQ3CAAVekDocument* document = nullptr;
+  CATUnicodeString documentPath = path;
+  HRESULT made = item->createDefaultDocument(0, documentPath, catDocument, attributes,
+                                             CATListValCATUnicodeString(), document, missing, directory);
+  if (FAILED(made) || !document) {
+    if (document) keepUnregistered(document);
+    trace.error(rq3vek::kFailedCall, "createDefaultDocument");
+    journalResult(trace, E_FAIL);
+    return trace.end(static_cast<long>(E_FAIL));
+  }
+  registerMade(document);
+  long rc = 0;
+  if (missing) {
+    document->setAsBrokenIcon(1);
+    document->addIntegerProperty(kModifiedFlag, MODIFIED_FLAG_NOT_MODIFIED);
+    document->setActionStatus(0);
+  } else {
+    for (int i = 1; i <= sheets.Size(); ++i) {
+      document->addStringArrayProperty(_CteSHEET, sheets[i]);
+      document->addStringArrayProperty(_CteCFG, entryOf(configurations, i));
+      document->addStringArrayProperty(_CteCHECK_SUM, entryOf(checksums, i));
+    }
+    EnumModifiedFlag status = MODIFIED_FLAG_NEW;
+    if (_p_cache_manager) rc = _p_cache_manager->getModifiedStatus(path, status);
+    document->addIntegerProperty(kModifiedFlag, status);
+    const bool saveAs = PROCManager::getInstance()->isCommandSaveAs();
+    document->setActionStatus(saveAs ? 1 : status != MODIFIED_FLAG_NOT_MODIFIED ? 2 : 0);
+  }
+
+  RQ3CAAVekFile* file = nullptr;
+  document->createDefaultFile(path, file, missing);
+  if (!file) {
+    trace.error(rq3vek::kFailedCall, "createDefaultFile");
+    journalResult(trace, E_FAIL);
+    return trace.end(static_cast<long>(E_FAIL));
+  }
+  if (missing) file->addStringProperty(kFileName, fileName);
+  registerMade(file);
+  journalResult(trace, rc);
+  return trace.end(rc);
+}
+
+// What a door made goes to the registry; one of a UID the registry holds
+// already stays the session's all the same, so nothing is lost.
+void RQ3CAAVekSession::registerMade(RQ3CAAVekItem* item) {
+  addSessionItem(item);
+  if (getItem(item->get_UID()) != item) keepUnregistered(item);
+}
+
+void RQ3CAAVekSession::registerMade(RQ3CAAVekDocument* document) {
+  addSessionDocument(document);
+  if (getDocument(document->get_UID()) != document) keepUnregistered(document);
+}
+
+void RQ3CAAVekSession::registerMade(RQ3CAAVekFile* file) {
+  addSessionFile(file);
+  if (getFile(file->get_UID()) != file) keepUnregistered(file);
 }

@@ -2,7 +2,9 @@
 // plain save and put back after it, and the masks of a document's instances
 // after a state-details or life-cycle answer.
 #include "CATDocument.h"
+#include "CATDocumentServices.h"
 #include "CATIProduct.h"
+#include "CATListValCATBaseUnknown_var.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsMask.h"
 #include "RQ3CAAVekDocument.h"
@@ -73,4 +75,76 @@ long RQ3CAAVekSession::restoreMasksForProducts() {
     document->addIntegerProperty(
         kDateOnDisk, UTILFile::getLastModificationDateOnFile(catDocument->StorageName().CastToCharPtr()));
   return trace.end(0L);
+}
+
+namespace {
+
+// The masks of the work space that stands for one product of the document
+// (its root, or an instance below it), written as the product carries them now.
+void applyMasksOf(RQ3CAAVekWorkSpace* ws, CATIProduct* product, const rq3vek::Trace& trace, long& rc) {
+  int current = 0;
+  RQ3CAAToolsMask::getMask(product, current);
+  rc = ws->applyMaskForWorkspace(product, current);
+  if (rc < 0) trace.error(rq3vek::kFailedCall, "applyMaskForWorkspace");
+  // A failure of the secondary parts is reported, not passed on.
+  if (ws->applyMaskForSecondaries(product, current) < 0)
+    trace.error(rq3vek::kFailedCall, "applyMaskForSecondaries");
+}
+
+}  // namespace
+
+long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* document) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "updateMasksForInstancesOfDocumentsToTreat");
+  if (!document) {
+    trace.error(rq3vek::kNullArgument, "ip_cat_document");
+    return trace.end(static_cast<long>(E_FAIL));
+  }
+  RQ3CAAToolsCommon tools;
+  const CATUnicodeString storageName = document->StorageName();
+  CATUnicodeString directory, fileName;
+  UTILFile::splitPathAndFileName(storageName, directory, fileName);
+  // A document never stored counts as changed: it is not saved here.
+  unsigned char unsaved = 1;
+  int dateBefore = -1;
+  if (!directory.IsNull()) {
+    tools.isDocumentToBeSaved(document, unsaved);
+    if (!unsaved) dateBefore = UTILFile::getLastModificationDateOnFile(storageName.CastToCharPtr());
+  }
+  CATIProduct* root = nullptr;
+  long rc = tools.getActiveCATIProduct(document, root);
+  if (rc < 0 || !root) {
+    trace.error(rq3vek::kFailedCall, "getActiveCATIProduct");
+    return trace.end(static_cast<long>(E_FAIL));
+  }
+  auto isWorkSpace = [this](const CATUnicodeString& uid) {
+    return rq3vek::exactly<RQ3CAAVekWorkSpace>(getWorkSpace(uid), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
+  };
+  if (RQ3CAAVekWorkSpace* ws = isWorkSpace(storageName)) applyMasksOf(ws, root, trace, rc);
+
+  CATListValCATBaseUnknown_var* descendants = root->GetAllChildren("CATIProduct");
+  for (int i = 1; descendants && i <= descendants->Size(); ++i) {
+    CATIProduct_var descendant = (*descendants)[i];
+    if (!descendant) continue;
+    CATDocument* holder = nullptr;
+    CATUnicodeString name;
+    if (FAILED(tools.getDocumentFileName(descendant, holder, name))) continue;
+    if (holder && holder->IsA() && CATUnicodeString(holder->IsA()) == "CATProduct" &&
+        tools.isComponent(descendant))
+      name = tools.getProductPath(descendant);
+    if (RQ3CAAVekWorkSpace* ws = isWorkSpace(name)) applyMasksOf(ws, descendant, trace, rc);
+  }
+  delete descendants;
+  root->Release();
+
+  if (!unsaved) {
+    // The masks alone changed the document: saved with its file date kept.
+    rc = CATDocumentServices::Save(*document);
+    if (rc < 0) {
+      trace.error(rq3vek::kFailedCall, "CATDocumentServices::Save");
+    } else {
+      rc = UTILFile::setLastModificationDateOnFile(storageName.CastToCharPtr(), dateBefore);
+      if (rc < 0) trace.error(rq3vek::kFailedCall, "UTILFile::setLastModificationDateOnFile");
+    }
+  }
+  return trace.end(rc);
 }

@@ -13,7 +13,7 @@
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
-#include "TYPVectorPRQ3CAAVekWorkSpace.h"
+#include "TYPVectorPVekComponent.h"
 #include "TYPVectorPVekDocument.h"
 #include "TYPVectorPVekFile.h"
 #include "TYPVectorPVekForm.h"
@@ -161,11 +161,10 @@ void RQ3CAAVekSession::deleteModel() {
     for (TYPMapCATUnicodeStringPVoidIterator it = components->beginIterator(); !it.end(); it.next())
       if (auto* component = static_cast<VekComponent*>(it.getObject())) registered.push_back(component);
   }
-  // The work spaces the doors built and did not register go with the model.
-  if (_p_unregistered_workspaces) {
-    for (int i = 0; i < _p_unregistered_workspaces->size(); ++i)
-      registered.push_back((*_p_unregistered_workspaces)[i]);
-    _p_unregistered_workspaces->clear();
+  // What the doors made and the registry did not take goes with the model.
+  if (_p_unregistered) {
+    for (int i = 0; i < _p_unregistered->size(); ++i) registered.push_back((*_p_unregistered)[i]);
+    _p_unregistered->clear();
   }
   if (registered.empty()) return;
   ModelWalk walk(registered);
@@ -185,11 +184,11 @@ void RQ3CAAVekSession::deleteModel() {
   for (VekComponent* component : walk.unowned()) rq3vek::destroy(component);
 }
 
-void RQ3CAAVekSession::keepUnregistered(RQ3CAAVekWorkSpace* ws) {
-  if (!ws || !_p_unregistered_workspaces) return;
-  for (int i = 0; i < _p_unregistered_workspaces->size(); ++i)
-    if ((*_p_unregistered_workspaces)[i] == ws) return;
-  _p_unregistered_workspaces->push_back(ws);
+void RQ3CAAVekSession::keepUnregistered(VekComponent* component) {
+  if (!component || !_p_unregistered) return;
+  for (int i = 0; i < _p_unregistered->size(); ++i)
+    if ((*_p_unregistered)[i] == component) return;
+  _p_unregistered->push_back(component);
 }
 
 long RQ3CAAVekSession::release() {

@@ -1,5 +1,6 @@
 // What the save asks of the model session once the model exists: the
-// documents of a work space to write and their order, the products dropped
+// documents of a work space to write and their order, the released ones whose
+// shape representations are still to save, the products dropped
 // from the masks kept across the save, the file names that collide once the
 // host upper-cases them, and the selected objects.
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACache.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekSession.h"
@@ -18,6 +20,7 @@
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
@@ -29,6 +32,9 @@ const CATUnicodeString kOriginalFileNames("Original_Catia_File_Name");
 const CATUnicodeString kUpperCaseFileNames("UpperCase_Catia_File_Name");
 const CATUnicodeString kCatiaUpperCase("Catia_Upper_Case");
 const char kCatalogType[] = "catalog";
+const CATUnicodeString kCheckAction("Check_Action");
+// The companion's check action of a released document.
+const int kReleased = -3;
 
 // The CATIA-side documents of a work space (its own, its occurrences' and
 // their design tables), in the order of the base's map.
@@ -119,6 +125,50 @@ long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
   rq3vek::journal()->writeMsg("%s returned modifed_doc_size = %d", trace.context().CastToCharPtr(),
                               documents->size());
   return trace.end(0L);
+}
+
+long RQ3CAAVekSession::getDocumentsWithModifiedShapeRepresentation(RQ3CAAVekWorkSpace* ws,
+                                                                   TYPVectorPRQ3CAAVekDocument*& documents) {
+  rq3vek::Trace trace(_CteCLASS_NAME, "getDocumentsWithModifiedShapeRepresentation");
+  const std::vector<RQ3CAAVekDocument*> candidates = workSpaceDocuments(ws);
+  rq3vek::journal()->writeMsg("Number of documents for workspace %d", static_cast<int>(candidates.size()));
+  long rc = 0;
+  TYPVectorPRQ3CAAVekDocument kept;
+  for (RQ3CAAVekDocument* document : candidates) {
+    const EnumDocumentType type = document->getType();
+    if (type == DOCUMENT_TYPE_NONE) {
+      rq3vek::journal()->writeMsg("Document type is UNKNOWN. Skip op_document...");
+      continue;
+    }
+    if (type != DOCUMENT_TYPE_CATPRODUCT && type != DOCUMENT_TYPE_CATPART) continue;
+    int update = 0;
+    document->getUpdateStatus(update);
+    const int checkAction = document->getIntegerProperty(kCheckAction);
+    rq3vek::journal()->writeMsg("update_flag=%d, check_action=%d", update, checkAction);
+    if (update != 0 || checkAction != kReleased) continue;
+    rq3vek::journal()->writeMsg("Document update flag is UF_NO_MODIF and its check_action is release");
+
+    unsigned char toSave = 0;
+    document->hasAlternateShapeRepresentationToSave(toSave);
+    if (!toSave) {
+      TYPVectorPRQ3CAAVekAbsoluteOccurrence* components = nullptr;
+      rc = document->getCATIAComponents(components);
+      if (FAILED(rc) || !components) {
+        trace.error(rq3vek::kNullObject, "p_list_components");
+        delete components;
+        continue;
+      }
+      for (int i = 0; i < components->size() && !toSave; ++i)
+        if ((*components)[i]) (*components)[i]->hasComponentShapeRepresentationToSave(toSave);
+      delete components;
+    }
+    if (!toSave) continue;
+    rq3vek::journal()->writeMsg("Add document to the list");
+    kept.push_back(document);
+  }
+  documents = nullptr;
+  orderList(&kept, documents);
+  return trace.end(rc);
 }
 
 long RQ3CAAVekSession::orderList(TYPVectorPRQ3CAAVekDocument* in, TYPVectorPRQ3CAAVekDocument*& out) {

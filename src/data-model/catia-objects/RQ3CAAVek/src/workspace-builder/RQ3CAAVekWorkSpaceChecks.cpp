@@ -9,6 +9,8 @@
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsSwitchMgt.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
@@ -59,15 +61,21 @@ long RQ3CAAVekWorkSpace::checkProductConformity(CATIProduct* instance, unsigned 
 
 long RQ3CAAVekWorkSpace::addParentToSaveManager(VekComponent* parent) {
   rq3vek::Trace trace(_CteCLASS_NAME, "addParentToSaveManager");
-  if (parent && parent->instanceOf(_CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
-    auto* workSpace = static_cast<RQ3CAAVekWorkSpace*>(parent);
+  long rc = 0;
+  if (auto* workSpace = rq3vek::exactly<RQ3CAAVekWorkSpace>(parent, _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
     if (workSpace->getIntegerProperty(_CteVekPROP_MAJ) == 0) {
       workSpace->addIntegerProperty(_CteVekPROP_MAJ, 2);
       rq3vek::journal()->writeMsg("SET SAVE MANAGET TO TRUE WSP %d", 2);
       if (_p_session) _p_session->setSaveManagerEnabled(1);
     }
+  } else if (auto* occurrence = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
+                 parent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME)) {
+    // An occurrence already treated through another one (-1) is saved by that one.
+    int status = -1;
+    rc = occurrence->getModifiedStatus(&status);
+    if (rc >= 0 && status != -1) occurrence->setActionStatus(1);
   }
-  return trace.end(0L);
+  return trace.end(rc);
 }
 
 // ---------------------------------------------------------------- modified elements

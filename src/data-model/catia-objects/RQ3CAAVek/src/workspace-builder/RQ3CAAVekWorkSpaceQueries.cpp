@@ -11,6 +11,7 @@
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsLibraryLoader.h"
+#include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekSession.h"
@@ -19,7 +20,9 @@
 #include "SOCKManagerForProgressBar.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPVekAbsoluteOccurrence.h"
 #include "UTILFile.h"
 #include "UTILLog.h"
 #include "VekConstants.h"
@@ -74,8 +77,19 @@ long RQ3CAAVekWorkSpace::searchForFlatteningLinks(VekComponent* component) {
       return trace.end(static_cast<long>(E_FAIL));
     }
     fullPath = getStringProperty(kFullPathName);
+  } else if (auto* occurrence = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
+                 component, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME)) {
+    if (FAILED(occurrence->getAbsoluteDocument(document)) || !document) {
+      rq3vek::journal()->writeMsg("getAbsoluteDocument has failed");
+      return trace.end(static_cast<long>(E_FAIL));
+    }
+    const HRESULT read = occurrence->getAbsoluteFullFileName(fullPath);
+    if (FAILED(read)) {
+      rq3vek::journal()->writeMsg("getAbsoluteFullFileName has failed");
+      return trace.end(static_cast<long>(read));
+    }
   } else {
-    // The occurrences of a work space are searched by their own builds.
+    // Only a work space or one of its occurrences points at flattened documents.
     return trace.end(static_cast<long>(E_FAIL));
   }
   if (!UTILFile::isACATProduct(fullPath)) return trace.end(0L);
@@ -186,6 +200,18 @@ long RQ3CAAVekWorkSpace::getAllWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& 
 
 long RQ3CAAVekWorkSpace::getCATIAWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& documents) {
   documents = documentsOf(this, true);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getFirstLevelAbsoluteOccurrences(
+    TYPVectorPRQ3CAAVekAbsoluteOccurrence*& occurrences) {
+  occurrences = new TYPVectorPRQ3CAAVekAbsoluteOccurrence();
+  TYPVectorPVekAbsoluteOccurrence* firstLevel = VekWorkSpace::getFirstLevelAbsoluteOccurrences();
+  for (int i = 0; firstLevel && i < firstLevel->size(); ++i)
+    if (auto* occurrence = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
+            (*firstLevel)[i], _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
+      occurrences->push_back(occurrence);
+  delete firstLevel;
   return 0;
 }
 
