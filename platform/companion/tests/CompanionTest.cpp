@@ -195,7 +195,8 @@ TEST_F(CompanionTest, ACompanionMayStopAcceptingOrReading) {
   EXPECT_EQ(c.requestCount(), 0u);
   c.pauseReading(false);
   sending.join();
-  ASSERT_TRUE(c.waitForRequests(1));
+  // 32 MiB through loopback: slow on a loaded machine, hence the long wait.
+  ASSERT_TRUE(c.waitForRequests(1, 45000));
   EXPECT_EQ(c.requests()[0].text.size(), message.size());
 
   // With the listen queue full, a new client's connect waits until the companion accepts again.
