@@ -118,4 +118,25 @@ TEST_F(RQ3CAACmdDCHInSaveManagerTest, TheHighlightedDocumentsGoToTheFileAndTheCo
   }
 }
 
+// A selection the file cannot hold whole (a full disk) is not announced: the
+// Save Manager would show a cut one.
+TEST_F(RQ3CAACmdDCHInSaveManagerTest, AHighlightThatCannotBeWrittenWholeIsNotAnnounced) {
+  CATFrmWindow* window = catframe::openDocumentWindow(cad() + "/Top.CATProduct");
+  ASSERT_NE(window, nullptr);
+  CATPathElement* path = catmodel::pathTo(window->GetEditor()->GetDocument(), "Bracket.1");
+  ASSERT_NE(path, nullptr);
+  window->GetEditor()->GetHSO()->AddElement(path);
+  path->Release();
+  const size_t before = companion().requests().size();
+  {
+    rq3test::ScopedFileSizeLimit full(16);
+    EXPECT_LT(RQ3CAACmdDCHInSaveManagerFactory().DCHInSaveManager(), 0);
+  }
+  catloop::runFor(100);
+  EXPECT_EQ(companion().requests().size(), before);
+  EXPECT_EQ(highlightRequests(), 0);
+  EXPECT_FALSE(rq3test::fileExists(tempFile("highlight_v01.txt")));
+  EXPECT_FALSE(rq3test::fileExists(tempFile("highlight_v01.txt.partial")));
+}
+
 }  // namespace
