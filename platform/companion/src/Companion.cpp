@@ -439,11 +439,15 @@ struct Companion::State {
     // Stopping: everything closes.
     for (auto& [id, c] : open) closeConnection(c, true);
     open.clear();
-    if (listener >= 0) ::close(listener);
-    listener = -1;
+    closeListener();
     std::lock_guard<std::mutex> lock(mutex);
     listening = false;
     changed.notify_all();
+  }
+
+  void closeListener() {
+    if (listener >= 0) ::close(listener);
+    listener = -1;
   }
 
   void accept() {
@@ -607,6 +611,9 @@ struct Companion::State {
         out.close = a.rule.close;
         out.reset = a.rule.reset;
         out.stop = a.rule.stop;
+        // A companion that stops takes no connection from here on: a client that
+        // reads this reply finds nothing listening any more.
+        if (a.rule.stop) closeListener();
         out.inbound = a.rule.inbound;
         out.active = true;
         if (out.left() == 0) {
@@ -618,6 +625,7 @@ struct Companion::State {
     while (!events.empty() && events.front().due <= now) {
       Action a = std::move(events.front());
       events.pop_front();
+      if (a.rule.stop) closeListener();
       act(a.rule, a.request);
       for (const std::string& text : a.rule.inbound) sendInbound(text);
       if (a.rule.stop) stopAfter = true;
