@@ -274,9 +274,8 @@ struct Companion::State {
           break;
         }
       if (!file.empty()) {
-        std::ifstream in(file, std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
+        std::string all;
+        readWholeFile(file, all);
         const size_t at = all.rfind(line);
         if (at != std::string::npos && (at == 0 || all[at - 1] == '\n')) {
           all.erase(at, line.size());
@@ -1067,8 +1066,8 @@ int freePort() {
 }
 
 std::vector<Request> readRecordFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all;
+  readWholeFile(path, all);
   std::vector<Request> out;
   size_t start = 0;
   while (true) {
