@@ -48,7 +48,8 @@ class SOCKManager {
 
   // ---- Requests (the words are the companion's)
   void DCHInCATIADone();
-  void DCHInSaveManager();
+  // E_FAIL when the request did not reach the companion (no answer will come), else 0.
+  HRESULT DCHInSaveManager();
   void LoadAllDocumentsInCatalog(long n);
   void RefreshDocumentInCatalog(long n);
   void ShowInCorvaneFromQVCommand(long n);

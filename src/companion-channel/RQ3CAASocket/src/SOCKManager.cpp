@@ -296,7 +296,7 @@ void SOCKManager::writeDebugLogMsg(const char* format, ...) {
 
 void SOCKManager::DCHInCATIADone() { sendOneWayMessage("DCHInCATIADoneAction"); }
 
-void SOCKManager::DCHInSaveManager() { sendOneWayMessage("DCHInSaveManagerAction"); }
+HRESULT SOCKManager::DCHInSaveManager() { return sendOneWayMessage("DCHInSaveManagerAction") ? 0 : E_FAIL; }
 
 void SOCKManager::LoadAllDocumentsInCatalog(long n) {
   sendSynchronousMessage(processId("LoadAllDocumentsInCatalog", n));

@@ -334,6 +334,10 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
     error("DCHInSaveManager", kErrNullObject, "p_socket");
     return end(E_FAIL);
   }
-  socket->DCHInSaveManager();
+  // Not delivered: no answer will come, and the save must not wait for one.
+  if (FAILED(socket->DCHInSaveManager())) {
+    error("DCHInSaveManager", kErrCallFailed, "SOCKManager::DCHInSaveManager");
+    return end(E_FAIL);
+  }
   return end(rc);
 }
