@@ -11,15 +11,17 @@
 // starts nothing), the files written in the temporary folder, the errors the
 // add-in reported in its system log and the outcome.
 //
-//   rq3-host --documents DIR [--open FILE]... [--run ID [--argument TEXT]]
+//   rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
 //            [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]
 //            [-- HOST-ARGUMENT...]
 //
 // --toolbars lists, once the host is idle, each add-in's command headers and
-// its toolbars and menus with their entries, in the add-ins' order. --header
-// makes a command header as a toolbar add-in would, for commands whose add-in
-// is not installed. --answer queues the user's answer (1 OK or Yes, 2
+// its toolbars and menus with their entries, in the add-ins' order. --new makes
+// a document of the type (CATPart, CATProduct, CATDrawing) as the user's File
+// New does, named as CATIA names it ("Part1.CATPart"), changed and never saved.
+// --header makes a command header as a toolbar add-in would, for commands whose
+// add-in is not installed. --answer queues the user's answer (1 OK or Yes, 2
 // Cancel, 3 Yes, 4 No, 6 Yes and 7 No of a message box) for the next dialog of
 // each kind. The installation and the user are the caller's KLIXV5_DIR, TEMP,
 // TMP and USERPROFILE. Exit code: 0 when the run ended, 1 when it did not (no
@@ -48,11 +50,14 @@
 #include "CATCommandStandIn.h"
 #include "CATDialogStandIn.h"
 #include "CATDictionary.h"
+#include "CATDocument.h"
+#include "CATDocumentServices.h"
 #include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
 #include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
 #include "CATModelStandIn.h"
+#include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "CATSettingsStandIn.h"
@@ -73,11 +78,12 @@ void say(const std::string& line) {
 }
 
 int usage(const std::string& why) {
-  std::cerr << "rq3-host: " << why << "\n"
-            << "usage: rq3-host --documents DIR [--open FILE]... [--run ID [--argument TEXT]]\n"
-            << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
-            << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
-            << "                [-- HOST-ARGUMENT...]\n";
+  std::cerr
+      << "rq3-host: " << why << "\n"
+      << "usage: rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]\n"
+      << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
+      << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
+      << "                [-- HOST-ARGUMENT...]\n";
   return 2;
 }
 
@@ -88,6 +94,7 @@ struct HeaderSpec {
 struct Options {
   std::string documents;
   std::vector<std::string> open;
+  std::vector<std::string> made;  // types of new documents
   std::vector<HeaderSpec> headers;
   std::string run;
   std::string argument;
@@ -314,7 +321,9 @@ std::mutex heardLock;
 std::vector<std::string> requestsSent;
 std::vector<std::string> inboundHeard;
 
-void tellSent(int, const std::string& bytes) {
+std::atomic<int> companionPort{0};
+
+void tellSent(int port, const std::string& bytes) {
   activity = true;
   noteFiles();              // what the companion is about to read
   tellDialogsAndScripts();  // what came before
@@ -340,6 +349,7 @@ void tellSent(int, const std::string& bytes) {
       std::lock_guard<std::mutex> guard(heardLock);
       requestsSent.push_back(word);
     }
+    if (port > 0) companionPort = port;
     say(withMeaning("Request to the companion: " + plainRequest(bytes), word));
   }
 }
@@ -487,6 +497,37 @@ bool heard(const std::string& text) {
   return false;
 }
 
+// Whether something still listens on the companion's port (a second at most).
+bool companionListens() {
+  const int port = companionPort.load();
+  if (port <= 0) return false;
+  WSADATA data;
+  if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return false;
+  bool listens = false;
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s != INVALID_SOCKET) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ULONG nonBlocking = 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+    if (connect(s, reinterpret_cast<SOCKADDR*>(&address), sizeof address) == 0) {
+      listens = true;
+    } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
+      WSAPOLLFD watch{s, POLLWRNORM, 0};
+      int error = -1;
+      int length = sizeof error;
+      listens =
+          WSAPoll(&watch, 1, 1000) == 0 ||
+          (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 && error == 0);
+    }
+    closesocket(s);
+  }
+  WSACleanup();
+  return listens;
+}
+
 // How the exchange with the companion ended, in a few words.
 void tellOutcome() {
   if (sent("SaveManagerCommand")) {
@@ -498,9 +539,26 @@ void tellOutcome() {
     else
       say("Outcome: the Save Manager was shown but not closed before the end.");
   }
-  if (sent("LockSocketServerCommand"))
-    say(sent("UnlockSocketServerCommand") ? "The companion's lock was taken and released."
-                                          : "The companion's lock was taken and NOT released.");
+  if (!sent("LockSocketServerCommand")) return;
+  if (sent("UnlockSocketServerCommand"))
+    say("The companion's lock was taken and released.");
+  else if (!companionListens())
+    say("The companion's lock was taken and not released: the companion is gone, and its lock with it.");
+  else
+    say("The companion's lock was taken and NOT released.");
+}
+
+// What the command left of CATIA to the user: a screen it did not unlock,
+// headers it did not give back.
+void tellCatiaState() {
+  if (CATScriptUtilities::IsScreenLocked()) say("CATIA's screen was left locked.");
+  std::string greyed;
+  for (int i = 1; i <= CATCommandHeader::GetHeaderCount(); ++i) {
+    CATCommandHeader* header = CATCommandHeader::GetHeaderFromList(i);
+    if (header && !header->IsAvailable())
+      greyed += (greyed.empty() ? "" : ", ") + std::string(header->GetID().CastToCharPtr());
+  }
+  if (!greyed.empty()) say("Command headers left unavailable: " + greyed + ".");
 }
 
 // Runs the loop until `done` holds and nothing has happened for the settling
@@ -540,6 +598,9 @@ int main(int argc, char** argv) {
     } else if (a == "--open") {
       if (!value(v)) return usage("--open needs a file");
       o.open.push_back(v);
+    } else if (a == "--new") {
+      if (!value(v)) return usage("--new needs a document type");
+      o.made.push_back(v);
     } else if (a == "--run") {
       if (!value(o.run)) return usage("--run needs a header identifier");
     } else if (a == "--argument") {
@@ -596,6 +657,16 @@ int main(int argc, char** argv) {
     CATFrmWindow* window = catframe::openDocumentWindow(o.documents + "/" + name);
     say(window ? "Opened " + name + " in a window." : "Could not open " + name + ".");
   }
+  for (const std::string& type : o.made) {
+    CATDocument* made = nullptr;
+    if (FAILED(CATDocumentServices::New(type.c_str(), made)) || !made) {
+      say("Could not make a new " + type + ".");
+      continue;
+    }
+    made->SetDirty(TRUE);
+    say("Made a new " + type + ", " + std::string(made->StorageName().CastToCharPtr()) +
+        ", changed and never saved.");
+  }
   say(std::to_string(catmodel::documentsInSession().size()) + " documents are in the session.");
 
   bool read = false;
@@ -644,6 +715,7 @@ int main(int argc, char** argv) {
   tellDialogsAndScripts();
   tellFiles();
   tellOutcome();
+  tellCatiaState();
 
   say("Closing CATIA.");
   for (CATCommandHeader* h : made) h->Release();

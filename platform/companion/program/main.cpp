@@ -12,7 +12,8 @@
 // "%KLIXV5_DIR%/env/klix_var_env.xml". With a "save-manager" part it plays the
 // Save Manager (CompanionSaveManager.h): the user's acts of the script each
 // time the Save Manager is shown, sent to the add-in's inbound field; it says
-// on its standard output what it read and did.
+// on its standard output what it read and did. A description it cannot read
+// (a folder in its place, a read error) stops it with exit code 1.
 #include <unistd.h>
 
 #include <chrono>
@@ -30,12 +31,6 @@ namespace {
 int usage(const std::string& why) {
   std::fprintf(stderr, "rq3-companion: %s\n", why.c_str());
   return 2;
-}
-
-std::string readAll(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void say(const std::string& line) {
@@ -59,9 +54,9 @@ int main(int argc, char** argv) {
     std::string v;
     if (a == "--script") {
       if (!value(v)) return usage("--script needs a file");
-      bool ok = false;
-      text += readAll(v, ok) + "\n";
-      if (!ok) return usage("cannot read " + v);
+      std::string bytes, why;
+      if (!companion::readWholeFile(v, bytes, &why)) return usage("cannot read " + v + ": " + why);
+      text += bytes + "\n";
     } else if (a == "-e") {
       if (!value(v)) return usage("-e needs a line");
       text += v + "\n";
@@ -151,6 +146,14 @@ int main(int argc, char** argv) {
     if (manager && manager->timesShown() > played) {
       ++played;
       const std::string description = manager->description();
+      const std::string unreadable = manager->descriptionError();
+      if (!unreadable.empty()) {
+        // The PDM side cannot go on without the description: it stops, as an error.
+        say("error: the Save Manager cannot be shown: desc.xml in " + directory + " cannot be read (" +
+            unreadable + ")");
+        server.stop();
+        return 1;
+      }
       if (description.empty())
         say("the Save Manager is shown, but there is no description file desc.xml in " + directory);
       else

@@ -92,6 +92,9 @@ class SaveManager {
   size_t timesShown() const;
   // "desc.xml" as it was when "SaveManagerCommand" came (the last one); empty before.
   std::string description() const;
+  // Why that "desc.xml" could not be read (a folder in its place, a read
+  // error); empty when it was read or is missing.
+  std::string descriptionError() const;
   // "highlight_v01.txt" at each "DCHInSaveManagerAction", in order.
   std::vector<std::string> highlights() const;
   bool waitForHighlights(size_t count, int timeoutMs = 10000) const;

@@ -236,8 +236,9 @@ std::vector<Request> readRecordFile(const std::string& path);
 //   on WORD              starts a rule for this word ("@inbound-field": when the
 //                        add-in records its field)
 //   otherwise            starts the fallback rule
-//   reply TEXT | close | noreply | file NAME TEXT | remove NAME | delay MS |
-//   times N | stop | inbound TEXT   the current rule's parts
+//   reply TEXT | close | reset | noreply | file NAME TEXT | remove NAME |
+//   delay MS | times N | stop | inbound TEXT   the current rule's parts
+//                        (reset: the connection ends with a reset, see Rule::reset)
 //   save-manager         the companion plays the Save Manager (CompanionSaveManager.h),
 //                        its rules after the script's own; the lines after it, up
 //                        to the next "on" or "otherwise", are its parts:
@@ -261,6 +262,7 @@ struct ScriptRule {
   bool fallback = false;
   std::string reply;
   bool close = false;
+  bool reset = false;
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::string> removals;
   int delayMs = 0;
@@ -287,6 +289,11 @@ bool parseScript(const std::string& text, Script& script, std::string& error);
 std::string varFileValue(const std::string& varFilePath, const std::string& key);
 // Gives the companion the script's rules.
 void applyRules(Companion& companion, const std::vector<ScriptRule>& rules);
+
+// A file's bytes; false (and why, in words) for a missing file, a folder or
+// a read error. It never throws: what a test or the add-in leaves in a file's
+// place cannot end the companion.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
 
 // Escapes a text for a script or record line, and back.
 std::string escapeText(const std::string& text);

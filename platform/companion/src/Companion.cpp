@@ -274,9 +274,8 @@ struct Companion::State {
           break;
         }
       if (!file.empty()) {
-        std::ifstream in(file, std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
+        std::string all;
+        readWholeFile(file, all);
         const size_t at = all.rfind(line);
         if (at != std::string::npos && (at == 0 || all[at - 1] == '\n')) {
           all.erase(at, line.size());
@@ -439,11 +438,15 @@ struct Companion::State {
     // Stopping: everything closes.
     for (auto& [id, c] : open) closeConnection(c, true);
     open.clear();
-    if (listener >= 0) ::close(listener);
-    listener = -1;
+    closeListener();
     std::lock_guard<std::mutex> lock(mutex);
     listening = false;
     changed.notify_all();
+  }
+
+  void closeListener() {
+    if (listener >= 0) ::close(listener);
+    listener = -1;
   }
 
   void accept() {
@@ -607,6 +610,9 @@ struct Companion::State {
         out.close = a.rule.close;
         out.reset = a.rule.reset;
         out.stop = a.rule.stop;
+        // A companion that stops takes no connection from here on: a client that
+        // reads this reply finds nothing listening any more.
+        if (a.rule.stop) closeListener();
         out.inbound = a.rule.inbound;
         out.active = true;
         if (out.left() == 0) {
@@ -618,6 +624,7 @@ struct Companion::State {
     while (!events.empty() && events.front().due <= now) {
       Action a = std::move(events.front());
       events.pop_front();
+      if (a.rule.stop) closeListener();
       act(a.rule, a.request);
       for (const std::string& text : a.rule.inbound) sendInbound(text);
       if (a.rule.stop) stopAfter = true;
@@ -1059,8 +1066,8 @@ int freePort() {
 }
 
 std::vector<Request> readRecordFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all;
+  readWholeFile(path, all);
   std::vector<Request> out;
   size_t start = 0;
   while (true) {

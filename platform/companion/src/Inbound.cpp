@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include "CompanionStandIn.h"
 #include "WinCodePage.h"
@@ -27,8 +26,8 @@ namespace detail {
 std::vector<std::string> handlerLines(const std::string& path) {
   std::vector<std::string> lines;
   if (path.empty()) return lines;
-  std::ifstream in(path, std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all;
+  readWholeFile(path, all);
   size_t start = 0;
   while (true) {
     const size_t end = all.find('\n', start);

@@ -1,8 +1,8 @@
 // The stand-in companion's Save Manager session.
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -21,12 +21,16 @@ struct SaveManager::State {
   bool shown = false;
   size_t timesShown = 0;
   std::string description;
+  std::string descriptionError;
   std::vector<std::string> highlights;
   std::vector<std::string> sent;
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(directory + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Empty when it cannot be read; why in `error` (empty for a missing file).
+  std::string read(const std::string& name, std::string* error = nullptr) const {
+    std::string bytes, why;
+    const std::string path = directory + "/" + name;
+    if (!readWholeFile(path, bytes, &why) && error) *error = ::access(path.c_str(), F_OK) == 0 ? why : "";
+    return bytes;
   }
   // Delivered first: whoever waits for what was sent finds it delivered.
   void send(const std::string& text) {
@@ -62,12 +66,14 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
       .file("results", _options.results)
       .reply("locked");
   companion.on("SaveManagerCommand").hook([state](const Request&) {
-    const std::string description = state->read("desc.xml");
+    std::string error;
+    const std::string description = state->read("desc.xml", &error);
     {
       std::lock_guard<std::mutex> lock(state->mutex);
       state->shown = true;
       ++state->timesShown;
       state->description = description;
+      state->descriptionError = error;
     }
     state->changed.notify_all();
   });
@@ -147,6 +153,11 @@ size_t SaveManager::timesShown() const {
 std::string SaveManager::description() const {
   std::lock_guard<std::mutex> lock(_state->mutex);
   return _state->description;
+}
+
+std::string SaveManager::descriptionError() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->descriptionError;
 }
 
 std::vector<std::string> SaveManager::highlights() const {

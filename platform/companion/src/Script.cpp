@@ -1,10 +1,47 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "CompanionStandIn.h"
 
 namespace companion {
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* error) {
+  bytes.clear();
+  auto failed = [&](const std::string& why) {
+    if (error) *error = why;
+    bytes.clear();
+    return false;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed(std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const std::string why = S_ISDIR(st.st_mode) ? "it is a folder" : std::strerror(errno);
+    ::close(fd);
+    return failed(why);
+  }
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      return failed(why);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (error) error->clear();
+  return true;
+}
 
 std::string escapeText(const std::string& text) {
   std::string out;
@@ -82,9 +119,8 @@ std::string trim(const std::string& s) {
 }  // namespace
 
 std::string varFileValue(const std::string& varFilePath, const std::string& key) {
-  std::ifstream in(varFilePath, std::ios::binary);
-  if (!in) return std::string();
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all;
+  if (!readWholeFile(varFilePath, all)) return std::string();
   const std::string open = "<" + key + ">", close = "</" + key + ">";
   size_t b = all.find(open);
   if (b == std::string::npos) return std::string();
@@ -192,6 +228,8 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
         rule->reply = rest;
       } else if (directive == "close") {
         rule->close = true;
+      } else if (directive == "reset") {
+        rule->reset = true;
       } else if (directive == "noreply") {
         rule->reply.clear();
         rule->close = false;
@@ -232,6 +270,7 @@ void applyRules(Companion& companion, const std::vector<ScriptRule>& rules) {
     if (r.fallback) rule.noReply();
     if (!r.reply.empty()) rule.reply(r.reply);
     if (r.close) rule.closeConnection();
+    if (r.reset) rule.reset();
     for (const auto& [name, bytes] : r.files) rule.file(name, bytes);
     for (const std::string& name : r.removals) rule.removeFile(name);
     if (r.delayMs > 0) rule.delay(r.delayMs);

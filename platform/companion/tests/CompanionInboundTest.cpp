@@ -2,12 +2,16 @@
 // handler file, the text goes through the window layer to the field's thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "CompanionSaveManager.h"
 #include "CompanionStandIn.h"
 #include "CompanionTestClient.h"
 #include "ProcessThreadsApi.h"
@@ -199,6 +203,42 @@ TEST_F(CompanionInboundTest, TheProgramPlaysTheSaveManagerOfItsScriptFromItsOwnP
                                              "SaveManagerCommand", "Msg2DCH 1", "Msg2SaveManagerClosed 1",
                                              "DCHInSaveManagerAction", "Msg2DCHInSaveManagerDone",
                                              "UnlockSocketServerCommand", "CloseKPRLessServer"}));
+}
+
+// A description the program cannot read (a folder in its place) stops it with
+// an error of its own: it tells why and ends with exit code 1, not an abort.
+TEST_F(CompanionInboundTest, TheProgramStopsWithAnErrorWhenTheDescriptionCannotBeRead) {
+  rq3test::writeFile(path("script"), "save-manager\n  navigate\n  close cancel\n");
+  std::filesystem::create_directories(path("desc.xml/inside"));
+  const int port = companion::freePort();
+  const int program = rq3test::startProgram({RQ3_COMPANION_PROGRAM, "--script", path("script"), "--port",
+                                             std::to_string(port), "--directory", dir(), "--limit", "30"},
+                                            dir(), path("said"));
+  ASSERT_GT(program, 0);
+  std::unique_ptr<companiontest::Client> client;
+  for (int i = 0; i < 100 && !client; ++i) {
+    client = companiontest::connectTo(port);
+    if (!client) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(client);
+  client->send("SaveManagerCommand");
+  EXPECT_EQ(rq3test::waitForProgram(program, 10), 1);
+  const std::string said = rq3test::readFile(path("said"));
+  EXPECT_NE(said.find("error: the Save Manager cannot be shown: desc.xml in " + dir() +
+                      " cannot be read (it is a folder)"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(std::filesystem::is_directory(path("desc.xml/inside")));
+
+  // In a test's process the same description is told, not thrown.
+  companion::Companion c(dir());
+  companion::SaveManager manager(c);
+  auto again = companiontest::connectTo(c.port());
+  ASSERT_TRUE(again);
+  again->send("SaveManagerCommand");
+  ASSERT_TRUE(manager.waitForSaveManager());
+  EXPECT_EQ(manager.description(), "");
+  EXPECT_EQ(manager.descriptionError(), "it is a folder");
 }
 
 // The Save Manager's part of a script: its options and the user's acts in order.

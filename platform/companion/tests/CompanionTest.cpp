@@ -306,25 +306,33 @@ TEST_F(CompanionTest, RecordFileAndScripts) {
                                "  file sub\\sdir/x two words\n"
                                "  reply :ok\n"
                                "  times 1\n"
+                               "on Broken\n"
+                               "  reset\n"
                                "otherwise\n"
                                "  reply other\\tone\n",
                                script, error))
         << error;
-    ASSERT_EQ(script.rules.size(), 2u);
+    ASSERT_EQ(script.rules.size(), 3u);
+    EXPECT_TRUE(script.rules[1].reset);
     EXPECT_EQ(script.rules[0].files[0], (std::pair<std::string, std::string>("results", ":ok\r\n")));
     EXPECT_EQ(script.rules[0].files[1].second, "two words");
-    EXPECT_TRUE(script.rules[1].fallback);
+    EXPECT_TRUE(script.rules[2].fallback);
     companion::applyRules(c, script.rules);
     for (const char* request : {"LockSocketServerCommand__param__process_id=1", "LockSocketServerCommand"}) {
       Client client(c.port());
       client.send(request);
       EXPECT_EQ(client.receive(), std::string(request).size() > 30 ? ":ok" : "other\tone");
     }
-    ASSERT_TRUE(c.waitForRequests(2));
+    {
+      Client broken(c.port());
+      broken.send("Broken");
+      EXPECT_EQ(broken.receive(), "<error>") << "the script's reset";
+    }
+    ASSERT_TRUE(c.waitForRequests(3));
     EXPECT_EQ(rq3test::readFile(path("results")), ":ok\r\n");
   }
   std::vector<companion::Request> r = companion::readRecordFile(record);
-  ASSERT_EQ(r.size(), 2u);
+  ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].param("process_id"), "1");
   EXPECT_EQ(r[1].connection, 2);
 

@@ -3,10 +3,15 @@
 // the sample assembly, starting the add-in and running a command, the companion
 // driving the add-in's inbound field from its own process.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,29 +43,74 @@ void copyInstallation(const std::string& run, int port) {
   }
 }
 
-// The sample installation in the test's folder, its gateway (the companion
-// program) started from its start script, and the host run on the sample.
+// Every file below the folder with a checksum of its bytes (FNV-1a).
+std::map<std::string, uint64_t> checksums(const std::string& folder) {
+  std::map<std::string, uint64_t> sums;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    uint64_t hash = 1469598103934665603ULL;
+    for (unsigned char c : rq3test::readFile(it->path().string())) hash = (hash ^ c) * 1099511628211ULL;
+    sums[it->path().string()] = hash;
+  }
+  return sums;
+}
+
+typedef std::chrono::steady_clock Clock;
+
+// The sample installation, CATIA's settings and the user's documents (a copy
+// of the sample assembly) in a run folder of the test, the gateway (the
+// companion program) started from the installation's start script, and the
+// host run on the documents. The companion plays the installation's scenario,
+// which a test may change first. Every run leaves the user's documents and
+// files folder as they were, checked by checksum.
 class HostProcessTest : public rq3test::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
+    prepare("run");
+  }
+  void TearDown() override {
+    if (gateway > 0) rq3test::waitForProgram(gateway, 1);
+    TempDirTest::TearDown();
+  }
+
+  // A fresh run folder, with the environment of CATIA and the gateway pointing into it.
+  void prepare(const std::string& name) {
+    if (gateway > 0) rq3test::waitForProgram(gateway, 1);
+    gateway = -1;
+    run = dir() + "/" + name;
+    std::filesystem::create_directories(run + "/samples");
     const int port = companion::freePort();
     ASSERT_GT(port, 0);
-    copyInstallation(dir(), port);
-    env().set("KLIXV5_DIR", dir() + "/KlixV5");
-    env().set("TEMP", dir() + "/temp");
-    env().set("TMP", dir() + "/temp");
-    env().set("USERPROFILE", dir() + "/profile");
-    env().set("CATTemp", dir() + "/catia-temp");
-    env().set("CATMsgCatalogPath", dir() + "/KlixV5/resources/msgcatalog");
+    copyInstallation(run, port);
+    std::filesystem::copy(std::string(RQ3_SOURCE_DIR) + "/samples/assembly", run + "/samples/assembly",
+                          std::filesystem::copy_options::recursive);
+    env().set("KLIXV5_DIR", run + "/KlixV5");
+    env().set("TEMP", run + "/temp");
+    env().set("TMP", run + "/temp");
+    env().set("USERPROFILE", run + "/profile");
+    env().set("CATTemp", run + "/catia-temp");
+    env().set("CATMsgCatalogPath", run + "/KlixV5/resources/msgcatalog");
     env().set("RQ3_COMPANION", RQ3_COMPANION_PROGRAM);
-
-    startGateway();
   }
-  // The PDM side's gateway, from its start script, listening.
+  std::string kprless() const { return run + "/KlixV5/kprless"; }
+  std::string temp(const std::string& name) const { return run + "/temp/" + name; }
+
+  // The companion's scenario with other acts of the Save Manager's user
+  // (instead of the sample's navigate, wait, cancel) and rules of its own,
+  // which come before the Save Manager's.
+  void scenario(const std::string& acts, const std::string& rules = std::string()) {
+    std::string text = rq3test::readFile(kprless() + "/companion-scenario");
+    const size_t at = text.find("save-manager\n");
+    ASSERT_NE(at, std::string::npos);
+    text = text.substr(0, at) + rules + "save-manager\n  answer-highlights\n" + acts;
+    rq3test::writeFile(kprless() + "/companion-scenario", text);
+  }
+
   void startGateway() {
-    std::filesystem::remove(kprless() + "/companion.pid");
-    gateway = rq3test::startProgram({kprless() + "/StartKprlessServer.bat"}, dir(), path("gateway.out"));
+    gateway = rq3test::startProgram({kprless() + "/StartKprlessServer.bat"}, run, path("gateway.out"));
     ASSERT_GT(gateway, 0);
     bool listening = false;
     for (int i = 0; i < 200 && !listening; ++i) {
@@ -70,24 +120,48 @@ class HostProcessTest : public rq3test::TempDirTest {
     ASSERT_TRUE(listening) << rq3test::readFile(path("gateway.out"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pid file comes just before it listens
   }
-  void TearDown() override {
-    if (gateway > 0) rq3test::waitForProgram(gateway, 1);
-    TempDirTest::TearDown();
-  }
-  std::string kprless() const { return dir() + "/KlixV5/kprless"; }
 
-  // Runs the host on the sample with these arguments after the documents: its
-  // exit code; its output is in `said`. The gateway's exit code follows in `gatewayExit`.
-  int runHost(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--settings",
-                                         dir() + "/settings"});
-    const int host = rq3test::startProgram(arguments, RQ3_SOURCE_DIR, path("host.out"));
+  // Starts the host on the documents with these arguments after them (the
+  // gateway first, unless it runs); no file of the host can grow past
+  // fileSizeLimit bytes when one is given (a disk that fills up).
+  int startHost(std::vector<std::string> arguments, long long fileSizeLimit = 0) {
+    if (gateway <= 0) startGateway();
+    documentsBefore = checksums(run + "/samples/assembly");
+    filesBefore = checksums(run + "/work/files");
+    arguments.insert(arguments.begin(),
+                     {RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--settings", run + "/settings"});
+    std::unique_ptr<rq3test::ScopedFileSizeLimit> limit;
+    if (fileSizeLimit > 0) limit = std::make_unique<rq3test::ScopedFileSizeLimit>(fileSizeLimit);
+    started = Clock::now();
+    return rq3test::startProgram(arguments, run, path("host.out"));
+  }
+  // Waits for the host: its exit code; its output is in `said`, how long it
+  // ran in `ran`. The gateway's exit code follows in `gatewayExit`. The
+  // user's documents and files are as they were.
+  int finishHost(int host) {
     const int exit = rq3test::waitForProgram(host, 50);
-    gatewayExit = rq3test::waitForProgram(gateway, 10);
-    gateway = -1;
+    ran = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     said = rq3test::readFile(path("host.out"));
+    // A host that could not start the add-in never asks the gateway to close.
+    const bool closed = said.find("Request to the companion: CloseKPRLessServer") != std::string::npos;
+    gatewayExit = rq3test::waitForProgram(gateway, closed ? 10 : 1);
+    gateway = -1;
+    EXPECT_EQ(checksums(run + "/samples/assembly"), documentsBefore) << "the user's documents changed";
+    EXPECT_EQ(checksums(run + "/work/files"), filesBefore) << "the user's files changed";
     return exit;
   }
+  int runHost(std::vector<std::string> arguments, long long fileSizeLimit = 0) {
+    return finishHost(startHost(std::move(arguments), fileSizeLimit));
+  }
+  // The host saving the sample assembly, answering its boxes with OK.
+  std::vector<std::string> save(const std::vector<std::string>& before = {}) {
+    std::vector<std::string> arguments = before;
+    for (const char* a : {"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--answer", "1", "--answer",
+                          "1", "--settle", "1000", "--limit", "40"})
+      arguments.push_back(a);
+    return arguments;
+  }
+
   void expectSaid(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
       EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
@@ -109,6 +183,17 @@ class HostProcessTest : public rq3test::TempDirTest {
     }
     return lines;
   }
+  void expectNotSaid(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      EXPECT_EQ(said.find(line), std::string::npos) << line << "\n" << said;
+  }
+  // The save ended by itself within the bound and gave CATIA back to the user.
+  void expectEndedAndGivenBack(std::chrono::milliseconds bound) {
+    EXPECT_LT(ran, bound) << said;
+    expectSaid({"The command Mav2Save has ended."});
+    expectNotSaid({"CATIA's screen was left locked.", "Command headers left unavailable", "default message",
+                   "stopped by the user"});
+  }
   // The words the companion received and set on the inbound field, in order
   // (progress messages apart).
   std::vector<std::string> exchange() const {
@@ -121,9 +206,13 @@ class HostProcessTest : public rq3test::TempDirTest {
     return companion::readRecordFile(kprless() + "/companion-record");
   }
 
+  std::string run;  // the run folder
   int gateway = -1;
   int gatewayExit = -1;
   std::string said;
+  Clock::time_point started;
+  std::chrono::milliseconds ran{0};
+  std::map<std::string, uint64_t> documentsBefore, filesBefore;
 };
 
 TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesItsInboundField) {
@@ -143,7 +232,7 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
 
   // The field the companion reached is the one the add-in recorded.
   std::string handlers;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir() + "/profile/.Klix"))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(run + "/profile/.Klix"))
     if (entry.path().filename() == "catia_handlers.txt") handlers = rq3test::readFile(entry.path().string());
   EXPECT_NE(handlers.find(" pit="), std::string::npos);
   EXPECT_NE(handlers.find(" release=28\r\n"), std::string::npos);
@@ -178,7 +267,7 @@ TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveMa
   EXPECT_EQ(lastProgress, "CLOSE_BY_CANCEL");
 
   // The description: the root product, its two sub-assemblies and their six parts.
-  std::string description = rq3test::readFile(dir() + "/temp/desc.xml");
+  std::string description = rq3test::readFile(temp("desc.xml"));
   const std::string count = "<NBElements>\r\n";
   const size_t at = description.find(count);
   ASSERT_NE(at, std::string::npos) << description.substr(0, 400);
@@ -186,7 +275,7 @@ TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveMa
   expectSaid({"Request to the companion: SaveManagerCommand",
               "desc.xml (" + std::to_string(description.size()) +
                   " bytes): the description of 9 elements (6 CATPart, 3 CATProduct)\n",
-              "catia_options.txt (", "Dialog \"Save\": The process was stopped by the user. - answered OK",
+              "catia_options.txt (", "Dialog \"Save\": The process is stopped. - answered OK",
               "Outcome: the Save Manager was shown and the user closed it with Cancel",
               "The companion's lock was taken and released.", "The command Mav2Save has ended."});
   const std::string companionSaid = rq3test::readFile(path("gateway.out"));
@@ -199,7 +288,7 @@ TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveMa
 // Without CATIA's local cache the save stops before its first phase: the host
 // tells the add-in's error reports, and the companion's lock is released all the same.
 TEST_F(HostProcessTest, ASaveThatStopsEarlyTellsWhyAndReleasesTheLock) {
-  std::filesystem::remove(dir() + "/settings/CATIAV5Cache.CATSettings");
+  std::filesystem::remove(run + "/settings/CATIAV5Cache.CATSettings");
   EXPECT_EQ(
       runHost({"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--settle", "1000", "--limit", "40"}), 0)
       << said;
@@ -210,7 +299,190 @@ TEST_F(HostProcessTest, ASaveThatStopsEarlyTellsWhyAndReleasesTheLock) {
       << said;
   expectSaid({"Error reported by the add-in: ", "The companion's lock was taken and released."});
   EXPECT_EQ(said.find("Outcome: the Save Manager"), std::string::npos) << said;
-  EXPECT_FALSE(rq3test::fileExists(dir() + "/temp/desc.xml"));
+  EXPECT_FALSE(rq3test::fileExists(temp("desc.xml")));
+}
+
+// ---- The save against a companion that fails it ----------------------------------
+
+// The companion's answers to the lock, as the Save Manager gives them.
+const char* const kLockAnswers =
+    "  file klix_preferences.xml <?xml version=\"1.0\" "
+    "encoding=\"ISO-8859-1\"?>\\r\\n<KLIX_PREFERENCES>\\r\\n"
+    "<CATIA_journal_catia>YES</CATIA_journal_catia>\\r\\n</KLIX_PREFERENCES>\\r\\n\n"
+    "  file results :ok\\r\\n\n";
+
+// A part made with File New is named as CATIA names every first new part of a
+// session: the user's earlier "Part1.CATPart" of the files folder, which no
+// document of the session holds, keeps its bytes and its side file.
+TEST_F(HostProcessTest, ANewPartNamedLikeAUsersFileLeavesThatFileAndItsSideFileAlone) {
+  rq3test::writeFile(run + "/work/files/Part1.CATPart",
+                     rq3test::readFile(run + "/samples/assembly/Gear.CATPart"));
+  rq3test::writeFile(run + "/work/files/Part1.CATPart.dat",
+                     rq3test::readFile(run + "/samples/assembly/Gear.CATPart.dat"));
+  EXPECT_EQ(runHost(save({"--new", "CATPart"})), 0) << said;
+  expectSaid({"Made a new CATPart, Part1.CATPart, changed and never saved.",
+              "Two documents would be saved under one file name, or a file of that name is already in the "
+              "files directory.",
+              "The companion's lock was taken and released."});
+  expectEndedAndGivenBack(std::chrono::milliseconds(30000));
+  EXPECT_EQ(exchange(),
+            (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
+                                      "TClassCheckCorEngBusy", "LockSocketServerCommand",
+                                      "UnlockSocketServerCommand", "CloseKPRLessServer"}));
+  const std::string log = rq3test::readFile(temp("SaveProcess.log"));
+  EXPECT_NE(log.find("Conflict file name between Part1 and "), std::string::npos) << log;
+}
+
+// The companion's process ends once it has answered the lock: the request for
+// the Save Manager reaches nobody, and the save ends at once instead of
+// waiting for a Save Manager that nobody shows.
+TEST_F(HostProcessTest, ACompanionThatStopsAfterTheLockEndsTheSaveAtOnce) {
+  scenario("  navigate\n  close cancel\n",
+           std::string("on LockSocketServerCommand\n") + kLockAnswers + "  reply locked\n  stop\n");
+  EXPECT_EQ(runHost(save()), 0) << said;
+  expectSaid({"The PDM side has gone away: the save is cancelled"});
+  expectEndedAndGivenBack(std::chrono::milliseconds(30000));
+  EXPECT_EQ(exchange(),
+            (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
+                                      "TClassCheckCorEngBusy", "LockSocketServerCommand"}));
+  EXPECT_EQ(gatewayExit, 0) << "the companion ended by itself";
+}
+
+// The companion's process is killed while its Save Manager is shown and CATIA
+// is navigable: the save finds it gone within seconds, ends as cancelled and
+// gives CATIA back, headers and screen.
+TEST_F(HostProcessTest, ACompanionKilledDuringTheSaveManagerEndsTheSaveAsCancelled) {
+  scenario("  navigate\n  wait 60000\n  close cancel\n");
+  const int host = startHost(save());
+  bool shown = false;
+  for (int i = 0; i < 1000 && !shown; ++i) {
+    shown = rq3test::readFile(path("gateway.out")).find("the Save Manager is shown") != std::string::npos;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(shown) << rq3test::readFile(path("gateway.out"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // CATIA made navigable
+  const Clock::time_point killed = Clock::now();
+  ASSERT_EQ(::kill(gateway, SIGKILL), 0);
+  EXPECT_EQ(finishHost(host), 0) << said;
+  EXPECT_LT(Clock::now() - killed, std::chrono::seconds(20)) << said;
+  expectSaid(
+      {"the Save Manager lets the user work in CATIA", "The PDM side has gone away: the save is cancelled",
+       "The companion's lock was taken and not released: the companion is gone, and its lock with it."});
+  expectEndedAndGivenBack(std::chrono::milliseconds(45000));
+  const std::vector<std::string> words = exchange();
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words.back(), "Msg2DCH 1") << "nothing reached the companion after its end";
+}
+
+// A companion that is only slow is waited for: the user keeps its Save
+// Manager open for seconds, past several looks at the companion.
+TEST_F(HostProcessTest, ASlowSaveManagerIsWaitedFor) {
+  scenario("  navigate\n  wait 8000\n  close cancel\n");
+  EXPECT_EQ(runHost(save()), 0) << said;
+  expectSaid({"Outcome: the Save Manager was shown and the user closed it with Cancel",
+              "The companion's lock was taken and released."});
+  expectNotSaid({"gone away"});
+  expectEndedAndGivenBack(std::chrono::milliseconds(45000));
+}
+
+// A disk that fills up: the description cannot be written whole, so the
+// companion is never asked to show a Save Manager of it.
+TEST_F(HostProcessTest, ADescriptionThatCannotBeWrittenWholeIsNeverHandedOver) {
+  EXPECT_EQ(runHost(save(), 8192), 0) << said;
+  expectSaid({"The file desc.xml for the PDM side cannot be written whole",
+              "The companion's lock was taken and released."});
+  expectEndedAndGivenBack(std::chrono::milliseconds(30000));
+  EXPECT_EQ(exchange(),
+            (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
+                                      "TClassCheckCorEngBusy", "LockSocketServerCommand",
+                                      "UnlockSocketServerCommand", "CloseKPRLessServer"}));
+  EXPECT_FALSE(rq3test::fileExists(temp("desc.xml")));
+  EXPECT_FALSE(rq3test::fileExists(temp("desc.xml.partial")));
+}
+
+// The lock's answer is only what the companion writes for it: an ":ok" left
+// by an earlier command does not pass for it, and a reset lock connection
+// does not keep the lock from being given back.
+TEST_F(HostProcessTest, AStaleAnswerOrAResetLockNeverLeavesTheSaveGoingOrTheLockTaken) {
+  struct Case {
+    const char* what;
+    const char* lock;  // the companion's rule for the lock
+  };
+  const Case cases[] = {
+      {"refused, beside a stale answer", "on LockSocketServerCommand\n  reply refused\n"},
+      {"reset before the reply", "on LockSocketServerCommand\n  reset\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare("run" + std::to_string(++n));
+    rq3test::writeFile(temp("results"), ":ok\r\n");
+    scenario("  navigate\n  close cancel\n", c.lock);
+    EXPECT_EQ(runHost(save()), 0) << said;
+    expectEndedAndGivenBack(std::chrono::milliseconds(30000));
+    EXPECT_EQ(exchange(),
+              (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
+                                        "TClassCheckCorEngBusy", "LockSocketServerCommand",
+                                        "UnlockSocketServerCommand", "CloseKPRLessServer"}));
+    std::string locked, unlocked;
+    int lockConnection = 0, unlockConnection = 0;
+    for (const companion::Request& r : record()) {
+      if (r.word == "LockSocketServerCommand") locked = r.param("process_id"), lockConnection = r.connection;
+      if (r.word == "UnlockSocketServerCommand")
+        unlocked = r.param("process_id"), unlockConnection = r.connection;
+    }
+    EXPECT_EQ(unlocked, locked);
+    EXPECT_GT(unlockConnection, lockConnection) << "given back on a connection of its own";
+  }
+}
+
+// Faults of the installation and of the PDM side's files end the save with
+// what went wrong, never with a text that is missing ("default message") or
+// that blames the user.
+TEST_F(HostProcessTest, InfrastructureFaultsSayWhatWentWrong) {
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a directory that cannot be written",
+       [this] {
+         rq3test::writeFile(run + "/work/export-file", "");
+         const std::string var = run + "/KlixV5/env/klix_var_env.xml";
+         std::string text = rq3test::readFile(var);
+         const std::string from = run + "/work/export<";
+         text.replace(text.find(from), from.size() - 1, run + "/work/export-file");
+         rq3test::writeFile(var, text);
+       },
+       "These configured directories cannot be written:"},
+      {"a broken variable file",
+       [this] {
+         const std::string var = run + "/KlixV5/env/klix_var_env.xml";
+         std::string text = rq3test::readFile(var);
+         const std::string from = "<Klix_config_dir>";
+         text.replace(text.find(from), from.size(), from + "%RQ3_NOT_DEFINED%");
+         rq3test::writeFile(var, text);
+       },
+       "The variable RQ3_NOT_DEFINED is not defined"},
+      {"a missing preference file",
+       [this] {
+         scenario("  navigate\n  close cancel\n",
+                  "on LockSocketServerCommand\n  file results :ok\\r\\n\n  remove klix_preferences.xml\n"
+                  "  reply locked\n");
+       },
+       "The preference file of the PDM side cannot be read."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare("fault" + std::to_string(++n));
+    c.fault();
+    EXPECT_EQ(runHost(save()), 0) << said;
+    expectSaid({c.told});
+    expectEndedAndGivenBack(std::chrono::milliseconds(30000));
+    expectNotSaid({"Outcome: the Save Manager", "The companion's lock was taken and NOT released."});
+  }
 }
 
 // The host's start makes the add-ins' headers and toolbars; the listing shows
@@ -256,9 +528,6 @@ TEST_F(HostProcessTest, TheCompanionStartsHeadersByIdentifierThroughTheInboundFi
   scenario.replace(scenario.find(field), field.size(),
                    field + "  inbound Mav2Load from the PDM\n  inbound Mav2HighlightSelected\n");
   rq3test::writeFile(kprless() + "/companion-scenario", scenario);
-  // The gateway read its scenario at its start: start it again.
-  rq3test::waitForProgram(gateway, 0);
-  startGateway();
 
   EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--settle", "1000", "--limit", "40"}), 0) << said;
   expectSaid(

@@ -5,15 +5,18 @@
 // SOCKET is an unsigned handle as on Windows: POSIX socket() returns -1 on
 // failure, which becomes INVALID_SOCKET (all bits set) when stored in a SOCKET.
 //
-// connect, send, recv and shutdown taking a SOCKET are the layer's own: they
-// behave as Winsock does (a send on a connection the peer has closed fails
-// instead of raising SIGPIPE; interrupted calls are resumed), set the error that
-// WSAGetLastError answers, and fail with WSANOTINITIALISED while the library is
-// not started (every WSAStartup not yet matched by a WSACleanup).
+// connect, send, recv, shutdown, ioctlsocket, WSAPoll and getsockopt taking a
+// SOCKET are the layer's own: they behave as Winsock does (a send on a
+// connection the peer has closed fails instead of raising SIGPIPE; interrupted
+// calls are resumed; a non-blocking connect answers WSAEWOULDBLOCK), set the
+// error that WSAGetLastError answers, and fail with WSANOTINITIALISED while the
+// library is not started (every WSAStartup not yet matched by a WSACleanup).
 #pragma once
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <functional>
@@ -131,6 +134,32 @@ inline int recv(SOCKET s, char* buffer, N length, int flags) {
 }
 // SD_RECEIVE, SD_SEND or SD_BOTH. 0 or SOCKET_ERROR.
 int shutdown(SOCKET s, int how);
+
+// FIONBIO: a non-zero *argument makes the socket non-blocking, zero blocking
+// again. A non-blocking connect answers SOCKET_ERROR with WSAEWOULDBLOCK while
+// the connection is being made (WSAPoll then tells its outcome); send and recv
+// answer WSAEWOULDBLOCK where they would wait. 0 or SOCKET_ERROR (WSAEINVAL
+// for another command).
+int ioctlsocket(SOCKET s, long command, ULONG* argument);
+
+// One socket to watch: the events asked for and those that happened
+// (POLLRDNORM, POLLWRNORM, and POLLERR, POLLHUP, POLLNVAL, which are always
+// told). A connection being made is writable once it is made, and has POLLERR
+// once it failed.
+struct WSAPOLLFD {
+  SOCKET fd;
+  short events;
+  short revents;
+};
+// Waits at most timeout milliseconds (0: not at all, negative: without limit)
+// for one of the events: the number of sockets with events, 0 after the
+// time-out, or SOCKET_ERROR.
+int WSAPoll(WSAPOLLFD* sockets, ULONG count, int timeout);
+
+// SOL_SOCKET options read as Winsock gives them: SO_ERROR is the socket's
+// pending error as a Winsock code (0 when none; reading clears it), the others
+// are the system's values. 0 or SOCKET_ERROR.
+int getsockopt(SOCKET s, int level, int name, char* value, int* length);
 // 0 or SOCKET_ERROR (WSAENOTSOCK for a handle that is no open socket).
 int closesocket(SOCKET s);
 

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "winsock2.h"
 
@@ -151,6 +153,8 @@ int connect(SOCKET s, const struct sockaddr* name, int nameLength) {
   if (fd < 0) return fail(WSAENOTSOCK);
   if (!name || nameLength <= 0) return fail(WSAEFAULT);
   if (::connect(fd, name, static_cast<socklen_t>(nameLength)) == 0) return 0;
+  // A non-blocking socket's connection goes on: Winsock says it would block.
+  if (errno == EINPROGRESS) return fail(WSAEWOULDBLOCK);
   if (errno != EINTR) return failFromErrno();
   // Interrupted: the connection goes on in the background; wait for its outcome.
   while (true) {
@@ -262,6 +266,55 @@ int shutdown(SOCKET s, int how) {
   }
   if (::shutdown(fd, posixHow) == 0) return 0;
   return failFromErrno();
+}
+
+int ioctlsocket(SOCKET s, long command, ULONG* argument) {
+  if (!started()) return fail(WSANOTINITIALISED);
+  const int fd = descriptor(s);
+  if (fd < 0) return fail(WSAENOTSOCK);
+  if (command != static_cast<long>(FIONBIO)) return fail(WSAEINVAL);
+  if (!argument) return fail(WSAEFAULT);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return failFromErrno();
+  const int wanted = *argument ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
+  if (::fcntl(fd, F_SETFL, wanted) != 0) return failFromErrno();
+  return 0;
+}
+
+int WSAPoll(WSAPOLLFD* sockets, ULONG count, int timeout) {
+  if (!started()) return fail(WSANOTINITIALISED);
+  if (count == 0 || !sockets) return fail(WSAEINVAL);
+  std::vector<pollfd> watch(count);
+  for (ULONG i = 0; i < count; ++i) {
+    watch[i].fd = descriptor(sockets[i].fd);
+    watch[i].events = sockets[i].events;
+    watch[i].revents = 0;
+  }
+  int ready;
+  do {
+    ready = ::poll(watch.data(), count, timeout < 0 ? -1 : timeout);
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0) return failFromErrno();
+  for (ULONG i = 0; i < count; ++i)
+    sockets[i].revents = watch[i].fd < 0 ? static_cast<short>(POLLNVAL) : watch[i].revents;
+  return ready;
+}
+
+int getsockopt(SOCKET s, int level, int name, char* value, int* length) {
+  if (!started()) return fail(WSANOTINITIALISED);
+  const int fd = descriptor(s);
+  if (fd < 0) return fail(WSAENOTSOCK);
+  if (!value || !length || *length < 0) return fail(WSAEFAULT);
+  socklen_t size = static_cast<socklen_t>(*length);
+  if (::getsockopt(fd, level, name, value, &size) != 0) return failFromErrno();
+  *length = static_cast<int>(size);
+  if (level == SOL_SOCKET && name == SO_ERROR && size >= sizeof(int)) {
+    int error = 0;
+    std::memcpy(&error, value, sizeof error);
+    if (error != 0) error = wsaFromErrno(error);
+    std::memcpy(value, &error, sizeof error);
+  }
+  return 0;
 }
 
 int closesocket(SOCKET s) {

@@ -132,6 +132,53 @@ TEST_F(WinSockTest, ErrorsAreWinsockCodes) {
   EXPECT_EQ(WSACleanup(), 0);
 }
 
+// A connection made without waiting: its outcome is polled, and a full listen
+// queue leaves it pending instead of holding the caller.
+TEST_F(WinSockTest, ANonBlockingConnectTellsItsOutcomeThroughPollAndTheSocketError) {
+  WSADATA data;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+  companion::Companion c(dir());
+  ASSERT_TRUE(c.listening());
+  // The outcome once known (waiting `wait` ms at most): 0 made, a Winsock error, or -1 still pending.
+  auto attempt = [](int port, int wait) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ULONG on = 1;
+    EXPECT_EQ(ioctlsocket(s, FIONBIO, &on), 0);
+    sockaddr_in a = loopback(port);
+    int outcome = 0;
+    if (connect(s, reinterpret_cast<SOCKADDR*>(&a), sizeof a) != 0) {
+      outcome = WSAGetLastError();
+      if (outcome == WSAEWOULDBLOCK) {
+        WSAPOLLFD watch{s, POLLWRNORM, 0};
+        const int ready = WSAPoll(&watch, 1, wait);
+        EXPECT_GE(ready, 0);
+        outcome = -1;
+        if (ready > 0) {
+          int error = -7;
+          int length = sizeof error;
+          EXPECT_EQ(getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length), 0);
+          outcome = error;
+        }
+      }
+    }
+    EXPECT_EQ(closesocket(s), 0);
+    return outcome;
+  };
+  EXPECT_EQ(attempt(c.port(), 2000), 0);
+  EXPECT_EQ(attempt(companion::freePort(), 2000), WSAECONNREFUSED);
+  ASSERT_GT(c.fillBacklog(), 0);
+  EXPECT_EQ(attempt(c.port(), 100), -1) << "a companion that does not accept leaves it pending";
+
+  ULONG on = 1;
+  EXPECT_EQ(ioctlsocket(INVALID_SOCKET, FIONBIO, &on), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  WSAPOLLFD none{INVALID_SOCKET, POLLWRNORM, 0};
+  EXPECT_EQ(WSAPoll(&none, 1, 0), 0);
+  EXPECT_EQ(none.revents, POLLNVAL);
+  c.stop();
+  EXPECT_EQ(WSACleanup(), 0);
+}
+
 TEST_F(WinSockTest, SendingToAClosedPeerFailsInsteadOfEndingTheProcess) {
   companion::Companion c(dir());
   c.on("Bye").closeConnection();

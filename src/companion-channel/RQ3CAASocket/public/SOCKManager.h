@@ -25,21 +25,31 @@ class SOCKManager {
 
   ~SOCKManager();
 
-  // Opens a connection when none is open; the connected flag.
+  // Opens a connection when none is open; the connected flag. A request whose
+  // send or receive fails drops its connection, so the next one connects anew.
   bool connectClientToServer();
   // The connected flag.
   bool isCorvaneRunning();
   // Creates a new socket; true.
   bool initClient();
-  // One reply on the open connection, which is then closed; empty when nothing
-  // could be received (no connection included: returns at once).
+  // Whether the companion is gone: nothing listens on its port any more. Asked
+  // without ever waiting, from the host's loop at a slow pace: each call
+  // looks at the outcome of the connection attempt the previous one began (a
+  // refusal means gone), then begins the next one. A companion that is only
+  // slow to accept (its listen queue full) is not gone, nor is one whose
+  // state cannot be told. The request connection is left alone.
+  bool isServerGone();
+  // One reply on the open connection, which is then closed, whether the
+  // receive succeeded or failed; empty when nothing could be received (no
+  // connection included: returns at once).
   CATUnicodeString getAnswerFromServer();
   // The same into `answer`: E_FAIL when it is empty, else 0.
   HRESULT getAnswerFromServer(CATUnicodeString& answer);
 
   // ---- Requests (the words are the companion's)
   void DCHInCATIADone();
-  void DCHInSaveManager();
+  // E_FAIL when the request did not reach the companion (no answer will come), else 0.
+  HRESULT DCHInSaveManager();
   void LoadAllDocumentsInCatalog(long n);
   void RefreshDocumentInCatalog(long n);
   void ShowInCorvaneFromQVCommand(long n);
@@ -80,6 +90,7 @@ class SOCKManager {
   // E_FAIL when the text was not sent, else 0.
   HRESULT openKLIXLoaderCommand(long n);
   HRESULT runLoadCommand();
+  // E_FAIL when the request did not reach the companion, else 0.
   HRESULT runSaveManager();
   HRESULT runSprdshtEditor();
   HRESULT saveAssembly();
@@ -108,6 +119,10 @@ class SOCKManager {
 
   void closeClient();
   HRESULT configureServerConnection();
+  // The presence check's connection attempt: its outcome so far, without waiting.
+  int beginProbe();
+  int probeOutcome();
+  void closeProbe();
   bool sendMessage(const CATUnicodeString& text);
   CATUnicodeString sendSynchronousMessage(const CATUnicodeString& text);
   bool sendAsynchronousMessage(const CATUnicodeString& text);
@@ -122,5 +137,6 @@ class SOCKManager {
   sockaddr_in _server_address;
   bool _connected;
   int _port;
+  SOCKET _probe;  // the presence check's attempt, INVALID_SOCKET when none is under way
   SOCKDebugLogFile* _p_debug_log;
 };

@@ -59,6 +59,7 @@ SOCKManager::SOCKManager(int port)
       _server_address(),
       _connected(false),
       _port(port),
+      _probe(INVALID_SOCKET),
       _p_debug_log(nullptr) {
   _p_debug_log = SOCKDebugLogFile::getInstance();
   writeDebugLogMsg("--- Create socket manager ---\n");
@@ -68,6 +69,7 @@ SOCKManager::SOCKManager(int port)
 }
 
 SOCKManager::~SOCKManager() {
+  closeProbe();
   if (_connected) closeClient();
   WSACleanup();
   writeDebugLogMsg("client is disconnected");
@@ -123,6 +125,69 @@ bool SOCKManager::connectClientToServer() {
 
 bool SOCKManager::isCorvaneRunning() { return _connected; }
 
+namespace {
+
+// What a presence check's connection attempt came to.
+enum ProbeOutcome { kProbePending, kProbeMade, kProbeRefused, kProbeUnknown };
+
+}  // namespace
+
+bool SOCKManager::isServerGone() {
+  // The last attempt first: where a refusal takes time to come, it is there now.
+  // One still under way was neither accepted nor refused (a full listen
+  // queue): it is given up, and a fresh one tells whether anything listens.
+  if (_probe != INVALID_SOCKET) {
+    const int outcome = probeOutcome();
+    closeProbe();
+    if (outcome == kProbeRefused) {
+      writeDebugLogMsg("\t the companion refuses connections: it is gone");
+      return true;
+    }
+  }
+  if (beginProbe() != kProbeRefused) return false;
+  writeDebugLogMsg("\t the companion refuses connections: it is gone");
+  return true;
+}
+
+// A connection attempt that does not wait: made or refused at once, or left
+// under way for the next look. The manager's own start of the socket library
+// holds while it lives.
+int SOCKManager::beginProbe() {
+  if (_server_address.sin_family != AF_INET) return kProbeUnknown;
+  _probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (_probe == INVALID_SOCKET) return kProbeUnknown;
+  ULONG nonBlocking = 1;
+  int outcome = kProbeUnknown;
+  if (ioctlsocket(_probe, FIONBIO, &nonBlocking) == 0) {
+    if (connect(_probe, reinterpret_cast<const sockaddr*>(&_server_address), sizeof _server_address) == 0)
+      outcome = kProbeMade;
+    else if (WSAGetLastError() == WSAEWOULDBLOCK)
+      outcome = probeOutcome();
+    else if (WSAGetLastError() == WSAECONNREFUSED)
+      outcome = kProbeRefused;
+  }
+  if (outcome != kProbePending) closeProbe();
+  return outcome;
+}
+
+int SOCKManager::probeOutcome() {
+  WSAPOLLFD watch{_probe, POLLWRNORM, 0};
+  const int ready = WSAPoll(&watch, 1, 0);
+  if (ready == 0) return kProbePending;
+  if (ready < 0) return kProbeUnknown;
+  int error = 0;
+  int length = sizeof error;
+  if (getsockopt(_probe, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
+    return kProbeUnknown;
+  if (error == 0) return kProbeMade;
+  return error == WSAECONNREFUSED ? kProbeRefused : kProbeUnknown;
+}
+
+void SOCKManager::closeProbe() {
+  if (_probe != INVALID_SOCKET) closesocket(_probe);
+  _probe = INVALID_SOCKET;
+}
+
 void SOCKManager::closeClient() {
   if (_socket != INVALID_SOCKET) closesocket(_socket);
   _socket = INVALID_SOCKET;
@@ -145,6 +210,8 @@ bool SOCKManager::sendMessage(const CATUnicodeString& text) {
   journal->writeCorvaneTimeEnd();
   if (sent == SOCKET_ERROR) {
     writeDebugLogMsg("\t can't send message");
+    // The connection is broken: the next request must not go out on it.
+    if (_connected) closeClient();
     return false;
   }
   return true;
@@ -159,7 +226,6 @@ CATUnicodeString SOCKManager::sendSynchronousMessage(const CATUnicodeString& tex
     return CATUnicodeString();
   }
   if (!sendMessage(text)) {
-    closeClient();
     writeDebugLogMsg("exit sendSynchronousMessage\n");
     return CATUnicodeString();
   }
@@ -198,6 +264,8 @@ CATUnicodeString SOCKManager::getAnswerFromServer() {
   journal->writeCorvaneTimeEnd();
   if (received == SOCKET_ERROR || received < 0) {
     writeDebugLogMsg("\t ... not answer received");
+    // A reset or broken connection: the next request connects anew.
+    if (_connected) closeClient();
     return CATUnicodeString();
   }
   buffer[received] = '\0';
@@ -228,7 +296,7 @@ void SOCKManager::writeDebugLogMsg(const char* format, ...) {
 
 void SOCKManager::DCHInCATIADone() { sendOneWayMessage("DCHInCATIADoneAction"); }
 
-void SOCKManager::DCHInSaveManager() { sendOneWayMessage("DCHInSaveManagerAction"); }
+HRESULT SOCKManager::DCHInSaveManager() { return sendOneWayMessage("DCHInSaveManagerAction") ? 0 : E_FAIL; }
 
 void SOCKManager::LoadAllDocumentsInCatalog(long n) {
   sendSynchronousMessage(processId("LoadAllDocumentsInCatalog", n));
@@ -405,10 +473,7 @@ HRESULT SOCKManager::runLoadCommand() {
   return 0;
 }
 
-HRESULT SOCKManager::runSaveManager() {
-  sendOneWayMessage(_CteSAVE_MANAGER_COMMAND);
-  return 0;
-}
+HRESULT SOCKManager::runSaveManager() { return sendOneWayMessage(_CteSAVE_MANAGER_COMMAND) ? 0 : E_FAIL; }
 
 HRESULT SOCKManager::runSprdshtEditor() {
   sendSynchronousMessage("SprdshtEditorCommand");

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "SOCKTestWorld.h"
 
@@ -116,18 +117,24 @@ TEST_F(SOCKFaultTableTest, ARefusedConnectionFailsAtOnceAndALaterRequestTriesAga
   EXPECT_EQ(ask().reply, "");
 }
 
-TEST_F(SOCKFaultTableTest, AResetBeforeTheFirstByteIsAReceiveErrorThatLeavesTheConnectionAsItWas) {
+TEST_F(SOCKFaultTableTest, AResetBeforeTheFirstByteDropsTheConnectionAndTheNextRequestConnectsAnew) {
   companion().on(kWord).reset();
   const Outcome outcome = ask();
   EXPECT_EQ(outcome.reply, "");
-  EXPECT_TRUE(outcome.connected) << "a receive error does not change the connection state";
+  EXPECT_FALSE(outcome.connected) << "the broken connection is dropped";
   EXPECT_NE(log().find("\t ... not answer received"), std::string::npos);
-  // The next request goes out on that connection and fails there; the one after connects again.
+  // The next request reaches the companion on a connection of its own.
   companion().clearRules();
   companion().on(kWord).reply("DEBUG_MODE=true");
-  EXPECT_EQ(ask().reply, "");
-  EXPECT_FALSE(client()->isCorvaneRunning());
   EXPECT_EQ(ask().reply, "DEBUG_MODE=true");
+  EXPECT_EQ(companion().connections().size(), 2u);
+  // A one-way request after a reset is not lost either.
+  companion().clearRules();
+  companion().on(kWord).reset();
+  ask();
+  client()->updateQVCommand();
+  ASSERT_TRUE(companion().waitForRequests(4));
+  EXPECT_EQ(companion().requests().back().word, "RefreshQVHostedPageCommandQV");
 }
 
 TEST_F(SOCKFaultTableTest, ACompanionThatNeverAcceptsHoldsTheClientUntilItGoesAway) {
@@ -137,7 +144,27 @@ TEST_F(SOCKFaultTableTest, ACompanionThatNeverAcceptsHoldsTheClientUntilItGoesAw
   const Outcome outcome = ask([&] { stopCompanion(); });
   EXPECT_GE(outcome.blocked, kHold);
   EXPECT_EQ(outcome.reply, "");
-  EXPECT_TRUE(outcome.connected) << "a receive error does not change the connection state";
+  EXPECT_FALSE(outcome.connected) << "the broken connection is dropped";
+}
+
+// The presence check never waits: a companion that does not accept is slow,
+// not gone; one that stopped listening is gone.
+TEST_F(SOCKFaultTableTest, ThePresenceCheckTellsAGoneCompanionFromASlowOneWithoutWaiting) {
+  SOCKManager* s = client();
+  EXPECT_FALSE(s->isServerGone());
+  ASSERT_GT(companion().fillBacklog(), 0);
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(s->isServerGone()) << "a full listen queue is a busy companion";
+  EXPECT_LT(Clock::now() - start, milliseconds(500)) << "no check waits";
+  stopCompanion();
+  bool gone = false;
+  for (int i = 0; i < 50 && !gone; ++i) {
+    gone = s->isServerGone();
+    if (!gone) std::this_thread::sleep_for(milliseconds(20));
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_NE(log().find("the companion refuses connections: it is gone"), std::string::npos);
+  EXPECT_FALSE(s->isCorvaneRunning()) << "the request connection was never touched";
 }
 
 TEST_F(SOCKFaultTableTest, AFullListenBacklogHoldsTheConnectUntilTheCompanionAnswersOrGoesAway) {

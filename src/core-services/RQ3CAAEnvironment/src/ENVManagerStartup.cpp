@@ -168,9 +168,10 @@ HRESULT ENVManager::load(int commandId, long lockId, int noLock) {
   return rc;
 }
 
-// The lock request, then the companion's answer in the result file. Once the
-// lock was asked for, every failure gives it back: a lock left behind refuses
-// every later command as busy.
+// The lock request, then the companion's answer in the result file, removed
+// before the request so that only the companion's answer to it counts. Once
+// the lock was asked for, every failure gives it back: a lock left behind
+// refuses every later command as busy.
 HRESULT ENVManager::lockCompanion(int commandId, long lockId) {
   const CATUnicodeString context = operationContext("load");
   RQ3CAAToolsCommon tools;
@@ -187,11 +188,23 @@ HRESULT ENVManager::lockCompanion(int commandId, long lockId) {
     writeError(context, 6001, "getPowerInputHandle");
   PITManager* inbound = PITManager::getInstance();
   HWND inboundField = inbound ? inbound->getWindowHandle() : nullptr;
+  const bool locking = lockId != kLockRunningReportOnly && lockId != kLockNothing;
+  // The answer is the result file the companion writes for this lock: one left
+  // by an earlier command would pass for it, so it goes first. One that stays
+  // cannot tell a refusal from a lock: no lock is asked for.
+  if (locking) {
+    const CATUnicodeString results = getTempDirectory() + _CteRESULTS;
+    UTILFile::deleteFile(results);
+    if (UTILFile::existingFile(results)) {
+      writeError(context, 6003, "deleteFile results");
+      return E_FAIL;
+    }
+  }
   if (_p_corvane)
     _p_corvane->lockServer(lockId, commandId, uuid, monitor, left, top, width, height, powerInput,
                            inboundField);
 
-  if (lockId == kLockRunningReportOnly || lockId == kLockNothing) return S_OK;
+  if (!locking) return S_OK;
   unsigned char ok = 0, hosted = 0;
   if (FAILED(tools.readResultFileAndGetClient(ok, hosted)) || !ok) {
     releaseLockOnFailure(lockId);

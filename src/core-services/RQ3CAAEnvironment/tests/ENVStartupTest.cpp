@@ -238,6 +238,8 @@ TEST_F(ENVStartupTest, EveryFailureAfterTheLockGivesTheLockBack) {
     const char* results;  // null: no result file
     const char* prefs;    // null: no preference file
     const char* message;  // the box shown, if any
+    bool stale = false;   // an ":ok" of an earlier command is there, and the companion writes none
+    bool reset = false;   // the companion resets the connection instead of replying
   };
   const std::string unterminated = preferences({"<CATIA_oem_prefix>OEM_"});
   const Case cases[] = {
@@ -247,6 +249,8 @@ TEST_F(ENVStartupTest, EveryFailureAfterTheLockGivesTheLockBack) {
       {"no preference file", ":ok\r\n", nullptr, "The preference file cannot be read"},
       {"unterminated preference", ":ok\r\n", unterminated.c_str(),
        "Variable CATIA_oem_prefix is not defined"},
+      {"a refusal beside an earlier command's answer", nullptr, kPreferences.c_str(), nullptr, true},
+      {"a reset instead of the reply", nullptr, kPreferences.c_str(), nullptr, true, true},
   };
   companion();
   begin(5);
@@ -256,9 +260,17 @@ TEST_F(ENVStartupTest, EveryFailureAfterTheLockGivesTheLockBack) {
     companion().on("IsCorEngFreeCommand").reply("FREE");
     companion().on("TClassCheckCorEngBusy").reply("FREE");
     companion::Rule lock = companion().on("LockSocketServerCommand");
-    c.results ? lock.file("results", c.results) : lock.removeFile("results");
+    if (c.results)
+      lock.file("results", c.results);
+    else if (c.stale)
+      companion().writeFile("results", ":ok\r\n");
+    else
+      lock.removeFile("results");
     c.prefs ? lock.file("klix_preferences.xml", c.prefs) : lock.removeFile("klix_preferences.xml");
-    lock.reply("locked");
+    if (c.reset)
+      lock.reset();
+    else
+      lock.reply("locked");
     companion().on("UnlockSocketServerCommand").reply("unlocked");
     catdialog::reset();
     const int opensBefore = JNLManager::get_nb_instance();
@@ -269,6 +281,9 @@ TEST_F(ENVStartupTest, EveryFailureAfterTheLockGivesTheLockBack) {
     ASSERT_FALSE(w.empty()) << c.what;
     EXPECT_EQ(w.back(), "UnlockSocketServerCommand") << c.what;
     EXPECT_EQ(companion().requests().back().param("process_id"), "4242") << c.what;
+    // The lock is given back on a connection of its own: never on the one the companion broke.
+    EXPECT_NE(companion().requests().back().connection, companion().requests()[w.size() - 2].connection)
+        << c.what;
     // The lock given back is no longer the command's.
     EXPECT_EQ(PROCManager::getInstance()->getLockIdentifier(), 0) << c.what;
     if (c.message)

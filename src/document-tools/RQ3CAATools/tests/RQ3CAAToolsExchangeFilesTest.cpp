@@ -186,12 +186,19 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, TheDocumentsInSessionWrittenExactly) {
   EXPECT_EQ(tools.writeCADFilesInSessionFile(), S_OK);
   EXPECT_EQ(sessionList(), expected);
 
-  // A list that cannot be written is reported.
+  // A list that cannot be written whole is reported, and the companion finds
+  // the last whole one instead of a cut one.
+  {
+    rq3test::ScopedFileSizeLimit full(20);
+    EXPECT_EQ(tools.writeCADFilesInSessionFile(), E_FAIL);
+  }
+  EXPECT_EQ(sessionList(), expected);
+  EXPECT_FALSE(rq3test::fileExists(temp() + "CADFilesInSession.txt.partial"));
   std::remove((temp() + "CADFilesInSession.txt").c_str());
   mkdir((temp() + "CADFilesInSession.txt").c_str(), 0755);
   EXPECT_EQ(tools.writeCADFilesInSessionFile(), E_FAIL);
   EXPECT_EQ(count(systemLog(),
-                  record("RQ3CAAToolsCommon::writeCADFilesInSessionFile", 9003, "Failed call : fopen")),
+                  record("RQ3CAAToolsCommon::writeCADFilesInSessionFile", 9003, "Failed call : MoveFileExA")),
             1);
 }
 

@@ -1,5 +1,7 @@
 // The files the companion reads in the temporary directory before a request:
-// "catia_options.txt", "OpenCatProducts" and "CADFilesInSession.txt".
+// "catia_options.txt", "OpenCatProducts" and "CADFilesInSession.txt". Each is
+// written whole or not at all (UTILExchangeFile); a file that could not be
+// written fails its writer, so that the request that hands it over is not sent.
 #include <cstdio>
 
 #include "CATDocument.h"
@@ -13,7 +15,7 @@
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAVekSession.h"
 #include "TYPVectorCATUnicodeString.h"
-#include "WinCRT.h"
+#include "UTILExchangeFile.h"
 
 using rq3cmd::journal;
 using rq3cmd::kErrCallFailed;
@@ -23,9 +25,9 @@ using rq3cmd::Trace;
 namespace {
 
 // Each text in the host's narrow form, followed by a line break.
-void line(FILE* file, const CATUnicodeString& text) { std::fprintf(file, "%s\n", text.CastToCharPtr()); }
-void line(FILE* file, const char* text) { std::fprintf(file, "%s\n", text); }
-void flag(FILE* file, unsigned char value) { std::fprintf(file, "%d\n", value ? 1 : 0); }
+void line(UTILExchangeFile& file, const CATUnicodeString& text) { file.printf("%s\n", text.CastToCharPtr()); }
+void line(UTILExchangeFile& file, const char* text) { file.printf("%s\n", text); }
+void flag(UTILExchangeFile& file, unsigned char value) { file.printf("%d\n", value ? 1 : 0); }
 
 // The value right after the first occurrence of the tag; false without the tag.
 bool valueOf(const CATListValCATUnicodeString& lines, const char* tag, CATUnicodeString& value) {
@@ -49,8 +51,12 @@ HRESULT RQ3CAACmdFactory::writeCatiaOptionsFile() {
   _p_session->getGMTTimeStamp(gmtTimeStamp);
   _p_session->getCATIAUpperCaseValue(upperCase);
   const CATUnicodeString temp = _p_environment->getTempDirectory();
-  FILE* file = temp.IsNull() ? nullptr : win_fopen((temp + _CteCATIA_OPTIONS_TXT).CastToCharPtr(), "w");
-  if (!file) {
+  if (temp.IsNull()) {
+    journal()->writeMsg("Can not create or open catia_option.txt file");
+    return trace.end(E_FAIL);
+  }
+  UTILExchangeFile file(temp + _CteCATIA_OPTIONS_TXT);
+  if (file.failed()) {
     journal()->writeMsg("Can not create or open catia_option.txt file");
     return trace.end(E_FAIL);
   }
@@ -88,15 +94,19 @@ HRESULT RQ3CAACmdFactory::writeCatiaOptionsFile() {
   line(file, "1");
   line(file, "</ExportSheetsDxf>");
   line(file, "</Options>");
-  std::fclose(file);
+  if (FAILED(file.commit())) {
+    journal()->writeMsg("catia_options.txt cannot be written whole (%s)", file.failure());
+    trace.error(kErrCallFailed, file.failure());
+    return trace.end(E_FAIL);
+  }
   return trace.end(rc);
 }
 
 HRESULT RQ3CAACmdFactory::writeOpenCatProductsFile() {
   Trace trace(_CteCLASS_NAME, "writeOpenCatProductsFile");
   const CATUnicodeString temp = _p_environment->getTempDirectory();
-  FILE* file = temp.IsNull() ? nullptr : win_fopen((temp + _CteOPEN_CAT_PRODUCTS).CastToCharPtr(), "w");
-  if (!file) {
+  UTILExchangeFile file(temp.IsNull() ? temp : temp + _CteOPEN_CAT_PRODUCTS);
+  if (file.failed()) {
     trace.error(kErrFileNotOpened, "p_file_opencatproducts");
     return trace.end(E_FAIL);
   }
@@ -133,7 +143,10 @@ HRESULT RQ3CAACmdFactory::writeOpenCatProductsFile() {
       }
     }
   }
-  std::fclose(file);
+  if (FAILED(file.commit())) {
+    trace.error(kErrCallFailed, file.failure());
+    return trace.end(E_FAIL);
+  }
   return trace.end(rc);
 }
 

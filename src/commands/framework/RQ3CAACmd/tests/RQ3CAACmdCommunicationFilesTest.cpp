@@ -113,7 +113,23 @@ TEST_F(RQ3CAACmdCommunicationFilesTest, AnOptionsFileThatCannotBeMadeFails) {
   rq3test::writeFile(temp("catia_options.txt/inside"), "");
   FilesWorker worker;
   EXPECT_EQ(worker.writeCatiaOptionsFile(), E_FAIL);
-  EXPECT_NE(xmlJournal().find("Can not create or open catia_option.txt file"), std::string::npos);
+  EXPECT_NE(xmlJournal().find("catia_options.txt cannot be written whole (MoveFileExA)"), std::string::npos);
+  EXPECT_TRUE(rq3test::fileExists(temp("catia_options.txt/inside")));
+
+  // A disk that fills up: the options are not reported as written, and the
+  // companion finds the last whole file, not a cut one.
+  std::remove(temp("catia_options.txt/inside").c_str());
+  std::remove(temp("catia_options.txt").c_str());
+  rq3test::writeFile(temp("catia_options.txt"), "the last options\r\n");
+  rq3test::writeFile(temp("OpenCatProducts"), "the last list\r\n");
+  {
+    rq3test::ScopedFileSizeLimit full(16);
+    EXPECT_EQ(worker.writeCatiaOptionsFile(), E_FAIL);
+    EXPECT_EQ(worker.writeOpenCatProductsFile(), E_FAIL);
+  }
+  EXPECT_EQ(optionsText(), "the last options\r\n");
+  EXPECT_EQ(productsText(), "the last list\r\n");
+  EXPECT_FALSE(rq3test::fileExists(temp("catia_options.txt.partial")));
 }
 
 TEST_F(RQ3CAACmdCommunicationFilesTest, OpenProductsAreListedByTheirPdmIdentity) {

@@ -28,7 +28,8 @@ class RQ3CAACmdDCHInSaveManagerFactory {
   // Writes the selection of the active document and asks the companion to
   // show it: 0 or more when the request was sent. Negative when nothing was
   // sent: error 11138 while the web-client window is the active one, no
-  // active document, a file that cannot be written, or an active document
-  // that takes no part in the Save Manager (the file is then left empty).
+  // active document, a file that cannot be written whole, an active document
+  // that takes no part in the Save Manager (the file is then left empty), or
+  // a request that did not reach the companion.
   HRESULT DCHInSaveManager();
 };

@@ -27,8 +27,8 @@
 #include "RQ3CAAToolsIgnoreNodes.h"
 #include "RQ3CAAVekSession.h"
 #include "SOCKManager.h"
+#include "UTILExchangeFile.h"
 #include "UTILFile.h"
-#include "WinCRT.h"
 
 const CATUnicodeString RQ3CAACmdDCHInSaveManagerFactory::_CteCLASS_NAME("RQ3CAACmdDCHInSaveManagerFactory::");
 
@@ -221,19 +221,21 @@ HRESULT validateSelectionForDCH(RQ3CAAToolsCommon& tools, const CATListPtrCATBas
   return 0;
 }
 
-void writeBlock(FILE* file, const CATUnicodeString& name) {
-  std::fprintf(file, "<selection>\n<filename>\n%s\n</filename>\n</selection>\n", name.CastToCharPtr());
+void writeBlock(UTILExchangeFile& file, const CATUnicodeString& name) {
+  file.printf("<selection>\n<filename>\n%s\n</filename>\n</selection>\n", name.CastToCharPtr());
 }
 
 // "highlight_v01.txt" anew: a block per kept product and per file name for a
 // structure document, else one block for the document itself; empty without
-// document or selection. The result is that of the last name lookup.
+// document or selection. The result is that of the last name lookup, or
+// E_FAIL when the file could not be written whole (the companion is then not
+// asked to read it).
 HRESULT writeHighlightFile(RQ3CAAToolsCommon& tools, CATDocument* document,
                            const CATListPtrCATBaseUnknown& kept, int count,
                            const CATListValCATUnicodeString& fileNames, int nameCount) {
   const CATUnicodeString temp = ENVManager::getInstance()->getTempDirectory();
-  FILE* file = temp.IsNull() ? nullptr : win_fopen((temp + _CteHIGHLIGHT_V01_TXT).CastToCharPtr(), "w");
-  if (!file) {
+  UTILExchangeFile file(temp.IsNull() ? temp : temp + _CteHIGHLIGHT_V01_TXT);
+  if (file.failed()) {
     JNLManager::getInstance()->writeMsg("Can not create or open highlight.txt file");
     return E_FAIL;
   }
@@ -261,7 +263,10 @@ HRESULT writeHighlightFile(RQ3CAAToolsCommon& tools, CATDocument* document,
       writeBlock(file, fileNameOf(document->StorageName()));
     }
   }
-  std::fclose(file);
+  if (FAILED(file.commit())) {
+    JNLManager::getInstance()->writeMsg("highlight_v01.txt cannot be written whole (%s)", file.failure());
+    return E_FAIL;
+  }
   return rc;
 }
 
@@ -329,6 +334,10 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
     error("DCHInSaveManager", kErrNullObject, "p_socket");
     return end(E_FAIL);
   }
-  socket->DCHInSaveManager();
+  // Not delivered: no answer will come, and the save must not wait for one.
+  if (FAILED(socket->DCHInSaveManager())) {
+    error("DCHInSaveManager", kErrCallFailed, "SOCKManager::DCHInSaveManager");
+    return end(E_FAIL);
+  }
   return end(rc);
 }

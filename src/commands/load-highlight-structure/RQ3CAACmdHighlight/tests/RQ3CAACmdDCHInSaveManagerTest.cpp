@@ -21,6 +21,7 @@
 #include "RQ3CAACmdDCHInSaveManagerFactory.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
+#include "winsock2.h"
 
 namespace {
 
@@ -116,6 +117,34 @@ TEST_F(RQ3CAACmdDCHInSaveManagerTest, TheHighlightedDocumentsGoToTheFileAndTheCo
       catloop::runFor(50);
     EXPECT_EQ(highlightRequests() - before, c.sent ? 1 : 0);
   }
+}
+
+// A selection the file cannot hold whole (a full disk) is not announced: the
+// Save Manager would show a cut one. A request that does not reach the
+// companion fails the highlight, so that the save does not wait for its answer.
+TEST_F(RQ3CAACmdDCHInSaveManagerTest, AHighlightThatCannotBeWrittenWholeOrDeliveredFails) {
+  CATFrmWindow* window = catframe::openDocumentWindow(cad() + "/Top.CATProduct");
+  ASSERT_NE(window, nullptr);
+  CATPathElement* path = catmodel::pathTo(window->GetEditor()->GetDocument(), "Bracket.1");
+  ASSERT_NE(path, nullptr);
+  window->GetEditor()->GetHSO()->AddElement(path);
+  path->Release();
+  const size_t before = companion().requests().size();
+  {
+    rq3test::ScopedFileSizeLimit full(16);
+    EXPECT_LT(RQ3CAACmdDCHInSaveManagerFactory().DCHInSaveManager(), 0);
+  }
+  catloop::runFor(100);
+  EXPECT_EQ(companion().requests().size(), before);
+  EXPECT_EQ(highlightRequests(), 0);
+  EXPECT_FALSE(rq3test::fileExists(tempFile("highlight_v01.txt")));
+  EXPECT_FALSE(rq3test::fileExists(tempFile("highlight_v01.txt.partial")));
+
+  // Written, but the request does not reach the companion: no answer will come.
+  win::winsock::failNextSends(1);
+  EXPECT_LT(RQ3CAACmdDCHInSaveManagerFactory().DCHInSaveManager(), 0);
+  EXPECT_EQ(rq3test::readFile(tempFile("highlight_v01.txt")), block("Bracket.CATPart"));
+  EXPECT_EQ(highlightRequests(), 0);
 }
 
 }  // namespace

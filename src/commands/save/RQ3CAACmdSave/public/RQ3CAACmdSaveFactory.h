@@ -32,10 +32,14 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
 
   // The customer hook, the selection check, the start of the process, the
   // cache directories, the Save Manager flag, the name checks and the first
-  // writing of never-saved parts and drawings. E_FAIL (after its message) when
-  // the save must stop.
+  // writing of never-saved parts and drawings into the files folder. A name
+  // taken there (a file or its side file, whether a document of the session
+  // holds it or not) is never written over: it stops the save as a duplicate
+  // name. E_FAIL (after its message) when the save must stop.
   HRESULT initSaveProcessResources();
-  // Phase 1; E_FAIL (after its message) when the save must stop.
+  // Phase 1; E_FAIL (after its message) when the save must stop. The Save
+  // Manager is asked for only once "desc.xml" and "catia_options.txt" are
+  // written whole; a request that does not reach the companion fails it.
   HRESULT saveProcessPhase1();
   // Not part of this build: journalled, E_NOTIMPL.
   HRESULT saveProcessPhase2();

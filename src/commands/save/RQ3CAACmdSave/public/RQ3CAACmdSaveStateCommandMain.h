@@ -5,8 +5,11 @@
 // notifications by the inbound channel, make CATIA navigable or locked, and
 // the closing of the Save Manager ends it. While CATIA is navigable each
 // selection is passed to the Save Manager as a cross-highlight, one in flight
-// and at most one pending. Whatever the exit (Save Manager closed, a failed
-// start, the host's cancel), the clean-up in the destructor gives back the
+// and at most one pending. While the Save Manager is shown the command looks,
+// every few seconds and without waiting, whether the companion is still
+// there: one that went away ends the save as cancelled, the user told.
+// Whatever the exit (Save Manager closed, a failed start, the companion
+// gone, the host's cancel), the clean-up in the destructor gives back the
 // command headers, unlocks the screen, releases the companion lock and closes
 // the progress window.
 //
@@ -80,6 +83,11 @@ class RQ3CAACmdSaveStateCommandMain : public RQ3CAACmdBaseStateCommand {
   RQ3CAACmdSaveStateCommandMain& operator=(const RQ3CAACmdSaveStateCommandMain&) = delete;
 
   HRESULT startSave();
+  // While the Save Manager is shown: whether the companion is still there,
+  // looked at from the loop every few seconds; off stops looking.
+  void watchCompanion(bool on);
+  static void onWatchCompanion(CATCommand* client, int milliseconds, void* data);
+  void companionGone();
   // Greys the headers of the current window; the save's own header stays
   // when that window's editor is the save's.
   void disableCatiaCommands(CATFrmEditor* current);

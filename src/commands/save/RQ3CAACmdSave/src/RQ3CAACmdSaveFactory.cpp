@@ -12,7 +12,9 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "QVManager.h"
+#include "RQ3CAACmdSaveMessages.h"
 #include "RQ3CAACmdSaveUtility.h"
+#include "RQ3CAAConstants.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
@@ -31,6 +33,8 @@ namespace {
 
 const int kNullObject = 4102;
 const int kCallFailed = 4103;
+using rq3save::kMsgCompanionGone;
+using rq3save::kMsgExchangeFileNotWritten;
 const char* const kCustomFolder = "custom_CATScript";
 const char* const kBeforeSave = "EntryPointBeforeSaveProcesses.CATScript";
 const char* const kAfterSave = "EntryPointAfterSaveProcesses.CATScript";
@@ -260,12 +264,17 @@ HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
     }
     if (!directory.IsNull()) continue;  // written before: the save writes it later
     const CATUnicodeString target = _p_environment->getFilesDirectory() + name;
-    CATDocument* other = UTILFile::existingFile(target) ? openOn(target, document) : nullptr;
-    if (!other) {
+    // A file of that name, or its side file, is taken whether or not a document
+    // of the session holds it: one that none holds is the user's own (an earlier
+    // part of that name), and writing over it would lose it and leave its side
+    // file describing another file.
+    const bool taken = UTILFile::existingFile(target) || UTILFile::existingFile(target + _CteDOT_DAT);
+    if (!taken) {
       if (FAILED(CATDocumentServices::SaveAs(*document, target)))
         report("initSaveProcessResources", kCallFailed, "CATDocumentServices::SaveAs");
       continue;
     }
+    CATDocument* other = openOn(target, document);
     duplicate = true;
     if (type == 3) {
       UTILLog::writeInLogFile("2 documents have same file name : " + path + "\n", "Error:");
@@ -275,9 +284,9 @@ HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
     if (UTILFile::getFileNameWithoutExtension(name, stem) < 0) stem = path;
     CATUnicodeString otherName = target;
     CATIProduct* root = nullptr;
-    _tools.getActiveCATIProduct(other, root);
+    if (other) _tools.getActiveCATIProduct(other, root);
     if (!root) {
-      report("initSaveProcessResources", kNullObject, "pi_product_tmp");
+      if (other) report("initSaveProcessResources", kNullObject, "pi_product_tmp");
     } else {
       const CATUnicodeString partNumber = root->GetPartNumber();
       if (!partNumber.IsNull()) otherName = partNumber;
@@ -538,19 +547,31 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   }
   journal->writeMsg("create desc phase 1...");
   {
-    const CATUnicodeString path = _p_environment->getTempDirectory() + "desc.xml";
+    const CATUnicodeString path = _p_environment->getTempDirectory() + _CteDESC_XML;
     VekDMToXML writer(path.CastToCharPtr());
     writer.execute(_p_session);
+    // A cut description would show the user a Save Manager of part of the save.
+    if (!writer.isWritten()) {
+      report("saveProcessPhase1", kCallFailed, "VekDMToXML::execute");
+      RQ3CAAIHMMessageDialog::showError(1, kMsgExchangeFileNotWritten, _CteDESC_XML.CastToCharPtr());
+      return trace.end(E_FAIL);
+    }
   }
   journal->writeMsg("create desc phase 1...100%%");
   rc = writeCatiaOptionsFile();
   if (FAILED(rc)) {
     report("saveProcessPhase1", kCallFailed, "writeCatiaOptionsFile");
+    RQ3CAAIHMMessageDialog::showError(1, kMsgExchangeFileNotWritten, _CteCATIA_OPTIONS_TXT.CastToCharPtr());
     return trace.end(E_FAIL);
   }
   if (cancelledByUser()) return trace.end(E_FAIL);
   journal->writeMsg("run runSaveManager...");
-  if (_p_socket) _p_socket->runSaveManager();
+  // Nobody would ever close a Save Manager that the companion was not asked to show.
+  if (!_p_socket || FAILED(_p_socket->runSaveManager())) {
+    report("saveProcessPhase1", kCallFailed, "runSaveManager");
+    RQ3CAAIHMMessageDialog::showError(0, kMsgCompanionGone);
+    return trace.end(E_FAIL);
+  }
   journal->writeMsg("run runSaveManager...100%%");
   return trace.end(rc);
 }

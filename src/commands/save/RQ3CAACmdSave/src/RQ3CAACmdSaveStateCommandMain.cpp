@@ -20,6 +20,7 @@
 #include "PROCManager.h"
 #include "RQ3CAACmdDCHInSaveManagerFactory.h"
 #include "RQ3CAACmdFactory.h"
+#include "RQ3CAACmdSaveMessages.h"
 #include "RQ3CAACmdSaveStateCommandFactory.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
@@ -42,6 +43,8 @@ const char* const kCloseCheckError = "CLOSE_CHECK_ERROR";
 const char* const kCloseByCancel = "CLOSE_BY_CANCEL";
 const char* const kNotifications[4] = {"PITNotifSaveManagerClosed", "PITNotifNavigateInCatia",
                                        "PITNotifLockCatia", "PITNotifDCHInSaveManagerDone"};
+// How often the wait for the Save Manager looks whether the companion is still there.
+const int kWatchMs = 3000;
 
 CATCallbackManager* applicationCallbacks() {
   CATApplication* application = CATApplication::MainApplication();
@@ -136,12 +139,15 @@ void RQ3CAACmdSaveStateCommandMain::BuildGraph() {
   _p_state_navigation->SetLeaveAction(
       Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::leaveNavigationState));
 
+  // The stop agent also ends the waiting states: the companion may go away
+  // while its Save Manager is shown, and then no message will ever end them.
   for (CATDialogAgent* agent : {_p_navigate_agent, _p_lock_agent, _p_closed_agent, _p_stop_agent})
     _p_state_init->AddDialogAgent(agent);
   for (CATDialogAgent* agent : {static_cast<CATDialogAgent*>(_p_selection_agent), _p_closed_agent,
-                                _p_lock_agent, _p_highlight_done_agent})
+                                _p_lock_agent, _p_highlight_done_agent, _p_stop_agent})
     _p_state_navigation->AddDialogAgent(agent);
-  for (CATDialogAgent* agent : {_p_navigate_agent, _p_closed_agent}) _p_state_locking->AddDialogAgent(agent);
+  for (CATDialogAgent* agent : {_p_navigate_agent, _p_closed_agent, _p_stop_agent})
+    _p_state_locking->AddDialogAgent(agent);
 
   CATDiaAction* toNavigation = Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::toNavigationInCatia);
   CATDiaAction* toLocking = Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::toLockingCatia);
@@ -149,9 +155,10 @@ void RQ3CAACmdSaveStateCommandMain::BuildGraph() {
   AddTransition(_p_state_init, _p_state_navigation, IsOutputSetCondition(_p_navigate_agent), toNavigation);
   AddTransition(_p_state_init, _p_state_locking, IsOutputSetCondition(_p_lock_agent), toLocking);
   AddTransition(_p_state_init, nullptr, IsOutputSetCondition(_p_closed_agent), end);
-  AddTransition(_p_state_init, nullptr, IsOutputSetCondition(_p_stop_agent),
-                Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::endSaveCommand, nullptr, nullptr,
-                       reinterpret_cast<void*>(static_cast<intptr_t>(E_FAIL))));
+  for (CATDialogState* state : {_p_state_init, _p_state_navigation, _p_state_locking})
+    AddTransition(state, nullptr, IsOutputSetCondition(_p_stop_agent),
+                  Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::endSaveCommand, nullptr, nullptr,
+                         reinterpret_cast<void*>(static_cast<intptr_t>(E_FAIL))));
   AddTransition(_p_state_navigation, _p_state_navigation, IsLastModifiedAgentCondition(_p_selection_agent),
                 Action((ActionMethod)&RQ3CAACmdSaveStateCommandMain::onSelectionInCatia));
   AddTransition(_p_state_navigation, _p_state_navigation, IsOutputSetCondition(_p_highlight_done_agent),
@@ -179,6 +186,7 @@ CATBoolean RQ3CAACmdSaveStateCommandMain::initSaveCommand(void*) {
   JNLManager* journal = JNLManager::getInstance();
   if (SUCCEEDED(rc)) {
     journal->writeMsg("initSaveCommand is succeeded.");
+    watchCompanion(true);
     return TRUE;
   }
   journal->writeMsg("initSaveCommand is failed. Stop command.");
@@ -225,6 +233,45 @@ HRESULT RQ3CAACmdSaveStateCommandMain::startSave() {
   }
   if (_p_progress) _p_progress->sendMessageToProgressBar(0, 302, 0, "1");
   return _p_save_state_factory->initSaveProcess();
+}
+
+// ---- The companion while its Save Manager is shown -------------------------------------
+
+// The save waits in the host's loop for a message of the Save Manager; a
+// companion that went away will send none. A time-out of the loop looks at a
+// slow pace, never waiting itself; a companion that is only slow is waited for.
+void RQ3CAACmdSaveStateCommandMain::watchCompanion(bool on) {
+  CATApplication* application = CATApplication::MainApplication();
+  if (!application) return;
+  application->RemoveTimeOut(kWatchMs, this);
+  if (on && _p_socket) application->AddTimeOut(kWatchMs, this, nullptr, &onWatchCompanion);
+}
+
+void RQ3CAACmdSaveStateCommandMain::onWatchCompanion(CATCommand* client, int, void*) {
+  auto* self = dynamic_cast<RQ3CAACmdSaveStateCommandMain*>(client);
+  if (!self || !self->_p_socket) return;
+  if (!self->_p_socket->isServerGone()) {
+    self->watchCompanion(true);
+    return;
+  }
+  self->companionGone();
+}
+
+// The save ends as a cancelled one, by the road of a failed start: the
+// command headers and the screen given back first, so that the user can work
+// as soon as the message is read.
+void RQ3CAACmdSaveStateCommandMain::companionGone() {
+  JNLManager::getInstance()->writeMsg(
+      "The companion is gone while its Save Manager was shown: the save is cancelled, nothing was saved "
+      "into the PDM.");
+  EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "watchCompanion", 4102, "companion");
+  _close_reason = kCloseByCancel;
+  if (_p_save_state_factory) {
+    _p_save_state_factory->availableCatiaCommands(_p_greyed);
+    _p_save_state_factory->unlockCATIAScreen();
+  }
+  RQ3CAAIHMMessageDialog::showError(0, rq3save::kMsgCompanionGone);
+  if (_p_stop_agent) _p_stop_agent->Accept();
 }
 
 // ---- Navigable and locked -------------------------------------------------------------
@@ -358,6 +405,7 @@ void RQ3CAACmdSaveStateCommandMain::onNotifSaveManagerClosed(CATCallbackEvent, v
 // ---- The end --------------------------------------------------------------------------
 
 CATBoolean RQ3CAACmdSaveStateCommandMain::endSaveCommand(void*) {
+  watchCompanion(false);
   CATNotification* last = GetLastNotification();
   if (last && last->IsAKindOf("PITNotifSaveManagerClosed")) {
     if (static_cast<PITNotifSaveManagerClosed*>(last)->getResult()) {
@@ -383,6 +431,7 @@ void RQ3CAACmdSaveStateCommandMain::removeSubscriptions() {
 }
 
 void RQ3CAACmdSaveStateCommandMain::cleanSaveCommand() {
+  watchCompanion(false);
   removeSubscriptions();
   if (_p_greyed) {
     if (_p_greyed->size() > 0) RQ3CAACmdFactory::availableCatiaCommands(_p_greyed);

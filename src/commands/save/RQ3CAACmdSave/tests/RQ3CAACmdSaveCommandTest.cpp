@@ -155,4 +155,38 @@ TEST_F(RQ3CAACmdSaveNewPartsTest, ANewPartIsWrittenToTheFilesFolderUnlessAnother
   EXPECT_FALSE(phaseOneRan());
 }
 
+// The user's own files in the files folder, which no document of the session
+// holds (an earlier part of the same name, its side file; a side file left
+// alone): a new part of that name is not written over them, and the save
+// stops as for two documents of one name.
+TEST_F(RQ3CAACmdSaveNewPartsTest, ANewPartNeverWritesOverAFileOfTheFilesFolderThatNoDocumentHolds) {
+  catmodel::SessionBuilder b(dir());
+  b.part("cad/Bracket.CATPart").sideFile(kPartSideFile);
+  b.part("Old.CATPart").unsaved().modified();
+  b.part("Lone.CATPart").unsaved().modified();
+  b.build();
+  open("Bracket.CATPart");
+  const std::string files = install().varValue("Klix_files_dir");
+  const std::vector<std::pair<std::string, std::string>> users{
+      {files + "/Old.CATPart", "CATModelDocument\t1\ntype\tCATPart\n"},
+      {files + "/Old.CATPart.dat", kPartSideFile},
+      {files + "/Lone.CATPart.dat", kPartSideFile}};
+  for (const auto& [file, bytes] : users) rq3test::writeFile(file, bytes);
+
+  startSave("Mav2SaveAs");
+  ASSERT_TRUE(waitForEnd());
+  for (const auto& [file, bytes] : users) EXPECT_EQ(rq3test::readFile(file), bytes) << file;
+  EXPECT_FALSE(rq3test::fileExists(files + "/Lone.CATPart"));
+  const std::string log = rq3test::readFile(tempFile("SaveProcess.log"));
+  for (const char* name : {"Old", "Lone"})
+    EXPECT_NE(log.find(std::string("Conflict file name between ") + name + " and "), std::string::npos)
+        << log;
+  EXPECT_NE(log.find(" : Lone.CATPart"), std::string::npos) << log;
+  EXPECT_TRUE(wasShown("Two documents have one file name."));
+  EXPECT_EQ(manager().timesShown(), 0u);
+  EXPECT_FALSE(phaseOneRan());
+  EXPECT_EQ(count(journalFiles(".syslog"), "pi_product_tmp"), 0)
+      << "no other document, so no missing product";
+}
+
 }  // namespace

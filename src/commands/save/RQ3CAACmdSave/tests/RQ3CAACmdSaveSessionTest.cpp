@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "CATFrmLayout.h"
 #include "CATHSO.h"
 #include "CATPathElement.h"
+#include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdCATScript.h"
@@ -223,6 +225,88 @@ TEST_F(RQ3CAACmdSaveSessionTest, ACancelInTheProgressWindowStopsTheSaveBeforeIts
   ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
   EXPECT_FALSE(inOrder(manager().progress(), {"0,305,0,1"}));
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+}
+
+// The companion's process ends while CATIA is navigable: no message of its
+// Save Manager will ever come, and the save ends as cancelled instead of
+// waiting for one, CATIA given back to the user.
+TEST_F(RQ3CAACmdSaveSessionTest, ACompanionGoneWhileItsSaveManagerIsShownEndsTheSaveAsCancelled) {
+  startAndShow("Mav2SaveAs");
+  manager().navigate();
+  ASSERT_TRUE(settle([] { return !available("Mav2Other"); }));
+  companion().stop();
+  ASSERT_TRUE(waitForEnd(20000)) << "the save still waits for a companion that is gone";
+  EXPECT_TRUE(wasShown("The PDM side is gone"));
+  EXPECT_FALSE(wasShown("The save is cancelled")) << "the user stopped nothing";
+  EXPECT_TRUE(allAvailable());
+  EXPECT_FALSE(CATScriptUtilities::IsScreenLocked());
+  EXPECT_TRUE(catcommand::activeCommands().empty());
+  EXPECT_NE(journalFiles(".xml").find("The companion is gone while its Save Manager was shown"),
+            std::string::npos);
+  EXPECT_NE(journalFiles(".syslog").find("RQ3CAACmdSaveStateCommandMain::watchCompanion"), std::string::npos);
+}
+
+// A companion too busy to take a connection is still there: the save waits
+// for its Save Manager as long as it takes.
+TEST_F(RQ3CAACmdSaveSessionTest, ACompanionTooBusyToAcceptIsWaitedFor) {
+  startAndShow("Mav2SaveAs");
+  manager().lock();
+  ASSERT_GT(companion().fillBacklog(), 0);
+  catloop::runFor(3500);  // past a look at the companion
+  EXPECT_TRUE(RQ3CAACmdSaveStateCommandMain::isSaveAlive());
+  EXPECT_FALSE(wasShown("The PDM side is gone"));
+  companion().pauseAccepting(false);
+  manager().close(true);
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_TRUE(wasShown("The save is cancelled"));
+  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+}
+
+// A file the Save Manager reads cannot be written whole: the companion is not
+// asked to show a Save Manager of it.
+TEST_F(RQ3CAACmdSaveSessionTest, AFileTheSaveManagerReadsThatCannotBeWrittenIsNeverHandedOver) {
+  for (const char* file : {"desc.xml", "catia_options.txt"}) {
+    SCOPED_TRACE(file);
+    std::filesystem::remove_all(tempFile("desc.xml"));
+    std::filesystem::remove_all(tempFile("catia_options.txt"));
+    std::filesystem::create_directories(tempFile(file) + "/in-the-way");
+    companion().clearRecord();
+    catdialog::reset();
+    startSave("Mav2SaveAs");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(requestWords(),
+              (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+    EXPECT_TRUE(wasShown(std::string(file) + " cannot be written whole"));
+    EXPECT_TRUE(std::filesystem::is_directory(tempFile(file) + "/in-the-way"));
+    EXPECT_FALSE(rq3test::fileExists(tempFile(file) + ".partial"));
+  }
+  EXPECT_EQ(manager().timesShown(), 0u);
+}
+
+// The companion is gone once it has answered the lock: the request for the
+// Save Manager reaches nobody, and the save ends at once.
+class RQ3CAACmdSaveCompanionGoneTest : public RQ3CAACmdSaveSessionTest {
+ protected:
+  void scriptCompanion(companion::Companion& c) override {
+    const companion::SaveManagerOptions answers;
+    c.on("LockSocketServerCommand")
+        .file("klix_preferences.xml", answers.preferences)
+        .file("results", answers.results)
+        .reply("locked")
+        .stopServer();
+  }
+};
+
+TEST_F(RQ3CAACmdSaveCompanionGoneTest, ASaveManagerRequestThatReachesNobodyEndsTheSave) {
+  startSave("Mav2SaveAs");
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(requestWords(), (std::vector<std::string>{"LockSocketServerCommand"}));
+  EXPECT_TRUE(wasShown("The PDM side is gone"));
+  EXPECT_FALSE(wasShown("The save is cancelled"));
+  EXPECT_EQ(count(journalFiles(".syslog"), "RQ3CAACmdSaveFactory::saveProcessPhase1: 4103"), 1)
+      << journalFiles(".syslog");
+  EXPECT_TRUE(allAvailable());
+  EXPECT_FALSE(CATScriptUtilities::IsScreenLocked());
 }
 
 TEST_F(RQ3CAACmdSaveSessionTest, TheSavesOwnHeaderStaysAvailableOnlyInTheSavesWindow) {

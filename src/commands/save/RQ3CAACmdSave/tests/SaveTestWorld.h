@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,14 +73,19 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
         .message(kDialogs, "11132", "The selection does not come from the PDM")
         .message(kDialogs, "11138", "The selection cannot be saved alone")
         .message(kDialogs, "11181", "TEMP or TMP is missing")
+        .message(kDialogs, "11549", "The PDM side is gone")
+        .message(kDialogs, "11550", "%1 cannot be written whole")
         .message("RQ3CAAIHMMessageStatus", "phase1_saving_component", "Saving the part")
         .message("RQ3CAAIHMMessageStatus", "phase1_saving_assembly", "Saving the assembly");
   }
   virtual bool cacheManaged() const { return false; }
   virtual companion::SaveManagerOptions managerOptions() { return companion::SaveManagerOptions(); }
+  // Rules of the companion that come before the Save Manager's own.
+  virtual void scriptCompanion(companion::Companion&) {}
 
   void SetUp() override {
     CompanionClientTest::SetUp();
+    scriptCompanion(companion());
     _manager.reset(new companion::SaveManager(companion(), managerOptions()));
     _manager->setInbound([](const std::string& text) {
       catloop::post([text] {
@@ -171,6 +177,19 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
   // The loop runs what the companion delivered.
   bool settle(const std::function<bool()>& done) {
     return catloop::runUntil(done) && (catloop::runUntilIdle(), true);
+  }
+
+  // The journal files of the save's runs in TEMP ("klix_catia..." with the
+  // extension: ".xml", ".syslog"), closed at each run's end, one after the other.
+  std::string journalFiles(const std::string& extension) const {
+    std::string all;
+    const std::string folder = tempFile("");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("klix_catia", 0) == 0 && entry.path().extension() == extension)
+        all += rq3test::readFile(entry.path().string());
+    }
+    return all;
   }
 
   // The texts of the message boxes shown so far.

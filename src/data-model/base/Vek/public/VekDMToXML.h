@@ -10,10 +10,15 @@
 // after each line. A value is always one line: its line breaks are written
 // "@=@" and its tabs "#=#", the escapes the companion reads in mapping values.
 //
+// The lines go to a file beside the path; only a file written whole is put
+// in the path's place (UTILExchangeFile), so the companion never reads a cut
+// description.
+//
 // A writer serves one request and lives for it:
 //
-//   VekDMToXML writer(path);   // opens (truncates) the file
-//   writer.execute(session);   // writes the whole file and closes it
+//   VekDMToXML writer(path);   // opens the file beside the path
+//   writer.execute(session);   // writes the whole file and puts it in place
+//   if (!writer.isWritten())   // the request that hands it over is not sent
 //
 // Each element written for a model object carries that object's handle
 // ("POINTER_ADDRESS", its address as "%p" prints it); the writer enters every
@@ -49,14 +54,17 @@ class VekSession;
 class VekWorkSpace;
 class CATListValCATUnicodeString;
 class RQ3CAAVekPly;
+class UTILExchangeFile;
 
 class VekDMToXML {
  public:
-  // Opens the path for writing in text mode, truncating an existing file.
-  // When it cannot be opened, error 2102 "fopen" is reported and every entry
-  // point writes nothing (those with a result answer E_FAIL).
+  // Opens the file beside the path for writing in text mode; the path itself
+  // is untouched until the file is complete. When it cannot be opened, error
+  // 2102 "fopen" is reported and every entry point writes nothing (those with
+  // a result answer E_FAIL).
   explicit VekDMToXML(const char* path);
-  // Closes the file when an entry point has not closed it.
+  // Closes the file when an entry point has not closed it (and puts it in
+  // place when it was written whole).
   ~VekDMToXML();
   VekDMToXML(const VekDMToXML&) = delete;
   VekDMToXML& operator=(const VekDMToXML&) = delete;
@@ -73,6 +81,12 @@ class VekDMToXML {
   // file stays open until the writer is destroyed. 0 (E_FAIL only when the
   // file could not be written).
   HRESULT execute(TYPVectorPVekItem* items);
+
+  // The file is in its place, whole: the last entry point wrote every line
+  // and the file was put where the companion reads it. False before the file
+  // is closed (the plain list: before the writer is destroyed) and after any
+  // failure, in which case whatever stood at the path is left as it was.
+  bool isWritten() const { return _written; }
 
   // Whether the document named by the work space (its "ShortFileName"), else
   // by the component's or the document's "fullPathName" (its file part), is
@@ -109,6 +123,9 @@ class VekDMToXML {
                                    unsigned char marking);
   // Closes the root and the file, then compares the counts (error 2104).
   void closeFile();
+  // Puts the file in its place when every line was written, else leaves the
+  // place as it was; the stream is gone afterwards.
+  void commitFile();
 
   // ---- Line primitives
   void writeOpenBalise(const CATUnicodeString& tag);
@@ -252,4 +269,7 @@ class VekDMToXML {
   int _written_count;
   // A line could not be written (reported once, when the file is closed).
   bool _write_failed;
+  // The file being written beside its place (owned); _p_file is its stream.
+  UTILExchangeFile* _p_out;
+  bool _written;
 };

@@ -1,6 +1,7 @@
 // The description file's physical form: the header and its options, the line
 // forms and value rules, the matrix text, the element count and its check,
 // and a path that cannot be written.
+#include <filesystem>
 #include <string>
 
 #include "RQ3Support.h"
@@ -137,6 +138,38 @@ TEST_F(VekDMToXMLFormatTest, APathThatCannotBeWrittenIsReportedAndWritesNothing)
   EXPECT_EQ(writer.execute(&items), E_FAIL);
   EXPECT_EQ(count(systemLog(), "VekDMToXML::VekDMToXML: 2102"), 1) << systemLog();
   EXPECT_FALSE(rq3test::fileExists(path));
+}
+
+// A description that cannot be written whole never takes the place of the
+// file the companion reads: what stood there stays, and the writer says so.
+TEST_F(VekDMToXMLFormatTest, ADescriptionWrittenInPartLeavesItsPlaceAsItWas) {
+  save(1);
+  const std::string whole = written();
+  {
+    VekDMToXML writer(descPath().c_str());
+    writer.execute(session());
+    EXPECT_TRUE(writer.isWritten());
+  }
+  EXPECT_EQ(bytes(descPath()), whole) << "the same bytes as before";
+
+  rq3test::writeFile(descPath(), "the companion's last answer\r\n");
+  {
+    rq3test::ScopedFileSizeLimit full(whole.size() / 2);
+    VekDMToXML writer(descPath().c_str());
+    writer.execute(session());
+    EXPECT_FALSE(writer.isWritten());
+  }
+  EXPECT_EQ(bytes(descPath()), "the companion's last answer\r\n");
+
+  std::filesystem::remove(descPath());
+  std::filesystem::create_directories(descPath());
+  VekDMToXML writer(descPath().c_str());
+  writer.execute(session());
+  EXPECT_FALSE(writer.isWritten());
+  EXPECT_TRUE(std::filesystem::is_directory(descPath()));
+  EXPECT_FALSE(rq3test::fileExists(descPath() + ".partial"));
+  EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2102 - Error : Failed call : MoveFileExA"), 1)
+      << systemLog();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsCommonTrace.h"
+#include "UTILExchangeFile.h"
 #include "UTILFile.h"
 #include "UTILThreads.h"
 #include "WinBase.h"
@@ -131,13 +132,16 @@ void deleteSelectionFile(ENVManager* env, const CATUnicodeString& path) {
   if (!keep) UTILFile::deleteFile(path);
 }
 
-// The list file written anew: an old one is removed first.
-FILE* createSessionList(ENVManager* env, const Trace& trace) {
-  const CATUnicodeString path = env->getTempDirectory() + _CteCAD_FILES_IN_SESSION_TXT;
-  if (UTILFile::existingFile(path)) UTILFile::deleteFile(path);
-  FILE* stream = win_fopen(path.CastToCharPtr(), "w");
-  if (!stream) trace.error(9003, "fopen");
-  return stream;
+// The list file written anew, whole or not at all: it takes the place of an
+// old one only once complete.
+CATUnicodeString sessionListPath(ENVManager* env) {
+  return env->getTempDirectory() + _CteCAD_FILES_IN_SESSION_TXT;
+}
+
+HRESULT commitSessionList(UTILExchangeFile& file, const Trace& trace) {
+  if (SUCCEEDED(file.commit())) return S_OK;
+  trace.error(9003, file.failure());
+  return E_FAIL;
 }
 
 }  // namespace
@@ -247,8 +251,7 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFile() {
     trace.error(9002, "p_env");
     return trace.end(E_FAIL);
   }
-  FILE* stream = createSessionList(env, trace);
-  if (!stream) return trace.end(E_FAIL);
+  UTILExchangeFile stream(sessionListPath(env));
   CATListPtrCATDocument documents;
   HRESULT rc = getDocumentsInSession(documents, CATUnicodeString());
   if (FAILED(rc)) {
@@ -258,10 +261,10 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFile() {
       if (!documents[i]) continue;
       CATUnicodeString directory, fileName;
       UTILFile::splitPathAndFileName(documents[i]->StorageName(), directory, fileName);
-      fprintf(stream, "%s\n", fileName.CastToCharPtr());
+      stream.printf("%s\n", fileName.CastToCharPtr());
     }
   }
-  fclose(stream);
+  if (FAILED(commitSessionList(stream, trace))) return trace.end(E_FAIL);
   return trace.end(rc);
 }
 
@@ -272,15 +275,15 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFileForStateDetails() {
     trace.error(9002, "p_env");
     return trace.end(E_FAIL);
   }
-  const CATUnicodeString path = env->getTempDirectory() + _CteCAD_FILES_IN_SESSION_TXT;
-  if (UTILFile::existingFile(path)) UTILFile::deleteFile(path);
+  // Without a layout there is no list to give: an old one would describe another session.
+  const CATUnicodeString path = sessionListPath(env);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   if (!layout) {
+    if (UTILFile::existingFile(path)) UTILFile::deleteFile(path);
     trace.error(9003, "CATFrmLayout::GetCurrentLayout");
     return trace.end(E_FAIL);
   }
-  FILE* stream = createSessionList(env, trace);
-  if (!stream) return trace.end(E_FAIL);
+  UTILExchangeFile stream(path);
   QVManager* webClient = QVManager::getInstance();
   const CATListPtrCATFrmWindow windows = layout->GetWindowList();
   for (int i = 1; i <= windows.Size(); ++i) {
@@ -289,10 +292,9 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFileForStateDetails() {
     if (isWebClient) continue;
     CATUnicodeString fileName;
     if (SUCCEEDED(getDocumentNameFromWindow(windows[i], fileName)))
-      fprintf(stream, "%s\n", fileName.CastToCharPtr());
+      stream.printf("%s\n", fileName.CastToCharPtr());
   }
-  fclose(stream);
-  return trace.end(S_OK);
+  return trace.end(commitSessionList(stream, trace));
 }
 
 // ---- The import list -------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "UTILExchangeFile.h"
 #include "UTILFile.h"
 #include "UTILString.h"
 #include "WinBase.h"
@@ -23,8 +24,6 @@ const char* const kStatusOk = ":ok";
 const char* const kStatusCancel = ":cancel";
 const char* const kStatusUserCancel = ":user_cancel";
 const char* const kHostedClient = "QV";
-// The result file being written, beside the file itself.
-const char* const kPartialSuffix = ".partial";
 
 // One line (at most 511 bytes, line end removed); `more` turns false once the
 // end of the file was met.
@@ -62,22 +61,10 @@ HRESULT RQ3CAAToolsCommon::createResultFile(CATUnicodeString text) {
   }
   // Written whole under a name beside it, then put in its place in one step:
   // the next phase reads the old file or the new one, never half a line.
-  const CATUnicodeString path = env->getTempDirectory() + _CteRESULTS;
-  const CATUnicodeString partial = path + kPartialSuffix;
-  const char* failed = nullptr;
-  FILE* stream = win_fopen(partial.CastToCharPtr(), "w");
-  if (!stream) {
-    failed = "fopen";
-  } else {
-    const bool written = fprintf(stream, "%s\n", text.CastToCharPtr()) >= 0;
-    if (fclose(stream) != 0 || !written)
-      failed = written ? "fclose" : "fprintf";
-    else if (!MoveFileExA(partial.CastToCharPtr(), path.CastToCharPtr(), MOVEFILE_REPLACE_EXISTING))
-      failed = "MoveFileExA";
-    if (failed) win_remove(partial.CastToCharPtr());
-  }
-  if (failed) {
-    EMHManager::getInstance()->writeMsg(ctx, 9003, failed);
+  UTILExchangeFile file(env->getTempDirectory() + _CteRESULTS);
+  file.printf("%s\n", text.CastToCharPtr());
+  if (FAILED(file.commit())) {
+    EMHManager::getInstance()->writeMsg(ctx, 9003, file.failure());
     JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), E_FAIL);
     return E_FAIL;
   }

@@ -23,6 +23,7 @@
 #include "TYPVectorPVekItem.h"
 #include "TYPVectorPVekLink.h"
 #include "TYPVectorPVekWorkSpace.h"
+#include "UTILExchangeFile.h"
 #include "UTILFile.h"
 #include "UTILString.h"
 #include "VekAbsoluteOccurrence.h"
@@ -37,7 +38,6 @@
 #include "VekSession.h"
 #include "VekUtilities.h"
 #include "VekWorkSpace.h"
-#include "WinCRT.h"
 #include "WinError.h"
 #include "WinFormat.h"
 
@@ -201,14 +201,19 @@ VekDMToXML::VekDMToXML(const char* path)
       _p_session(nullptr),
       _expected_count(0),
       _written_count(0),
-      _write_failed(false) {
-  if (path) _p_file = win_fopen(path, "w");
+      _write_failed(false),
+      _p_out(nullptr),
+      _written(false) {
+  // The companion reads the file once it is asked to: it gets there whole or not at all.
+  if (path) _p_out = new UTILExchangeFile(CATUnicodeString(path));
+  _p_file = _p_out ? _p_out->stream() : nullptr;
   if (!_p_file) error("VekDMToXML", kFailedCall, "fopen");
 }
 
 VekDMToXML::~VekDMToXML() {
-  if (_p_file) std::fclose(_p_file);
-  _p_file = nullptr;
+  if (_p_file) commitFile();
+  delete _p_out;
+  _p_out = nullptr;
 }
 
 // ---------------------------------------------------------------- entry points
@@ -484,10 +489,17 @@ void VekDMToXML::writeRootDocForStateDetail() {
 void VekDMToXML::closeFile() {
   if (!_p_file) return;
   writeCloseBalise(kDescFile);
-  if (std::fclose(_p_file) != 0) _write_failed = true;
-  _p_file = nullptr;
-  if (_write_failed) error("closeFile", kFailedCall, "fputs");
+  commitFile();
+  if (_write_failed) error("closeFile", kFailedCall, _p_out ? _p_out->failure() : "fputs");
   if (_expected_count != _written_count) error("closeFile", kCountMismatch, CATUnicodeString());
+}
+
+void VekDMToXML::commitFile() {
+  _p_file = nullptr;
+  if (!_p_out) return;
+  if (_write_failed) _p_out->fail("fputs");
+  _written = SUCCEEDED(_p_out->commit());
+  if (!_written) _write_failed = true;
 }
 
 // ---------------------------------------------------------------- line primitives
