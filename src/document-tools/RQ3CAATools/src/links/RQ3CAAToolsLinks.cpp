@@ -163,7 +163,7 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLDrawingLinks(RQ3CAAToolsString* da
   NextOccurrence docIds(text, docId), files(text, file), products(text, product), parts(text, part),
       partEnds(text, partEnd), productEnds(text, productEnd);
   LinkResolver resolver(data, documentPath, directory);
-  ListedFiles listed;
+  ListedTexts listed;
   for (Pos c = text.findPlain(catia, 0); c != kNone; c = text.findPlain(catia, c + 5)) {
     const Pos d = docIds.from(c), f = files.from(c);
     const Pos r = products.from(c), t = parts.from(c);

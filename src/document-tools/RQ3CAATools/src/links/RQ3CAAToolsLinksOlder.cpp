@@ -163,7 +163,7 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getContextLinks(RQ3CAAToolsString* data,
   if (!blockBounds(bytes, w, block)) return links;
   NextOccurrence productEnds(bytes, w.productEnd, block.b, 2);
   LinkResolver resolver(data, documentPath, directory);
-  ListedFiles listed;
+  ListedTexts listed;
   for (Pos c = bytes.findPlain(w.catia, block.x + 2, block.b, 2); c != kNone;
        c = bytes.findPlain(w.catia, c + 15, block.b, 2)) {
     if (!bytes.standsAt(w.docId, c + 30, 2) || !bytes.standsAt(w.file, c + 57, 2) ||
@@ -223,7 +223,7 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinksWithPub(RQ3CAAToolsString*
   const Area references = area(bytes, w.cntrName, w.catalog);
   if (!references.found()) return links;
   const Pos last = references.last();
-  ListedFiles known;  // the references listed
+  ListedTexts known;
   for (Pos marker = bytes.findPlain(w.importMarker, references.begin, last); marker != kNone;
        marker = bytes.findPlain(w.importMarker, marker + 4, last)) {
     const Pos r = bytes.findPlain(w.referenceStart, marker, last);

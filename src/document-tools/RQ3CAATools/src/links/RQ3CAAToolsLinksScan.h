@@ -124,8 +124,8 @@ class OnceList {
   std::unordered_set<std::string> _held;
 };
 
-// The link files a scan has listed, to list each once.
-class ListedFiles {
+// The texts a scan has listed (files, references), to list each once.
+class ListedTexts {
  public:
   // True the first time a name is given.
   bool first(const CATUnicodeString& fileName) { return _names.insert(fileName.ConvertToUTF8()).second; }
