@@ -29,7 +29,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # Longer inputs where the cost of a long text is what can go wrong.
-declare -A max_len=([token_mask]=262144 [text_splits]=65536 [local_page_path]=8192)
+declare -A max_len=([token_mask]=262144 [text_splits]=65536 [local_page_path]=8192 [search_links]=65536)
 
 run() {
   local target=$1 work=build-fuzz/fuzz-runs/$1

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the link scanner's and the description reader's
 // fuzz targets: generated document files (their links name the scanned file
-// itself, so that its matching steps run too) and small load descriptions.
+// itself, so that its matching steps run too, and files of 64 KiB that repeat
+// what the scans look for) and small load descriptions.
 //
 //   links_seeds <fuzz folder>
 #include <cstdio>
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
                                .catiaPart("D:\\data\\shifted.CATPart", partTag(3), true, 1)
                                .bytes());
   write(links + "no_version_block", everyKind(19).omit("CATSummaryInformation").bytes());
+  // What a scan looks for, repeated: each scan must stay linear in the file.
+  for (const docbytes::NamedDocument& d : docbytes::repetitiveDocuments(64u << 10))
+    write(links + d.name, d.document.bytes());
 
   const std::string desc = std::string(argv[1]) + "/corpus/read_desc_for_load/";
   const std::vector<std::string> head{"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",

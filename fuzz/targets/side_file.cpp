@@ -1,6 +1,7 @@
 // The side file "<document>.dat" the PDM side writes beside a document, read
 // line by line (with the identity check of the debug mode for version "2"),
-// then parsed by the side-file cache into its tags, lists and design-table maps.
+// then parsed by the side-file cache into its tags, lists and design-table maps
+// when it is in one of the two layouts, and left unread otherwise.
 //
 // Input: one byte choosing the debug mode and the document's type, then the file.
 #include "CATListOfCATUnicodeString.h"
@@ -57,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cache.getAttributeList(name, values);
   EnumModifiedFlag status;
   cache.getModifiedStatus(name, status);
+  // Read in one of the two layouts, or not at all: then nothing of it counts.
+  CATUnicodeString version;
+  cache.getDataAtLine(name, "<DatFileVersion>", version);
+  RQ3_FUZZ_CHECK(version.IsNull() || version == "0" || version == "1" || version == "2", "a known layout");
+  if (version.IsNull()) {
+    cache.getItemRevUID(name, value);
+    RQ3_FUZZ_CHECK(value.IsNull() && status == MODIFIED_FLAG_NEW, "an unreadable side file names nothing");
+  }
   RQ3CAADebugOptions::setDebugSettingsValue("DEBUG_MODE=false");
   return 0;
 }

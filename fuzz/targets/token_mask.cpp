@@ -2,9 +2,9 @@
 // messages and replies it is given. The masked text has the text's length and
 // differs only by "*"; its time grows with the length only (libFuzzer's
 // time-out catches a slow input). Without a backslash (nothing escaped, so
-// nothing ambiguous) masking again changes nothing, and where no array can
-// pair quotes otherwise either, a plain token member ("token":"<letters and
-// digits>") never shows more than its first four characters.
+// nothing ambiguous) masking again changes nothing, and a plain token member
+// ("token":"<letters and digits>") never shows more than its first four
+// characters, whatever stands around it.
 #include <cctype>
 #include <utility>
 #include <vector>
@@ -14,13 +14,11 @@
 
 namespace {
 
-// Each value of "token":"<value>" in the text where a member can begin (at the
-// start, or after "{", "," or a blank, as JSON writes it): [begin, end) of the value.
+// Each value of "token":"<value>" in the text: [begin, end) of the value.
 std::vector<std::pair<size_t, size_t>> plainTokenValues(const std::string& text) {
   std::vector<std::pair<size_t, size_t>> values;
   const std::string head = "\"token\":\"";
   for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
-    if (at > 0 && text[at - 1] != '{' && text[at - 1] != ',' && text[at - 1] != ' ') continue;
     const size_t begin = at + head.size();
     size_t end = begin;
     while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
@@ -37,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string masked = SOCKDebugLogFile::maskTokens(text);
   RQ3_FUZZ_CHECK(masked.size() == text.size(), text);
   for (size_t i = 0; i < text.size(); ++i) RQ3_FUZZ_CHECK(masked[i] == text[i] || masked[i] == '*', text);
-  if (text.find('\\') == std::string::npos)
+  if (text.find('\\') == std::string::npos) {
     RQ3_FUZZ_CHECK(SOCKDebugLogFile::maskTokens(masked) == masked, text + "\n" + masked);
-  if (text.find_first_of("\\[") == std::string::npos)
     for (const auto& [begin, end] : plainTokenValues(text))
       for (size_t i = begin + 4; i < end; ++i) RQ3_FUZZ_CHECK(masked[i] == '*', text + "\n" + masked);
+  }
   const std::string value = SOCKDebugLogFile::maskValue(text);
   RQ3_FUZZ_CHECK(value.size() == text.size(), text);
   return 0;

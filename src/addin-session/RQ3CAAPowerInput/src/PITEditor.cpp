@@ -134,28 +134,64 @@ void PITEditor::readMessage(const CATUnicodeString& text) {
   dispatchControl(CATString(name.CastToCharPtr()), CATString(argument.CastToCharPtr()));
 }
 
+const int PITEditor::_CtePAGE_BUFFER_LIMIT = 4 * 1024 * 1024;
+
+PITEditor::PageBuffer* PITEditor::bufferOf(const CATUnicodeString& target) {
+  if (target == kHosted) return &_hosted_buffer;
+  if (target == kHostedToolbar) return &_toolbar_buffer;
+  if (target == kPanels) return &_panels_buffer;
+  return nullptr;
+}
+
+CATUnicodeString PITEditor::gathered(const CATUnicodeString& target) {
+  const PageBuffer* buffer = bufferOf(target);
+  return buffer ? buffer->json : CATUnicodeString();
+}
+
+void PITEditor::drop(const CATUnicodeString& target, PageBuffer& buffer, const char* why) {
+  QVDebugLogFile::getInstance()->writeMsg("PIT message for [%s] dropped after %d characters: %s",
+                                          target.CastToCharPtr(), buffer.json.GetLengthInChar(), why);
+  buffer.json = CATUnicodeString();
+}
+
 void PITEditor::assembleChunk(const CATUnicodeString& target, const CATUnicodeString& chunk) {
-  const bool hosted = target == kHosted || target == kHostedToolbar;
-  const bool panels = target == kPanels;
   const CATUnicodeString end(kLastChunk);
   const int length = chunk.GetLengthInChar();
   const bool last = length >= end.GetLengthInChar() &&
                     chunk.SubString(length - end.GetLengthInChar(), end.GetLengthInChar()) == end;
+  const CATUnicodeString json = last ? chunk.SubString(0, length - end.GetLengthInChar()) : chunk;
+  PageBuffer* buffer = bufferOf(target);
+  if (buffer && !buffer->dropping) {
+    if (buffer->json.GetLengthInChar() > _CtePAGE_BUFFER_LIMIT - json.GetLengthInChar()) {
+      drop(target, *buffer, "the message is longer than a page buffer holds");
+      buffer->dropping = true;
+    } else {
+      buffer->json.Append(json);
+    }
+  }
   if (!last) {
     if (_pending_target.IsNull()) _pending_target = target;
-    if (hosted) _hosted_buffer.Append(chunk);
-    if (panels) _panels_buffer.Append(chunk);
     return;
   }
-  const CATUnicodeString json = chunk.SubString(0, length - end.GetLengthInChar());
-  if (hosted) {
-    _hosted_buffer.Append(json);
-    if (QVManager* manager = QVManager::getInstance()) manager->sendJsonMessage(target, _hosted_buffer);
-    _hosted_buffer = CATUnicodeString();
-  } else if (panels) {
-    _panels_buffer.Append(json);
-    if (IWDialog* dialog = IWDialog::getInstance()) dialog->sendJsonMessage(_panels_buffer);
-    _panels_buffer = CATUnicodeString();
+  if (buffer) {
+    if (!buffer->dropping) {
+      if (buffer == &_panels_buffer) {
+        if (IWDialog* dialog = IWDialog::getInstance()) dialog->sendJsonMessage(buffer->json);
+      } else if (QVManager* manager = QVManager::getInstance()) {
+        manager->sendJsonMessage(target, buffer->json);
+      }
+    }
+    buffer->json = CATUnicodeString();
+    buffer->dropping = false;
+  }
+  // The message still pending for another target can no longer be continued:
+  // left in its buffer, it would be glued before that target's next message.
+  if (!_pending_target.IsNull() && _pending_target != target) {
+    if (PageBuffer* pending = bufferOf(_pending_target)) {
+      if (!pending->json.IsNull())
+        drop(_pending_target, *pending, "the last chunk of another target came first");
+      pending->dropping = false;
+    }
   }
   _pending_target = CATUnicodeString();
 }

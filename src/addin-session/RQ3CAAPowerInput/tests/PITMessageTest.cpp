@@ -1,7 +1,10 @@
 // What the companion sets on the field: command starts, control messages and
 // the JSON chunks of the web pages.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -201,6 +204,103 @@ TEST_F(PITMessageTest, ChunksAreGatheredPerTargetUntilTheirLastOne) {
   EXPECT_EQ(panels.postedJson().size(), 1u);
   EXPECT_EQ(toolbar.postedJson().size(), 1u);
   EXPECT_EQ(tab.postedJson().size(), 1u);
+}
+
+// The pages of the web-client window and of the information dialog, open.
+class PITChunkTest : public PITMessageTest {
+ protected:
+  void SetUp() override {
+    PITMessageTest::SetUp();
+    window = openWebClient();
+    ASSERT_NE(window, nullptr);
+    IWDialog* dialog = IWDialog::createInstance();
+    catloop::runUntilIdle();
+    panels = page(dialog, "IWQVComponent");
+    toolbar = page(window, "QVFrameToolbar");
+    tab = page(window, "QVFrameTabContent_t1");
+    ASSERT_TRUE(panels.valid() && toolbar.valid() && tab.valid());
+  }
+  // The page messages posted since the last look.
+  std::vector<std::string> posted(webview::Browser& b) {
+    catloop::runUntilIdle();
+    const std::vector<std::string> all = b.postedJson();
+    std::vector<std::string> fresh(all.begin() + static_cast<long>(seen[b.parentWindow()]), all.end());
+    seen[b.parentWindow()] = all.size();
+    return fresh;
+  }
+  QVIHMFrmWindow* window = nullptr;
+  webview::Browser panels, toolbar, tab;
+  std::map<HWND, size_t> seen;
+};
+
+TEST_F(PITChunkTest, EachTargetGathersInABufferOfItsOwn) {
+  // The tab's message pending, the toolbar's begun: each ends with its own chunks only.
+  send("Msg2@QV2:to=QVHosted::t1::{\"a\":");
+  send("Msg2@QV2:to=QVHostedToolbar::{\"b\":");
+  send("1}<EOF>");
+  EXPECT_EQ(posted(tab), std::vector<std::string>{"{\"a\":1}"});
+  EXPECT_EQ(editor()->gathered("QVHostedToolbar"), "{\"b\":");
+  send("Msg2@QV2:to=QVHostedToolbar::2}<EOF>");
+  EXPECT_EQ(posted(toolbar), std::vector<std::string>{"{\"b\":2}"});
+  EXPECT_TRUE(posted(tab).empty());
+
+  // A text that begins as a command or control message is one, even while a target is pending.
+  send("Msg2@QV2:to=QVPanels::{\"c\":");
+  pittest::dispatched().clear();
+  send("Msg2DCH 1");
+  EXPECT_EQ(pittest::dispatched(), std::vector<std::string>{"PITNotifNavigateInCatia"});
+  EXPECT_EQ(editor()->pendingTarget(), "QVPanels");
+  send("3}<EOF>");
+  EXPECT_EQ(posted(panels), std::vector<std::string>{"{\"c\":3}"});
+}
+
+TEST_F(PITChunkTest, ALastChunkForAnotherTargetDropsThePendingMessage) {
+  for (const char* other : {"Msg2@QV2:to=Elsewhere::x<EOF>", "Msg2@QV2:to=QVHosted::t1::{}<EOF>"}) {
+    SCOPED_TRACE(other);
+    send("Msg2@QV2:to=QVPanels::{\"c\":");
+    send(other);
+    EXPECT_TRUE(editor()->pendingTarget().IsNull());
+    EXPECT_TRUE(editor()->gathered("QVPanels").IsNull());
+    // The panels' next message comes whole, nothing of the dropped one before it.
+    send("Msg2@QV2:to=QVPanels::{\"d\":4}<EOF>");
+    EXPECT_EQ(posted(panels), std::vector<std::string>{"{\"d\":4}"});
+  }
+}
+
+TEST_F(PITChunkTest, AMessageLongerThanABufferHoldsIsDroppedWhole) {
+  RQ3CAADebugOptions::setDebugSettingsValue("CATIA_INDEPENDENT_OUTPUT=true");
+  QVDebugLogFile::destroyInstance();
+  QVDebugLogFile::createInstance();
+  const int half = PITEditor::_CtePAGE_BUFFER_LIMIT / 2;
+  const CATUnicodeString piece(std::string(static_cast<size_t>(half), 'x').c_str());
+  // Within the limit, then past it: nothing kept, the rest of the message up to its last chunk goes too.
+  editor()->assembleChunk("QVPanels", piece);
+  editor()->assembleChunk("QVPanels", piece);
+  EXPECT_EQ(editor()->gathered("QVPanels").GetLengthInChar(), 2 * half);
+  editor()->assembleChunk("QVPanels", "y");
+  EXPECT_TRUE(editor()->gathered("QVPanels").IsNull());
+  send("more");
+  send("end<EOF>");
+  EXPECT_TRUE(posted(panels).empty());
+  EXPECT_TRUE(editor()->pendingTarget().IsNull());
+  // One final chunk alone past the limit goes the same way; the next message is whole.
+  editor()->assembleChunk("QVHostedToolbar", piece + piece + "zz<EOF>");
+  EXPECT_TRUE(posted(toolbar).empty());
+  send("Msg2@QV2:to=QVPanels::{\"e\":5}<EOF>");
+  EXPECT_EQ(posted(panels), std::vector<std::string>{"{\"e\":5}"});
+
+  std::string log;  // the web-client logs in TEMP
+  const std::string temp = std::getenv("TEMP");
+  if (DIR* d = opendir(temp.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name).rfind("klix_qvhosted_out_", 0) == 0)
+        log += rq3test::readFile(temp + "/" + e->d_name);
+    closedir(d);
+  }
+  EXPECT_EQ(count(log, "PIT message for [QVPanels] dropped after " + std::to_string(2 * half) +
+                           " characters: the message is longer than a page buffer holds"),
+            1);
+  EXPECT_EQ(count(log, "PIT message for [QVHostedToolbar] dropped after 0 characters"), 1);
 }
 
 }  // namespace

@@ -27,12 +27,15 @@ class SOCKDebugLogFile : public UTILAbstractDebugLogFile {
 
   // The text with every token value masked, character for character (so that
   // the masked text has the same length and a suffix of the text masks as the
-  // same suffix of the result): the values of the members "token", "tokens",
-  // "active_token" (any name ending in "token" or "tokens", case ignored) of
-  // JSON objects, and of the request and reply parameters of such names
+  // same suffix of the result): whatever follows a key "token", "tokens",
+  // "active_token" (any name ending in "token" or "tokens", case ignored) in
+  // JSON, well formed or not (a string, a bare word, all of an array or
+  // object, and a value chained after it with ":"), also written bare
+  // (token: value), and the request and reply parameters of such names
   // ("key=value" pieces separated by "__param__"). A value keeps its first
-  // characters (at most 4, at most half of it, ASCII only); the others become "*".
-  // One pass: the time grows with the text's length only.
+  // characters (at most 4, at most half of it, ASCII only); the others become
+  // "*". JSON's null, true and false stay. One pass: the time grows with the
+  // text's length only.
   static std::string maskTokens(const std::string& text);
   // A token value masked by the same rule.
   static std::string maskValue(const std::string& value);

@@ -53,6 +53,13 @@ void maskBytes(char* value, size_t length) {
 // position is looked at a bounded number of times, whatever the text holds (a
 // page message of many "=" or quotes included). Decisions are read from the
 // text as given; masked ranges never overlap.
+//
+// Whatever the structure around it, what follows a key of a token name is
+// masked: a string, a bare word (JSON's null, true and false aside), every
+// string and word of an array or object, and, where the text chains a ":"
+// after that value (a member without its value, `"token": "token":"..."`),
+// the value after it too. A key is a quoted name followed by ":" or directly
+// by a string, or a bare or single-quoted name followed by ":".
 class Masker {
  public:
   explicit Masker(const std::string& text) : _t(text), _out(text), _n(text.size()) {}
@@ -62,7 +69,11 @@ class Masker {
     while (i < _n) {
       const char c = _t[i];
       size_t next = i;
-      if (c == '"' && (_arrayDepth > 0 ? arrayString(i, next) : member(i, next))) {
+      if (_depth > 0) {
+        i = container(i);
+        continue;
+      }
+      if (c == '"' && member(i, next)) {
         restartAt(next);
         i = next;
         continue;
@@ -72,8 +83,11 @@ class Masker {
         i = next;
         continue;
       }
-      if (_arrayDepth > 0 && c == '[') ++_arrayDepth;
-      if (_arrayDepth > 0 && c == ']') --_arrayDepth;
+      if (c == ':' && bareKey(i, next)) {
+        restartAt(next);
+        i = next;
+        continue;
+      }
       if (isNameChar(c)) {
         // A name directly after "__param__" starts there, not with the underscores.
         if (i + 1 - _runStart >= kParamSeparatorLength &&
@@ -125,6 +139,68 @@ class Masker {
     return i;
   }
 
+  // A quote at k of the kind asked for: \" inside an escaped string, else ".
+  bool quoteAt(size_t k, bool escaped) const {
+    return escaped ? k + 1 < _n && _t[k] == '\\' && _t[k + 1] == '"' : k < _n && _t[k] == '"';
+  }
+
+  // Where a bare word ends: at a blank, a quote, a backslash, or a character of JSON's structure.
+  static bool endsWord(char c) { return isBlank(c) || std::strchr(",:;[]{}\"'\\", c) != nullptr; }
+
+  bool isLiteral(size_t begin, size_t end) const {
+    for (const char* literal : {"null", "true", "false"})
+      if (end - begin == std::strlen(literal) && _t.compare(begin, end - begin, literal) == 0) return true;
+    return false;
+  }
+
+  // The value of a token key at k (blanks skipped): masked; where to go on.
+  size_t value(size_t k, bool escaped) {
+    for (;;) {
+      k = skipBlanks(k);
+      size_t end;
+      if (quoteAt(k, escaped)) {
+        const size_t begin = k + (escaped ? 2 : 1);
+        end = stringEnd(begin, escaped);
+        mask(begin, end);
+        if (end >= _n) return _n;
+        // On from the closing quote: in a text that is not quite JSON it may open the next member.
+        const size_t after = skipBlanks(end + (escaped ? 2 : 1));
+        if (after < _n && _t[after] == ':') {
+          k = after + 1;
+          continue;
+        }
+        return end;
+      }
+      if (k >= _n) return _n;
+      const char c = _t[k];
+      if (!escaped && c == '\'') {
+        end = k + 1;
+        while (end < _n && _t[end] != '\'') ++end;
+        mask(k + 1, end);
+        return end;
+      }
+      if (c == '[' || c == '{') {
+        // Every string and word of it, up to its closing bracket.
+        _depth = 1;
+        _escapedContainer = escaped;
+        return k + 1;
+      }
+      if (c == ':') {  // "token":: and the like
+        ++k;
+        continue;
+      }
+      end = k;
+      while (end < _n && !endsWord(_t[end])) ++end;
+      if (!isLiteral(k, end)) mask(k, end);
+      const size_t after = skipBlanks(end);
+      if (end > k && after < _n && _t[after] == ':') {
+        k = after + 1;
+        continue;
+      }
+      return end;
+    }
+  }
+
   // A JSON member of a token name at the quote `i`: "token":"value",
   // "tokens":["a","b"], also written with escaped quotes inside another JSON
   // string. True, with where to go on, when the quote was taken as one.
@@ -136,38 +212,60 @@ class Masker {
     size_t k = i + 1;
     while (k < _n && isNameChar(_t[k])) ++k;
     const size_t nameEnd = k;
-    const bool closed =
-        escaped ? (k + 1 < _n && _t[k] == '\\' && _t[k + 1] == '"') : (k < _n && _t[k] == '"');
-    if (!closed || nameEnd == i + 1 || !isTokenName(&_t[i + 1], nameEnd - i - 1)) return false;
+    if (!quoteAt(k, escaped) || nameEnd == i + 1 || !isTokenName(&_t[i + 1], nameEnd - i - 1)) return false;
     k = skipBlanks(nameEnd + (escaped ? 2 : 1));
-    if (k >= _n || _t[k] != ':') {
+    if (k < _n && _t[k] == ':')
+      next = value(k + 1, escaped);
+    else if (quoteAt(k, escaped))  // the ":" left out
+      next = value(k, escaped);
+    else
       next = nameEnd;
-      return true;
-    }
-    k = skipBlanks(k + 1);
-    if (escaped && k + 1 < _n && _t[k] == '\\' && _t[k + 1] == '"') {
-      next = stringEnd(k + 2, true);
-      mask(k + 2, next);
-    } else if (!escaped && k < _n && _t[k] == '"') {
-      // On from the closing quote: in a text that is not quite JSON it may open the next member.
-      next = stringEnd(k + 1, false);
-      mask(k + 1, next);
-    } else if (!escaped && k < _n && _t[k] == '[') {
-      // Every string of the array, up to its closing bracket.
-      _arrayDepth = 1;
-      next = k + 1;
-    } else {
-      next = k;
-    }
     return true;
   }
 
-  // A string inside a token array: masked whole.
-  bool arrayString(size_t i, size_t& next) {
-    const size_t stop = stringEnd(i + 1, false);
-    mask(i + 1, stop);
-    next = stop < _n ? stop + 1 : _n;
+  // A ":" after a token name written bare or in single quotes (token: value,
+  // 'token': value), or in quotes the member did not take as a key.
+  bool bareKey(size_t i, size_t& next) {
+    size_t k = i;
+    while (k > 0 && isBlank(_t[k - 1])) --k;
+    bool escaped = false;
+    if (k > 0 && (_t[k - 1] == '\'' || _t[k - 1] == '"')) {
+      --k;
+      escaped = _t[k] == '"' && k > 0 && _t[k - 1] == '\\';
+      if (escaped) --k;
+    }
+    const size_t nameEnd = k;
+    while (k > 0 && isNameChar(_t[k - 1])) --k;
+    if (k == nameEnd || !isTokenName(&_t[k], nameEnd - k)) return false;
+    next = value(i + 1, escaped);
     return true;
+  }
+
+  // Inside the array or object of a token key at `i`: every string and word is
+  // masked, brackets counted; where to go on.
+  size_t container(size_t i) {
+    const char c = _t[i];
+    if (_escapedContainer && c == '"' && !(i > 0 && _t[i - 1] == '\\')) {
+      // The JSON string that held the escaped array ends here, and the array with it.
+      _depth = 0;
+      return i;
+    }
+    if (quoteAt(i, _escapedContainer)) {
+      const size_t begin = i + (_escapedContainer ? 2 : 1);
+      const size_t end = stringEnd(begin, _escapedContainer);
+      mask(begin, end);
+      return end < _n ? end + (_escapedContainer ? 2 : 1) : _n;
+    }
+    if (c == '[' || c == '{') ++_depth;
+    if (c == ']' || c == '}') --_depth;
+    if (!endsWord(c)) {
+      size_t end = i;
+      while (end < _n && !endsWord(_t[end])) ++end;
+      if (!isLiteral(i, end)) mask(i, end);
+      return end;
+    }
+    if (_depth == 0) restartAt(i + 1);
+    return i + 1;
   }
 
   // A parameter of a token name at the "=" `i`: "tokens=t1 t2" up to the next
@@ -192,9 +290,10 @@ class Masker {
   const std::string& _t;
   std::string _out;
   const size_t _n;
-  size_t _runStart = 0;   // the run of name characters that ends at the cursor
-  size_t _nameStart = 0;  // where a parameter name of that run starts
-  int _arrayDepth = 0;    // inside the array of a token member: its nesting
+  size_t _runStart = 0;            // the run of name characters that ends at the cursor
+  size_t _nameStart = 0;           // where a parameter name of that run starts
+  int _depth = 0;                  // inside the array or object of a token key: its nesting
+  bool _escapedContainer = false;  // that array is written inside a JSON string
 };
 
 }  // namespace

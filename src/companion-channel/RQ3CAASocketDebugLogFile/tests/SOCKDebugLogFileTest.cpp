@@ -172,6 +172,44 @@ TEST(SOCKDebugLogFileMaskTest, MasksTheValuesOfTokenMembersAndParameters) {
   }
 }
 
+TEST(SOCKDebugLogFileMaskTest, MasksWhatFollowsATokenKeyWhateverTheStructureAroundIt) {
+  const MaskCase cases[] = {
+      // a member whose value is left out: the next key's value is the token's
+      {"{\"token\": \"token\":\"abcdefghij\"}", "{\"token\": \"to***\":\"abcd******\"}"},
+      {"{\"token\":\"abcdefgh\":\"ijklmnop\":\"qrstuvwx\"}",
+       "{\"token\":\"abcd****\":\"ijkl****\":\"qrst****\"}"},
+      {"{\"data\":\"{\\\"token\\\": \\\"token\\\":\\\"abcdefgh\\\"}\"}",
+       "{\"data\":\"{\\\"token\\\": \\\"to***\\\":\\\"abcd****\\\"}\"}"},
+      // the colon left out or doubled
+      {"{\"token\" \"abcdefghij\"}", "{\"token\" \"abcd******\"}"},
+      {"{\"token\":: \"abcdefghij\"}", "{\"token\":: \"abcd******\"}"},
+      // values that are not strings
+      {"{\"token\":abcdefghij}", "{\"token\":abcd******}"},
+      {"{\"token\": 12345678, \"x\":1}", "{\"token\": 1234****, \"x\":1}"},
+      {"{\"token\":'abcdefghij'}", "{\"token\":'abcd******'}"},
+      {"{\"token\":{\"value\":\"abcdefghij\",\"n\":12345678}}",
+       "{\"token\":{\"va***\":\"abcd******\",\"*\":1234****}}"},
+      {"{\"tokens\":[abcdefgh, \"ijklmnop\", [\"qrstuvwx\"]], \"x\":\"keep\"}",
+       "{\"tokens\":[abcd****, \"ijkl****\", [\"qrst****\"]], \"x\":\"keep\"}"},
+      {"{\"data\":\"{\\\"tokens\\\":[\\\"abcdefgh\\\"]}\",\"x\":\"keep\"}",
+       "{\"data\":\"{\\\"tokens\\\":[\\\"abcd****\\\"]}\",\"x\":\"keep\"}"},
+      // keys written bare or in single quotes
+      {"{token: \"abcdefghij\"}", "{token: \"abcd******\"}"},
+      {"{'token':'abcdefghij'}", "{'token':'abcd******'}"},
+      {"session token: abcdefghij", "session token: abcd******"},
+      // what stays: JSON's literals, and a member after a complete one
+      {"{\"token\":true,\"tokens\":[null, false]}", "{\"token\":true,\"tokens\":[null, false]}"},
+      {"{\"token\":\"ab\" , \"x\":\"keep\"}", "{\"token\":\"a*\" , \"x\":\"keep\"}"},
+      {"qv_url=http://q:8080/page", "qv_url=http://q:8080/page"},
+  };
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string masked = SOCKDebugLogFile::maskTokens(c.text);
+    EXPECT_EQ(masked, c.masked);
+    EXPECT_EQ(SOCKDebugLogFile::maskTokens(masked), masked);
+  }
+}
+
 TEST(SOCKDebugLogFileMaskTest, MaskingKeepsTheLengthSoThatASuffixMasksAlike) {
   const std::string line = "Msg@QV2:from=QVHosted::7:{\"token\":\"abcdefghijkl\"}<EOF>";
   const std::string masked = SOCKDebugLogFile::maskTokens(line);

@@ -1,6 +1,7 @@
 // A growable vector in which every element has a slot of its own on the heap.
 // A new vector has 100 slots, each holding a default-constructed T, and grows
-// by 100 when an element is added past its capacity. Elements 0 .. size() - 1
+// by 100 when an element is added past its capacity (the elements keep their
+// slots). Elements 0 .. size() - 1
 // are the contents in order; the slots from size() on are spares.
 //
 // The vector owns its slots (the T objects), never what a T that is itself a
@@ -29,18 +30,7 @@ class RQ3CAAToolsVector {
 
   // Appends a copy of the value; 0.
   int add(const T& value) {
-    if (_count + 1 > _capacity) {
-      // The elements move through a temporary array into capacity + 100 fresh slots.
-      T* kept = new T[_count > 0 ? _count : 1];
-      for (int i = 0; i < _count; ++i) kept[i] = *_slots[i];
-      const int count = _count;
-      const int capacity = _capacity + _CteSLOT_STEP;
-      release();
-      allocate(capacity);
-      for (int i = 0; i < count; ++i) *_slots[i] = kept[i];
-      _count = count;
-      delete[] kept;
-    }
+    if (_count + 1 > _capacity) grow();
     *_slots[_count] = value;
     ++_count;
     return 0;
@@ -73,12 +63,30 @@ class RQ3CAAToolsVector {
   int _count;
   int _capacity;
   T** _slots;
+  int _room = 0;  // pointers the slot array holds: at least the capacity
 
   void allocate(int capacity) {
     _count = 0;
     _capacity = capacity;
-    _slots = new T*[capacity > 0 ? capacity : 1];
+    _room = capacity > 0 ? capacity : 1;
+    _slots = new T*[_room];
     for (int i = 0; i < capacity; ++i) _slots[i] = new T();
+  }
+  // 100 fresh slots more. The elements stay in their slots; the array of
+  // pointers doubles when full, so that a long run of adds costs as many
+  // steps as it adds elements.
+  void grow() {
+    const int capacity = _capacity + _CteSLOT_STEP;
+    if (capacity > _room) {
+      const int room = capacity > 2 * _room ? capacity : 2 * _room;
+      T** slots = new T*[room];
+      for (int i = 0; i < _capacity; ++i) slots[i] = _slots[i];
+      delete[] _slots;
+      _slots = slots;
+      _room = room;
+    }
+    for (int i = _capacity; i < capacity; ++i) _slots[i] = new T();
+    _capacity = capacity;
   }
   void copyFrom(const RQ3CAAToolsVector& other) {
     allocate(other._capacity);
@@ -91,5 +99,6 @@ class RQ3CAAToolsVector {
     _slots = nullptr;
     _capacity = 0;
     _count = 0;
+    _room = 0;
   }
 };

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "CATDialogStandIn.h"
 #include "CATDocument.h"
+#include "CATHostStandIn.h"
 #include "CATModelStandIn.h"
 #include "RQ3CAACache.h"
 #include "ToolsTestWorld.h"
@@ -184,6 +186,53 @@ TEST_F(RQ3CAACacheTest, ElementsMissingEmptyOrUnclosed) {
   }
   // One entry is a text: it answers as a single line too; two are a list.
   EXPECT_EQ(line(at("Case4.CATPart"), "<LinkedDocs>"), "A.CATPart");
+}
+
+TEST_F(RQ3CAACacheTest, ASideFileOfAnotherLayoutIsNotReadAndTheEngineerIsTold) {
+  installation().message("RQ3CAAIHMMessageDialog", "11556", "The PDM identity of %1 cannot be read.").build();
+  cathost::HostBuilder().build();
+  const std::string delivered = "<LocalLastModDate>\n" + kDate + "\n";
+  const struct {
+    const char* what;
+    std::string sideFile, why;
+  } cases[] = {
+      {"an unknown version", "<DatFileVersion>\n9\n</DatFileVersion>\n<ItemRevUID>\nIR-9\n" + delivered,
+       "its layout version is not known"},
+      {"the tagged form saying it is positional",
+       "<DatFileVersion>\n0\n</DatFileVersion>\n<ItemRevUID>\nIR-0\n" + delivered,
+       "it holds no positional values"},
+      {"the tagged form without a version", "<ItemRevUID>\nIR-X\n</ItemRevUID>\n" + delivered,
+       "it is in the tagged form without a tagged version"},
+      {"bytes that are not text", std::string("P\x01\x7F\x1B\xFE\n\x02\x03", 9),
+       "it holds bytes that are not text"},
+      {"an empty file", "", "it holds no positional values"},
+      {"no delivery time", "P1\nA\nR\nDS\n1\n\nCATPart\nyesterday\n",
+       "its delivery time is not a count of seconds"},
+      {"an element without its value", tagged("<ItemRevUID>\n<DatasetUID>\nDS\n"),
+       "an element has a tag in place of its value"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = at("Odd" + std::to_string(++n) + ".CATPart");
+    rq3test::writeFile(file, "x");
+    rq3test::writeFile(file + ".dat", c.sideFile);
+    catdialog::reset();
+    cache.addDocument(file.c_str(), nullptr);
+    EXPECT_TRUE(cache.isInCache(file.c_str()));
+    // Nothing of it is taken: the document counts as new, as one without a side file.
+    EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, file), "");
+    EXPECT_EQ(line(file, "<ItemId>"), "");
+    EXPECT_EQ(line(file, "<DatFileVersion>"), "");
+    EXPECT_EQ(status(file), MODIFIED_FLAG_NEW);
+    EXPECT_EQ(count(xmlJournal(), "Unreadable side file for " + file + ": " + c.why), 1);
+    const std::vector<catdialog::NotifyRecord> shown = catdialog::notifies();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, "The PDM identity of " + file + " cannot be read.");
+    // Told once: the cache reads a side file once.
+    cache.addDocument(file.c_str(), nullptr);
+    EXPECT_EQ(catdialog::notifies().size(), 1u);
+  }
 }
 
 TEST_F(RQ3CAACacheTest, AShortPositionalFileReadsEmptyValuesNotItsVersionLines) {

@@ -191,6 +191,31 @@ TEST_F(RQ3CAAToolsLinksTest, PartsLocatedByCATIAAreSortedByWhereTheirTagStands) 
   }
 }
 
+TEST_F(RQ3CAAToolsLinksTest, ManyPartsAreSortedAsAFewAre) {
+  // Enough tags to be looked for all at once: the same parts, in the same order, once each.
+  for (int release : {16, 19}) {
+    SCOPED_TRACE("release " + std::to_string(release));
+    write("p2.CATPart", Document::part(release).publishes("Pub1", linkTag(1)));
+    Document p1 =
+        Document::part(release).multiModelLinkByTag(win("p2.CATPart"), partTag(1), "Pub1", linkTag(1));
+    // Six file names for twelve parts: every third part's tag stands nowhere.
+    for (int k = 2; k < 14; ++k) {
+      const std::string file = win("i" + std::to_string(k % 6) + ".CATPart");
+      if (k % 3 == 0)
+        p1.catiaPart(file, partTag(k));
+      else
+        p1.importWithoutPublication(file, partTag(k));
+    }
+    const std::vector<LinkRow> expected{{win("i2.CATPart"), kImport, "", 0},
+                                        {win("i4.CATPart"), kImport, "", 0},
+                                        {win("i5.CATPart"), kImport, "", 0},
+                                        {win("i1.CATPart"), kImport, "", 0},
+                                        {win("p2.CATPart"), kMML, "Pub1", 1}};
+    write("p1.CATPart", p1);
+    EXPECT_EQ(scan("p1.CATPart"), expected);
+  }
+}
+
 TEST_F(RQ3CAAToolsLinksTest, RecordsThatNameNoDocumentGiveNoLink) {
   write("p2.CATPart", Document::part(19).holdsTag(linkTag(1)));
   write("p1.CATPart", Document::part(19)

@@ -52,6 +52,35 @@ TEST_F(RQ3CAAToolsOlderLinksTest, AllLinksMultiModelFirstThenContextAndImports) 
                                                           {"", "MMLAssy_Ref", "..!Ref1", 0}}));
 }
 
+TEST_F(RQ3CAAToolsOlderLinksTest, ManyRecordsAreReadAsAFewAre) {
+  // Enough keys to be looked for all at once. Each linked part publishes two
+  // names for the two R11/R12 tags; a link whose key stands three times gets
+  // one empty reference more. The key "xxxx" stands twice, each time followed
+  // by "xx": twelve x in a row hold three keys that do not overlap.
+  // The first name goes to the link itself, the others to copies after all the links.
+  Document p1 = Document::part(12).r12Tag(linkTag(1)).r12Tag(linkTag(2));
+  std::vector<LinkRow> expected, copies;
+  for (int k = 0; k < 9; ++k) {
+    const std::string file = "r" + std::to_string(k) + ".CATPart";
+    write(file, Document::part(12).publishes("N1", linkTag(1)).publishes("N2", linkTag(2)));
+    const bool repeated = k == 4;
+    const int keys = repeated ? 2 : 1 + k % 3;
+    p1.r12Link(win(file), repeated ? "abcdxxxx" : partTag(k), keys);
+    expected.push_back({win(file), "MML", "N1", 0});
+    copies.push_back({win(file), "MML", "N2", 0});
+    if (repeated || keys == 3) copies.push_back({win(file), "MML", "", 0});
+  }
+  expected.insert(expected.end(), copies.begin(), copies.end());
+  p1.catiaPart(win("nowhere.CATPart"), partTag(20));  // its key stands nowhere
+  for (int k = 0; k < 9; ++k) {
+    const std::string file = win("i" + std::to_string(k) + ".CATPart");
+    p1.importWithoutPublication(file, partTag(30 + k));
+    expected.push_back({file, "MMLAssy_ImportNotPub", "", 0});
+  }
+  write("p1.CATPart", p1);
+  EXPECT_EQ(allLinks("p1.CATPart"), expected);
+}
+
 TEST_F(RQ3CAAToolsOlderLinksTest, InputsWithSeveralTagsAndGeometryInputs) {
   write("p1.CATPart", Document::part(12)
                           .publicationInput("Pub1", linkTag(1))

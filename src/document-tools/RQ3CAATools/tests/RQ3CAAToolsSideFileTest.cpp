@@ -155,7 +155,10 @@ TEST_F(RQ3CAAToolsForeignFileTest, TheSideFileOfTheOnlyRepresentationDecides) {
       {"positional with an item", "ITEM1\nA\n", true},
       {"positional without item", "\nA\n", false},
       {"tagged with an item revision", "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\n\n", true},
-      {"tagged without", "<DatFileVersion>\n1\n</DatFileVersion>\n<DatasetUID>\nD\n", false}};
+      {"tagged without", "<DatFileVersion>\n1\n</DatFileVersion>\n<DatasetUID>\nD\n", false},
+      // no layout read: whatever item revision it seems to name is none
+      {"of an unknown version", "<DatFileVersion>\n9\n</DatFileVersion>\n<ItemRevUID>\nR\n", false},
+      {"tagged but without its version", "<ItemRevUID>\nR\n", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save",

@@ -21,7 +21,9 @@
 
 namespace {
 
-const char* const kDummySideFile = "<ItemRevUID>\nQ1\n</ItemRevUID>\n<LoadType>\nDummyPart\n</LoadType>\n";
+const char* const kDummySideFile =
+    "<DatFileVersion>\n1\n</DatFileVersion>\n"
+    "<ItemRevUID>\nQ1\n</ItemRevUID>\n<LoadType>\nDummyPart\n</LoadType>\n";
 
 class RQ3CAAToolsSpecialNodesTest : public ToolsTestWorld {
  protected:

@@ -46,6 +46,9 @@ std::string partTag(int n);
 std::string keyOf(const std::string& partTag);
 // A Windows path for a Linux path ("/tmp/a" -> "\tmp\a").
 std::string windowsPath(const std::string& path);
+// Text as the property block stores it: three bytes per character (the
+// character, 3B, 01).
+std::string threeBytes(const std::string& text);
 
 class Document {
  public:
@@ -117,7 +120,8 @@ class Document {
 
   // Raw bytes appended to an area (see the layout): "afterContainer",
   // "references", "inputProxy", "shapes", "multiModel", "inputs", "tags",
-  // "mechanical", "dimensions", "end" (after "FINJPL").
+  // "mechanical", "dimensions", "properties" (after the records of the
+  // property block), "end" (after "FINJPL").
   Document& raw(const std::string& area, const std::string& bytes);
 
   std::string bytes() const;
@@ -149,7 +153,19 @@ class Document {
   size_t _padding = 0;
   std::vector<Record> _records;
   std::string _afterContainer, _references, _inputProxy, _shapes, _multiModel, _inputs, _tags, _mechanical,
-      _dimensions, _end;
+      _dimensions, _properties, _end;
 };
+
+// Documents of about `size` bytes, each repeating what one of the scans looks
+// for: a property block of "CATIA" or "GenericLocate" words, records whose
+// name never ends, records that all name one file, distinct references and
+// tags, many parts whose tags are looked for in large areas. The inputs on
+// which a scan that searches to the end of the file for each thing it finds
+// takes long. Named for a file ("drawing_repeating_catia").
+struct NamedDocument {
+  std::string name;
+  Document document;
+};
+std::vector<NamedDocument> repetitiveDocuments(size_t size);
 
 }  // namespace docbytes

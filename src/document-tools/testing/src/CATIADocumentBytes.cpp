@@ -53,6 +53,8 @@ std::string partTag(int n) {
          static_cast<char>('a' + n % 26);
 }
 
+std::string threeBytes(const std::string& text) { return three(text); }
+
 std::string keyOf(const std::string& tag) { return tag.substr(tag.size() >= 4 ? tag.size() - 4 : 0); }
 
 std::string windowsPath(const std::string& path) {
@@ -115,6 +117,7 @@ std::string& Document::area(const std::string& name) {
   if (name == "tags") return _tags;
   if (name == "mechanical") return _mechanical;
   if (name == "dimensions") return _dimensions;
+  if (name == "properties") return _properties;
   if (name == "end") return _end;
   throw std::invalid_argument("no area " + name);
 }
@@ -295,7 +298,7 @@ std::string Document::propertyBlock() const {
                     count(static_cast<unsigned int>(head.size() / 3)) + "\x3B\x01" + head +
                     std::string(39, '\0');
   for (const Record& r : _records) out += record(r);
-  return out + word("FINJPL");
+  return out + _properties + word("FINJPL");
 }
 
 std::string Document::bytes() const {
@@ -324,6 +327,93 @@ std::string Document::bytes() const {
   out += word("CATProxyDimensionParm") + _dimensions + word("DASSAULT-SYSTEMES");
   out += propertyBlock();
   return out + _end;
+}
+
+namespace {
+
+std::string repeated(const std::string& unit, size_t size) {
+  std::string out;
+  out.reserve(size);
+  while (out.size() + unit.size() <= size) out += unit;
+  return out;
+}
+
+std::string littleEndian(unsigned int value) {
+  std::string out(4, '\0');
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+  return out;
+}
+
+// A distinct text of letters for each number.
+std::string letters(unsigned int n) {
+  std::string out;
+  do {
+    out += static_cast<char>('a' + n % 26);
+    n /= 26;
+  } while (n);
+  return out;
+}
+
+// A record as the three-byte scans read it at c: "CATIA", "DocId" at c + 30,
+// "File" at c + 57 and the type word at c + 72, its name never ended.
+std::string recordWithoutNameEnd(const std::string& type) {
+  return three("CATIA") + three("xxxxx") + three("DocId") + three("xxxx") + three("File") + "xxx" +
+         three(type);
+}
+
+std::string distinctReferences(size_t size) {
+  std::string references;
+  for (unsigned int i = 0; references.size() < size; ++i) {
+    const std::string reference = "..!" + letters(i);
+    references += kImportMarker + std::string(1, '\0') +
+                  littleEndian(static_cast<unsigned int>(reference.size())) + reference + "\xFE";
+  }
+  return references;
+}
+
+std::string distinctTags(const std::string& marker, size_t size) {
+  std::string tags;
+  for (unsigned int i = 0; tags.size() < size; ++i)
+    tags +=
+        marker + static_cast<char>(1 + i % 250) + static_cast<char>(1 + i / 250 % 250) + std::string(2, '\0');
+  return tags;
+}
+
+// Parts located by CATIA whose tags stand nowhere, and an area of half the size to look for them in.
+Document partsAgainst(int release, const std::string& area, size_t size) {
+  Document document = Document::part(release).raw(area, std::string(size / 2, 'y'));
+  for (unsigned int i = 0; document.bytes().size() < size; i += 10)
+    for (unsigned int k = i; k < i + 10; ++k)
+      document.catiaPart("D:\\gone\\p" + letters(k) + ".CATPart", partTag(static_cast<int>(k % 676)));
+  return document;
+}
+
+}  // namespace
+
+std::vector<NamedDocument> repetitiveDocuments(size_t size) {
+  Document sameFile = Document::drawing(19);
+  for (int i = 0; sameFile.bytes().size() < size; i += 10)
+    for (int k = i; k < i + 10; ++k) sameFile.catiaPart("D:\\gone\\same.CATPart", partTag(k % 676));
+  return {
+      {"drawing_repeating_catia", Document::drawing(19).raw("properties", repeated("CATIA", size))},
+      {"block_repeating_generic_locate",
+       Document::part(19).raw("properties", repeated("GenericLocate", size))},
+      {"product_records_without_name_end",
+       Document::part(19).raw("properties", repeated(recordWithoutNameEnd("CATProduct"), size))},
+      {"part_records_without_name_end",
+       Document::part(16).raw("properties", repeated(recordWithoutNameEnd("CATPart"), size))},
+      {"records_naming_one_file", sameFile},
+      {"distinct_references", Document::part(19).raw("references", distinctReferences(size))},
+      {"distinct_link_tags", Document::part(19)
+                                 .multiModelLink("p2.CATPart", "Pub1", linkTag(1))
+                                 .raw("tags", distinctTags(tagMarker(19), size))},
+      {"distinct_r12_tags", Document::part(12)
+                                .r12Link("D:\\gone\\r12.CATPart", partTag(1), 1)
+                                .raw("mechanical", distinctTags(kTagMarkerBefore17, size))},
+      {"parts_against_mechanical_area", partsAgainst(16, "mechanical", size)},
+      {"parts_against_multi_model_area", partsAgainst(19, "multiModel", size)},
+      {"imports_against_proxy_area", partsAgainst(16, "inputProxy", size)},
+  };
 }
 
 }  // namespace docbytes

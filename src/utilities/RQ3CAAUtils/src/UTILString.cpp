@@ -37,14 +37,16 @@ void cut(const CATUnicodeString& text, const CATUnicodeString& sep, Add add) {
     add(text);
     return;
   }
-  CATUnicodeString rest = text;
-  int sepLength = sep.GetLengthInChar();
+  // Each search starts where the last piece ended: the text is read once.
+  const int sepLength = sep.GetLengthInChar();
+  const int length = text.GetLengthInChar();
+  int start = 0;
   int pos;
-  while ((pos = rest.SearchSubString(sep)) >= 0) {
-    add(rest.SubString(0, pos));
-    rest = rest.SubString(pos + sepLength, rest.GetLengthInChar());
+  while ((pos = text.SearchSubString(sep, start)) >= 0) {
+    add(text.SubString(start, pos - start));
+    start = pos + sepLength;
   }
-  add(rest);
+  add(text.SubString(start, length - start));
 }
 
 }  // namespace

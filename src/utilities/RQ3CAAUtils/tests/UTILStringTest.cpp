@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,6 +103,42 @@ TEST(UTILStringTest, SplitTexts) {
     CATListValCATUnicodeString list = tokens({"stale"});
     EXPECT_EQ(UTILString::split(c.text, c.sep, list), 0);
     EXPECT_EQ(items(list), c.expected) << "\"" << c.text << "\" at \"" << c.sep << "\"";
+  }
+}
+
+TEST(UTILStringTest, SplittingALongTextReadsItOnce) {
+  // Some milliseconds for a MiB of short pieces; copying the rest of the text
+  // for each piece took seconds. The bound leaves room for a loaded machine
+  // and the sanitizers.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+  const double bound = 8.0;
+#else
+  const double bound = 1.0;
+#endif
+  std::string bytes;
+  for (int i = 0; bytes.size() < (1u << 20); ++i) bytes += std::to_string(i % 1000) + ";";
+  std::u16string wide;
+  for (char c : bytes) wide += c == ';' ? u'\u2022' : static_cast<char16_t>(c);
+  CATUnicodeString wideText;
+  wideText.SetText16(wide);
+  CATUnicodeString wideSep;
+  wideSep.SetText16(u"\u2022");
+  struct Case {
+    CATUnicodeString text, sep;
+  } cases[] = {{CATUnicodeString(bytes.c_str()), ";"}, {wideText, wideSep}};
+  for (const Case& c : cases) {
+    CATListValCATUnicodeString pieces;
+    const auto start = std::chrono::steady_clock::now();
+    UTILString::split(c.text, c.sep, pieces);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, bound);
+    ASSERT_GT(pieces.Size(), 3);
+    EXPECT_EQ(pieces[1], "0");
+    EXPECT_EQ(pieces[1001], "0");
+    EXPECT_EQ(pieces[pieces.Size()], "");  // after the last separator
+    CATUnicodeString joined;
+    UTILString::concat(pieces, c.sep, joined);
+    EXPECT_TRUE(joined == c.text);
   }
 }
 

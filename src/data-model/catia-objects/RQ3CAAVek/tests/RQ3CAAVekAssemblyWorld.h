@@ -70,7 +70,9 @@ class RQ3CAAVekAssemblyWorld : public RQ3CAAVekTestWorld {
     auto& cover = delivered(b.part("Cover.CATPart"));
     auto& dummy = b.part("Dummy.CATPart");
     auto& nut = b.part("Nut.CATPart");
-    auto& housing = b.document("Housing.model").sideFile("<ItemRevUID>\nIR-HOUSING\n</ItemRevUID>\n");
+    auto& housing =
+        b.document("Housing.model")
+            .sideFile("<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR-HOUSING\n</ItemRevUID>\n");
     auto& sub = delivered(b.product("Sub.CATProduct"), true);
     sub.instance(bolt, "Bolt.1").translated(10, 0, 0);
     sub.instance(bolt, "Bolt.2").translated(20, 0, 0);

@@ -123,7 +123,8 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getLinks(RQ3CAAToolsString* data, CATUni
 
   if (!assemblyOnly && genericLocateParts.size() + tagFoundParts.size() > 0) {
     RQ3CAAToolsStringVector& linkedFiles = genericLocateParts;
-    for (int i = 0; i < tagFoundParts.size(); ++i) addOnce(linkedFiles, tagFoundParts[i]);
+    OnceList linked(linkedFiles);
+    for (int i = 0; i < tagFoundParts.size(); ++i) linked.add(tagFoundParts[i]);
     RQ3CAAToolsStringVector tags, inputs;
     RQ3CAAToolsLinkVector multiModel;
     getMMLTag(data, release, from, to, tags);
@@ -158,29 +159,31 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLDrawingLinks(RQ3CAAToolsString* da
   const RQ3CAAToolsString catia = bytesOf("CATIA"), docId = bytesOf("DocId"), file = bytesOf("File"),
                           product = bytesOf("CATProduct"), part = bytesOf("CATPart"),
                           partEnd = bytesOf(".CATPart"), productEnd = bytesOf(".CATProduct");
+  // Each record asks for the next of these words: a block repeating "CATIA" is still read once.
+  NextOccurrence docIds(text, docId), files(text, file), products(text, product), parts(text, part),
+      partEnds(text, partEnd), productEnds(text, productEnd);
+  LinkResolver resolver(data, documentPath, directory);
+  ListedTexts listed;
   for (Pos c = text.findPlain(catia, 0); c != kNone; c = text.findPlain(catia, c + 5)) {
-    const Pos d = text.findPlain(docId, c), f = text.findPlain(file, c);
-    const Pos r = text.findPlain(product, c), t = text.findPlain(part, c);
+    const Pos d = docIds.from(c), f = files.from(c);
+    const Pos r = products.from(c), t = parts.from(c);
     if (d == kNone || f == kNone || (r == kNone && t == kNone) || d >= f || (f >= t && f >= r) ||
         d > c + 10 || f > c + 19)
       continue;
     RQ3CAAToolsString name;
     if (t == c + 24) {
-      const Pos x = text.findPlain(partEnd, c + 33);
+      const Pos x = partEnds.from(c + 33);
       if (x == kNone || text.zero4(x + 20)) continue;
       name = text.cut(c + 33, x + 7);
     } else if (r == c + 24) {
-      const Pos x = text.findPlain(productEnd, c + 36);
+      const Pos x = productEnds.from(c + 36);
       if (x == kNone || text.zero4(x + 23)) continue;
       name = text.cut(c + 36, x + 10);
     } else {
       continue;
     }
-    RQ3CAAToolsString* resolved = realLinkedDocPath(data, documentPath, &name, directory);
-    const CATUnicodeString fileName = toText(*resolved);
-    delete resolved;
-    if (!containsFile(links, fileName))
-      links.add(RQ3CAAToolsLink(fileName, kDrawingScan, CATUnicodeString(), 0));
+    const CATUnicodeString fileName = toText(resolver.resolve(name));
+    if (listed.first(fileName)) links.add(RQ3CAAToolsLink(fileName, kDrawingScan, CATUnicodeString(), 0));
   }
   return links;
 }

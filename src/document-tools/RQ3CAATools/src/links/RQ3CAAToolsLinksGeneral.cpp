@@ -104,17 +104,14 @@ int RQ3CAAToolsLinks::getLinkedDocName(RQ3CAAToolsString* data, int blockPositio
 
   const int32_t count = bytes.getInt(P + 31, 4, little);
   Pos e = p + 3 * (n > 0 ? n : 0) + 45;
+  LinkResolver resolver(storedPath, documentPath, directory);
   for (int32_t i = 0; i < count && e < bytes.size(); ++i) {
     const Pos L = bytes.getInt(e, 4, little);
     // A negative length cannot be a record: it would walk backwards.
     if (L < 0) break;
     const bool names = bytes.getInt(e + 3 * L + 16, 4, little) != 0;
     auto resolvedName = [&](Pos from) {
-      RQ3CAAToolsString name = fromUTF8(bytes.cut(from, e + 3 * L + 5, kThreeByte));
-      RQ3CAAToolsString* resolved = realLinkedDocPath_2(&storedPath, documentPath, &name, directory);
-      RQ3CAAToolsString out(*resolved);
-      delete resolved;
-      return out;
+      return resolver.resolve(fromUTF8(bytes.cut(from, e + 3 * L + 5, kThreeByte)));
     };
     if (bytes.standsAt(k.genericLocate, e + 27, kThreeByte)) {
       if (bytes.standsAt(k.file, e + 108, kThreeByte) && bytes.standsAt(k.catPart, e + 123, kThreeByte) &&
@@ -144,10 +141,11 @@ int RQ3CAAToolsLinks::getExternalReference(RQ3CAAToolsString* data, int release,
   Pos z = bytes.find(k.catalogManager, s, to);
   if (z == kNone) z = bytes.find(k.dassault, s, to);
   if (z == kNone) return 0;
+  OnceList found(references);
   for (Pos q = bytes.find(k.referenceStart, s, z); q != kNone;) {
     const int64_t length = storedLength(bytes, q, -1, -2);
     if (length < 1 || q + length >= z) break;
-    addOnce(references, fromUTF8(bytes.cut(q, q + length)));
+    found.add(fromUTF8(bytes.cut(q, q + length)));
     q = bytes.find(k.referenceStart, q + length, z);
   }
   return 0;
@@ -167,11 +165,18 @@ int RQ3CAAToolsLinks::sortImportUnpublished_and_MMLR12(RQ3CAAToolsString* data, 
   const Regions multiModel = multiModelRegion(bytes, release, from, to, m);
   if (!multiModel.found()) return 0;
   const Regions imports = importRegion(bytes, release, from, to);
-  for (int i = 0; i < partTags.size() && i < catiaParts.size(); ++i) {
-    if (bytes.findPlain(partTags[i], multiModel.start, multiModel.end) != kNone)
-      addOnce(tagFoundParts, catiaParts[i]);
-    else if (imports.found() && bytes.findPlain(partTags[i], imports.start, imports.end) != kNone)
-      addOnce(unpublishedImports, catiaParts[i]);
+  std::vector<RQ3CAAToolsString> tags;
+  for (int i = 0; i < partTags.size() && i < catiaParts.size(); ++i) tags.push_back(partTags[i]);
+  // Every tag is looked for in both regions: one pass over each instead of one search per tag.
+  const PatternIndex inMultiModel(bytes, multiModel.start, multiModel.end, tags);
+  const PatternIndex inImports(bytes, imports.found() ? imports.start : kNone, imports.end, tags);
+  OnceList tagFound(tagFoundParts), unpublished(unpublishedImports);
+  for (size_t i = 0; i < tags.size(); ++i) {
+    const RQ3CAAToolsString& part = catiaParts[static_cast<int>(i)];
+    if (inMultiModel.occurs(tags[i]))
+      tagFound.add(part);
+    else if (imports.found() && inImports.occurs(tags[i]))
+      unpublished.add(part);
   }
   return 0;
 }
@@ -195,10 +200,11 @@ int RQ3CAAToolsLinks::getMMLTag(RQ3CAAToolsString* data, int release, int from, 
     marker = release < 19 ? &k.tag17 : &k.tag19;
   }
   if (!region.found()) return 0;
+  OnceList found(tags);
   for (Pos at = bytes.find(*marker, region.start, region.end); at != kNone;) {
     const Pos tagStart = at + marker->size();
     RQ3CAAToolsString tag = bytes.cut(tagStart, tagStart + 3);
-    if (hasTwoZeros(tag)) addOnce(tags, tag);
+    if (hasTwoZeros(tag)) found.add(tag);
     at = bytes.find(*marker, tagStart + 3, region.end);
   }
   return 0;

@@ -3,6 +3,10 @@
 // records with the input layout of R13 and through the tags of R11 and R12,
 // publications found by their own markers. Patterns are built when a scan
 // runs and searched plainly.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAToolsLinks.h"
 #include "RQ3CAAToolsLinksScan.h"
@@ -85,34 +89,25 @@ bool blockBounds(const Bytes& bytes, const Words& w, Block& block) {
   return block.x != kNone;
 }
 
-RQ3CAAToolsString resolved(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath, RQ3CAAToolsString name,
-                           const CATUnicodeString& directory) {
-  RQ3CAAToolsString* path = RQ3CAAToolsLinks::realLinkedDocPath(data, documentPath, &name, directory);
-  RQ3CAAToolsString out(*path);
-  delete path;
-  return out;
-}
+// The words a record of the cleaned block is read by, each the next one at or
+// after the record's word: the records of a block are read in one pass.
+struct RecordWords {
+  NextOccurrence docId, file, catPart, partEnd;
+  RecordWords(const Bytes& t, const Words& w)
+      : docId(t, w.docId), file(t, w.file), catPart(t, w.catPart), partEnd(t, w.partEnd) {}
+};
 
 // A part record through CATIA in the cleaned block at c: its name and its key.
-bool catiaPartRecord(const Bytes& t, const Words& w, Pos c, RQ3CAAToolsString& name, RQ3CAAToolsString& key) {
-  const Pos d = t.findPlain(w.docId, c), f = t.findPlain(w.file, c), p = t.findPlain(w.catPart, c);
+bool catiaPartRecord(const Bytes& t, const Words& w, RecordWords& next, Pos c, RQ3CAAToolsString& name,
+                     RQ3CAAToolsString& key) {
+  const Pos d = next.docId.from(c), f = next.file.from(c), p = next.catPart.from(c);
   if (d == kNone || f == kNone || p == kNone || !(d < f && f < p) || d > c + 10 || f > c + 19 || p > c + 24)
     return false;
-  const Pos x = t.findPlain(w.partEnd, c + 33);
+  const Pos x = next.partEnd.from(c + 33);
   if (x == kNone || t.zero4(x + 20)) return false;
   name = t.cut(c + 33, x + w.partEnd.size() - 1);
   key = t.cut(c - 9, c - 6);
   return true;
-}
-
-// The occurrences of a word in an area, none overlapping.
-int occurrences(const Bytes& bytes, const RQ3CAAToolsString& what, const Area& where) {
-  int n = 0;
-  if (!where.found() || what.size() == 0) return 0;
-  for (Pos at = bytes.findPlain(what, where.begin, where.last()); at != kNone;
-       at = bytes.findPlain(what, at + what.size(), where.last()))
-    ++n;
-  return n;
 }
 
 void setReferences(RQ3CAAToolsLinkVector& links, int index, const RQ3CAAToolsStringVector& names) {
@@ -166,17 +161,18 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getContextLinks(RQ3CAAToolsString* data,
   const Bytes bytes(*data);
   Block block;
   if (!blockBounds(bytes, w, block)) return links;
+  NextOccurrence productEnds(bytes, w.productEnd, block.b, 2);
+  LinkResolver resolver(data, documentPath, directory);
+  ListedTexts listed;
   for (Pos c = bytes.findPlain(w.catia, block.x + 2, block.b, 2); c != kNone;
        c = bytes.findPlain(w.catia, c + 15, block.b, 2)) {
     if (!bytes.standsAt(w.docId, c + 30, 2) || !bytes.standsAt(w.file, c + 57, 2) ||
         !bytes.standsAt(w.catProduct, c + 72, 2))
       continue;
-    const Pos y = bytes.findPlain(w.productEnd, c + 108, block.b, 2);
+    const Pos y = productEnds.from(c + 108);
     if (y == kNone || bytes.zero4(y + 43)) continue;
-    const CATUnicodeString file =
-        toText(resolved(data, documentPath, bytes.cut(c + 108, y + 32, 2), directory));
-    if (!containsFile(links, file))
-      links.add(RQ3CAAToolsLink(file, _CteMML_ASSY_CONTEXT, CATUnicodeString(), 0));
+    const CATUnicodeString file = toText(resolver.resolve(bytes.cut(c + 108, y + 32, 2)));
+    if (listed.first(file)) links.add(RQ3CAAToolsLink(file, _CteMML_ASSY_CONTEXT, CATUnicodeString(), 0));
   }
   return links;
 }
@@ -191,15 +187,29 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinksWithoutPub(RQ3CAAToolsStri
   Block block;
   const Area proxy = area(bytes, w.inputProxy, w.catalog);
   if (!blockBounds(bytes, w, block) || !proxy.found()) return links;
+  // The records first, then their keys looked for in the proxy area all at once.
+  struct Record {
+    Pos c, y;
+  };
+  std::vector<Record> records;
+  std::vector<RQ3CAAToolsString> keys;
+  NextOccurrence partEnds(bytes, w.partEnd, block.b, 2);
   for (Pos c = bytes.findPlain(w.catia, block.x + 2, block.b, 2); c != kNone;
        c = bytes.findPlain(w.catia, c + 15, block.b, 2)) {
     if (!bytes.standsAt(w.docId, c + 30, 2) || !bytes.standsAt(w.file, c + 57, 2) ||
         !bytes.standsAt(w.catPart, c + 72, 2))
       continue;
-    const Pos y = bytes.findPlain(w.partEnd, c + 99, block.b, 2);
+    const Pos y = partEnds.from(c + 99);
     if (y == kNone || bytes.zero4(y + 34)) continue;
-    if (!occursIn(bytes, bytes.cut(c - 27, c - 16, 2), proxy)) continue;
-    links.add(RQ3CAAToolsLink(toText(resolved(data, documentPath, bytes.cut(c + 99, y + 23, 2), directory)),
+    records.push_back({c, y});
+    keys.push_back(bytes.cut(c - 27, c - 16, 2));
+  }
+  const bool searchable = proxy.begin <= proxy.last();
+  const PatternIndex inProxy(bytes, proxy.begin, proxy.last(), keys);
+  LinkResolver resolver(data, documentPath, directory);
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!searchable || !inProxy.occurs(keys[i])) continue;
+    links.add(RQ3CAAToolsLink(toText(resolver.resolve(bytes.cut(records[i].c + 99, records[i].y + 23, 2))),
                               _CteMML_ASSY_IMPORT_NOT_PUB, CATUnicodeString(), 0));
   }
   return links;
@@ -213,16 +223,15 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinksWithPub(RQ3CAAToolsString*
   const Area references = area(bytes, w.cntrName, w.catalog);
   if (!references.found()) return links;
   const Pos last = references.last();
+  ListedTexts known;
   for (Pos marker = bytes.findPlain(w.importMarker, references.begin, last); marker != kNone;
        marker = bytes.findPlain(w.importMarker, marker + 4, last)) {
     const Pos r = bytes.findPlain(w.referenceStart, marker, last);
     if (r == kNone) continue;
     const Pos fe = bytes.findPlain(w.fe, r, last);
     const CATUnicodeString reference = toText(fromUTF8(bytes.cut(r, fe == kNone ? last : fe - 1)));
-    bool known = false;
-    for (int i = 0; i < links.size() && !known; ++i)
-      known = links[i].get_type() == _CteMML_ASSY_REF && links[i].get_reference() == reference;
-    if (!known) links.add(RQ3CAAToolsLink(CATUnicodeString(), _CteMML_ASSY_REF, reference, 0));
+    if (known.first(reference))
+      links.add(RQ3CAAToolsLink(CATUnicodeString(), _CteMML_ASSY_REF, reference, 0));
   }
   return links;
 }
@@ -246,11 +255,15 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLLinks(RQ3CAAToolsString* data, RQ3
     RQ3CAAToolsStringVector tags;
     CATIAV5R11R12_getTagForMMLLinks(data, tags);
     if (tags.size() > 0) {
+      // Every tag equal to one of the input sections' is left out.
       RQ3CAAToolsStringVector r13Tags;
       CATIAV5R11R12_getTagR13ForMMLLinks(data, r13Tags);
-      for (int i = 0; i < r13Tags.size(); ++i)
-        for (int j = tags.size() - 1; j >= 0; --j)
-          if (tags[j] == r13Tags[i]) tags.remove(j);
+      std::unordered_set<std::string> r13;
+      for (int i = 0; i < r13Tags.size(); ++i) r13.insert(keyOf(r13Tags[i]));
+      RQ3CAAToolsStringVector kept;
+      for (int j = 0; j < tags.size(); ++j)
+        if (r13.count(keyOf(tags[j])) == 0) kept.add(tags[j]);
+      if (kept.size() != tags.size()) tags = kept;
     }
     CATIAV5R11R12_updateLinkedDocForMMLLinks(data, documentPath, directory, tags, counts, older);
     for (int i = 0; i < older.size(); ++i)
@@ -267,12 +280,13 @@ int RQ3CAAToolsLinks::getLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToo
   const Bytes t(block);
   // The first generic-locate record is the document itself.
   const Pos first = t.findPlain(w.genericLocate, 0);
+  RecordWords next(t, w);
   for (Pos c = first == kNone ? kNone : t.findPlain(w.genericLocate, first + 13); c != kNone;
        c = t.findPlain(w.genericLocate, c + 13)) {
-    const Pos d = t.findPlain(w.docId, c), f = t.findPlain(w.file, c), p = t.findPlain(w.catPart, c);
+    const Pos d = next.docId.from(c), f = next.file.from(c), p = next.catPart.from(c);
     if (d == kNone || f == kNone || p == kNone || !(d < f && f < p) || d > c + 18 || f > c + 27 || p > c + 32)
       continue;
-    const Pos x = t.findPlain(w.partEnd, c + 41);
+    const Pos x = next.partEnd.from(c + 41);
     if (x == kNone || t.zero4(x + 20)) continue;
     links.add(
         RQ3CAAToolsLink(toText(t.cut(c + 41, x + w.partEnd.size() - 1)), _CteMML, CATUnicodeString(), 0));
@@ -333,9 +347,9 @@ int RQ3CAAToolsLinks::updateLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAA
                                                  RQ3CAAToolsLinkVector& links) {
   const Words w;
   const int present = links.size();
+  LinkResolver resolver(data, documentPath, directory);
   for (int i = 0; i < present; ++i) {
-    const RQ3CAAToolsString path =
-        resolved(data, documentPath, toBytes(links[i].get_linkedFileName()), directory);
+    const RQ3CAAToolsString path = resolver.resolve(toBytes(links[i].get_linkedFileName()));
     // Kept as stored and never read: see isNetworkOrDevicePath.
     if (isNetworkOrDevicePath(path)) continue;
     RQ3CAAToolsString* linkedData = readLinkedFile(path);
@@ -382,11 +396,21 @@ int RQ3CAAToolsLinks::CATIAV5R11R12_getLinkedDocForMMLLinks(RQ3CAAToolsString* d
   RQ3CAAToolsString block;
   if (!mechanical.found() || !cleanedBlock(bytes, w, block)) return 0;
   const Bytes t(block);
+  // The records first, then their keys looked for in the mechanical-part area all at once.
+  std::vector<RQ3CAAToolsString> names, keys;
+  RecordWords next(t, w);
   for (Pos c = t.findPlain(w.catia, 0); c != kNone; c = t.findPlain(w.catia, c + 5)) {
     RQ3CAAToolsString name, key;
-    if (!catiaPartRecord(t, w, c, name, key) || !occursIn(bytes, key, mechanical)) continue;
-    links.add(RQ3CAAToolsLink(toText(name), _CteMML, CATUnicodeString(), 0));
-    counts.add(occurrences(bytes, key, mechanical));
+    if (!catiaPartRecord(t, w, next, c, name, key)) continue;
+    names.push_back(name);
+    keys.push_back(key);
+  }
+  const bool searchable = mechanical.begin <= mechanical.last();
+  const PatternIndex inMechanical(bytes, mechanical.begin, mechanical.last(), keys);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!searchable || !inMechanical.occurs(keys[i])) continue;
+    links.add(RQ3CAAToolsLink(toText(names[i]), _CteMML, CATUnicodeString(), 0));
+    counts.add(inMechanical.count(keys[i]));
   }
   return 0;
 }
@@ -416,9 +440,9 @@ int RQ3CAAToolsLinks::CATIAV5R11R12_updateLinkedDocForMMLLinks(
     RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath, CATUnicodeString directory,
     RQ3CAAToolsStringVector tags, RQ3CAAToolsVector<int> counts, RQ3CAAToolsLinkVector& links) {
   const int present = links.size();
+  LinkResolver resolver(data, documentPath, directory);
   for (int i = 0; i < present; ++i) {
-    const RQ3CAAToolsString path =
-        resolved(data, documentPath, toBytes(links[i].get_linkedFileName()), directory);
+    const RQ3CAAToolsString path = resolver.resolve(toBytes(links[i].get_linkedFileName()));
     if (isNetworkOrDevicePath(path)) continue;
     RQ3CAAToolsString* linkedData = readLinkedFile(path);
     if (!linkedData) return 0;

@@ -19,8 +19,6 @@ int g_searchSteps = 0;
 
 bool isSeparator(unsigned int c) { return c == '\\' || c == '/'; }
 
-RQ3CAAToolsString* copyOf(const RQ3CAAToolsString& s) { return new RQ3CAAToolsString(s); }
-
 bool exists(const RQ3CAAToolsString& path) { return UTILFile::existingFile(toText(path)); }
 
 RQ3CAAToolsString fileNameOf(const RQ3CAAToolsString& path) {
@@ -129,50 +127,85 @@ bool relocate(const RQ3CAAToolsString& name, const RQ3CAAToolsString& storedPath
   return ok;
 }
 
-RQ3CAAToolsString* resolve(const RQ3CAAToolsString* data, const RQ3CAAToolsString* storedPath,
-                           RQ3CAAToolsString* documentPath, RQ3CAAToolsString* name,
-                           const CATUnicodeString& directory) {
-  if (!name) return new RQ3CAAToolsString();
-  // Testing such a name would reach out over the network: only a copy below
-  // the scanned document's own folder can stand for it.
-  const bool remote = isNetworkOrDevicePath(*name);
-  if (RQ3CAAToolsLinks::isAFilename(*name)) {
-    RQ3CAAToolsString candidate = concatenated(toBytes(directory), *name);
-    return copyOf(exists(candidate) ? candidate : *name);
+}  // namespace
+
+namespace rq3links {
+
+LinkResolver::LinkResolver(const RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+                           const CATUnicodeString& directory)
+    : _data(data),
+      _inRecords(false),
+      _storedPathRead(false),
+      _documentPath(documentPath),
+      _directory(directory) {}
+
+LinkResolver::LinkResolver(const RQ3CAAToolsString& recordsPath, RQ3CAAToolsString* documentPath,
+                           const CATUnicodeString& directory)
+    : _data(nullptr),
+      _inRecords(true),
+      _storedPath(recordsPath),
+      _storedPathRead(true),
+      _documentPath(documentPath),
+      _directory(directory) {}
+
+const RQ3CAAToolsString& LinkResolver::dataStoredPath() {
+  if (!_storedPathRead) {
+    if (_data) _storedPath = storedPathOf(*_data);
+    _storedPathRead = true;
   }
-  RQ3CAAToolsString noPath;
-  const RQ3CAAToolsString& document = documentPath ? *documentPath : noPath;
-  const bool storedInRecords = storedPath != nullptr;
-  if (storedInRecords) {
-    PROCManager* process = PROCManager::getInstance();
-    if (process && (process->isCommandImport() || process->isCommandCreateSpreadsheet())) {
-      RQ3CAAToolsString candidate = concatenated(folderOf(document), fileNameOf(*name));
-      if (exists(candidate)) return copyOf(candidate);
-    }
-  }
-  if (!remote && exists(*name)) return copyOf(*name);
-  const RQ3CAAToolsString stored = storedInRecords ? *storedPath
-                                   : data          ? storedPathOf(*data)
-                                                   : RQ3CAAToolsString();
-  RQ3CAAToolsString found;
-  if (relocate(*name, stored, document, storedInRecords, found)) return copyOf(found);
-  return copyOf(*name);
+  return _storedPath;
 }
 
-}  // namespace
+RQ3CAAToolsString LinkResolver::resolve(const RQ3CAAToolsString& name) {
+  const std::string key = keyOf(name);
+  auto known = _resolved.find(key);
+  if (known != _resolved.end()) return known->second;
+  RQ3CAAToolsString path = resolveOnce(name);
+  _resolved.emplace(key, path);
+  return path;
+}
+
+RQ3CAAToolsString LinkResolver::resolveOnce(const RQ3CAAToolsString& name) {
+  // Testing such a name would reach out over the network: only a copy below
+  // the scanned document's own folder can stand for it.
+  const bool remote = isNetworkOrDevicePath(name);
+  if (RQ3CAAToolsLinks::isAFilename(name)) {
+    RQ3CAAToolsString candidate = concatenated(toBytes(_directory), name);
+    return exists(candidate) ? candidate : name;
+  }
+  RQ3CAAToolsString noPath;
+  const RQ3CAAToolsString& document = _documentPath ? *_documentPath : noPath;
+  if (_inRecords) {
+    PROCManager* process = PROCManager::getInstance();
+    if (process && (process->isCommandImport() || process->isCommandCreateSpreadsheet())) {
+      RQ3CAAToolsString candidate = concatenated(folderOf(document), fileNameOf(name));
+      if (exists(candidate)) return candidate;
+    }
+  }
+  if (!remote && exists(name)) return name;
+  const RQ3CAAToolsString stored = _inRecords ? _storedPath : dataStoredPath();
+  RQ3CAAToolsString found;
+  if (relocate(name, stored, document, _inRecords, found)) return found;
+  return name;
+}
+
+}  // namespace rq3links
 
 RQ3CAAToolsString* RQ3CAAToolsLinks::realLinkedDocPath(RQ3CAAToolsString* data,
                                                        RQ3CAAToolsString* documentPath,
                                                        RQ3CAAToolsString* name, CATUnicodeString directory) {
-  return resolve(data, nullptr, documentPath, name, directory);
+  if (!name) return new RQ3CAAToolsString();
+  return new RQ3CAAToolsString(LinkResolver(data, documentPath, directory).resolveOnce(*name));
 }
 
 RQ3CAAToolsString* RQ3CAAToolsLinks::realLinkedDocPath_2(RQ3CAAToolsString* storedPath,
                                                          RQ3CAAToolsString* documentPath,
                                                          RQ3CAAToolsString* name,
                                                          CATUnicodeString directory) {
-  RQ3CAAToolsString none;
-  return resolve(nullptr, storedPath ? storedPath : &none, documentPath, name, directory);
+  if (!name) return new RQ3CAAToolsString();
+  const RQ3CAAToolsString none;
+  return new RQ3CAAToolsString(
+      LinkResolver(storedPath ? *storedPath : none, documentPath, directory).resolveOnce(*name));
 }
 
 const char* RQ3CAAToolsLinks::findFileInPath(const char* fileName, const char* directory) {

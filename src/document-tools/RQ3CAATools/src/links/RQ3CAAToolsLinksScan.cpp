@@ -133,25 +133,117 @@ RQ3CAAToolsString bytesOf(const std::string& text) {
   return RQ3CAAToolsString(text.data(), static_cast<int>(text.size()));
 }
 
-bool contains(const RQ3CAAToolsStringVector& list, const RQ3CAAToolsString& value) {
-  for (int i = 0; i < list.size(); ++i)
-    if (list[i] == value) return true;
-  return false;
+std::string keyOf(const RQ3CAAToolsString& bytes) {
+  char* raw = bytes.get_string();
+  std::string key(raw, bytes.size());
+  delete[] raw;
+  return key;
 }
 
-void addOnce(RQ3CAAToolsStringVector& list, const RQ3CAAToolsString& value) {
-  if (!contains(list, value)) list.add(value);
+OnceList::OnceList(RQ3CAAToolsStringVector& list) : _list(list) {
+  for (int i = 0; i < list.size(); ++i) _held.insert(keyOf(list[i]));
+}
+
+bool OnceList::add(const RQ3CAAToolsString& value) {
+  if (!_held.insert(keyOf(value)).second) return false;
+  _list.add(value);
+  return true;
+}
+
+NextOccurrence::NextOccurrence(const Bytes& bytes, const RQ3CAAToolsString& word, Pos to, unsigned int stride)
+    : _bytes(bytes),
+      _word(word),
+      _to(to),
+      _stride(stride),
+      _start(static_cast<size_t>(stride) + 1, kNone),
+      _found(static_cast<size_t>(stride) + 1, kNone) {}
+
+Pos NextOccurrence::from(Pos at) {
+  if (at < 0) return kNone;
+  const size_t k = static_cast<size_t>(at % (static_cast<Pos>(_stride) + 1));
+  // No match on this grid between the last start and its answer: the answer holds from here too.
+  if (_start[k] != kNone && at >= _start[k] && (_found[k] == kNone || at <= _found[k])) return _found[k];
+  _start[k] = at;
+  _found[k] = _bytes.findPlain(_word, at, _to, _stride);
+  return _found[k];
+}
+
+namespace {
+
+// Fewer patterns than this are searched one by one: the pass over the range would cost more.
+const size_t kIndexedPatterns = 8;
+const unsigned int kLongestIndexed = 8;
+
+}  // namespace
+
+PatternIndex::PatternIndex(const Bytes& bytes, Pos from, Pos to,
+                           const std::vector<RQ3CAAToolsString>& patterns)
+    : _bytes(bytes), _from(from), _to(to) {
+  if (patterns.size() < kIndexedPatterns || from < 0 || from > kLastPosition) return;
+  // The length most patterns have; the others are searched plainly.
+  std::unordered_map<unsigned int, size_t> lengths;
+  for (const RQ3CAAToolsString& p : patterns) ++lengths[p.size()];
+  size_t most = 0;
+  for (const auto& [length, n] : lengths)
+    if (length >= 1 && length <= kLongestIndexed && n > most) {
+      most = n;
+      _length = length;
+    }
+  if (_length == 0) return;
+  for (const RQ3CAAToolsString& p : patterns)
+    if (p.size() == _length) _positions.emplace(packed(p), std::vector<Pos>());
+  // The windows lying wholly inside from..last, as the plain search takes them.
+  const Pos last = to < 0 || to >= bytes.size() || to > kLastPosition ? bytes.size() - 1 : to;
+  const uint64_t mask = _length == 8 ? ~0ull : (1ull << (8 * _length)) - 1;
+  uint64_t window = 0;
+  for (Pos q = from; q <= last; ++q) {
+    window = ((window << 8) | bytes.byte(q)) & mask;
+    if (q - from + 1 < static_cast<Pos>(_length)) continue;
+    auto wanted = _positions.find(window);
+    if (wanted != _positions.end()) wanted->second.push_back(q - _length + 1);
+  }
+}
+
+bool PatternIndex::packs(const RQ3CAAToolsString& pattern, unsigned int length) {
+  return length != 0 && pattern.size() == length;
+}
+
+uint64_t PatternIndex::packed(const RQ3CAAToolsString& pattern) {
+  uint64_t value = 0;
+  for (unsigned int i = 0; i < pattern.size(); ++i)
+    value = (value << 8) | static_cast<unsigned char>(pattern[i]);
+  return value;
+}
+
+bool PatternIndex::occurs(const RQ3CAAToolsString& pattern) const {
+  if (!packs(pattern, _length)) return _bytes.findPlain(pattern, _from, _to) != kNone;
+  auto found = _positions.find(packed(pattern));
+  return found != _positions.end() && !found->second.empty();
+}
+
+int PatternIndex::count(const RQ3CAAToolsString& pattern) const {
+  int n = 0;
+  if (pattern.size() == 0) return 0;
+  if (!packs(pattern, _length)) {
+    for (Pos at = _bytes.findPlain(pattern, _from, _to); at != kNone;
+         at = _bytes.findPlain(pattern, at + pattern.size(), _to))
+      ++n;
+    return n;
+  }
+  auto found = _positions.find(packed(pattern));
+  if (found == _positions.end()) return 0;
+  Pos free = _from;
+  for (Pos at : found->second)
+    if (at >= free) {
+      ++n;
+      free = at + _length;
+    }
+  return n;
 }
 
 bool containsLink(const RQ3CAAToolsLinkVector& links, const RQ3CAAToolsLink& link) {
   for (int i = 0; i < links.size(); ++i)
     if (links[i] == link) return true;
-  return false;
-}
-
-bool containsFile(const RQ3CAAToolsLinkVector& links, const CATUnicodeString& fileName) {
-  for (int i = 0; i < links.size(); ++i)
-    if (links[i].get_linkedFileName() == fileName) return true;
   return false;
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "CATUnicodeString.h"
 #include "RQ3CAAToolsBoyerMoore.h"
@@ -105,11 +108,101 @@ CATUnicodeString toText(const RQ3CAAToolsString& bytes);
 RQ3CAAToolsString fromUTF8(const RQ3CAAToolsString& bytes);
 RQ3CAAToolsString bytesOf(const std::string& text);
 
-bool contains(const RQ3CAAToolsStringVector& list, const RQ3CAAToolsString& value);
-void addOnce(RQ3CAAToolsStringVector& list, const RQ3CAAToolsString& value);
+// The bytes as a key of the standard containers.
+std::string keyOf(const RQ3CAAToolsString& bytes);
+
+// A list that takes each value once. It remembers what it holds, so that
+// adding stays as quick however long the list grows.
+class OnceList {
+ public:
+  explicit OnceList(RQ3CAAToolsStringVector& list);
+  // Appends the value unless the list holds an equal one; true when appended.
+  bool add(const RQ3CAAToolsString& value);
+
+ private:
+  RQ3CAAToolsStringVector& _list;
+  std::unordered_set<std::string> _held;
+};
+
+// The texts a scan has listed (files, references), to list each once.
+class ListedTexts {
+ public:
+  // True the first time a name is given.
+  bool first(const CATUnicodeString& fileName) { return _names.insert(fileName.ConvertToUTF8()).second; }
+
+ private:
+  std::unordered_set<std::string> _names;
+};
+
+// The first occurrence of a word at or after a position (Bytes::findPlain),
+// for a scan whose positions only grow: an answer stays right for every later
+// start up to it, so that each stretch of the bytes is searched once however
+// many positions ask. One answer is kept for each position modulo the step.
+class NextOccurrence {
+ public:
+  NextOccurrence(const Bytes& bytes, const RQ3CAAToolsString& word, Pos to = kNone, unsigned int stride = 0);
+  Pos from(Pos at);
+
+ private:
+  const Bytes& _bytes;
+  const RQ3CAAToolsString& _word;
+  const Pos _to;
+  const unsigned int _stride;
+  std::vector<Pos> _start, _found;
+};
+
+// Where short patterns of one length (the keys and tags of records) occur
+// inside from..to (to inclusive, kNone for the end), for a scan that asks
+// about many of them: one pass over the range finds them all, at the
+// positions the plain search gives. A few patterns, or patterns of another
+// length, are searched plainly.
+class PatternIndex {
+ public:
+  PatternIndex(const Bytes& bytes, Pos from, Pos to, const std::vector<RQ3CAAToolsString>& patterns);
+  bool occurs(const RQ3CAAToolsString& pattern) const;
+  // The occurrences that do not overlap, counted from the first.
+  int count(const RQ3CAAToolsString& pattern) const;
+
+ private:
+  static bool packs(const RQ3CAAToolsString& pattern, unsigned int length);
+  static uint64_t packed(const RQ3CAAToolsString& pattern);
+
+  const Bytes& _bytes;
+  const Pos _from, _to;
+  unsigned int _length = 0;  // 0: every pattern searched plainly
+  std::unordered_map<uint64_t, std::vector<Pos>> _positions;
+};
+
 bool containsLink(const RQ3CAAToolsLinkVector& links, const RQ3CAAToolsLink& link);
-bool containsFile(const RQ3CAAToolsLinkVector& links, const CATUnicodeString& fileName);
 void append(RQ3CAAToolsLinkVector& to, const RQ3CAAToolsLinkVector& from);
+
+// The linked names of one scanned document resolved to files that exist now
+// (RQ3CAAToolsLinks::realLinkedDocPath, or realLinkedDocPath_2 with the path
+// stored in the property records): the document's stored path is read once
+// and each name is resolved once however many records give it.
+class LinkResolver {
+ public:
+  // realLinkedDocPath: the stored path read from the data when a name needs it.
+  LinkResolver(const RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+               const CATUnicodeString& directory);
+  // realLinkedDocPath_2: the stored path of the property records.
+  LinkResolver(const RQ3CAAToolsString& recordsPath, RQ3CAAToolsString* documentPath,
+               const CATUnicodeString& directory);
+  RQ3CAAToolsString resolve(const RQ3CAAToolsString& name);
+  // One name, not remembered.
+  RQ3CAAToolsString resolveOnce(const RQ3CAAToolsString& name);
+
+ private:
+  const RQ3CAAToolsString& dataStoredPath();
+
+  const RQ3CAAToolsString* _data;
+  const bool _inRecords;
+  RQ3CAAToolsString _storedPath;  // the records' own, or the data's once read
+  bool _storedPathRead;
+  RQ3CAAToolsString* _documentPath;
+  const CATUnicodeString _directory;
+  std::unordered_map<std::string, RQ3CAAToolsString> _resolved;
+};
 
 // A path that makes the host reach out over the network or to a device: two
 // separators first ("\\host\share", "\\?\", "\\.\", "//host") or "\??\".

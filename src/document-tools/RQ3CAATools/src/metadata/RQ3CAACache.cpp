@@ -6,6 +6,7 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAConstants.h"
+#include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsCommon.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
@@ -31,6 +32,8 @@ const CATUnicodeString kCATProduct("CATProduct");
 const int kTagMapBuckets = 32;
 const int kCreateSpreadsheetCommand = 12;
 const int kImportCommand = 9;
+// "The PDM identity of %1 cannot be read ..."
+const int kMsgUnreadableSideFile = 11556;
 
 JNLManager* journal() { return JNLManager::getInstance(); }
 
@@ -220,6 +223,13 @@ HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory,
                                               const CATListValCATUnicodeString& taggedTags,
                                               TYPMapCATUnicodeStringPVoid*& tagMap) {
   deleteValues(tagMap);
+  if (!readable(lines, fullFileName)) {
+    // Its values, read anyway, would give the document a wrong PDM identity:
+    // it counts as new, and the engineer is told which document it is.
+    RQ3CAAIHMMessageDialog::showWarning(1, kMsgUnreadableSideFile, fullFileName.CastToCharPtr());
+    recordStatus(fullFileName, MODIFIED_FLAG_NEW);
+    return E_FAIL;
+  }
   const CATUnicodeString layout = version(lines);
   CATUnicodeString localDate;
   if (layout == kPositionalVersion) {

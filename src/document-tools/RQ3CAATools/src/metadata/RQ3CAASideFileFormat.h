@@ -80,11 +80,30 @@ inline CATUnicodeString positionalValue(const CATListValCATUnicodeString& lines,
   return index >= 1 && index < end ? lines[index] : CATUnicodeString();
 }
 
+// Whether the lines are one of the two layouts, read by their version:
+//  - positional ("0", or no version): value lines first, at least one of them
+//    not empty, the first (the item identifier) not a tag;
+//  - tagged ("1", or "2" which the debug mode checks against the document):
+//    the line after each single element's tag is a value, not a tag.
+// In both, every line is text and the delivery time, when there is one, a
+// count of seconds. Anything else cannot be read: another version, bytes
+// that are not text, a file in the tagged form that says it is positional.
+// Its values would give the document a wrong PDM identity. `why`, when
+// given, tells what is wrong.
+enum class Layout { Positional, Tagged, Unreadable };
+Layout layoutOf(const CATListValCATUnicodeString& lines, CATUnicodeString* why = nullptr);
+
+// True when the lines are one of the two layouts; otherwise the journal says
+// that the document's side file cannot be read, and why.
+bool readable(const CATListValCATUnicodeString& lines, const CATUnicodeString& document);
+
 // The file names an item revision: a first value (positional layout) or an
-// "<ItemRevUID>" line, whatever its value (tagged layout).
+// "<ItemRevUID>" line, whatever its value (tagged layout). A side file that
+// cannot be read names none.
 inline bool namesAnItemRevision(const CATListValCATUnicodeString& lines) {
-  if (isPositional(lines)) return !positionalValue(lines, 1).IsNull();
-  return lines.Locate(kItemRevUID) > 0;
+  const Layout layout = layoutOf(lines);
+  if (layout == Layout::Positional) return !positionalValue(lines, 1).IsNull();
+  return layout == Layout::Tagged && lines.Locate(kItemRevUID) > 0;
 }
 
 }  // namespace rq3sidefile

@@ -491,6 +491,7 @@ unsigned char RQ3CAAToolsCommon::isDesignTableInfoInDatFile(const CATUnicodeStri
     journal()->writeMsg("readDatTools returns failed for :  %s ", fullFileName.CastToCharPtr());
     return answer(false);
   }
+  if (!rq3sidefile::readable(lines, fullFileName)) return answer(false);
   const bool positional = rq3sidefile::isPositional(lines);
   if (positional ? lines.Size() == 0 || lines[1].IsNull() : lines.Locate(rq3sidefile::kItemRevUID) == 0)
     return answer(false);

@@ -241,7 +241,7 @@ HRESULT RQ3CAAToolsCommon::itemRevUIDExistsInDatFile(CATUnicodeString fileName, 
     journal()->writeMsg("readDatTools returns failed for :  %s ", fileName.CastToCharPtr());
     return trace.end(rc);
   }
-  exists = namesAnItemRevision(lines);
+  exists = readable(lines, fileName) && namesAnItemRevision(lines);
   return trace.end(S_OK);
 }
 
@@ -262,7 +262,9 @@ unsigned char RQ3CAAToolsCommon::isLoadedForLFCOrConsultOrAsCGR(CATUnicodeString
     return 0;
   }
   CATUnicodeString loadType;
-  if (isPositional(lines))
+  if (!readable(lines, fileName))
+    loadType = CATUnicodeString();
+  else if (isPositional(lines))
     loadType = positionalValue(lines, 6);
   else if (lines.Locate(kLoadType) > 0)
     loadType = valueAfter(lines, kLoadType);

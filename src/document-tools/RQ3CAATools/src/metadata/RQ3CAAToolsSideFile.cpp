@@ -205,7 +205,7 @@ unsigned char RQ3CAAToolsCommon::isAForeignFile(CATIProduct* product) {
   getMasterShapeRepresentationPathName(product, path);
   CATListValCATUnicodeString lines;
   if (SUCCEEDED(readDatTools(path, CATUnicodeString(), lines))) {
-    foreign = namesAnItemRevision(lines);
+    foreign = readable(lines, path) && namesAnItemRevision(lines);
   } else {
     journal()->writeMsg("readDatTools returns failed for :  %s ", path.CastToCharPtr());
     ENVManager* env = ENVManager::getInstance();

@@ -1,0 +1,78 @@
+#include "RQ3CAASideFileFormat.h"
+
+#include "RQ3CAAToolsCommonTrace.h"
+
+namespace rq3sidefile {
+
+namespace {
+
+// The tags of both layouts, opening and closing: a line holding one is no value.
+bool isTag(const CATUnicodeString& line) {
+  static const CATUnicodeString* const tags[] = {
+      &kDatFileVersion, &kCatiaUUID,         &kItemId,         &kItemRevId,     &kItemRevName,
+      &kItemRevUID,     &kDatasetUID,        &kDatasetVersion, &kDatasetType,   &kNamedRefUID,
+      &kLoadType,       &kLocalLastModDate,  &kDbLastModDate,  &kConfiguration, &kLinkedDocs,
+      &kDTFiles,        &kDTSheets,          &kDTCfgs,         &kDTCfgCksums,   &kDTMaps,
+      &kDTMap,          &kStructLastModDate, &kCORSkippedOcc};
+  if (line.GetLengthInChar() < 3 || line.GetChar(0) != u'<') return false;
+  for (const CATUnicodeString* tag : tags)
+    if (line == *tag || line == closingTag(*tag)) return true;
+  return false;
+}
+
+// A control character (a tab aside) has no place in the text the PDM side writes.
+bool isText(const CATUnicodeString& line) {
+  for (int i = 0; i < line.GetLengthInChar(); ++i) {
+    const char16_t c = line.GetChar(i);
+    if ((c < 0x20 && c != u'\t') || c == 0x7F) return false;
+  }
+  return true;
+}
+
+bool isCountOfSeconds(const CATUnicodeString& date) {
+  for (int i = 0; i < date.GetLengthInChar(); ++i)
+    if (date.GetChar(i) < u'0' || date.GetChar(i) > u'9') return false;
+  return true;
+}
+
+Layout unreadable(CATUnicodeString* why, const char* reason) {
+  if (why) *why = reason;
+  return Layout::Unreadable;
+}
+
+}  // namespace
+
+Layout layoutOf(const CATListValCATUnicodeString& lines, CATUnicodeString* why) {
+  for (int i = 1; i <= lines.Size(); ++i)
+    if (!isText(lines[i])) return unreadable(why, "it holds bytes that are not text");
+  const CATUnicodeString layout = version(lines);
+  if (layout == kPositionalVersion) {
+    int end = lines.Locate(kDatFileVersion);
+    if (end == 0) end = lines.Size() + 1;
+    bool anyValue = false;
+    for (int i = 1; i < end; ++i) anyValue = anyValue || !lines[i].IsNull();
+    if (!anyValue) return unreadable(why, "it holds no positional values");
+    // Further lines may hold the list elements of the tagged layout, the item identifier never.
+    if (isTag(lines[1])) return unreadable(why, "it is in the tagged form without a tagged version");
+    if (!isCountOfSeconds(positionalValue(lines, 8)))
+      return unreadable(why, "its delivery time is not a count of seconds");
+    return Layout::Positional;
+  }
+  if (layout != "1" && layout != "2") return unreadable(why, "its layout version is not known");
+  for (const CATUnicodeString* tag :
+       {&kCatiaUUID, &kItemRevUID, &kDatasetUID, &kNamedRefUID, &kLoadType, &kLocalLastModDate})
+    if (isTag(valueAfter(lines, *tag))) return unreadable(why, "an element has a tag in place of its value");
+  if (!isCountOfSeconds(valueAfter(lines, kLocalLastModDate)))
+    return unreadable(why, "its delivery time is not a count of seconds");
+  return Layout::Tagged;
+}
+
+bool readable(const CATListValCATUnicodeString& lines, const CATUnicodeString& document) {
+  CATUnicodeString why;
+  if (layoutOf(lines, &why) != Layout::Unreadable) return true;
+  rq3tools::journal()->writeMsg("Unreadable side file for %s: %s (version [%s])", document.CastToCharPtr(),
+                                why.CastToCharPtr(), version(lines).CastToCharPtr());
+  return false;
+}
+
+}  // namespace rq3sidefile
