@@ -64,8 +64,10 @@ ssize_t writerWrite(void* cookie, const char* buf, size_t size) {
   }
   // The outer stream does the buffering: what it hands over goes to the file at
   // once, so that fflush on the outer stream reaches the disk.
-  if (std::fwrite(out.data(), 1, out.size(), w->file) != out.size()) return -1;
-  if (std::fflush(w->file) != 0) return -1;
+  // A failure answers 0, not -1: glibc adds a -1 to the count it still has to
+  // write and then copies past the caller's text into its buffer.
+  if (std::fwrite(out.data(), 1, out.size(), w->file) != out.size()) return 0;
+  if (std::fflush(w->file) != 0) return 0;
   w->written += static_cast<off64_t>(size);
   return static_cast<ssize_t>(size);
 }

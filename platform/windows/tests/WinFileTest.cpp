@@ -3,6 +3,7 @@
 
 #include "RQ3TestSupport.h"
 #include "WinBase.h"
+#include "WinCRT.h"
 #include "WinCodePage.h"
 #include "WinNetwk.h"
 
@@ -196,3 +197,29 @@ TEST(WinNetworkTest, NoDriveIsMapped) {
   DWORD length = 1024;
   EXPECT_EQ(WNetGetConnectionW(u"Z:", remote, &length), static_cast<DWORD>(ERROR_NOT_CONNECTED));
 }
+
+namespace {
+
+// A text-mode write that the disk refuses fails, and the stream stays sound:
+// the text is not copied past its end into the stream's buffer. A refusal met
+// only by the close's flush fails the close.
+TEST_F(WinFileTest, ATextWriteThatTheDiskRefusesFailsCleanly) {
+  FILE* f = win_fopen(path("full.txt").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  const std::string text(2 << 20, 'c');
+  FILE* small = win_fopen(path("small.txt").c_str(), "w");
+  ASSERT_NE(small, nullptr);
+  {
+    rq3test::ScopedFileSizeLimit full(1 << 10);
+    std::fputs(text.c_str(), f);
+    std::fputs("\nmore\n", f);
+    EXPECT_NE(std::fflush(f), 0);
+    EXPECT_NE(std::ferror(f), 0);
+    std::fputs(std::string(2000, 's').c_str(), small);
+    EXPECT_NE(std::fclose(small), 0);
+  }
+  std::fclose(f);
+  EXPECT_LE(rq3test::readFile(path("full.txt")).size(), size_t(1) << 10);
+}
+
+}  // namespace
