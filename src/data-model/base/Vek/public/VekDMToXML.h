@@ -77,15 +77,15 @@ class VekDMToXML {
   // item (the elements before it are written, the file is closed) or when
   // the file could not be written.
   HRESULT execute(VekSession* session, TYPVectorPRQ3CAAVekDocument* documents);
-  // The plain list of documents: one "doc" group per item, no header. The
-  // file stays open until the writer is destroyed. 0 (E_FAIL only when the
-  // file could not be written).
+  // The plain list of documents: one "doc" group per item, no header; the
+  // file is closed at the end. 0 (E_FAIL only when the file could not be
+  // written whole).
   HRESULT execute(TYPVectorPVekItem* items);
 
   // The file is in its place, whole: the last entry point wrote every line
   // and the file was put where the companion reads it. False before the file
-  // is closed (the plain list: before the writer is destroyed) and after any
-  // failure, in which case whatever stood at the path is left as it was.
+  // is closed and after any failure, in which case whatever stood at the
+  // path is left as it was.
   bool isWritten() const { return _written; }
 
   // Whether the document named by the work space (its "ShortFileName"), else

@@ -3,6 +3,7 @@
 // their secondary parts, status update, and the plain document list.
 #include <string>
 
+#include "RQ3Support.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPVekItem.h"
 #include "VekDescTestWorld.h"
@@ -148,11 +149,26 @@ TEST_F(VekDMToXMLCommandsTest, TheDocumentListNamesEachItemsDocument) {
   items.push_back(nullptr);
   items.push_back(_part);
   items.push_back(bare);
-  {
+  const std::string whole = [&] {
     VekDMToXML writer(descPath().c_str());
     EXPECT_EQ(writer.execute(&items), 0);
+    // In its place once written: the request that hands it over may go now.
+    EXPECT_TRUE(writer.isWritten());
+    return bytes(descPath());
+  }();
+  expectGolden(whole, "document-list.xml");
+
+  // A list that cannot be written whole (a full disk) fails, and the list
+  // that stood there stays for the companion, not a cut one.
+  rq3test::writeFile(descPath(), "the last list\r\n");
+  {
+    rq3test::ScopedFileSizeLimit full(whole.size() / 2);
+    VekDMToXML writer(descPath().c_str());
+    EXPECT_EQ(writer.execute(&items), E_FAIL);
+    EXPECT_FALSE(writer.isWritten());
   }
-  expectGolden(bytes(descPath()), "document-list.xml");
+  EXPECT_EQ(bytes(descPath()), "the last list\r\n");
+  EXPECT_FALSE(rq3test::fileExists(descPath() + ".partial"));
 }
 
 // The selection of the status window names documents by file name: a work

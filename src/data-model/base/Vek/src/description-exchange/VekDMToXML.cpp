@@ -261,6 +261,10 @@ HRESULT VekDMToXML::execute(TYPVectorPVekItem* items) {
     }
     writeCloseBalise(kDoc);
   }
+  // Put in its place now rather than at the writer's end, so that the caller
+  // learns whether the companion may be asked to read the list.
+  commitFile();
+  if (_write_failed) error("execute", kFailedCall, _p_out ? _p_out->failure() : "fputs");
   return _write_failed ? E_FAIL : S_OK;
 }
 
