@@ -1,8 +1,9 @@
 // The elements of the other requests: import, background load-update-save,
 // spreadsheets, life cycle, state details with their secondary parts, and
-// the status update. What each kind writes, and in which order, is one table
-// (the position of every field in every kind); what a field writes is one
-// case, where the kinds that write it differently say so.
+// the status update; and, for each request, those of a catalog-specific
+// document and of a design table. What each kind writes, and in which order,
+// is one table (the position of every field in every kind); what a field
+// writes is one case, where the kinds that write it differently say so.
 #include <algorithm>
 #include <utility>
 #include <vector>

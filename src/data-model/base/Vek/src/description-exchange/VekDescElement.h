@@ -14,7 +14,9 @@ namespace vekdesc {
 // details, state-details secondary, status update; a catalog-specific
 // document in save phase 1 (also the state details), save phase 2, BRR,
 // spreadsheet, import; a design table in save phase 1, save phase 2, BRR,
-// state details, life cycle, spreadsheet, import. kNoKind: nothing is written.
+// state details, life cycle, spreadsheet, import (the kinds from C1 on stand
+// for their document, those from D1 on are design tables). kNoKind: nothing
+// is written.
 enum Kind {
   IM,
   BR,
