@@ -300,9 +300,11 @@ class VekDMToXML {
                                                         unsigned char marking);
   void writeDescCompCatalogSpecificForImport(VekItem* item, VekDocument* document, VekFile* file,
                                              VekItem* parentItem, VekFile* parentFile, unsigned char marking);
-  // An element of the kinds that stand for their document.
+  // An element of the kinds that stand for their document. With the marking
+  // flag the document is marked written; met again, its first elements carry
+  // neither its modified flag nor its attributes.
   void writeDocumentElement(int kind, VekSession* session, VekItem* item, VekDocument* document,
-                            VekFile* file, VekItem* parentItem, VekFile* parentFile);
+                            VekFile* file, VekItem* parentItem, VekFile* parentFile, unsigned char marking);
 
   // ---- Design tables
   void writeDescDesignTable(VekDocument* designTable, VekSession* session, VekDocument* parentDocument,
@@ -326,6 +328,10 @@ class VekDMToXML {
   // whose "Type" is "COMP"), one entry per "catdesigntable" link.
   void writeDesignTableBlocks(VekComponent* component, VekDocument* document);
   void writeDescDesignTableFile(const CATUnicodeString& blockName, VekDocument* document);
+  // One entry per use: the integer property of the link, or (none) the file
+  // name of the design table.
+  void writeDesignTableUses(const CATUnicodeString& blockName, VekDocument* document,
+                            const CATUnicodeString* linkProperty);
   void writeDescDesignTableSheets(const CATUnicodeString& blockName, VekDocument* document);
   void writeDescDesignTableCfgs(const CATUnicodeString& blockName, VekDocument* document);
   // "DT_Maps" of a product, each link's map in a block of that name.

@@ -119,12 +119,10 @@ class VekDMToXMLCatalogTest : public VekDescTestWorld {
 };
 
 TEST_F(VekDMToXMLCatalogTest, EachRequestWritesTheCatalogInItsOrder) {
-  struct Case {
-    int command;
-    int phase;  // -1: the command alone
-    const char* golden;
-  };
-  const Case cases[] = {
+  model();
+  // Read by the state-details update, the last request.
+  select({"Screw.CATProduct", "Shank.CATPart", "Sizes.xls", "Washer.model", "Bolt.CATPart"});
+  expectGoldenPerRequest({
       {6, 1, "catalog-save-as-phase1.xml"},
       {6, 2, "catalog-save-as-phase2.xml"},
       {9, 0, "catalog-import.xml"},
@@ -132,21 +130,7 @@ TEST_F(VekDMToXMLCatalogTest, EachRequestWritesTheCatalogInItsOrder) {
       {12, -1, "catalog-spreadsheet.xml"},
       {36, -1, "catalog-state-details.xml"},
       {37, -1, "catalog-state-details-update.xml"},
-  };
-  model();
-  for (const Case& c : cases) {
-    if (c.phase >= 0)
-      save(c.phase, c.command);
-    else
-      command(c.command);
-    select({"Screw.CATProduct", "Shank.CATPart", "Sizes.xls", "Washer.model", "Bolt.CATPart"});
-    std::string text = written();
-    expectGolden(text, c.golden);
-    EXPECT_EQ(block(text, "NBElements"),
-              "<NBElements>|" + std::to_string(count(text, "<Item_Info>")) + "|</NBElements>")
-        << c.golden;
-    EXPECT_EQ(count(systemLog(), "2104"), 0) << c.golden;
-  }
+  });
 }
 
 // The count of the state-details update follows the selection as the writing

@@ -94,28 +94,18 @@ class VekDMToXMLDesignTableTest : public VekDescTestWorld {
 };
 
 TEST_F(VekDMToXMLDesignTableTest, EachRequestWritesTheDesignTableItsWay) {
-  struct Case {
-    int command;
-    int phase;  // -1: the command alone
-    const char* golden;
-  };
-  const Case cases[] = {
-      {5, 1, "design-table-save-phase1.xml"},   {5, 2, "design-table-save-phase2.xml"},
-      {9, 0, "design-table-import.xml"},        {13, 0, "design-table-brr.xml"},
-      {12, -1, "design-table-spreadsheet.xml"}, {36, -1, "design-table-state-details.xml"},
-      {63, -1, "design-table-lifecycle.xml"},
-  };
   model();
-  for (const Case& c : cases) {
-    if (c.phase >= 0)
-      save(c.phase, c.command);
-    else
-      command(c.command);
-    std::string text = written();
-    expectGolden(text, c.golden);
-    EXPECT_EQ(count(text, "<DesignTable>\r\n<Item_Info>"), 1) << c.golden << ": Holes is not visible";
-    EXPECT_EQ(count(systemLog(), "2104"), 0) << c.golden;
-  }
+  const std::vector<std::string> texts = expectGoldenPerRequest({
+      {5, 1, "design-table-save-phase1.xml"},
+      {5, 2, "design-table-save-phase2.xml"},
+      {9, 0, "design-table-import.xml"},
+      {13, 0, "design-table-brr.xml"},
+      {12, -1, "design-table-spreadsheet.xml"},
+      {36, -1, "design-table-state-details.xml"},
+      {63, -1, "design-table-lifecycle.xml"},
+  });
+  for (const std::string& text : texts)
+    EXPECT_EQ(count(text, "<DesignTable>\r\n<Item_Info>"), 1) << "Holes is not visible";
 }
 
 TEST_F(VekDMToXMLDesignTableTest, ADesignTableWithoutPdmVersionNamesItsDatasetVersion) {

@@ -279,44 +279,35 @@ void VekDMToXML::writeDescCompCatalogSpecific(VekDocument* document, VekDocument
   }
 }
 
+// Reached through a second parent, the document carries neither its flag nor its attributes.
 void VekDMToXML::writeDescCompCatalogSpecificForSavePhase1(VekItem* item, VekDocument* document,
                                                            VekFile* file, VekItem* parentItem,
                                                            VekFile* parentFile, unsigned char marking) {
-  ElementSources s(0, _p_session, document, item, document, file, nullptr, nullptr, parentItem, nullptr,
-                   parentFile);
-  // Reached through a second parent, the document carries neither its flag nor its attributes.
-  if (marking) {
-    s.alreadyWritten = document->getBooleanProperty(kIsAlreadyWritten) != 0;
-    document->addBooleanProperty(kIsAlreadyWritten, 1);
-  }
-  s.modified = s.alreadyWritten ? -1 : document->getIntegerProperty(kModifiedFlag);
-  writeElement(C1, s);
+  writeDocumentElement(C1, _p_session, item, document, file, parentItem, parentFile, marking);
 }
 
 void VekDMToXML::writeDescCompCatalogSpecificForSavePhase2(VekDocument* document) {
-  writeDocumentElement(C2, _p_session, nullptr, document, nullptr, nullptr, nullptr);
+  writeDocumentElement(C2, _p_session, nullptr, document, nullptr, nullptr, nullptr, 0);
 }
 
+// The other forms always carry the document's own flag and attributes; the mark is still set.
 void VekDMToXML::writeDescCompCatalogSpecificForBrr(VekItem* item, VekDocument* document, VekFile* file,
                                                     VekItem* parentItem, VekFile* parentFile,
                                                     unsigned char marking) {
-  if (marking) document->addBooleanProperty(kIsAlreadyWritten, 1);
-  writeDocumentElement(CB, _p_session, item, document, file, parentItem, parentFile);
+  writeDocumentElement(CB, _p_session, item, document, file, parentItem, parentFile, marking);
 }
 
 void VekDMToXML::writeDescCompCatalogSpecificForCreateSpreadSheet(VekItem* item, VekDocument* document,
                                                                   VekFile* file, VekItem* parentItem,
                                                                   VekFile* parentFile,
                                                                   unsigned char marking) {
-  if (marking) document->addBooleanProperty(kIsAlreadyWritten, 1);
-  writeDocumentElement(CS, _p_session, item, document, file, parentItem, parentFile);
+  writeDocumentElement(CS, _p_session, item, document, file, parentItem, parentFile, marking);
 }
 
 void VekDMToXML::writeDescCompCatalogSpecificForImport(VekItem* item, VekDocument* document, VekFile* file,
                                                        VekItem* parentItem, VekFile* parentFile,
                                                        unsigned char marking) {
-  if (marking) document->addBooleanProperty(kIsAlreadyWritten, 1);
-  writeDocumentElement(CI, _p_session, item, document, file, parentItem, parentFile);
+  writeDocumentElement(CI, _p_session, item, document, file, parentItem, parentFile, marking);
 }
 
 // ---------------------------------------------------------------- the catalog browser

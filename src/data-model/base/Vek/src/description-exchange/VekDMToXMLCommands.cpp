@@ -234,6 +234,19 @@ void VekDMToXML::writeElement(int kind, ElementSources& s) {
   for (Field field : orders().main[kind]) writeElementField(kind, static_cast<int>(field), s);
 }
 
+void VekDMToXML::writeDocumentElement(int kind, VekSession* session, VekItem* item, VekDocument* document,
+                                      VekFile* file, VekItem* parentItem, VekFile* parentFile,
+                                      unsigned char marking) {
+  ElementSources s(0, session, document, item, document, file, nullptr, nullptr, parentItem, nullptr,
+                   parentFile);
+  if (marking) {
+    s.alreadyWritten = document->getBooleanProperty(kIsAlreadyWritten) != 0;
+    document->addBooleanProperty(kIsAlreadyWritten, 1);
+  }
+  s.modified = s.alreadyWritten ? -1 : document->getIntegerProperty(kModifiedFlag);
+  writeElement(kind, s);
+}
+
 void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
   VekAbsoluteOccurrence* absolute = asOccurrence(s.occurrence, s.component);
   switch (static_cast<Field>(which)) {

@@ -136,56 +136,42 @@ void VekDMToXML::writeDescDesignTable(VekDocument* designTable, VekSession* sess
   }
 }
 
+// Met again with the marking flag, a table carries neither its flag nor its attributes.
 void VekDMToXML::writeDescDesignTableForSavePhase1(VekSession* session, VekDocument* designTable,
                                                    VekItem* item, VekFile* file, VekItem* parentItem,
                                                    VekFile* parentFile, unsigned char marking) {
-  ElementSources s(0, session, designTable, item, designTable, file, nullptr, nullptr, parentItem, nullptr,
-                   parentFile);
-  // A table met again carries neither its flag nor its attributes.
-  if (marking) {
-    s.alreadyWritten = designTable->getBooleanProperty(kIsAlreadyWritten) != 0;
-    designTable->addBooleanProperty(kIsAlreadyWritten, 1);
-  }
-  s.modified = s.alreadyWritten ? -1 : designTable->getIntegerProperty(kModifiedFlag);
-  writeElement(D1, s);
+  writeDocumentElement(D1, session, item, designTable, file, parentItem, parentFile, marking);
 }
 
 void VekDMToXML::writeDescDesignTableForSavePhase2(VekSession* session, VekDocument* designTable,
                                                    VekItem* item, VekFile* file) {
-  writeDocumentElement(D2, session, item, designTable, file, nullptr, nullptr);
+  writeDocumentElement(D2, session, item, designTable, file, nullptr, nullptr, 0);
 }
 
 void VekDMToXML::writeDescDesignTableForBRR(VekSession* session, VekDocument* designTable, VekItem* item,
                                             VekFile* file) {
-  writeDocumentElement(DB, session, item, designTable, file, nullptr, nullptr);
+  writeDocumentElement(DB, session, item, designTable, file, nullptr, nullptr, 0);
 }
 
 void VekDMToXML::writeDescDesignTableForStateDetails(VekSession* session, VekDocument* designTable,
                                                      VekItem* item, VekFile* file) {
-  writeDocumentElement(DD, session, item, designTable, file, nullptr, nullptr);
+  writeDocumentElement(DD, session, item, designTable, file, nullptr, nullptr, 0);
 }
 
 void VekDMToXML::writeDescDesignTableForLifeCycle(VekSession* session, VekDocument* designTable,
                                                   VekItem* item, VekFile* file) {
-  writeDocumentElement(DL, session, item, designTable, file, nullptr, nullptr);
+  writeDocumentElement(DL, session, item, designTable, file, nullptr, nullptr, 0);
 }
 
 void VekDMToXML::writeDescDesignTableForCreateSpreadSheet(VekSession* session, VekDocument* designTable,
                                                           VekItem* item, VekFile* file, VekItem* parentItem,
                                                           VekFile* parentFile) {
-  writeDocumentElement(DS, session, item, designTable, file, parentItem, parentFile);
+  writeDocumentElement(DS, session, item, designTable, file, parentItem, parentFile, 0);
 }
 
 void VekDMToXML::writeDescDesignTableForImport(VekSession* session, VekDocument* designTable, VekItem* item,
                                                VekFile* file, VekItem* parentItem, VekFile* parentFile) {
-  writeDocumentElement(DI, session, item, designTable, file, parentItem, parentFile);
-}
-
-void VekDMToXML::writeDocumentElement(int kind, VekSession* session, VekItem* item, VekDocument* document,
-                                      VekFile* file, VekItem* parentItem, VekFile* parentFile) {
-  ElementSources s(0, session, document, item, document, file, nullptr, nullptr, parentItem, nullptr,
-                   parentFile);
-  writeElement(kind, s);
+  writeDocumentElement(DI, session, item, designTable, file, parentItem, parentFile, 0);
 }
 
 void VekDMToXML::writeDesignTableInfo(VekDocument* designTable) {
@@ -215,32 +201,32 @@ void VekDMToXML::writeDesignTableBlocks(VekComponent* component, VekDocument* do
 }
 
 void VekDMToXML::writeDescDesignTableFile(const CATUnicodeString& blockName, VekDocument* document) {
+  writeDesignTableUses(blockName, document, nullptr);
+}
+
+void VekDMToXML::writeDescDesignTableSheets(const CATUnicodeString& blockName, VekDocument* document) {
+  writeDesignTableUses(blockName, document, &kSheet);
+}
+
+void VekDMToXML::writeDescDesignTableCfgs(const CATUnicodeString& blockName, VekDocument* document) {
+  writeDesignTableUses(blockName, document, &kCfg);
+}
+
+void VekDMToXML::writeDesignTableUses(const CATUnicodeString& blockName, VekDocument* document,
+                                      const CATUnicodeString* linkProperty) {
   TYPVectorPVekLink* links = designTableLinks(document);
   if (!links) return;
   writeListHeader(blockName, links->size());
   for (int i = 0; i < links->size(); ++i) {
-    VekComponent* table = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr;
+    VekLink* link = (*links)[i];
+    if (linkProperty) {
+      writeBalise(kAttribut, link->getIntegerProperty(*linkProperty));
+      continue;
+    }
+    VekComponent* table = link->get_Secondary();
     VekFile* file = table ? documentFile(static_cast<VekDocument*>(table)) : nullptr;
     if (file) writeBalise(kAttribut, file->getStringProperty(kFileName), "", 0);
   }
-  writeCloseBalise(blockName);
-  delete links;
-}
-
-void VekDMToXML::writeDescDesignTableSheets(const CATUnicodeString& blockName, VekDocument* document) {
-  TYPVectorPVekLink* links = designTableLinks(document);
-  if (!links) return;
-  writeListHeader(blockName, links->size());
-  for (int i = 0; i < links->size(); ++i) writeBalise(kAttribut, (*links)[i]->getIntegerProperty(kSheet));
-  writeCloseBalise(blockName);
-  delete links;
-}
-
-void VekDMToXML::writeDescDesignTableCfgs(const CATUnicodeString& blockName, VekDocument* document) {
-  TYPVectorPVekLink* links = designTableLinks(document);
-  if (!links) return;
-  writeListHeader(blockName, links->size());
-  for (int i = 0; i < links->size(); ++i) writeBalise(kAttribut, (*links)[i]->getIntegerProperty(kCfg));
   writeCloseBalise(blockName);
   delete links;
 }
