@@ -54,7 +54,7 @@ class VekDMToXMLCatalogTest : public VekDescTestWorld {
     use->addIntegerProperty("Sheet", 1);
     use->addIntegerProperty("Cfg", 2);
 
-    VekItem* washer = item("WASHER", "WASHER-1", "REV-WASHER");
+    VekItem* washer = _washerItem = item("WASHER", "WASHER-1", "REV-WASHER");
     washer->addStringProperty("Nomenclature", "washer M6");
     _washer = document(washer, "C:\\cat\\Washer.model", DOCUMENT_TYPE_MODEL, "DST-WASHER");
     _washer->addStringProperty("Dat_File_Version", "1");
@@ -114,6 +114,7 @@ class VekDMToXMLCatalogTest : public VekDescTestWorld {
   RQ3CAAVekDocument* _catalog = nullptr;
   RQ3CAAVekDocument* _sizes = nullptr;
   RQ3CAAVekDocument* _washer = nullptr;
+  VekItem* _washerItem = nullptr;
   VekDescWorkSpace* _screw = nullptr;
   VekAbsoluteOccurrence* _head = nullptr;
 };
@@ -172,10 +173,16 @@ TEST_F(VekDMToXMLCatalogTest, TheStateDetailsUpdateCountsWhatItWrites) {
   EXPECT_EQ(count(systemLog(), "2104"), 0);
 }
 
-// Reached twice, through the catalog and on its own, the design table's
-// second element carries neither its flag nor its attributes.
+// Reached twice, the design table through the catalog and on its own, the
+// model Washer through the catalog and a catalog inside it, their second
+// elements carry neither their flag nor their attributes.
 TEST_F(VekDMToXMLCatalogTest, TheCatalogMarksWhatItWrote) {
   model();
+  VekItem* inner = item("SUB", "SUB-1");
+  RQ3CAAVekDocument* innerCatalog = document(inner, "C:\\cat\\Small.catalog", DOCUMENT_TYPE_CATALOG);
+  named(workSpace(inner, innerCatalog, 5), "Small.catalog");
+  _catalog->addGRMItemLink(kCompCatalogLink, inner);
+  innerCatalog->addGRMItemLink(kCompCatalogLink, _washerItem);
   save(1, 6);
   _sizes->addBooleanProperty("IsAlreadyWritten", 1);  // from an earlier file: cleared first
   std::string text = written();
@@ -183,7 +190,13 @@ TEST_F(VekDMToXMLCatalogTest, TheCatalogMarksWhatItWrote) {
             std::string::npos);
   EXPECT_NE(block(text, "DesignTable", 2).find("<Modified_Flag>|-1|</Modified_Flag>|</Item_Info>"),
             std::string::npos);
-  EXPECT_EQ(block(text, "DesignTable", 2).find("Mapping_Attribut"), std::string::npos);
+  EXPECT_NE(block(text, "CATModel", 1).find("<Parent_Part_Number>|CAT-1|"), std::string::npos);
+  EXPECT_NE(block(text, "CATModel", 1).find("<Modified_Flag>|0|</Modified_Flag>|<Mapping_Attribut>"),
+            std::string::npos);
+  EXPECT_NE(block(text, "CATModel", 2).find("<Parent_Part_Number>|SUB-1|"), std::string::npos);
+  EXPECT_NE(block(text, "CATModel", 2).find("<Modified_Flag>|-1|</Modified_Flag>|</Item_Info>"),
+            std::string::npos);
+  EXPECT_EQ(count(systemLog(), ": 2104"), 0);
 }
 
 // On import, a catalog component's element carries its document's attributes
