@@ -69,24 +69,15 @@ class VekDMToXMLCommandsTest : public VekDescTestWorld {
 };
 
 TEST_F(VekDMToXMLCommandsTest, EachRequestWritesItsElement) {
-  struct Case {
-    int command;
-    const char* golden;
-  };
-  const Case cases[] = {
-      {9, "import.xml"},     {13, "brr.xml"},           {12, "spreadsheet.xml"},
-      {63, "lifecycle.xml"}, {36, "state-details.xml"},
-  };
   model();
   setting(ENVManager::_ENVCteOEM_PREFIX, "ACME");
-  for (const Case& c : cases) {
-    if (c.command == 9 || c.command == 13)
-      save(0, c.command);
-    else
-      command(c.command);
-    expectGolden(written(), c.golden);
-    EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0) << c.golden;
-  }
+  expectGoldenPerRequest({
+      {9, 0, "import.xml"},
+      {13, 0, "brr.xml"},
+      {12, -1, "spreadsheet.xml"},
+      {63, -1, "lifecycle.xml"},
+      {36, -1, "state-details.xml"},
+  });
 }
 
 // A part placed twice gives two state-details elements, each followed by the

@@ -99,6 +99,15 @@ static const CATUnicodeString kDocFileName("filename");
 static const CATUnicodeString kDocRevUID("revuid");
 static const CATUnicodeString kDocDstUID("dstuid");
 static const CATUnicodeString kDocNamedRefUID("namedrefuid");
+// Design tables: the blocks of a using document, those of the table itself,
+// and the fixed "File_Version" of its element.
+static const CATUnicodeString kDTFiles("DT_Files");
+static const CATUnicodeString kDTSheets("DT_Sheets");
+static const CATUnicodeString kDTCfgs("DT_Cfgs");
+static const CATUnicodeString kDTMaps("DT_Maps");
+static const CATUnicodeString kDTMap("DT_Map");
+static const CATUnicodeString kDTCfgCksums("DT_CfgCksums");
+static const CATUnicodeString kDesignTable("DesignTable");
 
 // Model properties read by name.
 static const CATUnicodeString kIsBrokenIcon("IsBrokenIcon");
@@ -114,6 +123,7 @@ static const CATUnicodeString kIsDummyPart("IsDummyPart");
 static const CATUnicodeString kCatalogComp("CatalogComp");
 static const CATUnicodeString kFullPathName("fullPathName");
 static const CATUnicodeString kShortFileName("ShortFileName");
+static const CATUnicodeString kAbsoluteFileName("AbsoluteFileName");
 static const CATUnicodeString kDocOldFileName("Doc_Old_File_Name");
 static const CATUnicodeString kSpFileNameToDisplay("spfilenametodisplay");
 static const CATUnicodeString kResolvedContextId("resolvedcontextid");
@@ -136,6 +146,16 @@ static const CATUnicodeString kAbsoluteMatrixProperty("AbsoluteMatrix");
 static const CATUnicodeString kIsVisibleInContext("IsVisibleInContext");
 static const CATUnicodeString kIsHideInContext("IsHideInContext");
 static const CATUnicodeString kHasParentComponent("HasParentComponent");
+// Design tables: on the "catdesigntable" link of a use (integers "Sheet" and
+// "Cfg", text "DTMap"), on the table (text arrays "Sheet", "Cfg", "CheckSum").
+static const CATUnicodeString kDesignTableLink("catdesigntable");
+static const CATUnicodeString kSheet("Sheet");
+static const CATUnicodeString kCfg("Cfg");
+static const CATUnicodeString kCheckSum("CheckSum");
+static const CATUnicodeString kDTMapProperty("DTMap");
+static const CATUnicodeString kDesignTableName("DesignTableName");
+static const CATUnicodeString kIsDesignTableVisible("IsDesignTableVisible");
+static const CATUnicodeString kIsCompCatalogSpecific("IsCompCatalogSpecific");
 
 // Session options.
 static const CATUnicodeString kHasFlatteningWorkspace("HasFlatteningWorkspace");
@@ -151,6 +171,8 @@ static const CATUnicodeString kAnalysisLink("CATIA_analysis_Link_type");
 static const CATUnicodeString kMmlLink("COR_CATIAV5_MML");
 static const CATUnicodeString kMmlAssyLink("COR_CATIAV5_MMLASSY");
 static const CATUnicodeString kFlatteningLink("CATIA_flattening_link_type");
+// A catalog's components.
+static const CATUnicodeString kCompCatalogLink("CATIA_comp_catalog_link_type");
 
 // The file the status window's selection is read from.
 static const CATUnicodeString kStatusWindowFile("documentsOfStatusWindow.xml");
