@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every list has a version, if need be the one appended.
   RQ3_FUZZ_CHECK(lines.Locate("<DatFileVersion>") > 0, "no version");
   for (int i = 1; i <= lines.Size(); ++i)
-    RQ3_FUZZ_CHECK(lines[i].GetLengthInChar() <= 511, "a line too long");
+    RQ3_FUZZ_CHECK(lines[i].SearchSubString("\n") < 0, "one line each");
 
   // The cache reads it again for its tags.
   RQ3CAACache cache;
