@@ -48,7 +48,7 @@ class VekWorkSpace;
 
 class VekXMLToDM {
  public:
-  // Keeps the path; opens nothing.
+  // Keeps a copy of the path; opens nothing.
   explicit VekXMLToDM(const char* path);
   // Closes the file when it is still open.
   ~VekXMLToDM();
@@ -143,7 +143,7 @@ class VekXMLToDM {
   bool blockCount(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag, int& count, long long& end);
 
   FILE* _p_file;
-  const char* _p_path;
+  std::string _path;
   TYPVectorPVekAbsoluteOccurrence* _p_occurrences;
   // The session of the running entry point (not owned).
   VekSession* _p_session;

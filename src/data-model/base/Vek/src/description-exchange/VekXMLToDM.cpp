@@ -160,7 +160,7 @@ PROCManager* process() { return PROCManager::getInstance(); }
 // ---------------------------------------------------------------- life
 
 VekXMLToDM::VekXMLToDM(const char* path)
-    : _p_file(nullptr), _p_path(path), _p_occurrences(new TYPVectorPVekAbsoluteOccurrence), _p_session(nullptr) {}
+    : _p_file(nullptr), _path(path ? path : ""), _p_occurrences(new TYPVectorPVekAbsoluteOccurrence), _p_session(nullptr) {}
 
 VekXMLToDM::~VekXMLToDM() {
   closeFile();
@@ -172,8 +172,7 @@ VekXMLToDM::~VekXMLToDM() {
 
 int VekXMLToDM::openFile() {
   if (_p_file) return 0;
-  if (!_p_path) return -1;
-  _p_file = win_fopen(_p_path, "r");
+  _p_file = win_fopen(_path.c_str(), "r");
   return _p_file ? 0 : -1;
 }
 
@@ -353,7 +352,7 @@ bool VekXMLToDM::getOptions(VekSession* session, long long start, long long& end
 
 int VekXMLToDM::readHeader(VekSession* session, bool optionsOnly) {
   if (openFile() != 0) {
-    journal("Error while opening desc.xml file %s", _p_path ? _p_path : "");
+    journal("Error while opening desc.xml file %s", _path.c_str());
     return 0;
   }
   std::string line;
@@ -363,7 +362,7 @@ int VekXMLToDM::readHeader(VekSession* session, bool optionsOnly) {
     if (optionsOnly)
       journal("Cannot found balise %s", "<DESCFILE>");
     else
-      journal("Error while reading desc.xml file %s. Balise DESC_FILE not found", _p_path);
+      journal("Error while reading desc.xml file %s. Balise DESC_FILE not found", _path.c_str());
     return 0;
   }
   long long at = position();
@@ -452,7 +451,7 @@ void VekXMLToDM::execute(VekSession* session) {
     RQ3CAAToolsDesc::getNodeName(_p_file, at, after, first);
     // A count above the elements present ends at the root's close tag.
     if (first == kDescFile || (first.IsNull() && std::feof(_p_file))) {
-      JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read", _p_path,
+      JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read", _path.c_str(),
                                           i, count);
       break;
     }
@@ -549,7 +548,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
     long long after = at;
     RQ3CAAToolsDesc::getNodeName(_p_file, at, after, first);
     if (first == kDescFile || (first.IsNull() && std::feof(_p_file))) {
-      JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read", _p_path,
+      JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read", _path.c_str(),
                                           i, count);
       break;
     }

@@ -209,10 +209,15 @@ void VekXMLToDM::updateProperty(VekComponent* component, TYPMapCATUnicodeStringP
       case Tag::InstDescription:
         component->addStringProperty(kInstDescription, *value);
         break;
-      case Tag::PartNumber:
-        item->addStringProperty(kOldPartNumber, item->getStringProperty(kPartNumber));
+      case Tag::PartNumber: {
+        // An element naming the item again with the number it holds keeps
+        // the number from before the answer.
+        const CATUnicodeString current = item->getStringProperty(kPartNumber);
+        if (*value != current || item->getStringProperty(kOldPartNumber).IsNull())
+          item->addStringProperty(kOldPartNumber, current);
         item->addStringProperty(kPartNumber, *value);
         break;
+      }
       case Tag::ParentItemRevUID:
         item->addStringProperty(kParentItemRevUID, *value);
         break;
