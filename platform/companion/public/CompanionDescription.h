@@ -34,7 +34,8 @@ class DescriptionAnswer {
   DescriptionAnswer& value(const std::string& handle, const std::string& tag, const std::string& value);
   // The lines between the block's open and close tag lines replaced, or the
   // block added with them.
-  DescriptionAnswer& block(const std::string& handle, const std::string& tag, const std::vector<std::string>& lines);
+  DescriptionAnswer& block(const std::string& handle, const std::string& tag,
+                           const std::vector<std::string>& lines);
 
   // The handles of the elements, in the file's order.
   std::vector<std::string> handles() const;
@@ -45,7 +46,8 @@ class DescriptionAnswer {
   // the index of the tag's open line, or -1.
   long child(size_t from, size_t to, const std::string& tag) const;
   void replace(size_t open, const std::string& tag, const std::vector<std::string>& lines);
-  void answer(const std::string& handle, const std::string& tag, const std::vector<std::string>& lines, bool whole);
+  void answer(const std::string& handle, const std::string& tag, const std::vector<std::string>& lines,
+              bool whole);
 
   std::vector<std::string> _lines;
   std::string _end;

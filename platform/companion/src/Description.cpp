@@ -47,10 +47,12 @@ long DescriptionAnswer::child(size_t from, size_t to, const std::string& tag) co
   return -1;
 }
 
-void DescriptionAnswer::replace(size_t openLine, const std::string& tag, const std::vector<std::string>& lines) {
+void DescriptionAnswer::replace(size_t openLine, const std::string& tag,
+                                const std::vector<std::string>& lines) {
   size_t closeLine = openLine + 1;
   while (closeLine < _lines.size() && _lines[closeLine] != close(tag)) ++closeLine;
-  _lines.erase(_lines.begin() + static_cast<long>(openLine) + 1, _lines.begin() + static_cast<long>(closeLine));
+  _lines.erase(_lines.begin() + static_cast<long>(openLine) + 1,
+               _lines.begin() + static_cast<long>(closeLine));
   _lines.insert(_lines.begin() + static_cast<long>(openLine) + 1, lines.begin(), lines.end());
 }
 

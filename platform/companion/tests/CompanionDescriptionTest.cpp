@@ -15,7 +15,8 @@ const std::string kWritten =
     "<Mapping_Attribut>\r\n<NBElements>\r\n2\r\n</NBElements>\r\n<Attribut>\r\nPart_Number\r\n</Attribut>\r\n"
     "<Attribut>\r\nP-1\r\n</Attribut>\r\n</Mapping_Attribut>\r\n"
     "<Part_Number>\r\nP-1\r\n</Part_Number>\r\n</Item_Info>\r\n</CATProduct>\r\n"
-    "<CATPart>\r\n<Item_Info>\r\n<POINTER_ADDRESS>\r\nB2\r\n</POINTER_ADDRESS>\r\n</Item_Info>\r\n</CATPart>\r\n"
+    "<CATPart>\r\n<Item_Info>\r\n<POINTER_ADDRESS>\r\nB2\r\n</POINTER_ADDRESS>\r\n</Item_Info>\r\n</"
+    "CATPart>\r\n"
     "</DESCFILE>\r\n";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -37,16 +38,18 @@ TEST(CompanionDescriptionTest, AnswersTheElementsNamedByTheirHandles) {
       .block("B2", "Externals", {"<NBElements>", "0", "</NBElements>"})
       .block("A1", "Mapping_Attribut", {"<NBElements>", "0", "</NBElements>"})
       .value("unknown", "Part_Number", "P-9");
-  std::string expected = replaced(kWritten, "1\r\n</SaveDesignTables>\r\n</Options>",
-                                  "0\r\n</SaveDesignTables>\r\n<MgtHideShow>\r\n1\r\n</MgtHideShow>\r\n</Options>");
+  std::string expected =
+      replaced(kWritten, "1\r\n</SaveDesignTables>\r\n</Options>",
+               "0\r\n</SaveDesignTables>\r\n<MgtHideShow>\r\n1\r\n</MgtHideShow>\r\n</Options>");
   expected = replaced(expected, "<Part_Number>\r\nP-1", "<Part_Number>\r\nP-2");
   expected = replaced(expected, "B2\r\n</POINTER_ADDRESS>\r\n",
                       "B2\r\n</POINTER_ADDRESS>\r\n<Update_Flag>\r\n3\r\n</Update_Flag>\r\n"
                       "<Externals>\r\n<NBElements>\r\n0\r\n</NBElements>\r\n</Externals>\r\n");
-  expected = replaced(expected,
-                      "2\r\n</NBElements>\r\n<Attribut>\r\nPart_Number\r\n</Attribut>\r\n<Attribut>\r\nP-1\r\n"
-                      "</Attribut>\r\n",
-                      "0\r\n</NBElements>\r\n");
+  expected =
+      replaced(expected,
+               "2\r\n</NBElements>\r\n<Attribut>\r\nPart_Number\r\n</Attribut>\r\n<Attribut>\r\nP-1\r\n"
+               "</Attribut>\r\n",
+               "0\r\n</NBElements>\r\n");
   EXPECT_EQ(answer.text(), expected);
 }
 

@@ -77,6 +77,10 @@ class VekXMLToDM {
   // tag to the position of its block.
   bool getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
                          const CATUnicodeString& endTag);
+  // The first line of the next element into first, read from at (after: past
+  // it); false, journalled, where the root's close tag or the end of the file
+  // comes first ("read" of "count" elements read).
+  bool nextElement(long long at, long long& after, int read, int count, CATUnicodeString& first);
   // The component the handle text was issued for, or null.
   VekComponent* resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
 
@@ -113,14 +117,18 @@ class VekXMLToDM {
   // and in when mapped attributes are read.
   void updateDocumentOnly(VekDocument* document, TYPMapCATUnicodeStringPVoid* map, bool designTable);
   HRESULT updateDocumentForMaskManagement(RQ3CAAVekWorkSpace* activeWorkSpace,
-                                          RQ3CAAVekDocument* activeDocument, TYPMapCATUnicodeStringPVoid* map);
-  HRESULT updateMappingAttributs(TYPMapCATUnicodeStringPVoid* map, VekDocument* document, long long& position);
+                                          RQ3CAAVekDocument* activeDocument,
+                                          TYPMapCATUnicodeStringPVoid* map);
+  HRESULT updateMappingAttributs(TYPMapCATUnicodeStringPVoid* map, VekDocument* document,
+                                 long long& position);
   HRESULT updateMappingInst(TYPMapCATUnicodeStringPVoid* map, VekRelativeOccurrence* relativeOccurrence,
                             long long& position);
   // The pairs of a mapping block into the dynamic property of the component.
-  HRESULT updateMapping(const char* operation, TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& block,
-                        VekComponent* component, const CATUnicodeString& property, long long& position);
-  HRESULT readAndUpdateItemIdItemRevId(VekComponent* component, VekItem* item, TYPMapCATUnicodeStringPVoid* map);
+  HRESULT updateMapping(const char* operation, TYPMapCATUnicodeStringPVoid* map,
+                        const CATUnicodeString& block, VekComponent* component,
+                        const CATUnicodeString& property, long long& position);
+  HRESULT readAndUpdateItemIdItemRevId(VekComponent* component, VekItem* item,
+                                       TYPMapCATUnicodeStringPVoid* map);
   // The pairs of "Mapping_Attribut" read with getBaliseValueByName (the
   // document-only updates).
   void readMappingPairs(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);

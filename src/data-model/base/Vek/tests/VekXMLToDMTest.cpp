@@ -11,16 +11,16 @@
 #include "RQ3CAAVekSequence.h"
 #include "RQ3CAAVekStacking.h"
 #include "RQ3CAAVekWorkSpace.h"
-#include "TYPVectorPRQ3CAAVekDocument.h"
-#include "TYPVectorPVekDocument.h"
-#include "TYPVectorPVekLink.h"
-#include "VekLink.h"
 #include "RQ3Support.h"
 #include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPVekDocument.h"
+#include "TYPVectorPVekFile.h"
+#include "TYPVectorPVekLink.h"
 #include "VekDescTestWorld.h"
 #include "VekDocument.h"
-#include "TYPVectorPVekFile.h"
 #include "VekFile.h"
+#include "VekLink.h"
 #include "VekXMLToDM.h"
 
 namespace {
@@ -206,7 +206,8 @@ TEST_F(VekXMLToDMTest, AHandleTheSessionDidNotIssueAppliesNothing) {
   const struct {
     const char* what;
     const char* handle;  // every element's; null: the session's before
-  } cases[] = {{"a number never issued", "00000000DEADBEEF"}, {"an empty handle", ""}, {"another session's", nullptr}};
+  } cases[] = {
+      {"a number never issued", "00000000DEADBEEF"}, {"an empty handle", ""}, {"another session's", nullptr}};
   for (const auto& c : cases) {
     renewSession();
     Assembly a = assembly();
@@ -217,7 +218,8 @@ TEST_F(VekXMLToDMTest, AHandleTheSessionDidNotIssueAppliesNothing) {
     std::string answered = reply.text();
     if (c.handle) {
       for (const std::string& h : handles)
-        answered = replaced(answered, "<POINTER_ADDRESS>\r\n" + h + "\r\n", std::string("<POINTER_ADDRESS>\r\n") + c.handle + "\r\n");
+        answered = replaced(answered, "<POINTER_ADDRESS>\r\n" + h + "\r\n",
+                            std::string("<POINTER_ADDRESS>\r\n") + c.handle + "\r\n");
     } else {
       renewSession();
       a = assembly();
@@ -227,7 +229,8 @@ TEST_F(VekXMLToDMTest, AHandleTheSessionDidNotIssueAppliesNothing) {
     const int workSpaces = session()->getWorkSpaceCount();
     phase3();
     read();
-    EXPECT_EQ(journalled("ERROR : p_abs is NULL. The desc file is not correctly filled.") - before, 3) << c.what;
+    EXPECT_EQ(journalled("ERROR : p_abs is NULL. The desc file is not correctly filled.") - before, 3)
+        << c.what;
     EXPECT_EQ(session()->getWorkSpaceCount(), workSpaces) << c.what;
     EXPECT_EQ(text(a.boltItem, "Part_Number"), "P-1") << c.what;
     EXPECT_EQ(text(a.topItem, "Part_Number"), "TOP") << c.what;
@@ -251,8 +254,9 @@ TEST_F(VekXMLToDMTest, ATruncatedAnswerKeepsWhatWasRead) {
     const char* bolt2;
     std::string message;
   } cases[] = {
-      {"a count above the elements", replaced(whole, "<NBElements>\r\n3\r\n", "<NBElements>\r\n2000000000\r\n"),
-       "OCC-2", "3 of 2000000000 elements read"},
+      {"a count above the elements",
+       replaced(whole, "<NBElements>\r\n3\r\n", "<NBElements>\r\n2000000000\r\n"), "OCC-2",
+       "3 of 2000000000 elements read"},
       {"cut inside an element", whole.substr(0, whole.find("OCC-1\r\n") + 7), "", "2 of 3 elements read"},
   };
   for (const auto& c : cases) {
@@ -335,8 +339,10 @@ TEST_F(VekXMLToDMTest, TheListsOfTheAnswerComeBackIntoTheModel) {
   comp->addStringProperty("ComponentName", "Comp1");
   comp->addBooleanProperty("HasComponentShapeRep", 1);
   top->linkComponentAbsoluteOccurrence(comp);
-  comp->addComponentShapeRepresentation("Box", "Comp1_box.cgr")->addStringProperty("ShortFileName", "Comp1_box.cgr");
-  comp->addComponentShapeRepresentation("box", "Comp1_box2.cgr")->addStringProperty("ShortFileName", "Comp1_box2.cgr");
+  comp->addComponentShapeRepresentation("Box", "Comp1_box.cgr")
+      ->addStringProperty("ShortFileName", "Comp1_box.cgr");
+  comp->addComponentShapeRepresentation("box", "Comp1_box2.cgr")
+      ->addStringProperty("ShortFileName", "Comp1_box2.cgr");
   // Two design tables.
   top->addDesignTable("DT1", "C:\\cad\\dt1.xls");
   top->addDesignTable("DT2", "C:\\cad\\dt2.xls");
@@ -373,14 +379,17 @@ TEST_F(VekXMLToDMTest, TheListsOfTheAnswerComeBackIntoTheModel) {
   TYPVectorPVekDocument* all = session()->getAllVekDocuments();
   for (int i = 0; i < all->size(); ++i) {
     const std::string old = text((*all)[i], "Doc_Old_File_Name");
-    if (!old.empty()) externalEntries.insert(externalEntries.begin(), {"<Attribut>", old, "A_" + old, "</Attribut>"});
+    if (!old.empty())
+      externalEntries.insert(externalEntries.begin(), {"<Attribut>", old, "A_" + old, "</Attribut>"});
   }
   delete all;
   ASSERT_EQ(externalEntries.size(), 3u);
 
   save(1);
   companion::DescriptionAnswer reply(written());
-  auto attribut = [](const std::string& value) { return std::vector<std::string>{"<Attribut>", value, "</Attribut>"}; };
+  auto attribut = [](const std::string& value) {
+    return std::vector<std::string>{"<Attribut>", value, "</Attribut>"};
+  };
   auto counted = [&](int n, const std::vector<std::vector<std::string>>& entries) {
     std::vector<std::string> lines{"<NBElements>", std::to_string(n), "</NBElements>"};
     for (const auto& entry : entries) lines.insert(lines.end(), entry.begin(), entry.end());
@@ -391,28 +400,49 @@ TEST_F(VekXMLToDMTest, TheListsOfTheAnswerComeBackIntoTheModel) {
              counted(1, {{"<Attribut>", "CGM", "Top_A.cgm", "PDF", "Top_A.pdf", "</Attribut>"}}))
       // The companion's order of a secondary's lines; a second one for a file no link has.
       .block(handle(ws), "secondaries",
-             counted(2, {{"<secondary>", "C:\\cad\\Sec.CATPart", "SEC-2_A.CATPart", "x", "SEC-2", "x", "1", "4",
-                          "</secondary>"},
+             counted(2, {{"<secondary>", "C:\\cad\\Sec.CATPart", "SEC-2_A.CATPart", "x", "SEC-2", "x", "1",
+                          "4", "</secondary>"},
                          {"<secondary>", "C:\\cad\\Other.CATPart", "O.CATPart", "x", "O", "x", "1", "8",
                           "</secondary>"}}))
-      .block(handle(ws), "Shapes", counted(1, {{"<SR>", "", "Top_light_A.cgr", "light", "DST-LIGHT", "</SR>"}}))
+      .block(handle(ws), "Shapes",
+             counted(1, {{"<SR>", "", "Top_light_A.cgr", "light", "DST-LIGHT", "</SR>"}}))
       .block(handle(ws), "Components",
-             {"<NBElements>", "1", "</NBElements>", "<ComponentName>", "Comp1", "</ComponentName>", "<Shapes>",
-              "<NBElements>", "1", "</NBElements>", "<SR>", "", "Comp1_box_A.cgr", "BOX", "DST-BOX", "</SR>",
-              "</Shapes>"})
+             {"<NBElements>", "1", "</NBElements>", "<ComponentName>", "Comp1", "</ComponentName>",
+              "<Shapes>", "<NBElements>", "1", "</NBElements>", "<SR>", "", "Comp1_box_A.cgr", "BOX",
+              "DST-BOX", "</SR>", "</Shapes>"})
       .block(handle(ws), "AnalysisFiles",
-             {"<NBElements>", "2", "</NBElements>", "<AnalysisResultsFiles>", "<NBElements>", "2", "</NBElements>",
-              "<Attribut>", "a_A.CATAnalysisResults", "</Attribut>", "<Attribut>", "b_A.CATAnalysisResults",
-              "</Attribut>", "</OldAnalysisResultsFiles>", "<AnalysisComputeFiles>", "<NBElements>", "2",
-              "</NBElements>", "<Attribut>", "r1.CATAnalysisComputations", "</Attribut>", "<Attribut>",
-              "r2.CATAnalysisComputations", "</Attribut>", "</OldAnalysisComputeFiles>"})
+             {"<NBElements>",
+              "2",
+              "</NBElements>",
+              "<AnalysisResultsFiles>",
+              "<NBElements>",
+              "2",
+              "</NBElements>",
+              "<Attribut>",
+              "a_A.CATAnalysisResults",
+              "</Attribut>",
+              "<Attribut>",
+              "b_A.CATAnalysisResults",
+              "</Attribut>",
+              "</OldAnalysisResultsFiles>",
+              "<AnalysisComputeFiles>",
+              "<NBElements>",
+              "2",
+              "</NBElements>",
+              "<Attribut>",
+              "r1.CATAnalysisComputations",
+              "</Attribut>",
+              "<Attribut>",
+              "r2.CATAnalysisComputations",
+              "</Attribut>",
+              "</OldAnalysisComputeFiles>"})
       .block(handle(ws), "DesignTable_File",
              counted(3, {attribut("dt1_A.xls"), attribut("dt2_A.xls"), attribut("dt3_A.xls")}))
       .block(handle(ws), "Externals", counted(3, externalEntries))
       .block(handle(placed), "PartComposites",
              {"<Stacking>", "stacking.1", "<PliesGroup>", "PliesGroup.1", "<Sequence>", "SEQUENCE.1", "<Ply>",
-              "PLY.1", "Ply1_3D.model", "Ply1_2D.dxf", "</Ply>", "<Ply>", "Ply.2", "", "Ply2_2D.dxf", "</Ply>",
-              "</Sequence>", "</PliesGroup>", "</Stacking>"});
+              "PLY.1", "Ply1_3D.model", "Ply1_2D.dxf", "</Ply>", "<Ply>", "Ply.2", "", "Ply2_2D.dxf",
+              "</Ply>", "</Sequence>", "</PliesGroup>", "</Stacking>"});
   answer(reply.text(), "answer-lists.xml");
   phase3();
   read();
@@ -568,6 +598,62 @@ TEST_F(VekXMLToDMTest, ADocumentElementUpdatesTheDocumentAndItsItem) {
   EXPECT_EQ(text((*files)[0], "File_Name"), "renamed.file");
   delete files;
   EXPECT_EQ(part->getIntegerProperty("Update_Flag"), 2);
+}
+
+// The status update of a product only refreshes masks: the active work space
+// takes the new mask but keeps its own secondary-part bit, a secondary
+// document takes it as it is, a part passes it to every occurrence of its item
+// (which keeps its not-configured bit); nothing else of the answer applies.
+TEST_F(VekXMLToDMTest, TheStatusUpdateOfAProductOnlyRefreshesMasks) {
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  session()->createEmptyWorkSpace(DOCUMENT_TYPE_CATPRODUCT, "Top", "C:\\cad\\Top.CATProduct",
+                                  "C:\\cad\\Top.CATProduct", ws);
+  ws->setCurrentWorkspace(1);
+  ws->addIntegerProperty("Mask", 2);
+  RQ3CAAVekDocument* top = nullptr;
+  ws->getWorkSpaceDefaultDocument(top);
+  ASSERT_NE(top, nullptr);
+  top->setFileName("Top.CATProduct");
+  RQ3CAAVekDocument* secondary =
+      document(item("SEC", "SEC-1"), "C:\\cad\\Sec.CATPart", DOCUMENT_TYPE_CATPART);
+  secondary->addBooleanProperty("IsSecondary", 1);
+  VekItem* boltItem = catiaItem("BOLT", "P-1");
+  RQ3CAAVekDocument* bolt = document(boltItem, "C:\\cad\\Bolt.CATPart", DOCUMENT_TYPE_CATPART);
+  // The CATIA-side work space owns its occurrences.
+  auto placed = [&](const char* instance, int index) {
+    auto* made = new RQ3CAAVekAbsoluteOccurrence;
+    made->set_UID(instance);
+    made->addStringProperty("InstanceName", instance);
+    return place(made, ws, instance, boltItem, index);
+  };
+  RQ3CAAVekAbsoluteOccurrence* bolt1 = placed("Bolt.1", 1);
+  RQ3CAAVekAbsoluteOccurrence* bolt2 = placed("Bolt.2", 2);
+  bolt1->addIntegerProperty("Mask", 0);
+  bolt2->addIntegerProperty("Mask", 2);
+  command(34);
+  TYPVectorPRQ3CAAVekDocument documents;
+  for (RQ3CAAVekDocument* d : {top, secondary, bolt}) documents.push_back(d);
+  {
+    VekDMToXML writer(descPath().c_str());
+    writer.execute(session(), &documents);
+  }
+  companion::DescriptionAnswer reply(bytes(descPath()));
+  reply.value(handle(top), "Mask", "4")
+      .value(handle(secondary), "Mask", "8")
+      .value(handle(bolt), "Mask", "1")
+      .value(handle(bolt), "Part_Number", "P-2");
+  answer(reply.text(), "answer-status.xml");
+  read();
+  const struct {
+    VekComponent* object;
+    int mask;
+  } masks[] = {{ws, 6}, {secondary, 8}, {bolt1, 1}, {bolt2, 3}};
+  for (const auto& m : masks) {
+    EXPECT_EQ(m.object->getIntegerProperty("Mask"), m.mask) << m.object->get_UID().ConvertToUTF8();
+    EXPECT_TRUE(m.object->getBooleanProperty("MaskModified")) << m.object->get_UID().ConvertToUTF8();
+  }
+  EXPECT_EQ(text(boltItem, "Part_Number"), "P-1");
+  EXPECT_EQ(journalled("ERROR : p_abs is NULL"), 0);
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ struct TableRelease {
 
 JNLManager* journal() { return JNLManager::getInstance(); }
 
+// A seek drops what the stream has read ahead: none to where it stands.
 void seek(FILE* file, long long start) {
-  if (start > 0) fseeko(file, static_cast<off_t>(start), SEEK_SET);
+  if (start > 0 && ftello(file) != static_cast<off_t>(start))
+    fseeko(file, static_cast<off_t>(start), SEEK_SET);
 }
 
 long long position(FILE* file) { return static_cast<long long>(ftello(file)); }
@@ -43,7 +45,8 @@ bool readLine(FILE* file, std::string& line) { return UTILFile::readLine(file, l
 
 bool equals(const std::string& line, const CATUnicodeString& text) {
   const int length = text.GetLengthInByte();
-  return line.size() == static_cast<size_t>(length) && std::memcmp(line.data(), text.CastToCharPtr(), length) == 0;
+  return line.size() == static_cast<size_t>(length) &&
+         std::memcmp(line.data(), text.CastToCharPtr(), length) == 0;
 }
 
 CATUnicodeString textOf(const std::string& line) { return CATUnicodeString(line.data(), line.size()); }

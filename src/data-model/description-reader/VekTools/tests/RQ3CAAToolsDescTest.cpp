@@ -238,9 +238,10 @@ TEST_F(RQ3CAAToolsDescTest, ReadsALoadDescription) {
 TEST_F(RQ3CAAToolsDescTest, ALongValueIsReadWhole) {
   const std::string name = std::string(1990, 'p') + ".CATPart";
   RQ3CAAToolsDesc::createInstance();
-  ASSERT_EQ(RQ3CAAToolsDesc::readDescForLoad(
-                write("desc.xml", lines(description(1, {element("CATPart", {{"File_Name", name}})}))).c_str()),
-            S_OK);
+  ASSERT_EQ(
+      RQ3CAAToolsDesc::readDescForLoad(
+          write("desc.xml", lines(description(1, {element("CATPart", {{"File_Name", name}})}))).c_str()),
+      S_OK);
   EXPECT_EQ(table(), std::vector<std::string>{"File_Name=" + name});
 }
 

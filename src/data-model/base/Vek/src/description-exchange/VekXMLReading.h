@@ -29,7 +29,9 @@ long long positionOf(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& t
 // Deletes every value text and empties the map.
 void clearValues(TYPMapCATUnicodeStringPVoid* map);
 // Compare ignoring case (CATUnicodeString::Compare not 0).
-inline bool sameIgnoringCase(const CATUnicodeString& a, const CATUnicodeString& b) { return a.Compare(b) != 0; }
+inline bool sameIgnoringCase(const CATUnicodeString& a, const CATUnicodeString& b) {
+  return a.Compare(b) != 0;
+}
 
 // Journal lines, and the begin and end records of "VekXMLToDM::" + operation.
 void journal(const char* format, const CATUnicodeString& value = CATUnicodeString());

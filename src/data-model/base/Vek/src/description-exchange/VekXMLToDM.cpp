@@ -87,7 +87,8 @@ void begin(const char* operation) {
 }
 
 long end(const char* operation, long rc) {
-  JNLManager::getInstance()->writeFunctionEnd((std::string(kContext) + operation).c_str(), static_cast<int>(rc));
+  JNLManager::getInstance()->writeFunctionEnd((std::string(kContext) + operation).c_str(),
+                                              static_cast<int>(rc));
   return rc;
 }
 
@@ -106,9 +107,9 @@ const int kElementBuckets = 64;
 // The tags whose blocks the element map records by position.
 bool isListTag(const std::string& name) {
   static const char* const kListTags[] = {
-      "Mapping_Attribut", "AbsoluteMatrix", "DesignTable_Name", "DT_Files", "DesignTable_File",
-      "Sheets",           "Auxiliaries",    "LinkedDocs",       "Shapes",   "secondaries",
-      "Components",       "DefaultShapeForCache", "ActivateShapes", "AnalysisFiles", "Externals",
+      "Mapping_Attribut", "AbsoluteMatrix",       "DesignTable_Name", "DT_Files",      "DesignTable_File",
+      "Sheets",           "Auxiliaries",          "LinkedDocs",       "Shapes",        "secondaries",
+      "Components",       "DefaultShapeForCache", "ActivateShapes",   "AnalysisFiles", "Externals",
       "Mapping_Inst",     "PartComposites"};
   for (const char* tag : kListTags)
     if (name == tag) return true;
@@ -160,7 +161,10 @@ PROCManager* process() { return PROCManager::getInstance(); }
 // ---------------------------------------------------------------- life
 
 VekXMLToDM::VekXMLToDM(const char* path)
-    : _p_file(nullptr), _path(path ? path : ""), _p_occurrences(new TYPVectorPVekAbsoluteOccurrence), _p_session(nullptr) {}
+    : _p_file(nullptr),
+      _path(path ? path : ""),
+      _p_occurrences(new TYPVectorPVekAbsoluteOccurrence),
+      _p_session(nullptr) {}
 
 VekXMLToDM::~VekXMLToDM() {
   closeFile();
@@ -184,8 +188,10 @@ int VekXMLToDM::closeFile() {
 
 bool VekXMLToDM::readLine(std::string& line) { return UTILFile::readLine(_p_file, line); }
 
+// A seek drops what the stream has read ahead: none to where it stands.
 void VekXMLToDM::seek(long long start) {
-  if (start > 0) fseeko(_p_file, static_cast<off_t>(start), SEEK_SET);
+  if (start > 0 && ftello(_p_file) != static_cast<off_t>(start))
+    fseeko(_p_file, static_cast<off_t>(start), SEEK_SET);
 }
 
 long long VekXMLToDM::position() { return static_cast<long long>(ftello(_p_file)); }
@@ -285,8 +291,8 @@ TYPVectorCATUnicodeString* VekXMLToDM::getBaliseValueListByName(long long start,
   return lines;
 }
 
-HRESULT VekXMLToDM::getTagValueByName(long long start, const CATUnicodeString& stop, const CATUnicodeString& tag,
-                                      long long& end, CATUnicodeString& value) {
+HRESULT VekXMLToDM::getTagValueByName(long long start, const CATUnicodeString& stop,
+                                      const CATUnicodeString& tag, long long& end, CATUnicodeString& value) {
   value = CATUnicodeString();
   const CATUnicodeString open = openTag(tag);
   const CATUnicodeString close = closeTag(tag);
@@ -377,6 +383,15 @@ int VekXMLToDM::readHeader(VekSession* session, bool optionsOnly) {
   return elements < 1 ? 0 : elements;
 }
 
+bool VekXMLToDM::nextElement(long long at, long long& after, int read, int count, CATUnicodeString& first) {
+  RQ3CAAToolsDesc::getNodeName(_p_file, at, after, first);
+  // A count above the elements present ends at the root's close tag.
+  if (first != kDescFile && !(first.IsNull() && std::feof(_p_file))) return true;
+  JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read",
+                                      _path.c_str(), read, count);
+  return false;
+}
+
 VekComponent* VekXMLToDM::resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map) {
   // Only the session's own table: a text it did not issue names nothing.
   CATUnicodeString* handle = entry(map, kPointerAddress);
@@ -448,13 +463,7 @@ void VekXMLToDM::execute(VekSession* session) {
   for (int i = 0; i < count && !stop; ++i) {
     CATUnicodeString first;
     long long after = at;
-    RQ3CAAToolsDesc::getNodeName(_p_file, at, after, first);
-    // A count above the elements present ends at the root's close tag.
-    if (first == kDescFile || (first.IsNull() && std::feof(_p_file))) {
-      JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read", _path.c_str(),
-                                          i, count);
-      break;
-    }
+    if (!nextElement(at, after, i, count, first)) break;
     const int type = RQ3CAAToolsDesc::getDocumentTypeFromBalise(first);
     CATUnicodeString second;
     RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
@@ -546,12 +555,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
   for (int i = 0; i < count; ++i) {
     CATUnicodeString first;
     long long after = at;
-    RQ3CAAToolsDesc::getNodeName(_p_file, at, after, first);
-    if (first == kDescFile || (first.IsNull() && std::feof(_p_file))) {
-      JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read", _path.c_str(),
-                                          i, count);
-      break;
-    }
+    if (!nextElement(at, after, i, count, first)) break;
     CATUnicodeString second;
     RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
     if (second != kItemInfo) {
@@ -645,7 +649,8 @@ void VekXMLToDM::createAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence, Vek
     if (!text.IsNull()) {
       // Entries the text does not give keep what the matrix held.
       double matrix[16] = {0.0};
-      if (const double* old = relative->getMatrixProperty(kRelativeMatrix)) std::memcpy(matrix, old, sizeof matrix);
+      if (const double* old = relative->getMatrixProperty(kRelativeMatrix))
+        std::memcpy(matrix, old, sizeof matrix);
       readMatrix(text, matrix);
       relative->addMatrixProperty(kRelativeMatrix, matrix);
     }

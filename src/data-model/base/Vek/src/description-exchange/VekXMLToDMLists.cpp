@@ -170,7 +170,8 @@ void VekXMLToDM::readAlternateShapes(VekDocument* document, TYPMapCATUnicodeStri
   }
 }
 
-void VekXMLToDM::readComponentShapes(TYPMapCATUnicodeStringPVoid* components, TYPMapCATUnicodeStringPVoid* map) {
+void VekXMLToDM::readComponentShapes(TYPMapCATUnicodeStringPVoid* components,
+                                     TYPMapCATUnicodeStringPVoid* map) {
   if (!has(map, kComponents)) return;
   TYPMapIntPVoid* entries = nullptr;
   long long at = 0;
@@ -208,7 +209,8 @@ void VekXMLToDM::readComponentShapes(TYPMapCATUnicodeStringPVoid* components, TY
   delete entries;
 }
 
-bool VekXMLToDM::getValuesAndStoreForComponents(long long start, long long& end, TYPMapIntPVoid*& components) {
+bool VekXMLToDM::getValuesAndStoreForComponents(long long start, long long& end,
+                                                TYPMapIntPVoid*& components) {
   components = new TYPMapIntPVoid("p_list_component", 64);
   const CATUnicodeString closing = CATUnicodeString("</") + kComponents + ">";
   seek(start);
@@ -241,7 +243,8 @@ bool VekXMLToDM::getValuesAndStoreForComponents(long long start, long long& end,
     } else if (text.size() > 2 && text[0] == '<' && text[1] != '/' && text.find('>') != std::string::npos) {
       // Any other block (the count included) is passed over.
       long long after = 0;
-      RQ3CAAToolsDesc::searchClosingNode(_p_file, CATUnicodeString(text.data() + 1, text.find('>') - 1), 0, after);
+      RQ3CAAToolsDesc::searchClosingNode(_p_file, CATUnicodeString(text.data() + 1, text.find('>') - 1), 0,
+                                         after);
     }
   }
   end = position();
@@ -258,7 +261,8 @@ void VekXMLToDM::readActiveShapes(VekComponent* component, TYPMapCATUnicodeStrin
   if (component->getIntegerProperty(kMAJ) != 2 || !blockCount(map, kActivateShapes, count, at)) return;
   for (int i = 0; i < count / 2; ++i) {
     CATUnicodeString key, value;
-    if (!getBaliseValueByName(at, kAttribut, at, key) || !getBaliseValueByName(at, kAttribut, at, value)) break;
+    if (!getBaliseValueByName(at, kAttribut, at, key) || !getBaliseValueByName(at, kAttribut, at, value))
+      break;
     if (component->instanceOf(_CteRQ3CAAVekWORKSPACE_CLASSNAME))
       static_cast<RQ3CAAVekWorkSpace*>(component)->addActiveShape(key, value);
     else if (component->instanceOf(_CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
@@ -292,7 +296,8 @@ void VekXMLToDM::readAnalysisFiles(VekComponent* component, TYPMapCATUnicodeStri
   delete computes;
 }
 
-bool VekXMLToDM::getValuesAndStoreAnalysisFiles(long long start, long long& end, TYPVectorCATUnicodeString*& results,
+bool VekXMLToDM::getValuesAndStoreAnalysisFiles(long long start, long long& end,
+                                                TYPVectorCATUnicodeString*& results,
                                                 TYPVectorCATUnicodeString*& computes) {
   results = new TYPVectorCATUnicodeString;
   computes = new TYPVectorCATUnicodeString;
@@ -317,8 +322,8 @@ bool VekXMLToDM::getValuesAndStoreAnalysisFiles(long long start, long long& end,
           if (!RQ3CAAToolsDesc::getNodeValue(_p_file, 0, kAttribut, after, value)) break;
           files->push_back(value);
         }
-      RQ3CAAToolsDesc::searchClosingNode(_p_file, resultFiles ? kOldAnalysisResultsFiles : kOldAnalysisComputeFiles,
-                                         0, after);
+      RQ3CAAToolsDesc::searchClosingNode(
+          _p_file, resultFiles ? kOldAnalysisResultsFiles : kOldAnalysisComputeFiles, 0, after);
     }
     more = more && readLine(text);
     closed = text == closing.CastToCharPtr();
@@ -410,7 +415,8 @@ struct CompositeReader {
   static T* named(Vector& all, HRESULT (T::*nameOf)(CATUnicodeString&), const CATUnicodeString& name) {
     for (int i = 0; i < all.size(); ++i) {
       CATUnicodeString candidate;
-      if (all[i] && SUCCEEDED((all[i]->*nameOf)(candidate)) && sameIgnoringCase(candidate, name)) return all[i];
+      if (all[i] && SUCCEEDED((all[i]->*nameOf)(candidate)) && sameIgnoringCase(candidate, name))
+        return all[i];
     }
     return nullptr;
   }
@@ -437,7 +443,8 @@ struct CompositeReader {
     TYPVectorPRQ3CAAVekSequence all;
     group->getAllSequences(all);
     while (next == kSequence) {
-      RQ3CAAVekSequence* sequence = named<RQ3CAAVekSequence>(all, &RQ3CAAVekSequence::getSequenceName, text());
+      RQ3CAAVekSequence* sequence =
+          named<RQ3CAAVekSequence>(all, &RQ3CAAVekSequence::getSequenceName, text());
       if (!sequence) return false;
       next = node();
       if (!plies(sequence, next) || next != kSequence) return missing(kSequence);
@@ -449,7 +456,8 @@ struct CompositeReader {
     TYPVectorPRQ3CAAVekPliesGroup all;
     stacking->getAllPliesGroups(all);
     while (next == kPliesGroup) {
-      RQ3CAAVekPliesGroup* group = named<RQ3CAAVekPliesGroup>(all, &RQ3CAAVekPliesGroup::getPliesGroupName, text());
+      RQ3CAAVekPliesGroup* group =
+          named<RQ3CAAVekPliesGroup>(all, &RQ3CAAVekPliesGroup::getPliesGroupName, text());
       if (!group) return false;
       next = node();
       if (!sequences(group, next) || next != kPliesGroup) return missing(kPliesGroup);
@@ -464,7 +472,8 @@ struct CompositeReader {
     CATUnicodeString next;
     RQ3CAAToolsDesc::getNodeName(file, start, at, next);
     while (next == kStacking) {
-      RQ3CAAVekStacking* stacking = named<RQ3CAAVekStacking>(all, &RQ3CAAVekStacking::getStackingName, text());
+      RQ3CAAVekStacking* stacking =
+          named<RQ3CAAVekStacking>(all, &RQ3CAAVekStacking::getStackingName, text());
       if (!stacking) return false;
       next = node();
       if (!groups(stacking, next) || next != kStacking) {

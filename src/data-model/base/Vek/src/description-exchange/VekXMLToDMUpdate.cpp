@@ -111,6 +111,46 @@ void applyOldFileName(VekFile* file, VekDocument* document, const CATUnicodeStri
   document->addStringProperty(kDocOldFileName, value);
 }
 
+// The tags an element sets alike on the item, the document and the file of
+// an occurrence, a work space or a document of its own; false for the others.
+bool applyShared(Tag tag, VekItem* item, VekDocument* document, VekFile* file,
+                 const CATUnicodeString& value) {
+  switch (tag) {
+    case Tag::ItemID:
+      item->addStringProperty(kItemID, value);
+      return true;
+    case Tag::ItemRevID:
+      item->addStringProperty(kItemRevID, value);
+      return true;
+    case Tag::Nomenclature:
+      item->addStringProperty(kNomenclature, value);
+      return true;
+    case Tag::UpdateFlag:
+      applyUpdateFlag(document, value);
+      return true;
+    case Tag::DstUID:
+      document->addStringProperty(kDstUID, value);
+      return true;
+    case Tag::DstVersion:
+      document->addStringProperty(kDstVersion, value);
+      return true;
+    case Tag::DateLastModification:
+      document->addStringProperty(kDateLastModification, value);
+      return true;
+    case Tag::OldFileName:
+      applyOldFileName(file, document, value);
+      return true;
+    case Tag::FileName:
+      applyFileName(file, document, value);
+      return true;
+    case Tag::FileVersion:
+      file->addStringProperty(kFileVersion, value);
+      return true;
+    default:
+      return false;
+  }
+}
+
 HRESULT updateMask(VekComponent* component, int mask) {
   if (component->instanceOf(_CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
     return static_cast<RQ3CAAVekAbsoluteOccurrence*>(component)->computeAndUpdateMaskProperty(mask);
@@ -187,7 +227,8 @@ void VekXMLToDM::updateProperty(VekComponent* component, TYPMapCATUnicodeStringP
   ENVManager* env = ENVManager::getInstance();
   const bool foreignNotSaved = foreign && !(env && env->manageForeignFilesOnSave());
   const bool onlyOccurrence = foreignNotSaved || broken;
-  const bool saving = proc && (proc->isCommandSave() || proc->isCommandSaveAs() || proc->isCommandSaveSelected());
+  const bool saving =
+      proc && (proc->isCommandSave() || proc->isCommandSaveAs() || proc->isCommandSaveSelected());
   const bool icons = proc && proc->manageCATIAIcons();
 
   for (TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator(); !it.end(); it.next()) {
@@ -195,6 +236,7 @@ void VekXMLToDM::updateProperty(VekComponent* component, TYPMapCATUnicodeStringP
     if (!value) continue;
     const Tag tag = tagOf(it.getKey());
     if (onlyOccurrence && tag != Tag::OccUID && tag != Tag::OccCreatedFlag) continue;
+    if (applyShared(tag, item, document, file, *value)) continue;
     switch (tag) {
       case Tag::InstanceName:
         component->addStringProperty(kInstanceName, *value);
@@ -221,42 +263,12 @@ void VekXMLToDM::updateProperty(VekComponent* component, TYPMapCATUnicodeStringP
       case Tag::ParentItemRevUID:
         item->addStringProperty(kParentItemRevUID, *value);
         break;
-      case Tag::ItemID:
-        item->addStringProperty(kItemID, *value);
-        break;
-      case Tag::ItemRevID:
-        item->addStringProperty(kItemRevID, *value);
-        break;
       case Tag::ItemRevUID:
         item->addStringProperty(kItemRevUID, *value);
-        break;
-      case Tag::Nomenclature:
-        item->addStringProperty(kNomenclature, *value);
-        break;
-      case Tag::UpdateFlag:
-        applyUpdateFlag(document, *value);
         break;
       case Tag::CheckAction:
         if (saving && document->getIntegerProperty(kCheckAction) == -1)
           document->addIntegerProperty(kCheckAction, integerOf(*value));
-        break;
-      case Tag::DstUID:
-        document->addStringProperty(kDstUID, *value);
-        break;
-      case Tag::DstVersion:
-        document->addStringProperty(kDstVersion, *value);
-        break;
-      case Tag::DateLastModification:
-        document->addStringProperty(kDateLastModification, *value);
-        break;
-      case Tag::OldFileName:
-        applyOldFileName(file, document, *value);
-        break;
-      case Tag::FileName:
-        applyFileName(file, document, *value);
-        break;
-      case Tag::FileVersion:
-        file->addStringProperty(kFileVersion, *value);
         break;
       case Tag::Mask:
         if (icons) updateMask(component, integerOf(*value));
@@ -267,7 +279,7 @@ void VekXMLToDM::updateProperty(VekComponent* component, TYPMapCATUnicodeStringP
       case Tag::Type:
         if (beginsWith(*value, kCatalogCompPrefix)) item->addBooleanProperty(kCatalogComp, 1);
         break;
-      case Tag::Other:
+      default:
         break;
     }
   }
@@ -310,7 +322,8 @@ void VekXMLToDM::updatePropertyDT(VekDocument* document, TYPMapCATUnicodeStringP
   updateDocumentOnly(document, map, true);
 }
 
-void VekXMLToDM::updateDocumentOnly(VekDocument* document, TYPMapCATUnicodeStringPVoid* map, bool designTable) {
+void VekXMLToDM::updateDocumentOnly(VekDocument* document, TYPMapCATUnicodeStringPVoid* map,
+                                    bool designTable) {
   VekItem* item = defaultItem(document);
   VekFile* file = documentFile(document);
   if (!item || !file) return;
@@ -318,39 +331,11 @@ void VekXMLToDM::updateDocumentOnly(VekDocument* document, TYPMapCATUnicodeStrin
   for (TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator(); !it.end(); it.next()) {
     auto* value = static_cast<CATUnicodeString*>(it.getObject());
     if (!value) continue;
-    switch (tagOf(it.getKey())) {
+    const Tag tag = tagOf(it.getKey());
+    if (applyShared(tag, item, document, file, *value)) continue;
+    switch (tag) {
       case Tag::PartNumber:
         item->addStringProperty(kPartNumber, *value);
-        break;
-      case Tag::ItemID:
-        item->addStringProperty(kItemID, *value);
-        break;
-      case Tag::ItemRevID:
-        item->addStringProperty(kItemRevID, *value);
-        break;
-      case Tag::Nomenclature:
-        item->addStringProperty(kNomenclature, *value);
-        break;
-      case Tag::UpdateFlag:
-        applyUpdateFlag(document, *value);
-        break;
-      case Tag::DstUID:
-        document->addStringProperty(kDstUID, *value);
-        break;
-      case Tag::DstVersion:
-        document->addStringProperty(kDstVersion, *value);
-        break;
-      case Tag::DateLastModification:
-        document->addStringProperty(kDateLastModification, *value);
-        break;
-      case Tag::FileName:
-        applyFileName(file, document, *value);
-        break;
-      case Tag::FileVersion:
-        file->addStringProperty(kFileVersion, *value);
-        break;
-      case Tag::OldFileName:
-        applyOldFileName(file, document, *value);
         break;
       case Tag::Type:
         // A design table is a catalog component only by the exact word.
@@ -370,7 +355,8 @@ void VekXMLToDM::readMappingPairs(VekDocument* document, TYPMapCATUnicodeStringP
   if (!blockCount(map, kMappingAttribut, count, at)) return;
   for (int i = 0; i < count / 2; ++i) {
     CATUnicodeString name, value;
-    if (!getBaliseValueByName(at, kAttribut, at, name) || !getBaliseValueByName(at, kAttribut, at, value)) break;
+    if (!getBaliseValueByName(at, kAttribut, at, name) || !getBaliseValueByName(at, kAttribut, at, value))
+      break;
     document->addDynamicProperty(kMappingAttribut, name, value, 0);
   }
 }
@@ -437,11 +423,12 @@ HRESULT VekXMLToDM::updateMappingAttributs(TYPMapCATUnicodeStringPVoid* map, Vek
     failure(operation, kMissingObject, !map ? "ip_liste" : "ip_document");
     return end(operation, E_FAIL);
   }
-  return end(operation, updateMapping(operation, map, kMappingAttribut, document, kMappingAttribut, position));
+  return end(operation,
+             updateMapping(operation, map, kMappingAttribut, document, kMappingAttribut, position));
 }
 
-HRESULT VekXMLToDM::updateMappingInst(TYPMapCATUnicodeStringPVoid* map, VekRelativeOccurrence* relativeOccurrence,
-                                      long long& position) {
+HRESULT VekXMLToDM::updateMappingInst(TYPMapCATUnicodeStringPVoid* map,
+                                      VekRelativeOccurrence* relativeOccurrence, long long& position) {
   if (!map || !relativeOccurrence) {
     failure("updateMappingInst", kMissingObject, !map ? "ip_liste" : "ip_rel_occ");
     return E_FAIL;
