@@ -188,7 +188,7 @@ rq3_entry(rq3-document-bytes support src/document-tools/testing)
 rq3_entry(Vek library src/data-model/base/Vek
           PUBLIC  RQ3CAAToolsType cat-system
           PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
-                  RQ3CAAJournaling RQ3CAATools RQ3CAAUtils RQ3CAAVek cat-model windows
+                  RQ3CAAJournaling RQ3CAATools RQ3CAAUtils RQ3CAAVek VekTools cat-model windows
           TEST    rq3-system-testing)
 
 # data-model/description-reader

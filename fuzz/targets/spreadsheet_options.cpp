@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const HRESULT rc = RQ3CAAToolsSpreadsheet::getOptionValueFromImportSprdSht(index, value);
   if (FAILED(rc)) RQ3_FUZZ_CHECK(value.IsNull(), "a failure leaves no value");
   if (index < 1) RQ3_FUZZ_CHECK(FAILED(rc), "options are numbered from 1");
-  RQ3_FUZZ_CHECK(value.GetLengthInChar() <= 511, "a line too long");
+  RQ3_FUZZ_CHECK(value.SearchSubString("\n") < 0, "a value holds one line");
   return 0;
 }

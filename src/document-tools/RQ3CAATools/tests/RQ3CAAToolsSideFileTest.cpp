@@ -49,10 +49,9 @@ TEST_F(RQ3CAAToolsSideFileTest, EveryLineInFileOrderWithTheVersionAppended) {
   // A positional file may say its version itself.
   rq3test::writeFile(cad() + "/Nut.CATPart.dat", "N1\n<DatFileVersion>\n0\n</DatFileVersion>\n");
   EXPECT_EQ(read(cad() + "/Nut.CATPart"), "N1|" + kVersion0 + "|");
-  // Lines longer than 511 characters arrive in pieces.
+  // A line of any length arrives whole.
   rq3test::writeFile(cad() + "/Long.CATPart.dat", std::string(600, 'x') + "\n");
-  EXPECT_EQ(read(cad() + "/Long.CATPart"),
-            std::string(511, 'x') + "|" + std::string(89, 'x') + "||" + kVersion0);
+  EXPECT_EQ(read(cad() + "/Long.CATPart"), std::string(600, 'x') + "||" + kVersion0);
   EXPECT_EQ(read(cad() + "/Missing.CATPart"), kFail);
   EXPECT_EQ(count(xmlJournal(), " file : " + cad() + "/Missing.CATPart.dat does not exists  "), 1);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
@@ -86,6 +87,13 @@ class UTILFile {
   // calls; a line end right after a full buffer is consumed with it. At end of
   // file the buffer is empty (and feof is set by the read that met the end).
   static void readLine(char* buffer, FILE* stream);
+  // Reads one whole line, whatever its length, without its line end (CR LF,
+  // LF, or a CR that ends the file). False, with an empty line, when nothing
+  // was left to read; a last line without line end is read (and feof is set).
+  // The readers of files another process writes use this form: a long value
+  // must not come back in pieces that a reader would take for further lines.
+  static bool readLine(FILE* stream, std::string& line);
+  static bool readLine(FILE* stream, CATUnicodeString& line);
 
   // ---- Names and paths
 

@@ -52,10 +52,8 @@ struct Line {
 };
 
 Line readLine(FILE* stream) {
-  char buffer[512];
-  UTILFile::readLine(buffer, stream);
   Line line;
-  line.text = buffer;
+  UTILFile::readLine(stream, line.text);
   line.end = feof(stream) != 0;
   return line;
 }

@@ -25,13 +25,13 @@ const char* const kStatusCancel = ":cancel";
 const char* const kStatusUserCancel = ":user_cancel";
 const char* const kHostedClient = "QV";
 
-// One line (at most 511 bytes, line end removed); `more` turns false once the
-// end of the file was met.
+// One whole line (line end removed); `more` turns false once the end of the
+// file was met.
 CATUnicodeString readOneLine(FILE* stream, bool& more) {
-  char buffer[512];
-  UTILFile::readLine(buffer, stream);
+  CATUnicodeString line;
+  UTILFile::readLine(stream, line);
   more = feof(stream) == 0;
-  return CATUnicodeString(buffer);
+  return line;
 }
 
 EnumResultStatus statusOf(const CATUnicodeString& line) {

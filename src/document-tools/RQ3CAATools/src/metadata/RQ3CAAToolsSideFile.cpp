@@ -175,10 +175,10 @@ HRESULT RQ3CAAToolsCommon::readDatTools(CATUnicodeString fileName, const CATUnic
     journal()->writeMsg("Failed to open %s ", candidate.CastToCharPtr());
     return trace.end(E_FAIL);
   }
-  char buffer[512];
+  CATUnicodeString line;
   while (!feof(stream) && !ferror(stream)) {
-    UTILFile::readLine(buffer, stream);
-    lines.Append(CATUnicodeString(buffer));
+    UTILFile::readLine(stream, line);
+    lines.Append(line);
   }
   fclose(stream);
 

@@ -24,12 +24,12 @@ const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_MAIN_BODY_ONLY_END("</
 
 namespace {
 
-// The next line (at most 511 bytes, line end removed); false at the end of the file.
+// The next whole line (line end removed); false at the end of the file.
 bool nextLine(FILE* stream, CATUnicodeString& line) {
-  char buffer[512];
-  UTILFile::readLine(buffer, stream);
-  if (buffer[0] == '\0' && feof(stream)) return false;
-  line = buffer;
+  CATUnicodeString read;
+  UTILFile::readLine(stream, read);
+  if (read.IsNull() && feof(stream)) return false;
+  line = read;
   return true;
 }
 
