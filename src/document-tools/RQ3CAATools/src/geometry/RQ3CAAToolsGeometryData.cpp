@@ -18,13 +18,12 @@
 #include "CATISpecObject.h"
 #include "CATInit.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILFile.h"
 #include "UTILString.h"
 #include "WinError.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 
 CATImplementClass(RQ3CAAToolsGeometryData, Implementation, CATBaseUnknown, CATnull);
 
@@ -145,10 +144,10 @@ RQ3CAAToolsGeometryData::~RQ3CAAToolsGeometryData() {}
 long RQ3CAAToolsGeometryData::getGeometryData(CATIProduct* product, double* density, double* mass,
                                               double* volume, double* wetArea, double* const centre,
                                               double* const inertia) {
-  Trace trace(_CteCLASS_NAME, "getGeometryData");
+  EMHOperation trace(_CteCLASS_NAME, "getGeometryData", EMHOperation::kNoResult);
   auto* data = queryOf<CATIInertia>(product, IID_CATIInertia);
   if (!data) {
-    trace.error(9002, "sp_inertia");
+    trace.fail(9002, "sp_inertia");
     return trace.end(E_FAIL);
   }
   double axes[9], moments[3];
@@ -164,34 +163,34 @@ long RQ3CAAToolsGeometryData::getGeometryData(CATIProduct* product, double* dens
 long RQ3CAAToolsGeometryData::getGeometryDataForMainBody(CATDocument* document, double* density, double* mass,
                                                          double* volume, double* wetArea,
                                                          double* const centre, double* const inertia) {
-  Trace trace(_CteCLASS_NAME, "getGeometryDataForMainBody");
+  EMHOperation trace(_CteCLASS_NAME, "getGeometryDataForMainBody", EMHOperation::kNoResult);
   const char* missing = nullptr;
   CATISpecObject_var part = partOf(document, missing);
   if (missing) {
-    trace.error(9002, missing);
+    trace.fail(9002, missing);
     return trace.end(E_FAIL);
   }
   HRESULT rc = S_OK;
   CATBaseUnknown_var body = mainBodyOf(part, missing, rc);
   if (missing) {
-    trace.error(9002, missing);
+    trace.fail(9002, missing);
     return trace.end(E_FAIL);
   }
   auto* data = queryOf<CATIInertia>(body, IID_CATIInertia);
   if (!data) {
-    trace.error(9002, "pi_inertia");
+    trace.fail(9002, "pi_inertia");
     return trace.end(E_FAIL);
   }
   double axes[9], moments[3];
   rc = data->GetInertia(density, mass, centre, inertia, axes, moments, volume, wetArea);
   data->Release();
-  if (FAILED(rc)) trace.error(9003, "GetInertia");
+  if (FAILED(rc)) trace.fail(9003, "GetInertia");
   return trace.end(rc);
 }
 
 long RQ3CAAToolsGeometryData::getMaterial(CATIProduct*, CATDocument* document, const double& density,
                                           CATUnicodeString& material) {
-  Trace trace(_CteCLASS_NAME, "getMaterial");
+  EMHOperation trace(_CteCLASS_NAME, "getMaterial", EMHOperation::kNoResult);
   material = "";
   auto* init = queryOf<CATInit>(document, IID_CATInit);
   if (!init) {
@@ -238,7 +237,7 @@ long RQ3CAAToolsGeometryData::getMaterial(CATIProduct*, CATDocument* document, c
   CATBaseUnknown_var body = mainBodyOf(part, missing, rc);
   CATUnicodeString mainMaterial;
   if (missing)
-    trace.error(9002, missing);
+    trace.fail(9002, missing);
   else
     mainMaterial = materialOf(body, kOnMainBody, rc);
 
@@ -259,11 +258,11 @@ long RQ3CAAToolsGeometryData::getMaterial(CATIProduct*, CATDocument* document, c
 }
 
 long RQ3CAAToolsGeometryData::getMaterialForMainBody(CATDocument* document, CATUnicodeString& material) {
-  Trace trace(_CteCLASS_NAME, "getMaterialForMainBody");
+  EMHOperation trace(_CteCLASS_NAME, "getMaterialForMainBody", EMHOperation::kNoResult);
   const char* missing = nullptr;
   CATISpecObject_var part = partOf(document, missing);
   if (missing) {
-    trace.error(9002, missing);
+    trace.fail(9002, missing);
     return trace.end(E_FAIL);
   }
   HRESULT rc = S_OK;
@@ -275,7 +274,7 @@ long RQ3CAAToolsGeometryData::getMaterialForMainBody(CATDocument* document, CATU
   }
   CATBaseUnknown_var body = mainBodyOf(part, missing, rc);
   if (missing) {
-    trace.error(9002, missing);
+    trace.fail(9002, missing);
     return trace.end(E_FAIL);
   }
   CATUnicodeString bodyMaterial = materialOf(body, kOnMainBody, rc);
@@ -286,7 +285,7 @@ long RQ3CAAToolsGeometryData::getMaterialForMainBody(CATDocument* document, CATU
 long RQ3CAAToolsGeometryData::saveMassProperties(unsigned char manage, unsigned char mainBodyOnly,
                                                  CATIProduct* product, CATDocument* document, double* density,
                                                  CATListValCATUnicodeString& values) {
-  Trace trace(_CteCLASS_NAME, "saveMassProperties");
+  EMHOperation trace(_CteCLASS_NAME, "saveMassProperties", EMHOperation::kNoResult);
   CATUnicodeString texts[13];
   for (CATUnicodeString& t : texts) t = "0";
   HRESULT rc = S_OK;
@@ -323,7 +322,7 @@ long RQ3CAAToolsGeometryData::saveMassProperties(unsigned char manage, unsigned 
 long RQ3CAAToolsGeometryData::saveMaterial(unsigned char manage, unsigned char mainBodyOnly,
                                            CATIProduct* product, CATDocument* document, double* density,
                                            CATUnicodeString* material) {
-  Trace trace(_CteCLASS_NAME, "saveMaterial");
+  EMHOperation trace(_CteCLASS_NAME, "saveMaterial", EMHOperation::kNoResult);
   CATUnicodeString text;
   HRESULT rc = S_OK;
   if (manage) {
@@ -337,7 +336,7 @@ long RQ3CAAToolsGeometryData::saveMaterial(unsigned char manage, unsigned char m
 
 long RQ3CAAToolsGeometryData::saveAsWRL(CATDocument* document, CATUnicodeString fullFileName,
                                         CATUnicodeString directory) {
-  Trace trace(_CteCLASS_NAME, "saveAsWRL");
+  EMHOperation trace(_CteCLASS_NAME, "saveAsWRL", EMHOperation::kNoResult);
   CATUnicodeString folder, file, name;
   UTILFile::splitPathAndFileName(fullFileName, folder, file);
   UTILFile::getFileNameWithoutExtension(file, name);

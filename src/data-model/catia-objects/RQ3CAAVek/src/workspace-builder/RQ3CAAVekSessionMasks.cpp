@@ -9,8 +9,8 @@
 #include "RQ3CAAToolsMask.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapIntPVoid.h"
 #include "UTILFile.h"
@@ -42,7 +42,7 @@ long RQ3CAAVekSession::addPairMaskProduct(int mask, CATIProduct* product) {
 }
 
 long RQ3CAAVekSession::restoreMasksForProducts() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "restoreMasksForProducts");
+  EMHOperation trace(_CteCLASS_NAME, "restoreMasksForProducts");
   auto* current =
       rq3vek::exactly<RQ3CAAVekWorkSpace>(getCurrentWorkSpace(), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   RQ3CAAVekDocument* document = nullptr;
@@ -50,7 +50,7 @@ long RQ3CAAVekSession::restoreMasksForProducts() {
   CATDocument* catDocument = nullptr;
   if (document) document->getCATIADocument(catDocument);
   if (!catDocument) {
-    trace.error(rq3vek::kNullObject, "p_active_catdoc");
+    trace.fail(rq3vek::kNullObject, "p_active_catdoc");
     return trace.end(0L);
   }
   RQ3CAAToolsCommon tools;
@@ -63,7 +63,7 @@ long RQ3CAAVekSession::restoreMasksForProducts() {
       for (int i = 1; products && i <= products->Size(); ++i) {
         auto* product = dynamic_cast<CATIProduct*>((*products)[i]);
         if (product && RQ3CAAToolsMask::setMask(product, it.getKey(), 1) >= 0) continue;
-        trace.error(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
+        trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
         return trace.end(0L);
       }
     }
@@ -81,22 +81,22 @@ namespace {
 
 // The masks of the work space that stands for one product of the document
 // (its root, or an instance below it), written as the product carries them now.
-void applyMasksOf(RQ3CAAVekWorkSpace* ws, CATIProduct* product, const rq3vek::Trace& trace, long& rc) {
+void applyMasksOf(RQ3CAAVekWorkSpace* ws, CATIProduct* product, const EMHOperation& trace, long& rc) {
   int current = 0;
   RQ3CAAToolsMask::getMask(product, current);
   rc = ws->applyMaskForWorkspace(product, current);
-  if (rc < 0) trace.error(rq3vek::kFailedCall, "applyMaskForWorkspace");
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "applyMaskForWorkspace");
   // A failure of the secondary parts is reported, not passed on.
   if (ws->applyMaskForSecondaries(product, current) < 0)
-    trace.error(rq3vek::kFailedCall, "applyMaskForSecondaries");
+    trace.fail(rq3vek::kFailedCall, "applyMaskForSecondaries");
 }
 
 }  // namespace
 
 long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* document) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "updateMasksForInstancesOfDocumentsToTreat");
+  EMHOperation trace(_CteCLASS_NAME, "updateMasksForInstancesOfDocumentsToTreat");
   if (!document) {
-    trace.error(rq3vek::kNullArgument, "ip_cat_document");
+    trace.fail(rq3vek::kNullArgument, "ip_cat_document");
     return trace.end(static_cast<long>(E_FAIL));
   }
   RQ3CAAToolsCommon tools;
@@ -113,7 +113,7 @@ long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* do
   CATIProduct* root = nullptr;
   long rc = tools.getActiveCATIProduct(document, root);
   if (rc < 0 || !root) {
-    trace.error(rq3vek::kFailedCall, "getActiveCATIProduct");
+    trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
     return trace.end(static_cast<long>(E_FAIL));
   }
   auto isWorkSpace = [this](const CATUnicodeString& uid) {
@@ -140,10 +140,10 @@ long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* do
     // The masks alone changed the document: saved with its file date kept.
     rc = CATDocumentServices::Save(*document);
     if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "CATDocumentServices::Save");
+      trace.fail(rq3vek::kFailedCall, "CATDocumentServices::Save");
     } else {
       rc = UTILFile::setLastModificationDateOnFile(storageName.CastToCharPtr(), dateBefore);
-      if (rc < 0) trace.error(rq3vek::kFailedCall, "UTILFile::setLastModificationDateOnFile");
+      if (rc < 0) trace.fail(rq3vek::kFailedCall, "UTILFile::setLastModificationDateOnFile");
     }
   }
   return trace.end(rc);
