@@ -115,16 +115,10 @@ HRESULT RQ3CAACmdFactory::initClassVariables() {
   _p_socket = _p_environment ? _p_environment->getSocket() : nullptr;
   RQ3CAAVekSession* session = nullptr;
   RQ3CAAVekSession::getCATIASessionInstance(session);
-  if (!session) {
-    trace.fail(kErrCallFailed, "RQ3CAAVekSession::getCATIASessionInstance");
-    return trace.end(E_FAIL);
-  }
+  if (!session) return trace.fail(kErrCallFailed, "RQ3CAAVekSession::getCATIASessionInstance", E_FAIL);
   holdSession(session);
   _p_session->get_SwitchManager(_p_switch_manager);
-  if (!_p_switch_manager) {
-    trace.fail(kErrCallFailed, "RQ3CAAVekSession::get_SwitchManager");
-    return trace.end(E_FAIL);
-  }
+  if (!_p_switch_manager) return trace.fail(kErrCallFailed, "RQ3CAAVekSession::get_SwitchManager", E_FAIL);
   return trace.end(0);
 }
 
@@ -134,10 +128,7 @@ HRESULT RQ3CAACmdFactory::initiateProcess() {
   EMHOperation trace(_CteCLASS_NAME, "initiateProcess");
   RQ3CAAIHMMessageDialog::clean();
   const HRESULT rc = initCatiaOptions();
-  if (FAILED(rc)) {
-    trace.fail(kErrCallFailed, "initCatiaOptions");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kErrCallFailed, "initCatiaOptions", rc);
   PROCManager* process = PROCManager::getInstance();
   if (process->manageResultFileDeletion()) deleteTempFile(_p_environment, _CteRESULTS);
   if (process->isBackupListFileManaged()) deleteTempFile(_p_environment, kBackupList);
@@ -345,10 +336,7 @@ HRESULT RQ3CAACmdFactory::refreshCATIAWindow() {
   EMHOperation trace(_CteCLASS_NAME, "refreshCATIAWindow");
   const bool saveAs = PROCManager::getInstance()->isCommandSaveAs();
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    trace.fail(kErrCallFailed, "CATFrmLayout::GetCurrentLayout");
-    return trace.end(E_FAIL);
-  }
+  if (!layout) return trace.fail(kErrCallFailed, "CATFrmLayout::GetCurrentLayout", E_FAIL);
   CATListPtrCATFrmWindow windows = layout->GetWindowList();
   for (int i = 1; i <= windows.Size(); ++i) {
     CATFrmWindow* window = windows[i];

@@ -105,10 +105,7 @@ HRESULT RQ3CAACmdFactory::writeOpenCatProductsFile() {
   EMHOperation trace(_CteCLASS_NAME, "writeOpenCatProductsFile");
   const CATUnicodeString temp = _p_environment->getTempDirectory();
   UTILExchangeFile file(temp.IsNull() ? temp : temp + _CteOPEN_CAT_PRODUCTS);
-  if (file.failed()) {
-    trace.fail(kErrFileNotOpened, "p_file_opencatproducts");
-    return trace.end(E_FAIL);
-  }
+  if (file.failed()) return trace.fail(kErrFileNotOpened, "p_file_opencatproducts", E_FAIL);
   line(file, "end_of_selected_lines");
   HRESULT rc = 0;
   if (_p_environment->isLoadWithProdOpenedInCatia()) {
@@ -142,10 +139,7 @@ HRESULT RQ3CAACmdFactory::writeOpenCatProductsFile() {
       }
     }
   }
-  if (FAILED(file.commit())) {
-    trace.fail(kErrCallFailed, file.failure());
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(file.commit())) return trace.fail(kErrCallFailed, file.failure(), E_FAIL);
   return trace.end(rc);
 }
 
@@ -154,27 +148,19 @@ HRESULT RQ3CAACmdFactory::writeCommunicationFilesForCorvane() {
   PROCManager* process = PROCManager::getInstance();
   HRESULT rc = 0;
   if (process->isCatiaOptionsFileManaged()) {
-    if (FAILED(writeCatiaOptionsFile())) {
-      trace.fail(kErrCallFailed, "writeCatiaOptionsFile");
-      return trace.end(E_FAIL);
-    }
+    if (FAILED(writeCatiaOptionsFile())) return trace.fail(kErrCallFailed, "writeCatiaOptionsFile", E_FAIL);
   } else {
     journal()->writeMsg("catia_options.txt file is not managed in current command");
   }
   if (process->isCADFilesInSessionFileManaged()) {
-    if (FAILED(_tools.writeCADFilesInSessionFile())) {
-      trace.fail(kErrCallFailed, "writeCADFilesInSessionFile");
-      return trace.end(E_FAIL);
-    }
+    if (FAILED(_tools.writeCADFilesInSessionFile()))
+      return trace.fail(kErrCallFailed, "writeCADFilesInSessionFile", E_FAIL);
   } else {
     journal()->writeMsg("CADFilesInSession.txt file is not managed in current command");
   }
   if (process->isOpenCatProductsFileManaged()) {
     rc = writeOpenCatProductsFile();
-    if (FAILED(rc)) {
-      trace.fail(kErrCallFailed, "writeOpenCatProductsFile");
-      return trace.end(E_FAIL);
-    }
+    if (FAILED(rc)) return trace.fail(kErrCallFailed, "writeOpenCatProductsFile", E_FAIL);
   } else {
     journal()->writeMsg("OpenCatProducts file is not managed in current command");
   }

@@ -290,10 +290,8 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
 
   RQ3CAAToolsCommon tools;
   CATDocument* document = nullptr;
-  if (FAILED(tools.getActiveCATDocument(document, 0)) || !document) {
-    op.fail(kErrCallFailed, "getActiveCATDocument");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(tools.getActiveCATDocument(document, 0)) || !document)
+    return op.fail(kErrCallFailed, "getActiveCATDocument", E_FAIL);
 
   bool eligible = false;
   CATListPtrCATBaseUnknown products, kept;
@@ -316,20 +314,12 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
 
   rc = writeHighlightFile(tools, eligible ? document : nullptr, kept, count, fileNames, fileNames.Size());
   for (int i = 1; i <= products.Size(); ++i) products[i]->Release();
-  if (FAILED(rc)) {
-    op.fail(kErrCallFailed, "readSelectionForHighlightInCor");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(rc)) return op.fail(kErrCallFailed, "readSelectionForHighlightInCor", E_FAIL);
   if (!eligible) return op.end(E_FAIL);
   SOCKManager* socket = ENVManager::getInstance()->getSocket();
-  if (!socket) {
-    op.fail(kErrNullObject, "p_socket");
-    return op.end(E_FAIL);
-  }
+  if (!socket) return op.fail(kErrNullObject, "p_socket", E_FAIL);
   // Not delivered: no answer will come, and the save must not wait for one.
-  if (FAILED(socket->DCHInSaveManager())) {
-    op.fail(kErrCallFailed, "SOCKManager::DCHInSaveManager");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(socket->DCHInSaveManager()))
+    return op.fail(kErrCallFailed, "SOCKManager::DCHInSaveManager", E_FAIL);
   return op.end(rc);
 }

@@ -94,37 +94,25 @@ HRESULT RQ3CAACmdSaveFactory::initSaveProcessResources() {
   startCATScriptSubProcess(kCustomFolder, kBeforeSave, nullptr, 0);
 
   RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance();
-  if (!utility) {
-    trace.fail(kNullObject, "p_save_utility");
-    return trace.end(E_FAIL);
-  }
+  if (!utility) return trace.fail(kNullObject, "p_save_utility", E_FAIL);
   unsigned char selectionUsed = 0;
   EnumAnalysisLevel level = 0;
   HRESULT rc = utility->verifySelection(selectionUsed, level);
-  if (FAILED(rc)) {
-    trace.fail(kCallFailed, "verifySelection");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "verifySelection", rc);
   process->setProcessSaveFactory(selectionUsed != 0, level);
   if (process->get_stop_process()) return trace.end(rc);
 
   if (FAILED(_p_environment->getGhostLinksCheckOption()))
     trace.fail(kCallFailed, "ENVManager::getGhostLinksCheckVarEnv");
   rc = initiateProcess();
-  if (FAILED(rc)) {
-    trace.fail(kCallFailed, "RQ3CAACmdFactory::initiateProcess");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "RQ3CAACmdFactory::initiateProcess", rc);
 
   bool goOn = true;
   rc = checkCacheDirectories(goOn);
   if (FAILED(rc) || !goOn) return trace.end(FAILED(rc) ? rc : E_FAIL);
 
   rc = _p_session->setSaveManagerEnabled(process->get_command() == 5 ? 0 : 1);
-  if (FAILED(rc)) {
-    trace.fail(kCallFailed, "RQ3CAAVekSession::setSaveManagerEnabled");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "RQ3CAAVekSession::setSaveManagerEnabled", rc);
   rc = checkFileNames();
   if (FAILED(rc)) return trace.end(rc);
   rc = writeNeverSavedDocuments();
@@ -368,15 +356,10 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   process->setAsPhasePhase1();
 
   CATDocument* active = nullptr;
-  if (FAILED(_p_session->getActiveCATDocument(active, 0)) || !active) {
-    trace.fail(kCallFailed, "getActiveCATDocument");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(_p_session->getActiveCATDocument(active, 0)) || !active)
+    return trace.fail(kCallFailed, "getActiveCATDocument", E_FAIL);
   HRESULT rc = setProcessStagingPath(active);
-  if (FAILED(rc)) {
-    trace.fail(kCallFailed, "setProcessStagingPath");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "setProcessStagingPath", rc);
 
   CATIProduct* root = nullptr;
   struct Release {
@@ -404,10 +387,7 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
 
   if (FAILED(askQuestions())) return trace.end(E_FAIL);
 
-  if (!ws) {
-    trace.fail(kNullObject, "p_active_wsp");
-    return trace.end(E_FAIL);
-  }
+  if (!ws) return trace.fail(kNullObject, "p_active_wsp", E_FAIL);
   ws->setCurrentWorkspace(1);
   if (RQ3CAADebugOptions::getDebugCatiaProcessOutputValue()) {
     CATUnicodeString options;
@@ -466,17 +446,11 @@ HRESULT RQ3CAACmdSaveFactory::buildActiveWorkSpace(EMHOperation& trace, CATDocum
       } else {
         root = selected;
       }
-      if (!root) {
-        trace.fail(kNullObject, "pi_selected_catiproduct");
-        return trace.end(E_FAIL);
-      }
+      if (!root) return trace.fail(kNullObject, "pi_selected_catiproduct", E_FAIL);
     } else {
       _tools.getActiveCATIProduct(active, root);
     }
-    if (!root) {
-      trace.fail(kNullObject, "pi_active_catiproduct");
-      return trace.end(E_FAIL);
-    }
+    if (!root) return trace.fail(kNullObject, "pi_active_catiproduct", E_FAIL);
     if (FAILED(_p_session->createAssemblyWorkSpace(root, ws, 0, 0)) || !ws) {
       trace.fail(kCallFailed, "createAssemblyWorkSpace");
       rc = E_FAIL;

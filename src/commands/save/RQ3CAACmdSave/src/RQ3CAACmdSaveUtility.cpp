@@ -189,23 +189,33 @@ namespace {
 // The steps of verifySelection for Save Selected. A step that ends the
 // operation (trace.ended()) gives the result verifySelection returns.
 
+// The selection refused: the journal says why, the user is shown the message
+// and the operation fails.
+HRESULT refused(EMHOperation& trace, const char* why, int message) {
+  JNLManager::getInstance()->writeMsg("%s", why);
+  RQ3CAAIHMMessageDialog::showError(0, message);
+  return trace.end(E_FAIL);
+}
+
+// A document that does not come from the PDM, or is loaded to compare or
+// consult, is refused (11132).
+HRESULT refuseNonCorElement(EMHOperation& trace, RQ3CAAToolsCommon& tools, CATDocument* document,
+                            const CATUnicodeString& path) {
+  CATUnicodeString used;
+  if (!tools.isACorElement(document, path, used))
+    return refused(trace, "Selected component is not a Cor element.", 11132);
+  if (loadedForbidden(tools, path, document))
+    return refused(trace, "Selected component is loaded for Compare or Consulting.", 11132);
+  return 0;
+}
+
 // A part or drawing active without selection: saved alone (level 2) when it
 // comes from the PDM and is not loaded to compare or consult.
 HRESULT verifyActiveDocument(EMHOperation& trace, RQ3CAAToolsCommon& tools, CATDocument* active,
                              const CATUnicodeString& activeName, EnumAnalysisLevel& level) {
-  JNLManager* journal = JNLManager::getInstance();
   if (UTILFile::isACATPart(activeName, "") || UTILFile::isACATDrawing(activeName, "")) {
-    CATUnicodeString used;
-    if (!tools.isACorElement(active, activeName, used)) {
-      journal->writeMsg("Selected component is not a Cor element.");
-      RQ3CAAIHMMessageDialog::showError(0, 11132);
-      return trace.end(E_FAIL);
-    }
-    if (loadedForbidden(tools, activeName, active)) {
-      journal->writeMsg("Selected component is loaded for Compare or Consulting.");
-      RQ3CAAIHMMessageDialog::showError(0, 11132);
-      return trace.end(E_FAIL);
-    }
+    const HRESULT rc = refuseNonCorElement(trace, tools, active, activeName);
+    if (trace.ended()) return rc;
     level = 2;
     return trace.end(0);
   }
@@ -256,29 +266,17 @@ HRESULT climbFromSecondaryPart(EMHOperation& trace, RQ3CAAToolsCommon& tools, RQ
                                RQ3CAACache* cache, CATIProduct*& product, CATDocument*& document,
                                CATUnicodeString& fullPath, CATUnicodeString& fileName) {
   JNLManager* journal = JNLManager::getInstance();
-  if (!cache) {
-    trace.fail(kCallFailed, "RQ3CAAVekSession::get_CacheManager");
-    return trace.end(E_FAIL);
-  }
+  if (!cache) return trace.fail(kCallFailed, "RQ3CAAVekSession::get_CacheManager", E_FAIL);
   cache->addDocument(fullPath, document);
   unsigned char isNew = 0;
   HRESULT rc = cache->isNew(fullPath, isNew);
-  if (FAILED(rc)) {
-    trace.fail(kCallFailed, "RQ3CAACache::isNew");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "RQ3CAACache::isNew", rc);
   CATUnicodeString itemRevUID;
   rc = cache->getDataAtLine(fullPath, "<ItemRevUID>", itemRevUID);
-  if (FAILED(rc) && !isNew) {
-    trace.fail(kCallFailed, "RQ3CAACache::getDataAtLine");
-    return trace.end(rc);
-  }
+  if (FAILED(rc) && !isNew) return trace.fail(kCallFailed, "RQ3CAACache::getDataAtLine", rc);
   unsigned char secondary = 0;
   rc = tools.isElementSecondaryPart(product, isNew, itemRevUID, secondary);
-  if (FAILED(rc)) {
-    trace.fail(kCallFailed, "isElementSecondaryPart");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "isElementSecondaryPart", rc);
   if (!secondary) return 0;
   journal->writeMsg("current selection is a secondary part");
   if (RQ3CAAIHMMessageDialog::showOKCancel(0, 11153) == 2) {
@@ -286,10 +284,7 @@ HRESULT climbFromSecondaryPart(EMHOperation& trace, RQ3CAAToolsCommon& tools, RQ
     return trace.end(E_FAIL);
   }
   CATIProduct_var father = product->GetFatherProduct();
-  if (!father) {
-    trace.fail(kCallFailed, "CATIProduct::GetFatherProduct");
-    return trace.end(E_FAIL);
-  }
+  if (!father) return trace.fail(kCallFailed, "CATIProduct::GetFatherProduct", E_FAIL);
   product->Release();
   product = static_cast<CATIProduct*>(father);
   product->AddRef();
@@ -304,28 +299,11 @@ HRESULT climbFromSecondaryPart(EMHOperation& trace, RQ3CAAToolsCommon& tools, RQ
 // under a reference product, a CATIA component.
 HRESULT refuseUnsavableSelection(EMHOperation& trace, RQ3CAAToolsCommon& tools, CATIProduct* product,
                                  CATDocument* document, const CATUnicodeString& fullPath) {
-  JNLManager* journal = JNLManager::getInstance();
-  CATUnicodeString used;
-  if (!tools.isACorElement(document, fullPath, used)) {
-    journal->writeMsg("Selected component is not a Cor element.");
-    RQ3CAAIHMMessageDialog::showError(0, 11132);
-    return trace.end(E_FAIL);
-  }
-  if (loadedForbidden(tools, fullPath, document)) {
-    journal->writeMsg("Selected component is loaded for Compare or Consulting.");
-    RQ3CAAIHMMessageDialog::showError(0, 11132);
-    return trace.end(E_FAIL);
-  }
-  if (tools.isUnderRefProduct(product)) {
-    journal->writeMsg("Selected component is under a reference product.");
-    RQ3CAAIHMMessageDialog::showError(0, 11138);
-    return trace.end(E_FAIL);
-  }
-  if (tools.isComponent(product)) {
-    journal->writeMsg("Selected component is a CATIA component.");
-    RQ3CAAIHMMessageDialog::showError(0, 11138);
-    return trace.end(E_FAIL);
-  }
+  const HRESULT rc = refuseNonCorElement(trace, tools, document, fullPath);
+  if (trace.ended()) return rc;
+  if (tools.isUnderRefProduct(product))
+    return refused(trace, "Selected component is under a reference product.", 11138);
+  if (tools.isComponent(product)) return refused(trace, "Selected component is a CATIA component.", 11138);
   return 0;
 }
 
@@ -345,10 +323,7 @@ HRESULT chooseSaveLevel(EMHOperation& trace, RQ3CAAToolsCommon& tools, RQ3CAAToo
       RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11206, false);
       return trace.end(E_FAIL);
     }
-    if (!switchManager) {
-      trace.fail(kCallFailed, "RQ3CAAVekSession::get_SwitchManager");
-      return trace.end(E_FAIL);
-    }
+    if (!switchManager) return trace.fail(kCallFailed, "RQ3CAAVekSession::get_SwitchManager", E_FAIL);
     CATDocument* switched = nullptr;
     tools.getAndSwitchdocument(product, switchManager, switched);
     RQ3CAAIHMMessageDialog::showInformation(0, 11130);
@@ -386,10 +361,8 @@ HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, Enum
   if (!_p_session || !_p_tools) return trace.end(E_FAIL);
   RQ3CAAToolsCommon& tools = *_p_tools;
   CATDocument* active = nullptr;
-  if (FAILED(_p_session->getActiveCATDocument(active, 0)) || !active) {
-    trace.fail(kCallFailed, "getActiveCATDocument");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(_p_session->getActiveCATDocument(active, 0)) || !active)
+    return trace.fail(kCallFailed, "getActiveCATDocument", E_FAIL);
   PROCManager* process = PROCManager::getInstance();
   if (process->isCommandSaveAs()) {
     CATListPtrCATBaseUnknown products;
@@ -410,10 +383,8 @@ HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, Enum
     return verifyActiveDocument(trace, tools, active, activeName, level);
 
   CATIProduct* product = nullptr;
-  if (FAILED(tools.getSelectedElement(product)) || !product) {
-    trace.fail(kCallFailed, "RQ3CAAToolsCommon::getSelectedElement");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(tools.getSelectedElement(product)) || !product)
+    return trace.fail(kCallFailed, "RQ3CAAToolsCommon::getSelectedElement", E_FAIL);
   selectionUsed = 1;
   struct Release {
     CATIProduct*& p;
@@ -602,10 +573,7 @@ HRESULT RQ3CAACmdSaveUtility::removeApplicativeContainer(CATIProduct* product,
                                                          const CATUnicodeString& containerName,
                                                          const CATUnicodeString& identifier) {
   EMHOperation trace(_CteCLASS_NAME, "removeApplicativeContainer", EMHOperation::kReturnRecord);
-  if (!product) {
-    trace.fail(kNullArgument, "ipi_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(kNullArgument, "ipi_product", E_FAIL);
   CATIProduct_var reference = product->GetReferenceProduct();
   CATILinkableObject_var linkable =
       reference == NULL_var ? CATBaseUnknown_var() : CATBaseUnknown_var(reference);

@@ -146,10 +146,7 @@ long RQ3CAAToolsGeometryData::getGeometryData(CATIProduct* product, double* dens
                                               double* const inertia) {
   EMHOperation trace(_CteCLASS_NAME, "getGeometryData", EMHOperation::kNoResult);
   auto* data = queryOf<CATIInertia>(product, IID_CATIInertia);
-  if (!data) {
-    trace.fail(9002, "sp_inertia");
-    return trace.end(E_FAIL);
-  }
+  if (!data) return trace.fail(9002, "sp_inertia", E_FAIL);
   double axes[9], moments[3];
   HRESULT rc = data->GetInertia(density, mass, centre, inertia, axes, moments, volume, wetArea);
   data->Release();
@@ -166,21 +163,12 @@ long RQ3CAAToolsGeometryData::getGeometryDataForMainBody(CATDocument* document, 
   EMHOperation trace(_CteCLASS_NAME, "getGeometryDataForMainBody", EMHOperation::kNoResult);
   const char* missing = nullptr;
   CATISpecObject_var part = partOf(document, missing);
-  if (missing) {
-    trace.fail(9002, missing);
-    return trace.end(E_FAIL);
-  }
+  if (missing) return trace.fail(9002, missing, E_FAIL);
   HRESULT rc = S_OK;
   CATBaseUnknown_var body = mainBodyOf(part, missing, rc);
-  if (missing) {
-    trace.fail(9002, missing);
-    return trace.end(E_FAIL);
-  }
+  if (missing) return trace.fail(9002, missing, E_FAIL);
   auto* data = queryOf<CATIInertia>(body, IID_CATIInertia);
-  if (!data) {
-    trace.fail(9002, "pi_inertia");
-    return trace.end(E_FAIL);
-  }
+  if (!data) return trace.fail(9002, "pi_inertia", E_FAIL);
   double axes[9], moments[3];
   rc = data->GetInertia(density, mass, centre, inertia, axes, moments, volume, wetArea);
   data->Release();
@@ -261,10 +249,7 @@ long RQ3CAAToolsGeometryData::getMaterialForMainBody(CATDocument* document, CATU
   EMHOperation trace(_CteCLASS_NAME, "getMaterialForMainBody", EMHOperation::kNoResult);
   const char* missing = nullptr;
   CATISpecObject_var part = partOf(document, missing);
-  if (missing) {
-    trace.fail(9002, missing);
-    return trace.end(E_FAIL);
-  }
+  if (missing) return trace.fail(9002, missing, E_FAIL);
   HRESULT rc = S_OK;
   CATUnicodeString own = materialOf(part, kOnPartOfMainBody, rc);
   if (!own.IsNull()) {
@@ -273,10 +258,7 @@ long RQ3CAAToolsGeometryData::getMaterialForMainBody(CATDocument* document, CATU
     return trace.end(rc);
   }
   CATBaseUnknown_var body = mainBodyOf(part, missing, rc);
-  if (missing) {
-    trace.fail(9002, missing);
-    return trace.end(E_FAIL);
-  }
+  if (missing) return trace.fail(9002, missing, E_FAIL);
   CATUnicodeString bodyMaterial = materialOf(body, kOnMainBody, rc);
   if (!bodyMaterial.IsNull()) material = bodyMaterial;
   return trace.end(rc);

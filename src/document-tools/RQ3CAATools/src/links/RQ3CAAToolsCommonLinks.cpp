@@ -64,10 +64,7 @@ HRESULT RQ3CAAToolsCommon::computeSheetNameAsAuxiliary(TYPVectorPCATISheet* shee
                                                        TYPVectorCATUnicodeString& names,
                                                        unsigned char& suffixed) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "computeSheetNameAsAuxiliary");
-  if (!sheets) {
-    op.fail(9001, "ip_vec_catisheet");
-    return op.end(E_FAIL);
-  }
+  if (!sheets) return op.fail(9001, "ip_vec_catisheet", E_FAIL);
   names.clear();
   suffixed = 0;
   HRESULT rc = S_OK;
@@ -77,10 +74,7 @@ HRESULT RQ3CAAToolsCommon::computeSheetNameAsAuxiliary(TYPVectorPCATISheet* shee
     if (FAILED(rc)) op.fail(9003, "APIDraftingInterfaces::getSheetName");
     CATUnicodeString candidate = name;
     for (int n = 0; names.find(candidate) != 0;) {
-      if (++n >= 1000) {
-        op.fail(9008, "num");
-        return op.end(E_FAIL);
-      }
+      if (++n >= 1000) return op.fail(9008, "num", E_FAIL);
       CATUnicodeString number;
       number.BuildFromNum(n);
       candidate = name + "_" + number;
@@ -88,19 +82,13 @@ HRESULT RQ3CAAToolsCommon::computeSheetNameAsAuxiliary(TYPVectorPCATISheet* shee
     }
     names.push_back(candidate);
   }
-  if (names.size() != sheets->size()) {
-    op.fail(9008, "nb_sheet");
-    return op.end(E_FAIL);
-  }
+  if (names.size() != sheets->size()) return op.fail(9008, "nb_sheet", E_FAIL);
   return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::documentIsUpToDate(CATDocument* document, int type) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "documentIsUpToDate");
-  if (!document) {
-    op.fail(9001, "ip_document");
-    return op.end(E_FAIL);
-  }
+  if (!document) return op.fail(9001, "ip_document", E_FAIL);
   ENVManager* env = ENVManager::getInstance();
   PROCManager* process = PROCManager::getInstance();
   if (!env || !process) return op.end(S_OK);
@@ -320,10 +308,7 @@ HRESULT RQ3CAAToolsCommon::getPublications(RQ3CAAToolsSwitchMgt* switcher, CATIP
                                            CATListValCATUnicodeString& stamps) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getPublications");
   CATIPrdObjectPublisher_var publisher = query<CATIPrdObjectPublisher>(product);
-  if (!publisher) {
-    op.fail(9002, "p_prd_object_publisher");
-    return op.end(E_FAIL);
-  }
+  if (!publisher) return op.fail(9002, "p_prd_object_publisher", E_FAIL);
   CATListValCATUnicodeString published;
   const int count = publisher->ListPublications(published);
   journal()->writeMsg("Number of publication found %d", count);

@@ -112,14 +112,8 @@ HRESULT RQ3CAAToolsCADDOCProperties::createParameter(CATICkeParmFactory* factory
                                                      unsigned char readOnly, unsigned char userMode,
                                                      unsigned char rename) {
   EMHOperation op(_CteCLASS_NAME, "createParameter");
-  if (!factory) {
-    op.fail(9001, "ipi_param_factory");
-    return op.end(E_FAIL);
-  }
-  if (!publisher) {
-    op.fail(9001, "ipi_param_publisher");
-    return op.end(E_FAIL);
-  }
+  if (!factory) return op.fail(9001, "ipi_param_factory", E_FAIL);
+  if (!publisher) return op.fail(9001, "ipi_param_publisher", E_FAIL);
   HRESULT rc = S_OK;
   CATICkeParm_var parameter;
   if (!isMultipleValuesParameter(value)) {

@@ -114,10 +114,7 @@ HRESULT writeReferenceProperties(const EMHOperation& op, CATIProduct* product,
 HRESULT RQ3CAAToolsCADDOCPropertiesDflt::updatePartNumber(CATIProduct* product,
                                                           const CATUnicodeString& partNumber) {
   EMHOperation op(_CteCLASS_NAME, "updatePartNumber");
-  if (!product) {
-    op.fail(9001, "ipi_cati_product");
-    return op.end(E_FAIL);
-  }
+  if (!product) return op.fail(9001, "ipi_cati_product", E_FAIL);
   if (product->GetPartNumber() != partNumber) product->SetPartNumber(partNumber);
   return op.end(S_OK);
 }

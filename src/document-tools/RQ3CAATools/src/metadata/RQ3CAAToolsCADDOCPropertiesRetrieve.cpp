@@ -108,17 +108,11 @@ HRESULT RQ3CAAToolsCADDOCProperties::retrieveAnalysisAttributes(CATDocument* doc
   HRESULT rc =
       !!access ? access->GetSpecContainer(IID_CATISamAnalysisContainer, reinterpret_cast<void**>(&container))
                : E_NOINTERFACE;
-  if (!container) {
-    op.fail(9002, "pi_spec_container");
-    return op.end(FAILED(rc) ? rc : E_FAIL);
-  }
+  if (!container) return op.fail(9002, "pi_spec_container", FAILED(rc) ? rc : E_FAIL);
   CATISamAnalysisManager* manager = nullptr;
   rc = container->GetAnalysisManager(manager);
   container->Release();
-  if (FAILED(rc) || !manager) {
-    op.fail(9002, "sp_analysis_manager");
-    return op.end(FAILED(rc) ? rc : E_FAIL);
-  }
+  if (FAILED(rc) || !manager) return op.fail(9002, "sp_analysis_manager", FAILED(rc) ? rc : E_FAIL);
   CATIParmPublisher_var publisher = query<CATIParmPublisher>(manager);
   manager->Release();
   if (!publisher) {
@@ -165,16 +159,10 @@ HRESULT RQ3CAAToolsCADDOCProperties::retrieveDrawingAttributes(CATDocument* docu
                                                                CATListValCATUnicodeString& list) {
   EMHOperation op(_CteCLASS_NAME, "retrieveDrawingAttributes");
   CATIDftDocumentServices_var services = query<CATIDftDocumentServices>(document);
-  if (!services) {
-    op.fail(9002, "pi_dft_doc_services");
-    return op.end(E_FAIL);
-  }
+  if (!services) return op.fail(9002, "pi_dft_doc_services", E_FAIL);
   CATIDrawing* drawing = nullptr;
   services->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&drawing));
-  if (!drawing) {
-    op.fail(9002, "pi_drawing");
-    return op.end(E_FAIL);
-  }
+  if (!drawing) return op.fail(9002, "pi_drawing", E_FAIL);
   RQ3CAAToolsCommon tools;
   CATListPtrCATBaseUnknown parameters;
   HRESULT rc = tools.getDrawingParameters(drawing, parameters);

@@ -76,10 +76,7 @@ unsigned char createMissing() {
 HRESULT RQ3CAAToolsCADDOCProperties::getParameterSet(CATISpecObject* feature, CATICkeParameterSet*& set) {
   EMHOperation op(_CteCLASS_NAME, "getParameterSet");
   set = nullptr;
-  if (!feature) {
-    op.fail(9002, "ipi_spec_object");
-    return op.end(E_FAIL);
-  }
+  if (!feature) return op.fail(9002, "ipi_spec_object", E_FAIL);
   CATISpecAttrAccess_var access = query<CATISpecAttrAccess>(feature);
   if (!access) return op.end(E_NOINTERFACE);
   CATISpecAttrKey* key = access->GetAttrKey(text(_CteATTR_FOR_LITERALS));
@@ -135,10 +132,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParameterSetByAttributKey(CATISpecAttrKe
 HRESULT RQ3CAAToolsCADDOCProperties::createParameterSet(CATISpecObject* feature, CATICkeParameterSet*& set) {
   EMHOperation op(_CteCLASS_NAME, "createParameterSet");
   set = nullptr;
-  if (!feature) {
-    op.fail(9002, "ipi_spec_object");
-    return op.end(E_FAIL);
-  }
+  if (!feature) return op.fail(9002, "ipi_spec_object", E_FAIL);
   HRESULT rc = E_NOINTERFACE;
   CATIParmPublisher_var publisher = query<CATIParmPublisher>(feature);
   CATIContainer_var container = !!publisher ? publisher->GetContainer() : CATIContainer_var();
@@ -184,10 +178,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::getListOfParameters(CATICkeParameterSet* se
   types.RemoveAll();
   locks.RemoveAll();
   parameters = nullptr;
-  if (!set) {
-    op.fail(9002, "ip_parameter_set");
-    return op.end(E_FAIL);
-  }
+  if (!set) return op.fail(9002, "ip_parameter_set", E_FAIL);
   parameters = set->Parameters();
   if (!parameters) {
     journal()->writeMsg("no parameter collection\n");
@@ -209,10 +200,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::appendAttributesWithParamsList(CATICkeParam
                                                                     CATUnicodeString prefix,
                                                                     CATListValCATUnicodeString& list) {
   EMHOperation op(_CteCLASS_NAME, "appendAttributesWithParamsList");
-  if (!set) {
-    op.fail(9002, "ip_parameter_set");
-    return op.end(E_FAIL);
-  }
+  if (!set) return op.fail(9002, "ip_parameter_set", E_FAIL);
   CATListValCATBaseUnknown_var* parameters = set->Parameters();
   if (!parameters) {
     journal()->writeMsg("no parameter collection\n");
@@ -291,10 +279,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::setMechanicalPartParameters(
     CATListValCATUnicodeString values, CATListValCATUnicodeString types, unsigned char& needUpdate) {
   EMHOperation op(_CteCLASS_NAME, "setMechanicalPartParameters");
   needUpdate = 0;
-  if (!feature) {
-    op.fail(9002, "ipi_spec_obj_ref");
-    return op.end(E_FAIL);
-  }
+  if (!feature) return op.fail(9002, "ipi_spec_obj_ref", E_FAIL);
   const unsigned char create = createMissing();
   // The part feature of the feature's document.
   CATILinkableObject_var linkable = query<CATILinkableObject>(feature);
@@ -315,10 +300,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::setMechanicalPartParameters(
     journal()->writeMsg("getParameterSet returns a parameter_set collection for object MechanicalPart");
   } else if (create) {
     rc = createParameterSet(part, set);
-    if (!set) {
-      op.fail(9003, "createParameterSet");
-      return op.end(FAILED(rc) ? rc : E_FAIL);
-    }
+    if (!set) return op.fail(9003, "createParameterSet", FAILED(rc) ? rc : E_FAIL);
     setIsNew = true;
   } else {
     return op.end(rc);
@@ -338,10 +320,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::setReferenceProductParameters(CATUnicodeStr
                                                                    CATListValCATUnicodeString values,
                                                                    CATListValCATUnicodeString types) {
   EMHOperation op(_CteCLASS_NAME, "setReferenceProductParameters");
-  if (!feature) {
-    op.fail(9002, "ipi_spec_obj_ref");
-    return op.end(E_FAIL);
-  }
+  if (!feature) return op.fail(9002, "ipi_spec_obj_ref", E_FAIL);
   const unsigned char create = createMissing();
   CATICkeParameterSet* set = nullptr;
   HRESULT rc = getParameterSet(feature, set);
@@ -350,10 +329,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::setReferenceProductParameters(CATUnicodeStr
     journal()->writeMsg("getParameterSet returns a parameter_set collection");
   } else if (create) {
     rc = createParameterSet(feature, set);
-    if (!set) {
-      op.fail(9003, "createParameterSet");
-      return op.end(FAILED(rc) ? rc : E_FAIL);
-    }
+    if (!set) return op.fail(9003, "createParameterSet", FAILED(rc) ? rc : E_FAIL);
     setIsNew = true;
   } else {
     return op.end(rc);
@@ -453,30 +429,18 @@ HRESULT RQ3CAAToolsCADDOCProperties::setAnalysisParameters(CATDocument* document
   CATISamAccess_var access = query<CATISamAccess>(document);
   CATIContainer* container = nullptr;
   if (!!access) access->GetSpecContainer(IID_CATIContainer, reinterpret_cast<void**>(&container));
-  if (!container) {
-    op.fail(9002, "pi_spec_container");
-    return op.end(E_FAIL);
-  }
+  if (!container) return op.fail(9002, "pi_spec_container", E_FAIL);
   CATIContainer_var specContainer(container);
   container->Release();
   CATISamAnalysisContainer_var analysis = query<CATISamAnalysisContainer>(specContainer);
   CATISamAnalysisManager* manager = nullptr;
   HRESULT rc = !!analysis ? analysis->GetAnalysisManager(manager) : E_NOINTERFACE;
-  if (FAILED(rc) || !manager) {
-    op.fail(9002, "sp_analysis_manager");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(rc) || !manager) return op.fail(9002, "sp_analysis_manager", E_FAIL);
   CATISpecObject_var owner = query<CATISpecObject>(manager);
   manager->Release();
-  if (!owner) {
-    op.fail(9002, "pi_spec_object");
-    return op.end(E_FAIL);
-  }
+  if (!owner) return op.fail(9002, "pi_spec_object", E_FAIL);
   CATICkeParmFactory_var factory = query<CATICkeParmFactory>(specContainer);
-  if (!factory) {
-    op.fail(9002, "p_param_factory");
-    return op.end(E_FAIL);
-  }
+  if (!factory) return op.fail(9002, "p_param_factory", E_FAIL);
   rc = writeTopLevelParameters("setAnalysisParameters", true, owner, specContainer, factory, names, values,
                                types);
   return op.end(rc);
@@ -504,15 +468,9 @@ HRESULT RQ3CAAToolsCADDOCProperties::setProcessParameters(CATDocument* document,
   }
   CATBaseUnknown_var first = list && list->Size() > 0 ? (*list)[1] : CATBaseUnknown_var();
   delete list;
-  if (!first) {
-    op.fail(9002, "p_process_list");
-    return op.end(E_FAIL);
-  }
+  if (!first) return op.fail(9002, "p_process_list", E_FAIL);
   CATISpecObject_var owner = query<CATISpecObject>(first);
-  if (!owner) {
-    op.fail(9002, "pi_spec_object");
-    return op.end(E_FAIL);
-  }
+  if (!owner) return op.fail(9002, "pi_spec_object", E_FAIL);
   CATIContainer* container = owner->GetFeatContainer();
   CATIContainer_var searched(container);
   if (container) container->Release();

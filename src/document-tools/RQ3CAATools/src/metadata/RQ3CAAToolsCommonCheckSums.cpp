@@ -293,10 +293,7 @@ HRESULT RQ3CAAToolsCommon::getDesignTableSheet(CATDocument* document, RQ3CAATool
     CATListValCATBaseUnknown_var* list = !!roots ? roots->GiveDocRoots() : nullptr;
     CATIProduct_var root = list && list->Size() > 0 ? CATIProduct_var((*list)[1]) : CATIProduct_var();
     delete list;
-    if (!root) {
-      op.fail(9002, "psp_doc_roots");
-      return op.end(E_FAIL);
-    }
+    if (!root) return op.fail(9002, "psp_doc_roots", E_FAIL);
     rootPartNumber = root->GetPartNumber();
     if (tables.Size() > 0) {
       CATListValCATBaseUnknown_var* children = root->GetAllChildren("CATIProduct");

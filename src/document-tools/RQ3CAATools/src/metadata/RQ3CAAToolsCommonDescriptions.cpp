@@ -87,20 +87,12 @@ HRESULT RQ3CAAToolsCommon::getProductInstanceDescription(CATIProduct* product,
                                                          CATUnicodeString& description) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getProductInstanceDescription");
   description = CATUnicodeString();
-  if (!product) {
-    op.fail(9001, "ipi_cati_product");
-    return op.end(E_FAIL);
-  }
+  if (!product) return op.fail(9001, "ipi_cati_product", E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
-  if (!properties) {
-    op.fail(9002, "pi_cati_prd_properties");
-    return op.end(E_FAIL);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_properties", E_FAIL);
   CATUnicodeString read;
-  if (FAILED(properties->GetDescriptionInst(read))) {
-    op.fail(9003, "CATIPrdProperties::GetDescriptionInst");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(properties->GetDescriptionInst(read)))
+    return op.fail(9003, "CATIPrdProperties::GetDescriptionInst", E_FAIL);
   description = read;
   return op.end(S_OK);
 }
@@ -241,15 +233,9 @@ HRESULT RQ3CAAToolsCommon::cleanInstanceDescription(CATUnicodeString& descriptio
 
 HRESULT RQ3CAAToolsCommon::cleanDescriptionForRelativeOccUnderComponent(CATIProduct* product) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "cleanDescriptionForRelativeOccUnderComponent");
-  if (!product) {
-    op.fail(9001, "ipi_catiproduct");
-    return op.end(E_FAIL);
-  }
+  if (!product) return op.fail(9001, "ipi_catiproduct", E_FAIL);
   CATIProduct* father = nullptr;
-  if (FAILED(getParent(product, father)) || !father) {
-    op.fail(9002, "pi_parent_product");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(getParent(product, father)) || !father) return op.fail(9002, "pi_parent_product", E_FAIL);
   CATIProduct_var fatherReference = father->GetReferenceProduct();
   father->Release();
   if (!fatherReference) {
@@ -259,30 +245,15 @@ HRESULT RQ3CAAToolsCommon::cleanDescriptionForRelativeOccUnderComponent(CATIProd
   }
   CATIProduct* relative = nullptr;
   getInstanceOfInContext(product, fatherReference, relative);
-  if (!relative) {
-    op.fail(9002, "sp_product_relative_occurrence");
-    return op.end(E_FAIL);
-  }
+  if (!relative) return op.fail(9002, "sp_product_relative_occurrence", E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(relative);
   relative->Release();
-  if (!properties) {
-    op.fail(9002, "pi_cati_prd_relative");
-    return op.end(E_FAIL);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_relative", E_FAIL);
   CATUnicodeString description;
-  if (FAILED(properties->GetDescriptionInst(description))) {
-    op.fail(9003, "GetDescriptionInst");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(properties->GetDescriptionInst(description))) return op.fail(9003, "GetDescriptionInst", E_FAIL);
   if (description.IsNull()) return op.end(S_OK);
-  if (FAILED(cleanInstanceDescription(description))) {
-    op.fail(9003, "cleanInstanceDescription");
-    return op.end(E_FAIL);
-  }
-  if (FAILED(properties->SetDescriptionInst(description))) {
-    op.fail(9003, "SetDescriptionInst");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(cleanInstanceDescription(description))) return op.fail(9003, "cleanInstanceDescription", E_FAIL);
+  if (FAILED(properties->SetDescriptionInst(description))) return op.fail(9003, "SetDescriptionInst", E_FAIL);
   return op.end(S_OK);
 }
 
@@ -290,15 +261,9 @@ HRESULT RQ3CAAToolsCommon::setInstanceProperties(CATIProduct* product, CATListVa
                                                  CATListValCATUnicodeString values,
                                                  unsigned char updateFlag) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setInstanceProperties");
-  if (!product) {
-    op.fail(9001, "ipi_catiproduct");
-    return op.end(E_FAIL);
-  }
+  if (!product) return op.fail(9001, "ipi_catiproduct", E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
-  if (!properties) {
-    op.fail(9002, "pi_cati_prd_properties");
-    return op.end(E_FAIL);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_properties", E_FAIL);
   HRESULT rc = S_OK;
   for (int i = 1; i <= names.Size() && i <= values.Size(); ++i) {
     if (names[i] == _CteINSTANCE_NAME) {
@@ -315,10 +280,7 @@ HRESULT RQ3CAAToolsCommon::setInstanceProperties(CATIProduct* product, CATListVa
       rc = properties->SetDescriptionInst(description);
       if (!updateFlag) continue;
       CATIProduct* father = nullptr;
-      if (FAILED(getParent(product, father)) || !father) {
-        op.fail(9002, "pi_parent_product");
-        return op.end(E_FAIL);
-      }
+      if (FAILED(getParent(product, father)) || !father) return op.fail(9002, "pi_parent_product", E_FAIL);
       const bool underComponent = isComponent(father) != 0;
       father->Release();
       if (underComponent && FAILED(cleanDescriptionForRelativeOccUnderComponent(product)))
@@ -330,20 +292,12 @@ HRESULT RQ3CAAToolsCommon::setInstanceProperties(CATIProduct* product, CATListVa
 
 HRESULT RQ3CAAToolsCommon::addSecondaryPartInInstanceDescription(CATIProduct* product) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "addSecondaryPartInInstanceDescription");
-  if (!product) {
-    op.fail(9001, "ipi_cati_product");
-    return op.end(E_FAIL);
-  }
+  if (!product) return op.fail(9001, "ipi_cati_product", E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
-  if (!properties) {
-    op.fail(9002, "pi_cati_prd_properties");
-    return op.end(E_FAIL);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_properties", E_FAIL);
   CATUnicodeString description;
-  if (FAILED(properties->GetDescriptionInst(description))) {
-    op.fail(9003, "CATIPrdProperties::GetDescriptionInst");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(properties->GetDescriptionInst(description)))
+    return op.fail(9003, "CATIPrdProperties::GetDescriptionInst", E_FAIL);
   if (contains(description, _CteIGNORE_NODE)) {
     journal()->writeMsg("It is an ignore node, instance description will not be updated");
     return op.end(S_OK);
@@ -351,9 +305,7 @@ HRESULT RQ3CAAToolsCommon::addSecondaryPartInInstanceDescription(CATIProduct* pr
   if (startsWith(description, _CteSECONDARY_PART)) return op.end(S_OK);
   const CATUnicodeString marked =
       description.IsNull() ? _CteSECONDARY_PART : _CteSECONDARY_PART + kLF + description;
-  if (FAILED(properties->SetDescriptionInst(marked))) {
-    op.fail(9003, "CATIPrdProperties::SetDescriptionInst");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(properties->SetDescriptionInst(marked)))
+    return op.fail(9003, "CATIPrdProperties::SetDescriptionInst", E_FAIL);
   return op.end(S_OK);
 }

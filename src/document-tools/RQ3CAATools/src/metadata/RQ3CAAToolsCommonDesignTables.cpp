@@ -81,10 +81,7 @@ void appendTableFiles(RQ3CAAToolsCommon& tools, CATDocument* document, RQ3CAAToo
 HRESULT RQ3CAAToolsCommon::getDesignTableList(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher,
                                               unsigned char force, CATListValCATISpecObject_var& tables) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDesignTableList", EMHOperation::kNoResult);
-  if (!document) {
-    op.fail(9002, "ip_document");
-    return op.end(S_OK);
-  }
+  if (!document) return op.fail(9002, "ip_document", S_OK);
   const CATUnicodeString storage = document->StorageName();
   HRESULT rc = S_OK;
   bool searched = true;
@@ -161,23 +158,14 @@ HRESULT RQ3CAAToolsCommon::getDesignTableInAnalysisDocument(CATDocument* documen
   HRESULT rc =
       !!access ? access->GetSpecContainer(IID_CATISamAnalysisContainer, reinterpret_cast<void**>(&container))
                : E_NOINTERFACE;
-  if (FAILED(rc) || !container) {
-    op.fail(9002, "pi_spec_container");
-    return op.end(FAILED(rc) ? rc : E_FAIL);
-  }
+  if (FAILED(rc) || !container) return op.fail(9002, "pi_spec_container", FAILED(rc) ? rc : E_FAIL);
   CATISamAnalysisManager* manager = nullptr;
   rc = container->GetAnalysisManager(manager);
   container->Release();
-  if (FAILED(rc) || !manager) {
-    op.fail(9002, "sp_analysis_manager");
-    return op.end(FAILED(rc) ? rc : E_FAIL);
-  }
+  if (FAILED(rc) || !manager) return op.fail(9002, "sp_analysis_manager", FAILED(rc) ? rc : E_FAIL);
   CATIParmPublisher_var publisher = query<CATIParmPublisher>(manager);
   manager->Release();
-  if (!publisher) {
-    op.fail(9002, "pi_parm_publisher");
-    return op.end(E_FAIL);
-  }
+  if (!publisher) return op.fail(9002, "pi_parm_publisher", E_FAIL);
   rc = getDirectDesignTablesChildren(publisher, tables);
   if (FAILED(rc)) {
     op.fail(9003, "getDirectDesignTablesChildren");

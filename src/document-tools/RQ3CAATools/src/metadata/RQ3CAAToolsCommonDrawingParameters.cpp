@@ -118,10 +118,7 @@ HRESULT RQ3CAAToolsCommon::setDrawingParameters(CATDocument* document, CATListVa
                                                 CATListValCATUnicodeString values,
                                                 CATListValCATUnicodeString types) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setDrawingParameters");
-  if (!document) {
-    op.fail(9001, "ipi_catdocument");
-    return op.end(E_FAIL);
-  }
+  if (!document) return op.fail(9001, "ipi_catdocument", E_FAIL);
   CATIDrawing* drawing = drawingOf(op, document, 9002, 9002);
   if (!drawing) return op.end(E_FAIL);
   CATIParmPublisher_var publisher = query<CATIParmPublisher>(drawing);
@@ -210,10 +207,7 @@ HRESULT RQ3CAAToolsCommon::changeDrawingParameterAccess(CATDocument* document, C
                                                         int mode) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "changeDrawingParameterAccess");
   journal()->writeMsg("try to set access mode to %d for propertie = %s", mode, text(name));
-  if (!document) {
-    op.fail(9001, "ip_catdocument");
-    return op.end(S_OK);
-  }
+  if (!document) return op.fail(9001, "ip_catdocument", S_OK);
   HRESULT notADrawing = S_OK;
   CATIDrawing* drawing = drawingOf(op, document, 9001, 9001, &notADrawing);
   if (!drawing) return op.end(notADrawing);

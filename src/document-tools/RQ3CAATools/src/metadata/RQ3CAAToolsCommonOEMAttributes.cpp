@@ -304,10 +304,8 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttribute(const CATUnicodeString& fileN
   } else {
     // Not loaded: opened for the time of the call. Only a failed open is an error.
     journal()->writeMsg("Document [%s] is not in session: it is opened for the retrieval", text(fileName));
-    if (FAILED(CATDocumentServices::OpenDocument(fileName, document)) || !document) {
-      op.fail(9003, "CATDocumentServices::OpenDocument");
-      return op.end(E_FAIL);
-    }
+    if (FAILED(CATDocumentServices::OpenDocument(fileName, document)) || !document)
+      return op.fail(9003, "CATDocumentServices::OpenDocument", E_FAIL);
     opened = true;
   }
   HRESULT rc = S_OK;
@@ -335,17 +333,11 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATDocument* document, RQ3CA
                                                     CATListValCATUnicodeString& attributes) {
   EMHOperation op(_CteCLASS_NAME, " retrieveObjectAttributes CATDocument");
   CATIProduct* root = nullptr;
-  if (FAILED(getActiveCATIProduct(document, root)) || !root) {
-    op.fail(9002, "pi_catiproduct");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(getActiveCATIProduct(document, root)) || !root) return op.fail(9002, "pi_catiproduct", E_FAIL);
   CATIProduct_var product(root);
   root->Release();
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
-  if (!properties) {
-    op.fail(9002, "pi_cati_prd_properties");
-    return op.end(E_FAIL);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_properties", E_FAIL);
 
   // The product properties, in this order.
   auto append = [&](const CATUnicodeString& name, const CATUnicodeString& value) {

@@ -120,10 +120,7 @@ HRESULT RQ3CAAToolsCommon::setUserProperties(CATIProduct* product, CATListValCAT
                                              CATListValCATUnicodeString values,
                                              CATListValCATUnicodeString types) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setUserProperties");
-  if (!product) {
-    op.fail(9001, "ipi_catiproduct");
-    return op.end(E_FAIL);
-  }
+  if (!product) return op.fail(9001, "ipi_catiproduct", E_FAIL);
   static const int kCodes[2] = {9002, 9002};
   static const char* const kArguments[4] = {"pi_cati_prd_properties", "pi_catiparmpublisher", "sp_container",
                                             "pi_ckeparmfactory"};
@@ -210,15 +207,9 @@ HRESULT RQ3CAAToolsCommon::removeQOFProperties(CATIProduct* product) {
 HRESULT RQ3CAAToolsCommon::changePropertyAccess(CATIProduct* product, CATUnicodeString name, int mode) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "changePropertyAccess");
   journal()->writeMsg("try to set access mode to %d for propertie = %s", mode, text(name));
-  if (!product) {
-    op.fail(9001, "ipi_product");
-    return op.end(S_OK);
-  }
+  if (!product) return op.fail(9001, "ipi_product", S_OK);
   CATIAProduct_var automation = query<CATIAProduct>(product);
-  if (!automation) {
-    op.fail(9001, "pi_catia_prod");
-    return op.end(E_FAIL);
-  }
+  if (!automation) return op.fail(9001, "pi_catia_prod", E_FAIL);
   CATIAParameters* parameters = nullptr;
   if (FAILED(automation->get_UserRefProperties(parameters)) || !parameters) {
     journal()->writeMsg("pi_catia_parameters = null");

@@ -53,10 +53,8 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
                                        CATUnicodeString& query) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "createQuery");
   query = CATUnicodeString();
-  if (!fileNames || !partNumbers || fileNames->Size() != partNumbers->Size()) {
-    op.fail(9001, "ip_list_partnumber or ip_list_filename");
-    return op.end(E_FAIL);
-  }
+  if (!fileNames || !partNumbers || fileNames->Size() != partNumbers->Size())
+    return op.fail(9001, "ip_list_partnumber or ip_list_filename", E_FAIL);
   CATIIniSearchServices_var services = created<CATIIniSearchServices>("CATIniSearchServicesComponent");
   if (!services) {
     op.fail(9003, "CATCreateInstance");
@@ -71,18 +69,13 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
     const bool fileOnly = withoutPartNumber(file);
     CATUnicodeString corrected;
     if (!file.IsNull()) {
-      if (FAILED(services->CorrectString(file, corrected))) {
-        op.fail(9003, "CorrectString");
-        return op.end(E_FAIL);
-      }
+      if (FAILED(services->CorrectString(file, corrected))) return op.fail(9003, "CorrectString", E_FAIL);
       query += fileCriterion() + corrected;
       if (!fileOnly) query += kJoint;
     }
     if ((file.IsNull() || !fileOnly) && !partNumber.IsNull()) {
-      if (FAILED(services->CorrectString(partNumber, corrected))) {
-        op.fail(9003, "CorrectString");
-        return op.end(E_FAIL);
-      }
+      if (FAILED(services->CorrectString(partNumber, corrected)))
+        return op.fail(9003, "CorrectString", E_FAIL);
       query += partNumberCriterion() + corrected;
     }
   }
@@ -151,10 +144,7 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
 HRESULT RQ3CAAToolsCommon::executeQuery(const CATUnicodeString& query, CATSO*& result) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "executeQuery");
   result = nullptr;
-  if (query.IsNull()) {
-    op.fail(9001, "i_query");
-    return op.end(E_FAIL);
-  }
+  if (query.IsNull()) return op.fail(9001, "i_query", E_FAIL);
   journal()->writeMsg("The i_query is %s", query.CastToCharPtr());
   CATIIniSearchEngine_var engine = created<CATIIniSearchEngine>("CATIniSearchEngineComponent");
   CATIIniSearchContext_var context = created<CATIIniSearchContext>("CATIniSearchContextComponent");

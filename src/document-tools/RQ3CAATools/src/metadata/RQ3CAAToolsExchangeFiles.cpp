@@ -162,10 +162,7 @@ HRESULT RQ3CAAToolsCommon::readHighlightFile(bool anyHighlight, CATListValCATUni
     return trace.end(E_FAIL);
   }
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.fail(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   const CATUnicodeString path = env->getTempDirectory() + _CteHIGHLIGHT_V01_TXT;
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   if (!stream) {
@@ -185,10 +182,7 @@ HRESULT RQ3CAAToolsCommon::readListOfElements(CATUnicodeString& context,
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "readListOfElements", EMHOperation::kNoResult);
   context = CATUnicodeString();
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.fail(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   const CATUnicodeString path = env->getTempDirectory() + _CteDOCUMENTS_OF_STATUS_WINDOW_XML;
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   if (!stream) {
@@ -247,10 +241,7 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFile() {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "writeCADFilesInSessionFile",
                      EMHOperation::kNoResult);
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.fail(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   UTILExchangeFile stream(sessionListPath(env));
   CATListPtrCATDocument documents;
   HRESULT rc = getDocumentsInSession(documents, CATUnicodeString());
@@ -272,10 +263,7 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFileForStateDetails() {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "writeCADFilesInSessionFileForStateDetails",
                      EMHOperation::kNoResult);
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.fail(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   // Without a layout there is no list to give: an old one would describe another session.
   const CATUnicodeString path = sessionListPath(env);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
@@ -304,16 +292,10 @@ HRESULT RQ3CAAToolsCommon::readDataFile(CATListValCATUnicodeString& lines) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "readDataFile", EMHOperation::kNoResult);
   lines.RemoveAll();
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.fail(9003, "p_env");
-    return trace.end(S_OK);
-  }
+  if (!env) return trace.fail(9003, "p_env", S_OK);
   const CATUnicodeString path = env->getImportPath() + _CteDATA_TXT;
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
-  if (!stream) {
-    trace.fail(9002, " p_data_file");
-    return trace.end(E_FAIL);
-  }
+  if (!stream) return trace.fail(9002, " p_data_file", E_FAIL);
   Line line;
   do {
     line = readLine(stream);
@@ -330,10 +312,7 @@ HRESULT RQ3CAAToolsCommon::displayLogFile(const CATUnicodeString& fullFileName) 
   if (RQ3CAAIHMMessageDialog::showDynamicQuestionMessage(kLogQuestionList, false) != kYes)
     return trace.end(S_OK);
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.fail(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   CATUnicodeString bin;
   const HRESULT rc = env->getBinPath(bin);
   const CATUnicodeString program =

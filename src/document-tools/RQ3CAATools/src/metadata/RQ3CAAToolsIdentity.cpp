@@ -377,10 +377,7 @@ HRESULT RQ3CAAToolsCommon::isElementSecondaryPart(CATIProduct* product, unsigned
   isSecondary = 0;
   CATUnicodeString description;
   HRESULT rc = getInstanceDescription(product, description);
-  if (FAILED(rc)) {
-    trace.fail(9003, "RQ3CAAToolsCommon::getInstanceDescription");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(9003, "RQ3CAAToolsCommon::getInstanceDescription", rc);
   CATUnicodeString instanceName;
   getPrdInstanceNameWithoutNewLines(product, instanceName);
   journal()->writeMsg("instance name is %s", instanceName.CastToCharPtr());
@@ -408,16 +405,10 @@ HRESULT RQ3CAAToolsCommon::preAnalysisForForeignFile(CATIProduct* product,
                                                      unsigned char& foreign) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "preAnalysisForForeignFile", EMHOperation::kNoResult);
   foreign = 0;
-  if (!product) {
-    trace.fail(9001, "ipi_catiproduct");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ipi_catiproduct", E_FAIL);
   CATDocument* document = nullptr;
   HRESULT rc = getCATDocument(product, document);
-  if (FAILED(rc)) {
-    trace.fail(9003, "RQ3CAAToolsCommon::getCATDocument");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(9003, "RQ3CAAToolsCommon::getCATDocument", rc);
   const int count = shapeFiles ? shapeFiles->Size() : 0;
   int children = 0;
   getNumberOfChildren(product, children);

@@ -102,10 +102,7 @@ HRESULT RQ3CAAToolsCommon::getDatFileFullFileName(const CATUnicodeString& fileNa
   UTILFile::splitPathAndFileName(fileName, directory, name);
   if (!directory.IsNull()) return trace.end(S_OK);
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.fail(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   unsigned char reference = 0;
   RQ3CAAToolsExportAsReference().isAnExportAsReference(fileName, reference);
   if (reference) {
@@ -238,10 +235,8 @@ HRESULT RQ3CAAToolsCommon::extractFileNameFromCacheFileName(CATUnicodeString cac
   fileName = cacheFileName;
   if (UTILFile::getExtension(cacheFileName).Compare(_CteCGR) == 0) return trace.end(S_OK);
   CATUnicodeString directory, file;
-  if (FAILED(UTILFile::splitPathAndFileName(cacheFileName, directory, file))) {
-    trace.fail(309, "splitPathAndFileName");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(UTILFile::splitPathAndFileName(cacheFileName, directory, file)))
+    return trace.fail(309, "splitPathAndFileName", E_FAIL);
   CATUnicodeString base;
   if (RQ3CAACache::cgrFileNameContainsLastModificationDateField(file))
     base = file.SubString(0, file.GetLengthInChar() - _CteCGR_DATE_SUFFIX.GetLengthInChar());

@@ -80,15 +80,9 @@ long RQ3CAAToolsMask::setMask(CATIProduct* product, int value, unsigned char app
       RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 0))
     value = (value & kNotConfiguredBit) | kDummyPartBit;
 
-  if (!CATSession::GetPtrSession()) {
-    op.fail(9002, "p_session");
-    return op.end(E_FAIL);
-  }
+  if (!CATSession::GetPtrSession()) return op.fail(9002, "p_session", E_FAIL);
   CATISpecObject_var spec = query<CATISpecObject>(product);
-  if (!spec) {
-    op.fail(9002, "pi_spec_object");
-    return op.end(E_FAIL);
-  }
+  if (!spec) return op.fail(9002, "pi_spec_object", E_FAIL);
   MSKIMaskManager_var manager = maskManager(op);
   if (!manager) return op.end(E_FAIL);
 
@@ -117,15 +111,9 @@ long RQ3CAAToolsMask::removeAllMasks(CATIProduct* product) {
   MSKIMaskManager_var manager = maskManager(op);
   if (!manager) return op.end(E_FAIL);
   CATIProduct_var reference = product ? product->GetReferenceProduct() : CATIProduct_var();
-  if (!reference) {
-    op.fail(9003, "GetReferenceProduct");
-    return op.end(E_FAIL);
-  }
+  if (!reference) return op.fail(9003, "GetReferenceProduct", E_FAIL);
   CATISpecObject_var spec = query<CATISpecObject>(reference);
-  if (!spec) {
-    op.fail(9003, "pi_spec_object");
-    return op.end(E_FAIL);
-  }
+  if (!spec) return op.fail(9003, "pi_spec_object", E_FAIL);
   HRESULT rc = manager->removeAllMasks(spec);
   if (FAILED(rc)) op.fail(9003, "MSKIMaskManager::removeAllMasks");
 

@@ -226,10 +226,8 @@ HRESULT RQ3CAAToolsCommon::getDocumentInSessionAndCache(const CATUnicodeString& 
   }
 
   CATUnicodeString directory, file;
-  if (FAILED(UTILFile::splitPathAndFileName(physical, directory, file))) {
-    trace.fail(9003, "splitPathAndFileName");
-    return trace.end(S_OK);
-  }
+  if (FAILED(UTILFile::splitPathAndFileName(physical, directory, file)))
+    return trace.fail(9003, "splitPathAndFileName", S_OK);
   if (directory.IsNull()) {
     journal()->writeMsg("Cache File Search is not supported for a Dynamic Seed Document");
     return trace.end(S_OK);
@@ -245,10 +243,8 @@ HRESULT RQ3CAAToolsCommon::getDocumentInSessionAndCache(const CATUnicodeString& 
 
   journal()->writeMsg("Searching Cache File in session ...");
   CATListPtrCATDocument cgrDocuments;
-  if (FAILED(getDocumentsInSession(cgrDocuments, "cgr"))) {
-    trace.fail(9003, "RQ3CAAToolsCommon::getDocumentsInSession(...)");
-    return trace.end(S_OK);
-  }
+  if (FAILED(getDocumentsInSession(cgrDocuments, "cgr")))
+    return trace.fail(9003, "RQ3CAAToolsCommon::getDocumentsInSession(...)", S_OK);
   for (int i = 1; i <= cgrDocuments.Size() && !found; ++i) {
     CATUnicodeString cacheFile = cgrDocuments[i]->StorageName();
     if (dlNames) {
@@ -350,20 +346,11 @@ HRESULT RQ3CAAToolsCommon::getDocumentFileName(CATIProduct* product, CATDocument
 HRESULT RQ3CAAToolsCommon::getCATDocument(CATIProduct* product, CATDocument*& document) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getCATDocument", EMHOperation::kNoResult);
   document = nullptr;
-  if (!product) {
-    trace.fail(9001, "ipi_the_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ipi_the_product", E_FAIL);
   bool hasReference = false, linkable = false;
   CATDocument* found = documentOfReference(product, hasReference, linkable);
-  if (!hasReference) {
-    trace.fail(9002, "sp_reference");
-    return trace.end(E_FAIL);
-  }
-  if (!found) {
-    trace.fail(9002, "pi_linkable_object");
-    return trace.end(E_FAIL);
-  }
+  if (!hasReference) return trace.fail(9002, "sp_reference", E_FAIL);
+  if (!found) return trace.fail(9002, "pi_linkable_object", E_FAIL);
   document = found;
   return trace.end(S_OK);
 }
@@ -383,14 +370,8 @@ HRESULT RQ3CAAToolsCommon::getAndSwitchdocument(CATIProduct* product, RQ3CAATool
                                                 CATDocument*& document) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getAndSwitchdocument", EMHOperation::kNoResult);
   document = nullptr;
-  if (!product) {
-    trace.fail(9001, "ipi_the_product");
-    return trace.end(E_FAIL);
-  }
-  if (!switcher) {
-    trace.fail(9001, "ip_switcher");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ipi_the_product", E_FAIL);
+  if (!switcher) return trace.fail(9001, "ip_switcher", E_FAIL);
   if (product->GetReferenceProduct() == NULL_var) {
     // Loaded in a light mode: the data is there only in design mode.
     EnumWorkMode mode = WORK_MODE_NONE;
@@ -400,14 +381,8 @@ HRESULT RQ3CAAToolsCommon::getAndSwitchdocument(CATIProduct* product, RQ3CAATool
   }
   bool hasReference = false, linkable = false;
   CATDocument* found = documentOfReference(product, hasReference, linkable);
-  if (!hasReference) {
-    trace.fail(9002, "pi_reference");
-    return trace.end(S_OK);
-  }
-  if (!found) {
-    trace.fail(9002, "pi_linkable_object");
-    return trace.end(E_FAIL);
-  }
+  if (!hasReference) return trace.fail(9002, "pi_reference", S_OK);
+  if (!found) return trace.fail(9002, "pi_linkable_object", E_FAIL);
   document = found;
   return trace.end(S_OK);
 }
@@ -415,15 +390,9 @@ HRESULT RQ3CAAToolsCommon::getAndSwitchdocument(CATIProduct* product, RQ3CAATool
 HRESULT RQ3CAAToolsCommon::getActiveCATIProduct(CATDocument* document, CATIProduct*& rootProduct) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getActiveCATIProduct", EMHOperation::kNoResult);
   rootProduct = nullptr;
-  if (!document) {
-    trace.fail(9001, "ip_active_document");
-    return trace.end(E_FAIL);
-  }
+  if (!document) return trace.fail(9001, "ip_active_document", E_FAIL);
   auto roots = query<CATIDocRoots>(document);
-  if (roots == NULL_var) {
-    trace.fail(9002, "pi_main_doc_roots");
-    return trace.end(E_FAIL);
-  }
+  if (roots == NULL_var) return trace.fail(9002, "pi_main_doc_roots", E_FAIL);
   CATListValCATBaseUnknown_var* list = roots->GiveDocRoots();
   HRESULT rc = S_OK;
   if (list && list->Size() > 0) {
@@ -532,10 +501,8 @@ HRESULT RQ3CAAToolsCommon::getDocUUID(CATDocument* document, CATUnicodeString& u
   if (!document) return trace.end(S_OK);
   journal()->writeMsg("Extracting CATIA UUID from document %s", document->StorageName().CastToCharPtr());
   CATUuid descriptor;
-  if (FAILED(document->GetDocumentDescriptor(descriptor))) {
-    trace.fail(9003, "GetDocumentDescriptor");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(document->GetDocumentDescriptor(descriptor)))
+    return trace.fail(9003, "GetDocumentDescriptor", E_FAIL);
   char text[CATUuid::UUID_TEXT_SIZE] = {0};
   descriptor.UUID_to_chaine(text);
   uuid = text;
@@ -564,10 +531,7 @@ HRESULT RQ3CAAToolsCommon::openDocument(const CATUnicodeString& fullPath, CATDoc
         editor)
       document = editor->GetDocument();
   }
-  if (!document) {
-    trace.fail(9010, fullPath);
-    return trace.end(E_FAIL);
-  }
+  if (!document) return trace.fail(9010, fullPath, E_FAIL);
   journal()->writeMsg("Document opened : %s.", document->StorageName().CastToCharPtr());
   return trace.end(S_OK);
 }
@@ -579,10 +543,7 @@ HRESULT RQ3CAAToolsCommon::openInSessionPointingDocuments(CATListValCATUnicodeSt
                      EMHOperation::kNoResult);
   HRESULT rc = S_OK;
   handled.RemoveAll();
-  if (!switcher) {
-    trace.fail(9001, "ip_switcher");
-    return trace.end(E_FAIL);
-  }
+  if (!switcher) return trace.fail(9001, "ip_switcher", E_FAIL);
   // Pairs: a file name, then the document's full path; an odd last text has no path.
   for (int i = 1; i + 1 <= pairs.Size(); i += 2) {
     CATUnicodeString directory, file;

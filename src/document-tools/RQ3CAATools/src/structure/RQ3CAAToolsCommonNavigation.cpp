@@ -235,10 +235,7 @@ HRESULT RQ3CAAToolsCommon::getAbsoluteMatrix(CATIProduct_var product, double* ma
   UTILMatrix::initMatrix(matrix);
   if (!product) return op.end(E_FAIL);
   CATIMovable_var movable = product;
-  if (!movable) {
-    op.fail(9002, "pi_movable_on_alternate");
-    return op.end(E_FAIL);
-  }
+  if (!movable) return op.fail(9002, "pi_movable_on_alternate", E_FAIL);
   CATMathTransformation placement;
   HRESULT rc = movable->GetAbsPosition(placement);
   if (SUCCEEDED(rc)) copyPlacement(placement, matrix);

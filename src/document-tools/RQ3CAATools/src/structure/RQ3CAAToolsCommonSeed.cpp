@@ -84,14 +84,9 @@ HRESULT RQ3CAAToolsCommon::createTopLevelDynamicSeed(EnumDocumentType type, cons
   release(documents);
   release(application);
 
-  if (!seed) {
-    trace.fail(9009, fullPath);
-    return trace.end(E_FAIL);
-  }
-  if (FAILED(CATDocumentServices::SaveAs(*seed, fullPath, "", FALSE))) {
-    trace.fail(9003, "CATDocumentServices::SaveAs");
-    return trace.end(E_FAIL);
-  }
+  if (!seed) return trace.fail(9009, fullPath, E_FAIL);
+  if (FAILED(CATDocumentServices::SaveAs(*seed, fullPath, "", FALSE)))
+    return trace.fail(9003, "CATDocumentServices::SaveAs", E_FAIL);
   document = seed;
   return trace.end(S_OK);
 }

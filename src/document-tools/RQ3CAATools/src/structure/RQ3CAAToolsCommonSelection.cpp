@@ -105,14 +105,8 @@ HRESULT RQ3CAAToolsCommon::getSelectedElement(CATIProduct*& product) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "GetSelectedElement", EMHOperation::kNoResult);
   product = nullptr;
   CATCSO* cso = nullptr;
-  if (!currentCSO(cso)) {
-    trace.fail(9002, "p_form_editor");
-    return trace.end(E_FAIL);
-  }
-  if (!cso) {
-    trace.fail(9003, "GetCSO");
-    return trace.end(E_FAIL);
-  }
+  if (!currentCSO(cso)) return trace.fail(9002, "p_form_editor", E_FAIL);
+  if (!cso) return trace.fail(9003, "GetCSO", E_FAIL);
   const std::vector<CATPathElement*> paths = pathsOf(cso);
   if (paths.empty()) {
     journal()->writeMsg("No object is selected. Stop process.");
@@ -124,10 +118,7 @@ HRESULT RQ3CAAToolsCommon::getSelectedElement(CATIProduct*& product) {
     RQ3CAAIHMMessageDialog::showError(0, kSeveralSelected);
     return trace.end(E_FAIL);
   }
-  if (!paths[0] || paths[0]->GetSize() == 0) {
-    trace.fail(9003, "p_path_element->GetSize");
-    return trace.end(E_FAIL);
-  }
+  if (!paths[0] || paths[0]->GetSize() == 0) return trace.fail(9003, "p_path_element->GetSize", E_FAIL);
   product = productOf(paths[0]);
   if (!product) {
     trace.fail(9002, "opi_selected_catiproduct");
@@ -335,10 +326,7 @@ HRESULT RQ3CAAToolsCommon::centerGraphOnSelection(CATFrmWindow* window) {
 HRESULT RQ3CAAToolsCommon::centerGraphOnSelection() {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "centerGraphOnSelection", EMHOperation::kNoResult);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    trace.fail(9001, "p_layout");
-    return trace.end(E_FAIL);
-  }
+  if (!layout) return trace.fail(9001, "p_layout", E_FAIL);
   CATFrmWindow* window = layout->GetCurrentWindow();
   if (!window) {
     trace.fail(9003, "GetCurrentWindow");

@@ -257,20 +257,12 @@ HRESULT RQ3CAAToolsCommon::addShapeRepAndActivateAllInstances(CATIProduct* produ
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "addShapeRepAndActivateAllInstances");
   if (!product) return op.end(E_FAIL);
   if (!UTILFile::existingFile(file)) return op.end(S_OK);
-  if (!product->AddShapeRepresentation(typeOf(file), file, kAddedShapeName)) {
-    op.fail(9003, "AddShapeRepresentation");
-    return op.end(E_FAIL);
-  }
+  if (!product->AddShapeRepresentation(typeOf(file), file, kAddedShapeName))
+    return op.fail(9003, "AddShapeRepresentation", E_FAIL);
   CATIProductInSession_var inSession = CATBaseUnknown_var(product);
-  if (!inSession) {
-    op.fail(9002, "pi_prod_in_session");
-    return op.end(E_FAIL);
-  }
+  if (!inSession) return op.fail(9002, "pi_prod_in_session", E_FAIL);
   HRESULT rc = inSession->SetActiveShapeRep(kAddedShapeName, 1);
-  if (FAILED(rc)) {
-    op.fail(9003, "SetActiveShapeRep");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(rc)) return op.fail(9003, "SetActiveShapeRep", E_FAIL);
   return op.end(rc);
 }
 
@@ -281,30 +273,17 @@ HRESULT RQ3CAAToolsCommon::addShapeRepAndActivateInstance(CATIProduct* instance,
   if (!UTILFile::existingFile(file)) return op.end(S_OK);
   CATIProduct_var reference = instance->GetReferenceProduct();
   if (!reference) return op.end(E_FAIL);
-  if (!reference->AddShapeRepresentation(typeOf(file), file, kAddedShapeName)) {
-    op.fail(9003, "AddShapeRepresentation");
-    return op.end(E_FAIL);
-  }
+  if (!reference->AddShapeRepresentation(typeOf(file), file, kAddedShapeName))
+    return op.fail(9003, "AddShapeRepresentation", E_FAIL);
   // Every other instance goes on showing the default representation.
   CATIProductInSession_var referenceInSession = reference;
-  if (!referenceInSession) {
-    op.fail(9002, "pi_ref_prod_in_session");
-    return op.end(E_FAIL);
-  }
-  if (FAILED(referenceInSession->SetActiveShapeRep(CATUnicodeString(), 1))) {
-    op.fail(9003, "SetActiveShapeRep");
-    return op.end(E_FAIL);
-  }
+  if (!referenceInSession) return op.fail(9002, "pi_ref_prod_in_session", E_FAIL);
+  if (FAILED(referenceInSession->SetActiveShapeRep(CATUnicodeString(), 1)))
+    return op.fail(9003, "SetActiveShapeRep", E_FAIL);
   CATIProductInSession_var inSession = CATBaseUnknown_var(instance);
-  if (!inSession) {
-    op.fail(9002, "pi_prod_in_session");
-    return op.end(E_FAIL);
-  }
+  if (!inSession) return op.fail(9002, "pi_prod_in_session", E_FAIL);
   HRESULT rc = inSession->SetActiveShapeRep(kAddedShapeName, 0);
-  if (FAILED(rc)) {
-    op.fail(9003, "SetActiveShapeRep");
-    return op.end(E_FAIL);
-  }
+  if (FAILED(rc)) return op.fail(9003, "SetActiveShapeRep", E_FAIL);
   return op.end(rc);
 }
 

@@ -130,10 +130,7 @@ HRESULT RQ3CAAToolsCommon::getDocumentAndNameFromWindow(CATFrmWindow* window, CA
 HRESULT RQ3CAAToolsCommon::activateWindowInCATIA(CATUnicodeString fileName) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "activateWindowInCATIA", EMHOperation::kNoResult);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    trace.fail(9001, "p_layout");
-    return trace.end(E_FAIL);
-  }
+  if (!layout) return trace.fail(9001, "p_layout", E_FAIL);
   const CATListPtrCATFrmWindow windows = layout->GetWindowList(0);
   for (int i = 1; i <= windows.Size(); ++i) {
     CATUnicodeString name;
@@ -155,10 +152,7 @@ HRESULT RQ3CAAToolsCommon::getAllRootDocNameFromWindows(CATListValCATUnicodeStri
                      EMHOperation::kNoResult);
   fileNames.RemoveAll();
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    trace.fail(9001, "p_layout");
-    return trace.end(S_OK);
-  }
+  if (!layout) return trace.fail(9001, "p_layout", S_OK);
   const CATListPtrCATFrmWindow windows = layout->GetWindowList(2);
   for (int i = 1; i <= windows.Size(); ++i) {
     CATUnicodeString name;
@@ -225,10 +219,7 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
                                                    CATIProduct*& product) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "analyzeWindowsInSession", EMHOperation::kNoResult);
   found = 0;
-  if (!switcher) {
-    trace.fail(9002, "ip_switcher");
-    return trace.end(E_FAIL);
-  }
+  if (!switcher) return trace.fail(9002, "ip_switcher", E_FAIL);
   journal()->writeMsg("looking for document in session [%s]", fileName.CastToCharPtr());
   CATIProduct* foundProduct = nullptr;  // counted until the end
   HRESULT rc = S_OK;
@@ -240,10 +231,7 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
   } else {
     journal()->writeMsg("looking in all CATIA windows");
     CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-    if (!layout) {
-      trace.fail(9003, "CATFrmLayout::GetCurrentLayout");
-      return trace.end(E_FAIL);
-    }
+    if (!layout) return trace.fail(9003, "CATFrmLayout::GetCurrentLayout", E_FAIL);
     const CATListPtrCATFrmWindow windows = layout->GetWindowList(0);
     for (int i = 1; i <= windows.Size() && !found; ++i) {
       CATFrmEditor* editor = windows[i] ? windows[i]->GetEditor() : nullptr;

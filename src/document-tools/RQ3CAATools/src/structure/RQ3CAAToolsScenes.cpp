@@ -138,10 +138,7 @@ long RQ3CAAToolsScenes::getAllScenesOnRoot(CATIProduct* root, IEnumVARIANT*& sce
   HRESULT rc = product->GetItem(name, collectionObject);
   SysFreeString(name);
   product->Release();
-  if (FAILED(rc) || !collectionObject) {
-    trace.fail(9001, "p_base_dispatch");
-    return trace.end(FAILED(rc) ? rc : E_FAIL);
-  }
+  if (FAILED(rc) || !collectionObject) return trace.fail(9001, "p_base_dispatch", FAILED(rc) ? rc : E_FAIL);
   CATIACollection* collection = automation<CATIACollection>(collectionObject, IID_CATIACollection);
   collectionObject->Release();
   IUnknown* enumerator = nullptr;
@@ -205,14 +202,8 @@ long RQ3CAAToolsScenes::readScenesDataInAssy(CATUnicodeString rootFileName, CATI
       UTILFile::getFileNameWithoutExtension(rootFileName, rootName);
     }
   }
-  if (!product) {
-    trace.fail(9001, "ip_parent_catiproduct");
-    return trace.end(E_FAIL);
-  }
-  if (!scenes) {
-    trace.fail(9001, "list_scenes_enum");
-    return trace.end(FAILED(rc) ? rc : E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ip_parent_catiproduct", E_FAIL);
+  if (!scenes) return trace.fail(9001, "list_scenes_enum", FAILED(rc) ? rc : E_FAIL);
   CATListValCATBaseUnknown_var* children = FAILED(rc) ? nullptr : product->GetChildren("CATIProduct");
   if (!children) {
     trace.fail(9001, "p_all_children");
@@ -332,10 +323,7 @@ long RQ3CAAToolsScenes::hasParentHideInScene(CATIProduct* product, CATListValCAT
   EMHOperation trace(_CteCLASS_NAME, "hasParentHideInScene", EMHOperation::kNoResult);
   hiddenByOther = kFalse;
   hiddenByComponent = kFalse;
-  if (!product) {
-    trace.fail(9001, "ip_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
   CATIProduct* current = product;
   current->AddRef();
@@ -366,10 +354,7 @@ long RQ3CAAToolsScenes::hasParentComponentHideInScene(CATIProduct* product, CATL
                                                       CATUnicodeString scene, CATUnicodeString& hidden) {
   EMHOperation trace(_CteCLASS_NAME, "hasParentComponentHideInScene", EMHOperation::kNoResult);
   hidden = kFalse;
-  if (!product) {
-    trace.fail(9001, "ip_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
   CATIProduct* current = product;
   current->AddRef();
@@ -401,10 +386,7 @@ long RQ3CAAToolsScenes::getParentsWithComponents(CATIProduct* product, CATUnicod
                                                  unsigned char& hasComponent) {
   EMHOperation trace(_CteCLASS_NAME, "getParentsWithComponents", EMHOperation::kNoResult);
   hasComponent = 0;
-  if (!product) {
-    trace.fail(9001, "ip_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
   tools.getPrdInstanceNameWithoutNewLines(product, path);
   CATIProduct* current = product;

@@ -27,10 +27,7 @@ CATUnicodeString decimal(int value) {
 HRESULT RQ3CAAToolsWorkModeServices::getWorkModeCAA(CATIProduct* product, EnumWorkMode& mode) {
   EMHOperation trace(kClassName, "getWorkModeCAA");
   mode = WORK_MODE_NONE;
-  if (!product) {
-    trace.fail(9001, "ipi_catiproduct");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ipi_catiproduct", E_FAIL);
   int hostMode = -1;
   HRESULT rc = CATPrsWorkModeServices::GetWorkMode(product, hostMode);
   if (FAILED(rc)) return trace.end(rc);
@@ -61,10 +58,7 @@ HRESULT RQ3CAAToolsWorkModeServices::getWorkMode(CATIProduct* product, EnumWorkM
   mode = WORK_MODE_NONE;
   unsigned char visual = 0;
   rc = isVisualWorkMode(product, visual);
-  if (FAILED(rc)) {
-    trace.fail(9004, "isVisualWorkMode");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(rc)) return trace.fail(9004, "isVisualWorkMode", E_FAIL);
   if (!visual) return trace.end(E_FAIL);
   mode = WORK_MODE_VISU;
   return trace.end(rc);
@@ -89,10 +83,7 @@ HRESULT RQ3CAAToolsWorkModeServices::isVisualWorkMode(CATIProduct* product, unsi
   }
   if (representation) representation->Release();
   if (automation) automation->Release();
-  if (FAILED(rc)) {
-    trace.fail(9004, "isVisualWorkMode");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(rc)) return trace.fail(9004, "isVisualWorkMode", E_FAIL);
 
   CATUnicodeString upper = name;
   upper.ToUpper();
@@ -109,10 +100,7 @@ HRESULT RQ3CAAToolsWorkModeServices::setWorkMode(CATIProduct* product, EnumWorkM
     journal->writeMsg("CATIA cache is not activated, switch is not allowed");
     return trace.end(S_FALSE);
   }
-  if (!product) {
-    trace.fail(9001, "ipi_catiproduct");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ipi_catiproduct", E_FAIL);
   int hostMode = -1;
   switch (mode) {
     case WORK_MODE_VISU:
@@ -144,10 +132,7 @@ HRESULT RQ3CAAToolsWorkModeServices::setWorkMode(CATIProduct* product, EnumWorkM
   }
   CATCatchOthers { CATRethrow; }
   CATEndTry;
-  if (FAILED(rc)) {
-    trace.fail(9004, "SetWorkMode");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(rc)) return trace.fail(9004, "SetWorkMode", E_FAIL);
 
   // The host may accept a switch and stay where it was: the mode is read back once.
   EnumWorkMode after = WORK_MODE_NONE;

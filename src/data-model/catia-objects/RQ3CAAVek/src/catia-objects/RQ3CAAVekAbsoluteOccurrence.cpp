@@ -375,18 +375,15 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
     trace.fail(rq3vek::kFailedCall, failed);
     return trace.end(rc);
   };
-  if (!product || !parent) {
-    trace.fail(rq3vek::kNullArgument, "ipi_catiproduct or ip_parent_component");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!product || !parent)
+    return trace.fail(rq3vek::kNullArgument, "ipi_catiproduct or ip_parent_component",
+                      static_cast<HRESULT>(E_FAIL));
   set_CATIAProduct(product);
   auto* parentWorkSpace = rq3vek::exactly<RQ3CAAVekWorkSpace>(parent, _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   auto* parentOccurrence =
       rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
-  if (!parentWorkSpace && !parentOccurrence) {
-    trace.fail(rq3vek::kWrongParent, CATUnicodeString());
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!parentWorkSpace && !parentOccurrence)
+    return trace.fail(rq3vek::kWrongParent, CATUnicodeString(), static_cast<HRESULT>(E_FAIL));
 
   CATUnicodeString instanceName;
   readInstanceName(product, "setFrameWorkParametersForAbsolute", instanceName);
@@ -544,10 +541,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForComponent(VekCompo
                                                                         CATUnicodeString componentName,
                                                                         int index) {
   EMHOperation trace(_CteCLASS_NAME, "SetFrameWorkParametersForComponent");
-  if (!product) {
-    trace.fail(rq3vek::kNullArgument, "ipi_catiproduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_catiproduct", static_cast<HRESULT>(E_FAIL));
   set_CATIAProduct(product);
   CATUnicodeString name;
   readInstanceName(product, "SetFrameWorkParametersForComponent", name);
@@ -574,23 +568,14 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForIgnoreNode(CATIPro
                                                                          CATUnicodeString fileName,
                                                                          CATUnicodeString fullFileName) {
   EMHOperation trace(_CteCLASS_NAME, "setFrameWorkParametersForIgnoreNode");
-  if (!product) {
-    trace.fail(rq3vek::kNullArgument, "ipi_catiproduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_catiproduct", static_cast<HRESULT>(E_FAIL));
   set_CATIAProduct(product);
   CATUnicodeString name;
   readInstanceName(product, "setFrameWorkParametersForIgnoreNode", name);
-  if (name.IsNull()) {
-    trace.fail(rq3vek::kNullObject, "instance_name");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (name.IsNull()) return trace.fail(rq3vek::kNullObject, "instance_name", static_cast<HRESULT>(E_FAIL));
   setInstanceName(name);
   RQ3CAAVekSession* session = modelSession();
-  if (!session) {
-    trace.fail(rq3vek::kNullObject, "p_session");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!session) return trace.fail(rq3vek::kNullObject, "p_session", static_cast<HRESULT>(E_FAIL));
   unsigned char enabled = 0;
   session->getSaveManagerEnabled(enabled);
   addBooleanProperty(kSaveManagerEnabling, enabled);
@@ -605,16 +590,10 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::extractOccUIDFromInstanceDescription(CATIPr
   EMHOperation trace(_CteCLASS_NAME, "extractOccUIDFromInstanceDescription", EMHOperation::kQuiet);
   occUid = CATUnicodeString();
   CATIPrdProperties_var properties = CATBaseUnknown_var(instance);
-  if (!properties) {
-    trace.fail(rq3vek::kNullObject, "pi_prd_prop");
-    return trace.end(static_cast<HRESULT>(E_NOINTERFACE));
-  }
+  if (!properties) return trace.fail(rq3vek::kNullObject, "pi_prd_prop", static_cast<HRESULT>(E_NOINTERFACE));
   CATUnicodeString description;
   HRESULT rc = properties->GetDescriptionInst(description);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "GetDescriptionInst");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "GetDescriptionInst", rc);
   rq3vek::journal()->writeMsg("Instance description is %s", description.CastToCharPtr());
   const int at = description.SearchSubString(kTavoId);
   if (at < 0) {
@@ -646,10 +625,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::createDefaultItem(const CATUnicodeString& f
   EMHOperation trace(_CteCLASS_NAME, "CreateDefaultItem");
   item = new RQ3CAAVekItem();
   HRESULT rc = item->setFrameWorkParameters(fileName, uidHint, cacheAttributes, error, pdmAttributes);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters", rc);
   RQ3CAAVekSession* session = modelSession();
   unsigned char sequence = 0;
   RQ3CAACache* cache = nullptr;

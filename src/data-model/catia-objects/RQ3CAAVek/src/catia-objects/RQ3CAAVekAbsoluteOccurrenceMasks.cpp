@@ -80,10 +80,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::computeAndUpdateMaskProperty(int mask) {
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::applyMaskForAbsOcc() {
   EMHOperation trace(_CteCLASS_NAME, "applyMaskForAbsOcc");
-  if (!_pi_catiproduct) {
-    trace.fail(rq3vek::kNullObject, "_pi_catiproduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!_pi_catiproduct)
+    return trace.fail(rq3vek::kNullObject, "_pi_catiproduct", static_cast<HRESULT>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   const bool nonSave = process->manageSavableStatusForNonSave();
   const bool save = process->isCommandSave() || process->isCommandSaveAs();
@@ -103,10 +101,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::applyMaskForSecondaries() {
     rq3vek::journal()->writeMsg("getAbsoluteDocument is failed");
     return trace.end(rc);
   }
-  if (!document) {
-    trace.fail(rq3vek::kNullObject, "p_vek_doc");
-    return trace.end(S_OK);
-  }
+  if (!document) return trace.fail(rq3vek::kNullObject, "p_vek_doc", S_OK);
   const unsigned char write = PROCManager::getInstance()->manageSavableStatusForNonSave()
                                   ? getBooleanProperty(kMaskModified)
                                   : static_cast<unsigned char>(1);

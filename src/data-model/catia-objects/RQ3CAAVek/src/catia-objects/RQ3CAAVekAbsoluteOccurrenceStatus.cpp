@@ -101,10 +101,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::forceParentsToOpenIfNeeded() {
   EMHOperation trace(_CteCLASS_NAME, "forceParentsToOpenIfNeeded");
   RQ3CAAVekItem* item = nullptr;
   getAbsoluteItem(item);
-  if (!item) {
-    trace.fail(rq3vek::kFailedCall, "getAbsoluteItem");
-    return trace.end(S_OK);
-  }
+  if (!item) return trace.fail(rq3vek::kFailedCall, "getAbsoluteItem", S_OK);
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* occurrences = nullptr;
   if (FAILED(item->getAbsoluteOccurrences(occurrences)) || !occurrences) {
     trace.fail(rq3vek::kFailedCall, "getAbsoluteOccurrences");
@@ -352,15 +349,11 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* p
 HRESULT RQ3CAAVekAbsoluteOccurrence::isFlexibleInAContextParent(unsigned char& flexible) {
   EMHOperation trace(_CteCLASS_NAME, "IsFlexibleInAContextParent");
   flexible = 0;
-  if (!_pi_catiproduct) {
-    trace.fail(rq3vek::kFailedCall, "get_CATIAProduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!_pi_catiproduct)
+    return trace.fail(rq3vek::kFailedCall, "get_CATIAProduct", static_cast<HRESULT>(E_FAIL));
   const std::vector<VekComponent*> ancestors = ancestorsOf(this);
-  if (ancestors.empty()) {
-    trace.fail(rq3vek::kFailedCall, "getAllParentComponents");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (ancestors.empty())
+    return trace.fail(rq3vek::kFailedCall, "getAllParentComponents", static_cast<HRESULT>(E_FAIL));
   RQ3CAAToolsCommon tools;
   for (size_t i = 0; i < ancestors.size() && !flexible; ++i) {
     CATIProduct* context = nullptr;
@@ -389,10 +382,8 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isFlexibleInAContextParent(unsigned char& f
 HRESULT RQ3CAAVekAbsoluteOccurrence::isDeactivated(unsigned char& deactivated, unsigned char askCATIA) {
   EMHOperation trace(_CteCLASS_NAME, "isDeactivated", EMHOperation::kQuiet);
   deactivated = 0;
-  if (!_pi_catiproduct) {
-    trace.fail(rq3vek::kFailedCall, "get_CATIAProduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!_pi_catiproduct)
+    return trace.fail(rq3vek::kFailedCall, "get_CATIAProduct", static_cast<HRESULT>(E_FAIL));
   RQ3CAAToolsCommon tools;
   HRESULT rc = S_OK;
   bool ask = askCATIA != 0;
@@ -412,10 +403,9 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isDeactivated(unsigned char& deactivated, u
   if (ask) {
     CATUnicodeString active;
     rc = tools.getActiveShapeRepresentation(_pi_catiproduct, active);
-    if (FAILED(rc)) {
-      trace.fail(rq3vek::kFailedCall, "getActiveShapeRepresentation");
-      return trace.end(askCATIA ? static_cast<HRESULT>(E_FAIL) : rc);
-    }
+    if (FAILED(rc))
+      return trace.fail(rq3vek::kFailedCall, "getActiveShapeRepresentation",
+                        askCATIA ? static_cast<HRESULT>(E_FAIL) : rc);
     deactivated = active.IsNull() ? 1 : 0;
   }
   rq3vek::journal()->writeMsg("%s returned o_is_desactivated = %d", trace.context().CastToCharPtr(),

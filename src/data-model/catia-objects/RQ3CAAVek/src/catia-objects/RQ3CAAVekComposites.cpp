@@ -26,10 +26,7 @@ HRESULT fill(VekComponent* node, const void* parent, const CATUnicodeString& cla
              const CATUnicodeString& nameProperty, const CATUnicodeString& name, const char* emptyLine,
              const char* argument) {
   EMHOperation trace(className, operation);
-  if (!parent) {
-    trace.fail(rq3vek::kNullArgument, argument);
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!parent) return trace.fail(rq3vek::kNullArgument, argument, static_cast<HRESULT>(E_FAIL));
   node->addStringProperty(nameProperty, name);
   rq3vek::journal()->writeMsg("set signature as %s", name.CastToCharPtr());
   node->set_UID(name);

@@ -284,16 +284,11 @@ HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document,
     rq3vek::journal()->writeMsg("No need to save modified document because current command is Save Selected");
     return trace.end(S_OK);
   }
-  if (!document) {
-    trace.fail(rq3vek::kNullArgument, "ip_catdocument");
-    return trace.end(E_FAIL);
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_catdocument", E_FAIL);
   const CATUnicodeString before = document->StorageName();
   CATUnicodeString oldDirectory, fileName;
-  if (FAILED(UTILFile::splitPathAndFileName(before, oldDirectory, fileName))) {
-    trace.fail(rq3vek::kFailedCall, "UTILFile::splitPathAndFileName");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(UTILFile::splitPathAndFileName(before, oldDirectory, fileName)))
+    return trace.fail(rq3vek::kFailedCall, "UTILFile::splitPathAndFileName", E_FAIL);
   const CATUnicodeString target = directory + fileName;
 
   // The target may already be the file of another document of the operation
@@ -333,18 +328,13 @@ HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document,
   setPathName(stagingDirectory);
 
   rq3vek::journal()->writeMsg("Saving As modified document: %s", target.CastToCharPtr());
-  if (FAILED(CATDocumentServices::SaveAs(*document, target, "", FALSE))) {
-    trace.fail(rq3vek::kFailedCall, "CATDocumentServices::SaveAs");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(CATDocumentServices::SaveAs(*document, target, "", FALSE)))
+    return trace.fail(rq3vek::kFailedCall, "CATDocumentServices::SaveAs", E_FAIL);
   const CATUnicodeString after = document->StorageName();
   if (after != before) {
     changed = 1;
     HRESULT rc = setFullPathName(after);
-    if (FAILED(rc)) {
-      trace.fail(rq3vek::kFailedCall, "setFullPathName");
-      return trace.end(rc);
-    }
+    if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "setFullPathName", rc);
   }
   return trace.end(S_OK);
 }
@@ -352,10 +342,7 @@ HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document,
 HRESULT RQ3CAAVekDocument::saveModifiedDocument(CATDocument* document, RQ3CAAVekSession* /*session*/) {
   EMHOperation trace(_CteCLASS_NAME, "saveModifiedDocument");
   if (!PROCManager::getInstance()->manageDocumentSave()) return trace.end(S_OK);
-  if (!document) {
-    trace.fail(rq3vek::kNullArgument, "ip_catdocument");
-    return trace.end(E_FAIL);
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_catdocument", E_FAIL);
   rq3vek::journal()->writeMsg("Saving modified document");
   return trace.end(CATDocumentServices::Save(*document));
 }

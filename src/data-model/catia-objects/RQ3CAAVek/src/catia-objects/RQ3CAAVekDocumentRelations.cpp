@@ -184,10 +184,7 @@ HRESULT RQ3CAAVekDocument::getPointedItems(const CATUnicodeString& word, TYPVect
 
 HRESULT RQ3CAAVekDocument::addDesignTableDocument(RQ3CAAVekDocument* designTable) {
   EMHOperation trace(_CteCLASS_NAME, "addDesignTableDocument");
-  if (!designTable) {
-    trace.fail(rq3vek::kNullArgument, "ip_dt_document");
-    return trace.end(S_OK);
-  }
+  if (!designTable) return trace.fail(rq3vek::kNullArgument, "ip_dt_document", S_OK);
   addDesignTable(designTable);
   TYPVectorPRQ3CAAVekDocument* tables = nullptr;
   if (FAILED(getDesignTableDocuments(tables)) || !tables)
@@ -321,10 +318,7 @@ HRESULT RQ3CAAVekDocument::applyMaskForSecondariesUnderComponent(CATIProduct* pr
 HRESULT RQ3CAAVekDocument::applyMaskForSecondaries(CATIProduct* parent, int parentMaskBits,
                                                    unsigned char force) {
   EMHOperation trace(_CteCLASS_NAME, "applyMaskForSecondaries");
-  if (!parent) {
-    trace.fail(rq3vek::kNullArgument, "ipi_parent_product");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!parent) return trace.fail(rq3vek::kNullArgument, "ipi_parent_product", static_cast<HRESULT>(E_FAIL));
   TYPVectorPVekLink* links = getGRMDocumentLinks(_CteCATIA_secondary_Link_type);
   if (!links) return trace.end(S_OK);
   HRESULT rc = S_OK;

@@ -45,10 +45,7 @@ HRESULT RQ3CAAVekFile::setFrameWorkParameters(CATUnicodeString path, CATDocument
   set_UID(path);
   setPathName(directory);
   setFileName(name);
-  if (FAILED(setFullPathName(path))) {
-    trace.fail(rq3vek::kFailedCall, "setFullPathName");
-    return trace.end(S_OK);
-  }
+  if (FAILED(setFullPathName(path))) return trace.fail(rq3vek::kFailedCall, "setFullPathName", S_OK);
   setFileVersion(kindOf(name));
   if (brokenIcon) setFileName(kBrokenFileName);
   return trace.end(S_OK);

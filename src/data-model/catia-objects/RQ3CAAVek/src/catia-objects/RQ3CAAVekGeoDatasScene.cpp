@@ -46,10 +46,7 @@ RQ3CAAVekGeoDatas::~RQ3CAAVekGeoDatas() {}
 
 HRESULT RQ3CAAVekGeoDatas::setFrameWorkParameters(RQ3CAAVekDocument* document, CATUnicodeString name) {
   EMHOperation trace(_CteCLASS_NAME, "SetFrameWorkParameters geodatas");
-  if (!document) {
-    trace.fail(rq3vek::kNullArgument, "ip_document ");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_document ", static_cast<HRESULT>(E_FAIL));
   setNameBody(name);
   rq3vek::journal()->writeMsg("set signature as %s", name.CastToCharPtr());
   set_UID(name);
@@ -107,10 +104,8 @@ RQ3CAAVekScene::~RQ3CAAVekScene() {}
 HRESULT RQ3CAAVekScene::setFrameWorkParameters(RQ3CAAVekAbsoluteOccurrence* occurrence,
                                                RQ3CAAVekItem* contextItem, CATUnicodeString name) {
   EMHOperation trace(_CteCLASS_NAME, "SetFrameWorkParameters Scene");
-  if (!occurrence || !contextItem) {
-    trace.fail(rq3vek::kNullArgument, "ip_absocc or ip_item_context");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!occurrence || !contextItem)
+    return trace.fail(rq3vek::kNullArgument, "ip_absocc or ip_item_context", static_cast<HRESULT>(E_FAIL));
   setNameScene(name);
   rq3vek::journal()->writeMsg("set signature as %s", name.CastToCharPtr());
   set_UID(name);

@@ -245,10 +245,7 @@ HRESULT RQ3CAAVekItem::computeAndUpdateMaskProperty(int mask) {
   EMHOperation trace(_CteCLASS_NAME, "computeAndUpdateMaskProperty");
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* occurrences = nullptr;
   getAbsoluteOccurrences(occurrences);
-  if (!occurrences) {
-    trace.fail(rq3vek::kNullObject, "p_abs_occurrences");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!occurrences) return trace.fail(rq3vek::kNullObject, "p_abs_occurrences", static_cast<HRESULT>(E_FAIL));
   HRESULT rc = S_OK;
   for (int i = 0; i < occurrences->size(); ++i) {
     rc = (*occurrences)[i]->computeAndUpdateMaskProperty(mask);
@@ -262,10 +259,7 @@ HRESULT RQ3CAAVekItem::checkCatalogStagingConflict(const CATUnicodeString& sever
   EMHOperation trace(_CteCLASS_NAME, "checkCatalogStagingConflict");
   RQ3CAAVekDocument* document = nullptr;
   getItemDefaultDocument(document);
-  if (!document) {
-    trace.fail(rq3vek::kNoDefaultDocument, "p_doc");
-    return trace.end(S_OK);
-  }
+  if (!document) return trace.fail(rq3vek::kNoDefaultDocument, "p_doc", S_OK);
   ENVManager* configuration = ENVManager::getInstance();
   const CATUnicodeString rule = document->getType() == DOCUMENT_TYPE_CATALOG
                                     ? configuration->renameCatalogFilename()

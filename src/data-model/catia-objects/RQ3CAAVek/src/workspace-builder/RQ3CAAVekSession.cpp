@@ -142,10 +142,9 @@ long RQ3CAAVekSession::getActiveCATDocument(CATDocument*& document, unsigned cha
   RQ3CAAToolsCommon tools;
   CATDocument* found = nullptr;
   HRESULT rc = tools.getActiveCATDocument(found, warn);
-  if (FAILED(rc) || !found) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getActiveCATDocument");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (FAILED(rc) || !found)
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getActiveCATDocument",
+                      static_cast<long>(E_FAIL));
   document = found;
   return trace.end(0L);
 }

@@ -49,10 +49,7 @@ long RQ3CAAVekSession::restoreMasksForProducts() {
   if (current) current->getWorkSpaceDefaultDocument(document);
   CATDocument* catDocument = nullptr;
   if (document) document->getCATIADocument(catDocument);
-  if (!catDocument) {
-    trace.fail(rq3vek::kNullObject, "p_active_catdoc");
-    return trace.end(0L);
-  }
+  if (!catDocument) return trace.fail(rq3vek::kNullObject, "p_active_catdoc", 0L);
   RQ3CAAToolsCommon tools;
   unsigned char unsavedBefore = 0;
   tools.isDocumentToBeSaved(catDocument, unsavedBefore);
@@ -95,10 +92,7 @@ void applyMasksOf(RQ3CAAVekWorkSpace* ws, CATIProduct* product, const EMHOperati
 
 long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* document) {
   EMHOperation trace(_CteCLASS_NAME, "updateMasksForInstancesOfDocumentsToTreat");
-  if (!document) {
-    trace.fail(rq3vek::kNullArgument, "ip_cat_document");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_cat_document", static_cast<long>(E_FAIL));
   RQ3CAAToolsCommon tools;
   const CATUnicodeString storageName = document->StorageName();
   CATUnicodeString directory, fileName;
@@ -112,10 +106,8 @@ long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* do
   }
   CATIProduct* root = nullptr;
   long rc = tools.getActiveCATIProduct(document, root);
-  if (rc < 0 || !root) {
-    trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (rc < 0 || !root)
+    return trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct", static_cast<long>(E_FAIL));
   auto isWorkSpace = [this](const CATUnicodeString& uid) {
     return rq3vek::exactly<RQ3CAAVekWorkSpace>(getWorkSpace(uid), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   };

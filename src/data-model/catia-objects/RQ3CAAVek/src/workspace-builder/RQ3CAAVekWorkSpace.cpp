@@ -128,10 +128,9 @@ RQ3CAAVekWorkSpace::RQ3CAAVekWorkSpace()
 long RQ3CAAVekWorkSpace::initClassVariables() {
   EMHOperation trace(_CteCLASS_NAME, "initClassVariables");
   RQ3CAAVekSession::getCATIASessionInstance(_p_session);
-  if (!_p_session) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getCATIASessionInstance");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!_p_session)
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getCATIASessionInstance",
+                      static_cast<long>(E_FAIL));
   struct Manager {
     bool missing;
     const char* call;
@@ -249,10 +248,7 @@ long RQ3CAAVekWorkSpace::release() {
 
 long RQ3CAAVekWorkSpace::set_ActiveProduct(CATIProduct* product) {
   EMHOperation trace(_CteCLASS_NAME, "set_ActiveProduct");
-  if (!product) {
-    trace.fail(rq3vek::kNullArgument, "ipi_catiproduct");
-    return trace.end(0L);
-  }
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_catiproduct", 0L);
   if (_p_active_product != product) {
     if (_p_active_product) _p_active_product->Release();
     _p_active_product = product;
@@ -263,15 +259,9 @@ long RQ3CAAVekWorkSpace::set_ActiveProduct(CATIProduct* product) {
   }
   CATUnicodeString fileName;
   HRESULT rc = _p_tools ? _p_tools->getDocumentFileName(product, _p_active_document, fileName) : E_FAIL;
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "getDocumentFileName");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getDocumentFileName", static_cast<long>(rc));
   long result = set_ActiveDocument(_p_active_document);
-  if (result < 0) {
-    trace.fail(rq3vek::kFailedCall, "set_ActiveDocument");
-    return trace.end(result);
-  }
+  if (result < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveDocument", result);
   const CATUnicodeString partNumber = product->GetPartNumber();
   setWorkSpaceItemID(partNumber);
   setWorkSpaceInstanceName(partNumber);
@@ -280,16 +270,10 @@ long RQ3CAAVekWorkSpace::set_ActiveProduct(CATIProduct* product) {
 
 long RQ3CAAVekWorkSpace::set_ActiveDocument(CATDocument* document) {
   EMHOperation trace(_CteCLASS_NAME, "set_ActiveDocument");
-  if (!document) {
-    trace.fail(rq3vek::kNullArgument, "ip_catdocument");
-    return trace.end(0L);
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_catdocument", 0L);
   _p_active_document = document;
   long rc = setFullPathName(document->StorageName());
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "setFullPathName");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "setFullPathName", rc);
   setCurrentWorkspace(0);
   if (isModelDocumentType(document->IsA()) && _p_session) {
     CATDocument* active = nullptr;
@@ -348,10 +332,7 @@ long RQ3CAAVekWorkSpace::setFullPathName(CATUnicodeString path) {
 
   EnumModifiedFlag status = MODIFIED_FLAG_NEW;
   HRESULT rc = _p_cache_manager ? _p_cache_manager->getModifiedStatus(path, status) : E_FAIL;
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "getModifiedStatus");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getModifiedStatus", static_cast<long>(rc));
   setModifiedStatus(status);
   PROCManager* process = PROCManager::getInstance();
   if (process->isCommandSaveAs()) {
@@ -437,10 +418,7 @@ long RQ3CAAVekWorkSpace::getWorkSpaceFile(RQ3CAAVekFile*& file) {
   file = nullptr;
   RQ3CAAVekDocument* document = nullptr;
   long rc = getWorkSpaceDefaultDocument(document);
-  if (rc < 0 || !document) {
-    trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(rc);
-  }
+  if (rc < 0 || !document) return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument", rc);
   HRESULT found = document->getDefaultFile(file);
   if (FAILED(found) || !file) {
     file = nullptr;

@@ -76,10 +76,7 @@ bool searchesDesignTables(RQ3CAAVekWorkSpace* ws, RQ3CAAVekSession* session) {
 
 long RQ3CAAVekWorkSpace::createAssemblyWorkSpace(CATIProduct* root, unsigned char light) {
   EMHOperation trace(_CteCLASS_NAME, "createAssemblyWorkSpace");
-  if (!root) {
-    trace.fail(rq3vek::kNullArgument, "ipi_root_product");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!root) return trace.fail(rq3vek::kNullArgument, "ipi_root_product", static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   auto build = [&]() -> long {
     long rc = set_ActiveProduct(root);
@@ -148,10 +145,7 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   const CATUnicodeString shortName = getStringProperty(kShortFileName);
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
   CATIProduct* root = _p_active_product;
-  if (!root) {
-    trace.fail(rq3vek::kNullObject, "_p_active_product");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!root) return trace.fail(rq3vek::kNullObject, "_p_active_product", static_cast<long>(E_FAIL));
   const bool inSequence = sessionFlag(_p_session, &RQ3CAAVekSession::getDrawLinksSequence) ||
                           sessionFlag(_p_session, &RQ3CAAVekSession::getCatalogLinksSequence) ||
                           sessionFlag(_p_session, &RQ3CAAVekSession::getFlatteningLinksSequence);
@@ -161,32 +155,20 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
 
   unsigned char modifiedBelow = 0;
   long rc = structurePreAnalysis(root, modifiedBelow);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "structurePreAnalysis");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "structurePreAnalysis", rc);
   if (process->get_stop_process()) return trace.end(0L);
 
   if (_p_session && _p_session->isDesignTablesManagedOnCurrentProcess() &&
       rq3vek::searchesDesignTables(this, _p_session)) {
     rc = searchForDesignTable(this, _p_active_document);
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "searchForDesignTable");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "searchForDesignTable", rc);
   }
 
   CATListValCATUnicodeString skipped;
   HRESULT read = _p_cache_manager ? _p_cache_manager->getSkippedOccList(fullPath, skipped) : E_FAIL;
-  if (FAILED(read)) {
-    trace.fail(rq3vek::kFailedCall, "getSkippedOccList");
-    return trace.end(static_cast<long>(read));
-  }
+  if (FAILED(read)) return trace.fail(rq3vek::kFailedCall, "getSkippedOccList", static_cast<long>(read));
   rc = setSkippedOccList(skipped);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "setSkippedOccList");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "setSkippedOccList", rc);
 
   // Nothing below the root changed and the root is as delivered: no walk.
   unsigned char noneModified = 0, open = 0;
@@ -224,10 +206,7 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   if (walk) {
     CATUnicodeString componentPath;
     rc = createStructure(root, this, componentPath, 1);
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "createStructure");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createStructure", rc);
     if (process->get_stop_process()) return trace.end(0L);
   }
   if (rq3vek::cancelledByUser()) return trace.end(static_cast<long>(E_FAIL));
@@ -237,10 +216,7 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
     if (_p_session) _p_session->setMMLLinksSequenceForPB(1);
   }
   rc = createMissingMML();
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "createMissingMML");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createMissingMML", rc);
   if (isCurrentWorkspace() || getBooleanProperty(kIsCompCatalog) || saveLinksAnswer(_p_session)) {
     searchForFlatteningLinks(this);
     createFlatteningWorkspaces();
@@ -252,10 +228,7 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   if (process->manageCATIAIcons()) {
     int mask = 0;
     rc = RQ3CAAToolsMask::getMask(root, mask);
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsMask::getMask");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsMask::getMask", rc);
     addIntegerProperty(kMask, mask);
     addBooleanProperty(kMaskModified, 0);
   }

@@ -144,21 +144,13 @@ long RQ3CAAVekWorkSpace::isAForeignFile(CATIProduct* product, unsigned char& isF
   EMHOperation trace(_CteCLASS_NAME, "isAForeignFile");
   isForeign = 0;
   shapePath = CATUnicodeString();
-  if (!product) {
-    trace.fail(rq3vek::kNullArgument, "ipi_cati_product");
-    return trace.end(0L);
-  }
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_cati_product", 0L);
   CATUnicodeString name, path;
   HRESULT rc = _p_switch_manager ? _p_switch_manager->getDefaultRepName(product, name) : E_FAIL;
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kNullArgument, "getDefaultRepName");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kNullArgument, "getDefaultRepName", static_cast<long>(rc));
   rc = _p_tools->getShapePathName(product, name, path);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kNullArgument, "RQ3CAAToolsCommon::getShapePathName");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kNullArgument, "RQ3CAAToolsCommon::getShapePathName", static_cast<long>(rc));
   const bool foreign = _p_foreign_shape_files && _p_foreign_shape_files->find(path);
   if (_p_other_shape_files && _p_other_shape_files->find(path)) {
     // Foreign for one product and not for another: the save cannot tell.
@@ -237,10 +229,7 @@ long RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion(unsigned char& saveLinked,
   }
   unsigned char asked = 0;
   long rc = _p_session->getSaveLinkQuestion(&asked);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getSaveLinkQuestion");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getSaveLinkQuestion", rc);
   if (!asked) {
     const int answer = RQ3CAAIHMMessageDialog::showQuestion(0, kLinkedDocumentsQuestion);
     saveLinked = answer == kYes || answer == kSilent ? 1 : 0;

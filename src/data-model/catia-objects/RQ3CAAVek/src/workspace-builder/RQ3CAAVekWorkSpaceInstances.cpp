@@ -120,10 +120,8 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(VekComponent* parentComponent,
   // stopped half-way may already be its parent's child; a second ignore node
   // has the first one's empty UID).
   keepUnowned(created);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "setFrameWorkParametersForAbsolute");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kFailedCall, "setFrameWorkParametersForAbsolute", static_cast<long>(rc));
   linkAbsoluteOccurrence(created);
   created->setWorkSpace(this);
 
@@ -162,10 +160,8 @@ long RQ3CAAVekWorkSpace::createAbsoluteComponent(VekComponent* parentComponent, 
     holder = rq3vek::exactly<RQ3CAAVekDocument>(getLinkedDocument(), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
   TYPMapCATUnicodeStringPVoid* filed = holder ? holder->getLinkedComponentAbsoluteOccurrences() : nullptr;
   if (!filed || filed->find(created->get_UID(), CATUnicodeString()) != created) keepUnowned(created);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "setFrameWorkParametersForComponent");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kFailedCall, "setFrameWorkParametersForComponent", static_cast<long>(rc));
   occurrence = created;
   return trace.end(0L);
 }
@@ -182,16 +178,10 @@ long RQ3CAAVekWorkSpace::searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occu
     searchForFlatteningLinks(occurrence);
   if (type == DOCUMENT_TYPE_CATPART) {
     long rc = checkForMMLAssy(occurrence);
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "checkForMMLAssy");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "checkForMMLAssy", rc);
     if (!(_p_env_manager && _p_env_manager->searchRefRefLinks())) {
       rc = getMMLFromCache(occurrence);
-      if (rc < 0) {
-        trace.fail(rq3vek::kFailedCall, "getMMLFromCache");
-        return trace.end(rc);
-      }
+      if (rc < 0) return trace.fail(rq3vek::kFailedCall, "getMMLFromCache", rc);
     } else {
       const bool saving = process->isCommandSave() || process->isCommandSaveAs() ||
                           process->isCommandImport() || process->isCommandBRR();
@@ -200,20 +190,14 @@ long RQ3CAAVekWorkSpace::searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occu
                           process->isCommandImport() || process->isCommandBRR());
       if (!saving || active || catalogReads || answer) {
         rc = searchForMML(occurrence);
-        if (rc < 0) {
-          trace.fail(rq3vek::kFailedCall, "searchForMML");
-          return trace.end(rc);
-        }
+        if (rc < 0) return trace.fail(rq3vek::kFailedCall, "searchForMML", rc);
       }
     }
   }
   if (_p_session && _p_session->isDesignTablesManagedOnCurrentProcess() &&
       rq3vek::searchesDesignTables(this, _p_session)) {
     long rc = searchForDesignTable(this, occurrence, document);
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "searchForDesignTable");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "searchForDesignTable", rc);
   }
   return trace.end(0L);
 }
@@ -276,10 +260,8 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   occurrence = nullptr;
   secondaryPart = 0;
   PROCManager* process = PROCManager::getInstance();
-  if (!parentComponent || !child) {
-    trace.fail(rq3vek::kNullArgument, "ip_parent_component");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!parentComponent || !child)
+    return trace.fail(rq3vek::kNullArgument, "ip_parent_component", static_cast<long>(E_FAIL));
   InstanceBuild b(this, parentProduct, child, parentComponent);
 
   // ---- Naming checks

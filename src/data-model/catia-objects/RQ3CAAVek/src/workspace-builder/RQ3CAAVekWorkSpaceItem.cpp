@@ -37,10 +37,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItem() {
 
   CATListValCATUnicodeString keys, values;
   long rc = manageProperties(_p_active_document, _p_active_product, fullPath, type, keys, values);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "manageProperties");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "manageProperties", rc);
 
   auto* item = new RQ3CAAVekItem();
   const bool foreign = getBooleanProperty(kIsForeignFile) != 0;
@@ -116,10 +113,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItem() {
 
   RQ3CAAVekFile* file = nullptr;
   document->createDefaultFile(documentPath, file, 0);
-  if (!file) {
-    trace.fail(rq3vek::kFailedCall, "createDefaultFile");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!file) return trace.fail(rq3vek::kFailedCall, "createDefaultFile", static_cast<long>(E_FAIL));
   registerMade(file);
   return trace.end(0L);
 }
@@ -131,10 +125,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItemForDummyPart() {
 
   CATListValCATUnicodeString keys, values;
   long rc = manageProperties(nullptr, _p_active_product, fullPath, type, keys, values);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "manageProperties");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "manageProperties", rc);
   auto* item = new RQ3CAAVekItem();
   HRESULT filled = item->setFrameWorkParameters(fullPath, getStringProperty(kItemId), keys, 0, values);
   if (FAILED(filled)) {
@@ -163,10 +154,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItemForDummyPart() {
 
   RQ3CAAVekFile* file = nullptr;
   document->createDefaultFile(fullPath, file, 0);
-  if (!file) {
-    trace.fail(rq3vek::kFailedCall, "createDefaultFile");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!file) return trace.fail(rq3vek::kFailedCall, "createDefaultFile", static_cast<long>(E_FAIL));
   registerMade(file);
   return trace.end(0L);
 }

@@ -57,10 +57,7 @@ long RQ3CAAVekWorkSpace::computeAndUpdateMaskProperty(int mask) {
 long RQ3CAAVekWorkSpace::applyMaskForWorkspace(CATIProduct* product, int currentMask) {
   EMHOperation trace(_CteCLASS_NAME, "applyMaskForWorkspace");
   if (!product) product = _p_active_product;
-  if (!product) {
-    trace.fail(rq3vek::kNullObject, "pi_prod");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!product) return trace.fail(rq3vek::kNullObject, "pi_prod", static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   long rc = 0;
   if (process->manageSavableStatusForNonSave()) {
@@ -82,14 +79,8 @@ long RQ3CAAVekWorkSpace::applyMaskForSecondaries(CATIProduct* product, int curre
   if (!product) product = _p_active_product;
   RQ3CAAVekDocument* document = nullptr;
   long rc = getWorkSpaceDefaultDocument(document);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(rc);
-  }
-  if (!document) {
-    trace.fail(rq3vek::kNullObject, "p_vek_doc");
-    return trace.end(0L);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument", rc);
+  if (!document) return trace.fail(rq3vek::kNullObject, "p_vek_doc", 0L);
   PROCManager* process = PROCManager::getInstance();
   unsigned char write = 0;
   if (process->manageSavableStatusForNonSave())
@@ -108,16 +99,10 @@ long RQ3CAAVekWorkSpace::applyMasksForAllAssembly() {
   EMHOperation trace(_CteCLASS_NAME, "applyMasksForAllAssembly");
   RQ3CAAVekDocument* document = nullptr;
   getWorkSpaceDefaultDocument(document);
-  if (!document) {
-    trace.fail(rq3vek::kNullObject, "p_vek_doc");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!document) return trace.fail(rq3vek::kNullObject, "p_vek_doc", static_cast<long>(E_FAIL));
   CATDocument* catDocument = nullptr;
   document->getCATIADocument(catDocument);
-  if (!catDocument) {
-    trace.fail(rq3vek::kNullObject, "p_cat_doc");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!catDocument) return trace.fail(rq3vek::kNullObject, "p_cat_doc", static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   const bool save = process->isCommandSave() || process->isCommandSaveAs();
   unsigned char unsavedBefore = 0;
@@ -159,10 +144,7 @@ long RQ3CAAVekWorkSpace::applyMasksForAllAssembly() {
     UTILFile::splitPathAndFileName(storageName, directory, fileName);
     if (!directory.IsNull()) {
       rc = CATDocumentServices::Save(*catDocument);
-      if (rc < 0) {
-        trace.fail(rq3vek::kFailedCall, "CATDocumentServices::Save");
-        return trace.end(rc);
-      }
+      if (rc < 0) return trace.fail(rq3vek::kFailedCall, "CATDocumentServices::Save", rc);
       rc = UTILFile::setLastModificationDateOnFile(storageName.CastToCharPtr(), dateBefore);
       if (rc < 0) trace.fail(rq3vek::kFailedCall, "UTILFile::setLastModificationDateOnFile");
     } else {

@@ -79,14 +79,9 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
   EMHOperation trace(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
   unsigned char mmlProgressTold = 0;
   if (_p_session) _p_session->getMMLLinksSequenceForPB(mmlProgressTold);
-  if (!document) {
-    trace.fail(rq3vek::kNullArgument, "ip_catdocument");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
-  if (!_p_session || !_p_tools) {
-    trace.fail(rq3vek::kNullObject, "_p_session");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_catdocument", static_cast<long>(E_FAIL));
+  if (!_p_session || !_p_tools)
+    return trace.fail(rq3vek::kNullObject, "_p_session", static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   const int type = _p_tools->returnDocumentType(document->StorageName());
 
@@ -136,19 +131,15 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
   }
   if (!knownItem) {
     rc = createWorkSpaceItem();
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "createWorkSpaceItem");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createWorkSpaceItem", rc);
     if (process->get_stop_process()) return trace.end(0L);
   }
 
   RQ3CAAVekDocument* own = nullptr;
   rc = getWorkSpaceDefaultDocument(own);
-  if (rc < 0 || !own) {
-    trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(rc < 0 ? rc : static_cast<long>(E_FAIL));
-  }
+  if (rc < 0 || !own)
+    return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument",
+                      rc < 0 ? rc : static_cast<long>(E_FAIL));
   unsigned char saveLinks = 0;
   _p_session->getSaveLinkAnswer(&saveLinks);
   if (type == DOCUMENT_TYPE_CATDRAWING) {
@@ -197,10 +188,7 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
       if (!mmlProgressTold) _p_session->setMMLLinksSequenceForPB(1);
     }
     rc = createMissingMML();
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "createMissingMML");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createMissingMML", rc);
   }
   if (tell) progress(0, 303, 0, "1");
 
@@ -208,10 +196,7 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
   if (cancelledByUser()) return trace.end(static_cast<long>(E_FAIL));
   if (type == DOCUMENT_TYPE_CATPRODUCT && process->manageSPAnalysisFirstLevel()) {
     rc = firstLevelAnalysisForSP(_p_active_product, this);
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "firstLevelAnalysisForSP");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "firstLevelAnalysisForSP", rc);
   }
   return trace.end(0L);
 }
@@ -221,10 +206,9 @@ long RQ3CAAVekWorkSpace::bindDrawingSheets(EMHOperation& trace, CATDocument* doc
   _p_session->set_is_there_drawing(1);
   CATIDrawing* drawing = nullptr;
   HRESULT rc = APIDraftingInterfaces::getCATIDrawing(document, drawing);
-  if (FAILED(rc) || !drawing) {
-    trace.fail(rq3vek::kFailedCall, "APIDraftingInterfaces::getCATIDrawing");
-    return trace.end(static_cast<long>(FAILED(rc) ? rc : E_FAIL));
-  }
+  if (FAILED(rc) || !drawing)
+    return trace.fail(rq3vek::kFailedCall, "APIDraftingInterfaces::getCATIDrawing",
+                      static_cast<long>(FAILED(rc) ? rc : E_FAIL));
   // The document holds the drawing: the work space borrows it.
   drawing->Release();
   set_ActiveDrawing(drawing);
@@ -235,43 +219,30 @@ long RQ3CAAVekWorkSpace::bindDrawingSheets(EMHOperation& trace, CATDocument* doc
   // Both take the sheets' references, also of a partial list.
   set_ActiveSheets(ordered);
   setSpecTreeSheets(treeOrder);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "APIDraftingInterfaces::getSheetsList");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kFailedCall, "APIDraftingInterfaces::getSheetsList", static_cast<long>(rc));
   return 0;
 }
 
 long RQ3CAAVekWorkSpace::bindActiveDocument(EMHOperation& trace, CATDocument* document, int type) {
   HRESULT upToDate = _p_tools->documentIsUpToDate(document, type);
-  if (FAILED(upToDate)) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::documentIsUpToDate");
-    return trace.end(static_cast<long>(upToDate));
-  }
+  if (FAILED(upToDate))
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::documentIsUpToDate",
+                      static_cast<long>(upToDate));
   long rc = set_ActiveDocument(document);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "set_ActiveDocument");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveDocument", rc);
   if (type == DOCUMENT_TYPE_CATPRODUCT || type == DOCUMENT_TYPE_CATPART) {
     CATIProduct* root = nullptr;
     HRESULT found = _p_tools->getActiveCATIProduct(document, root);
-    if (FAILED(found) || !root) {
-      trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getActiveCATIProduct");
-      return trace.end(static_cast<long>(FAILED(found) ? found : E_FAIL));
-    }
+    if (FAILED(found) || !root)
+      return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getActiveCATIProduct",
+                        static_cast<long>(FAILED(found) ? found : E_FAIL));
     rc = set_ActiveProduct(root);
     root->Release();
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "set_ActiveProduct");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveProduct", rc);
   } else if (type == DOCUMENT_TYPE_CATALOG) {
     rc = set_ActiveCatalog();
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "set_ActiveCatalog");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveCatalog", rc);
   }
   return 0;
 }
@@ -365,20 +336,15 @@ long RQ3CAAVekWorkSpace::createWorkSpaceSheets() {
   EMHOperation trace(_CteCLASS_NAME, "createWorkSpaceSheets");
   RQ3CAAVekDocument* document = nullptr;
   getWorkSpaceDefaultDocument(document);
-  if (!document) {
-    trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
-  if (!_p_spec_tree_sheets) {
-    trace.fail(rq3vek::kNullObject, "p_vec_catisheet");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!document)
+    return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument", static_cast<long>(E_FAIL));
+  if (!_p_spec_tree_sheets)
+    return trace.fail(rq3vek::kNullObject, "p_vec_catisheet", static_cast<long>(E_FAIL));
   TYPVectorCATUnicodeString names;
   unsigned char sameNames = 0;
-  if (FAILED(_p_tools->computeSheetNameAsAuxiliary(_p_spec_tree_sheets, names, sameNames))) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::computeSheetNameAsAuxiliary");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (FAILED(_p_tools->computeSheetNameAsAuxiliary(_p_spec_tree_sheets, names, sameNames)))
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::computeSheetNameAsAuxiliary",
+                      static_cast<long>(E_FAIL));
   if (sameNames) document->setDrawingWithSameSheetNames();
   for (int i = 0; i < names.size(); ++i) {
     const CATUnicodeString name = names[i];
@@ -405,41 +371,27 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForDummyPart(const CATUnicode
     product->AddRef();
   }
   long rc = setFullPathName(path);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "setFullPathName");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "setFullPathName", rc);
   setCurrentWorkspace(0);
   if (foreign) {
     addBooleanProperty(kIsForeignFile, 1);
     addStringProperty(kType, "COMP");
   }
   rc = createWorkSpaceItemForDummyPart();
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "createWorkSpaceItemForDummyPart");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createWorkSpaceItemForDummyPart", rc);
   return trace.end(0L);
 }
 
 long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* document,
                                                                   CATIProduct* product) {
   EMHOperation trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForForeignFile");
-  if (!document || !product) {
-    trace.fail(rq3vek::kNullArgument, "ip_catdocument / ipi_catiproduct");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!document || !product)
+    return trace.fail(rq3vek::kNullArgument, "ip_catdocument / ipi_catiproduct", static_cast<long>(E_FAIL));
   long rc = set_ActiveProduct(product);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "set_ActiveProduct");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveProduct", rc);
   // The foreign file's own document, not the product's.
   rc = set_ActiveDocument(document);
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "set_ActiveDocument");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveDocument", rc);
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
   CATUnicodeString directory, shortName;
   UTILFile::splitPathAndFileName(fullPath, directory, shortName);
@@ -462,18 +414,14 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* d
     addStringProperty(kType, "COMP");
   }
   rc = createWorkSpaceItem();
-  if (rc < 0) {
-    trace.fail(rq3vek::kFailedCall, "WorkSpaceItem");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "WorkSpaceItem", rc);
   if (PROCManager::getInstance()->get_stop_process()) return trace.end(0L);
 
   RQ3CAAVekDocument* own = nullptr;
   rc = getWorkSpaceDefaultDocument(own);
-  if (rc < 0 || !own) {
-    trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(rc < 0 ? rc : static_cast<long>(E_FAIL));
-  }
+  if (rc < 0 || !own)
+    return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument",
+                      rc < 0 ? rc : static_cast<long>(E_FAIL));
   if (_p_cache_manager) _p_cache_manager->addDocument(fullPath, document);
   int status = 0;
   getModifiedStatus(&status);
@@ -482,10 +430,7 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* d
 
   if (_p_session && _p_session->isDesignTablesManagedOnCurrentProcess()) {
     rc = searchForDesignTable(this, document);
-    if (rc < 0) {
-      trace.fail(rq3vek::kFailedCall, "searchForDesignTable");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "searchForDesignTable", rc);
   }
   return trace.end(0L);
 }

@@ -113,10 +113,7 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
   PROCManager* process = PROCManager::getInstance();
   if (process->get_stop_process()) return trace.end(0L);
   rq3vek::Children children(product);
-  if (!children.hasProduct()) {
-    trace.fail(rq3vek::kNullObject, "p_product_as_CATIAProduct");
-    return trace.end(0L);
-  }
+  if (!children.hasProduct()) return trace.fail(rq3vek::kNullObject, "p_product_as_CATIAProduct", 0L);
   if (!children.hasCollection()) {
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
@@ -125,10 +122,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
 
   CATDocument* document = nullptr;
   CATUnicodeString fullName;
-  if (FAILED(_p_tools->getDocumentFileName(product, document, fullName))) {
-    trace.fail(rq3vek::kFailedCall, "getDocumentFileName");
-    return trace.end(0L);
-  }
+  if (FAILED(_p_tools->getDocumentFileName(product, document, fullName)))
+    return trace.fail(rq3vek::kFailedCall, "getDocumentFileName", 0L);
   if (!process->isProcessStateDetailsFactory()) {
     if (const int message = refusal(loadType(_p_cache_manager, fullName, document), false)) {
       refuse(message, fullName);
@@ -313,17 +308,11 @@ long RQ3CAAVekWorkSpace::preAnalysisForShapeRepresentation(CATIProduct* product,
   EMHOperation trace(_CteCLASS_NAME, "preAnalysisForShapeRepresentation");
   changed = 0;
   broken = 0;
-  if (!product) {
-    trace.fail(rq3vek::kNullArgument, "ipi_product");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_product", static_cast<long>(E_FAIL));
   CATDocument* document = nullptr;
   CATUnicodeString fullName;
   HRESULT rc = _p_tools->getDocumentFileName(product, document, fullName);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "getCATDocument");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getCATDocument", static_cast<long>(rc));
   rq3vek::journal()->writeMsg("file full name is %s", fullName.CastToCharPtr());
   CATListValCATUnicodeString names, paths;
   CATListValCATUnicodeString* namesOut = &names;

@@ -40,10 +40,8 @@ long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* pr
     return docType == DOCUMENT_TYPE_CATPART && process->isCommandSave() &&
            SUCCEEDED(_p_cache_manager->isOpen(fileName, open)) && open;
   };
-  if (!document && docType != DOCUMENT_TYPE_CATPROCESS && docType != DOCUMENT_TYPE_CATANALYSIS) {
-    trace.fail(rq3vek::kNullArgument, "ip_cat_document");
-    return trace.end(unmodifiedPartOfSave() ? sideFile() : 0L);
-  }
+  if (!document && docType != DOCUMENT_TYPE_CATPROCESS && docType != DOCUMENT_TYPE_CATANALYSIS)
+    return trace.fail(rq3vek::kNullArgument, "ip_cat_document", unmodifiedPartOfSave() ? sideFile() : 0L);
   const bool stateDetails = process->isProcessStateDetailsFactory();
 
   switch (docType) {

@@ -124,27 +124,18 @@ long RQ3CAAVekWorkSpace::detectSecondaryPart(CATIProduct* product, CATUnicodeStr
     secondaryPart = 1;
     return trace.end(0L);
   }
-  if (!_p_cache_manager || !product) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAACache::isNew");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!_p_cache_manager || !product)
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::isNew", static_cast<long>(E_FAIL));
   unsigned char isNew = 0;
   HRESULT rc = _p_cache_manager->isNew(fullFileName, isNew);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAACache::isNew");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::isNew", static_cast<long>(rc));
   CATUnicodeString itemRevision;
   rc = _p_cache_manager->getItemRevUID(fullFileName, itemRevision);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAACache::getItemRevUID");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::getItemRevUID", static_cast<long>(rc));
   rc = _p_tools->isElementSecondaryPart(product, isNew, itemRevision, secondaryPart);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::isElementSecondaryPart");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::isElementSecondaryPart",
+                      static_cast<long>(rc));
   if (!secondaryPart) return trace.end(0L);
   if (_p_secondary_part_documents) _p_secondary_part_documents->push_back(fullFileName);
   rq3vek::journal()->writeMsg("Add %s in list of SP\n", fullFileName.CastToCharPtr());
@@ -168,10 +159,8 @@ long RQ3CAAVekWorkSpace::newSecondaryPartDocument(CATIProduct* child, CATDocumen
   secondary = nullptr;
   changed = 0;
   RQ3CAAVekDocument* made = nullptr;
-  if (FAILED(parentDocument->addSecondaryPart(made)) || !made) {
-    trace.fail(kFailedModelChange, "addSecondaryPart");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (FAILED(parentDocument->addSecondaryPart(made)) || !made)
+    return trace.fail(kFailedModelChange, "addSecondaryPart", static_cast<long>(E_FAIL));
   const CATUnicodeString before = fullFileName;
   CATUnicodeString newDirectory = directory;
   made->setFrameWorkParameters(level, fullFileName, childDocument, CATListValCATUnicodeString(),
@@ -236,17 +225,12 @@ long RQ3CAAVekWorkSpace::attachSecondaryPart(CATIProduct* child, CATDocument* ch
                                              int level, unsigned char& secondaryPart) {
   EMHOperation trace(_CteCLASS_NAME, "attachSecondaryPart");
   secondaryPart = 0;
-  if (!child || !parentComponent) {
-    trace.fail(rq3vek::kNullArgument, "ip_child / ip_parent_component");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!child || !parentComponent)
+    return trace.fail(rq3vek::kNullArgument, "ip_child / ip_parent_component", static_cast<long>(E_FAIL));
   rq3vek::journal()->writeMsg("file %s is a SP", fullFileName.CastToCharPtr());
   unsigned char imported = 0;
   long rc = SPImportManagement(directory, imported);
-  if (rc < 0) {
-    trace.fail(kFailedModelChange, "SPImportManagement");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(kFailedModelChange, "SPImportManagement", rc);
   RQ3CAAVekDocument* parentDocument = parentDocumentOf(parentComponent);
   if (!parentDocument) return trace.end(0L);
 
@@ -327,10 +311,8 @@ long RQ3CAAVekWorkSpace::attachSecondaryPart(CATIProduct* child, CATDocument* ch
 long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekComponent* parentComponent) {
   EMHOperation trace(_CteCLASS_NAME, "firstLevelAnalysisForSP");
   Children children(product);
-  if (!children.automation()) {
-    trace.fail(rq3vek::kNullObject, "CATIAProduct");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!children.automation())
+    return trace.fail(rq3vek::kNullObject, "CATIAProduct", static_cast<long>(E_FAIL));
   if (!children.collection() || children.count() == 0) {
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);

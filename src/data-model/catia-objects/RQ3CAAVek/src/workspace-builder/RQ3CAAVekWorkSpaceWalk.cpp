@@ -97,10 +97,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   std::set<std::string> namesSeen;
 
   rq3vek::Children children(parentProduct);
-  if (!children.hasProduct()) {
-    trace.fail(rq3vek::kNullObject, "p_parent_as_CATIAProduct");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!children.hasProduct())
+    return trace.fail(rq3vek::kNullObject, "p_parent_as_CATIAProduct", static_cast<long>(E_FAIL));
   if (!children.hasCollection()) {
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
@@ -109,10 +107,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   CATUnicodeString parentFullName, parentDirectory, parentShortName;
   HRESULT rc = _p_tools->getDocumentFileName(parentProduct, parentDocument, parentFullName);
   if (SUCCEEDED(rc)) rc = UTILFile::splitPathAndFileName(parentFullName, parentDirectory, parentShortName);
-  if (FAILED(rc)) {
-    trace.fail(rq3vek::kFailedCall, "splitPathAndFileName");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "splitPathAndFileName", static_cast<long>(rc));
   bool withScenes = false;
   if (process->isProcessSave() && _p_env_manager && _p_env_manager->isSaveScenesManagedOnSave()) {
     RQ3CAAVekDocument* document = nullptr;
