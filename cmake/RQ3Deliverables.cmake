@@ -373,27 +373,22 @@ rq3_entry(RQ3CAASession plugin src/addin-session/RQ3CAASession
 rq3_entry(RQ3CAAToolbarContextualMenuAddin plugin src/addin-session/RQ3CAAToolbarContextualMenuAddin
           PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorAddCATShapeAddin plugin src/addin-session/RQ3CAAToolbarCorAddCATShapeAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorImportAddin plugin src/addin-session/RQ3CAAToolbarCorImportAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorLoadAddin plugin src/addin-session/RQ3CAAToolbarCorLoadAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorMenuAddin plugin src/addin-session/RQ3CAAToolbarCorMenuAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorReplaceLoadAsCgrAddin plugin src/addin-session/RQ3CAAToolbarCorReplaceLoadAsCgrAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system
+          PRIVATE RQ3CAAToolbarEnvironment
           TEST    rq3-system-testing)
 rq3_entry(RQ3CAAToolbarCorSaveAddin plugin src/addin-session/RQ3CAAToolbarCorSaveAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorUtilityAddin plugin src/addin-session/RQ3CAAToolbarCorUtilityAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system
+          PRIVATE RQ3CAAToolbarEnvironment
           TEST    rq3-system-testing)
 rq3_entry(RQ3CAAToolbarEnvironment library src/addin-session/RQ3CAAToolbarEnvironment
           PUBLIC  cat-system windows
