@@ -191,8 +191,7 @@ rq3_entry(Vek library src/data-model/base/Vek
           PUBLIC  RQ3CAAToolsType cat-system
           PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
                   RQ3CAAJournaling RQ3CAATools RQ3CAAUtils RQ3CAAVek cat-model windows
-          TEST    rq3-system-testing
-          LACKS   "the design-table blocks of the import and BRR descriptions")
+          TEST    rq3-system-testing)
 
 # data-model/description-reader
 rq3_entry(VekTools library src/data-model/description-reader/VekTools

@@ -107,16 +107,16 @@ TEST(UTILStringTest, SplitTexts) {
 }
 
 TEST(UTILStringTest, SplittingALongTextReadsItOnce) {
-  // Some milliseconds for a MiB of short pieces; copying the rest of the text
-  // for each piece took seconds. The bound leaves room for a loaded machine
-  // and the sanitizers.
+  // A fraction of a second for 4 MiB of short pieces; copying the rest of the
+  // text for each piece took 8.5 s for one MiB, so minutes for four. The bound
+  // leaves room for a heavily loaded machine and the sanitizers.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-  const double bound = 8.0;
+  const double bound = 30.0;
 #else
-  const double bound = 1.0;
+  const double bound = 10.0;
 #endif
   std::string bytes;
-  for (int i = 0; bytes.size() < (1u << 20); ++i) bytes += std::to_string(i % 1000) + ";";
+  for (int i = 0; bytes.size() < (4u << 20); ++i) bytes += std::to_string(i % 1000) + ";";
   std::u16string wide;
   for (char c : bytes) wide += c == ';' ? u'\u2022' : static_cast<char16_t>(c);
   CATUnicodeString wideText;

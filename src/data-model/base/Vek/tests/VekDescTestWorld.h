@@ -273,6 +273,34 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
     return out + text.substr(at);
   }
 
+  // A request as its caller starts it: a save-family command with its phase
+  // (0: none), or the command alone (phase -1); the golden file of its
+  // description file.
+  struct Request {
+    int command;
+    int phase;
+    const char* golden;
+  };
+  // Writes the session's file for each request in turn and compares it with
+  // its golden file; the count announced is the number of elements written,
+  // and no count mismatch is reported. The texts, in order.
+  std::vector<std::string> expectGoldenPerRequest(const std::vector<Request>& requests) {
+    std::vector<std::string> texts;
+    for (const Request& r : requests) {
+      if (r.phase >= 0)
+        save(r.phase, r.command);
+      else
+        command(r.command);
+      texts.push_back(written());
+      expectGolden(texts.back(), r.golden);
+      EXPECT_EQ(block(texts.back(), "NBElements"),
+                "<NBElements>|" + std::to_string(count(texts.back(), "<Item_Info>")) + "|</NBElements>")
+          << r.golden;
+      EXPECT_EQ(count(systemLog(), ": 2104"), 0) << r.golden;
+    }
+    return texts;
+  }
+
   void expectGolden(const std::string& text, const std::string& name) const {
     const std::string path = std::string(RQ3_TEST_DATA) + "/desc/" + name;
     const std::string actual = withHandles(text);

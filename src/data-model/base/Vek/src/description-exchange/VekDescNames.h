@@ -99,6 +99,15 @@ inline const CATUnicodeString kDocFileName("filename");
 inline const CATUnicodeString kDocRevUID("revuid");
 inline const CATUnicodeString kDocDstUID("dstuid");
 inline const CATUnicodeString kDocNamedRefUID("namedrefuid");
+// Design tables: the blocks of a using document, those of the table itself,
+// and the fixed "File_Version" of its element.
+inline const CATUnicodeString kDTFiles("DT_Files");
+inline const CATUnicodeString kDTSheets("DT_Sheets");
+inline const CATUnicodeString kDTCfgs("DT_Cfgs");
+inline const CATUnicodeString kDTMaps("DT_Maps");
+inline const CATUnicodeString kDTMap("DT_Map");
+inline const CATUnicodeString kDTCfgCksums("DT_CfgCksums");
+inline const CATUnicodeString kDesignTable("DesignTable");
 
 // Model properties read by name.
 inline const CATUnicodeString kIsBrokenIcon("IsBrokenIcon");
@@ -114,6 +123,7 @@ inline const CATUnicodeString kIsDummyPart("IsDummyPart");
 inline const CATUnicodeString kCatalogComp("CatalogComp");
 inline const CATUnicodeString kFullPathName("fullPathName");
 inline const CATUnicodeString kShortFileName("ShortFileName");
+inline const CATUnicodeString kAbsoluteFileName("AbsoluteFileName");
 inline const CATUnicodeString kDocOldFileName("Doc_Old_File_Name");
 inline const CATUnicodeString kSpFileNameToDisplay("spfilenametodisplay");
 inline const CATUnicodeString kResolvedContextId("resolvedcontextid");
@@ -136,6 +146,16 @@ inline const CATUnicodeString kAbsoluteMatrixProperty("AbsoluteMatrix");
 inline const CATUnicodeString kIsVisibleInContext("IsVisibleInContext");
 inline const CATUnicodeString kIsHideInContext("IsHideInContext");
 inline const CATUnicodeString kHasParentComponent("HasParentComponent");
+// Design tables: on the "catdesigntable" link of a use (integers "Sheet" and
+// "Cfg", text "DTMap"), on the table (text arrays "Sheet", "Cfg", "CheckSum").
+inline const CATUnicodeString kDesignTableLink("catdesigntable");
+inline const CATUnicodeString kSheet("Sheet");
+inline const CATUnicodeString kCfg("Cfg");
+inline const CATUnicodeString kCheckSum("CheckSum");
+inline const CATUnicodeString kDTMapProperty("DTMap");
+inline const CATUnicodeString kDesignTableName("DesignTableName");
+inline const CATUnicodeString kIsDesignTableVisible("IsDesignTableVisible");
+inline const CATUnicodeString kIsCompCatalogSpecific("IsCompCatalogSpecific");
 
 // Session options.
 inline const CATUnicodeString kHasFlatteningWorkspace("HasFlatteningWorkspace");
@@ -151,6 +171,8 @@ inline const CATUnicodeString kAnalysisLink("CATIA_analysis_Link_type");
 inline const CATUnicodeString kMmlLink("COR_CATIAV5_MML");
 inline const CATUnicodeString kMmlAssyLink("COR_CATIAV5_MMLASSY");
 inline const CATUnicodeString kFlatteningLink("CATIA_flattening_link_type");
+// A catalog's components.
+inline const CATUnicodeString kCompCatalogLink("CATIA_comp_catalog_link_type");
 
 // The file the status window's selection is read from.
 inline const CATUnicodeString kStatusWindowFile("documentsOfStatusWindow.xml");
