@@ -288,6 +288,33 @@ void VekDMToXML::writeDocumentElement(int kind, VekSession* session, VekItem* it
   writeElement(kind, s);
 }
 
+void VekDMToXML::writeMappingAttributesField(int kind, ElementSources& s) {
+  // IM, BR: the document's list (a drawing's on import with two OEM attributes, a catalog
+  // component's in the catalog form, once per document); SS: the OEM list, once per document;
+  // LC, SD, SX: the CATIA list. A catalog-specific document: its list, once; a design table: its
+  // accepted attributes, once in save phase 1, from the OEM list in BRR, spreadsheet and import.
+  if (kind == C1 || kind == D1) {
+    if (s.alreadyWritten) return;
+    if (kind == C1) writeMappingAttributes(nullptr, s.document);
+    if (kind == D1) writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
+    return;
+  }
+  if (kind == DD) return writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
+  if (kind > C1) return writeDesignTableMappingAttribute(kOEMMappingAttribut, kAttribut, s.document);
+  if (kind == IM && s.document->getType() == 3) {
+    writeMappingAttributesForDrawingOnImport(s.component, s.document);
+  } else if (kind == IM && isCatalogComp(s.item)) {
+    if (!s.alreadyWritten)
+      writeDynamicAttributesForImportCompCatalog(
+          kMappingAttribut, kAttribut, s.marking && s.ownModified == -1 ? nullptr : s.component, s.document);
+  } else if (kind == IM || kind == BR)
+    writeMappingAttributes(s.component, s.document);
+  else if (kind == SS && !s.alreadyWritten)
+    writeOEMMappingAttributes(s.marking && s.ownModified == -1 ? nullptr : s.component, s.document);
+  else if (kind != SS)
+    writeCATIAMappingAttributes(s.component, s.document);
+}
+
 void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
   if (kind == SX && writeSecondaryField(which, s)) return;
   VekAbsoluteOccurrence* absolute = asOccurrence(s.occurrence, s.component);
@@ -378,32 +405,7 @@ void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
       return;
     }
     case Field::MappingAttributes:
-      // IM, BR: the document's list (a drawing's on import with two OEM attributes, a catalog
-      // component's in the catalog form, once per document); SS: the OEM list, once per document;
-      // LC, SD, SX: the CATIA list. A catalog-specific document: its list, once; a design table: its
-      // accepted attributes, once in save phase 1, from the OEM list in BRR, spreadsheet and import.
-      if (kind == C1 || kind == D1) {
-        if (s.alreadyWritten) return;
-        if (kind == C1) writeMappingAttributes(nullptr, s.document);
-        if (kind == D1) writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
-        return;
-      }
-      if (kind == DD) return writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
-      if (kind > C1) return writeDesignTableMappingAttribute(kOEMMappingAttribut, kAttribut, s.document);
-      if (kind == IM && s.document->getType() == 3) {
-        writeMappingAttributesForDrawingOnImport(s.component, s.document);
-      } else if (kind == IM && isCatalogComp(s.item)) {
-        if (!s.alreadyWritten)
-          writeDynamicAttributesForImportCompCatalog(kMappingAttribut, kAttribut,
-                                                     s.marking && s.ownModified == -1 ? nullptr : s.component,
-                                                     s.document);
-      } else if (kind == IM || kind == BR)
-        writeMappingAttributes(s.component, s.document);
-      else if (kind == SS && !s.alreadyWritten)
-        writeOEMMappingAttributes(s.marking && s.ownModified == -1 ? nullptr : s.component, s.document);
-      else if (kind != SS)
-        writeCATIAMappingAttributes(s.component, s.document);
-      return;
+      return writeMappingAttributesField(kind, s);
     case Field::MappingInst:
       return writeMappingInst(s.relativeOccurrence);
     case Field::Sheets:
