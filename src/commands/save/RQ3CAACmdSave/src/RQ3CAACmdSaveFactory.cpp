@@ -362,12 +362,7 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   if (FAILED(rc)) return trace.fail(kCallFailed, "setProcessStagingPath", rc);
 
   CATIProduct* root = nullptr;
-  struct Release {
-    CATIProduct*& p;
-    ~Release() {
-      if (p) p->Release();
-    }
-  } releaseRoot{root};
+  const rq3save::ReleasedAtEnd releaseRoot{root};
   RQ3CAAVekWorkSpace* ws = nullptr;
   rc = buildActiveWorkSpace(trace, active, root, ws);
   if (trace.ended()) return rc;

@@ -1,10 +1,12 @@
 // What the save's sources share beyond what its steps share with other
-// commands: its messages, the code of a failed call and the session's documents.
+// commands: its messages, the code of a failed call, the session's documents
+// and the release of a product at the end of a scope.
 #pragma once
 
 #include <vector>
 
 #include "CATDocument.h"
+#include "CATIProduct.h"
 #include "CATSession.h"
 
 namespace rq3save {
@@ -25,5 +27,13 @@ inline std::vector<CATDocument*> sessionDocuments() {
     for (int i = 1; i <= documents->Size(); ++i) out.push_back((*documents)[i]);
   return out;
 }
+
+// Releases the product it watches (the one it holds when it ends) at the end of its scope.
+struct ReleasedAtEnd {
+  CATIProduct*& product;
+  ~ReleasedAtEnd() {
+    if (product) product->Release();
+  }
+};
 
 }  // namespace rq3save

@@ -386,12 +386,7 @@ HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, Enum
   if (FAILED(tools.getSelectedElement(product)) || !product)
     return trace.fail(kCallFailed, "RQ3CAAToolsCommon::getSelectedElement", E_FAIL);
   selectionUsed = 1;
-  struct Release {
-    CATIProduct*& p;
-    ~Release() {
-      if (p) p->Release();
-    }
-  } release{product};
+  const rq3save::ReleasedAtEnd release{product};
 
   CATDocument* document = nullptr;
   CATUnicodeString fullPath;
