@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int index = in.pick(16) - 2;
   const std::string file = rq3fuzz::path("import_spreadsheet.txt");
   rq3fuzz::writeFile(file, in.rest());
-  ENVManagerTestPeer::set("Klix_import_spreadsheet_path", file);
+  ENVManagerTestPeer::text("Klix_import_spreadsheet_path", file);
   CATUnicodeString value = "stale";
   const HRESULT rc = RQ3CAAToolsSpreadsheet::getOptionValueFromImportSprdSht(index, value);
   if (FAILED(rc)) RQ3_FUZZ_CHECK(value.IsNull(), "a failure leaves no value");

@@ -41,8 +41,9 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAEntryPointsImpl", RQ3CAAEntryPointsImplRegistration);
   CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
-  CATRegisterLibrary("RQ3CAACmdCATScript", RQ3CAACmdCATScriptRegistration);
-  CATRegisterLibrary("RQ3CAACmdSave", RQ3CAACmdSaveRegistration);
+  // The command libraries, from their command tables.
+  RQ3CAACmdCATScriptTable().install();
+  RQ3CAACmdSaveTable().install();
 }
 
 }  // namespace rq3host

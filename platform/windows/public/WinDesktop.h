@@ -102,8 +102,8 @@ void setThreadPoster(DWORD threadId, Poster poster);
 // Handle spaces: the window handles of a process carry its space number in
 // their bits from kHandleSpaceShift on (1 .. kHandleSpaces, from the process
 // id), so a handle read from a file names the process that made it.
-const int kHandleSpaceShift = 20;
-const int kHandleSpaces = 2047;
+inline const int kHandleSpaceShift = 20;
+inline const int kHandleSpaces = 2047;
 int handleSpace();
 // The space of a handle; 0 for the desktop window and null.
 int handleSpace(HWND window);

@@ -268,8 +268,8 @@ class RQ3CAAToolsLogDisplayTest : public RQ3CAAToolsExchangeFilesTest {
         .message("RQ3CAAIHMMessageDialog", "11529", "Documents were backed up.")
         .message("RQ3CAAIHMMessageDialog", "11530", "Show the list?")
         .build();
-    ENVManagerTestPeer::set("KLIXV5_DIR", installation().dir());
-    ENVManagerTestPeer::set("KLIX_OS", "win_b64");
+    ENVManagerTestPeer::text("KLIXV5_DIR", installation().dir());
+    ENVManagerTestPeer::text("KLIX_OS", "win_b64");
     cathost::HostBuilder().build();
   }
   std::string shownFile() { return installation().path("bin/win_b64/shown.txt"); }
@@ -315,7 +315,7 @@ TEST_F(RQ3CAAToolsLogDisplayTest, NothingStartsUnlessTheUserSaysYes) {
   EXPECT_EQ(tools.displayLogFile((temp() + "backupList").c_str()), S_OK);
   EXPECT_TRUE(win::processes::started().empty());
   // A batch that is not there is journalled, not shown.
-  ENVManagerTestPeer::set("KLIX_OS", "other");
+  ENVManagerTestPeer::text("KLIX_OS", "other");
   RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(11230, "Show the log?", true);
   catdialog::queueNotifyAnswer(3);
   EXPECT_EQ(tools.displayLogFile((temp() + "backupList").c_str()), S_OK);

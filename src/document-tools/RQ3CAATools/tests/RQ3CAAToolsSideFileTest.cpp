@@ -160,8 +160,8 @@ TEST_F(RQ3CAAToolsForeignFileTest, TheSideFileOfTheOnlyRepresentationDecides) {
       {"tagged but without its version", "<ItemRevUID>\nR\n", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save",
-                            "TRUE");  // not consulted: a side file exists
+    ENVManagerTestPeer::text("CATIA_manage_foreignfiles_on_save",
+                             "TRUE");  // not consulted: a side file exists
     EXPECT_EQ(foreign(component("Housing.stp", c.sideFile)), c.foreign);
   }
   EXPECT_FALSE(foreign(nullptr));
@@ -170,7 +170,7 @@ TEST_F(RQ3CAAToolsForeignFileTest, TheSideFileOfTheOnlyRepresentationDecides) {
 TEST_F(RQ3CAAToolsForeignFileTest, WithoutSideFileOnlyManagedForeignFilesCount) {
   EXPECT_FALSE(foreign(component("Housing.stp", nullptr)));
   EXPECT_EQ(count(xmlJournal(), "readDatTools returns failed for :  " + cad() + "/Housing.stp "), 1);
-  ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save", "TRUE");
+  ENVManagerTestPeer::text("CATIA_manage_foreignfiles_on_save", "TRUE");
   const struct {
     const char* file;
     bool withChild, assyConfig, foreign;
@@ -215,7 +215,7 @@ TEST(RQ3CAACacheNames, TheDateFieldOfCgrCacheFiles) {
 }
 
 TEST_F(RQ3CAAToolsSideFileTest, CacheFilesMapBackToTheirDocuments) {
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "C:\\Users\\me\\CATCache");
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", "C:\\Users\\me\\CATCache");
   ENVManagerTestPeer::list("ReleaseCacheDirectoriesPath", {"\\\\srv\\rel28\\", "R:\\rel27"});
   const char* const marker = "\x01\x02\\";
   const struct {
@@ -251,11 +251,11 @@ TEST_F(RQ3CAAToolsSideFileTest, CacheFilesMapBackToTheirDocuments) {
 }
 
 TEST_F(RQ3CAAToolsSideFileTest, ALocalCacheDirectoryEndingWithASeparator) {
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "C:\\CATCache\\");
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", "C:\\CATCache\\");
   CATUnicodeString out;
   RQ3CAAToolsCommon::extractFileNameFromCacheFileName("C:\\CATCache\\cgr\\#2\\w\\a.CATPart.cgr", out);
   EXPECT_EQ(text(out), "C:\\w\\a.CATPart");
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "");
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", "");
   RQ3CAAToolsCommon::extractFileNameFromCacheFileName("\\cgr\\#2\\w\\a.CATPart.cgr", out);
   EXPECT_EQ(text(out), "\\cgr\\#2\\w\\a.CATPart.cgr");  // no local cache configured
 }

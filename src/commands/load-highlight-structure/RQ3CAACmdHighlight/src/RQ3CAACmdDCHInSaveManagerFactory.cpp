@@ -15,9 +15,9 @@
 #include "CATListOfCATUnicodeString.h"
 #include "CATListOfPointers.h"
 #include "CATPathElement.h"
-#include "EMHManager.h"
 #include "ENVManager.h"
 #include "EnumLoadedFor.h"
+#include "HighlightOperation.h"
 #include "JNLManager.h"
 #include "QVManager.h"
 #include "RQ3CAAConstants.h"
@@ -30,19 +30,11 @@
 #include "UTILExchangeFile.h"
 #include "UTILFile.h"
 
+using namespace rq3highlight;
+
 const CATUnicodeString RQ3CAACmdDCHInSaveManagerFactory::_CteCLASS_NAME("RQ3CAACmdDCHInSaveManagerFactory::");
 
 namespace {
-
-const int kErrNullInput = 4501;
-const int kErrNullObject = 4502;
-const int kErrCallFailed = 4503;
-const int kMsgRefusedInWebClient = 11138;
-
-void error(const char* operation, int code, const CATUnicodeString& argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdDCHInSaveManagerFactory::_CteCLASS_NAME + operation, code,
-                                      argument);
-}
 
 CATUnicodeString fileNameOf(const CATUnicodeString& path) {
   CATUnicodeString directory, name;
@@ -88,8 +80,10 @@ RQ3CAAToolsIgnoreNodes* ignoreNodesManager() {
 
 // The active document takes part in the Save Manager.
 bool isDocumentInSessionManagedByDCHInSM(CATDocument* document) {
+  const EMHOperation op(RQ3CAACmdDCHInSaveManagerFactory::_CteCLASS_NAME,
+                        "isDocumentInSessionManagedByDCHInSM", EMHOperation::kUntraced);
   if (!document) {
-    error("isDocumentInSessionManagedByDCHInSM", kErrNullInput, "ip_cat_document");
+    op.fail(kErrNullInput, "ip_cat_document");
     return false;
   }
   static const char* const kTypes[] = {
@@ -105,9 +99,11 @@ bool isDocumentInSessionManagedByDCHInSM(CATDocument* document) {
 // ignore node, nor loaded for a purpose of its side file, nor an export as
 // reference; the result is that of the last check made.
 HRESULT analyseActiveDocument(RQ3CAAToolsCommon& tools, CATDocument* document, bool& eligible) {
+  const EMHOperation op(RQ3CAACmdDCHInSaveManagerFactory::_CteCLASS_NAME, "analyseActiveDocument",
+                        EMHOperation::kUntraced);
   eligible = false;
   if (!document) {
-    error("analyseActiveDocument", kErrNullInput, "ip_cat_document");
+    op.fail(kErrNullInput, "ip_cat_document");
     return E_FAIL;
   }
   const CATUnicodeString storage = document->StorageName();
@@ -233,6 +229,8 @@ void writeBlock(UTILExchangeFile& file, const CATUnicodeString& name) {
 HRESULT writeHighlightFile(RQ3CAAToolsCommon& tools, CATDocument* document,
                            const CATListPtrCATBaseUnknown& kept, int count,
                            const CATListValCATUnicodeString& fileNames, int nameCount) {
+  const EMHOperation op(RQ3CAACmdDCHInSaveManagerFactory::_CteCLASS_NAME, "writeHighlightFile",
+                        EMHOperation::kUntraced);
   const CATUnicodeString temp = ENVManager::getInstance()->getTempDirectory();
   UTILExchangeFile file(temp.IsNull() ? temp : temp + _CteHIGHLIGHT_V01_TXT);
   if (file.failed()) {
@@ -245,7 +243,7 @@ HRESULT writeHighlightFile(RQ3CAAToolsCommon& tools, CATDocument* document,
       for (int i = 1; i <= kept.Size(); ++i) {
         CATIProduct* product = query<CATIProduct>(kept[i], IID_CATIProduct);
         if (!product) {
-          error("writeHighlightFile", kErrCallFailed, "pi_prod");
+          op.fail(kErrCallFailed, "pi_prod");
           continue;
         }
         CATUnicodeString path;
@@ -277,19 +275,13 @@ RQ3CAACmdDCHInSaveManagerFactory::RQ3CAACmdDCHInSaveManagerFactory() = default;
 RQ3CAACmdDCHInSaveManagerFactory::~RQ3CAACmdDCHInSaveManagerFactory() = default;
 
 HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
-  const CATUnicodeString context = _CteCLASS_NAME + "DCHInSaveManager";
-  JNLManager* journal = JNLManager::getInstance();
-  journal->writeFunctionBegin(context.CastToCharPtr());
-  auto end = [&](HRESULT rc) {
-    journal->writeFunctionEnd(context.CastToCharPtr(), rc);
-    return rc;
-  };
+  EMHOperation op(_CteCLASS_NAME, "DCHInSaveManager");
 
   if (QVManager* web = QVManager::getInstance()) {
     unsigned char active = 0;
     if (web->isActiveWindow(active) >= 0 && active) {
       RQ3CAAIHMMessageDialog::showError(0, kMsgRefusedInWebClient);
-      return end(E_FAIL);
+      return op.end(E_FAIL);
     }
   }
   const CATUnicodeString temp = ENVManager::getInstance()->getTempDirectory();
@@ -298,10 +290,8 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
 
   RQ3CAAToolsCommon tools;
   CATDocument* document = nullptr;
-  if (FAILED(tools.getActiveCATDocument(document, 0)) || !document) {
-    error("DCHInSaveManager", kErrCallFailed, "getActiveCATDocument");
-    return end(E_FAIL);
-  }
+  if (FAILED(tools.getActiveCATDocument(document, 0)) || !document)
+    return op.fail(kErrCallFailed, "getActiveCATDocument", E_FAIL);
 
   bool eligible = false;
   CATListPtrCATBaseUnknown products, kept;
@@ -312,9 +302,9 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
     if (isStructureDocument(document)) {
       rc = getSelectedHSO(tools, document, products, fileNames);
       if (FAILED(rc)) {
-        error("DCHInSaveManager", kErrCallFailed, "getSelectedHSO");
+        op.fail(kErrCallFailed, "getSelectedHSO");
         for (int i = 1; i <= products.Size(); ++i) products[i]->Release();
-        return end(rc);
+        return op.end(rc);
       }
       if (products.Size() > 0 || fileNames.Size() > 0) validateSelectionForDCH(tools, products, kept, count);
     } else {
@@ -324,20 +314,12 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
 
   rc = writeHighlightFile(tools, eligible ? document : nullptr, kept, count, fileNames, fileNames.Size());
   for (int i = 1; i <= products.Size(); ++i) products[i]->Release();
-  if (FAILED(rc)) {
-    error("DCHInSaveManager", kErrCallFailed, "readSelectionForHighlightInCor");
-    return end(E_FAIL);
-  }
-  if (!eligible) return end(E_FAIL);
+  if (FAILED(rc)) return op.fail(kErrCallFailed, "readSelectionForHighlightInCor", E_FAIL);
+  if (!eligible) return op.end(E_FAIL);
   SOCKManager* socket = ENVManager::getInstance()->getSocket();
-  if (!socket) {
-    error("DCHInSaveManager", kErrNullObject, "p_socket");
-    return end(E_FAIL);
-  }
+  if (!socket) return op.fail(kErrNullObject, "p_socket", E_FAIL);
   // Not delivered: no answer will come, and the save must not wait for one.
-  if (FAILED(socket->DCHInSaveManager())) {
-    error("DCHInSaveManager", kErrCallFailed, "SOCKManager::DCHInSaveManager");
-    return end(E_FAIL);
-  }
-  return end(rc);
+  if (FAILED(socket->DCHInSaveManager()))
+    return op.fail(kErrCallFailed, "SOCKManager::DCHInSaveManager", E_FAIL);
+  return op.end(rc);
 }

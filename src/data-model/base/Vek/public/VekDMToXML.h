@@ -242,6 +242,11 @@ class VekDMToXML {
   struct ElementSources;
   void writeElement(int kind, ElementSources& sources);
   void writeElementField(int kind, int field, ElementSources& sources);
+  // The fields a secondary-document element (SX) writes from the secondary and
+  // the primary's default item instead: false for the others.
+  bool writeSecondaryField(int field, ElementSources& sources);
+  // The mapping attributes of an element, by its kind.
+  void writeMappingAttributesField(int kind, ElementSources& sources);
   // The marking rule of the import and spreadsheet elements: the flag to
   // write, and whether the document was written already.
   int markDocument(VekSession* session, VekComponent* component, VekDocument* document, bool& alreadyWritten);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "EnumLinkType.h"
 #include "PROCManager.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
@@ -44,13 +45,6 @@
 #include "VekRelativeOccurrence.h"
 #include "VekWorkSpace.h"
 #include "WinFormat.h"
-
-// Sets configuration values as the start-up sequence and the preference file would.
-struct ENVManagerTestPeer {
-  static void set(const CATUnicodeString& key, const std::string& value) {
-    ENVManager::getInstance()->setEnvironmentValue(key, CATUnicodeString(value.c_str()));
-  }
-};
 
 // A work space that files its item itself, as the CATIA side's does.
 class VekDescWorkSpace : public VekWorkSpace {
@@ -110,7 +104,7 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
     if (phase == 2) process->setAsPhasePhase2();
   }
   static void setting(const CATUnicodeString& key, const std::string& value) {
-    ENVManagerTestPeer::set(key, value);
+    ENVManagerTestPeer::text(key, value);
   }
   static void setting(const char* key, const std::string& value) { setting(CATUnicodeString(key), value); }
 

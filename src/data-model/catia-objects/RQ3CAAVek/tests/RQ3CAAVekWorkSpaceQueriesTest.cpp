@@ -209,7 +209,7 @@ class RQ3CAAVekFlatteningLinksTest : public RQ3CAAVekWorkSpaceQueriesTest {
     return out;
   }
   static void searchOnSave(bool on) {
-    ENVManagerTestPeer::set("CATIA_search_flattening_links_on_save", on ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text("CATIA_search_flattening_links_on_save", on ? "TRUE" : "FALSE");
   }
   RQ3CAAVekDocument* _own = nullptr;
 };

@@ -234,6 +234,47 @@ void VekDMToXML::writeElement(int kind, ElementSources& s) {
   for (Field field : orders().main[kind]) writeElementField(kind, static_cast<int>(field), s);
 }
 
+bool VekDMToXML::writeSecondaryField(int which, ElementSources& s) {
+  switch (static_cast<Field>(which)) {
+    case Field::InstanceName:
+      writeBalise(kInstanceName, s.secondary->getStringProperty(kPartNumber), "", 0);
+      return true;
+    case Field::PartNumber:
+      writeBalise(kPartNumber, s.secondary->getStringProperty(kPartNumber), "", 0);
+      return true;
+    case Field::DstUID:
+      writeBalise(kDstUID, s.secondary->getStringProperty(kDstUID), kError, 0);
+      return true;
+    case Field::Type: {
+      // "CatalogComp" when the primary document's default item is a catalog component.
+      VekItem* primaryItem = defaultItem(s.document);
+      s.result = primaryItem ? S_OK : E_FAIL;
+      writeBalise(kType, primaryItem && primaryItem->getBooleanProperty(kCatalogComp) ? "CatalogComp" : "",
+                  "", 0);
+      return true;
+    }
+    case Field::ItemRevUID:
+      // The primary's item, without the broken-icon rule.
+      if (s.item) writeBalise(kItemRevUID, s.item->getStringProperty(kItemRevUID), "", 0);
+      return true;
+    case Field::NamedRefUID:
+      writeBalise(kNamedRefUID, s.secondary->getStringProperty(kNamedRefUID), "", 0);
+      return true;
+    case Field::FileName:
+      writeBalise(kFileName, s.displayName, "", 0);
+      return true;
+    case Field::FileVersion:
+      writeBalise(kFileVersion, s.version, "", 0);
+      return true;
+    case Field::ModifiedFlag:
+      // The secondary document's boolean.
+      writeBalise(kModifiedFlag, s.secondary->getBooleanProperty(kModifiedFlag) ? 1 : 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void VekDMToXML::writeDocumentElement(int kind, VekSession* session, VekItem* item, VekDocument* document,
                                       VekFile* file, VekItem* parentItem, VekFile* parentFile,
                                       unsigned char marking) {
@@ -247,7 +288,35 @@ void VekDMToXML::writeDocumentElement(int kind, VekSession* session, VekItem* it
   writeElement(kind, s);
 }
 
+void VekDMToXML::writeMappingAttributesField(int kind, ElementSources& s) {
+  // IM, BR: the document's list (a drawing's on import with two OEM attributes, a catalog
+  // component's in the catalog form, once per document); SS: the OEM list, once per document;
+  // LC, SD, SX: the CATIA list. A catalog-specific document: its list, once; a design table: its
+  // accepted attributes, once in save phase 1, from the OEM list in BRR, spreadsheet and import.
+  if (kind == C1 || kind == D1) {
+    if (s.alreadyWritten) return;
+    if (kind == C1) writeMappingAttributes(nullptr, s.document);
+    if (kind == D1) writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
+    return;
+  }
+  if (kind == DD) return writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
+  if (kind > C1) return writeDesignTableMappingAttribute(kOEMMappingAttribut, kAttribut, s.document);
+  if (kind == IM && s.document->getType() == 3) {
+    writeMappingAttributesForDrawingOnImport(s.component, s.document);
+  } else if (kind == IM && isCatalogComp(s.item)) {
+    if (!s.alreadyWritten)
+      writeDynamicAttributesForImportCompCatalog(
+          kMappingAttribut, kAttribut, s.marking && s.ownModified == -1 ? nullptr : s.component, s.document);
+  } else if (kind == IM || kind == BR)
+    writeMappingAttributes(s.component, s.document);
+  else if (kind == SS && !s.alreadyWritten)
+    writeOEMMappingAttributes(s.marking && s.ownModified == -1 ? nullptr : s.component, s.document);
+  else if (kind != SS)
+    writeCATIAMappingAttributes(s.component, s.document);
+}
+
 void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
+  if (kind == SX && writeSecondaryField(which, s)) return;
   VekAbsoluteOccurrence* absolute = asOccurrence(s.occurrence, s.component);
   switch (static_cast<Field>(which)) {
     case Field::TypeOpenTag:
@@ -261,7 +330,6 @@ void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
       return writePointerAddress(s.component, s.session);
     }
     case Field::InstanceName:
-      if (kind == SX) return writeBalise(kInstanceName, s.secondary->getStringProperty(kPartNumber), "", 0);
       return writeInstanceName(s.component);
     case Field::OccUID:
       return writeOCCUID(s.component);
@@ -292,33 +360,18 @@ void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
     case Field::MatrixAction:
       return writeMatrixAction(s.component, s.occurrence);
     case Field::PartNumber:
-      if (kind == SX) return writeBalise(kPartNumber, s.secondary->getStringProperty(kPartNumber), "", 0);
       return writePartNumber(s.item, s.component);
     case Field::DstUID:
-      if (kind == SX) return writeBalise(kDstUID, s.secondary->getStringProperty(kDstUID), kError, 0);
       return writeDatasetUID(s.document, s.component);
     case Field::Type:
-      // SX: "CatalogComp" when the primary document's default item is a catalog component.
-      if (kind == SX) {
-        VekItem* primaryItem = defaultItem(s.document);
-        s.result = primaryItem ? S_OK : E_FAIL;
-        return writeBalise(
-            kType, primaryItem && primaryItem->getBooleanProperty(kCatalogComp) ? "CatalogComp" : "", "", 0);
-      }
       return writeType(s.component, s.document);
     case Field::ItemRevUID:
-      // SX: the primary's item, without the broken-icon rule.
-      if (kind == SX) {
-        if (s.item) writeBalise(kItemRevUID, s.item->getStringProperty(kItemRevUID), "", 0);
-        return;
-      }
       return writeItemRevUID(s.item, s.component);
     case Field::DateLastModification:
       return writeDateLastModification(s.document);
     case Field::DstVersion:
       return writeDatasetVersion(s.document);
     case Field::NamedRefUID:
-      if (kind == SX) return writeBalise(kNamedRefUID, s.secondary->getStringProperty(kNamedRefUID), "", 0);
       return writeNamedRefUID(s.document, s.component);
     case Field::OldModelName:
       return writeOldModelName(s.item);
@@ -327,14 +380,12 @@ void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
     case Field::Nomenclature:
       return writeNomenclature(s.item);
     case Field::FileName:
-      if (kind == SX) return writeBalise(kFileName, s.displayName, "", 0);
       // US: the document may have no file (reported when its element began).
       if (kind == US && !s.file) return;
       return writeFileName(s.file, s.component);
     case Field::OldFileName:
       return writeOldFileName(s.file);
     case Field::FileVersion:
-      if (kind == SX) return writeBalise(kFileVersion, s.version, "", 0);
       if (kind >= D1) return writeBalise(kFileVersion, kDesignTable, "", 0);
       return writeFileVersion(s.file);
     case Field::CheckAction:
@@ -343,10 +394,8 @@ void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
       if (kind == DD) return writeBalise(kMAJ, 2);
       return writeMAJ(s.component);
     case Field::ModifiedFlag:
-      // IM, SS, C1 and D1: the marking rule's flag; SX: the secondary document's boolean.
+      // IM, SS, C1 and D1: the marking rule's flag.
       if (kind == IM || kind == SS || kind == C1 || kind == D1) return writeBalise(kModifiedFlag, s.modified);
-      if (kind == SX)
-        return writeBalise(kModifiedFlag, s.secondary->getBooleanProperty(kModifiedFlag) ? 1 : 0);
       return writeModifiedFlag(s.component);
     case Field::DocUUID:
       return writeDocUUID(s.document);
@@ -356,32 +405,7 @@ void VekDMToXML::writeElementField(int kind, int which, ElementSources& s) {
       return;
     }
     case Field::MappingAttributes:
-      // IM, BR: the document's list (a drawing's on import with two OEM attributes, a catalog
-      // component's in the catalog form, once per document); SS: the OEM list, once per document;
-      // LC, SD, SX: the CATIA list. A catalog-specific document: its list, once; a design table: its
-      // accepted attributes, once in save phase 1, from the OEM list in BRR, spreadsheet and import.
-      if (kind == C1 || kind == D1) {
-        if (s.alreadyWritten) return;
-        if (kind == C1) writeMappingAttributes(nullptr, s.document);
-        if (kind == D1) writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
-        return;
-      }
-      if (kind == DD) return writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
-      if (kind > C1) return writeDesignTableMappingAttribute(kOEMMappingAttribut, kAttribut, s.document);
-      if (kind == IM && s.document->getType() == 3) {
-        writeMappingAttributesForDrawingOnImport(s.component, s.document);
-      } else if (kind == IM && isCatalogComp(s.item)) {
-        if (!s.alreadyWritten)
-          writeDynamicAttributesForImportCompCatalog(kMappingAttribut, kAttribut,
-                                                     s.marking && s.ownModified == -1 ? nullptr : s.component,
-                                                     s.document);
-      } else if (kind == IM || kind == BR)
-        writeMappingAttributes(s.component, s.document);
-      else if (kind == SS && !s.alreadyWritten)
-        writeOEMMappingAttributes(s.marking && s.ownModified == -1 ? nullptr : s.component, s.document);
-      else if (kind != SS)
-        writeCATIAMappingAttributes(s.component, s.document);
-      return;
+      return writeMappingAttributesField(kind, s);
     case Field::MappingInst:
       return writeMappingInst(s.relativeOccurrence);
     case Field::Sheets:
