@@ -179,7 +179,7 @@ int namedLines(const std::string& text, const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rq3fuzz::coreServices();
-  ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_MANAGE_COMPOSITE.CastToCharPtr(), "TRUE");
+  ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_MANAGE_COMPOSITE.CastToCharPtr(), "TRUE");
   rq3fuzz::Input in(data, size);
   const int request = in.pick(4);
   const std::string text = in.rest();
