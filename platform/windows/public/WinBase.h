@@ -113,6 +113,10 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // the signal number for a process ended by a signal).
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 
+// Ends the process at once (SIGKILL here); its exit code is the one given.
+// TRUE also for a process that had ended already; FALSE for a bad handle.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+
 // Suspends the calling thread for the time given (real time, whatever clock
 // the host's event loop runs on).
 void Sleep(DWORD milliseconds);

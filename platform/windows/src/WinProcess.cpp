@@ -288,4 +288,21 @@ BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
   return TRUE;
 }
 
+BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
+  auto process = win::findHandleOf<Process>(handle);
+  if (!process) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(process->mutex);
+  if (process->reapLocked()) return TRUE;
+  ::kill(process->pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(process->pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  process->ended = true;
+  process->exitCode = exitCode;
+  return TRUE;
+}
+
 void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
