@@ -207,7 +207,11 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
   if (args.empty()) args.push_back(program);
 
   DWORD error = ERROR_SUCCESS;
-  std::string path = resolveProgram(win::hostPath(program), &error);
+  std::string named = win::hostPath(program);
+  // An application name is never looked for on the search path: without a
+  // folder it names a file of the current one, as on Windows.
+  if (applicationName && named.find('/') == std::string::npos) named = "./" + named;
+  std::string path = resolveProgram(named, &error);
   if (path.empty()) {
     SetLastError(error);
     return FALSE;
