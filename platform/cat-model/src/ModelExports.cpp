@@ -4,6 +4,7 @@
 #include "ModelExports.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "CATDocument.h"
 #include "CATFrmEditor.h"
@@ -70,6 +71,14 @@ bool exportsCurrentSheetOnly() {
   return repository && repository->ReadSetting("ExportSheets", &value, 1) == 1 && value == 1;
 }
 
+// The host's "Publish" setting "SaveInOneFile": 1 writes every sheet of a PDF
+// export into the one file.
+bool savesInOneFile() {
+  CATSettingRepository* repository = CATSettingRepository::GetRepository("Publish");
+  int value = 0;
+  return repository && repository->ReadSetting("SaveInOneFile", &value, 1) == 1 && value == 1;
+}
+
 }  // namespace
 
 bool exportDrawing(CATDocument& drawing, const CATUnicodeString& path, const std::string& type,
@@ -80,6 +89,14 @@ bool exportDrawing(CATDocument& drawing, const CATUnicodeString& path, const std
   DocumentData& d = Access::data(&drawing);
   result = E_FAIL;
   if (d.type != "CATDrawing" || d.sheets.empty()) return true;
+  if (type == "pdf" && d.sheets.size() > 1 && savesInOneFile()) {
+    std::vector<CATPrintImage*> images;
+    for (CATModelSheet* sheet : d.sheets)
+      images.push_back(new CATPrintImage(drawing.StorageName(), sheet->name(), sheet->_format, sheet->_orientation));
+    if (writeBinaryFile(physicalPath(path), pdfOfImages(images))) result = S_OK;
+    for (CATPrintImage* image : images) image->Release();
+    return true;
+  }
   if (!everySheet || d.sheets.size() == 1) {
     CATModelSheet* sheet = everySheet || !d.currentSheet ? d.sheets.front() : d.currentSheet;
     if (writeSheet(drawing, sheet, path, type)) result = S_OK;

@@ -359,10 +359,13 @@ HRESULT saveAsFormat(const char* operation, CATDocument* drawing, const CATUnico
                      const CATUnicodeString& target, const CATUnicodeString& type, bool checkWritten) {
   journal()->writeMsg("%s SaveAs %s", label.CastToCharPtr(), target.CastToCharPtr());
   const HRESULT saved = CATDocumentServices::SaveAs(*drawing, target, type.CastToCharPtr());
-  bool made = true;
-  if (checkWritten && !UTILFile::existingFile(target)) made = replaceMissingFile(operation, target, target, type);
+  bool made = true, told = false;
+  if (checkWritten && !UTILFile::existingFile(target)) {
+    made = replaceMissingFile(operation, target, target, type);
+    told = true;  // the list names it already
+  }
   if (FAILED(saved) || !made) {
-    formatNotMade(type, kDrawingKind);
+    if (!told) formatNotMade(type, kDrawingKind);
     return E_FAIL;
   }
   return 0;
