@@ -50,14 +50,15 @@ CATUnicodeString withoutExtension(const CATUnicodeString& path) {
 bool writeSheet(CATDocument& drawing, CATModelSheet* sheet, const CATUnicodeString& path,
                 const std::string& type) {
   if (type == "pdf") {
-    CATPrintImage* image = new CATPrintImage(drawing.StorageName(), sheet->name(), sheet->_format,
-                                             sheet->_orientation);
+    CATPrintImage* image =
+        new CATPrintImage(drawing.StorageName(), sheet->name(), sheet->_format, sheet->_orientation);
     const bool ok = writeBinaryFile(physicalPath(path), pdfOfImages({image}));
     image->Release();
     return ok;
   }
   const std::string text =
-      "CATModelDocument\t1\n" + formatLine({"type", type}) + formatLine({"source", utf8(drawing.StorageName())}) +
+      "CATModelDocument\t1\n" + formatLine({"type", type}) +
+      formatLine({"source", utf8(drawing.StorageName())}) +
       formatLine({"sheet", utf8(sheet->name()), utf8(sheet->_format), std::to_string(sheet->_orientation),
                   sheet->_detail ? "1" : "0", std::to_string(sheet->_paperSize), numberText(sheet->_scale)});
   return writeTextFile(physicalPath(path), text);
@@ -92,7 +93,8 @@ bool exportDrawing(CATDocument& drawing, const CATUnicodeString& path, const std
   if (type == "pdf" && d.sheets.size() > 1 && savesInOneFile()) {
     std::vector<CATPrintImage*> images;
     for (CATModelSheet* sheet : d.sheets)
-      images.push_back(new CATPrintImage(drawing.StorageName(), sheet->name(), sheet->_format, sheet->_orientation));
+      images.push_back(
+          new CATPrintImage(drawing.StorageName(), sheet->name(), sheet->_format, sheet->_orientation));
     if (writeBinaryFile(physicalPath(path), pdfOfImages(images))) result = S_OK;
     for (CATPrintImage* image : images) image->Release();
     return true;

@@ -35,7 +35,8 @@ class DrawingExportsTest : public ModelTest {
   }
   static int pages(const std::string& pdf) {
     int n = 0;
-    for (size_t at = pdf.find("/Type /Page "); at != std::string::npos; at = pdf.find("/Type /Page ", at + 1)) ++n;
+    for (size_t at = pdf.find("/Type /Page "); at != std::string::npos; at = pdf.find("/Type /Page ", at + 1))
+      ++n;
     return n;
   }
   CATDocument* _plan = nullptr;
@@ -50,9 +51,17 @@ TEST_F(DrawingExportsTest, EachFormatWritesTheFilesTheHostsSettingsSay) {
     std::vector<std::string> files;
   };
   const Case cases[] = {
-      {"pdf, every sheet", "pdf", nullptr, nullptr, {"DRAWING_PDF_Front_view.pdf", "DRAWING_PDF_Side_2#b.pdf"}},
+      {"pdf, every sheet",
+       "pdf",
+       nullptr,
+       nullptr,
+       {"DRAWING_PDF_Front_view.pdf", "DRAWING_PDF_Side_2#b.pdf"}},
       {"pdf in one file", "pdf", "Publish", "SaveInOneFile", {"DRAWING_PDF.pdf"}},
-      {"dwg, every sheet", "dwg", nullptr, nullptr, {"DRAWING_PDF_Front_view.dwg", "DRAWING_PDF_Side_2_b.dwg"}},
+      {"dwg, every sheet",
+       "dwg",
+       nullptr,
+       nullptr,
+       {"DRAWING_PDF_Front_view.dwg", "DRAWING_PDF_Side_2_b.dwg"}},
       {"dxf, the current sheet", "dxf", "DXF", "ExportSheets", {"DRAWING_PDF.dxf"}},
       {"tif, the current sheet", "tif", nullptr, nullptr, {"DRAWING_PDF.tif"}},
   };

@@ -521,11 +521,20 @@ TEST(UTILFilePlainName, OnlyANameOfTheFolderItselfIsPlain) {
     const char* name;
     bool plain;
   } cases[] = {
-      {"Sheet.1.pdf", true},          {"DRAWING_PDF_Sheet_1.pdf", true}, {"a..b.igs", true},
-      {"..\\outside.pdf", false},     {"../outside.pdf", false},          {"sub\\x.pdf", false},
-      {"C:x.pdf", false},             {"C:\\x.pdf", false},              {"\\\\server\\share\\x.pdf", false},
-      {"..", false},                  {".", false},                      {"", false},
-      {"x.pdf:stream", false},        {"tab\there.pdf", false},
+      {"Sheet.1.pdf", true},
+      {"DRAWING_PDF_Sheet_1.pdf", true},
+      {"a..b.igs", true},
+      {"..\\outside.pdf", false},
+      {"../outside.pdf", false},
+      {"sub\\x.pdf", false},
+      {"C:x.pdf", false},
+      {"C:\\x.pdf", false},
+      {"\\\\server\\share\\x.pdf", false},
+      {"..", false},
+      {".", false},
+      {"", false},
+      {"x.pdf:stream", false},
+      {"tab\there.pdf", false},
   };
   for (const auto& c : cases) EXPECT_EQ(UTILFile::isPlainFileName(c.name), c.plain) << c.name;
 }

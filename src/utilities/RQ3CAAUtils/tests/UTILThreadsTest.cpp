@@ -91,7 +91,8 @@ TEST(UTILThreadsCommandLine, EveryArgumentComesBackWholeFromTheWindowsSplit) {
 
 TEST_F(UTILThreadsTest, RunProgramRunsThatFileWithThoseArgumentsOnly) {
   // A program in a folder with blanks; the arguments hold blanks, quotes and shell syntax.
-  script("In stall/bin/PageJoiner.exe", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/seen.txt\"\nexit 3\n");
+  script("In stall/bin/PageJoiner.exe",
+         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/seen.txt\"\nexit 3\n");
   CATListValCATUnicodeString arguments;
   const std::vector<std::string> words = {path("In stall/bin/PageJoiner.exe"), "out \"x\" y.pdf", "2",
                                           "a;touch pwned b", "$(touch pwned2)"};
@@ -99,7 +100,8 @@ TEST_F(UTILThreadsTest, RunProgramRunsThatFileWithThoseArgumentsOnly) {
   int code = -1;
   EXPECT_EQ(UTILThreads::runProgram(words[0].c_str(), arguments, 10000, &code), S_OK);
   EXPECT_EQ(code, 3);
-  EXPECT_EQ(rq3test::readFile(path("In stall/bin/seen.txt")), "out \"x\" y.pdf\n2\na;touch pwned b\n$(touch pwned2)\n");
+  EXPECT_EQ(rq3test::readFile(path("In stall/bin/seen.txt")),
+            "out \"x\" y.pdf\n2\na;touch pwned b\n$(touch pwned2)\n");
   EXPECT_FALSE(rq3test::fileExists(path("pwned")));
   EXPECT_FALSE(rq3test::fileExists(path("pwned2")));
 }

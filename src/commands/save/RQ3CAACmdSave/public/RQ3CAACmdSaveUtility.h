@@ -171,13 +171,15 @@ class RQ3CAACmdSaveUtility {
   HRESULT saveProductAndPartAuxiliaryFiles(RQ3CAAVekDocument* document, CATDocument* catDocument);
   // A new map "MAP_AUX_FILES_BY_TYPE": auxiliary type to a new list of file names.
   HRESULT getAuxiliaryFilesByType(TYPVectorPVekLink* links, TYPMapCATUnicodeStringPVoid** outMap);
-  HRESULT createAuxiliaryFilesForEachSheet(CATDocument* drawing, CATIDrawing* dftDrawing, CATUnicodeString type,
-                                           CATUnicodeString stagingDirectory, TYPVectorPCATISheet* sheets,
-                                           CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
+  HRESULT createAuxiliaryFilesForEachSheet(CATDocument* drawing, CATIDrawing* dftDrawing,
+                                           CATUnicodeString type, CATUnicodeString stagingDirectory,
+                                           TYPVectorPCATISheet* sheets, CATListPtrCATPrintImage* images,
+                                           CATListValCATPrintForm* forms,
                                            CATListValCATUnicodeString* fileNames);
   HRESULT createPDFAuxiliaryFilesForEachSheet(CATDocument* drawing, CATListPtrCATPrintImage* images,
-                                              CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory,
-                                              int nbSheets, TYPVectorCATUnicodeString* sheetNames,
+                                              CATListValCATPrintForm* forms,
+                                              CATUnicodeString stagingDirectory, int nbSheets,
+                                              TYPVectorCATUnicodeString* sheetNames,
                                               CATListValCATUnicodeString* fileNames);
   HRESULT createDWGAuxiliaryFilesForEachSheet(CATDocument* drawing, CATIDrawing* dftDrawing,
                                               CATUnicodeString stagingDirectory, bool exportAllSheets,
@@ -189,10 +191,10 @@ class RQ3CAACmdSaveUtility {
                                               int nbSheets, TYPVectorPCATISheet* sheets,
                                               TYPVectorCATUnicodeString* sheetNames,
                                               CATListValCATUnicodeString* fileNames);
-  HRESULT createOneAuxiliaryFileForAllSheets(CATDocument* drawing, CATIDrawing* dftDrawing, CATISheet* mainSheet,
-                                             CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
-                                             CATUnicodeString stagingDirectory, CATUnicodeString type,
-                                             CATUnicodeString filePath);
+  HRESULT createOneAuxiliaryFileForAllSheets(CATDocument* drawing, CATIDrawing* dftDrawing,
+                                             CATISheet* mainSheet, CATListPtrCATPrintImage* images,
+                                             CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory,
+                                             CATUnicodeString type, CATUnicodeString filePath);
   // The current sheet, or the first active one when the current sheet is a
   // detail sheet and detail sheets are not saved; 0.
   HRESULT getMainSheetForMultisheetAuxiliaryFile(CATISheet* currentSheet, CATISheet* firstActiveSheet,
@@ -208,20 +210,22 @@ class RQ3CAACmdSaveUtility {
   // "tif" (and "ps", "jpg" unless pdfAndTifOnly) through "PDFCreator".
   HRESULT getPrinterFromAuxType(const char* type, bool pdfAndTifOnly, CATPrinter& printer);
   HRESULT print(CATPrinter* printer, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
-                CATUnicodeString stagingDirectory, CATUnicodeString type, bool merge, CATUnicodeString targetPath);
-  HRESULT printWithMicrosoftPrintToPDF(CATPrinter* printer, CATListPtrCATPrintImage* images, CATPrintForm* form,
-                                       CATUnicodeString targetPath);
+                CATUnicodeString stagingDirectory, CATUnicodeString type, bool merge,
+                CATUnicodeString targetPath);
+  HRESULT printWithMicrosoftPrintToPDF(CATPrinter* printer, CATListPtrCATPrintImage* images,
+                                       CATPrintForm* form, CATUnicodeString targetPath);
   // Each image into "<staging><base>[_i].ps", then PageJoiner into the target;
   // the PostScript files are removed in every case.
-  HRESULT printWithPDFCreator(CATPrinter* printer, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
-                              CATUnicodeString stagingDirectory, CATUnicodeString type, bool merge,
-                              CATUnicodeString targetPath);
+  HRESULT printWithPDFCreator(CATPrinter* printer, CATListPtrCATPrintImage* images,
+                              CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory,
+                              CATUnicodeString type, bool merge, CATUnicodeString targetPath);
   // PageJoiner of the installation's own folder (bin\<os>\PageJoiner.exe),
   // started with an argument vector (target, count, files) and waited for at
   // most _CtePAGEJOINER_WAIT_MS; E_FAIL when it could not start or did not
   // end in time (it is ended then). Its exit code is journalled: a missing
   // output shows as a missing auxiliary file.
-  HRESULT mergeOrConvertPostScriptFile(CATListValCATUnicodeString* postScriptFiles, CATUnicodeString targetPath);
+  HRESULT mergeOrConvertPostScriptFile(CATListValCATUnicodeString* postScriptFiles,
+                                       CATUnicodeString targetPath);
   static const DWORD _CtePAGEJOINER_WAIT_MS;  // ten minutes
 
  protected:

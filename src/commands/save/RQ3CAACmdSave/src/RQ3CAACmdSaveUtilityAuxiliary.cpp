@@ -44,8 +44,8 @@ void formatNotMade(const CATUnicodeString& type, const CATUnicodeString& kind) {
 // A file the host should have written and did not: an empty one takes its
 // place (the PDM side expects the name), and the user is told. False when
 // not even the empty file could be made.
-bool replaceMissingFile(const char* operation, const CATUnicodeString& missing, const CATUnicodeString& target,
-                        const CATUnicodeString& type) {
+bool replaceMissingFile(const char* operation, const CATUnicodeString& missing,
+                        const CATUnicodeString& target, const CATUnicodeString& type) {
   report(operation, kFileNotWritten, missing);
   formatNotMade(type, kDrawingKind);
   if (FAILED(UTILFile::createFile(target))) return false;
@@ -102,7 +102,8 @@ RQ3CAAVekDocument* auxiliaryOf(VekLink* link) {
 
 // ---- The types map -------------------------------------------------------------------------
 
-HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links, TYPMapCATUnicodeStringPVoid** outMap) {
+HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links,
+                                                      TYPMapCATUnicodeStringPVoid** outMap) {
   Trace trace("getAuxiliaryFilesByType");
   if (!outMap) {
     trace.error(kNullArgument, "op_map");
@@ -120,7 +121,8 @@ HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links, 
     if (!UTILFile::isPlainFileName(name)) {
       // Never a path out of the staging folder: the file is not made.
       trace.error(kAuxiliaryMissing, name);
-      journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused", name.CastToCharPtr());
+      journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
+                          name.CastToCharPtr());
       continue;
     }
     auto* list = static_cast<CATListValCATUnicodeString*>((*outMap)->find(type, ""));
@@ -161,11 +163,13 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
   _p_session->getSaveAllSheetsInOneFileValue(oneFile);
   const bool exportAllSheets = _p_environment->getCATIAExportSheetsDxfSetting() != 0;
   const bool sameNames = drawing->isDrawingWithSameSheetNames();
-  auto* workspace = catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(drawing->get_UID()), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
+  auto* workspace = catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(drawing->get_UID()),
+                                                  _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   if (!workspace) {
     CATUnicodeString oldName;
     drawing->getOriginalDocumentName(oldName);
-    workspace = catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(oldName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
+    workspace =
+        catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(oldName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   }
   if (!workspace) {
     trace.error(kNullArgument, "p_dwg_wsp");
@@ -278,8 +282,8 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
         CATListValCATPrintForm* chosenForms =
             currentFirst ? (pdf && mainPdfForms.Size() > 0 ? &mainPdfForms : &mainCreatorForms)
                          : (pdf && pdfForms.Size() > 0 ? &pdfForms : &creatorForms);
-        if (FAILED(createOneAuxiliaryFileForAllSheets(document, dftDrawing, mainSheet, chosenImages, chosenForms,
-                                                      staging, type, filePath))) {
+        if (FAILED(createOneAuxiliaryFileForAllSheets(document, dftDrawing, mainSheet, chosenImages,
+                                                      chosenForms, staging, type, filePath))) {
           rc = E_FAIL;
           break;
         }
@@ -293,13 +297,14 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
       CATListValCATPrintForm* forms = type == "pdf" && pdfForms.Size() > 0 ? &pdfForms : &creatorForms;
       if (type == "pdf" && nbSheets >= 2) deleteDrawingAuxiliaryFiles(type, staging, dftDrawing);
       if (type == "dwg")
-        createDWGAuxiliaryFilesForEachSheet(document, dftDrawing, staging, exportAllSheets, nbSheets, treeSheets,
-                                            sheetNames, names);
+        createDWGAuxiliaryFilesForEachSheet(document, dftDrawing, staging, exportAllSheets, nbSheets,
+                                            treeSheets, sheetNames, names);
       else if (type == "dxf")
-        createDXFAuxiliaryFilesForEachSheet(document, dftDrawing, staging, exportAllSheets, nbSheets, treeSheets,
-                                            sheetNames, names);
+        createDXFAuxiliaryFilesForEachSheet(document, dftDrawing, staging, exportAllSheets, nbSheets,
+                                            treeSheets, sheetNames, names);
       else if (type == "pdf")
-        createPDFAuxiliaryFilesForEachSheet(document, &images.list, forms, staging, nbSheets, sheetNames, names);
+        createPDFAuxiliaryFilesForEachSheet(document, &images.list, forms, staging, nbSheets, sheetNames,
+                                            names);
       else
         createAuxiliaryFilesForEachSheet(document, dftDrawing, type, staging, treeSheets, &images.list, forms,
                                          names);
@@ -402,12 +407,10 @@ HRESULT RQ3CAACmdSaveUtility::createAuxiliaryFilesForEachSheet(
   return trace.end(0);
 }
 
-HRESULT RQ3CAACmdSaveUtility::createPDFAuxiliaryFilesForEachSheet(CATDocument* drawing,
-                                                                  CATListPtrCATPrintImage* images,
-                                                                  CATListValCATPrintForm* forms,
-                                                                  CATUnicodeString stagingDirectory, int nbSheets,
-                                                                  TYPVectorCATUnicodeString* sheetNames,
-                                                                  CATListValCATUnicodeString* fileNames) {
+HRESULT RQ3CAACmdSaveUtility::createPDFAuxiliaryFilesForEachSheet(
+    CATDocument* drawing, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
+    CATUnicodeString stagingDirectory, int nbSheets, TYPVectorCATUnicodeString* sheetNames,
+    CATListValCATUnicodeString* fileNames) {
   Trace trace("createPDFAuxiliaryFilesForEachSheet");
   if (!drawing || !fileNames || !sheetNames || !_p_environment) {
     trace.error(kNullArgument, "ip_drawing");
@@ -425,7 +428,8 @@ HRESULT RQ3CAACmdSaveUtility::createPDFAuxiliaryFilesForEachSheet(CATDocument* d
     return trace.end(E_FAIL);
   HRESULT rc = 0;
   for (int i = 0; i < sheetNames->size() && i < fileNames->Size(); ++i)
-    if (FAILED(renameAuxiliaryFiles(stagingDirectory, "pdf", nbSheets == 1 ? CATUnicodeString() : (*sheetNames)[i],
+    if (FAILED(renameAuxiliaryFiles(stagingDirectory, "pdf",
+                                    nbSheets == 1 ? CATUnicodeString() : (*sheetNames)[i],
                                     stagingDirectory + (*fileNames)[i + 1])))
       rc = E_FAIL;
   return trace.end(rc);
@@ -448,12 +452,13 @@ HRESULT exportEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, co
     return utility.createAuxiliaryFilesForEachSheet(drawing, dftDrawing, type, staging, sheets, &noImages,
                                                     &noForms, fileNames);
   }
-  if (FAILED(saveAsFormat(operation, drawing, drawing->StorageName(), staging + exportPrefix(type) + "." + type,
-                          type, false)))
+  if (FAILED(saveAsFormat(operation, drawing, drawing->StorageName(),
+                          staging + exportPrefix(type) + "." + type, type, false)))
     return E_FAIL;
   HRESULT rc = 0;
   for (int i = 0; i < sheetNames->size() && i < fileNames->Size(); ++i)
-    if (FAILED(utility.renameAuxiliaryFiles(staging, type, nbSheets > 1 ? (*sheetNames)[i] : CATUnicodeString(),
+    if (FAILED(utility.renameAuxiliaryFiles(staging, type,
+                                            nbSheets > 1 ? (*sheetNames)[i] : CATUnicodeString(),
                                             staging + (*fileNames)[i + 1])))
       rc = E_FAIL;
   return rc;
@@ -467,7 +472,8 @@ HRESULT RQ3CAACmdSaveUtility::createDWGAuxiliaryFilesForEachSheet(
     CATListValCATUnicodeString* fileNames) {
   Trace trace("createDWGAuxiliaryFilesForEachSheet");
   return trace.end(exportEachSheet(*this, "createDWGAuxiliaryFilesForEachSheet", "dwg", drawing, dftDrawing,
-                                   stagingDirectory, exportAllSheets, nbSheets, sheets, sheetNames, fileNames));
+                                   stagingDirectory, exportAllSheets, nbSheets, sheets, sheetNames,
+                                   fileNames));
 }
 
 HRESULT RQ3CAACmdSaveUtility::createDXFAuxiliaryFilesForEachSheet(
@@ -476,7 +482,8 @@ HRESULT RQ3CAACmdSaveUtility::createDXFAuxiliaryFilesForEachSheet(
     CATListValCATUnicodeString* fileNames) {
   Trace trace("createDXFAuxiliaryFilesForEachSheet");
   return trace.end(exportEachSheet(*this, "createDXFAuxiliaryFilesForEachSheet", "dxf", drawing, dftDrawing,
-                                   stagingDirectory, exportAllSheets, nbSheets, sheets, sheetNames, fileNames));
+                                   stagingDirectory, exportAllSheets, nbSheets, sheets, sheetNames,
+                                   fileNames));
 }
 
 HRESULT RQ3CAACmdSaveUtility::renameAuxiliaryFiles(CATUnicodeString stagingDirectory, CATUnicodeString type,
@@ -497,7 +504,8 @@ HRESULT RQ3CAACmdSaveUtility::renameAuxiliaryFiles(CATUnicodeString stagingDirec
   return trace.end(0);
 }
 
-HRESULT RQ3CAACmdSaveUtility::deleteDrawingAuxiliaryFiles(CATUnicodeString type, CATUnicodeString stagingDirectory,
+HRESULT RQ3CAACmdSaveUtility::deleteDrawingAuxiliaryFiles(CATUnicodeString type,
+                                                          CATUnicodeString stagingDirectory,
                                                           CATIDrawing* dftDrawing) {
   Trace trace("deleteDrawingAuxiliaryFiles");
   if (type != "pdf" || !dftDrawing) return trace.end(0);
@@ -520,12 +528,10 @@ HRESULT RQ3CAACmdSaveUtility::deleteDrawingAuxiliaryFiles(CATUnicodeString type,
 
 // ---- One file for all sheets ---------------------------------------------------------------
 
-HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(CATDocument* drawing, CATIDrawing* dftDrawing,
-                                                                 CATISheet* mainSheet,
-                                                                 CATListPtrCATPrintImage* images,
-                                                                 CATListValCATPrintForm* forms,
-                                                                 CATUnicodeString stagingDirectory,
-                                                                 CATUnicodeString type, CATUnicodeString filePath) {
+HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
+    CATDocument* drawing, CATIDrawing* dftDrawing, CATISheet* mainSheet, CATListPtrCATPrintImage* images,
+    CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory, CATUnicodeString type,
+    CATUnicodeString filePath) {
   Trace trace("createOneAuxiliaryFileForAllSheets");
   if (!drawing || !_p_environment) {
     trace.error(kNullArgument, "ip_drawing");
@@ -545,8 +551,8 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(CATDocument* dr
   }
   if (FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(dftDrawing, mainSheet)))
     trace.error(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
-  return trace.end(
-      saveAsFormat("createOneAuxiliaryFileForAllSheets", drawing, drawing->StorageName(), filePath, type, false));
+  return trace.end(saveAsFormat("createOneAuxiliaryFileForAllSheets", drawing, drawing->StorageName(),
+                                filePath, type, false));
 }
 
 // ---- A product or a part -------------------------------------------------------------------
@@ -581,7 +587,8 @@ HRESULT RQ3CAACmdSaveUtility::saveProductAndPartAuxiliaryFiles(RQ3CAAVekDocument
     auxiliary->getFileName(name);
     if (!UTILFile::isPlainFileName(name)) {
       trace.error(kAuxiliaryMissing, name);
-      journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused", name.CastToCharPtr());
+      journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
+                          name.CastToCharPtr());
       formatNotMade(type, kind);
       continue;
     }

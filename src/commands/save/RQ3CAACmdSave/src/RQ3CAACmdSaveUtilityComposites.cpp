@@ -2,6 +2,8 @@
 // plies read into the model with each ply's material, mass properties and the
 // two representation files exported beside the part; the files copied into
 // the staging folder under the companion's names; "composites_desc.xml".
+#include "APICATDocument.h"
+#include "APICATISpecObject.h"
 #include "CATDocument.h"
 #include "CATFrmEditor.h"
 #include "CATIEditor.h"
@@ -12,8 +14,6 @@
 #include "CATInit.h"
 #include "CATSession.h"
 #include "ENVManager.h"
-#include "APICATDocument.h"
-#include "APICATISpecObject.h"
 #include "RQ3CAACmdSaveOutputs.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAToolsCommon.h"
@@ -76,7 +76,9 @@ void writeProperty(UTILExchangeFile& file, const char* name, const CATUnicodeStr
 }
 
 // A number that may be missing (a ply without mass properties): "0".
-CATUnicodeString orZero(const CATUnicodeString& value) { return value.IsNull() ? CATUnicodeString("0") : value; }
+CATUnicodeString orZero(const CATUnicodeString& value) {
+  return value.IsNull() ? CATUnicodeString("0") : value;
+}
 
 void writePly(UTILExchangeFile& file, RQ3CAAVekPly* ply) {
   typedef HRESULT (RQ3CAAVekPly::*Getter)(CATUnicodeString&);
@@ -188,7 +190,7 @@ HRESULT RQ3CAACmdSaveUtility::getCompositesData(TYPVectorPRQ3CAAVekWorkSpace* wo
 }
 
 bool RQ3CAACmdSaveUtility::needToOpenInItsOwnWindowToGetInertia(CATDocument* document,
-                                                                 CATListPtrCATDocument* visited) {
+                                                                CATListPtrCATDocument* visited) {
   if (!document) return false;
   CATListPtrCATDocument own;
   if (!visited) visited = &own;
@@ -306,7 +308,8 @@ HRESULT RQ3CAACmdSaveUtility::retrieveCompositeDataFromCATPart(RQ3CAAVekDocument
           ply->setInertiaXY(xy);
           ply->setInertiaZX(zx);
           ply->setInertiaZY(zy);
-          if (FAILED(searchCompositeFiles(fullPath, group, ply))) journal()->writeMsg("searchCompositeFiles failed");
+          if (FAILED(searchCompositeFiles(fullPath, group, ply)))
+            journal()->writeMsg("searchCompositeFiles failed");
         }
         delete plies;
       }
@@ -410,7 +413,8 @@ HRESULT RQ3CAACmdSaveUtility::saveCompositeFiles() {
   return trace.end(rc);
 }
 
-void RQ3CAACmdSaveUtility::copyOrRenameCompositeFile(CATUnicodeString oldPath, CATUnicodeString stagingDirectory,
+void RQ3CAACmdSaveUtility::copyOrRenameCompositeFile(CATUnicodeString oldPath,
+                                                     CATUnicodeString stagingDirectory,
                                                      CATUnicodeString newFileName) {
   // Nothing found beside the part, or no name from the companion: nothing to copy.
   if (oldPath.IsNull() || newFileName.IsNull()) return;
@@ -425,7 +429,8 @@ void RQ3CAACmdSaveUtility::copyOrRenameCompositeFile(CATUnicodeString oldPath, C
   const CATUnicodeString target = stagingDirectory + newFileName;
   CATUnicodeString directory, oldName;
   UTILFile::splitPathAndFileName(oldPath, directory, oldName);
-  if (upper(directory + UTILFile::getPathSeparator()) == upper(stagingDirectory) && oldName == newFileName) return;
+  if (upper(directory + UTILFile::getPathSeparator()) == upper(stagingDirectory) && oldName == newFileName)
+    return;
   if (SUCCEEDED(UTILFile::copyFile(oldPath, target)))
     journal()->writeMsg("File [%s] is copied in [%s]", oldPath.CastToCharPtr(), target.CastToCharPtr());
 }

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "CATDocument.h"
-#include "CATILinkableObject.h"
+#include "CATIAlias.h"
 #include "CATIInertia.h"
+#include "CATILinkableObject.h"
 #include "CATIMaterialFeature.h"
 #include "CATIMaterialSupport.h"
-#include "CATIAlias.h"
 #include "CATIPartRequest.h"
 #include "CATIPositionedMaterial.h"
 #include "CATIProduct.h"

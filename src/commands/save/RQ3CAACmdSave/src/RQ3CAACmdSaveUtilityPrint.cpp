@@ -37,7 +37,8 @@ CATPrintParameters printParameters(ENVManager* environment, const CATPrintForm& 
 // never ends must not hold the save (and CATIA) for ever.
 const DWORD RQ3CAACmdSaveUtility::_CtePAGEJOINER_WAIT_MS = 10 * 60 * 1000;
 
-HRESULT RQ3CAACmdSaveUtility::getPrinterFromAuxType(const char* type, bool pdfAndTifOnly, CATPrinter& printer) {
+HRESULT RQ3CAACmdSaveUtility::getPrinterFromAuxType(const char* type, bool pdfAndTifOnly,
+                                                    CATPrinter& printer) {
   printer = CATPrinter();
   const CATUnicodeString kind(type ? type : "");
   const bool accepted = kind == "pdf" || kind == "tif" || (!pdfAndTifOnly && (kind == "ps" || kind == "jpg"));
@@ -67,7 +68,8 @@ HRESULT RQ3CAACmdSaveUtility::print(CATPrinter* printer, CATListPtrCATPrintImage
   return trace.end(E_FAIL);
 }
 
-HRESULT RQ3CAACmdSaveUtility::printWithMicrosoftPrintToPDF(CATPrinter* printer, CATListPtrCATPrintImage* images,
+HRESULT RQ3CAACmdSaveUtility::printWithMicrosoftPrintToPDF(CATPrinter* printer,
+                                                           CATListPtrCATPrintImage* images,
                                                            CATPrintForm* form, CATUnicodeString targetPath) {
   Trace trace("printWithMicrosoftPrintToPDF");
   if (!printer || !images || !form) {
@@ -85,8 +87,9 @@ HRESULT RQ3CAACmdSaveUtility::printWithMicrosoftPrintToPDF(CATPrinter* printer, 
 }
 
 HRESULT RQ3CAACmdSaveUtility::printWithPDFCreator(CATPrinter* printer, CATListPtrCATPrintImage* images,
-                                                  CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory,
-                                                  CATUnicodeString type, bool merge, CATUnicodeString targetPath) {
+                                                  CATListValCATPrintForm* forms,
+                                                  CATUnicodeString stagingDirectory, CATUnicodeString type,
+                                                  bool merge, CATUnicodeString targetPath) {
   Trace trace("printWithPDFCreator");
   if (!printer || !images || !forms) {
     trace.error(kNullArgument, "ip_printer");

@@ -121,8 +121,10 @@ TEST_F(SaveCompositesTest, AStackingOfTwoPliesGivesItsDescriptionAndItsPlyFilesU
   ASSERT_EQ(read.size(), 2u);
   const std::string folder = cad() + "\\";  // as the host joins a folder and a name
   EXPECT_EQ(text(read[0], &RQ3CAAVekPly::get3DRepresentationFilePath), folder + kGroupFiles + ".igs");
-  EXPECT_EQ(text(read[0], &RQ3CAAVekPly::get2DRepresentationFilePath), folder + "PLIES_GROUP.1_PLY.1_CARBON_45.DXF");
-  EXPECT_EQ(text(read[1], &RQ3CAAVekPly::get3DRepresentationFilePath), folder + "Plies_Group.1_Ply.2_Carbon_0.igs");
+  EXPECT_EQ(text(read[0], &RQ3CAAVekPly::get2DRepresentationFilePath),
+            folder + "PLIES_GROUP.1_PLY.1_CARBON_45.DXF");
+  EXPECT_EQ(text(read[1], &RQ3CAAVekPly::get3DRepresentationFilePath),
+            folder + "Plies_Group.1_Ply.2_Carbon_0.igs");
   EXPECT_EQ(text(read[1], &RQ3CAAVekPly::get2DRepresentationFilePath), "");
 
   // The companion's names for the staging folder.
@@ -136,8 +138,8 @@ TEST_F(SaveCompositesTest, AStackingOfTwoPliesGivesItsDescriptionAndItsPlyFilesU
   EXPECT_TRUE(rq3test::fileExists(cad() + "/" + kGroupFiles + ".igs"));  // never moved
 
   ASSERT_EQ(utility().createCompositesDesc(), S_OK);
-  auto ply = [&](const std::string& name, const std::string& direction, const std::vector<std::string>& measures,
-                 const std::string& dxf, const std::string& igs) {
+  auto ply = [&](const std::string& name, const std::string& direction,
+                 const std::vector<std::string>& measures, const std::string& dxf, const std::string& igs) {
     static const char* const names[] = {"centerX",   "centerY",   "centerZ",   "inertiaXX", "inertiaYY",
                                         "inertiaZZ", "inertiaXY", "inertiaZX", "inertiaZY", "AerialMass"};
     std::string out = "<Ply>\r\n" + property("name", name) + "<Material>\r\n" + property("name", "T300") +
@@ -151,15 +153,18 @@ TEST_F(SaveCompositesTest, AStackingOfTwoPliesGivesItsDescriptionAndItsPlyFilesU
   };
   const std::string e = "00000000000000e+";
   std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<COMPS>\r\n<COMP>\r\n<part>\r\n";
-  expected += property("file_name", _part->get_UID().CastToCharPtr()) + property("item_rev_uid", "PANEL-UID") +
-              property("part_number", "Panel") + "</part>\r\n<PartComposites>\r\n";
+  expected += property("file_name", _part->get_UID().CastToCharPtr()) +
+              property("item_rev_uid", "PANEL-UID") + property("part_number", "Panel") +
+              "</part>\r\n<PartComposites>\r\n";
   expected += "<Stacking>\r\n" + property("name", "Stacking.1") + "<PliesGroup>\r\n" +
               property("name", "Plies Group.1") + "<Sequence>\r\n" + property("name", "Sequence.1");
-  expected += ply("Ply.1", "45",
-                  {"5.0" + e + "02", "2.5" + e + "02", "1.25" + e.substr(1) + "02", "1.0" + e + "09", "5.0" + e + "09",
-                   "9.0" + e + "09", "4.0" + e + "09", "7.0" + e + "09", "8.0" + e + "09", "2.5" + e + "02"},
-                  folder + "PLIES_GROUP.1_PLY.1_CARBON_45.DXF", folder + kGroupFiles + ".igs");
-  expected += ply("Ply.2", "0", std::vector<std::string>(10, "0"), "", folder + "Plies_Group.1_Ply.2_Carbon_0.igs");
+  expected += ply(
+      "Ply.1", "45",
+      {"5.0" + e + "02", "2.5" + e + "02", "1.25" + e.substr(1) + "02", "1.0" + e + "09", "5.0" + e + "09",
+       "9.0" + e + "09", "4.0" + e + "09", "7.0" + e + "09", "8.0" + e + "09", "2.5" + e + "02"},
+      folder + "PLIES_GROUP.1_PLY.1_CARBON_45.DXF", folder + kGroupFiles + ".igs");
+  expected +=
+      ply("Ply.2", "0", std::vector<std::string>(10, "0"), "", folder + "Plies_Group.1_Ply.2_Carbon_0.igs");
   expected += "</Sequence>\r\n</PliesGroup>\r\n</Stacking>\r\n</PartComposites>\r\n</COMP>\r\n</COMPS>\r\n";
   EXPECT_EQ(rq3test::readFile(tempFile("composites_desc.xml")), expected);
 }

@@ -104,8 +104,9 @@ TEST_F(SaveDrawingOutputsTest, AllSheetsInOnePdfArePrintedAsPostScriptAndJoinedB
   const auto runs = joinerRuns();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].applicationName, programName());
-  EXPECT_EQ(runs[0].arguments, (std::vector<std::string>{programName(), staging + "Plan.pdf", "3", staging + "Plan.ps",
-                                                         staging + "Plan_2.ps", staging + "Plan_3.ps"}));
+  EXPECT_EQ(runs[0].arguments,
+            (std::vector<std::string>{programName(), staging + "Plan.pdf", "3", staging + "Plan.ps",
+                                      staging + "Plan_2.ps", staging + "Plan_3.ps"}));
   // One PDF of three pages; the prints are gone.
   EXPECT_EQ(pdfprinter::pageCount(staged("Plan.pdf")), 3);
   EXPECT_EQ(stagedFiles(), std::vector<std::string>{"Plan.pdf"});
@@ -150,7 +151,8 @@ TEST_F(SaveDrawingOutputsTest, PdfPerSheetIsTheHostsExportRenamedToEachName) {
   auxiliary(_drawing, "pdf", "Top.pdf");
   ASSERT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), S_OK);
   EXPECT_EQ(stagedFiles(), (std::vector<std::string>{"Front.pdf", "Side.pdf", "Top.pdf"}));
-  for (const char* name : {"Front.pdf", "Side.pdf", "Top.pdf"}) EXPECT_EQ(pdfprinter::pageCount(staged(name)), 1);
+  for (const char* name : {"Front.pdf", "Side.pdf", "Top.pdf"})
+    EXPECT_EQ(pdfprinter::pageCount(staged(name)), 1);
   EXPECT_NE(rq3test::readFile(staged("Top.pdf")), "of an earlier save");
   EXPECT_TRUE(joinerRuns().empty());
 }
@@ -164,7 +166,8 @@ TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedBeforeAny
   EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
   EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
   EXPECT_FALSE(rq3test::fileExists(tempFile("..\\Plan.tif")));
-  EXPECT_NE(xmlJournal().find("Auxiliary file name [..\\Plan.tif] is not a plain file name"), std::string::npos);
+  EXPECT_NE(xmlJournal().find("Auxiliary file name [..\\Plan.tif] is not a plain file name"),
+            std::string::npos);
   // Two names for three sheets: nothing of the type is made.
   EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
 
@@ -174,8 +177,9 @@ TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedBeforeAny
   auxiliary(_drawing, "stp", "C:\\Plan.stp");
   RQ3CAAIHMMessageDialog::clean();
   EXPECT_EQ(utility().saveProductAndPartAuxiliaryFiles(_drawing, plan), 0);
-  EXPECT_EQ(dynamicList(11209), (std::vector<std::string>{"The tif file of the CATDrawing could not be made",
-                                                          "The stp file of the CATDrawing could not be made"}));
+  EXPECT_EQ(dynamicList(11209),
+            (std::vector<std::string>{"The tif file of the CATDrawing could not be made",
+                                      "The stp file of the CATDrawing could not be made"}));
   EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.stp")));
   EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
 }
@@ -190,7 +194,7 @@ TEST_F(SaveDrawingOutputsTest, AnExportTheHostDidNotWriteBecomesAnEmptyFileTheUs
   };
   const Case cases[] = {
       {S_OK, S_OK, {"Front.tif", "Side.tif", "Top.tif"}},  // every sheet tried
-      {E_FAIL, E_FAIL, {"Front.tif"}},                      // the first failure ends the type
+      {E_FAIL, E_FAIL, {"Front.tif"}},                     // the first failure ends the type
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(_stagingFolder);
@@ -205,7 +209,8 @@ TEST_F(SaveDrawingOutputsTest, AnExportTheHostDidNotWriteBecomesAnEmptyFileTheUs
     EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), c.result) << c.hostAnswer;
     EXPECT_EQ(stagedFiles(), c.files) << c.hostAnswer;
     for (const auto& name : c.files) EXPECT_EQ(rq3test::readFile(staged(name)), "") << name;
-    EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The tif file of the CATDrawing could not be made"})
+    EXPECT_EQ(dynamicList(11209),
+              std::vector<std::string>{"The tif file of the CATDrawing could not be made"})
         << c.hostAnswer;
   }
 }

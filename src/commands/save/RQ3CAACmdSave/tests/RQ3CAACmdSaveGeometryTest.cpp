@@ -15,8 +15,8 @@ namespace {
 
 using saveout::SaveOutputsTestWorld;
 
-catmodel::Inertia inertia(double mass, double density, double volume, double wetArea, std::vector<double> centre,
-                          std::vector<double> matrix) {
+catmodel::Inertia inertia(double mass, double density, double volume, double wetArea,
+                          std::vector<double> centre, std::vector<double> matrix) {
   catmodel::Inertia in;
   in.mass = mass;
   in.density = density;
@@ -41,7 +41,9 @@ class SaveGeometryTest : public SaveOutputsTestWorld {
     bolt.body("PartBody")
         .material("Steel")
         .inertia(inertia(1.5, 2, 0.75, 3, {0.5, 0.25, 0.125}, {1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    bolt.body("Body.2").material("Aluminium").inertia(inertia(0.5, 1, 0.5, 1, {1, 2, 4}, {9, 0, 0, 0, 9, 0, 0, 0, 9}));
+    bolt.body("Body.2")
+        .material("Aluminium")
+        .inertia(inertia(0.5, 1, 0.5, 1, {1, 2, 4}, {9, 0, 0, 0, 9, 0, 0, 0, 9}));
     auto& nut = b.part("Nut.CATPart");
     b.build();
     _nut = b.document(nut);
@@ -112,8 +114,8 @@ class SaveGeometryBodiesTest : public SaveGeometryTest {
             {"CATIA_IMM_managed", "TRUE"}};
   }
   static std::string body(const std::string& opening, const std::vector<std::string>& values) {
-    static const char* const names[] = {"material", "centerX",   "centerY",   "centerZ",   "inertiaXX",
-                                        "inertiaYY", "inertiaZZ", "mass",      "volume",    "wetArea",
+    static const char* const names[] = {"material",  "centerX",   "centerY",   "centerZ",  "inertiaXX",
+                                        "inertiaYY", "inertiaZZ", "mass",      "volume",   "wetArea",
                                         "density",   "inertiaXY", "inertiaZX", "inertiaZY"};
     std::string out = opening;
     for (size_t i = 0; i < values.size(); ++i) out += property(names[i], values[i]);
@@ -128,24 +130,26 @@ TEST_F(SaveGeometryBodiesTest, GeoDataDescOfATwoBodyPartWithPointsUnderACommaLoc
   ASSERT_EQ(utility().createGeoDataDesc(), 0);
 
   const std::string e = "e+00", e2 = "e+02", e9 = "e+09";
-  auto n = [](const std::string& digits, const std::string& exponent) { return digits + "00000000000000" + exponent; };
+  auto n = [](const std::string& digits, const std::string& exponent) {
+    return digits + "00000000000000" + exponent;
+  };
   std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GEOS>\r\n<GEO>\r\n";
   expected += property("file_name", _part->get_UID().CastToCharPtr());
   expected += property("item_rev_uid", "BOLT-UID") + property("part_number", "Bolt");
   // From the last body to the first: Body.2, the main body, the whole part.
   expected += body("<Body>\r\n" + property("display_name", "Body.2") + property("is_main_body", "FALSE"),
-                   {"Aluminium", n("1.0", "e+03"), n("2.0", "e+03"), n("4.0", "e+03"), n("9.0", e9), n("9.0", e9),
-                    n("9.0", e9), n("5.0", "e-01"), n("5.0", "e-01"), n("1.0", e), n("1.0", e), n("0.0", e),
-                    n("0.0", e), n("0.0", e)}) +
+                   {"Aluminium", n("1.0", "e+03"), n("2.0", "e+03"), n("4.0", "e+03"), n("9.0", e9),
+                    n("9.0", e9), n("9.0", e9), n("5.0", "e-01"), n("5.0", "e-01"), n("1.0", e), n("1.0", e),
+                    n("0.0", e), n("0.0", e), n("0.0", e)}) +
               "</Body>\r\n";
   expected += body("<Body>\r\n" + property("display_name", "PartBody") + property("is_main_body", "TRUE"),
                    {"Steel", n("5.0", e2), n("2.5", e2), "1.250000000000000e+02", n("1.0", e9), n("5.0", e9),
                     n("9.0", e9), n("1.5", e), n("7.5", "e-01"), n("3.0", e), n("2.0", e), n("8.0", e9),
                     n("7.0", e9), n("4.0", e9)}) +
               "</Body>\r\n";
-  expected += body("<part>\r\n", {"Steel", n("5.0", e2), n("2.5", e2), "1.250000000000000e+02",
-                                  n("1.0", e9), n("5.0", e9), n("9.0", e9), n("2.0", e), n("5.0", "e-01"),
-                                  n("6.0", e), n("4.0", e), n("8.0", e9), n("7.0", e9), n("4.0", e9)}) +
+  expected += body("<part>\r\n", {"Steel", n("5.0", e2), n("2.5", e2), "1.250000000000000e+02", n("1.0", e9),
+                                  n("5.0", e9), n("9.0", e9), n("2.0", e), n("5.0", "e-01"), n("6.0", e),
+                                  n("4.0", e), n("8.0", e9), n("7.0", e9), n("4.0", e9)}) +
               "</part>\r\n";
   expected += "</GEO>\r\n</GEOS>\r\n";
   const std::string written = rq3test::readFile(tempFile("geo_data_desc.xml"));

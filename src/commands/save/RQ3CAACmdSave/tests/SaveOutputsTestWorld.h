@@ -56,7 +56,8 @@ class SaveOutputsTestWorld : public savetest::SaveTestWorld {
   // A modified document of the model for a loaded CATIA document, with its
   // default item (revision UID, part number; none for an empty UID),
   // registered in the session.
-  RQ3CAAVekDocument* modelDocument(CATDocument* document, const std::string& uid, const std::string& partNumber,
+  RQ3CAAVekDocument* modelDocument(CATDocument* document, const std::string& uid,
+                                   const std::string& partNumber,
                                    EnumDocumentType type = DOCUMENT_TYPE_CATPART) const {
     auto* model = new RQ3CAAVekDocument;
     const CATUnicodeString storage = document->StorageName();
