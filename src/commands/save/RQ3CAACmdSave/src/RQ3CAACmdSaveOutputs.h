@@ -9,10 +9,15 @@
 #include "EMHManager.h"
 #include "JNLManager.h"
 #include "RQ3CAACmdSaveUtility.h"
+#include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPRQ3CAAVekWorkSpace.h"
 #include "UTILExchangeFile.h"
 #include "UTILFile.h"
+#include "UTILString.h"
 #include "VekConstants.h"
 #include "WinTypes.h"
 
@@ -63,13 +68,67 @@ inline RQ3CAAVekDocument* catiaDocument(VekComponent* object) {
   return catiaSide<RQ3CAAVekDocument>(object, _CteRQ3CAAVekDOCUMENT_CLASSNAME);
 }
 
-// A number for the PDM side: "%.15Le", never with the locale's decimal comma.
-inline CATUnicodeString pdmNumber(double value) {
-  CATUnicodeString text;
-  text.BuildFromNum(static_cast<long double>(value), "%.15Le");
-  text.ReplaceAll(",", ".");
-  return text;
+// The modified documents of the work spaces, from the last work space to the
+// first, with the records of every such walk: a null work space or document
+// (4102), a document list that cannot be made (4103), none (journal).
+// `visit(document)` answers whether the walk goes on. `lastQuery`, when
+// given, receives each document list's result as it comes; the result is
+// whether any work space had a list of documents.
+template <class Visit>
+bool forEachModifiedDocument(const Trace& trace, RQ3CAAVekSession* session,
+                             TYPVectorPRQ3CAAVekWorkSpace* workspaces, Visit visit,
+                             HRESULT* lastQuery = nullptr) {
+  bool anyList = false, goOn = true;
+  for (int w = workspaces ? workspaces->size() - 1 : -1; w >= 0 && goOn; --w) {
+    RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
+    if (!workspace) {
+      trace.error(kNullObject, "p_current_wsp");
+      continue;
+    }
+    TYPVectorPRQ3CAAVekDocument* documents = nullptr;
+    const long listed = session->getModifiedCATIADocuments(workspace, documents);
+    if (lastQuery) *lastQuery = static_cast<HRESULT>(listed);
+    if (listed < 0) {
+      trace.error(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");
+      delete documents;
+      continue;
+    }
+    if (!documents) {
+      journal()->writeMsg("No modified document in current workspace");
+      continue;
+    }
+    anyList = true;
+    for (int d = 0; d < documents->size() && goOn; ++d) {
+      RQ3CAAVekDocument* document = (*documents)[d];
+      if (!document) {
+        trace.error(kNullObject, "p_current_document");
+        continue;
+      }
+      goOn = visit(document);
+    }
+    delete documents;
+  }
+  return anyList;
 }
+
+// The loaded document of a file of the save, or null with the records of a
+// document that is not in the session (4109, then 4103 or a journal line).
+inline CATDocument* loadedDocument(const Trace& trace, RQ3CAAToolsCommon* tools,
+                                   const CATUnicodeString& fullPath) {
+  CATDocument* document = nullptr;
+  unsigned char found = 0;
+  const HRESULT rc = tools ? tools->getDocumentInSession(fullPath, document, found) : E_FAIL;
+  if (SUCCEEDED(rc) && found && document) return document;
+  trace.error(kNotInSession, fullPath);
+  if (FAILED(rc))
+    trace.error(kCallFailed, "RQ3CAAToolsCommon::getDocumentInSession");
+  else
+    journal()->writeMsg(!found ? "Document is not found in session" : "Unable to get document.");
+  return nullptr;
+}
+
+// A number for the PDM side: "%.15Le", never with the locale's decimal comma.
+inline CATUnicodeString pdmNumber(double value) { return UTILString::numberText(value, "%.15Le"); }
 
 // Puts a side file of the save in place. When it cannot be written whole, the
 // file of an earlier save is removed too, so that the companion never reads

@@ -50,12 +50,7 @@ CATUnicodeString upper(CATUnicodeString text) {
 }
 
 // "%Lg" for the PDM side: a point as decimal separator in any locale.
-CATUnicodeString shortNumber(double value) {
-  CATUnicodeString text;
-  text.BuildFromNum(static_cast<long double>(value), "%Lg");
-  text.ReplaceAll(",", ".");
-  return text;
-}
+CATUnicodeString shortNumber(double value) { return UTILString::numberText(value, "%Lg"); }
 
 bool isType(CATDocument* document, const char* type) {
   return document && document->IsA() && CATUnicodeString(document->IsA()) == type;
@@ -129,63 +124,32 @@ HRESULT RQ3CAACmdSaveUtility::getCompositesData(TYPVectorPRQ3CAAVekWorkSpace* wo
   if (CATSession* host = CATSession::GetPtrSession()) interactive = CATBaseUnknown_var(host);
 
   HRESULT rc = S_OK;
-  for (int w = workspaces->size() - 1; w >= 0; --w) {
-    RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
-    if (!workspace) {
-      trace.error(kNullObject, "p_current_wsp");
-      continue;
-    }
-    TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    if (_p_session->getModifiedCATIADocuments(workspace, documents) < 0) {
-      trace.error(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");
-      delete documents;
-      continue;
-    }
-    if (!documents) {
-      journal()->writeMsg("No modified document in current workspace");
-      continue;
-    }
-    for (int d = 0; d < documents->size(); ++d) {
-      RQ3CAAVekDocument* document = (*documents)[d];
-      if (!document) {
-        trace.error(kNullObject, "p_current_document");
-        continue;
+  forEachModifiedDocument(trace, _p_session, workspaces, [&](RQ3CAAVekDocument* document) {
+    CATUnicodeString fullPath;
+    document->getFullPathName(fullPath);
+    if (!UTILFile::isACATPart(fullPath)) return true;
+    journal()->writeMsg("Saving geometry data for document %s", fullPath.CastToCharPtr());
+    CATDocument* part = loadedDocument(trace, _p_tools, fullPath);
+    if (!part) return true;
+    // A ply measures only in a window: a part shown nowhere gets one for the read.
+    CATFrmEditor* opened = nullptr;
+    CATListPtrCATDocument visited;
+    if (APICATDocument::hasPly(part) && needToOpenInItsOwnWindowToGetInertia(part, &visited)) {
+      const CATUnicodeString storage = part->StorageName();
+      if (interactive == NULL_var || FAILED(interactive->Open(storage.CastToCharPtr(), FALSE, &opened)) ||
+          !opened) {
+        opened = nullptr;
+        trace.error(kCallFailed, "CATIIniInteractiveSession::Open");
+      } else {
+        journal()->writeMsg("Open document %s in its own window", fullPath.CastToCharPtr());
       }
-      CATUnicodeString fullPath;
-      document->getFullPathName(fullPath);
-      if (!UTILFile::isACATPart(fullPath)) continue;
-      journal()->writeMsg("Saving geometry data for document %s", fullPath.CastToCharPtr());
-      CATDocument* part = nullptr;
-      unsigned char found = 0;
-      const HRESULT lookup = _p_tools->getDocumentInSession(fullPath, part, found);
-      if (FAILED(lookup) || !found || !part) {
-        trace.error(kNotInSession, fullPath);
-        if (FAILED(lookup))
-          trace.error(kCallFailed, "RQ3CAAToolsCommon::getDocumentInSession");
-        else
-          journal()->writeMsg(!found ? "Document is not found in session" : "Unable to get document.");
-        continue;
-      }
-      // A ply measures only in a window: a part shown nowhere gets one for the read.
-      CATFrmEditor* opened = nullptr;
-      CATListPtrCATDocument visited;
-      if (APICATDocument::hasPly(part) && needToOpenInItsOwnWindowToGetInertia(part, &visited)) {
-        const CATUnicodeString storage = part->StorageName();
-        if (interactive == NULL_var || FAILED(interactive->Open(storage.CastToCharPtr(), FALSE, &opened)) ||
-            !opened) {
-          opened = nullptr;
-          trace.error(kCallFailed, "CATIIniInteractiveSession::Open");
-        } else {
-          journal()->writeMsg("Open document %s in its own window", fullPath.CastToCharPtr());
-        }
-      }
-      rc = retrieveCompositeDataFromCATPart(document, part, fullPath);
-      if (FAILED(rc)) trace.error(kCallFailed, "retrieveCompositeDataFromCATPart");
-      if (opened && FAILED(interactive->Close(opened)))
-        trace.error(kCallFailed, "CATIIniInteractiveSession::Close");
     }
-    delete documents;
-  }
+    rc = retrieveCompositeDataFromCATPart(document, part, fullPath);
+    if (FAILED(rc)) trace.error(kCallFailed, "retrieveCompositeDataFromCATPart");
+    if (opened && FAILED(interactive->Close(opened)))
+      trace.error(kCallFailed, "CATIIniInteractiveSession::Close");
+    return true;
+  });
   return trace.end(rc);
 }
 
@@ -457,79 +421,59 @@ HRESULT RQ3CAACmdSaveUtility::createCompositesDesc() {
     trace.error(kCallFailed, "getOrderedWorkSpaces");
     rc = E_FAIL;
   }
-  for (int w = workspaces ? workspaces->size() - 1 : -1; w >= 0; --w) {
-    RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
-    if (!workspace) {
-      trace.error(kNullObject, "p_current_wsp");
-      continue;
-    }
-    TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    rc = _p_session->getModifiedCATIADocuments(workspace, documents);
-    if (rc < 0) {
-      trace.error(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");
-      delete documents;
-      continue;
-    }
-    if (!documents) {
-      journal()->writeMsg("No modified document in current workspace");
-      continue;
-    }
-    for (int d = 0; d < documents->size(); ++d) {
-      RQ3CAAVekDocument* document = (*documents)[d];
-      if (!document) {
-        trace.error(kNullObject, "p_current_document");
-        continue;
-      }
-      RQ3CAAVekItem* item = nullptr;
-      rc = document->getDefaultItem(item);
-      if (FAILED(rc) || !item) {
-        trace.error(kNullObject, "p_item");
-        if (SUCCEEDED(rc)) rc = E_FAIL;
-        continue;
-      }
-      CATUnicodeString fullPath, uid, partNumber;
-      document->getFullPathName(fullPath);
-      item->getItemRevUID(uid);
-      item->getItemPartNumber(partNumber);
-      TYPVectorPRQ3CAAVekStacking stackings;
-      rc = document->getAllStackings(stackings);
-      if (stackings.size() == 0) continue;
-      any = true;
-      file.write("<COMP>\n<part>\n");
-      writeProperty(file, "file_name", fullPath);
-      writeProperty(file, "item_rev_uid", uid);
-      writeProperty(file, "part_number", partNumber);
-      file.write("</part>\n<PartComposites>\n");
-      for (int s = 0; s < stackings.size(); ++s) {
-        CATUnicodeString name;
-        stackings[s]->getStackingName(name);
-        file.write("<Stacking>\n");
-        writeProperty(file, "name", name);
-        TYPVectorPRQ3CAAVekPliesGroup groups;
-        rc = stackings[s]->getAllPliesGroups(groups);
-        for (int g = 0; g < groups.size(); ++g) {
-          groups[g]->getPliesGroupName(name);
-          file.write("<PliesGroup>\n");
-          writeProperty(file, "name", name);
-          TYPVectorPRQ3CAAVekSequence sequences;
-          rc = groups[g]->getAllSequences(sequences);
-          for (int q = 0; q < sequences.size(); ++q) {
-            sequences[q]->getSequenceName(name);
-            file.write("<Sequence>\n");
-            writeProperty(file, "name", name);
-            TYPVectorPRQ3CAAVekPly plies;
-            rc = sequences[q]->getAllPlies(plies);
-            for (int p = 0; p < plies.size(); ++p) writePly(file, plies[p]);
-            file.write("</Sequence>\n");
-          }
-          file.write("</PliesGroup>\n");
+  forEachModifiedDocument(
+      trace, _p_session, workspaces,
+      [&](RQ3CAAVekDocument* document) {
+        RQ3CAAVekItem* item = nullptr;
+        rc = document->getDefaultItem(item);
+        if (FAILED(rc) || !item) {
+          trace.error(kNullObject, "p_item");
+          if (SUCCEEDED(rc)) rc = E_FAIL;
+          return true;
         }
-        file.write("</Stacking>\n");
-      }
-      file.write("</PartComposites>\n</COMP>\n");
-    }
-    delete documents;
-  }
+        CATUnicodeString fullPath, uid, partNumber;
+        document->getFullPathName(fullPath);
+        item->getItemRevUID(uid);
+        item->getItemPartNumber(partNumber);
+        TYPVectorPRQ3CAAVekStacking stackings;
+        rc = document->getAllStackings(stackings);
+        if (stackings.size() == 0) return true;
+        any = true;
+        file.write("<COMP>\n<part>\n");
+        writeProperty(file, "file_name", fullPath);
+        writeProperty(file, "item_rev_uid", uid);
+        writeProperty(file, "part_number", partNumber);
+        file.write("</part>\n<PartComposites>\n");
+        for (int s = 0; s < stackings.size(); ++s) {
+          CATUnicodeString name;
+          stackings[s]->getStackingName(name);
+          file.write("<Stacking>\n");
+          writeProperty(file, "name", name);
+          TYPVectorPRQ3CAAVekPliesGroup groups;
+          rc = stackings[s]->getAllPliesGroups(groups);
+          for (int g = 0; g < groups.size(); ++g) {
+            groups[g]->getPliesGroupName(name);
+            file.write("<PliesGroup>\n");
+            writeProperty(file, "name", name);
+            TYPVectorPRQ3CAAVekSequence sequences;
+            rc = groups[g]->getAllSequences(sequences);
+            for (int q = 0; q < sequences.size(); ++q) {
+              sequences[q]->getSequenceName(name);
+              file.write("<Sequence>\n");
+              writeProperty(file, "name", name);
+              TYPVectorPRQ3CAAVekPly plies;
+              rc = sequences[q]->getAllPlies(plies);
+              for (int p = 0; p < plies.size(); ++p) writePly(file, plies[p]);
+              file.write("</Sequence>\n");
+            }
+            file.write("</PliesGroup>\n");
+          }
+          file.write("</Stacking>\n");
+        }
+        file.write("</PartComposites>\n</COMP>\n");
+        return true;
+      },
+      &rc);
   delete workspaces;
   file.write("</COMPS>\n");
   if (!any) {

@@ -141,61 +141,30 @@ HRESULT RQ3CAACmdSaveUtility::saveGeometryData(TYPVectorPRQ3CAAVekWorkSpace* wor
     importDefault = _p_environment->computeGeometryForMainBodyForImport() != 0;
   }
 
-  for (int w = workspaces->size() - 1; w >= 0; --w) {
-    RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
-    if (!workspace) {
-      trace.error(kNullObject, "p_current_wsp");
-      continue;
-    }
-    TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    if (_p_session->getModifiedCATIADocuments(workspace, documents) < 0) {
-      trace.error(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");
-      delete documents;
-      continue;
-    }
-    if (!documents) {
-      journal()->writeMsg("No modified document in current workspace");
-      continue;
-    }
-    for (int d = 0; d < documents->size(); ++d) {
-      RQ3CAAVekDocument* document = (*documents)[d];
-      if (!document) {
-        trace.error(kNullObject, "p_current_document");
-        continue;
-      }
-      CATUnicodeString fullPath;
-      document->getFullPathName(fullPath);
-      if (!UTILFile::isACATPart(fullPath)) continue;
-      journal()->writeMsg("Saving geometry data for document %s", fullPath.CastToCharPtr());
+  forEachModifiedDocument(trace, _p_session, workspaces, [&](RQ3CAAVekDocument* document) {
+    CATUnicodeString fullPath;
+    document->getFullPathName(fullPath);
+    if (!UTILFile::isACATPart(fullPath)) return true;
+    journal()->writeMsg("Saving geometry data for document %s", fullPath.CastToCharPtr());
 
-      bool mainBodyOnly = importDefault;
-      if (!import) {
-        unsigned char compute = 0;
-        document->getComputeGeo(compute);
-        mainBodyOnly = compute != 0;
-      } else if (options.map().size() > 0) {
-        auto* option = static_cast<CATUnicodeString*>(options.map().find(fullPath, ""));
-        if (!option) journal()->writeMsg("Cannot get option main body for %s", fullPath.CastToCharPtr());
-        mainBodyOnly = option && *option == "1";
-      }
-
-      CATDocument* part = nullptr;
-      unsigned char found = 0;
-      const HRESULT rc = _p_tools->getDocumentInSession(fullPath, part, found);
-      if (FAILED(rc) || !found || !part) {
-        trace.error(kNotInSession, fullPath);
-        if (FAILED(rc))
-          trace.error(kCallFailed, "RQ3CAAToolsCommon::getDocumentInSession");
-        else
-          journal()->writeMsg(!found ? "Document is not found in session" : "Unable to get document.");
-        continue;
-      }
-      _p_session->setGeoDescDocuments(fullPath);
-      if (FAILED(retrieveGeometryDataFromCATPart(document, part, fullPath, mainBodyOnly)))
-        trace.error(kCallFailed, "retrieveGeometryDataFromCATPart");
+    bool mainBodyOnly = importDefault;
+    if (!import) {
+      unsigned char compute = 0;
+      document->getComputeGeo(compute);
+      mainBodyOnly = compute != 0;
+    } else if (options.map().size() > 0) {
+      auto* option = static_cast<CATUnicodeString*>(options.map().find(fullPath, ""));
+      if (!option) journal()->writeMsg("Cannot get option main body for %s", fullPath.CastToCharPtr());
+      mainBodyOnly = option && *option == "1";
     }
-    delete documents;
-  }
+
+    CATDocument* part = loadedDocument(trace, _p_tools, fullPath);
+    if (!part) return true;
+    _p_session->setGeoDescDocuments(fullPath);
+    if (FAILED(retrieveGeometryDataFromCATPart(document, part, fullPath, mainBodyOnly)))
+      trace.error(kCallFailed, "retrieveGeometryDataFromCATPart");
+    return true;
+  });
   return trace.end(0);
 }
 
@@ -490,98 +459,75 @@ HRESULT RQ3CAACmdSaveUtility::createGeoDataDesc() {
   }
   file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GEOS>\n");
   HRESULT rc = 0;
-  bool keep = false;
   TYPVectorPRQ3CAAVekWorkSpace* workspaces = nullptr;
   if (_p_session->getOrderedWorkSpaces(workspaces, 1) < 0 || !workspaces) {
     trace.error(kCallFailed, "getOrderedWorkSpaces");
     rc = E_FAIL;
   }
-  for (int w = workspaces ? workspaces->size() - 1 : -1; w >= 0 && SUCCEEDED(rc); --w) {
-    RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
-    if (!workspace) {
-      trace.error(kNullObject, "p_current_wsp");
-      continue;
+  TYPVectorPRQ3CAAVekWorkSpace* walked = SUCCEEDED(rc) ? workspaces : nullptr;
+  const bool keep = forEachModifiedDocument(trace, _p_session, walked, [&](RQ3CAAVekDocument* document) {
+    unsigned char hasData = 0;
+    document->getHasGeoDatas(hasData);
+    if (!hasData) return true;
+    file.write("<GEO>\n");
+    CATUnicodeString fullPath;
+    document->getFullPathName(fullPath);
+    writeProperty(file, "file_name", fullPath);
+    RQ3CAAVekItem* item = nullptr;
+    if (FAILED(document->getDefaultItem(item)) || !item) {
+      trace.error(kNullObject, "p_item");
+      rc = E_FAIL;
+      return false;
     }
-    TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    if (_p_session->getModifiedCATIADocuments(workspace, documents) < 0) {
-      trace.error(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");
-      delete documents;
-      continue;
-    }
-    if (!documents) {
-      journal()->writeMsg("No modified document in current workspace");
-      continue;
-    }
-    keep = true;
-    for (int d = 0; d < documents->size() && SUCCEEDED(rc); ++d) {
-      RQ3CAAVekDocument* document = (*documents)[d];
-      if (!document) {
-        trace.error(kNullObject, "p_current_document");
-        continue;
+    CATUnicodeString uid, partNumber;
+    item->getItemRevUID(uid);
+    item->getItemPartNumber(partNumber);
+    writeProperty(file, "item_rev_uid", uid);
+    writeProperty(file, "part_number", partNumber);
+    TYPVectorPRQ3CAAVekGeoDatas bodies;
+    document->getAllBodys(bodies);
+    for (int b = bodies.size() - 1; b >= 0; --b) {
+      RQ3CAAVekGeoDatas* body = bodies[b];
+      if (!body) continue;
+      CATUnicodeString name, value;
+      body->getNameBody(name);
+      const bool wholePart = name == "part";
+      if (wholePart) {
+        file.write("<part>\n");
+      } else {
+        unsigned char main = 0;
+        body->getIsMainBody(main);
+        file.write("<Body>\n");
+        writeProperty(file, "display_name", name);
+        file.printf("<%s name=\"%s\">\n<%s>%s</%s>\n</%s>\n", "property", "is_main_body", "value",
+                    main ? "TRUE" : "FALSE", "value", "property");
       }
-      unsigned char hasData = 0;
-      document->getHasGeoDatas(hasData);
-      if (!hasData) continue;
-      file.write("<GEO>\n");
-      CATUnicodeString fullPath;
-      document->getFullPathName(fullPath);
-      writeProperty(file, "file_name", fullPath);
-      RQ3CAAVekItem* item = nullptr;
-      if (FAILED(document->getDefaultItem(item)) || !item) {
-        trace.error(kNullObject, "p_item");
-        rc = E_FAIL;
-        break;
+      typedef HRESULT (RQ3CAAVekGeoDatas::*Getter)(CATUnicodeString&);
+      const std::pair<const char*, Getter> values[] = {
+          {"material", &RQ3CAAVekGeoDatas::getMaterialOfBody},
+          {"centerX", &RQ3CAAVekGeoDatas::getCenterX},
+          {"centerY", &RQ3CAAVekGeoDatas::getCenterY},
+          {"centerZ", &RQ3CAAVekGeoDatas::getCenterZ},
+          {"inertiaXX", &RQ3CAAVekGeoDatas::getInertiaXX},
+          {"inertiaYY", &RQ3CAAVekGeoDatas::getInertiaYY},
+          {"inertiaZZ", &RQ3CAAVekGeoDatas::getInertiaZZ},
+          {"mass", &RQ3CAAVekGeoDatas::getMass},
+          {"volume", &RQ3CAAVekGeoDatas::getVolume},
+          {"wetArea", &RQ3CAAVekGeoDatas::getWetArea},
+          {"density", &RQ3CAAVekGeoDatas::getDensity},
+          {"inertiaXY", &RQ3CAAVekGeoDatas::getInertiaXY},
+          {"inertiaZX", &RQ3CAAVekGeoDatas::getInertiaZX},
+          {"inertiaZY", &RQ3CAAVekGeoDatas::getInertiaZY},
+      };
+      for (const auto& v : values) {
+        (body->*v.second)(value);
+        writeProperty(file, v.first, value);
       }
-      CATUnicodeString uid, partNumber;
-      item->getItemRevUID(uid);
-      item->getItemPartNumber(partNumber);
-      writeProperty(file, "item_rev_uid", uid);
-      writeProperty(file, "part_number", partNumber);
-      TYPVectorPRQ3CAAVekGeoDatas bodies;
-      document->getAllBodys(bodies);
-      for (int b = bodies.size() - 1; b >= 0; --b) {
-        RQ3CAAVekGeoDatas* body = bodies[b];
-        if (!body) continue;
-        CATUnicodeString name, value;
-        body->getNameBody(name);
-        const bool wholePart = name == "part";
-        if (wholePart) {
-          file.write("<part>\n");
-        } else {
-          unsigned char main = 0;
-          body->getIsMainBody(main);
-          file.write("<Body>\n");
-          writeProperty(file, "display_name", name);
-          file.printf("<%s name=\"%s\">\n<%s>%s</%s>\n</%s>\n", "property", "is_main_body", "value",
-                      main ? "TRUE" : "FALSE", "value", "property");
-        }
-        typedef HRESULT (RQ3CAAVekGeoDatas::*Getter)(CATUnicodeString&);
-        const std::pair<const char*, Getter> values[] = {
-            {"material", &RQ3CAAVekGeoDatas::getMaterialOfBody},
-            {"centerX", &RQ3CAAVekGeoDatas::getCenterX},
-            {"centerY", &RQ3CAAVekGeoDatas::getCenterY},
-            {"centerZ", &RQ3CAAVekGeoDatas::getCenterZ},
-            {"inertiaXX", &RQ3CAAVekGeoDatas::getInertiaXX},
-            {"inertiaYY", &RQ3CAAVekGeoDatas::getInertiaYY},
-            {"inertiaZZ", &RQ3CAAVekGeoDatas::getInertiaZZ},
-            {"mass", &RQ3CAAVekGeoDatas::getMass},
-            {"volume", &RQ3CAAVekGeoDatas::getVolume},
-            {"wetArea", &RQ3CAAVekGeoDatas::getWetArea},
-            {"density", &RQ3CAAVekGeoDatas::getDensity},
-            {"inertiaXY", &RQ3CAAVekGeoDatas::getInertiaXY},
-            {"inertiaZX", &RQ3CAAVekGeoDatas::getInertiaZX},
-            {"inertiaZY", &RQ3CAAVekGeoDatas::getInertiaZY},
-        };
-        for (const auto& v : values) {
-          (body->*v.second)(value);
-          writeProperty(file, v.first, value);
-        }
-        file.write(wholePart ? "</part>\n" : "</Body>\n");
-      }
-      file.write("</GEO>\n");
+      file.write(wholePart ? "</part>\n" : "</Body>\n");
     }
-    delete documents;
-  }
+    file.write("</GEO>\n");
+    return true;
+  });
   delete workspaces;
   file.write("</GEOS>\n");
   if (!keep) {
