@@ -62,6 +62,9 @@ class EditorFrame : public catmodel::EditorFrame {
     for (CATFrmWindow* w : windowsOf(editor)) w->DeleteWindow();
   }
   void activationChanged() override { refreshWorkshop(); }
+  int windowCount(const CATFrmEditor* editor) const override {
+    return static_cast<int>(windowsOf(const_cast<CATFrmEditor*>(editor)).size());
+  }
 };
 
 EditorFrame& editorFrame() {

@@ -69,6 +69,8 @@ class CATFrmEditor : public CATCommand {
   // Deletes the editor's windows and ends the editor (see above). Once only.
   virtual void Close();
   bool IsClosed() const { return _closed; }
+  // The number of windows that show the editor (the frame's; 0 without a frame).
+  int GetWindowCount() const;
 
  private:
   friend struct catmodel::impl::Access;
@@ -98,6 +100,8 @@ class EditorFrame {
   virtual void editorClosing(CATFrmEditor* editor) = 0;
   // The current editor, or the current editor's UI-active object, changed.
   virtual void activationChanged() = 0;
+  // How many windows show the editor.
+  virtual int windowCount(const CATFrmEditor* editor) const { return 0; }
 };
 
 void setEditorFrame(EditorFrame* frame);

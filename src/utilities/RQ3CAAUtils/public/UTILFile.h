@@ -114,6 +114,10 @@ class UTILFile {
   static bool isACATProcess(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
   static bool isACATAnalysis(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
   static bool isACatalog(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
+  // A name that stays inside the folder it is joined to: not empty, not "." or
+  // "..", without "\", "/" or ":" (so no folder, drive, network share or
+  // stream prefix) and without control characters.
+  static bool isPlainFileName(const CATUnicodeString& name);
   // At the last "\" (or, without one, the last "/"); no separator: empty dir. Returns 0.
   static HRESULT splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,
                                       CATUnicodeString& file);

@@ -543,6 +543,14 @@ bool hasExtension(const CATUnicodeString& name, CATUnicodeString ext, const char
 
 }  // namespace
 
+bool UTILFile::isPlainFileName(const CATUnicodeString& name) {
+  const std::u16string text = name.GetText16();
+  if (text.empty() || text == u"." || text == u"..") return false;
+  for (char16_t c : text)
+    if (c < 0x20 || c == u'\\' || c == u'/' || c == u':') return false;
+  return true;
+}
+
 bool UTILFile::isACATPart(const CATUnicodeString& name, CATUnicodeString ext) {
   return hasExtension(name, ext, "CATPart");
 }

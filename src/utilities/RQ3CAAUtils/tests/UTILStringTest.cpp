@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,6 +194,17 @@ TEST(UTILStringTest, ReplaceForbiddenChar) {
   CATUnicodeString clean("Group1_Ply-2.Mat");
   UTILString::replaceForbiddenChar(clean);
   EXPECT_EQ(clean, "Group1_Ply-2.Mat");
+}
+
+TEST(UTILStringTest, NumbersForThePdmSideKeepTheirPointUnderACommaLocale) {
+  rq3test::ScopedCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << "the comma locale is installed by tools/install-deps.sh";
+  char native[32];
+  std::snprintf(native, sizeof native, "%.1f", 1.5);
+  ASSERT_STREQ(native, "1,5");  // what the locale alone would write
+  EXPECT_STREQ(UTILString::numberText(1.5, "%.15Le").CastToCharPtr(), "1.500000000000000e+00");
+  EXPECT_STREQ(UTILString::numberText(-0.25, "%Lg").CastToCharPtr(), "-0.25");
+  EXPECT_STREQ(UTILString::numberText(45, "%Lg").CastToCharPtr(), "45");
 }
 
 TEST(UTILStringTest, CleanedFullFilename) {

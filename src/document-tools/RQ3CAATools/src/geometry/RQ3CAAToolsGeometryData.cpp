@@ -128,12 +128,7 @@ CATBaseUnknown_var mainBodyOf(CATBaseUnknown* part, const char*& missing, HRESUL
 }
 
 // The text of a number for the PDM side: never the locale's decimal comma.
-CATUnicodeString numberText(double value) {
-  CATUnicodeString text;
-  text.BuildFromNum(static_cast<long double>(value), "%.15Le");
-  text.ReplaceAll(",", ".");
-  return text;
-}
+CATUnicodeString numberText(double value) { return UTILString::numberText(value, "%.15Le"); }
 
 }  // namespace
 
