@@ -26,6 +26,7 @@
 #include "LifeCycleObject.h"
 #include "PROCManager.h"
 #include "RQ3CAACache.h"
+#include "RQ3CAACmdSaveLinks.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
@@ -51,35 +52,14 @@ RQ3CAACmdSaveUtility* RQ3CAACmdSaveUtility::_singleton = nullptr;
 
 namespace {
 
-const int kNullArgument = 4101;
-const int kCallFailed = 4103;
+using rq3savelinks::fileNameOf;
+using rq3savelinks::kCallFailed;
+using rq3savelinks::kNullArgument;
+using rq3savelinks::report;
+using rq3savelinks::Trace;
 // The masks' container and the client its features are made for.
 const CATUnicodeString kMaskContainer("MSKContainer");
 const CATUnicodeString kMaskClient("MSK");
-
-void report(const char* operation, int code, const CATUnicodeString& argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation, code, argument);
-}
-
-// Ends a traced operation with its result.
-struct Trace {
-  explicit Trace(const char* operation)
-      : context((RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation).CastToCharPtr()) {
-    JNLManager::getInstance()->writeFunctionBegin(context.c_str());
-  }
-  HRESULT end(HRESULT rc) {
-    JNLManager::getInstance()->writeReturn("%d", static_cast<int>(rc));
-    JNLManager::getInstance()->writeFunctionEnd(context.c_str(), static_cast<int>(rc));
-    return rc;
-  }
-  std::string context;
-};
-
-CATUnicodeString fileNameOf(const CATUnicodeString& path) {
-  CATUnicodeString directory, name;
-  UTILFile::splitPathAndFileName(path, directory, name);
-  return name;
-}
 
 std::vector<CATDocument*> sessionDocuments() {
   std::vector<CATDocument*> out;
