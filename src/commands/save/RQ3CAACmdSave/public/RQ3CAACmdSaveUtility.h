@@ -47,6 +47,7 @@ class CATListValCATUnicodeString;
 class RQ3CAAVekAbsoluteOccurrence;
 class RQ3CAAVekItem;
 class VekComponent;
+class VekDocument;
 
 class RQ3CAACmdSaveUtility {
  public:
@@ -209,23 +210,23 @@ class RQ3CAACmdSaveUtility {
                                 unsigned char& found, unsigned char& isComponent);
 
   // ---- CGR cache files: a part's or representation's visualisation file
-  HRESULT retrieveCacheFileForPart(RQ3CAAVekDocument* document, unsigned char cacheActive,
+  HRESULT retrieveCacheFileForPart(VekDocument* document, unsigned char cacheActive,
                                    unsigned char checkTimeStamp, unsigned char utc, CATUnicodeString cacheDir,
                                    CATUnicodeString stagingDir);
-  HRESULT saveCacheFileForPart(RQ3CAAVekDocument* document, unsigned char cacheActive,
+  HRESULT saveCacheFileForPart(VekDocument* document, unsigned char cacheActive,
                                unsigned char checkTimeStamp, unsigned char utc, CATUnicodeString cacheDir,
                                CATUnicodeString stagingDir);
-  HRESULT retrieveCacheFileForShapeRepresentation(RQ3CAAVekDocument* document, unsigned char cacheActive,
+  HRESULT retrieveCacheFileForShapeRepresentation(VekDocument* document, unsigned char cacheActive,
                                                   unsigned char checkTimeStamp, unsigned char utc,
                                                   CATUnicodeString cacheDir, CATUnicodeString stagingDir);
-  HRESULT saveCacheFileForAltShapeRepresentation(RQ3CAAVekDocument* document, unsigned char cacheActive,
+  HRESULT saveCacheFileForAltShapeRepresentation(VekDocument* document, unsigned char cacheActive,
                                                  unsigned char checkTimeStamp, unsigned char utc,
                                                  CATUnicodeString cacheDir, CATUnicodeString stagingDir);
-  HRESULT saveCacheFileForCompShapeRepresentation(RQ3CAAVekDocument* document, unsigned char cacheActive,
+  HRESULT saveCacheFileForCompShapeRepresentation(VekDocument* document, unsigned char cacheActive,
                                                   unsigned char checkTimeStamp, unsigned char utc,
                                                   CATUnicodeString cacheDir, CATUnicodeString stagingDir);
-  HRESULT retrieveLastModDateForPart(RQ3CAAVekDocument* document, CATUnicodeString stagingDir);
-  HRESULT retrieveLastModDateForShape(RQ3CAAVekDocument* document, CATUnicodeString stagingDir);
+  HRESULT retrieveLastModDateForPart(VekDocument* document, CATUnicodeString stagingDir);
+  HRESULT retrieveLastModDateForShape(VekDocument* document, CATUnicodeString stagingDir);
   // 0 when the cache file exists; date: the UTC date of the staged file (30 bytes).
   HRESULT getCacheFileForShapeRepresentation(CATUnicodeString name, unsigned char cacheActive,
                                              unsigned char checkTimeStamp, unsigned char utc,

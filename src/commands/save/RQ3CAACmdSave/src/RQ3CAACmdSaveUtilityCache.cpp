@@ -61,19 +61,43 @@ CATUnicodeString datedName(const CATUnicodeString& name, const CATUnicodeString&
   return name + "." + date + "." + ending;
 }
 
-// A representation link's file name, without the staging directory when it holds it.
+// A representation link's file name, without the staging directory when it
+// holds it. The work-space builder keeps the name on the representation
+// document (the link's secondary side), which is read when the link has none.
 CATUnicodeString representationName(VekLink* link, const CATUnicodeString& staging) {
   CATUnicodeString name = link->getStringProperty(kShortFileName);
+  if (name.IsNull() && link->get_Secondary()) name = link->get_Secondary()->getStringProperty(kShortFileName);
   if (!staging.IsNull() && staging.GetLengthInChar() > 0 && name.SearchSubString(staging) >= 0)
     name.ReplaceAll(staging, "");
   return name;
 }
 
-RQ3CAAVekDocument* modelDocument(void* object) {
-  auto* component = static_cast<VekComponent*>(static_cast<VekDocument*>(object));
-  return component && component->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME)
-             ? static_cast<RQ3CAAVekDocument*>(component)
-             : nullptr;
+// A registered document: the save's documents, and the plain documents the
+// work-space builder makes for shape representations.
+VekDocument* modelDocument(void* object) {
+  auto* document = static_cast<VekDocument*>(object);
+  return document && document->isAKindOf(_CteVekDOCUMENT_CLASSNAME) ? document : nullptr;
+}
+
+// The representation links in which the document is the representation.
+TYPVectorPVekLink* alternateLinks(VekDocument* document) {
+  return document->getGRMDocumentLinksWhereUsedAsSecondary(_CteCATIA_alternateShapeRep_Link_type);
+}
+// Those of the component representations: links of an occurrence to it, in
+// the order the document files them.
+TYPVectorPVekLink* componentLinks(VekDocument* document) {
+  TYPVectorPVekLink all;
+  document->getAllLinks(all);
+  auto* links = new TYPVectorPVekLink();
+  for (int i = 0; i < all.size(); ++i) {
+    VekLink* link = all[i];
+    VekComponent* primary = link ? link->get_Primary() : nullptr;
+    if (link && link->get_Name() == _CteCATIA_componentShapeRep_Link_type && link->get_Secondary() &&
+        link->get_Secondary()->get_UID() == document->get_UID() && primary &&
+        primary->isAKindOf(_CteVekABSOLUTEOCCURRENCE_CLASSNAME))
+      links->push_back(link);
+  }
+  return links;
 }
 
 // The cache target of a document or representation file (see saveCacheFileForPart).
@@ -138,14 +162,12 @@ HRESULT RQ3CAACmdSaveUtility::manageCacheFiles() {
   TYPMapCATUnicodeStringPVoid* documents = _p_session->getDocuments();
   for (void* object = documents ? documents->beginObject() : nullptr; object;
        object = documents->nextObject()) {
-    RQ3CAAVekDocument* document = modelDocument(object);
+    VekDocument* document = modelDocument(object);
     if (!document) continue;
     const Kind kind = kindOf(document->getStringProperty(kShortFileName));
     if (kind == Kind::Other) continue;
     if (kind == Kind::Part) {
-      unsigned char saved = 0;
-      document->getAsSaved(saved);
-      if (!saved) continue;
+      if (!document->getBooleanProperty(kIsSaved)) continue;
       if (!managed) {
         step(retrieveLastModDateForPart(document, staging), "retrieveLastModDateForPart");
         continue;
@@ -207,7 +229,7 @@ HRESULT RQ3CAACmdSaveUtility::manageCacheFiles() {
   return trace.end(rc);
 }
 
-HRESULT RQ3CAACmdSaveUtility::retrieveCacheFileForPart(RQ3CAAVekDocument* document, unsigned char,
+HRESULT RQ3CAACmdSaveUtility::retrieveCacheFileForPart(VekDocument* document, unsigned char,
                                                        unsigned char checkTimeStamp, unsigned char utc,
                                                        CATUnicodeString cacheDir,
                                                        CATUnicodeString stagingDir) {
@@ -243,7 +265,7 @@ HRESULT RQ3CAACmdSaveUtility::retrieveCacheFileForPart(RQ3CAAVekDocument* docume
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::saveCacheFileForPart(RQ3CAAVekDocument* document, unsigned char cacheActive,
+HRESULT RQ3CAACmdSaveUtility::saveCacheFileForPart(VekDocument* document, unsigned char cacheActive,
                                                    unsigned char checkTimeStamp, unsigned char utc,
                                                    CATUnicodeString cacheDir, CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
@@ -299,11 +321,10 @@ HRESULT saveRepresentations(TYPVectorPVekLink* links, const char* none, const ch
 }  // namespace
 
 HRESULT RQ3CAACmdSaveUtility::saveCacheFileForAltShapeRepresentation(
-    RQ3CAAVekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
+    VekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
     CATUnicodeString cacheDir, CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
-  TYPVectorPVekLink* links = nullptr;
-  document->getAlternateShapeRepresentationPointedLinks(links);
+  TYPVectorPVekLink* links = alternateLinks(document);
   const HRESULT rc = saveRepresentations(links, "no alternate shape representation found",
                                          "saveCacheFileForAltShapeRepresentation", cacheActive,
                                          checkTimeStamp, utc, cacheDir, stagingDir);
@@ -312,11 +333,10 @@ HRESULT RQ3CAACmdSaveUtility::saveCacheFileForAltShapeRepresentation(
 }
 
 HRESULT RQ3CAACmdSaveUtility::saveCacheFileForCompShapeRepresentation(
-    RQ3CAAVekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
+    VekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
     CATUnicodeString cacheDir, CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
-  TYPVectorPVekLink* links = nullptr;
-  document->getComponentShapeRepresentationPointedLinks(links);
+  TYPVectorPVekLink* links = componentLinks(document);
   const HRESULT rc = saveRepresentations(links, "no component shape representation found",
                                          "saveCacheFileForCompShapeRepresentation", cacheActive,
                                          checkTimeStamp, utc, cacheDir, stagingDir);
@@ -335,13 +355,11 @@ VekLink* firstLink(TYPVectorPVekLink* links) {
 }  // namespace
 
 HRESULT RQ3CAACmdSaveUtility::retrieveCacheFileForShapeRepresentation(
-    RQ3CAAVekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
+    VekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
     CATUnicodeString cacheDir, CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
-  TYPVectorPVekLink* alternate = nullptr;
-  TYPVectorPVekLink* component = nullptr;
-  document->getAlternateShapeRepresentationPointedLinks(alternate);
-  document->getComponentShapeRepresentationPointedLinks(component);
+  TYPVectorPVekLink* alternate = alternateLinks(document);
+  TYPVectorPVekLink* component = componentLinks(document);
   HRESULT rc = 0;
   for (VekLink* link : {firstLink(alternate), firstLink(component)}) {
     if (!link) continue;
@@ -375,7 +393,7 @@ HRESULT RQ3CAACmdSaveUtility::getCacheFileForShapeRepresentation(CATUnicodeStrin
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForPart(RQ3CAAVekDocument* document,
+HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForPart(VekDocument* document,
                                                          CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
   char date[kDateBytes];
@@ -389,13 +407,11 @@ HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForPart(RQ3CAAVekDocument* docu
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForShape(RQ3CAAVekDocument* document,
+HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForShape(VekDocument* document,
                                                           CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
-  TYPVectorPVekLink* alternate = nullptr;
-  TYPVectorPVekLink* component = nullptr;
-  document->getAlternateShapeRepresentationPointedLinks(alternate);
-  document->getComponentShapeRepresentationPointedLinks(component);
+  TYPVectorPVekLink* alternate = alternateLinks(document);
+  TYPVectorPVekLink* component = componentLinks(document);
   bool dated = false;
   for (VekLink* link : {firstLink(alternate), firstLink(component)}) {
     if (!link || dated) continue;
@@ -426,6 +442,7 @@ HRESULT RQ3CAACmdSaveUtility::createCacheDesc() {
     return trace.end(E_FAIL);
   }
   const bool foreignManaged = _p_environment->manageForeignFilesOnSave() != 0;
+  const CATUnicodeString staging = withSeparator(_p_session->getStagingPath());
   FILE* stream = file.stream();
   auto dated = [](VekLink* link) {
     return link && link->getStringProperty(kModifiedDate).GetLengthInChar() > 0;
@@ -433,22 +450,18 @@ HRESULT RQ3CAACmdSaveUtility::createCacheDesc() {
   TYPMapCATUnicodeStringPVoid* documents = _p_session->getDocuments();
   for (void* object = documents ? documents->beginObject() : nullptr; object;
        object = documents->nextObject()) {
-    RQ3CAAVekDocument* document = modelDocument(object);
+    VekDocument* document = modelDocument(object);
     if (!document) continue;
     const Kind kind = kindOf(document->getStringProperty(kShortFileName));
     const bool ownRecord =
         kind == Kind::Part || (kind != Kind::Other && document->isAForeignFile() && foreignManaged);
     if (kind != Kind::Part && kind != Kind::Other) {
       for (bool alternate : {true, false}) {
-        TYPVectorPVekLink* links = nullptr;
-        if (alternate)
-          document->getAlternateShapeRepresentationPointedLinks(links);
-        else
-          document->getComponentShapeRepresentationPointedLinks(links);
+        TYPVectorPVekLink* links = alternate ? alternateLinks(document) : componentLinks(document);
         for (int i = 0; links && i < links->size(); ++i) {
           VekLink* link = (*links)[i];
           if (!dated(link)) continue;
-          writeInCacheDesc(stream, link->getStringProperty(kShortFileName),
+          writeInCacheDesc(stream, representationName(link, staging),
                            link->getStringProperty(kCacheFileName), link->getStringProperty(kModifiedDate));
           break;
         }
