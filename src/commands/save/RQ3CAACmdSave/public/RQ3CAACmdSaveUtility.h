@@ -213,9 +213,8 @@ class RQ3CAACmdSaveUtility {
   HRESULT retrieveCacheFileForPart(VekDocument* document, unsigned char cacheActive,
                                    unsigned char checkTimeStamp, unsigned char utc, CATUnicodeString cacheDir,
                                    CATUnicodeString stagingDir);
-  HRESULT saveCacheFileForPart(VekDocument* document, unsigned char cacheActive,
-                               unsigned char checkTimeStamp, unsigned char utc, CATUnicodeString cacheDir,
-                               CATUnicodeString stagingDir);
+  HRESULT saveCacheFileForPart(VekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp,
+                               unsigned char utc, CATUnicodeString cacheDir, CATUnicodeString stagingDir);
   HRESULT retrieveCacheFileForShapeRepresentation(VekDocument* document, unsigned char cacheActive,
                                                   unsigned char checkTimeStamp, unsigned char utc,
                                                   CATUnicodeString cacheDir, CATUnicodeString stagingDir);

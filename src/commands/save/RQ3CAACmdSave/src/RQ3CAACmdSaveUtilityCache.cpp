@@ -393,8 +393,7 @@ HRESULT RQ3CAACmdSaveUtility::getCacheFileForShapeRepresentation(CATUnicodeStrin
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForPart(VekDocument* document,
-                                                         CATUnicodeString stagingDir) {
+HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForPart(VekDocument* document, CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
   char date[kDateBytes];
   const int rc =
@@ -461,8 +460,8 @@ HRESULT RQ3CAACmdSaveUtility::createCacheDesc() {
         for (int i = 0; links && i < links->size(); ++i) {
           VekLink* link = (*links)[i];
           if (!dated(link)) continue;
-          writeInCacheDesc(stream, representationName(link, staging),
-                           link->getStringProperty(kCacheFileName), link->getStringProperty(kModifiedDate));
+          writeInCacheDesc(stream, representationName(link, staging), link->getStringProperty(kCacheFileName),
+                           link->getStringProperty(kModifiedDate));
           break;
         }
         delete links;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CATModelStandIn.h"
 #include "CATListValCATBaseUnknown_var.h"
+#include "CATModelStandIn.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3Support.h"
@@ -75,12 +75,15 @@ class RQ3CAACmdSaveCacheFilesTest : public savetest::SaveLinksWorld {
       const std::string name = instance.CastToCharPtr();
       if (name != "Cover.1" && name != "Old.1") continue;
       VekDocument* shown = named((name.substr(0, name.size() - 2) + ".CATPart").c_str());
-      if (shown) switcher->setWorkMode(child, WORK_MODE_DESIGN, WORK_MODE_VISU, (name.substr(0, name.size() - 2) + ".CATPart").c_str(), 1);
+      if (shown)
+        switcher->setWorkMode(child, WORK_MODE_DESIGN, WORK_MODE_VISU,
+                              (name.substr(0, name.size() - 2) + ".CATPart").c_str(), 1);
     }
     delete children;
     if (root) root->Release();
     // The save staged the files (in their folder) at that time, and says which it saved.
-    for (const char* name : {"Fresh.CATPart", "Cover.CATPart", "Old.CATPart", "Kept.CATPart", "Light.CATShape"})
+    for (const char* name :
+         {"Fresh.CATPart", "Cover.CATPart", "Old.CATPart", "Kept.CATPart", "Light.CATShape"})
       stage(name);
     for (const char* name : {"Fresh.CATPart", "Cover.CATPart", "Old.CATPart"})
       if (VekDocument* d = named(name)) d->addBooleanProperty("IsSaved", 1);
@@ -111,7 +114,9 @@ class RQ3CAACmdSaveCacheFilesTest : public savetest::SaveLinksWorld {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
   }
-  static void put(const std::string& path, const std::string& text) { rq3test::writeFile(physical(path), text); }
+  static void put(const std::string& path, const std::string& text) {
+    rq3test::writeFile(physical(path), text);
+  }
   static std::string contents(const std::string& path) { return rq3test::readFile(physical(path)); }
   static VekDocument* named(const char* fileName) {
     return VekSession::getInstance()->getDocumentByStringProperty("ShortFileName", fileName);
@@ -142,8 +147,8 @@ class RQ3CAACmdSaveCacheFilesTest : public savetest::SaveLinksWorld {
     std::sort(records.begin(), records.end());
     std::string out;
     for (std::string r : records) {
-      for (const auto& [from, to] : {std::pair<std::string, std::string>{cgrCache, "<cgr cache>/"},
-                                     {cad() + "/", "<staging>/"}})
+      for (const auto& [from, to] :
+           {std::pair<std::string, std::string>{cgrCache, "<cgr cache>/"}, {cad() + "/", "<staging>/"}})
         for (size_t at = from.empty() ? std::string::npos : r.find(from); at != std::string::npos;
              at = r.find(from, at + to.size()))
           r.replace(at, from.size(), to);
@@ -208,7 +213,8 @@ TEST_F(RQ3CAACmdSaveCacheFilesTest, ALocalTimeStampNamesTheFileAndTheDateStaysIn
   tzset();
 }
 
-TEST_F(RQ3CAACmdSaveCacheFilesTest, WithoutTimeStampsAPartWithCacheEntriesGetsAnUndatedCgrInTheStagingFolder) {
+TEST_F(RQ3CAACmdSaveCacheFilesTest,
+       WithoutTimeStampsAPartWithCacheEntriesGetsAnUndatedCgrInTheStagingFolder) {
   buildAssembly();
   const std::string cgrCache = useCache(true, true, false, true);
   put(cgrCache + "Fresh.CATPart.2023-01-01-00.00.00.cgr", "an older CGR");

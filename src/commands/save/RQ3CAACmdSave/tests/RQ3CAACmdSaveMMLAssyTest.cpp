@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "CATIADocumentBytes.h"
 #include "CATDocumentServices.h"
+#include "CATIADocumentBytes.h"
 #include "CATISpecObject.h"
 #include "CATModelStandIn.h"
 #include "RQ3CAACmdSaveLinks.h"
@@ -152,7 +152,8 @@ TEST_F(RQ3CAACmdSaveMMLAssyTest, TheThreeLinkTypesBecomeRelationsAFormAndItsUuid
   RQ3CAAVekForm* pad = formOf(named("Bolt.CATPart"), "Pad.1");
   ASSERT_NE(pad, nullptr);
   EXPECT_TRUE(pad->getBooleanProperty("VekFRM_PROPERTY_EXISTING_PUBLICATION"));
-  EXPECT_EQ(solidNames(pad), (std::vector<std::string>{"Sub.1!Bolt.1", "0f1e2d3c-aaaa-bbbb-cccc-000000000001"}));
+  EXPECT_EQ(solidNames(pad),
+            (std::vector<std::string>{"Sub.1!Bolt.1", "0f1e2d3c-aaaa-bbbb-cccc-000000000001"}));
   TYPVectorPVekLink* forms = nullptr;
   pointing->getMMLAssyForms(forms);
   ASSERT_NE(forms, nullptr);
@@ -197,10 +198,11 @@ TEST_F(RQ3CAACmdSaveMMLAssyTest, APartWithOneLinkIsSkipped) {
 }
 
 TEST_F(RQ3CAACmdSaveMMLAssyTest, AnUnresolvedContextEndsThePartsLinks) {
-  RQ3CAAVekWorkSpace* ws = buildAssembly(Document::part(19)
-                                             .context(win("Elsewhere.CATProduct"))
-                                             .externalReference("..!Bolt.1!Pad.1")
-                                             .importWithoutPublication(win("Plate.CATPart"), docbytes::partTag(1)));
+  RQ3CAAVekWorkSpace* ws =
+      buildAssembly(Document::part(19)
+                        .context(win("Elsewhere.CATProduct"))
+                        .externalReference("..!Bolt.1!Pad.1")
+                        .importWithoutPublication(win("Plate.CATPart"), docbytes::partTag(1)));
   ASSERT_NE(ws, nullptr);
   EXPECT_EQ(manage(ws), S_OK);
   RQ3CAAVekDocument* pointing = named("Pointing.CATPart");

@@ -22,8 +22,9 @@ const Pdm kPlain{"P-500", "A", "IR-P", "DS-P", "1"};
 class RQ3CAACmdSaveMultiLinkTest : public savetest::SaveLinksWorld {
  protected:
   void gates(bool on) {
-    for (const char* key : {"CATIA_search_mmlassy_links_on_save", "CATIA_manage_publications_on_save",
-                            "CATIA_search_external_ref_links_on_save", "CATIA_search_flattening_links_on_save"})
+    for (const char* key :
+         {"CATIA_search_mmlassy_links_on_save", "CATIA_manage_publications_on_save",
+          "CATIA_search_external_ref_links_on_save", "CATIA_search_flattening_links_on_save"})
       setting(key, on);
   }
   // One document of each kind of link in one work space, a catalog work space
@@ -73,13 +74,15 @@ class RQ3CAACmdSaveMultiLinkTest : public savetest::SaveLinksWorld {
     document(hidden, "Hidden.CATDrawing", kPlain)->addDrawingItem(itemOf(bolt));
   }
   static int records(const std::string& file, const std::string& kind) {
-    return count(file, "\r\n0\r\n" + kind + "\r\n<Publications>") + count(file, "\r\n1\r\n" + kind + "\r\n<Publications>");
+    return count(file, "\r\n0\r\n" + kind + "\r\n<Publications>") +
+           count(file, "\r\n1\r\n" + kind + "\r\n<Publications>");
   }
 };
 
 TEST_F(RQ3CAACmdSaveMultiLinkTest, WithoutVisibleWorkSpaceTheFileHoldsOnlyItsTwoHeaderLines) {
   RQ3CAAVekWorkSpace* hidden = workSpace("Hidden.CATPart", 0, false);
-  document(hidden, "Hidden.CATPart", kPlain)->addStringProperty("alreadyexistingmmlassyfromcache", "X.CATProduct");
+  document(hidden, "Hidden.CATPart", kPlain)
+      ->addStringProperty("alreadyexistingmmlassyfromcache", "X.CATProduct");
   rq3test::writeFile(tempFile("multilink_desc"), "an older save's links\r\n");
   EXPECT_EQ(utility()->createMultiLinkDesc(), S_OK);
   EXPECT_EQ(sideFile("multilink_desc"), "%T\r\n%N\r\n");
@@ -135,7 +138,9 @@ TEST_F(RQ3CAACmdSaveMultiLinkTest, AContextProductAloneIsNotWritten) {
   bolt->addMMLAssyDocument(top);
   EXPECT_EQ(utility()->createMultiLinkDesc(), S_OK);
   EXPECT_EQ(records(sideFile("multilink_desc"), "MMLAssy"), 0);
-  EXPECT_EQ(count(xmlJournal(), "Context not written because there is no pointed CATPart or existing publication"), 1);
+  EXPECT_EQ(
+      count(xmlJournal(), "Context not written because there is no pointed CATPart or existing publication"),
+      1);
   // A form link is enough when publications are not managed.
   setting("CATIA_manage_publications_on_save", false);
   RQ3CAAVekDocument* cover = document(ws, "Cover.CATPart", kPlain);

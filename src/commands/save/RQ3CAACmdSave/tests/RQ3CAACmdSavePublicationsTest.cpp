@@ -60,9 +60,10 @@ class RQ3CAACmdSavePublicationsTest : public savetest::SaveLinksWorld {
     for (int i = 0; i < all.size(); ++i) {
       CATUnicodeString name;
       all[i]->getFormName(name);
-      out.push_back(std::string(name.CastToCharPtr()) + " " +
-                    (all[i]->getBooleanProperty("VekFRM_PROPERTY_EXISTING_PUBLICATION") ? "existing" : "gone") +
-                    " [" + all[i]->getStringProperty("PublicationTimeStamp").CastToCharPtr() + "]");
+      out.push_back(
+          std::string(name.CastToCharPtr()) + " " +
+          (all[i]->getBooleanProperty("VekFRM_PROPERTY_EXISTING_PUBLICATION") ? "existing" : "gone") + " [" +
+          all[i]->getStringProperty("PublicationTimeStamp").CastToCharPtr() + "]");
     }
     std::sort(out.begin(), out.end());
     return out;

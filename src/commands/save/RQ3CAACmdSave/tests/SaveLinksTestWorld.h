@@ -11,6 +11,7 @@
 
 #include "CATIProduct.h"
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "EnumDocumentType.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveUtility.h"
@@ -20,7 +21,6 @@
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
-#include "ENVManagerTestPeer.h"
 #include "RQ3GoldenFiles.h"
 #include "SaveTestWorld.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
@@ -122,7 +122,8 @@ class SaveLinksWorld : public SaveTestWorld {
     return item;
   }
   // A publication form of the document, existing or not, with its time stamp.
-  static RQ3CAAVekForm* publication(RQ3CAAVekDocument* d, const char* name, bool existing, const char* stamp) {
+  static RQ3CAAVekForm* publication(RQ3CAAVekDocument* d, const char* name, bool existing,
+                                    const char* stamp) {
     RQ3CAAVekForm* form = nullptr;
     d->createPublicationForm(name, form);
     form->addBooleanProperty("VekFRM_PROPERTY_EXISTING_PUBLICATION", existing ? 1 : 0);
