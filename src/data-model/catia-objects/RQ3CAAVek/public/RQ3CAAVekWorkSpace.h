@@ -224,6 +224,19 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long searchForDesignTable(VekComponent* component, CATDocument* document);
   long createMissingMML();
 
+  // ---- The documents of the work space that point somewhere, per kind of
+  // link ("DWGLink", "MFGLink", "AnalysisLink", "MML", "MMLAssy", "EHFLink"):
+  // a new vector (the caller deletes it, not the documents), null when none. 0.
+  long getPointingDocs(const CATUnicodeString& kind, TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToDrawing(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToProcess(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToAnalysis(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToMML(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToMMLAssy(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingAtFlattening(TYPVectorPRQ3CAAVekDocument*& documents);
+  // The documents with a publication form the host has (emptied first).
+  long getAllDocumentsPointingToPublications(TYPVectorPRQ3CAAVekDocument& documents);
+
   // ---- The assembly build
   // Depth-first walk of the children of parentProduct into occurrences under
   // parentComponent; the component path holds the names of the components

@@ -1,0 +1,128 @@
+// The documents of a work space that point somewhere through one kind of
+// link, and those that offer publications: what the save's link file asks.
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekForm.h"
+#include "RQ3CAAVekOperation.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPRQ3CAAVekForm.h"
+#include "TYPVectorPVekLink.h"
+
+namespace {
+
+typedef HRESULT (RQ3CAAVekDocument::*LinkReader)(TYPVectorPVekLink*&);
+
+// One member of the family: the item links it reads and its journal lines.
+struct PointingKind {
+  const char* operation;
+  LinkReader reader;
+  const char* found;  // "... found on document [%s]"
+  const char* count;  // null: no count lines
+};
+
+const PointingKind kDrawing = {"getAllDocumentsPointingToDrawing", &RQ3CAAVekDocument::getDrawingItems,
+                               "CATDrawing found on document [%s]", "Number of CATDrawing : %d"};
+const PointingKind kProcess = {"getAllDocumentsPointingToProcess", &RQ3CAAVekDocument::getProcessItems,
+                               "CATProcess found on document [%s]", "Number of CATProcess : %d"};
+const PointingKind kAnalysis = {"getAllDocumentsPointingToAnalysis", &RQ3CAAVekDocument::getAnalysisItems,
+                                "CATAnalysis found on document [%s]", "Number of CATAnalysis : %d"};
+const PointingKind kMML = {"getAllDocumentsPointingToMML", &RQ3CAAVekDocument::getMMLItems,
+                           "MML found on document [%s]", "Number of MML : %d"};
+const PointingKind kMMLAssy = {"getAllDocumentsPointingToMMLAssy", &RQ3CAAVekDocument::getMMLAssyItems,
+                               "MMLAssy found on document [%s]", "Number of MMLAssy : %d"};
+const PointingKind kFlattening = {"getAllDocumentsPointingAtFlattening",
+                                  &RQ3CAAVekDocument::getFlatteningItems, "Flattening found on document [%s]",
+                                  nullptr};
+
+long pointingDocuments(RQ3CAAVekWorkSpace* ws, const PointingKind& kind,
+                       TYPVectorPRQ3CAAVekDocument*& documents) {
+  EMHOperation trace(RQ3CAAVekWorkSpace::_CteCLASS_NAME, kind.operation, EMHOperation::kQuiet);
+  documents = nullptr;
+  TYPVectorPRQ3CAAVekDocument* typed = nullptr;
+  if (ws->getCATIAWorkSpaceDocuments(typed) < 0 || !typed) {
+    trace.fail(rq3vek::kFailedCall, "getCATIAWorkSpaceDocuments");
+    return trace.end(static_cast<long>(E_FAIL));
+  }
+  if (kind.count) rq3vek::journal()->writeMsg("Number of documents : %d", typed->size());
+  auto* found = new TYPVectorPRQ3CAAVekDocument();
+  for (int i = 0; i < typed->size(); ++i) {
+    RQ3CAAVekDocument* document = (*typed)[i];
+    TYPVectorPVekLink* links = nullptr;
+    (document->*kind.reader)(links);
+    if (links && links->size() > 0) {
+      found->push_back(document);
+      rq3vek::journal()->writeMsg(kind.found, document->get_UID().CastToCharPtr());
+    }
+    delete links;
+  }
+  delete typed;
+  if (kind.count) rq3vek::journal()->writeMsg(kind.count, found->size());
+  if (found->size() == 0) {
+    delete found;
+    found = nullptr;
+  }
+  documents = found;
+  return trace.end(0L);
+}
+
+}  // namespace
+
+long RQ3CAAVekWorkSpace::getPointingDocs(const CATUnicodeString& kind,
+                                         TYPVectorPRQ3CAAVekDocument*& documents) {
+  documents = nullptr;
+  const PointingKind* member = kind == "DWGLink"        ? &kDrawing
+                               : kind == "MFGLink"      ? &kProcess
+                               : kind == "AnalysisLink" ? &kAnalysis
+                               : kind == "MML"          ? &kMML
+                               : kind == "MMLAssy"      ? &kMMLAssy
+                               : kind == "EHFLink"      ? &kFlattening
+                                                        : nullptr;
+  if (member) {
+    const long rc = pointingDocuments(this, *member, documents);
+    if (rc >= 0 && documents) return rc;
+  }
+  if (rq3vek::debugMode()) rq3vek::journal()->writeMsg("Pointing document list is empty.");
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getAllDocumentsPointingToDrawing(TYPVectorPRQ3CAAVekDocument*& documents) {
+  return pointingDocuments(this, kDrawing, documents);
+}
+long RQ3CAAVekWorkSpace::getAllDocumentsPointingToProcess(TYPVectorPRQ3CAAVekDocument*& documents) {
+  return pointingDocuments(this, kProcess, documents);
+}
+long RQ3CAAVekWorkSpace::getAllDocumentsPointingToAnalysis(TYPVectorPRQ3CAAVekDocument*& documents) {
+  return pointingDocuments(this, kAnalysis, documents);
+}
+long RQ3CAAVekWorkSpace::getAllDocumentsPointingToMML(TYPVectorPRQ3CAAVekDocument*& documents) {
+  return pointingDocuments(this, kMML, documents);
+}
+long RQ3CAAVekWorkSpace::getAllDocumentsPointingToMMLAssy(TYPVectorPRQ3CAAVekDocument*& documents) {
+  return pointingDocuments(this, kMMLAssy, documents);
+}
+long RQ3CAAVekWorkSpace::getAllDocumentsPointingAtFlattening(TYPVectorPRQ3CAAVekDocument*& documents) {
+  return pointingDocuments(this, kFlattening, documents);
+}
+
+long RQ3CAAVekWorkSpace::getAllDocumentsPointingToPublications(TYPVectorPRQ3CAAVekDocument& documents) {
+  documents.clear();
+  TYPVectorPRQ3CAAVekDocument* typed = nullptr;
+  if (getCATIAWorkSpaceDocuments(typed) < 0 || !typed) {
+    EMHOperation(_CteCLASS_NAME, "getAllDocumentsPointingToPublications", EMHOperation::kUntraced)
+        .fail(rq3vek::kFailedCall, "getCATIAWorkSpaceDocuments");
+    return E_FAIL;
+  }
+  long rc = 0;
+  for (int i = 0; i < typed->size(); ++i) {
+    RQ3CAAVekDocument* document = (*typed)[i];
+    TYPVectorPRQ3CAAVekForm forms;
+    rc = document->getPublicationForms(forms);
+    for (int f = 0; f < forms.size(); ++f)
+      if (forms[f] && forms[f]->getBooleanProperty("VekFRM_PROPERTY_EXISTING_PUBLICATION")) {
+        documents.push_back(document);
+        break;
+      }
+  }
+  delete typed;
+  return rc;
+}
