@@ -19,6 +19,7 @@
 // call). Host user-interface thread only.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "CATBaseUnknown.h"
@@ -31,16 +32,21 @@
 #include "WinTypes.h"
 
 class CATDocument;
+class CATFrmLayout;
 class CATIDrawing;
 class CATIProduct;
 class CATISheet;
+class CATListPtrCATFrmWindow;
+class CATListValCATUnicodeString;
 class ENVManager;
 class RQ3CAACache;
 class RQ3CAAToolsCADDOCProperties;
 class RQ3CAAToolsCommon;
 class RQ3CAAToolsSwitchMgt;
+class RQ3CAAVekAbsoluteOccurrence;
 class RQ3CAAVekDocument;
 class RQ3CAAVekGeoDatas;
+class RQ3CAAVekItem;
 class RQ3CAAVekPliesGroup;
 class RQ3CAAVekPly;
 class RQ3CAAVekSession;
@@ -48,21 +54,14 @@ class RQ3CAAVekWorkSpace;
 class TYPMapCATUnicodeStringPVoid;
 class TYPVectorCATUnicodeString;
 class TYPVectorPCATISheet;
+class TYPVectorPRQ3CAAVekDocument;
 class TYPVectorPRQ3CAAVekWorkSpace;
 class TYPVectorPVekLink;
+class VekComponent;
+class VekDocument;
 
 // The depth of analysis of a selected product: 1 the first level, other values all levels.
 typedef int EnumAnalysisLevel;
-
-// What the links and caches of a save name.
-#include <cstdio>
-class CATFrmLayout;
-class CATListPtrCATFrmWindow;
-class CATListValCATUnicodeString;
-class RQ3CAAVekAbsoluteOccurrence;
-class RQ3CAAVekItem;
-class VekComponent;
-class VekDocument;
 
 class RQ3CAACmdSaveUtility {
  public:
@@ -167,12 +166,21 @@ class RQ3CAACmdSaveUtility {
   HRESULT closeDrawingLinkedAssembly(RQ3CAAVekDocument* drawing);
 
  protected:
-  // ---- "multilink_desc": the records of one work space, and one link record
-  HRESULT writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file);
-  HRESULT writeLink(RQ3CAAVekWorkSpace* workspace, FILE* file, CATUnicodeString kind);
-  HRESULT writePublicationLink(RQ3CAAVekWorkSpace* workspace, FILE* file);
-  HRESULT writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file);
-  HRESULT writeUnresolvedLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file);
+  // ---- "multilink_desc": the records of one work space, and one link record.
+  // documents: what the caller already has of the work space, so that its
+  // writers share one walk of it (null: read anew): its CATIA documents
+  // (getCATIAWorkSpaceDocuments) for writeLink and writePublicationLink, its
+  // documents to save (getModifiedCATIADocuments) for the three others.
+  HRESULT writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                     const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+  HRESULT writeLink(RQ3CAAVekWorkSpace* workspace, FILE* file, CATUnicodeString kind,
+                    const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+  HRESULT writePublicationLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                               const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+  HRESULT writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                    const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+  HRESULT writeUnresolvedLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                       const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
   // solidNames and uuids: several values separated by line feeds. Always 0.
   HRESULT writeSingleMultiLink(FILE* file, RQ3CAAVekDocument* pointingDocument, RQ3CAAVekItem* pointingItem,
                                RQ3CAAVekItem* pointedItem, RQ3CAAVekDocument* pointedDocument,

@@ -81,19 +81,22 @@ bool listed(const std::vector<CATUnicodeString>& names, const CATUnicodeString& 
   return false;
 }
 
-// A list writer's documents: those to save in the work space that have a
-// default item; the others are reported under the writer's name for it.
+// A list writer's documents: those to save in the work space (the caller's
+// when given) that have a default item; the others are reported under the
+// writer's name for it.
 template <class Body>
-void forEachDocumentToSave(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* workspace, const char* operation,
+void forEachDocumentToSave(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* workspace,
+                           const TYPVectorPRQ3CAAVekDocument* given, const char* operation,
                            const char* itemCall, Body body) {
-  TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-  if (!session || session->getModifiedCATIADocuments(workspace, documents) < 0 || !documents) {
+  TYPVectorPRQ3CAAVekDocument* read = nullptr;
+  if (!given && (!session || session->getModifiedCATIADocuments(workspace, read) < 0 || !read)) {
     report(operation, kCallFailed, "getModifiedCATIADocuments");
-    delete documents;
+    delete read;
     return;
   }
-  for (int i = 0; i < documents->size(); ++i) {
-    RQ3CAAVekDocument* document = (*documents)[i];
+  const TYPVectorPRQ3CAAVekDocument& documents = given ? *given : *read;
+  for (int i = 0; i < documents.size(); ++i) {
+    RQ3CAAVekDocument* document = documents[i];
     if (!document) continue;
     RQ3CAAVekItem* item = nullptr;
     if (FAILED(document->getDefaultItem(item)) || !item) {
@@ -102,7 +105,7 @@ void forEachDocumentToSave(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* worksp
     }
     body(document, item);
   }
-  delete documents;
+  delete read;
 }
 
 // A list record: the writing document's identity, the file name, the flag and the kind.
@@ -156,29 +159,49 @@ HRESULT RQ3CAACmdSaveUtility::createMultiLinkDesc() {
     int type = -1;
     workspace->getWorkSpaceType(&type);
     if (type == kCatalogType) continue;
-    writeExistingLinkedDocLink(workspace, stream);
-    for (const char* kind : {"DWGLink", "MFGLink", "AnalysisLink", "EHFLink"})
-      writeLink(workspace, stream, kind);
-    if (mmlAssy) writeLink(workspace, stream, "MMLAssy");
-    writeLink(workspace, stream, "MML");
-    if (publications) writePublicationLink(workspace, stream);
-    if (lists) {
-      writeMissingLinkedDocLink(workspace, stream);
-      writeUnresolvedLinkedDocLink(workspace, stream);
+    // One walk of the work space's documents for all its writers (a query
+    // that fails leaves its writers to ask again, and report).
+    TYPVectorPRQ3CAAVekDocument *all = nullptr, *catia = nullptr, *toSave = nullptr;
+    auto kept = [](long rc, TYPVectorPRQ3CAAVekDocument*& list) {
+      if (rc >= 0) return;
+      delete list;
+      list = nullptr;
+    };
+    kept(workspace->getAllWorkSpaceDocuments(all), all);
+    if (all) {
+      kept(RQ3CAAVekWorkSpace::getCATIAWorkSpaceDocuments(*all, catia), catia);
+      kept(_p_session->getModifiedCATIADocuments(workspace, *all, toSave), toSave);
     }
+    writeExistingLinkedDocLink(workspace, stream, toSave);
+    for (const char* kind : {"DWGLink", "MFGLink", "AnalysisLink", "EHFLink"})
+      writeLink(workspace, stream, kind, catia);
+    if (mmlAssy) writeLink(workspace, stream, "MMLAssy", catia);
+    writeLink(workspace, stream, "MML", catia);
+    if (publications) writePublicationLink(workspace, stream, catia);
+    if (lists) {
+      writeMissingLinkedDocLink(workspace, stream, toSave);
+      writeUnresolvedLinkedDocLink(workspace, stream, toSave);
+    }
+    delete toSave;
+    delete catia;
+    delete all;
   }
   delete workspaces;
   if (FAILED(commitSideFile(file, "createMultiLinkDesc"))) return trace.end(E_FAIL);
   return trace.end(0);
 }
 
-HRESULT RQ3CAACmdSaveUtility::writeLink(RQ3CAAVekWorkSpace* workspace, FILE* file, CATUnicodeString kind) {
+HRESULT RQ3CAACmdSaveUtility::writeLink(RQ3CAAVekWorkSpace* workspace, FILE* file, CATUnicodeString kind,
+                                        const TYPVectorPRQ3CAAVekDocument* workspaceDocuments) {
   if (!workspace || !file) {
     report("writeLink", kNullArgument, "ip_wsp / ip_multilink_desc_file");
     return E_FAIL;
   }
   TYPVectorPRQ3CAAVekDocument* pointing = nullptr;
-  workspace->getPointingDocs(kind, pointing);
+  if (workspaceDocuments)
+    workspace->getPointingDocs(kind, *workspaceDocuments, pointing);
+  else
+    workspace->getPointingDocs(kind, pointing);
   if (!pointing) return 0;
   const bool multiModel = kind == "MML" || kind == "MMLAssy";
   const bool assembly = kind == "MMLAssy";
@@ -204,7 +227,7 @@ HRESULT RQ3CAACmdSaveUtility::writeLink(RQ3CAAVekWorkSpace* workspace, FILE* fil
       }
       for (int l = 0; links && l < links->size(); ++l) {
         auto* pointedItem = catiaSide<RQ3CAAVekItem>((*links)[l] ? (*links)[l]->get_Secondary() : nullptr,
-                                                   _CteRQ3CAAVekITEM_CLASSNAME);
+                                                     _CteRQ3CAAVekITEM_CLASSNAME);
         RQ3CAAVekDocument* pointedDocument = nullptr;
         if (!pointedItem || FAILED(pointedItem->getItemDefaultDocument(pointedDocument)) ||
             !pointedDocument) {
@@ -268,7 +291,7 @@ HRESULT RQ3CAACmdSaveUtility::writeLink(RQ3CAAVekWorkSpace* workspace, FILE* fil
     }
     for (int l = 0; forms && l < forms->size(); ++l) {
       auto* form = catiaSide<RQ3CAAVekForm>((*forms)[l] ? (*forms)[l]->get_Secondary() : nullptr,
-                                          _CteRQ3CAAVekFORM_CLASSNAME);
+                                            _CteRQ3CAAVekFORM_CLASSNAME);
       if (!form) {
         report("writeLink", kNullObject, "p_pointed_form");
         continue;
@@ -347,10 +370,14 @@ HRESULT RQ3CAACmdSaveUtility::writeSingleMultiLink(FILE* file, RQ3CAAVekDocument
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::writePublicationLink(RQ3CAAVekWorkSpace* workspace, FILE* file) {
+HRESULT RQ3CAACmdSaveUtility::writePublicationLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                                   const TYPVectorPRQ3CAAVekDocument* workspaceDocuments) {
   if (!workspace || !file) return E_FAIL;
   TYPVectorPRQ3CAAVekDocument documents;
-  workspace->getAllDocumentsPointingToPublications(documents);
+  if (workspaceDocuments)
+    workspace->getAllDocumentsPointingToPublications(*workspaceDocuments, documents);
+  else
+    workspace->getAllDocumentsPointingToPublications(documents);
   for (int d = 0; d < documents.size(); ++d) {
     RQ3CAAVekDocument* document = documents[d];
     RQ3CAAVekItem* item = nullptr;
@@ -380,9 +407,10 @@ HRESULT RQ3CAACmdSaveUtility::writePublicationLink(RQ3CAAVekWorkSpace* workspace
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file) {
+HRESULT RQ3CAACmdSaveUtility::writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                                         const TYPVectorPRQ3CAAVekDocument* documents) {
   if (!workspace || !file) return E_FAIL;
-  forEachDocumentToSave(_p_session, workspace, "writeExistingLinkedDocLink", "getDefaultItem",
+  forEachDocumentToSave(_p_session, workspace, documents, "writeExistingLinkedDocLink", "getDefaultItem",
                         [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
                           const CATUnicodeString context = document->getStringProperty(kExistingContext);
                           if (context.GetLengthInChar() == 0) {
@@ -395,9 +423,10 @@ HRESULT RQ3CAACmdSaveUtility::writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* wor
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file) {
+HRESULT RQ3CAACmdSaveUtility::writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                                        const TYPVectorPRQ3CAAVekDocument* documents) {
   if (!workspace || !file) return E_FAIL;
-  forEachDocumentToSave(_p_session, workspace, "writeMissingLinkedDocLink", "getDefaultItem",
+  forEachDocumentToSave(_p_session, workspace, documents, "writeMissingLinkedDocLink", "getDefaultItem",
                         [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
                           TYPVectorCATUnicodeString* missing = nullptr;
                           document->getListOfUnlinkedDocument(missing);
@@ -409,10 +438,11 @@ HRESULT RQ3CAACmdSaveUtility::writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* work
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::writeUnresolvedLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file) {
+HRESULT RQ3CAACmdSaveUtility::writeUnresolvedLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                                           const TYPVectorPRQ3CAAVekDocument* documents) {
   if (!workspace || !file) return E_FAIL;
   forEachDocumentToSave(
-      _p_session, workspace, "writeUnresolvedLinkedDocLink", "RQ3CAAVekDocument::getDefaultItem",
+      _p_session, workspace, documents, "writeUnresolvedLinkedDocLink", "RQ3CAAVekDocument::getDefaultItem",
       [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
         TYPVectorCATUnicodeString* unresolved = nullptr;
         document->getListOfUnresolvedDocument(unresolved);

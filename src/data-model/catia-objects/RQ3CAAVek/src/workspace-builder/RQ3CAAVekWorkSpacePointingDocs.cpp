@@ -34,19 +34,14 @@ const PointingKind kFlattening = {"getAllDocumentsPointingAtFlattening",
                                   &RQ3CAAVekDocument::getFlatteningItems, "Flattening found on document [%s]",
                                   nullptr};
 
-long pointingDocuments(RQ3CAAVekWorkSpace* ws, const PointingKind& kind,
+long pointingDocuments(const PointingKind& kind, const TYPVectorPRQ3CAAVekDocument& typed,
                        TYPVectorPRQ3CAAVekDocument*& documents) {
   EMHOperation trace(RQ3CAAVekWorkSpace::_CteCLASS_NAME, kind.operation, EMHOperation::kQuiet);
-  documents = nullptr;
-  TYPVectorPRQ3CAAVekDocument* typed = nullptr;
-  if (ws->getCATIAWorkSpaceDocuments(typed) < 0 || !typed) {
-    trace.fail(rq3vek::kFailedCall, "getCATIAWorkSpaceDocuments");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
-  if (kind.count) rq3vek::journal()->writeMsg("Number of documents : %d", typed->size());
+  if (kind.count) rq3vek::journal()->writeMsg("Number of documents : %d", typed.size());
   auto* found = new TYPVectorPRQ3CAAVekDocument();
-  for (int i = 0; i < typed->size(); ++i) {
-    RQ3CAAVekDocument* document = (*typed)[i];
+  for (int i = 0; i < typed.size(); ++i) {
+    RQ3CAAVekDocument* document = typed[i];
+    if (!document) continue;
     TYPVectorPVekLink* links = nullptr;
     (document->*kind.reader)(links);
     if (links && links->size() > 0) {
@@ -55,7 +50,6 @@ long pointingDocuments(RQ3CAAVekWorkSpace* ws, const PointingKind& kind,
     }
     delete links;
   }
-  delete typed;
   if (kind.count) rq3vek::journal()->writeMsg(kind.count, found->size());
   if (found->size() == 0) {
     delete found;
@@ -65,24 +59,55 @@ long pointingDocuments(RQ3CAAVekWorkSpace* ws, const PointingKind& kind,
   return trace.end(0L);
 }
 
+// The same on a walk of the work space's documents made for this query alone.
+long pointingDocuments(RQ3CAAVekWorkSpace* ws, const PointingKind& kind,
+                       TYPVectorPRQ3CAAVekDocument*& documents) {
+  documents = nullptr;
+  TYPVectorPRQ3CAAVekDocument* typed = nullptr;
+  if (ws->getCATIAWorkSpaceDocuments(typed) < 0 || !typed) {
+    EMHOperation(RQ3CAAVekWorkSpace::_CteCLASS_NAME, kind.operation, EMHOperation::kUntraced)
+        .fail(rq3vek::kFailedCall, "getCATIAWorkSpaceDocuments");
+    delete typed;
+    return static_cast<long>(E_FAIL);
+  }
+  const long rc = pointingDocuments(kind, *typed, documents);
+  delete typed;
+  return rc;
+}
+
+// The family member of a kind word, null for another word.
+const PointingKind* kindOf(const CATUnicodeString& kind) {
+  return kind == "DWGLink"        ? &kDrawing
+         : kind == "MFGLink"      ? &kProcess
+         : kind == "AnalysisLink" ? &kAnalysis
+         : kind == "MML"          ? &kMML
+         : kind == "MMLAssy"      ? &kMMLAssy
+         : kind == "EHFLink"      ? &kFlattening
+                                  : nullptr;
+}
+
+long pointingDocsOf(const PointingKind* member, long rc, TYPVectorPRQ3CAAVekDocument*& documents) {
+  if (member && rc >= 0 && documents) return rc;
+  if (rq3vek::debugMode()) rq3vek::journal()->writeMsg("Pointing document list is empty.");
+  return 0;
+}
+
 }  // namespace
 
 long RQ3CAAVekWorkSpace::getPointingDocs(const CATUnicodeString& kind,
                                          TYPVectorPRQ3CAAVekDocument*& documents) {
   documents = nullptr;
-  const PointingKind* member = kind == "DWGLink"        ? &kDrawing
-                               : kind == "MFGLink"      ? &kProcess
-                               : kind == "AnalysisLink" ? &kAnalysis
-                               : kind == "MML"          ? &kMML
-                               : kind == "MMLAssy"      ? &kMMLAssy
-                               : kind == "EHFLink"      ? &kFlattening
-                                                        : nullptr;
-  if (member) {
-    const long rc = pointingDocuments(this, *member, documents);
-    if (rc >= 0 && documents) return rc;
-  }
-  if (rq3vek::debugMode()) rq3vek::journal()->writeMsg("Pointing document list is empty.");
-  return 0;
+  const PointingKind* member = kindOf(kind);
+  return pointingDocsOf(member, member ? pointingDocuments(this, *member, documents) : 0, documents);
+}
+
+long RQ3CAAVekWorkSpace::getPointingDocs(const CATUnicodeString& kind,
+                                         const TYPVectorPRQ3CAAVekDocument& catiaDocuments,
+                                         TYPVectorPRQ3CAAVekDocument*& documents) {
+  documents = nullptr;
+  const PointingKind* member = kindOf(kind);
+  return pointingDocsOf(member, member ? pointingDocuments(*member, catiaDocuments, documents) : 0,
+                        documents);
 }
 
 long RQ3CAAVekWorkSpace::getAllDocumentsPointingToDrawing(TYPVectorPRQ3CAAVekDocument*& documents) {
@@ -110,11 +135,21 @@ long RQ3CAAVekWorkSpace::getAllDocumentsPointingToPublications(TYPVectorPRQ3CAAV
   if (getCATIAWorkSpaceDocuments(typed) < 0 || !typed) {
     EMHOperation(_CteCLASS_NAME, "getAllDocumentsPointingToPublications", EMHOperation::kUntraced)
         .fail(rq3vek::kFailedCall, "getCATIAWorkSpaceDocuments");
+    delete typed;
     return E_FAIL;
   }
+  const long rc = getAllDocumentsPointingToPublications(*typed, documents);
+  delete typed;
+  return rc;
+}
+
+long RQ3CAAVekWorkSpace::getAllDocumentsPointingToPublications(
+    const TYPVectorPRQ3CAAVekDocument& catiaDocuments, TYPVectorPRQ3CAAVekDocument& documents) {
+  documents.clear();
   long rc = 0;
-  for (int i = 0; i < typed->size(); ++i) {
-    RQ3CAAVekDocument* document = (*typed)[i];
+  for (int i = 0; i < catiaDocuments.size(); ++i) {
+    RQ3CAAVekDocument* document = catiaDocuments[i];
+    if (!document) continue;
     TYPVectorPRQ3CAAVekForm forms;
     rc = document->getPublicationForms(forms);
     for (int f = 0; f < forms.size(); ++f)
@@ -123,6 +158,5 @@ long RQ3CAAVekWorkSpace::getAllDocumentsPointingToPublications(TYPVectorPRQ3CAAV
         break;
       }
   }
-  delete typed;
   return rc;
 }
