@@ -2,6 +2,7 @@
 // companion reads when it checks them in. Two header lines, then one record
 // of 24 lines per link, per publication list and per missing or unresolved
 // linked document.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,6 @@ const CATUnicodeString kItemRevUid("ItemRev_UID");
 const CATUnicodeString kPublicationTimeStamp("PublicationTimeStamp");
 const int kCatalogType = 8;
 
-std::string textOf(VekComponent* component, const CATUnicodeString& name) {
-  return component ? std::string(component->getStringProperty(name).CastToCharPtr()) : std::string();
-}
-
 // The PDM side file of the document is of the version that names items by
 // their identifiers.
 bool identifierForm(VekComponent* document) {
@@ -46,16 +43,23 @@ bool identifierForm(VekComponent* document) {
 // One record, built whole and written in one call.
 class Record {
  public:
-  Record& line(const std::string& text) {
-    _bytes += text;
+  Record() { _bytes.reserve(512); }
+  Record& line(const char* text, size_t size) {
+    _bytes.append(text, size);
     _bytes += '\n';
     return *this;
   }
-  Record& line(const char* text) { return line(std::string(text)); }
+  Record& line(const char* text) { return line(text, std::strlen(text)); }
+  Record& line(const std::string& text) { return line(text.data(), text.size()); }
+  Record& line(const CATUnicodeString& text) { return line(text.CastToCharPtr()); }
+  // A line of the component's string property (empty without component).
+  Record& property(VekComponent* component, const CATUnicodeString& name) {
+    return component ? line(component->getStringProperty(name)) : line("", 0);
+  }
   // Lines 2 and 3 from the writing document's own item.
   Record& ownIdentity(VekComponent* document, VekComponent* item) {
-    if (identifierForm(document)) return line(textOf(item, kItemId)).line(textOf(item, kItemRevId));
-    return line("").line(textOf(item, kItemRevUid));
+    if (identifierForm(document)) return property(item, kItemId).property(item, kItemRevId);
+    return line("").property(item, kItemRevUid);
   }
   Record& emptyLinkTags() {
     return line("<MlkSolidName>").line("</MlkSolidName>").line("<MlkRefUuid>").line("</MlkRefUuid>");
@@ -113,8 +117,8 @@ void writeListRecord(FILE* file, RQ3CAAVekDocument* document, RQ3CAAVekItem* ite
                      const CATUnicodeString& name, const char* missing, const CATUnicodeString& kind) {
   Record record;
   record.line("<Multilink>").ownIdentity(document, item).emptyLinkTags();
-  record.line("").line("").line(name.CastToCharPtr()).line("").line("").line("");
-  record.line(missing).line(kind.CastToCharPtr());
+  record.line("").line("").line(name).line("").line("").line("");
+  record.line(missing).line(kind);
   closeWithoutPublications(record);
   record.writeTo(file);
 }
@@ -348,9 +352,9 @@ HRESULT RQ3CAACmdSaveUtility::writeSingleMultiLink(FILE* file, RQ3CAAVekDocument
   Record record;
   record.line("<Multilink>");
   if (identifiers)
-    record.line(textOf(pointingItem, kItemId)).line(textOf(pointingItem, kItemRevId));
+    record.property(pointingItem, kItemId).property(pointingItem, kItemRevId);
   else
-    record.line(textOf(pointingDocument, kDatasetUid)).line(textOf(pointingItem, kItemRevUid));
+    record.property(pointingDocument, kDatasetUid).property(pointingItem, kItemRevUid);
   record.line("<MlkSolidName>");
   if (!solidNames.IsNull() && solidNames.GetLengthInChar() > 0) {
     solidNames.ReplaceAll("..!", "");
@@ -360,10 +364,10 @@ HRESULT RQ3CAACmdSaveUtility::writeSingleMultiLink(FILE* file, RQ3CAAVekDocument
   if (!uuids.IsNull() && uuids.GetLengthInChar() > 0) record.line(uuids.CastToCharPtr());
   record.line("</MlkRefUuid>");
   if (identifiers)
-    record.line(textOf(pointedItem, kItemId)).line(textOf(pointedItem, kItemRevId));
+    record.property(pointedItem, kItemId).property(pointedItem, kItemRevId);
   else
-    record.line("").line(textOf(pointedItem, kItemRevUid));
-  record.line(textOf(pointedDocument, kShortFileName)).line(textOf(pointedDocument, kDatasetUid));
+    record.line("").property(pointedItem, kItemRevUid);
+  record.property(pointedDocument, kShortFileName).property(pointedDocument, kDatasetUid);
   record.line(publication.CastToCharPtr()).line("").line("0").line(kind.CastToCharPtr());
   closeWithoutPublications(record);
   record.writeTo(file);
@@ -395,7 +399,7 @@ HRESULT RQ3CAACmdSaveUtility::writePublicationLink(RQ3CAAVekWorkSpace* workspace
       CATUnicodeString name, stamp;
       form->getFormName(name);
       form->getPublicationTimeStamp(stamp);
-      record.line(name.CastToCharPtr());
+      record.line(name);
       stamps.push_back(stamp.GetLengthInChar() > 0 ? std::string(stamp.CastToCharPtr())
                                                    : std::string("ERROR"));
     }
