@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "RQ3Installation.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
 #include "VekSession.h"
 #include "WinCRT.h"
 
@@ -35,6 +37,7 @@ namespace {
 
 struct Part {
   std::string name, itemRevUid, datasetUid, cacheFile;
+  RQ3CAAVekDocument* document = nullptr;  // its model document
 };
 
 class World {
@@ -69,6 +72,7 @@ class World {
       d->addStringProperty("CacheFileName", part.cacheFile.c_str());
       d->addStringProperty("ModifiedDate", "2024-03-05-10.42.07");
       documents.push_back(d);
+      part.document = d;
       _parts.push_back(part);
     }
     for (int p = 0; p + 1 < parts; ++p) {
@@ -81,6 +85,7 @@ class World {
       Part plan{"Plan" + std::to_string(g) + ".CATDrawing", "IR-D" + std::to_string(g),
                 "DS-D" + std::to_string(g), ""};
       RQ3CAAVekDocument* drawing = document(ws, plan, "CATDrawing");
+      plan.document = drawing;
       for (int p = g * 10; p < parts && p < g * 10 + 10; ++p) {
         RQ3CAAVekItem* item = nullptr;
         documents[p]->getDefaultItem(item);
@@ -96,6 +101,7 @@ class World {
     std::system(("rm -rf '" + _root + "'").c_str());
   }
   RQ3CAACmdSaveUtility* utility() const { return _utility; }
+  RQ3CAAVekSession* session() const { return _session; }
   const std::string& temp() const { return _temp; }
   const std::vector<Part>& parts() const { return _parts; }
   const std::vector<Part>& plans() const { return _plans; }
@@ -207,11 +213,57 @@ void BM_CacheDesc_fprintf(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(s.st_size);
 }
 
+// What no writer of these files can do without: reading from the model the
+// values the records hold (and, for "cache_desc", walking the session's
+// documents), with nothing written. The share of a writer's time that this
+// takes is the model's, not the writer's.
+size_t readValues(VekComponent* component, std::initializer_list<const char*> names) {
+  size_t bytes = 0;
+  for (const char* name : names) bytes += component->getStringProperty(name).GetLengthInChar();
+  return bytes;
+}
+
+void BM_MultiLinkDesc_modelValuesOnly(benchmark::State& state) {
+  World& w = world(static_cast<int>(state.range(0)));
+  const std::vector<Part>& parts = w.parts();
+  auto record = [](const Part& pointing, const Part& pointed) {
+    RQ3CAAVekItem *from = nullptr, *to = nullptr;
+    pointing.document->getDefaultItem(from);
+    pointed.document->getDefaultItem(to);
+    return readValues(pointing.document, {"DST_UID"}) + readValues(from, {"ItemRev_UID"}) +
+           readValues(to, {"ItemRev_UID"}) +
+           readValues(pointed.document, {"Dat_File_Version", "ShortFileName", "DST_UID"});
+  };
+  for (auto _ : state) {
+    size_t bytes = 0;
+    for (size_t g = 0; g < w.plans().size(); ++g)
+      for (size_t p = g * 10; p < parts.size() && p < g * 10 + 10; ++p)
+        bytes += record(w.plans()[g], parts[p]);
+    for (size_t p = 0; p + 1 < parts.size(); ++p) bytes += record(parts[p], parts[p + 1]);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+void BM_CacheDesc_modelValuesOnly(benchmark::State& state) {
+  World& w = world(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    size_t bytes = 0;
+    TYPMapCATUnicodeStringPVoid* documents = w.session()->getDocuments();
+    for (void* object = documents ? documents->beginObject() : nullptr; object;
+         object = documents->nextObject())
+      bytes +=
+          readValues(static_cast<VekComponent*>(object), {"ShortFileName", "ModifiedDate", "CacheFileName"});
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_MultiLinkDesc)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiLinkDesc_fprintf)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiLinkDesc_modelValuesOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheDesc)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheDesc_fprintf)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CacheDesc_modelValuesOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

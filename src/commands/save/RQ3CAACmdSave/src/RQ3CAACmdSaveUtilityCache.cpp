@@ -33,8 +33,8 @@ const size_t kDateBytes = 30;
 enum class Kind { Part, Jt, Model, Shape, Other };
 
 Kind kindOf(const CATUnicodeString& fileName) {
-  if (UTILFile::isACATPart(fileName)) return Kind::Part;
   CATUnicodeString extension = UTILFile::getExtension(fileName);
+  if (UTILFile::isACATPart(fileName, extension)) return Kind::Part;
   extension.ToLower();
   if (extension == "jt") return Kind::Jt;
   if (extension == "model") return Kind::Model;
@@ -451,7 +451,8 @@ HRESULT RQ3CAACmdSaveUtility::createCacheDesc() {
        object = documents->nextObject()) {
     VekDocument* document = modelDocument(object);
     if (!document) continue;
-    const Kind kind = kindOf(document->getStringProperty(kShortFileName));
+    const CATUnicodeString name = document->getStringProperty(kShortFileName);
+    const Kind kind = kindOf(name);
     const bool ownRecord =
         kind == Kind::Part || (kind != Kind::Other && document->isAForeignFile() && foreignManaged);
     if (kind != Kind::Part && kind != Kind::Other) {
@@ -467,10 +468,10 @@ HRESULT RQ3CAACmdSaveUtility::createCacheDesc() {
         delete links;
       }
     }
-    if (ownRecord && document->getStringProperty(kModifiedDate).GetLengthInChar() > 0)
-      writeInCacheDesc(stream, document->getStringProperty(kShortFileName),
-                       document->getStringProperty(kCacheFileName),
-                       document->getStringProperty(kModifiedDate));
+    if (!ownRecord) continue;
+    const CATUnicodeString date = document->getStringProperty(kModifiedDate);
+    if (date.GetLengthInChar() > 0)
+      writeInCacheDesc(stream, name, document->getStringProperty(kCacheFileName), date);
   }
   if (FAILED(commitSideFile(file, "createCacheDesc"))) return trace.end(E_FAIL);
   return trace.end(0);
@@ -479,11 +480,10 @@ HRESULT RQ3CAACmdSaveUtility::createCacheDesc() {
 HRESULT RQ3CAACmdSaveUtility::writeInCacheDesc(FILE* file, CATUnicodeString name, CATUnicodeString cacheFile,
                                                CATUnicodeString date) {
   if (!file) return 0;
-  std::string record;
   for (const CATUnicodeString* text : {&name, &cacheFile, &date}) {
-    record += text->CastToCharPtr();
-    record += '\n';
+    const char* bytes = text->CastToCharPtr();
+    std::fwrite(bytes, 1, std::strlen(bytes), file);
+    std::fputc('\n', file);
   }
-  std::fwrite(record.data(), 1, record.size(), file);
   return 0;
 }
