@@ -346,11 +346,17 @@ HRESULT RQ3CAACmdSaveUtility::manageMMLAssyRef(CATUnicodeString contextFile, CAT
   if (!target) {
     document = nullptr;
     _p_tools->getCATDocument(product, document);
-    if (!document) {
+    if (!document && _p_switch_manager) {
       // Shown as a visualisation: its default representation has the document.
-      if (_p_switch_manager) _p_switch_manager->switchDefault(fileNameOf(pointedFullName), product, 1);
-      _p_tools->getCATDocument(product, document);
+      // Its product names the cgr file, which the switcher would refuse as no
+      // part, so the product itself is switched (registered under its
+      // document's name once loaded); the file is then the part's own.
+      _p_switch_manager->setWorkMode(product, WORK_MODE_DEFAULT, WORK_MODE_NONE, CATUnicodeString(), 1);
+      if (FAILED(_p_tools->getDocumentFileName(product, document, pointedFullName))) document = nullptr;
+      if (document) target = documentNamed(fileNameOf(pointedFullName));
     }
+  }
+  if (!target) {
     if (!document) {
       journal()->writeMsg("Still unable to get CATDocument...Problably broken icon");
       product->Release();

@@ -39,8 +39,9 @@ class RQ3CAACmdSaveMMLAssyTest : public savetest::SaveLinksWorld {
         .externalReference("..!Bolt.1!Pad.1")
         .importWithoutPublication(win("Plate.CATPart"), docbytes::partTag(1));
   }
-  // The assembly built and opened, its work space built as the save builds it.
-  RQ3CAAVekWorkSpace* buildAssembly(const Document& pointing) {
+  // The assembly built and opened, its work space built as the save builds it
+  // (Plate.1 shown as a visualisation only when said).
+  RQ3CAAVekWorkSpace* buildAssembly(const Document& pointing, bool plateVisualised = false) {
     catmodel::SessionBuilder b(cad());
     auto& part = b.part("Pointing.CATPart").hostBytes(pointing.bytes());
     auto& bolt = b.part("Bolt.CATPart");
@@ -50,7 +51,8 @@ class RQ3CAACmdSaveMMLAssyTest : public savetest::SaveLinksWorld {
     sub.instance(bolt, "Bolt.1");
     auto& top = b.product("Top.CATProduct");
     top.instance(sub, "Sub.1");
-    top.instance(plate, "Plate.1");
+    auto& plateInstance = top.instance(plate, "Plate.1");
+    if (plateVisualised) plateInstance.visualisation();
     b.open(top).build();
     _top = b.document(top);
     RQ3CAAToolsCommon tools;
@@ -218,6 +220,26 @@ TEST_F(RQ3CAACmdSaveMMLAssyTest, AnUnresolvedContextEndsThePartsLinks) {
   unresolved = pointing->getDynamicProperty("unresolvedlinkeddoc");
   ASSERT_NE(unresolved, nullptr);
   EXPECT_EQ(unresolved->size(), 2);
+}
+
+// Plate.1 is shown as a visualisation only: its product names its cgr file.
+// A reference into it switches it to its default representation, and the
+// link is made to the part's document and file.
+TEST_F(RQ3CAACmdSaveMMLAssyTest, AReferenceIntoAVisualisedPartSwitchesItToItsDefaultRepresentation) {
+  RQ3CAAVekWorkSpace* ws = buildAssembly(
+      Document::part(19).context(win("Top.CATProduct")).externalReference("..!..!Plate.1!Pad.1"), true);
+  ASSERT_NE(ws, nullptr);
+  const size_t before = catmodel::events("setWorkMode").size();
+  EXPECT_EQ(manage(ws), S_OK);
+  const std::vector<catmodel::Event> switches = catmodel::events("setWorkMode");
+  ASSERT_GT(switches.size(), before);
+  EXPECT_EQ(switches[before].document, "Plate.1");
+  EXPECT_EQ(switches[before].format, "1");  // the host's default mode
+  RQ3CAAVekForm* pad = formOf(named("Plate.CATPart"), "Pad.1");
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(solidNames(pad).size(), 2u);
+  EXPECT_EQ(reached(named("Pointing.CATPart"), &RQ3CAAVekDocument::getMMLAssyItems).size(), 2u);
+  EXPECT_FALSE(ws->getBooleanProperty("NeedToSaveAllFilesOutOfStagingDirectory"));
 }
 
 TEST_F(RQ3CAACmdSaveMMLAssyTest, TheSaveSelectedCommandManagesNoLinks) {
