@@ -51,19 +51,25 @@ CATUnicodeString oldFullName(RQ3CAAVekDocument* document) {
 // A link test: the document's links of one relation exist.
 typedef HRESULT (RQ3CAAVekDocument::*LinkReader)(TYPVectorPVekLink*&);
 
-HRESULT testLinks(RQ3CAAVekDocument* document, LinkReader reader, const char* operation, const char* query,
-                  unsigned char& has) {
+// The document's links of one relation, with the reports of a link test: a
+// null document (4101, E_FAIL) and a failed query (4103). The query's result.
+HRESULT readLinks(RQ3CAAVekDocument* document, LinkReader reader, const char* operation, const char* query,
+                  TYPVectorPVekLink*& links) {
+  links = nullptr;
   if (!document) {
     report(operation, kNullArgument, "ip_document");
     return E_FAIL;
   }
-  TYPVectorPVekLink* links = nullptr;
   const HRESULT rc = (document->*reader)(links);
-  if (FAILED(rc)) {
-    report(operation, kCallFailed, query);
-  } else {
-    has = links && links->size() > 0;
-  }
+  if (FAILED(rc)) report(operation, kCallFailed, query);
+  return rc;
+}
+
+HRESULT testLinks(RQ3CAAVekDocument* document, LinkReader reader, const char* operation, const char* query,
+                  unsigned char& has) {
+  TYPVectorPVekLink* links = nullptr;
+  const HRESULT rc = readLinks(document, reader, operation, query, links);
+  if (SUCCEEDED(rc)) has = links && links->size() > 0;
   delete links;
   return rc;
 }
@@ -71,14 +77,9 @@ HRESULT testLinks(RQ3CAAVekDocument* document, LinkReader reader, const char* op
 // The default document of an item the document reaches is not saved yet.
 HRESULT testUnsaved(RQ3CAAVekDocument* document, LinkReader reader, const char* operation, const char* query,
                     unsigned char& has) {
-  if (!document) {
-    report(operation, kNullArgument, "ip_document");
-    return E_FAIL;
-  }
   TYPVectorPVekLink* links = nullptr;
-  const HRESULT rc = (document->*reader)(links);
+  const HRESULT rc = readLinks(document, reader, operation, query, links);
   if (FAILED(rc)) {
-    report(operation, kCallFailed, query);
     delete links;
     return rc;
   }

@@ -53,13 +53,8 @@ class RQ3CAACmdSaveCacheFilesTest : public savetest::SaveLinksWorld {
     top.instance(kept, "Kept.1");
     top.component("Lamp", "Lamp").shapeRep("Light", light).defaultRep("Light");
     b.open(top).build();
-    CATDocument* document = b.document(top);
-    RQ3CAAToolsCommon tools;
     CATIProduct* root = nullptr;
-    tools.getActiveCATIProduct(document, root);
-    RQ3CAAVekWorkSpace* ws = nullptr;
-    model()->setActiveCATDocument(document);
-    EXPECT_EQ(model()->createAssemblyWorkSpace(root, ws, 0, 0), 0);
+    RQ3CAAVekWorkSpace* ws = assemblyWorkSpace(b.document(top), &root);
     // The save names each document by its file name before the save, and
     // loaded the parts shown by their CGR to save them: the switcher keeps
     // the mode to give them back.

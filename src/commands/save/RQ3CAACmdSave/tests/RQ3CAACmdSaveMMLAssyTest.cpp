@@ -55,14 +55,7 @@ class RQ3CAACmdSaveMMLAssyTest : public savetest::SaveLinksWorld {
     if (plateVisualised) plateInstance.visualisation();
     b.open(top).build();
     _top = b.document(top);
-    RQ3CAAToolsCommon tools;
-    CATIProduct* root = nullptr;
-    tools.getActiveCATIProduct(_top, root);
-    RQ3CAAVekWorkSpace* ws = nullptr;
-    model()->setActiveCATDocument(_top);
-    EXPECT_EQ(model()->createAssemblyWorkSpace(root, ws, 0, 0), 0);
-    if (root) root->Release();
-    return ws;
+    return assemblyWorkSpace(_top);
   }
   // The link UUID the pointing part already keeps for that instance path.
   void keepUuid(const std::string& instancePath, const std::string& uuid) {

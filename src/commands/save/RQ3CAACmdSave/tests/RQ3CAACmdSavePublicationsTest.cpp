@@ -40,17 +40,8 @@ class RQ3CAACmdSavePublicationsTest : public savetest::SaveLinksWorld {
     two.instance(bolt, "Bolt.1");
     two.instance(nut, "Nut.1");
     b.open(one).open(two).build();
-    for (auto* spec : {&one, &two}) {
-      CATDocument* document = b.document(*spec);
-      RQ3CAAToolsCommon tools;
-      CATIProduct* root = nullptr;
-      tools.getActiveCATIProduct(document, root);
-      RQ3CAAVekWorkSpace* ws = nullptr;
-      model()->setActiveCATDocument(document);
-      EXPECT_EQ(model()->createAssemblyWorkSpace(root, ws, 0, 0), 0);
-      if (root) root->Release();
-      if (ws) list.push_back(ws);
-    }
+    for (auto* spec : {&one, &two})
+      if (RQ3CAAVekWorkSpace* ws = assemblyWorkSpace(b.document(*spec))) list.push_back(ws);
   }
   static RQ3CAAVekDocument* named(const char* fileName) {
     VekDocument* d = VekSession::getInstance()->getDocumentByStringProperty("ShortFileName", fileName);

@@ -15,6 +15,7 @@
 #include "EnumDocumentType.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveUtility.h"
+#include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekForm.h"
@@ -61,6 +62,21 @@ class SaveLinksWorld : public SaveTestWorld {
   }
 
   RQ3CAACmdSaveUtility* utility() const { return _utility; }
+  // The work space the save builds of an opened product document; its root
+  // product, counted, in root when asked for.
+  RQ3CAAVekWorkSpace* assemblyWorkSpace(CATDocument* document, CATIProduct** rootOut = nullptr) {
+    RQ3CAAToolsCommon tools;
+    CATIProduct* root = nullptr;
+    tools.getActiveCATIProduct(document, root);
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    _session->setActiveCATDocument(document);
+    EXPECT_EQ(_session->createAssemblyWorkSpace(root, ws, 0, 0), 0);
+    if (rootOut)
+      *rootOut = root;
+    else if (root)
+      root->Release();
+    return ws;
+  }
   RQ3CAAVekSession* model() const { return _session; }
   static void setting(const char* key, bool on) { ENVManagerTestPeer::text(key, on ? "TRUE" : "FALSE"); }
 

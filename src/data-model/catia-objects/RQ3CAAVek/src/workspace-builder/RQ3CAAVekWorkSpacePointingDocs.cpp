@@ -59,20 +59,28 @@ long pointingDocuments(const PointingKind& kind, const TYPVectorPRQ3CAAVekDocume
   return trace.end(0L);
 }
 
-// The same on a walk of the work space's documents made for this query alone.
-long pointingDocuments(RQ3CAAVekWorkSpace* ws, const PointingKind& kind,
-                       TYPVectorPRQ3CAAVekDocument*& documents) {
-  documents = nullptr;
+// The query on a walk of the work space's CATIA documents made for it alone
+// (a walk that fails: 2003 under the operation, E_FAIL).
+template <class Query>
+long onCATIADocuments(RQ3CAAVekWorkSpace* ws, const char* operation, Query query) {
   TYPVectorPRQ3CAAVekDocument* typed = nullptr;
   if (ws->getCATIAWorkSpaceDocuments(typed) < 0 || !typed) {
-    EMHOperation(RQ3CAAVekWorkSpace::_CteCLASS_NAME, kind.operation, EMHOperation::kUntraced)
+    EMHOperation(RQ3CAAVekWorkSpace::_CteCLASS_NAME, operation, EMHOperation::kUntraced)
         .fail(rq3vek::kFailedCall, "getCATIAWorkSpaceDocuments");
     delete typed;
     return static_cast<long>(E_FAIL);
   }
-  const long rc = pointingDocuments(kind, *typed, documents);
+  const long rc = query(*typed);
   delete typed;
   return rc;
+}
+
+long pointingDocuments(RQ3CAAVekWorkSpace* ws, const PointingKind& kind,
+                       TYPVectorPRQ3CAAVekDocument*& documents) {
+  documents = nullptr;
+  return onCATIADocuments(ws, kind.operation, [&](const TYPVectorPRQ3CAAVekDocument& typed) {
+    return pointingDocuments(kind, typed, documents);
+  });
 }
 
 // The family member of a kind word, null for another word.
@@ -131,16 +139,10 @@ long RQ3CAAVekWorkSpace::getAllDocumentsPointingAtFlattening(TYPVectorPRQ3CAAVek
 
 long RQ3CAAVekWorkSpace::getAllDocumentsPointingToPublications(TYPVectorPRQ3CAAVekDocument& documents) {
   documents.clear();
-  TYPVectorPRQ3CAAVekDocument* typed = nullptr;
-  if (getCATIAWorkSpaceDocuments(typed) < 0 || !typed) {
-    EMHOperation(_CteCLASS_NAME, "getAllDocumentsPointingToPublications", EMHOperation::kUntraced)
-        .fail(rq3vek::kFailedCall, "getCATIAWorkSpaceDocuments");
-    delete typed;
-    return E_FAIL;
-  }
-  const long rc = getAllDocumentsPointingToPublications(*typed, documents);
-  delete typed;
-  return rc;
+  return onCATIADocuments(this, "getAllDocumentsPointingToPublications",
+                          [&](const TYPVectorPRQ3CAAVekDocument& typed) {
+                            return getAllDocumentsPointingToPublications(typed, documents);
+                          });
 }
 
 long RQ3CAAVekWorkSpace::getAllDocumentsPointingToPublications(
