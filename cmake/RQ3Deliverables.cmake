@@ -335,8 +335,8 @@ rq3_entry(RQ3CAAIWDialog library src/extensions/RQ3CAAIWDialog
           TEST    rq3-system-testing RQ3CAADebug RQ3CAAQVTools mfc webview)
 rq3_entry(RQ3CAAInformationWindow library src/extensions/RQ3CAAInformationWindow
           PUBLIC  cat-system windows
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAUtils
-          TEST    rq3-system-testing)
+          PRIVATE RQ3CAAIWDialog RQ3CAAToolbarEnvironment RQ3CAAUtils cat-dialog cat-frame cat-model
+          TEST    rq3-system-testing RQ3CAADebug RQ3CAAWebBrowser webview)
 rq3_entry(RQ3CAAMaskImpl plugin src/extensions/RQ3CAAMaskImpl
           PUBLIC  RQ3CAAMaskInterfaces cat-system
           PRIVATE cat-model)
