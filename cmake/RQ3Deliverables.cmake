@@ -311,11 +311,15 @@ rq3_entry(RQ3CAACmdShowInCorvane plugin src/commands/catalog-lookup-web/RQ3CAACm
 rq3_entry(RQ3CAACmdShowInCorvaneFromQV plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvaneFromQV
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdShowInformation plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformation
-          PRIVATE RQ3CAAAPIDialog RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess
-                  RQ3CAAErrorMessageHandler RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAASocket RQ3CAATools
-                  RQ3CAAUtilsOSWindows)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAAAPIDialog RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
+                  RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAAJournaling RQ3CAASocket RQ3CAATools
+                  RQ3CAAUtilsOSWindows cat-dialog cat-frame cat-model
+          TEST    rq3-command-testing RQ3CAAWebBrowser webview)
 rq3_entry(RQ3CAACmdShowInformationUpdateSettings plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformationUpdateSettings
-          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling
+          TEST    rq3-command-testing RQ3CAAInformationWindow)
 rq3_entry(RQ3CAACmdStartCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdStartCorvane
           PRIVATE @core RQ3CAAAPIDialog RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdStartQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdStartQVHosted
