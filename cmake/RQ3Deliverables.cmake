@@ -241,10 +241,10 @@ rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-str
 rq3_entry(RQ3CAACmdEditImportSpreadsheet plugin src/commands/load-highlight-structure/RQ3CAACmdEditImportSpreadsheet
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek)
 rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAACmdHighlight
-          PUBLIC  cat-system windows
-          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek
                   Vek cat-frame cat-model
-          TEST    rq3-system-testing RQ3CAAEnvironmentConfig)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad

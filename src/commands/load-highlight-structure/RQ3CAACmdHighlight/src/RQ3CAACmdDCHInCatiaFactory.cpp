@@ -100,8 +100,16 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
     }
   }
 
-  // The companion waits for this answer before it lets its user go on.
-  if (SOCKManager* companion = SOCKManager::getInstance(ENVManager::getInstance()->getSocketPort()))
-    companion->DCHInCATIADone();
+  // The companion waits for this answer before it lets its user go on; one
+  // that could not be sent is a failure.
+  SOCKManager* companion = SOCKManager::getInstance(ENVManager::getInstance()->getSocketPort());
+  if (!companion) {
+    error(context, kErrNullObject, "p_socket");
+    return finish(E_FAIL);
+  }
+  if (FAILED(companion->DCHInCATIADone())) {
+    error(context, kErrCallFailed, "SOCKManager::DCHInCATIADone");
+    return finish(E_FAIL);
+  }
   return finish(S_OK);
 }
