@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "CATApplication.h"
-#include "CATInteractiveApplication.h"
 #include "CATApplicationFrame.h"
 #include "CATCallbackManager.h"
 #include "CATCommandStandIn.h"
@@ -14,6 +13,7 @@
 #include "CATIAApplication.h"
 #include "CATIADocuments.h"
 #include "CATIAfrGeneralWksAddin.h"
+#include "CATInteractiveApplication.h"
 #include "FrameImpl.h"
 #include "ProcessThreadsApi.h"
 #include "SystemConfiguration.h"

@@ -14,10 +14,10 @@
 #include "CATPSO.h"
 #include "CATPathElement.h"
 #include "CATSO.h"
-#include "CATVisViewerFeedbackEvent.h"
-#include "WinDesktop.h"
 #include "CATSession.h"
+#include "CATVisViewerFeedbackEvent.h"
 #include "FrameImpl.h"
+#include "WinDesktop.h"
 
 namespace catframe {
 namespace impl {

@@ -14,12 +14,12 @@
 #include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
 #include "CATInteractiveApplication.h"
+#include "CATModelStandIn.h"
 #include "CATPSO.h"
 #include "CATPathElement.h"
 #include "CATSO.h"
-#include "CATVisViewerFeedbackEvent.h"
-#include "CATModelStandIn.h"
 #include "CATSession.h"
+#include "CATVisViewerFeedbackEvent.h"
 #include "RQ3HostTest.h"
 #include "WinDesktop.h"
 #include "WinUser.h"
@@ -191,7 +191,8 @@ void onFeedback(CATCallbackEvent, void* publisher, CATNotification* n, CATSubscr
 
 TEST_F(FrameWindowTest, ViewersTellTheMouseWhileTheirFeedbackIsOn) {
   heard = Heard();
-  auto* window = dynamic_cast<CATFrmNavigGraphicWindow*>(catframe::openDocumentWindow(path("Bracket.CATPart")));
+  auto* window =
+      dynamic_cast<CATFrmNavigGraphicWindow*>(catframe::openDocumentWindow(path("Bracket.CATPart")));
   ASSERT_NE(window, nullptr);
   CATViewer* graphic = window->GetGraphicViewer();
   CATViewer* tree = window->GetNavigViewer();
@@ -230,8 +231,8 @@ TEST_F(FrameWindowTest, TheApplicationTellsWhenAnotherProgramComesToTheFront) {
   heard = Heard();
   CATApplication* app = CATApplication::MainApplication();
   ASSERT_TRUE(app->IsAKindOf("CATInteractiveApplication"));
-  for (CATCallbackEvent e :
-       {CATInteractiveApplication::APPLICATION_ACTIVATED(), CATInteractiveApplication::APPLICATION_DEACTIVATED()})
+  for (CATCallbackEvent e : {CATInteractiveApplication::APPLICATION_ACTIVATED(),
+                             CATInteractiveApplication::APPLICATION_DEACTIVATED()})
     app->GetDefaultCallbackManager()->AddCallback(
         [](CATCallbackEvent event, void*, CATNotification*, CATSubscriberData, CATCallback) {
           heard.application.push_back(std::string(event).substr(std::string(event).find("::") + 2));
@@ -247,7 +248,8 @@ TEST_F(FrameWindowTest, TheApplicationTellsWhenAnotherProgramComesToTheFront) {
   cathost::userActivatesOtherWindow(main);  // the host's own window: no change of application
   cathost::userActivatesApplication();
   EXPECT_EQ(GetForegroundWindow(), main);
-  EXPECT_EQ(heard.application, (std::vector<std::string>{"APPLICATION_DEACTIVATED", "APPLICATION_ACTIVATED"}));
+  EXPECT_EQ(heard.application,
+            (std::vector<std::string>{"APPLICATION_DEACTIVATED", "APPLICATION_ACTIVATED"}));
 
   EXPECT_EQ(cathost::displayUpdates(), 0);
   app->UpdateDisplay();

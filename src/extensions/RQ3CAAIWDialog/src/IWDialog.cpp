@@ -44,7 +44,8 @@ std::u16string withoutHttp(std::u16string text) {
 IWDialog::IWDialog(CATDialog* father) : CATDlgDialog(father, "IWDialog", kStyle) {}
 
 IWDialog::~IWDialog() {
-  if (CATApplication* application = CATApplication::MainApplication()) application->RemoveTimeOut(_time, this);
+  if (CATApplication* application = CATApplication::MainApplication())
+    application->RemoveTimeOut(_time, this);
   if (_p_instance == this) _p_instance = nullptr;
 }
 
@@ -70,10 +71,10 @@ void IWDialog::build() {
   Attach4Sides(component);
   AddAnalyseNotificationCB(component, component->GetWindowsCreateNotification(),
                            (CATCommandMethod)&IWDialog::onWebBrowserCreateNotification, nullptr);
-  AddAnalyseNotificationCB(this, GetVisibilityNotification(), (CATCommandMethod)&IWDialog::onVisibilityNotification,
-                           nullptr);
-  AddAnalyseNotificationCB(this, GetWindCloseNotification(), (CATCommandMethod)&IWDialog::onWindCloseNotification,
-                           nullptr);
+  AddAnalyseNotificationCB(this, GetVisibilityNotification(),
+                           (CATCommandMethod)&IWDialog::onVisibilityNotification, nullptr);
+  AddAnalyseNotificationCB(this, GetWindCloseNotification(),
+                           (CATCommandMethod)&IWDialog::onWindCloseNotification, nullptr);
   SetVisibility(CATDlgHide);
 }
 
@@ -141,7 +142,8 @@ void IWDialog::close() {
   if (GetVisibility() != CATDlgShow) return;
   RQ3CAAUtilsOSWindows::hideWindow(GetWindowHandle());
   SetVisibility(CATDlgHide);
-  if (CATApplication* application = CATApplication::MainApplication()) application->RemoveTimeOut(_time, this);
+  if (CATApplication* application = CATApplication::MainApplication())
+    application->RemoveTimeOut(_time, this);
 }
 
 void IWDialog::onVisibilityNotification(CATCommand*, CATNotification*, void*) {
@@ -161,7 +163,8 @@ void IWDialog::startCheckActivateState(bool activate) {
 
 HRESULT IWDialog::stopCheckActivateState() {
   _p_previous_activated_wnd = nullptr;
-  if (CATApplication* application = CATApplication::MainApplication()) application->RemoveTimeOut(_time, this);
+  if (CATApplication* application = CATApplication::MainApplication())
+    application->RemoveTimeOut(_time, this);
   return S_OK;
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "CATApplicationFrame.h"
+#include "CATDialogStandIn.h"
 #include "CATDlgDocument.h"
 #include "CATEventLoop.h"
-#include "CATDialogStandIn.h"
 #include "CATHostStandIn.h"
 #include "EdgeBrowserWindow.h"
 #include "IWDialog.h"

@@ -160,13 +160,15 @@ void IWActiveViewerFeedbackListener::subscribeOnce() {
   if (layout && !_p_layout) {
     _p_layout = layout;
     CATCallbackManager* callbacks = layout->GetCallbackManager();
-    _window_activated = callbacks->AddCallback(
-        this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::windowActivatedCB, CATFrmWindow::WINDOW_ACTIVATED());
-    _window_deactivated =
-        callbacks->AddCallback(this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::windowDeactivatedCB,
-                               CATFrmWindow::WINDOW_DEACTIVATED());
-    _window_deleted = callbacks->AddCallback(
-        this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::windowDeletedCB, CATFrmWindow::WINDOW_DELETED());
+    _window_activated =
+        callbacks->AddCallback(this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::windowActivatedCB,
+                               CATFrmWindow::WINDOW_ACTIVATED());
+    _window_deactivated = callbacks->AddCallback(
+        this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::windowDeactivatedCB,
+        CATFrmWindow::WINDOW_DEACTIVATED());
+    _window_deleted =
+        callbacks->AddCallback(this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::windowDeletedCB,
+                               CATFrmWindow::WINDOW_DELETED());
     _viewer_activated =
         callbacks->AddCallback(this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::viewerActivatedCB,
                                CATFrmWindow::VIEWER_ACTIVATED());
@@ -175,12 +177,12 @@ void IWActiveViewerFeedbackListener::subscribeOnce() {
   if (application && !_p_application && application->IsAKindOf("CATInteractiveApplication")) {
     _p_application = application;
     CATCallbackManager* callbacks = application->GetDefaultCallbackManager();
-    _application_activated =
-        callbacks->AddCallback(this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::applicationActivationCB,
-                               CATInteractiveApplication::APPLICATION_ACTIVATED());
-    _application_deactivated =
-        callbacks->AddCallback(this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::applicationDeactivationCB,
-                               CATInteractiveApplication::APPLICATION_DEACTIVATED());
+    _application_activated = callbacks->AddCallback(
+        this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::applicationActivationCB,
+        CATInteractiveApplication::APPLICATION_ACTIVATED());
+    _application_deactivated = callbacks->AddCallback(
+        this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::applicationDeactivationCB,
+        CATInteractiveApplication::APPLICATION_DEACTIVATED());
   }
 }
 
@@ -255,8 +257,9 @@ void IWActiveViewerFeedbackListener::switchFeedback(CATViewer* viewer, CATCallba
   viewer->SetFeedbackMode(on ? 1 : 0);
   CATCallbackManager* callbacks = viewer->GetCallbackManager();
   if (on && !subscription) {
-    subscription = callbacks->AddCallback(
-        this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::viewerFeedbackCB, CATViewer::VIEWER_FEEDBACK_UPDATE());
+    subscription =
+        callbacks->AddCallback(this, (CATSubscriberMethod)&IWActiveViewerFeedbackListener::viewerFeedbackCB,
+                               CATViewer::VIEWER_FEEDBACK_UPDATE());
   } else if (!on && subscription) {
     callbacks->RemoveCallback(subscription);
     subscription = 0;

@@ -22,8 +22,9 @@ class IWActiveViewerFeedbackListenerTest : public iwtest::World {
  protected:
   void SetUp() override {
     World::SetUp();
-    ASSERT_EQ(settle("rollover_mode=1\nrollover_time=500\nrollover_geometry=1\nrollover_specification_tree=1\n"),
-              S_OK);
+    ASSERT_EQ(
+        settle("rollover_mode=1\nrollover_time=500\nrollover_geometry=1\nrollover_specification_tree=1\n"),
+        S_OK);
     ASSERT_TRUE(IWListenerTestPeer::active());
   }
   // Time-outs the listener has pending.

@@ -157,11 +157,12 @@ TEST_F(IWSettingsAppliedTest, TheFileDrivesTheListener) {
     int delay;
     bool geometry, tree;
   } cases[] = {
-      {"a key twice: the first \"1\" wins, the last delay", "rollover_mode=1\nrollover_time=800\nrollover_mode=0\n"
-                                                             "rollover_time=300\nrollover_geometry=1\n",
+      {"a key twice: the first \"1\" wins, the last delay",
+       "rollover_mode=1\nrollover_time=800\nrollover_mode=0\n"
+       "rollover_time=300\nrollover_geometry=1\n",
        true, 300, true, false},
-      {"the switches change, the listener stays on", "rollover_mode=1\nrollover_time=200\nrollover_specification_tree=1\n",
-       true, 200, false, true},
+      {"the switches change, the listener stays on",
+       "rollover_mode=1\nrollover_time=200\nrollover_specification_tree=1\n", true, 200, false, true},
       {"no delay: the mode is off", "rollover_mode=1\nrollover_geometry=1\n", false, -1, false, false},
       {"back on", "rollover_mode=1\nrollover_time=0\n", true, 0, false, false},
       {"a negative delay: off", "rollover_mode=1\nrollover_time=-5\n", false, -1, false, false},

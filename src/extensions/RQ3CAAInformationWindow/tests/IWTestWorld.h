@@ -48,9 +48,11 @@ class World : public rq3test::HostTest {
     bracket.body("PartBody");
     top.instance(bracket, "Bracket.1");
     b.build();
-    window = dynamic_cast<CATFrmNavigGraphicWindow*>(catframe::openDocumentWindow(path("cad/Top.CATProduct")));
+    window =
+        dynamic_cast<CATFrmNavigGraphicWindow*>(catframe::openDocumentWindow(path("cad/Top.CATProduct")));
     ASSERT_NE(window, nullptr);
-    header = new CATCommandHeader("Mav2ShowInformation", "RQ3CAACmdShowInformation", "RQ3CAACmdShowInformationMain");
+    header = new CATCommandHeader("Mav2ShowInformation", "RQ3CAACmdShowInformation",
+                                  "RQ3CAACmdShowInformationMain");
     settings = IWSettings::createInstance();
     listener = IWActiveViewerFeedbackListener::createInstance();
     catloop::useManualClock(true);
@@ -85,7 +87,8 @@ class World : public rq3test::HostTest {
   // The starts of "Mav2ShowInformation" so far.
   static int showInformationStarts() {
     int n = 0;
-    for (const catframe::HeaderStart& start : catframe::headerStarts()) n += start.id == "Mav2ShowInformation";
+    for (const catframe::HeaderStart& start : catframe::headerStarts())
+      n += start.id == "Mav2ShowInformation";
     return n;
   }
   CATDocument* top() const { return catmodel::findDocument(path("cad/Top.CATProduct")); }
