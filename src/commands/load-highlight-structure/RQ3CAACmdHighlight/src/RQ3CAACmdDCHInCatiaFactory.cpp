@@ -1,6 +1,7 @@
 #include "RQ3CAACmdDCHInCatiaFactory.h"
 
 #include "CATSO.h"
+#include "EMHManager.h"
 #include "ENVManager.h"
 #include "HighlightTrace.h"
 #include "RQ3CAACmdHighlightUtility.h"
@@ -103,12 +104,9 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
   // The companion waits for this answer before it lets its user go on; one
   // that could not be sent is a failure.
   SOCKManager* companion = SOCKManager::getInstance(ENVManager::getInstance()->getSocketPort());
-  if (!companion) {
-    error(context, kErrNullObject, "p_socket");
-    return finish(E_FAIL);
-  }
-  if (FAILED(companion->DCHInCATIADone())) {
-    error(context, kErrCallFailed, "SOCKManager::DCHInCATIADone");
+  if (!companion || FAILED(companion->DCHInCATIADone())) {
+    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "DCHInCatia", kErrCallFailed,
+                                        "SOCKManager::DCHInCATIADone");
     return finish(E_FAIL);
   }
   return finish(S_OK);

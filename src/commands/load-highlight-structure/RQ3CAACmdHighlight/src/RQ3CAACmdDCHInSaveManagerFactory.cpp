@@ -1,13 +1,13 @@
 // The cross-highlight into the Save Manager: the selection of the active
-// document written for the companion, which is asked to show it.
+// document written for the companion (the utility's steps), which is asked to
+// show it.
 #include "RQ3CAACmdDCHInSaveManagerFactory.h"
 
 #include "CATDocument.h"
 #include "CATListOfCATUnicodeString.h"
 #include "CATListOfPointers.h"
-#include "EMHManager.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
-#include "JNLManager.h"
 #include "QVManager.h"
 #include "RQ3CAACmdHighlightUtility.h"
 #include "RQ3CAAConstants.h"
@@ -24,9 +24,11 @@ const int kErrNullObject = 4502;
 const int kErrCallFailed = 4503;
 const int kMsgRefusedInWebClient = 11138;
 
-void error(const char* operation, int code, const CATUnicodeString& argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdDCHInSaveManagerFactory::_CteCLASS_NAME + operation, code,
-                                      argument);
+// The documents whose Save Manager entries are products of their structure.
+bool isStructureDocument(CATDocument* document) {
+  const CATUnicodeString storage = document->StorageName();
+  return UTILFile::isACATProduct(storage, "") || UTILFile::isACATPart(storage, "") ||
+         UTILFile::isACATProcess(storage, "") || UTILFile::isACATAnalysis(storage, "");
 }
 
 }  // namespace
@@ -36,19 +38,13 @@ RQ3CAACmdDCHInSaveManagerFactory::RQ3CAACmdDCHInSaveManagerFactory() = default;
 RQ3CAACmdDCHInSaveManagerFactory::~RQ3CAACmdDCHInSaveManagerFactory() = default;
 
 HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
-  const CATUnicodeString context = _CteCLASS_NAME + "DCHInSaveManager";
-  JNLManager* journal = JNLManager::getInstance();
-  journal->writeFunctionBegin(context.CastToCharPtr());
-  auto end = [&](HRESULT rc) {
-    journal->writeFunctionEnd(context.CastToCharPtr(), rc);
-    return rc;
-  };
+  EMHOperation op(_CteCLASS_NAME, "DCHInSaveManager");
 
   if (QVManager* web = QVManager::getInstance()) {
     unsigned char active = 0;
     if (web->isActiveWindow(active) >= 0 && active) {
       RQ3CAAIHMMessageDialog::showError(0, kMsgRefusedInWebClient);
-      return end(E_FAIL);
+      return op.end(E_FAIL);
     }
   }
   const CATUnicodeString temp = ENVManager::getInstance()->getTempDirectory();
@@ -58,10 +54,8 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
   RQ3CAAToolsCommon tools;
   RQ3CAACmdHighlightUtility utility;
   CATDocument* document = nullptr;
-  if (FAILED(tools.getActiveCATDocument(document, 0)) || !document) {
-    error("DCHInSaveManager", kErrCallFailed, "getActiveCATDocument");
-    return end(E_FAIL);
-  }
+  if (FAILED(tools.getActiveCATDocument(document, 0)) || !document)
+    return op.fail(kErrCallFailed, "getActiveCATDocument", E_FAIL);
 
   bool eligible = false;
   CATListPtrCATBaseUnknown products, kept;
@@ -69,14 +63,12 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
   int count = 0;
   HRESULT rc = utility.analyseActiveDocument(document, eligible);
   if (SUCCEEDED(rc) && eligible) {
-    const CATUnicodeString storage = document->StorageName();
-    if (UTILFile::isACATProduct(storage, "") || UTILFile::isACATPart(storage, "") ||
-        UTILFile::isACATProcess(storage, "") || UTILFile::isACATAnalysis(storage, "")) {
+    if (isStructureDocument(document)) {
       rc = utility.getSelectedHSO(products, fileNames);
       if (FAILED(rc)) {
-        error("DCHInSaveManager", kErrCallFailed, "getSelectedHSO");
+        op.fail(kErrCallFailed, "getSelectedHSO");
         for (int i = 1; i <= products.Size(); ++i) products[i]->Release();
-        return end(rc);
+        return op.end(rc);
       }
       if (products.Size() > 0 || fileNames.Size() > 0) utility.validateSelectionForDCH(products, kept, count);
     } else {
@@ -86,20 +78,12 @@ HRESULT RQ3CAACmdDCHInSaveManagerFactory::DCHInSaveManager() {
 
   rc = utility.writeHighlightFile(eligible ? document : nullptr, kept, count, fileNames, fileNames.Size());
   for (int i = 1; i <= products.Size(); ++i) products[i]->Release();
-  if (FAILED(rc)) {
-    error("DCHInSaveManager", kErrCallFailed, "readSelectionForHighlightInCor");
-    return end(E_FAIL);
-  }
-  if (!eligible) return end(E_FAIL);
+  if (FAILED(rc)) return op.fail(kErrCallFailed, "readSelectionForHighlightInCor", E_FAIL);
+  if (!eligible) return op.end(E_FAIL);
   SOCKManager* socket = ENVManager::getInstance()->getSocket();
-  if (!socket) {
-    error("DCHInSaveManager", kErrNullObject, "p_socket");
-    return end(E_FAIL);
-  }
+  if (!socket) return op.fail(kErrNullObject, "p_socket", E_FAIL);
   // Not delivered: no answer will come, and the save must not wait for one.
-  if (FAILED(socket->DCHInSaveManager())) {
-    error("DCHInSaveManager", kErrCallFailed, "SOCKManager::DCHInSaveManager");
-    return end(E_FAIL);
-  }
-  return end(rc);
+  if (FAILED(socket->DCHInSaveManager()))
+    return op.fail(kErrCallFailed, "SOCKManager::DCHInSaveManager", E_FAIL);
+  return op.end(rc);
 }

@@ -1,6 +1,7 @@
 #include "RQ3CAACmdHighlightFactory.h"
 
 #include <initializer_list>
+#include <memory>
 
 #include "CATDocument.h"
 #include "CATListOfCATUnicodeString.h"
@@ -41,14 +42,8 @@ HRESULT RQ3CAACmdHighlightFactory::startHighlightFactory() {
   const int command = process->get_command();
   const bool itemRevision = command == 108 || command == 90;
   RQ3CAACmdHighlightUtility utility;
-  CATListValCATUnicodeString* partNumbers = nullptr;
-  CATListValCATUnicodeString* fileNames = nullptr;
-  CATListValCATUnicodeString* windows = nullptr;
   CATSO* found = nullptr;
   auto finish = [&](HRESULT rc) {
-    delete partNumbers;
-    delete fileNames;
-    delete windows;
     if (found) found->Release();
     releaseProcess();
     return op.end(rc);
@@ -60,7 +55,9 @@ HRESULT RQ3CAACmdHighlightFactory::startHighlightFactory() {
     op.fail(kErrCallFailed, "initiateProcess");
     return finish(rc);
   }
-  rc = utility.readInputFile(false, partNumbers, fileNames, windows);
+  CATListValCATUnicodeString *parts = nullptr, *files = nullptr, *names = nullptr;
+  rc = utility.readInputFile(false, parts, files, names);
+  const std::unique_ptr<CATListValCATUnicodeString> partNumbers(parts), fileNames(files), windows(names);
   if (FAILED(rc)) {
     op.fail(kErrCallFailed, "RQ3CAACmdHighlightFactory :: readInputFile");
     return finish(rc);
@@ -80,7 +77,7 @@ HRESULT RQ3CAACmdHighlightFactory::startHighlightFactory() {
     }
     const int type = _tools.returnDocumentType(name);
     if (oneOf(type, {kProduct, kProcess, kAnalysis})) {
-      rc = utility.createAndExecuteQuery(fileNames, partNumbers, found);
+      rc = utility.createAndExecuteQuery(fileNames.get(), partNumbers.get(), found);
       if (SUCCEEDED(rc) && found && found->GetSize() > 0) {
         walk = Walk::Found;
         break;
@@ -129,6 +126,6 @@ HRESULT RQ3CAACmdHighlightFactory::startHighlightFactory() {
       return finish(rc);
     }
   }
-  utility.writeLogFile(tried, fileNames, false);
+  utility.writeLogFile(tried, fileNames.get(), false);
   return finish(rc);
 }

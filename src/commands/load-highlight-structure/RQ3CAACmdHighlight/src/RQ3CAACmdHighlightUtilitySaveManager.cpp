@@ -10,7 +10,7 @@
 #include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "CATPathElement.h"
-#include "EMHManager.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "EnumLoadedFor.h"
 #include "JNLManager.h"
@@ -27,10 +27,6 @@ namespace {
 
 const int kErrNullInput = 4501;
 const int kErrCallFailed = 4503;
-
-void error(const char* operation, int code, const CATUnicodeString& argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdHighlightUtility::_CteCLASS_NAME + operation, code, argument);
-}
 
 CATUnicodeString fileNameOf(const CATUnicodeString& path) {
   CATUnicodeString directory, name;
@@ -81,8 +77,9 @@ void writeBlock(UTILExchangeFile& file, const CATUnicodeString& name) {
 }  // namespace
 
 bool RQ3CAACmdHighlightUtility::isDocumentInSessionManagedByDCHInSM(CATDocument* document) {
+  const EMHOperation op(_CteCLASS_NAME, "isDocumentInSessionManagedByDCHInSM", EMHOperation::kUntraced);
   if (!document) {
-    error("isDocumentInSessionManagedByDCHInSM", kErrNullInput, "ip_cat_document");
+    op.fail(kErrNullInput, "ip_cat_document");
     return false;
   }
   static const char* const kTypes[] = {
@@ -95,9 +92,10 @@ bool RQ3CAACmdHighlightUtility::isDocumentInSessionManagedByDCHInSM(CATDocument*
 }
 
 HRESULT RQ3CAACmdHighlightUtility::analyseActiveDocument(CATDocument* document, bool& eligible) {
+  const EMHOperation op(_CteCLASS_NAME, "analyseActiveDocument", EMHOperation::kUntraced);
   eligible = false;
   if (!document) {
-    error("analyseActiveDocument", kErrNullInput, "ip_cat_document");
+    op.fail(kErrNullInput, "ip_cat_document");
     return E_FAIL;
   }
   const CATUnicodeString storage = document->StorageName();
@@ -210,6 +208,7 @@ HRESULT RQ3CAACmdHighlightUtility::writeHighlightFile(CATDocument* document,
                                                       const CATListPtrCATBaseUnknown& kept, int count,
                                                       const CATListValCATUnicodeString& fileNames,
                                                       int nameCount) {
+  const EMHOperation op(_CteCLASS_NAME, "writeHighlightFile", EMHOperation::kUntraced);
   const CATUnicodeString temp = ENVManager::getInstance()->getTempDirectory();
   UTILExchangeFile file(temp.IsNull() ? temp : temp + _CteHIGHLIGHT_V01_TXT);
   if (file.failed()) {
@@ -222,7 +221,7 @@ HRESULT RQ3CAACmdHighlightUtility::writeHighlightFile(CATDocument* document,
       for (int i = 1; i <= kept.Size(); ++i) {
         CATIProduct* product = query<CATIProduct>(kept[i], IID_CATIProduct);
         if (!product) {
-          error("writeHighlightFile", kErrCallFailed, "pi_prod");
+          op.fail(kErrCallFailed, "pi_prod");
           continue;
         }
         CATUnicodeString path;

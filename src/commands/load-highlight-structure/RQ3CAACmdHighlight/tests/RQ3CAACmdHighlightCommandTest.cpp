@@ -11,8 +11,6 @@
 #include "CATDictionary.h"
 #include "CATEventLoop.h"
 #include "CATFrmEditor.h"
-#include "CATFrmLayout.h"
-#include "CATFrmWindow.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
 #include "RQ3CAACmdDCHInCatiaFactory.h"
@@ -80,13 +78,11 @@ class RQ3CAACmdHighlightCommandTest : public rq3test::CommandTest {
   void statusWindow(const std::string& window, const std::string& blocks) {
     rq3test::writeFile(tempFile("documentsOfStatusWindow.xml"), tagged("Context", window) + blocks);
   }
-  // The current selection of the current window, as paths.
+  // The current editor's selection, as paths.
   static std::vector<std::string> selected() {
     std::vector<std::string> out;
-    CATFrmWindow* window = CATFrmLayout::GetCurrentLayout()->GetCurrentWindow();
-    if (!window || !window->GetEditor()) return out;
-    CATCSO* cso = window->GetEditor()->GetCSO();
-    for (int i = 0; i < cso->GetSize(); ++i) out.push_back(catmodel::describe((*cso)[i]));
+    CATCSO* cso = CATFrmEditor::GetCurrentEditor() ? CATFrmEditor::GetCurrentEditor()->GetCSO() : nullptr;
+    for (int i = 0; cso && i < cso->GetSize(); ++i) out.push_back(catmodel::describe((*cso)[i]));
     return out;
   }
   std::string processLog() const {
