@@ -168,19 +168,24 @@ class RQ3CAACmdSaveUtility {
  protected:
   // ---- "multilink_desc": the records of one work space, and one link record.
   // documents: what the caller already has of the work space, so that its
-  // writers share one walk of it (null: read anew): its CATIA documents
-  // (getCATIAWorkSpaceDocuments) for writeLink and writePublicationLink, its
-  // documents to save (getModifiedCATIADocuments) for the three others.
+  // writers share one walk of it (null: read anew): its documents that point
+  // through the kind (getPointingDocs) for writeLink, its CATIA documents
+  // (getCATIAWorkSpaceDocuments) for writePublicationLink, its documents to
+  // save (getModifiedCATIADocuments) for the three others, with their default
+  // items in that order when the caller read them.
   HRESULT writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
-                                     const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+                                     const TYPVectorPRQ3CAAVekDocument* documents = nullptr,
+                                     const std::vector<RQ3CAAVekItem*>* items = nullptr);
   HRESULT writeLink(RQ3CAAVekWorkSpace* workspace, FILE* file, CATUnicodeString kind,
                     const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
   HRESULT writePublicationLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
                                const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
   HRESULT writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
-                                    const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+                                    const TYPVectorPRQ3CAAVekDocument* documents = nullptr,
+                                    const std::vector<RQ3CAAVekItem*>* items = nullptr);
   HRESULT writeUnresolvedLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
-                                       const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+                                       const TYPVectorPRQ3CAAVekDocument* documents = nullptr,
+                                       const std::vector<RQ3CAAVekItem*>* items = nullptr);
   // solidNames and uuids: several values separated by line feeds. Always 0.
   HRESULT writeSingleMultiLink(FILE* file, RQ3CAAVekDocument* pointingDocument, RQ3CAAVekItem* pointingItem,
                                RQ3CAAVekItem* pointedItem, RQ3CAAVekDocument* pointedDocument,

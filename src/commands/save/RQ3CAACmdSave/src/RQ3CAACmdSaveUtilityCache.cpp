@@ -32,13 +32,15 @@ const size_t kDateBytes = 30;
 // The kinds of file that have a visualisation file.
 enum class Kind { Part, Jt, Model, Shape, Other };
 
+// Asked of every document of the session: the extension is taken once and
+// compared, regardless of letter case, with words made once.
 Kind kindOf(const CATUnicodeString& fileName) {
-  CATUnicodeString extension = UTILFile::getExtension(fileName);
-  if (UTILFile::isACATPart(fileName, extension)) return Kind::Part;
-  extension.ToLower();
-  if (extension == "jt") return Kind::Jt;
-  if (extension == "model") return Kind::Model;
-  if (extension == "catshape") return Kind::Shape;
+  static const CATUnicodeString kPart("CATPart"), kJt("jt"), kModel("model"), kShape("catshape");
+  const CATUnicodeString extension = UTILFile::getExtension(fileName);
+  if (extension.Compare(kPart)) return Kind::Part;
+  if (extension.Compare(kJt)) return Kind::Jt;
+  if (extension.Compare(kModel)) return Kind::Model;
+  if (extension.Compare(kShape)) return Kind::Shape;
   return Kind::Other;
 }
 

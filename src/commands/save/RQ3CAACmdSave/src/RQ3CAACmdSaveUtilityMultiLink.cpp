@@ -86,12 +86,12 @@ bool listed(const std::vector<CATUnicodeString>& names, const CATUnicodeString& 
 }
 
 // A list writer's documents: those to save in the work space (the caller's
-// when given) that have a default item; the others are reported under the
-// writer's name for it.
+// when given, with their default items when it read them) that have a
+// default item; the others are reported under the writer's name for it.
 template <class Body>
 void forEachDocumentToSave(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* workspace,
-                           const TYPVectorPRQ3CAAVekDocument* given, const char* operation,
-                           const char* itemCall, Body body) {
+                           const TYPVectorPRQ3CAAVekDocument* given, const std::vector<RQ3CAAVekItem*>* items,
+                           const char* operation, const char* itemCall, Body body) {
   TYPVectorPRQ3CAAVekDocument* read = nullptr;
   if (!given && (!session || session->getModifiedCATIADocuments(workspace, read) < 0 || !read)) {
     report(operation, kCallFailed, "getModifiedCATIADocuments");
@@ -99,11 +99,13 @@ void forEachDocumentToSave(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* worksp
     return;
   }
   const TYPVectorPRQ3CAAVekDocument& documents = given ? *given : *read;
+  if (!given || (items && static_cast<int>(items->size()) != documents.size())) items = nullptr;
   for (int i = 0; i < documents.size(); ++i) {
     RQ3CAAVekDocument* document = documents[i];
     if (!document) continue;
-    RQ3CAAVekItem* item = nullptr;
-    if (FAILED(document->getDefaultItem(item)) || !item) {
+    RQ3CAAVekItem* item = items ? (*items)[i] : nullptr;
+    if (!items && FAILED(document->getDefaultItem(item))) item = nullptr;
+    if (!item) {
       report(operation, kCallFailed, itemCall);
       continue;
     }
@@ -176,15 +178,31 @@ HRESULT RQ3CAACmdSaveUtility::createMultiLinkDesc() {
       kept(RQ3CAAVekWorkSpace::getCATIAWorkSpaceDocuments(*all, catia), catia);
       kept(_p_session->getModifiedCATIADocuments(workspace, *all, toSave), toSave);
     }
-    writeExistingLinkedDocLink(workspace, stream, toSave);
-    for (const char* kind : {"DWGLink", "MFGLink", "AnalysisLink", "EHFLink"})
-      writeLink(workspace, stream, kind, catia);
-    if (mmlAssy) writeLink(workspace, stream, "MMLAssy", catia);
-    writeLink(workspace, stream, "MML", catia);
+    // The default items of the documents to save, for the three writers of their lists.
+    std::vector<RQ3CAAVekItem*> items;
+    for (int d = 0; toSave && d < toSave->size(); ++d) {
+      RQ3CAAVekItem* item = nullptr;
+      if ((*toSave)[d] && FAILED((*toSave)[d]->getDefaultItem(item))) item = nullptr;
+      items.push_back(item);
+    }
+    writeExistingLinkedDocLink(workspace, stream, toSave, &items);
+    // The pointing documents of every kind from one pass over them.
+    std::vector<CATUnicodeString> kinds = {"DWGLink", "MFGLink", "AnalysisLink", "EHFLink"};
+    if (mmlAssy) kinds.push_back("MMLAssy");
+    kinds.push_back("MML");
+    std::vector<TYPVectorPRQ3CAAVekDocument*> pointing;
+    if (catia) workspace->getPointingDocs(kinds, *catia, pointing);
+    const TYPVectorPRQ3CAAVekDocument none;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      const TYPVectorPRQ3CAAVekDocument* given =
+          k < pointing.size() ? (pointing[k] ? pointing[k] : &none) : nullptr;
+      writeLink(workspace, stream, kinds[k], given);
+      if (given != &none) delete given;
+    }
     if (publications) writePublicationLink(workspace, stream, catia);
     if (lists) {
-      writeMissingLinkedDocLink(workspace, stream, toSave);
-      writeUnresolvedLinkedDocLink(workspace, stream, toSave);
+      writeMissingLinkedDocLink(workspace, stream, toSave, &items);
+      writeUnresolvedLinkedDocLink(workspace, stream, toSave, &items);
     }
     delete toSave;
     delete catia;
@@ -196,16 +214,14 @@ HRESULT RQ3CAACmdSaveUtility::createMultiLinkDesc() {
 }
 
 HRESULT RQ3CAACmdSaveUtility::writeLink(RQ3CAAVekWorkSpace* workspace, FILE* file, CATUnicodeString kind,
-                                        const TYPVectorPRQ3CAAVekDocument* workspaceDocuments) {
+                                        const TYPVectorPRQ3CAAVekDocument* pointingDocuments) {
   if (!workspace || !file) {
     report("writeLink", kNullArgument, "ip_wsp / ip_multilink_desc_file");
     return E_FAIL;
   }
-  TYPVectorPRQ3CAAVekDocument* pointing = nullptr;
-  if (workspaceDocuments)
-    workspace->getPointingDocs(kind, *workspaceDocuments, pointing);
-  else
-    workspace->getPointingDocs(kind, pointing);
+  TYPVectorPRQ3CAAVekDocument* read = nullptr;
+  if (!pointingDocuments) workspace->getPointingDocs(kind, read);
+  const TYPVectorPRQ3CAAVekDocument* pointing = pointingDocuments ? pointingDocuments : read;
   if (!pointing) return 0;
   const bool multiModel = kind == "MML" || kind == "MMLAssy";
   const bool assembly = kind == "MMLAssy";
@@ -338,7 +354,7 @@ HRESULT RQ3CAACmdSaveUtility::writeLink(RQ3CAAVekWorkSpace* workspace, FILE* fil
     delete forms;
     delete documents;
   }
-  delete pointing;
+  delete read;
   return 0;
 }
 
@@ -412,10 +428,11 @@ HRESULT RQ3CAACmdSaveUtility::writePublicationLink(RQ3CAAVekWorkSpace* workspace
 }
 
 HRESULT RQ3CAACmdSaveUtility::writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
-                                                         const TYPVectorPRQ3CAAVekDocument* documents) {
+                                                         const TYPVectorPRQ3CAAVekDocument* documents,
+                                                         const std::vector<RQ3CAAVekItem*>* items) {
   if (!workspace || !file) return E_FAIL;
-  forEachDocumentToSave(_p_session, workspace, documents, "writeExistingLinkedDocLink", "getDefaultItem",
-                        [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
+  forEachDocumentToSave(_p_session, workspace, documents, items, "writeExistingLinkedDocLink",
+                        "getDefaultItem", [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
                           const CATUnicodeString context = document->getStringProperty(kExistingContext);
                           if (context.GetLengthInChar() == 0) {
                             journal()->writeMsg("No already existing MMLAssy context for %s",
@@ -428,10 +445,11 @@ HRESULT RQ3CAACmdSaveUtility::writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* wor
 }
 
 HRESULT RQ3CAACmdSaveUtility::writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
-                                                        const TYPVectorPRQ3CAAVekDocument* documents) {
+                                                        const TYPVectorPRQ3CAAVekDocument* documents,
+                                                        const std::vector<RQ3CAAVekItem*>* items) {
   if (!workspace || !file) return E_FAIL;
-  forEachDocumentToSave(_p_session, workspace, documents, "writeMissingLinkedDocLink", "getDefaultItem",
-                        [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
+  forEachDocumentToSave(_p_session, workspace, documents, items, "writeMissingLinkedDocLink",
+                        "getDefaultItem", [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
                           TYPVectorCATUnicodeString* missing = nullptr;
                           document->getListOfUnlinkedDocument(missing);
                           forEachPair(missing,
@@ -443,11 +461,12 @@ HRESULT RQ3CAACmdSaveUtility::writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* work
 }
 
 HRESULT RQ3CAACmdSaveUtility::writeUnresolvedLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
-                                                           const TYPVectorPRQ3CAAVekDocument* documents) {
+                                                           const TYPVectorPRQ3CAAVekDocument* documents,
+                                                           const std::vector<RQ3CAAVekItem*>* items) {
   if (!workspace || !file) return E_FAIL;
   forEachDocumentToSave(
-      _p_session, workspace, documents, "writeUnresolvedLinkedDocLink", "RQ3CAAVekDocument::getDefaultItem",
-      [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
+      _p_session, workspace, documents, items, "writeUnresolvedLinkedDocLink",
+      "RQ3CAAVekDocument::getDefaultItem", [&](RQ3CAAVekDocument* document, RQ3CAAVekItem* item) {
         TYPVectorCATUnicodeString* unresolved = nullptr;
         document->getListOfUnresolvedDocument(unresolved);
         forEachPair(unresolved, [&](const CATUnicodeString& name, const CATUnicodeString& value) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
@@ -233,6 +234,11 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // kinds or walks them for other queries too.
   long getPointingDocs(const CATUnicodeString& kind, const TYPVectorPRQ3CAAVekDocument& catiaDocuments,
                        TYPVectorPRQ3CAAVekDocument*& documents);
+  // Several kinds in one walk of those documents: lists[k] for kinds[k], as
+  // the form above gives it (its journal lines too). 0.
+  long getPointingDocs(const std::vector<CATUnicodeString>& kinds,
+                       const TYPVectorPRQ3CAAVekDocument& catiaDocuments,
+                       std::vector<TYPVectorPRQ3CAAVekDocument*>& lists);
   long getAllDocumentsPointingToDrawing(TYPVectorPRQ3CAAVekDocument*& documents);
   long getAllDocumentsPointingToProcess(TYPVectorPRQ3CAAVekDocument*& documents);
   long getAllDocumentsPointingToAnalysis(TYPVectorPRQ3CAAVekDocument*& documents);

@@ -1,5 +1,7 @@
 // The documents of a work space that point somewhere through one kind of
 // link, and those that offer publications: what the save's link file asks.
+#include <vector>
+
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekForm.h"
 #include "RQ3CAAVekOperation.h"
@@ -34,29 +36,49 @@ const PointingKind kFlattening = {"getAllDocumentsPointingAtFlattening",
                                   &RQ3CAAVekDocument::getFlatteningItems, "Flattening found on document [%s]",
                                   nullptr};
 
-long pointingDocuments(const PointingKind& kind, const TYPVectorPRQ3CAAVekDocument& typed,
-                       TYPVectorPRQ3CAAVekDocument*& documents) {
-  EMHOperation trace(RQ3CAAVekWorkSpace::_CteCLASS_NAME, kind.operation, EMHOperation::kQuiet);
-  if (kind.count) rq3vek::journal()->writeMsg("Number of documents : %d", typed.size());
-  auto* found = new TYPVectorPRQ3CAAVekDocument();
+// The documents of each kind among those given, in one walk of them (a
+// document's links are read for all the kinds while it is at hand); each
+// kind's journal lines and trace as if it had walked them alone.
+void pointingDocuments(const std::vector<const PointingKind*>& kinds,
+                       const TYPVectorPRQ3CAAVekDocument& typed,
+                       std::vector<TYPVectorPRQ3CAAVekDocument*>& lists) {
+  lists.assign(kinds.size(), nullptr);
+  std::vector<TYPVectorPRQ3CAAVekDocument*> found(kinds.size());
+  for (auto*& list : found) list = new TYPVectorPRQ3CAAVekDocument();
   for (int i = 0; i < typed.size(); ++i) {
     RQ3CAAVekDocument* document = typed[i];
     if (!document) continue;
-    TYPVectorPVekLink* links = nullptr;
-    (document->*kind.reader)(links);
-    if (links && links->size() > 0) {
-      found->push_back(document);
-      rq3vek::journal()->writeMsg(kind.found, document->get_UID().CastToCharPtr());
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      if (!kinds[k]) continue;
+      TYPVectorPVekLink* links = nullptr;
+      (document->*kinds[k]->reader)(links);
+      if (links && links->size() > 0) found[k]->push_back(document);
+      delete links;
     }
-    delete links;
   }
-  if (kind.count) rq3vek::journal()->writeMsg(kind.count, found->size());
-  if (found->size() == 0) {
-    delete found;
-    found = nullptr;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    const PointingKind* kind = kinds[k];
+    if (kind) {
+      EMHOperation trace(RQ3CAAVekWorkSpace::_CteCLASS_NAME, kind->operation, EMHOperation::kQuiet);
+      if (kind->count) rq3vek::journal()->writeMsg("Number of documents : %d", typed.size());
+      for (int d = 0; d < found[k]->size(); ++d)
+        rq3vek::journal()->writeMsg(kind->found, (*found[k])[d]->get_UID().CastToCharPtr());
+      if (kind->count) rq3vek::journal()->writeMsg(kind->count, found[k]->size());
+      trace.end(0L);
+    }
+    if (kind && found[k]->size() > 0)
+      lists[k] = found[k];
+    else
+      delete found[k];
   }
-  documents = found;
-  return trace.end(0L);
+}
+
+long pointingDocuments(const PointingKind& kind, const TYPVectorPRQ3CAAVekDocument& typed,
+                       TYPVectorPRQ3CAAVekDocument*& documents) {
+  std::vector<TYPVectorPRQ3CAAVekDocument*> lists;
+  pointingDocuments({&kind}, typed, lists);
+  documents = lists[0];
+  return 0L;
 }
 
 // The query on a walk of the work space's CATIA documents made for it alone
@@ -116,6 +138,16 @@ long RQ3CAAVekWorkSpace::getPointingDocs(const CATUnicodeString& kind,
   const PointingKind* member = kindOf(kind);
   return pointingDocsOf(member, member ? pointingDocuments(*member, catiaDocuments, documents) : 0,
                         documents);
+}
+
+long RQ3CAAVekWorkSpace::getPointingDocs(const std::vector<CATUnicodeString>& kinds,
+                                         const TYPVectorPRQ3CAAVekDocument& catiaDocuments,
+                                         std::vector<TYPVectorPRQ3CAAVekDocument*>& lists) {
+  std::vector<const PointingKind*> members;
+  for (const CATUnicodeString& kind : kinds) members.push_back(kindOf(kind));
+  pointingDocuments(members, catiaDocuments, lists);
+  for (size_t k = 0; k < lists.size(); ++k) pointingDocsOf(members[k], 0, lists[k]);
+  return 0;
 }
 
 long RQ3CAAVekWorkSpace::getAllDocumentsPointingToDrawing(TYPVectorPRQ3CAAVekDocument*& documents) {
