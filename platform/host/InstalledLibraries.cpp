@@ -7,7 +7,11 @@
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdCatiaOptions.h"
+#include "RQ3CAACmdCreateInstanceProperty.h"
+#include "RQ3CAACmdEditImportSpreadsheet.h"
 #include "RQ3CAACmdSave.h"
+#include "RQ3CAACmdShapeSearch.h"
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3ECAAEntryPoints.h"
 #include "TLBCorAddCATShapeAddin.h"
@@ -43,7 +47,11 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
   // The command libraries, from their command tables.
   RQ3CAACmdCATScriptTable().install();
+  RQ3CAACmdCatiaOptionsTable().install();
+  RQ3CAACmdCreateInstancePropertyTable().install();
+  RQ3CAACmdEditImportSpreadsheetTable().install();
   RQ3CAACmdSaveTable().install();
+  RQ3CAACmdShapeSearchTable().install();
 }
 
 }  // namespace rq3host
