@@ -32,8 +32,8 @@ class Box : public CATDlgDialog {
     choice->SetSelect(0);
     AddAnalyseNotificationCB(name, name->GetEditSelectionChangeNotification(),
                              (CATCommandMethod)&Box::heardText, nullptr);
-    AddAnalyseNotificationCB(choice, choice->GetComboSelectNotification(), (CATCommandMethod)&Box::heardChoice,
-                             nullptr);
+    AddAnalyseNotificationCB(choice, choice->GetComboSelectNotification(),
+                             (CATCommandMethod)&Box::heardChoice, nullptr);
     AddAnalyseNotificationCB(this, GetDiaOKNotification(), (CATCommandMethod)&Box::heardOK, nullptr);
     AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), (CATCommandMethod)&Box::heardCancel, nullptr);
   }

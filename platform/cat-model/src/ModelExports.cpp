@@ -144,7 +144,7 @@ std::string stlNumber(double value) {
 std::string stlFacets(const Cube& cube) {
   // The normal's axis and sign, then the face's corners (bit 0: high x, bit 1:
   // high y, bit 2: high z) counter-clockwise seen from outside.
-  static const int kFaces[6][6] = {{0, -1, 0, 4, 6, 2}, {0, 1, 1, 3, 7, 5}, {1, -1, 0, 1, 5, 4},
+  static const int kFaces[6][6] = {{0, -1, 0, 4, 6, 2}, {0, 1, 1, 3, 7, 5},  {1, -1, 0, 1, 5, 4},
                                    {1, 1, 2, 6, 7, 3},  {2, -1, 0, 2, 3, 1}, {2, 1, 4, 5, 7, 6}};
   auto vertex = [&cube](int corner) {
     std::string line = "      vertex";

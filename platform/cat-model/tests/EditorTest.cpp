@@ -87,7 +87,8 @@ TEST_F(EditorTest, APartSavedAsStlIsAnAsciiStlOfItsBodies) {
     for (auto& vertex : v) {
       in2 >> word >> vertex[0] >> vertex[1] >> vertex[2];
       ASSERT_EQ(word, "vertex");
-      for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], vertex[a]), high[a] = std::max(high[a], vertex[a]);
+      for (int a = 0; a < 3; ++a)
+        low[a] = std::min(low[a], vertex[a]), high[a] = std::max(high[a], vertex[a]);
     }
     // The right-hand turn of the vertices points where the normal does.
     double e1[3], e2[3];

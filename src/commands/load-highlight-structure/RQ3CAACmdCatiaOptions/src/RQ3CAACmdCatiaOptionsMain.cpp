@@ -53,7 +53,7 @@ void RQ3CAACmdCatiaOptionsMain::runOptionsScript(CATCommand* client, int, void*)
   EMHOperation op(_CteCLASS_NAME, "runOptionsScript");
   if (RQ3CAAToolsCommon::checkTempDirectories() && ENVManager::getInstance()->checkKLIXV5DirectoryIsValid()) {
     const CATUnicodeString folder = ENVManager::getInstance()->getKLIXV5Directory() +
-                                     RQ3CAACmdBaseCommandCATScript::CteCATSCRIPT_BATCH_DIR_NAME;
+                                    RQ3CAACmdBaseCommandCATScript::CteCATSCRIPT_BATCH_DIR_NAME;
     op.end(RQ3CAACmdBaseCommandCATScript::runLockedScript(folder, _CteSCRIPT_FILE));
   }
   command->close();

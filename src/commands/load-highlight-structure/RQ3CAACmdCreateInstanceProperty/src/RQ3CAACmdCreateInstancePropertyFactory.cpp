@@ -65,7 +65,8 @@ HRESULT RQ3CAACmdCreateInstancePropertyFactory::collectInstances() {
     CATPathElement* path = (*cso)[i];
     CATBaseUnknown* last = path && path->GetSize() > 0 ? (*path)[path->GetSize() - 1] : nullptr;
     CATIProduct* product = nullptr;
-    if (!last || FAILED(last->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&product))) || !product)
+    if (!last || FAILED(last->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&product))) ||
+        !product)
       continue;
     CATIProduct* instance = nullptr;
     _tools.getInstanceOfInRelativeContext(product, instance);

@@ -31,7 +31,8 @@ CATImplementClass(RQ3CAACmdCreateInstancePropertyMain, Implementation, RQ3CAACmd
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdCreateInstanceProperty, RQ3CAACmdCreateInstanceProperty_COMMANDS)
 
-const CATUnicodeString RQ3CAACmdCreateInstancePropertyMain::_CteCLASS_NAME("RQ3CAACmdCreateInstancePropertyMain::");
+const CATUnicodeString RQ3CAACmdCreateInstancePropertyMain::_CteCLASS_NAME(
+    "RQ3CAACmdCreateInstancePropertyMain::");
 
 namespace {
 
@@ -163,8 +164,8 @@ void RQ3CAACmdCreateInstancePropertyMain::build() {
   CATDlgLabel* equal = new CATDlgLabel(nameAndValueFrame, "EqualLbl");
   equal->SetGridConstraints(0, 1, 1, 1, CATGRID_4SIDES);
   equal->SetTitle(" = ");
-  CATDlgFrame* valueFrame =
-      new CATDlgFrame(nameAndValueFrame, "PropertyValueFrm", CATDlgFraNoFrame | CATDlgFraNoTitle | CATDlgGridLayout);
+  CATDlgFrame* valueFrame = new CATDlgFrame(nameAndValueFrame, "PropertyValueFrm",
+                                            CATDlgFraNoFrame | CATDlgFraNoTitle | CATDlgGridLayout);
   valueFrame->SetGridConstraints(0, 2, 1, 1, CATGRID_4SIDES);
 
   _p_value_editor = new CATDlgEditor(valueFrame, "PropertyValueEdt");
@@ -247,11 +248,13 @@ void RQ3CAACmdCreateInstancePropertyMain::writeProperty(const CATUnicodeString& 
     // write that fails tells neither.
     const bool existed = propertyExists(instance, name);
     unsigned char created = 0;
-    if (SUCCEEDED(RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(instance, type, name, value, 1, created)))
+    if (SUCCEEDED(
+            RQ3CAAToolsInstanceProperty::createKlixInstanceProperty(instance, type, name, value, 1, created)))
       continue;
     CATUnicodeString instanceName;
     tools.getPrdInstanceNameWithoutNewLines(instance, instanceName);
-    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kListWriteFailures, existed ? kMsgNotUpdated : kMsgNotCreated,
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kListWriteFailures,
+                                                       existed ? kMsgNotUpdated : kMsgNotCreated,
                                                        name.CastToCharPtr(), instanceName.CastToCharPtr());
   }
   RQ3CAAIHMMessageDialog::showDynamicErrorMessage(kListWriteFailures, false);

@@ -11,8 +11,8 @@
 #include "CATDlgEditor.h"
 #include "CATDocument.h"
 #include "CATEventLoop.h"
-#include "CATFrmEditor.h"
 #include "CATFrameStandIn.h"
+#include "CATFrmEditor.h"
 #include "CATFrmWindow.h"
 #include "CATIProduct.h"
 #include "CATListOfCATUnicodeString.h"
@@ -90,8 +90,8 @@ class RQ3CAACmdCreateInstancePropertyTest : public rq3test::CommandTest {
   // "name=value" of the instance's properties, in order.
   std::vector<std::string> properties(const std::string& instance) {
     CATListValCATUnicodeString names, values;
-    RQ3CAAToolsInstanceProperty::getAllKlixInstancePropertiesNamesAndValues(catmodel::findProduct(top(), instance),
-                                                                            names, values);
+    RQ3CAAToolsInstanceProperty::getAllKlixInstancePropertiesNamesAndValues(
+        catmodel::findProduct(top(), instance), names, values);
     std::vector<std::string> out;
     for (int i = 1; i <= names.Size(); ++i)
       out.push_back(std::string(names[i].CastToCharPtr()) + "=" + values[i].CastToCharPtr());

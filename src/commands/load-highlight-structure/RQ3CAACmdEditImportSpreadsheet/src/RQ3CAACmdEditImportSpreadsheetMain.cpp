@@ -19,7 +19,8 @@ CATImplementClass(RQ3CAACmdEditImportSpreadsheetMain, Implementation, RQ3CAACmdB
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdEditImportSpreadsheet, RQ3CAACmdEditImportSpreadsheet_COMMANDS)
 
-const CATUnicodeString RQ3CAACmdEditImportSpreadsheetMain::_CteCLASS_NAME("RQ3CAACmdEditImportSpreadsheetMain::");
+const CATUnicodeString RQ3CAACmdEditImportSpreadsheetMain::_CteCLASS_NAME(
+    "RQ3CAACmdEditImportSpreadsheetMain::");
 
 RQ3CAACmdEditImportSpreadsheetMain::RQ3CAACmdEditImportSpreadsheetMain(CATCommand* parent,
                                                                        const CATString& name)

@@ -81,7 +81,8 @@ TEST_F(RQ3CAACmdEditImportSpreadsheetTest, ADataFileWhoseFilesTheSpreadsheetList
 }
 
 TEST_F(RQ3CAACmdEditImportSpreadsheetTest, FilesTheSpreadsheetDoesNotListAreNamedInOneLine) {
-  files("<menu>\r\nBracket.CATPart\r\n", "C:\\work\\Bolt.CATPart\r\nC:\\work\\Bracket.CATPart\r\nNut.CATPart\r\n");
+  files("<menu>\r\nBracket.CATPart\r\n",
+        "C:\\work\\Bolt.CATPart\r\nC:\\work\\Bracket.CATPart\r\nNut.CATPart\r\n");
   EXPECT_EQ(run(), kNotAsked);
   expectLockGivenBack();
   ASSERT_EQ(shown().size(), 1u);

@@ -18,7 +18,7 @@ class CATIIniInteractiveSession;
 
 class RQ3CAACmdShapeSearchFactory : public RQ3CAACmdFactory {
  public:
-  static const CATUnicodeString _CteCLASS_NAME;      // "RQ3CAACmdShapeSearchFactory::"
+  static const CATUnicodeString _CteCLASS_NAME;     // "RQ3CAACmdShapeSearchFactory::"
   static const CATUnicodeString _CteSTL_FILE_NAME;  // "shape_search_tmp.stl"
 
   RQ3CAACmdShapeSearchFactory();

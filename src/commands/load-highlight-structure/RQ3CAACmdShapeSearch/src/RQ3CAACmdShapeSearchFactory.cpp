@@ -109,10 +109,12 @@ unsigned char RQ3CAACmdShapeSearchFactory::isValidSelection() {
       if (!object) continue;
       if (std::strcmp(object->IsA(), "ASMPRODUCT") == 0) {
         CATIProduct* product = nullptr;
-        if (SUCCEEDED(object->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&product))) && product) {
+        if (SUCCEEDED(object->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&product))) &&
+            product) {
           CATDocument* document = nullptr;
           CATUnicodeString file;
-          if (!_tools.isComponent(product) && SUCCEEDED(_tools.getDocumentFileName(product, document, file)) &&
+          if (!_tools.isComponent(product) &&
+              SUCCEEDED(_tools.getDocumentFileName(product, document, file)) &&
               UTILFile::isACATPart(file, ""))
             _file_name = file;
           product->Release();

@@ -9,9 +9,9 @@
 
 #include "CATDialogStandIn.h"
 #include "CATDocument.h"
+#include "CATFrameStandIn.h"
 #include "CATFrmEditor.h"
 #include "CATFrmLayout.h"
-#include "CATFrameStandIn.h"
 #include "CATFrmWindow.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
@@ -115,7 +115,8 @@ TEST_F(RQ3CAACmdShapeSearchTest, APartSelectedInAnAssemblyIsExportedFromAWindowO
   expectSearchAskedWithTheLock();
   expectACubeOfTwentyMillimetres();
   EXPECT_EQ(CATFrmLayout::GetCurrentLayout()->GetCurrentWindow(), window);
-  EXPECT_EQ(catmodel::findDocument(cad() + "/Bracket.CATPart")->GetEditor(), nullptr) << "its editor is closed";
+  EXPECT_EQ(catmodel::findDocument(cad() + "/Bracket.CATPart")->GetEditor(), nullptr)
+      << "its editor is closed";
   EXPECT_NE(catmodel::findProduct(window->GetEditor()->GetDocument(), "Bracket.1"), nullptr);
 }
 
@@ -129,7 +130,9 @@ TEST_F(RQ3CAACmdShapeSearchTest, WhatTheChecksRefuseIsToldNothingIsExportedAndTh
       {"a drawing", "Plan.CATDrawing", {}, "The active document is not a part or a product"},
       {"nothing selected", "Top.CATProduct", {}, "The selection is not a part\nSelect a part\n"},
       {"a product", "Top.CATProduct", {{"Sub.1", ""}}, "The selection is not a part\nSelect a part\n"},
-      {"two parts", "Top.CATProduct", {{"Bracket.1", ""}, {"Bracket.1", "PartBody"}},
+      {"two parts",
+       "Top.CATProduct",
+       {{"Bracket.1", ""}, {"Bracket.1", "PartBody"}},
        "Select only one object\n"},
   };
   for (const auto& c : cases) {
@@ -140,7 +143,8 @@ TEST_F(RQ3CAACmdShapeSearchTest, WhatTheChecksRefuseIsToldNothingIsExportedAndTh
     if (!c.selected.empty()) select(window, c.selected);
     const size_t before = companion().requests().size();
     EXPECT_TRUE(start("Mav2ShapeSearch"));
-    EXPECT_EQ(words(before), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+    EXPECT_EQ(words(before),
+              (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0], c.told);
     EXPECT_FALSE(rq3test::fileExists(stl()));
