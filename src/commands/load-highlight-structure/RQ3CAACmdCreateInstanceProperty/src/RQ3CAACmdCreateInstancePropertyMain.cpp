@@ -91,6 +91,8 @@ RQ3CAACmdCreateInstancePropertyMain::RQ3CAACmdCreateInstancePropertyMain(CATComm
     : RQ3CAACmdBaseDialogCommand(name, kDialogStyle) {}
 
 RQ3CAACmdCreateInstancePropertyMain::~RQ3CAACmdCreateInstancePropertyMain() {
+  // Ended otherwise (the host's cancel): the worker's process ends with it.
+  if (!_finished && _p_factory) _p_factory->releaseProcess();
   delete _p_factory;
   _p_factory = nullptr;
 }

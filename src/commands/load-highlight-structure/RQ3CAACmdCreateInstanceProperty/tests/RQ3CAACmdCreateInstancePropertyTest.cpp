@@ -14,7 +14,9 @@
 #include "CATFrameStandIn.h"
 #include "CATFrmEditor.h"
 #include "CATFrmWindow.h"
+#include "CATIContainer.h"
 #include "CATIProduct.h"
+#include "CATISpecObject.h"
 #include "CATListOfCATUnicodeString.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
@@ -240,6 +242,30 @@ TEST_F(RQ3CAACmdCreateInstancePropertyTest, TheControlsFollowTheTypeChosen) {
   EXPECT_FALSE(catdialog::reachable(boolean));
   ASSERT_TRUE(catdialog::userClicksCancel(dialog));
   catloop::runUntilIdle();
+}
+
+TEST_F(RQ3CAACmdCreateInstancePropertyTest, APropertyThatCannotBeWrittenIsToldForEachInstance) {
+  // The instances' properties live in the container of the assembly's reference, which refuses new sets.
+  CATISpecObject* root = nullptr;
+  ASSERT_EQ(
+      catmodel::findProduct(top(), "")->QueryInterface(IID_CATISpecObject, reinterpret_cast<void**>(&root)),
+      S_OK);
+  CATIContainer* container = root->GetFeatContainer();
+  root->Release();
+  ASSERT_NE(container, nullptr);
+  catmodel::failCall(container, "CreateParameterSet");
+  container->Release();
+
+  select({"Bracket.1", "Bolt.1"});
+  CATDialog* dialog = startDialog();
+  ASSERT_NE(dialog, nullptr);
+  fill(dialog, kString, "Colour", "Blue");
+  ASSERT_TRUE(catdialog::userClicksOK(dialog));
+  catloop::runUntilIdle();
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{"Colour not created on Bracket.1\nColour not created on Bolt.1\n"});
+  EXPECT_EQ(catdialog::find(kDialog), nullptr) << "the dialog ends all the same";
+  EXPECT_TRUE(properties("Bracket.1").empty());
 }
 
 TEST_F(RQ3CAACmdCreateInstancePropertyTest, WithACommaLocaleARealIsHandedOnWithTheComma) {
