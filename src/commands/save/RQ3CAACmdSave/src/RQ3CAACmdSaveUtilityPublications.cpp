@@ -36,6 +36,26 @@ namespace {
 RQ3CAAVekItem* itemAt(VekLink* link) {
   return catiaSide<RQ3CAAVekItem>(link ? link->get_Secondary() : nullptr, _CteRQ3CAAVekITEM_CLASSNAME);
 }
+
+// The default document of each item of the links (the items a drawing
+// shows), to body; a link without item or document is reported under the
+// operation.
+template <class Body>
+void forEachPointedDocument(const TYPVectorPVekLink& links, OutputOperation& trace, Body body) {
+  for (int i = 0; i < links.size(); ++i) {
+    RQ3CAAVekItem* item = itemAt(links[i]);
+    if (!item) {
+      trace.fail(kNullObject, "p_pointed_item");
+      continue;
+    }
+    RQ3CAAVekDocument* pointed = nullptr;
+    if (FAILED(item->getItemDefaultDocument(pointed)) || !pointed) {
+      trace.fail(kNullObject, "p_pointed_doc");
+      continue;
+    }
+    body(pointed);
+  }
+}
 RQ3CAAVekDocument* primaryDocument(VekLink* link) {
   return catiaDocument(link ? link->get_Primary() : nullptr);
 }
@@ -360,19 +380,9 @@ HRESULT RQ3CAACmdSaveUtility::activateLinkedAssembliesForDrawing(RQ3CAAVekDocume
     journal()->writeMsg("There is no assemblies linked to current drawing");
     return trace.end(E_FAIL);
   }
-  for (int i = 0; i < links->size(); ++i) {
-    RQ3CAAVekItem* item = itemAt((*links)[i]);
-    if (!item) {
-      trace.fail(kNullObject, "p_pointed_item");
-      continue;
-    }
-    RQ3CAAVekDocument* pointed = nullptr;
-    if (FAILED(item->getItemDefaultDocument(pointed)) || !pointed) {
-      trace.fail(kNullObject, "p_pointed_doc");
-      continue;
-    }
+  forEachPointedDocument(*links, trace, [&](RQ3CAAVekDocument* pointed) {
     const CATUnicodeString name = pointed->getStringProperty(kShortFileName);
-    if (!UTILFile::isACATProduct(name) || !layout || !windows) continue;
+    if (!UTILFile::isACATProduct(name) || !layout || !windows) return;
     for (int w = 1; w <= windowCount && w <= windows->Size(); ++w) {
       CATUnicodeString shown;
       if (FAILED(RQ3CAAToolsCommon::getDocumentNameFromWindow((*windows)[w], shown)) || shown != name)
@@ -381,7 +391,7 @@ HRESULT RQ3CAACmdSaveUtility::activateLinkedAssembliesForDrawing(RQ3CAAVekDocume
       found = 1;
       break;
     }
-  }
+  });
   delete links;
   return trace.end(0);
 }
@@ -406,24 +416,14 @@ HRESULT RQ3CAACmdSaveUtility::closeDrawingLinkedAssembly(RQ3CAAVekDocument* draw
     return trace.end(0);
   }
   HRESULT rc = 0;
-  for (int i = 0; i < links->size(); ++i) {
-    RQ3CAAVekItem* item = itemAt((*links)[i]);
-    if (!item) {
-      trace.fail(kNullObject, "p_pointed_item");
-      continue;
-    }
-    RQ3CAAVekDocument* pointed = nullptr;
-    if (FAILED(item->getItemDefaultDocument(pointed)) || !pointed) {
-      trace.fail(kNullObject, "p_pointed_doc");
-      continue;
-    }
+  forEachPointedDocument(*links, trace, [&](RQ3CAAVekDocument* pointed) {
     CATUnicodeString extension;
     pointed->getFileExtension(extension);
     if (!UTILFile::isACATProduct("", extension)) {
       journal()->writeMsg("Drawing pointed document is not an assembly. Skip.");
-      continue;
+      return;
     }
-    if (pointed->getBooleanProperty("DocWindowWasOpen")) continue;
+    if (pointed->getBooleanProperty("DocWindowWasOpen")) return;
     // The editor that shows the assembly.
     CATDocument* document = nullptr;
     pointed->getCATIADocument(document);
@@ -437,7 +437,7 @@ HRESULT RQ3CAACmdSaveUtility::closeDrawingLinkedAssembly(RQ3CAAVekDocument* draw
     }
     rc = interactive->Close(editor);
     if (FAILED(rc)) trace.fail(kCallFailed, "CATIIniInteractiveSession::Close");
-  }
+  });
   delete links;
   interactive->Release();
   return trace.end(rc);
