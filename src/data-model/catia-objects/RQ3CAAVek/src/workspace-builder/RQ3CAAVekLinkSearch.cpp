@@ -1,0 +1,84 @@
+#include "RQ3CAAVekLinkSearch.h"
+
+#include "PROCManager.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAToolsLinks.h"
+#include "SOCKManagerForProgressBar.h"
+#include "UTILFile.h"
+#include "VekComponent.h"
+
+namespace rq3vek {
+
+bool isRemoteLink(const CATUnicodeString& path) {
+  return RQ3CAAToolsLinks::isNetworkOrDeviceLocation(path) != 0;
+}
+
+CATUnicodeString fileNameOf(const CATUnicodeString& path) {
+  CATUnicodeString directory, fileName;
+  UTILFile::splitPathAndFileName(path, directory, fileName);
+  return fileName;
+}
+
+CATUnicodeString directoryOf(const CATUnicodeString& path) {
+  CATUnicodeString directory, fileName;
+  UTILFile::splitPathAndFileName(path, directory, fileName);
+  return directory;
+}
+
+void recordOutsideLink(VekComponent* document, const CATUnicodeString& name, const CATUnicodeString& word) {
+  if (document) document->addDynamicProperty(kMissingLinkedDocuments, name, word, 0);
+}
+
+void reportMissingLinks(const CATUnicodeString& pointing, bool withPair) {
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kMissingLinksList, kMissingLinks,
+                                                     pointing.CastToCharPtr());
+  if (!withPair) return;
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kMissingLinksList, kMissingLinksSaveThem);
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kMissingLinksList, kMissingLinksAnyway);
+}
+
+void tellLinkCount(int count) {
+  SOCKManagerForProgressBar::getInstance()->sendMessageToProgressBar(0, 0, count, "1");
+}
+
+void tellLinkStep() { SOCKManagerForProgressBar::getInstance()->sendMessageToProgressBar(0, 304, 0, "1"); }
+
+bool linkStepsTold(bool drawing) {
+  PROCManager* process = PROCManager::getInstance();
+  return process->isCommandSave() || process->isCommandSaveAs() || process->isCommandSaveSelected() ||
+         process->isCommandImport() || (drawing && process->isCommandBRR());
+}
+
+bool sameFile(const CATUnicodeString& a, const CATUnicodeString& b) {
+  CATUnicodeString left = a, right = b;
+  left.ReplaceAll("/", "\\");
+  right.ReplaceAll("/", "\\");
+  left.ToUpper();
+  right.ToUpper();
+  return left == right;
+}
+
+void completeImportIdentity(CATListValCATUnicodeString& attributes, const CATUnicodeString& id,
+                            const CATUnicodeString& revision) {
+  static const CATUnicodeString kDefinition("Definition"), kRevision("Revision");
+  bool definition = false, revisionSeen = false;
+  for (int i = 1; i + 1 <= attributes.Size(); i += 2) {
+    if (attributes[i] == kDefinition) {
+      definition = true;
+      if (attributes[i + 1].IsNull()) attributes[i + 1] = id;
+    } else if (attributes[i] == kRevision) {
+      revisionSeen = true;
+      if (attributes[i + 1].IsNull()) attributes[i + 1] = revision;
+    }
+  }
+  if (!definition) {
+    attributes.Append(kDefinition);
+    attributes.Append(id);
+  }
+  if (!revisionSeen) {
+    attributes.Append(kRevision);
+    attributes.Append(revision);
+  }
+}
+
+}  // namespace rq3vek
