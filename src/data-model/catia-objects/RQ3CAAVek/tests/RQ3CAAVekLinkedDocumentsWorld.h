@@ -59,15 +59,22 @@ class RQ3CAAVekLinkedDocumentsWorld : public RQ3CAAVekNonAssemblyWorld {
     return ws;
   }
 
-  // The registered work space whose "fullPathName" is the path, or null.
+  // The registered work space whose "fullPathName" or UID is the path, or null.
   static RQ3CAAVekWorkSpace* workSpaceOf(const std::string& path) {
     TYPVectorPRQ3CAAVekWorkSpace* all = nullptr;
     session()->getOrderedWorkSpaces(all, 0);
     RQ3CAAVekWorkSpace* found = nullptr;
     for (int i = 0; all && i < all->size() && !found; ++i)
-      if (text((*all)[i]->getStringProperty("fullPathName")) == path) found = (*all)[i];
+      if (text((*all)[i]->getStringProperty("fullPathName")) == path || text((*all)[i]->get_UID()) == path)
+        found = (*all)[i];
     delete all;
     return found;
+  }
+  // The model document of a path, or null.
+  static RQ3CAAVekDocument* sessionDocument(const std::string& path) {
+    RQ3CAAVekDocument* document = nullptr;
+    session()->getSessionDocument(path.c_str(), document);
+    return document;
   }
   static bool visible(RQ3CAAVekWorkSpace* ws) {
     unsigned char shown = 0;
@@ -80,6 +87,17 @@ class RQ3CAAVekLinkedDocumentsWorld : public RQ3CAAVekNonAssemblyWorld {
     TYPVectorPVekLink* links = document->getGRMItemLinks(relation);
     for (int i = 0; links && i < links->size(); ++i)
       out.push_back(text((*links)[i]->get_Secondary()->get_UID()));
+    return out;
+  }
+  // The UIDs of the secondaries of a document's links of one kind.
+  static std::vector<std::string> linkedUids(RQ3CAAVekDocument* document,
+                                             HRESULT (RQ3CAAVekDocument::*get)(TYPVectorPVekLink*&)) {
+    std::vector<std::string> out;
+    TYPVectorPVekLink* links = nullptr;
+    (document->*get)(links);
+    for (int i = 0; links && i < links->size(); ++i)
+      out.push_back(text((*links)[i]->get_Secondary()->get_UID()));
+    delete links;
     return out;
   }
   // "name=value" of a name/value list.
@@ -111,11 +129,14 @@ class RQ3CAAVekLinkedDocumentsWorld : public RQ3CAAVekNonAssemblyWorld {
       EXPECT_EQ(win::pointerText(component), handle);
       return component->get_UID().ConvertToUTF8();
     });
-    const std::string folder = dir();
-    for (std::string::size_type at = out.find(folder); at != std::string::npos; at = out.find(folder, at))
-      out.replace(at, folder.size(), "@DIR@");
+    std::string windowsFolder = dir();
+    for (char& c : windowsFolder)
+      if (c == '/') c = '\\';
+    for (const std::string& folder : {dir(), windowsFolder})
+      for (std::string::size_type at = out.find(folder); at != std::string::npos; at = out.find(folder, at))
+        out.replace(at, folder.size(), "@DIR@");
     // Each build gives the documents new identifiers: numbered as they come.
-    const std::regex uuid("[0-9a-f]{8}_[0-9a-f]{8}_[0-9a-f]{8}_[0-9a-f]{1,8}");
+    const std::regex uuid("[0-9a-f]{1,8}_[0-9a-f]{1,8}_[0-9a-f]{1,8}_[0-9a-f]{1,8}");
     std::map<std::string, int> numbers;
     std::string numbered;
     std::string::const_iterator from = out.begin();

@@ -3,9 +3,14 @@
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsLinks.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekSession.h"
 #include "SOCKManagerForProgressBar.h"
+#include "TYPVectorPVekDocument.h"
 #include "UTILFile.h"
 #include "VekComponent.h"
+#include "VekConstants.h"
 
 namespace rq3vek {
 
@@ -56,6 +61,23 @@ bool sameFile(const CATUnicodeString& a, const CATUnicodeString& b) {
   left.ToUpper();
   right.ToUpper();
   return left == right;
+}
+
+RQ3CAAVekDocument* documentOfFile(RQ3CAAVekSession* session, const CATUnicodeString& path) {
+  if (!session || path.IsNull()) return nullptr;
+  RQ3CAAVekDocument* found = nullptr;
+  session->getSessionDocument(path, found);
+  if (found) return found;
+  TYPVectorPVekDocument* all = nullptr;
+  session->getAllDocuments(all);
+  for (int i = 0; all && i < all->size() && !found; ++i) {
+    auto* document = exactly<RQ3CAAVekDocument>((*all)[i], _CteRQ3CAAVekDOCUMENT_CLASSNAME);
+    CATUnicodeString own;
+    if (document && SUCCEEDED(document->getFullPathName(own)) && !own.IsNull() && sameFile(own, path))
+      found = document;
+  }
+  delete all;
+  return found;
 }
 
 void completeImportIdentity(CATListValCATUnicodeString& attributes, const CATUnicodeString& id,

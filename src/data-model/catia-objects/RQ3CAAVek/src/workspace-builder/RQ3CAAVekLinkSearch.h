@@ -7,6 +7,8 @@
 #include "CATUnicodeString.h"
 #include "WinTypes.h"
 
+class RQ3CAAVekDocument;
+class RQ3CAAVekSession;
 class VekComponent;
 
 namespace rq3vek {
@@ -54,6 +56,10 @@ bool linkStepsTold(bool drawing);
 // Whether the paths name the same file: the same text but for case and the
 // kind of separator (the file system ignores both).
 bool sameFile(const CATUnicodeString& a, const CATUnicodeString& b);
+
+// The model document of a file: by UID or "fullPathName" as given, else the
+// first whose "fullPathName" names the same file (see sameFile); null when none.
+RQ3CAAVekDocument* documentOfFile(RQ3CAAVekSession* session, const CATUnicodeString& path);
 
 // An imported file's PDM identity: an empty "Definition" or "Revision" of
 // the name/value pairs takes the import's value, a missing one is appended

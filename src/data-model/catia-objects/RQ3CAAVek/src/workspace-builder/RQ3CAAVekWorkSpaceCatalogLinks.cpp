@@ -20,6 +20,7 @@
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
+#include "UTILDLName.h"
 #include "UTILFile.h"
 
 namespace {
@@ -48,13 +49,24 @@ CATICatalogChapter* rootChapterOf(CATDocument* document) {
   return chapter;
 }
 
+// The path without its logical-directory marker, if any.
+CATUnicodeString withoutMarker(const CATUnicodeString& path) {
+  CATUnicodeString clean = path;
+  UTILDLName::cleanUpDLName(clean);
+  return clean;
+}
+
 // Whether the entry is a catalog on the way to this one: the same file by
-// name (case and separators aside) or the same loaded document.
+// name (case, separators and logical-directory marker aside) or the same
+// loaded document.
 bool onTheWay(const CATListValCATUnicodeString& way, const CATUnicodeString& name, CATDocument* document) {
+  const CATUnicodeString entry = withoutMarker(name);
+  const CATUnicodeString stored = document ? withoutMarker(document->StorageName()) : CATUnicodeString();
   for (int i = 1; i <= way.Size(); ++i) {
-    if (rq3vek::sameFile(way[i], name)) return true;
+    const CATUnicodeString before = withoutMarker(way[i]);
+    if (rq3vek::sameFile(before, entry)) return true;
     if (!document) continue;
-    if (rq3vek::sameFile(way[i], document->StorageName())) return true;
+    if (rq3vek::sameFile(before, stored)) return true;
     CATDocument* loaded = nullptr;
     RQ3CAAToolsDocument::getDocumentInSession(way[i], loaded);
     if (loaded == document) return true;

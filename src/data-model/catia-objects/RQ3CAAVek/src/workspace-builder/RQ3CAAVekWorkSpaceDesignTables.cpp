@@ -363,7 +363,7 @@ long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent* component, CATDocume
       CATListValCATUnicodeString attributes;
       _p_cache_manager->getAttributeList(file, attributes);
       if (!tableData && !rq3vek::isRemoteLink(file) && UTILFile::existingFile(file + ".dat")) {
-        const int cut = partNumber.SearchSubString("_", 0, CATUnicodeString::CATSearchModeBackward);
+        const int cut = partNumber.SearchSubString("_", -1, CATUnicodeString::CATSearchModeBackward);
         if (cut >= 0) partNumber = partNumber.SubString(0, cut);
         for (int i = 1; i < attributes.Size(); ++i)
           if (attributes[i] == kPartNumber) attributes[i + 1] = partNumber;

@@ -85,8 +85,7 @@ long RQ3CAAVekWorkSpace::createFlatteningWorkspaces() {
       RQ3CAAVekItem* item = nullptr;
       RQ3CAAVekWorkSpace* ws = nullptr;
       bool empty = false;
-      RQ3CAAVekDocument* known = nullptr;
-      _p_session->getSessionDocument(path, known);
+      RQ3CAAVekDocument* known = rq3vek::documentOfFile(_p_session, path);
       if (known) {
         known->getDefaultItem(item);
       } else if (!answer) {
@@ -161,9 +160,7 @@ long RQ3CAAVekWorkSpace::createMissingMML() {
       bool stop = false;
       for (int k = 1; k <= publications->Size() && !stop; ++k) {
         const CATUnicodeString& publication = (*publications)[k];
-        RQ3CAAVekDocument* pointed = nullptr;
-        if (_p_session->getSessionDocument(path, pointed) < 0)
-          rq3vek::journal()->writeMsg("Unable to get pointed p_document [%s]", path.CastToCharPtr());
+        RQ3CAAVekDocument* pointed = rq3vek::documentOfFile(_p_session, path);
         if (pointed) {
           rq3vek::journal()->writeMsg("Pointed p_document found in session %s", path.CastToCharPtr());
           RQ3CAAVekItem* item = nullptr;

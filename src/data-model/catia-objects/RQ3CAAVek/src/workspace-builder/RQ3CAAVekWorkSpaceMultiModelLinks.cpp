@@ -321,9 +321,7 @@ long RQ3CAAVekWorkSpace::searchForMML(VekComponent* component) {
       continue;
     }
     if (isOpen && !process->manageStructureAnalysis()) continue;
-    RQ3CAAVekDocument* pointed = nullptr;
-    rc = _p_session->getSessionDocument(link, pointed);
-    if (rc < 0) trace.error(rq3vek::kFailedCall, "getSessionDocument");
+    RQ3CAAVekDocument* pointed = rq3vek::documentOfFile(_p_session, link);
     if (pointed) {
       rq3vek::journal()->writeMsg("Pointed p_document %s is in session", link.CastToCharPtr());
       RQ3CAAVekItem* item = nullptr;
@@ -437,9 +435,7 @@ long RQ3CAAVekWorkSpace::checkForMMLAssy(VekComponent* component) {
     const CATUnicodeString& link = links[i];
     rq3vek::journal()->writeMsg("verifying file existance for %s", link.CastToCharPtr());
     if (status != kModified) {
-      RQ3CAAVekDocument* pointed = nullptr;
-      if (_p_session->getSessionDocument(link, pointed) < 0)
-        trace.error(rq3vek::kFailedCall, "getSessionDocument");
+      RQ3CAAVekDocument* pointed = rq3vek::documentOfFile(_p_session, link);
       RQ3CAAVekItem* item = nullptr;
       if (pointed && (FAILED(pointed->getDefaultItem(item)) || !item))
         trace.error(rq3vek::kFailedCall, "RQ3CAAVekDocument::getDefaultItem");
@@ -483,15 +479,13 @@ long RQ3CAAVekWorkSpace::updateMMLAssyLinks() {
     const CATUnicodeString pointingPath = it.getKey();
     auto* targets = static_cast<TYPVectorCATUnicodeString*>(it.getObject());
     if (pointingPath.IsNull() || !targets) continue;
-    RQ3CAAVekDocument* pointing = nullptr;
-    _p_session->getSessionDocument(pointingPath, pointing);
+    RQ3CAAVekDocument* pointing = rq3vek::documentOfFile(_p_session, pointingPath);
     if (!pointing) {
       trace.error(rq3vek::kNullObject, "p_pointing_doc");
       continue;
     }
     for (int t = 0; t < targets->size(); ++t) {
-      RQ3CAAVekDocument* pointed = nullptr;
-      _p_session->getSessionDocument((*targets)[t], pointed);
+      RQ3CAAVekDocument* pointed = rq3vek::documentOfFile(_p_session, (*targets)[t]);
       if (!pointed) {
         trace.error(rq3vek::kNullObject, "p_pointed_doc");
         continue;
