@@ -348,6 +348,10 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // secondary part (counted), null at the top. E_FAIL for a null instance.
   long getInstanceOfParentItem(CATIProduct* instance, CATIProduct*& parent);
 
+  // What the builders made that the work space destroys with itself (the
+  // session kept another of the same UID); null when none.
+  const TYPVectorPVekComponent* getUnownedComponents() const { return _p_unowned; }
+
   // ---- Debug dump: style 0 text, style 1 XML-like lines, then the occurrences
   CATUnicodeString print(int style);
   CATUnicodeString printAbsOcc(int style);

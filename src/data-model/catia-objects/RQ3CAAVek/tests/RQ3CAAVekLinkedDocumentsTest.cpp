@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,26 @@
 
 namespace {
 
-class RQ3CAAVekLinkedDocumentsTest : public RQ3CAAVekLinkedDocumentsWorld {};
-
 const char kYes = 3, kNo = 4;
+
+// A case of a search whose result follows the answer to the question about
+// linked documents, with the golden file of its description.
+struct AnswerCase {
+  const char* what;
+  int answer;
+  const char* golden;
+};
+
+class RQ3CAAVekLinkedDocumentsTest : public RQ3CAAVekLinkedDocumentsWorld {
+ protected:
+  // A new model and question for the next case of a save.
+  static void startSaveCase() {
+    VekSession::removeInstance();
+    catdialog::reset();
+    saveCommand(5);
+  }
+};
+
 const std::string kQuestion = "Save the linked documents too?";
 
 // ---------------------------------------------------------------- drawings
@@ -28,17 +46,11 @@ const std::string kQuestion = "Save the linked documents too?";
 // too. The question is asked once, its answer makes the part's work space
 // visible or not.
 TEST_F(RQ3CAAVekLinkedDocumentsTest, ADrawingLinksThePartsItsSheetsShowAndRecordsTheMissingOne) {
-  struct Case {
-    const char* what;
-    int answer;
-    const char* golden;
-  } cases[] = {{"linked documents saved", kYes, "drawing-links-saved.xml"},
-               {"linked documents not saved", kNo, "drawing-links-not-saved.xml"}};
-  for (const Case& c : cases) {
+  const AnswerCase cases[] = {{"linked documents saved", kYes, "drawing-links-saved.xml"},
+                              {"linked documents not saved", kNo, "drawing-links-not-saved.xml"}};
+  for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.what);
-    VekSession::removeInstance();
-    catdialog::reset();
-    saveCommand(5);
+    startSaveCase();
     catmodel::SessionBuilder b(cad());
     auto& bracket = changed(b.part("Bracket.CATPart"));
     auto& plan = changed(b.document("Plan.CATDrawing"), "<LinkedDocs>\nGone.CATPart\n</LinkedDocs>\n");
@@ -69,8 +81,7 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, ADrawingLinksThePartsItsSheetsShowAndRecord
     EXPECT_EQ(secondaries(documentOf(other), "COR_CATIAV5_DWGLINK"),
               std::vector<std::string>{text(itemOf(part)->get_UID())});
     EXPECT_EQ(shown(kQuestion), 1);
-    PROCManager::getInstance()->setAsPhasePhase1();
-    expectGolden(written(), c.golden);
+    expectSavedDescription(c.golden);
   }
 }
 
@@ -96,8 +107,7 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AProcessLinksTheProductItsOperationsUse) {
   EXPECT_TRUE(visible(product));
   EXPECT_EQ(secondaries(documentOf(ws), "CATIA_MFGLink_type"),
             std::vector<std::string>{text(itemOf(product)->get_UID())});
-  PROCManager::getInstance()->setAsPhasePhase1();
-  expectGolden(written(), "process-links.xml");
+  expectSavedDescription("process-links.xml");
 }
 
 TEST_F(RQ3CAAVekLinkedDocumentsTest, AnAnalysisKeepsItsResultAndComputationFiles) {
@@ -126,8 +136,7 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AnAnalysisKeepsItsResultAndComputationFiles
             std::vector<std::string>{at("Stress.CATAnalysisComputations") + "=Computations"});
   // Neither file gets a work space.
   EXPECT_EQ(workSpaceOf(at("Stress.CATAnalysisResults")), nullptr);
-  PROCManager::getInstance()->setAsPhasePhase1();
-  expectGolden(written(), "analysis-links.xml");
+  expectSavedDescription("analysis-links.xml");
 }
 
 // ---------------------------------------------------------------- multi-model links
@@ -179,8 +188,7 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, APartWithTwoMultiModelLinksToOneDocument) {
             (std::vector<std::string>{"Linked documents of " + win(at("Broken.CATPart")) + " are missing.",
                                       "Save the missing documents' links?", "The links are kept anyway."}));
   EXPECT_EQ(shown(kQuestion), 1);
-  PROCManager::getInstance()->setAsPhasePhase1();
-  expectGolden(written(), "mml-links.xml");
+  expectSavedDescription("mml-links.xml");
 }
 
 // Top.CATProduct holds Bracket.1 and Support.1; Bracket's side file records
@@ -215,27 +223,80 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AnAssemblyContextLinkOfTheSideFileIsFoundAg
     EXPECT_EQ(linkedUids(pointing, &RQ3CAAVekDocument::getMMLAssyItems), std::vector<std::string>{"Support"});
     EXPECT_TRUE(missingLinks(pointing).empty());
     if (!c.supportFirst) {
-      PROCManager::getInstance()->setAsPhasePhase1();
-      expectGolden(written(), "mmlassy-links.xml");
+      expectSavedDescription("mmlassy-links.xml");
     }
   }
+}
+
+// The structure walk searches the parts it meets: Top holds Bracket.1,
+// whose file names Support through publication P1, and Support.1.
+TEST_F(RQ3CAAVekLinkedDocumentsTest, TheWalkLinksWhatAnAssemblysPartPointsAt) {
+  saveCommand(5);
+  ENVManagerTestPeer::set("CATIA_search_external_ref_links_on_save", "TRUE");
+  catmodel::SessionBuilder b(cad());
+  auto& bracket = changed(b.part("Bracket.CATPart"));
+  bracket.hostBytes(docbytes::Document::part(19)
+                        .storedAs(win(at("Bracket.CATPart")))
+                        .multiModelLink(win(at("Support.CATPart")), "P1", docbytes::linkTag(1))
+                        .bytes());
+  auto& support = unchanged(b.part("Support.CATPart"));
+  support.hostBytes(docbytes::Document::part(19).holdsTag(docbytes::linkTag(1)).bytes());
+  auto& top = changed(b.product("Top.CATProduct"));
+  top.instance(bracket, "Bracket.1");
+  top.instance(support, "Support.1");
+  b.open(top).build();
+  long rc = -9;
+  RQ3CAAVekWorkSpace* ws = buildAssembly(b, top, rc);
+  ASSERT_NE(ws, nullptr) << systemLog();
+  EXPECT_EQ(rc, 0);
+  RQ3CAAVekDocument* pointing = sessionDocument(at("Bracket.CATPart"));
+  ASSERT_NE(pointing, nullptr);
+  EXPECT_EQ(linkedUids(pointing, &RQ3CAAVekDocument::getMMLItems), std::vector<std::string>{"Support"});
+  EXPECT_EQ(linkedUids(pointing, &RQ3CAAVekDocument::getMMLForms), std::vector<std::string>{"P1"});
+  EXPECT_EQ(count(xmlJournal(), "<function id=\"RQ3CAAVekWorkSpace::searchForMML\">"), 2);
+  // Neither part is new: the save does not ask about linked documents.
+  EXPECT_EQ(shown(kQuestion), 0);
+}
+
+// A save of every drawing of the session: D0 and D1 each have a sheet "S"
+// showing two parts of their own. Each drawing links its parts, and the
+// model goes without touching a sheet twice.
+TEST_F(RQ3CAAVekLinkedDocumentsTest, DrawingsWhoseSheetsShareANameEachLinkTheirParts) {
+  saveCommand(5);
+  PROCManager::getInstance()->setToSaveAllDrawingsInSession(true);
+  catmodel::SessionBuilder b(cad());
+  std::vector<catmodel::DocumentSpec*> parts;
+  for (int i = 0; i < 4; ++i) parts.push_back(&unchanged(b.part("P" + std::to_string(i) + ".CATPart")));
+  auto& d0 = changed(b.document("D0.CATDrawing"));
+  auto& d1 = changed(b.document("D1.CATDrawing"));
+  for (int i = 0; i < 4; ++i) (i < 2 ? d0 : d1).sheet("S").view("V" + std::to_string(i)).shows(*parts[i]);
+  b.open(d0).open(d1).build();
+  session()->setSaveLinkQuestion(1);
+  session()->setSaveLinkAnswer(1);
+  int first = 0;
+  for (catmodel::DocumentSpec* d : {&d0, &d1}) {
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    ASSERT_EQ(session()->createNonAssemblyWorkSpace(b.document(*d), ws, 0, 0, CATListValCATUnicodeString()),
+              0);
+    ASSERT_NE(ws, nullptr);
+    std::vector<std::string> shown;
+    for (int i = first; i < first + 2; ++i)
+      shown.push_back(text(itemOf(workSpaceOf(at("P" + std::to_string(i) + ".CATPart")))->get_UID()));
+    EXPECT_EQ(secondaries(documentOf(ws), "COR_CATIAV5_DWGLINK"), shown);
+    first += 2;
+  }
+  VekSession::removeInstance();
 }
 
 // ---------------------------------------------------------------- flattening
 
 // Flat.CATProduct was flattened from Source.CATProduct, which is not loaded.
 TEST_F(RQ3CAAVekLinkedDocumentsTest, AFlattenedProductsSourceGetsAWorkSpaceAsTheAnswerSays) {
-  struct Case {
-    const char* what;
-    int answer;
-    const char* golden;
-  } cases[] = {{"linked documents saved: the source is opened", kYes, "flattening-saved.xml"},
-               {"not saved: an empty work space", kNo, "flattening-not-saved.xml"}};
-  for (const Case& c : cases) {
+  const AnswerCase cases[] = {{"linked documents saved: the source is opened", kYes, "flattening-saved.xml"},
+                              {"not saved: an empty work space", kNo, "flattening-not-saved.xml"}};
+  for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.what);
-    VekSession::removeInstance();
-    catdialog::reset();
-    saveCommand(5);
+    startSaveCase();
     ENVManagerTestPeer::set("CATIA_search_flattening_links_on_save", "TRUE");
     catmodel::SessionBuilder b(cad());
     auto& source = b.product("Source.CATProduct");
@@ -268,8 +329,7 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AFlattenedProductsSourceGetsAWorkSpaceAsThe
     if (c.answer == kNo) {
       EXPECT_EQ(textOf(documentOf(made), "DST_UID"), "DS-SOURCE");
     }
-    PROCManager::getInstance()->setAsPhasePhase1();
-    expectGolden(written(), c.golden);
+    expectSavedDescription(c.golden);
   }
 }
 
@@ -313,8 +373,7 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, ACatalogThatPointsBackIsSearchedOnce) {
             (std::vector<std::string>{"Screw", "Readme_txt", "Nuts_catalog", "Gone"}));
   EXPECT_EQ(linkedUids(documentOf(nutsWs), &RQ3CAAVekDocument::getCatalogItems),
             std::vector<std::string>{"Nut"});
-  PROCManager::getInstance()->setAsPhasePhase1();
-  expectGolden(written(), "catalog-links.xml");
+  expectSavedDescription("catalog-links.xml");
 }
 
 // ---------------------------------------------------------------- design tables
@@ -393,15 +452,14 @@ TEST_P(RQ3CAAVekDesignTableDocumentTest, ATableDocumentRecordsTheConfigurationsT
   EXPECT_EQ(text(partNumber), c.partNumber);
   EXPECT_TRUE(item->getBooleanProperty("IsDesignTable"));
   // The part's relation names the sheet and configuration it uses.
-  TYPVectorPVekLink* links = documentOf(ws)->getGRMItemLinks("catdesigntable");
+  std::unique_ptr<TYPVectorPVekLink> links(documentOf(ws)->getGRMItemLinks("catdesigntable"));
   ASSERT_TRUE(links && links->size() == 1);
   EXPECT_EQ((*links)[0]->get_Secondary(), table);
   EXPECT_EQ((*links)[0]->getIntegerProperty("Sheet"), 1);
   EXPECT_EQ((*links)[0]->getIntegerProperty("Cfg"), 2);
   // The save's description names the part and that design tables are
   // saved; the writer gives the tables no blocks of their own yet.
-  PROCManager::getInstance()->setAsPhasePhase1();
-  expectGolden(written(), "design-table.xml");
+  expectSavedDescription("design-table.xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(

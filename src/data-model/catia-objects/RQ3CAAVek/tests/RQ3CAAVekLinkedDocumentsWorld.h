@@ -87,6 +87,7 @@ class RQ3CAAVekLinkedDocumentsWorld : public RQ3CAAVekNonAssemblyWorld {
     TYPVectorPVekLink* links = document->getGRMItemLinks(relation);
     for (int i = 0; links && i < links->size(); ++i)
       out.push_back(text((*links)[i]->get_Secondary()->get_UID()));
+    delete links;
     return out;
   }
   // The UIDs of the secondaries of a document's links of one kind.
@@ -152,5 +153,10 @@ class RQ3CAAVekLinkedDocumentsWorld : public RQ3CAAVekNonAssemblyWorld {
   }
   void expectGolden(const std::string& text, const std::string& name) const {
     rq3test::expectGolden(comparable(text), std::string(RQ3_TEST_DATA) + "/desc/" + name);
+  }
+  // The description the first phase of the save writes, against its golden file.
+  void expectSavedDescription(const std::string& name) {
+    PROCManager::getInstance()->setAsPhasePhase1();
+    expectGolden(written(), name);
   }
 };

@@ -65,16 +65,28 @@ bool sameFile(const CATUnicodeString& a, const CATUnicodeString& b) {
 
 RQ3CAAVekDocument* documentOfFile(RQ3CAAVekSession* session, const CATUnicodeString& path) {
   if (!session || path.IsNull()) return nullptr;
+  // By UID, as given or with the other separator (the registry files a
+  // document under its own path).
+  CATUnicodeString slashed = path, backslashed = path;
+  slashed.ReplaceAll("\\", "/");
+  backslashed.ReplaceAll("/", "\\");
+  const CATUnicodeString* keys[] = {&path, &slashed, &backslashed};
+  for (const CATUnicodeString* key : keys)
+    if (auto* found = exactly<RQ3CAAVekDocument>(session->getDocument(*key), _CteRQ3CAAVekDOCUMENT_CLASSNAME))
+      return found;
+  // Else by each document's own path, case and separators aside.
+  CATUnicodeString wanted = backslashed;
+  wanted.ToUpper();
   RQ3CAAVekDocument* found = nullptr;
-  session->getSessionDocument(path, found);
-  if (found) return found;
   TYPVectorPVekDocument* all = nullptr;
   session->getAllDocuments(all);
   for (int i = 0; all && i < all->size() && !found; ++i) {
     auto* document = exactly<RQ3CAAVekDocument>((*all)[i], _CteRQ3CAAVekDOCUMENT_CLASSNAME);
     CATUnicodeString own;
-    if (document && SUCCEEDED(document->getFullPathName(own)) && !own.IsNull() && sameFile(own, path))
-      found = document;
+    if (!document || FAILED(document->getFullPathName(own)) || own.IsNull()) continue;
+    own.ReplaceAll("/", "\\");
+    own.ToUpper();
+    if (own == wanted) found = document;
   }
   delete all;
   return found;

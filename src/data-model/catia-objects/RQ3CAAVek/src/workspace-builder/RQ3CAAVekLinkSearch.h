@@ -57,8 +57,9 @@ bool linkStepsTold(bool drawing);
 // kind of separator (the file system ignores both).
 bool sameFile(const CATUnicodeString& a, const CATUnicodeString& b);
 
-// The model document of a file: by UID or "fullPathName" as given, else the
-// first whose "fullPathName" names the same file (see sameFile); null when none.
+// The model document of a file: by UID, as given or with either separator,
+// else the first whose "fullPathName" names the same file (see sameFile);
+// null when none.
 RQ3CAAVekDocument* documentOfFile(RQ3CAAVekSession* session, const CATUnicodeString& path);
 
 // An imported file's PDM identity: an empty "Definition" or "Revision" of

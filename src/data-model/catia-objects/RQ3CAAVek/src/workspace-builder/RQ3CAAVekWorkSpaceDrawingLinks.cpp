@@ -87,6 +87,23 @@ bool isPartOrProduct(const CATUnicodeString& name) {
   return UTILFile::isACATPart(name) || UTILFile::isACATProduct(name);
 }
 
+// The drawing's model document and item; false (reported under the context)
+// when the work space lacks one.
+bool drawingOf(RQ3CAAVekWorkSpace* ws, const rq3vek::Trace& trace, RQ3CAAVekDocument*& drawing,
+               RQ3CAAVekItem*& item) {
+  drawing = nullptr;
+  item = nullptr;
+  if (ws->getWorkSpaceDefaultDocument(drawing) < 0 || !drawing) {
+    trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
+    return false;
+  }
+  if (ws->getWorkSpaceItem(item) < 0 || !item) {
+    trace.error(rq3vek::kFailedCall, "getWorkSpaceItem");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 long RQ3CAAVekWorkSpace::getMMLDrawingLink(CATListValCATUnicodeString& links,
@@ -141,15 +158,8 @@ long RQ3CAAVekWorkSpace::searchForDWGLinkedDoc() {
   const CATUnicodeString fileName = getStringProperty(kShortFileName);
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
   RQ3CAAVekDocument* drawing = nullptr;
-  if (getWorkSpaceDefaultDocument(drawing) < 0 || !drawing) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(0L);
-  }
   RQ3CAAVekItem* drawingItem = nullptr;
-  if (getWorkSpaceItem(drawingItem) < 0 || !drawingItem) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceItem");
-    return trace.end(0L);
-  }
+  if (!drawingOf(this, trace, drawing, drawingItem)) return trace.end(0L);
 
   // The documents the drawing shows now.
   CATListValCATUnicodeString links;
@@ -315,15 +325,8 @@ long RQ3CAAVekWorkSpace::searchForDWGLinks() {
   rq3vek::Trace trace(_CteCLASS_NAME, "searchForDWGLinks");
   if (!_p_session || !_p_tools) return trace.end(0L);
   RQ3CAAVekDocument* drawing = nullptr;
-  if (getWorkSpaceDefaultDocument(drawing) < 0 || !drawing) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(0L);
-  }
   RQ3CAAVekItem* drawingItem = nullptr;
-  if (getWorkSpaceItem(drawingItem) < 0 || !drawingItem) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceItem");
-    return trace.end(0L);
-  }
+  if (!drawingOf(this, trace, drawing, drawingItem)) return trace.end(0L);
   long rc = 0;
   // One linked document: only one known to the PDM gets a hidden, light work
   // space. From a view failures are reported, from an external link journalled.
