@@ -5,6 +5,7 @@
 #include <utime.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,8 @@ struct DesignTableCase {
   std::vector<std::string> sheets, configurations, checksums;
   const char* journal;
 };
+// A case is named by what it is.
+void PrintTo(const DesignTableCase& c, std::ostream* out) { *out << c.what; }
 
 const char kSide1x[] = "38684612f0c6bb6dfa16da92f4a6878f";
 const char kSide2y[] = "a18e6e402fedc6771e9d049d39d2e3c9";

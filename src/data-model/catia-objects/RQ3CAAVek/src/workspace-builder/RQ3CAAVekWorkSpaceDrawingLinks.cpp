@@ -333,7 +333,7 @@ long RQ3CAAVekWorkSpace::searchForDWGLinks() {
   auto link = [&](CATDocument* document, bool external) {
     auto fail = [&](const char* what, const char* line) {
       if (external)
-        rq3vek::journal()->writeMsg(line);
+        rq3vek::journal()->writeMsg("%s", line);
       else
         trace.error(rq3vek::kFailedCall, what);
     };
