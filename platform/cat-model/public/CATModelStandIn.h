@@ -543,10 +543,22 @@ class DocumentSpec {
   // the context document and whose list "Inputs" holds one input per
   // publication name (string attribute "PubName"). The repository.
   FeatureSpec& multiModelLink(const DocumentSpec& context, const std::vector<std::string>& publications);
+  // An electrical flattening link of the document to the product it was
+  // flattened from: in the container "CATElecBehaviourCont" (made once), a
+  // link manager ("CATSpecXMan", "Flattening.<n>") whose result is a carrier
+  // ("CATElecLinkCarrier") with the link "_Elec_Fmbd_Link" to the source. The
+  // carrier. (The host reads such links only from an electrical product: give
+  // the root the attribute "_Elec_Type".)
+  FeatureSpec& flattenedFrom(const DocumentSpec& source);
+  FeatureSpec& flattenedFrom(const std::string& sourceStorageName);
   // No document descriptor (GetDocumentDescriptor fails).
   DocumentSpec& withoutDescriptor();
   // The side file "<file>.dat" with this text (lines end with "\n"; written with CR LF).
   DocumentSpec& sideFile(const std::string& text);
+  // Bytes of a CATIA document file that the file carries after its records
+  // (a line "hostBytes"), as given: the readers of document bytes (the link
+  // scanner) find them there, the stand-in ignores them and a save drops them.
+  DocumentSpec& hostBytes(const std::string& bytes);
   // The last-write time of the document's file (seconds since 1970, UTC),
   // set after the build wrote it, so that a side file can name that time.
   DocumentSpec& lastWritten(long long secondsSince1970);
@@ -619,14 +631,16 @@ class DocumentSpec {
   friend class ReferenceSpec;
   friend class FeatureSpec;
   SessionBuilder* _builder = nullptr;
-  std::string _fileName, _type, _featureName, _sideFile, _dlName;
+  std::string _fileName, _type, _featureName, _sideFile, _dlName, _hostBytes;
   bool _hasRoot = false, _descriptor = true, _modified = false, _unsaved = false, _hasSideFile = false;
+  bool _hasHostBytes = false;
   long long _lastWritten = -1;
   ReferenceSpec _root;
   std::deque<ReferenceSpec> _components;
   std::deque<DesignTableSpec> _designTables;
   std::deque<ChapterSpec> _chapters;
   DesignTableSpec& newTable(const std::string& name, const std::string& sourcePath);
+  FeatureSpec& flatteningCarrier();
   FeatureSpec& newFeature(const std::string& role, const std::string& lateType, const std::string& name,
                           const std::string& container);
   FeatureSpec _part;
