@@ -460,9 +460,9 @@ TEST_P(RQ3CAAVekDesignTableDocumentTest, ATableDocumentRecordsTheConfigurationsT
   EXPECT_EQ((*links)[0]->get_Secondary(), table);
   EXPECT_EQ((*links)[0]->getIntegerProperty("Sheet"), 1);
   EXPECT_EQ((*links)[0]->getIntegerProperty("Cfg"), 2);
-  // The save's description names the part and that design tables are
-  // saved; the writer gives the tables no blocks of their own yet.
-  expectSavedDescription("design-table.xml");
+  // The save's description: the part's element lists the table with the
+  // sheet and configuration it uses; the table's own element what it records.
+  expectSavedDescription(std::string("design-table-") + c.what + ".xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(
