@@ -93,6 +93,17 @@ class VekComponent : public VekObject {
   int getLinkSize();
   int getGRMLinkSize();
 
+  // Changes with every write of the property "fullPathName" of any component
+  // (an add of any type under that name) and with every release of a component
+  // that had properties: what an index of components by path holds is out of
+  // date once it moved.
+  static unsigned long get_PathsVersion() { return _paths_version; }
+  // The component whose write made that version, while it is one of the last
+  // kPathWritesKept; null for an older version or one to come. It may be gone
+  // since: an index compares it with those it holds, and reads only those.
+  static const VekComponent* get_PathWrittenAt(unsigned long version);
+  static const unsigned long kPathWritesKept = 64;
+
  protected:
   void addIntegerArrayProperty(const CATUnicodeString& name, int element);
   void addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element);
@@ -162,6 +173,12 @@ class VekComponent : public VekObject {
   VekPropertySet* _p_property_set;
   unsigned long _links_version;
   static unsigned long _uids_version;
+  static unsigned long _paths_version;
+  static const VekComponent* _p_paths_written[kPathWritesKept];
+
+  // Counts a write of the property when its name is "fullPathName".
+  void pathWritten(const CATUnicodeString& name);
+  void pathWritten();
 
   VekPropertySet* propertySet();
   void insertTyped(VekComponent* target, int type, const CATUnicodeString& name, const CATUnicodeString& key);

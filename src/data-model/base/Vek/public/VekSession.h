@@ -28,6 +28,7 @@ class VekComponent;
 class VekDocument;
 class VekFile;
 class VekItem;
+class VekPathIndex;
 class VekPropertySet;
 class VekWorkSpace;
 
@@ -81,6 +82,12 @@ class VekSession : public VekObject {
   TYPVectorPVekDocument* getAllVekDocuments();
   VekDocument* getDocumentByOldName(CATUnicodeString oldName);
   VekDocument* getDocumentByStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
+  // The first registered document, in the registry's order, whose
+  // "fullPathName" is the path and whose class is exactly that class; null
+  // when none. An index answers: the registry keeps it as documents come and
+  // go, and the paths version (VekComponent::get_PathsVersion) says whose
+  // path changed, so that it answers what a walk of the registry would.
+  VekDocument* getDocumentByFullPathName(const CATUnicodeString& path, const CATUnicodeString& className);
   // Items whose "MAJ" is 2; null when no item is registered.
   TYPVectorPVekItem* getItemsWithMajExisting();
   VekWorkSpace* getCurrentWorkSpace();
@@ -166,6 +173,10 @@ class VekSession : public VekObject {
   int _next_class_map = 0;
   TYPMapCATUnicodeStringPVoid* findClassMap(const CATUnicodeString& className);
   void forgetClassMaps();
+
+  // The documents by "fullPathName", made by the first lookup.
+  VekPathIndex* _p_path_index = nullptr;
+  void forgetPathIndex();
 
   static void (*_p_destroy_session)(VekSession*);
 

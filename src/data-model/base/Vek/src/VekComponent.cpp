@@ -14,6 +14,8 @@
 #include "VekUtilities.h"
 
 unsigned long VekComponent::_uids_version = 0;
+unsigned long VekComponent::_paths_version = 0;
+const VekComponent* VekComponent::_p_paths_written[VekComponent::kPathWritesKept] = {};
 
 namespace {
 
@@ -26,6 +28,7 @@ const CATUnicodeString kGRMStoreName("MAP_DM_LINK");
 const CATUnicodeString kSubMapName("p_sub_map");
 const CATUnicodeString kSubSubMapName("p_sub_sub_map");
 const CATUnicodeString kReturnedMapName("p_returned_map");
+const CATUnicodeString kFullPathName("fullPathName");
 
 // The key of an occurrence child: its UID followed by its "Parent_Comp".
 CATUnicodeString absoluteKey(VekComponent* child) {
@@ -79,31 +82,54 @@ VekPropertySet* VekComponent::propertySet() {
 
 void VekComponent::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
   propertySet()->addStringProperty(name, value);
+  pathWritten(name);
 }
 void VekComponent::addIntegerProperty(const CATUnicodeString& name, int value) {
   propertySet()->addIntegerProperty(name, value);
+  pathWritten(name);
 }
 void VekComponent::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
   propertySet()->addBooleanProperty(name, value);
+  pathWritten(name);
 }
 void VekComponent::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
   propertySet()->addMatrixProperty(name, matrix);
+  pathWritten(name);
 }
 void VekComponent::addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
                                       const CATUnicodeString& value, unsigned char overwrite) {
   propertySet()->addDynamicProperty(name, key, value, overwrite);
+  pathWritten(name);
 }
 void VekComponent::addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element) {
   propertySet()->addStringArrayProperty(name, element);
+  pathWritten(name);
 }
 void VekComponent::addStringListProperty(const CATUnicodeString& name, CATListValCATUnicodeString list) {
   propertySet()->addStringListProperty(name, list);
+  pathWritten(name);
 }
 void VekComponent::addIntegerArrayProperty(const CATUnicodeString& name, int element) {
   propertySet()->addIntegerArrayProperty(name, element);
+  pathWritten(name);
 }
 void VekComponent::addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element) {
   propertySet()->addBooleanArrayProperty(name, element);
+  pathWritten(name);
+}
+
+void VekComponent::pathWritten(const CATUnicodeString& name) {
+  if (name == kFullPathName) pathWritten();
+}
+
+void VekComponent::pathWritten() {
+  ++_paths_version;
+  _p_paths_written[_paths_version % kPathWritesKept] = this;
+}
+
+const VekComponent* VekComponent::get_PathWrittenAt(unsigned long version) {
+  if (version == 0 || version > _paths_version || _paths_version - version >= kPathWritesKept) return nullptr;
+  return _p_paths_written[version % kPathWritesKept];
 }
 
 CATUnicodeString VekComponent::getStringProperty(const CATUnicodeString& name) {
@@ -511,8 +537,11 @@ void VekComponent::release() {
     delete _p_grm_links_map;
     _p_grm_links_map = nullptr;
   }
-  delete _p_property_set;
-  _p_property_set = nullptr;
+  if (_p_property_set) {
+    delete _p_property_set;
+    _p_property_set = nullptr;
+    pathWritten();
+  }
 }
 
 CATUnicodeString VekComponent::dumpId() { return get_ClassName() + _uid; }

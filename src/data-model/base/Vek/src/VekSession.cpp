@@ -1,6 +1,7 @@
 #include "VekSession.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "JNLManager.h"
@@ -20,6 +21,7 @@
 #include "VekLink.h"
 #include "VekModelMaps.h"
 #include "VekPropertySet.h"
+#include "VekTextHash.h"
 #include "VekWorkSpace.h"
 
 const CATUnicodeString VekSession::_CteCLASS_NAME("VekSession::");
@@ -35,6 +37,7 @@ const CATUnicodeString kMapTag("TYPMapCATUnicodeStringPVoid");
 const CATUnicodeString kRegistryName("MAP_LIST_OF_COMPONENTS");
 const CATUnicodeString kClassMapName("p_sub_map");
 const CATUnicodeString kSortMapName("temp_map_for_sort");
+const CATUnicodeString kFullPathName("fullPathName");
 
 // The default document of an item: the first it files under ITM_DOC "LINKNAME_CHILD".
 VekDocument* defaultDocument(VekItem* item) {
@@ -51,6 +54,68 @@ bool isCADType(int type) {
 }
 
 }  // namespace
+
+// The registered documents by "fullPathName": for each path, every document
+// whose path it is (in no particular order). The registry adds what it takes
+// and drops the index when it lets a document go; the paths version says
+// whose path changed since.
+class VekPathIndex {
+ public:
+  TYPMapCATUnicodeStringPVoid* map = nullptr;  // the documents' class map
+  unsigned long pathsVersion = 0;
+
+  void build(TYPMapCATUnicodeStringPVoid* documents) {
+    clear();
+    map = documents;
+    pathsVersion = VekComponent::get_PathsVersion();
+    for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end(); it.next())
+      add(static_cast<VekComponent*>(it.getObject()));
+  }
+  void clear() {
+    map = nullptr;
+    byPath.clear();
+    pathOf.clear();
+  }
+  void add(VekComponent* document) {
+    if (!document || pathOf.count(document)) return;
+    const CATUnicodeString path = document->getStringProperty(kFullPathName);
+    pathOf.emplace(document, path);
+    byPath[path].push_back(document);
+  }
+  // Brings the index up to the paths written since it last looked; false when
+  // too many were written to know whose.
+  bool catchUp() {
+    const unsigned long now = VekComponent::get_PathsVersion();
+    for (unsigned long v = pathsVersion + 1; v <= now; ++v) {
+      const VekComponent* written = VekComponent::get_PathWrittenAt(v);
+      if (!written) return false;
+      auto held = pathOf.find(written);
+      if (held != pathOf.end()) move(held);
+    }
+    pathsVersion = now;
+    return true;
+  }
+  const std::vector<VekComponent*>* find(const CATUnicodeString& path) const {
+    auto found = byPath.find(path);
+    return found == byPath.end() ? nullptr : &found->second;
+  }
+
+ private:
+  std::unordered_map<CATUnicodeString, std::vector<VekComponent*>, VekTextHash> byPath;
+  std::unordered_map<const VekComponent*, CATUnicodeString> pathOf;
+
+  // A document the registry holds, under its path as it is now.
+  void move(std::unordered_map<const VekComponent*, CATUnicodeString>::iterator held) {
+    auto* document = const_cast<VekComponent*>(held->first);
+    const CATUnicodeString path = document->getStringProperty(kFullPathName);
+    if (path == held->second) return;
+    std::vector<VekComponent*>& before = byPath[held->second];
+    before.erase(std::find(before.begin(), before.end(), document));
+    if (before.empty()) byPath.erase(held->second);
+    held->second = path;
+    byPath[path].push_back(document);
+  }
+};
 
 // ---------------------------------------------------------------------------
 // Instance management
@@ -113,14 +178,21 @@ TYPMapCATUnicodeStringPVoid* VekSession::findClassMap(const CATUnicodeString& cl
 
 void VekSession::destroyClassMaps() {
   forgetClassMaps();
+  forgetPathIndex();
   if (!_p_components_map) return;
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_components_map->beginIterator(); !it.end(); it.next())
     delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
   _p_components_map->clear();
 }
 
+void VekSession::forgetPathIndex() {
+  delete _p_path_index;
+  _p_path_index = nullptr;
+}
+
 void VekSession::release() {
   destroyClassMaps();
+  forgetPathIndex();
   delete _p_components_map;
   _p_components_map = nullptr;
   delete _p_property_set;
@@ -144,7 +216,9 @@ void VekSession::addComponent(VekComponent* component, const CATUnicodeString& c
     }
   }
   // The map keeps an entry already filed under the UID (every entry has this tag).
-  components->insert(component->get_UID(), component, kComponentTag);
+  if (components->insert(component->get_UID(), component, kComponentTag) && _p_path_index &&
+      _p_path_index->map == components)
+    _p_path_index->add(component);
 }
 
 void VekSession::addDocument(VekDocument* document) { addComponent(document, _CteVekDOCUMENT_CLASSNAME); }
@@ -213,7 +287,10 @@ unsigned char VekSession::hasComponents(const CATUnicodeString& className) {
 
 void VekSession::removeComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
-  if (components && components->find(uid, kNoTag)) components->erase(uid);
+  if (components && components->find(uid, kNoTag)) {
+    components->erase(uid);
+    if (_p_path_index && _p_path_index->map == components) forgetPathIndex();
+  }
 }
 
 void VekSession::removeComponent(const CATUnicodeString& uid) {
@@ -222,6 +299,7 @@ void VekSession::removeComponent(const CATUnicodeString& uid) {
     auto* components = static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
     if (components && components->find(uid, kNoTag)) {
       components->erase(uid);
+      if (_p_path_index && _p_path_index->map == components) forgetPathIndex();
       return;
     }
   }
@@ -231,6 +309,7 @@ void VekSession::removeComponents(const CATUnicodeString& className) {
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   if (!components) return;
   forgetClassMaps();
+  if (_p_path_index && _p_path_index->map == components) forgetPathIndex();
   _p_components_map->erase(className);
   delete components;
 }
@@ -260,6 +339,30 @@ VekDocument* VekSession::getDocumentByStringProperty(const CATUnicodeString& nam
   for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end(); it.next()) {
     auto* document = static_cast<VekDocument*>(it.getObject());
     if (document && document->getStringProperty(name) == value) return document;
+  }
+  return nullptr;
+}
+
+VekDocument* VekSession::getDocumentByFullPathName(const CATUnicodeString& path,
+                                                   const CATUnicodeString& className) {
+  TYPMapCATUnicodeStringPVoid* documents = getDocuments();
+  if (!documents) return nullptr;
+  if (!_p_path_index) _p_path_index = new VekPathIndex();
+  VekPathIndex& index = *_p_path_index;
+  if (index.map != documents || !index.catchUp()) index.build(documents);
+  const std::vector<VekComponent*>* held = index.find(path);
+  if (!held) return nullptr;
+  VekComponent* found = nullptr;
+  size_t matching = 0;
+  for (VekComponent* document : *held)
+    if (document->instanceOf(className) && matching++ == 0) found = document;
+  if (matching <= 1) return static_cast<VekDocument*>(found);
+  // Several of that path: the first in the registry's order.
+  for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end(); it.next()) {
+    auto* document = static_cast<VekComponent*>(it.getObject());
+    if (document && document->instanceOf(className) &&
+        std::find(held->begin(), held->end(), document) != held->end())
+      return static_cast<VekDocument*>(document);
   }
   return nullptr;
 }
