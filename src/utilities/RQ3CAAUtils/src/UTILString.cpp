@@ -396,30 +396,38 @@ std::string UTILString::replaceXmlForbiddenControls(const char* text) {
 
 std::string UTILString::escapeXml(const char* text, bool attribute) {
   std::string out;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (xmlForbiddenControl(*p)) {
-      out += '?';
-      continue;
-    }
+  appendEscapedXml(out, text, attribute);
+  return out;
+}
+
+void UTILString::appendEscapedXml(std::string& out, const char* text, bool attribute) {
+  const char* plain = text ? text : "";  // the start of the run not appended yet
+  const char* p = plain;
+  for (; *p; ++p) {
+    const char* entity = nullptr;
     switch (*p) {
       case '&':
-        out += "&amp;";
+        entity = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        entity = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        entity = "&gt;";
         break;
       case '"':
-        out += attribute ? "&quot;" : "\"";
+        entity = attribute ? "&quot;" : nullptr;
         break;
       case '\'':
-        out += attribute ? "&apos;" : "'";
+        entity = attribute ? "&apos;" : nullptr;
         break;
       default:
-        out += *p;
+        if (xmlForbiddenControl(*p)) entity = "?";
     }
+    if (!entity) continue;
+    out.append(plain, static_cast<size_t>(p - plain));
+    out.append(entity);
+    plain = p + 1;
   }
-  return out;
+  out.append(plain, static_cast<size_t>(p - plain));
 }
