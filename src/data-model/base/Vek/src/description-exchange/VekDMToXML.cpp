@@ -495,6 +495,9 @@ void VekDMToXML::closeFile() {
 }
 
 void VekDMToXML::commitFile() {
+  // The lines went through the stream's buffer: one flush, checked, before
+  // the file takes the path's place (no one reads it before).
+  if (_p_file && std::fflush(_p_file) != 0) _write_failed = true;
   _p_file = nullptr;
   if (!_p_out) return;
   if (_write_failed) _p_out->fail("fputs");
@@ -509,7 +512,7 @@ void VekDMToXML::writeLine(const char* text) { writeLine("", text, ""); }
 void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suffix) {
   if (!_p_file) return;
   if (std::fputs(prefix, _p_file) < 0 || std::fputs(text, _p_file) < 0 || std::fputs(suffix, _p_file) < 0 ||
-      std::fputc('\n', _p_file) == EOF || std::fflush(_p_file) != 0)
+      std::fputc('\n', _p_file) == EOF)
     _write_failed = true;
 }
 
