@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "WinPath.h"
 
@@ -52,7 +53,7 @@ int readerClose(void* cookie) {
 struct TextWriter {
   int fd = -1;
   off64_t written = 0;
-  std::string translated;  // room kept from one write to the next
+  std::vector<char> translated;  // room kept from one write to the next
 };
 
 // All of the bytes to the file, through interruptions and short writes.
@@ -75,19 +76,25 @@ ssize_t writerWrite(void* cookie, const char* buf, size_t size) {
   const char* bytes = buf;
   size_t count = size;
   if (const void* first = std::memchr(buf, '\n', size)) {
-    std::string& out = w->translated;
-    out.clear();
-    out.reserve(size + size / 8 + 16);
+    // At most twice the bytes: every one a line end.
+    std::vector<char>& room = w->translated;
+    if (room.size() < 2 * size) room.resize(2 * size);
+    char* out = room.data();
     const char* run = buf;
     const char* end = buf + size;
     for (const char* nl = static_cast<const char*>(first); nl;
          nl = static_cast<const char*>(std::memchr(run, '\n', static_cast<size_t>(end - run)))) {
-      out.append(run, static_cast<size_t>(nl - run)).append("\r\n", 2);
+      const size_t length = static_cast<size_t>(nl - run);
+      std::memcpy(out, run, length);
+      out[length] = '\r';
+      out[length + 1] = '\n';
+      out += length + 2;
       run = nl + 1;
     }
-    out.append(run, static_cast<size_t>(end - run));
-    bytes = out.data();
-    count = out.size();
+    std::memcpy(out, run, static_cast<size_t>(end - run));
+    out += end - run;
+    bytes = room.data();
+    count = static_cast<size_t>(out - room.data());
   }
   // A failure answers 0, not -1: glibc adds a -1 to the count it still has to
   // write and then copies past the caller's text into its buffer.
