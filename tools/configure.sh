@@ -17,8 +17,8 @@ case "${1:-normal}" in
                                        -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "usage: tools/configure.sh [normal|sanitize|clang|fuzz]" >&2; exit 2 ;;
 esac
-# A folder already configured here with these flags is left alone: its build runs CMake again by
-# itself when a CMakeLists.txt or a globbed folder changes.
+# A folder already configured here with these flags is only brought up to date: its build.ninja
+# runs CMake again when a CMakeLists.txt or a globbed folder has changed, and not otherwise.
 configured() {
   local cache=$dir/CMakeCache.txt flag name value have
   [ -f "$dir/build.ninja" ] && [ -f "$cache" ] || return 1
@@ -34,7 +34,7 @@ configured() {
   done
 }
 if configured; then
-  echo "$dir is configured."
+  cmake --build "$dir" --target build.ninja
   exit 0
 fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}"
