@@ -516,7 +516,9 @@ void JNLManager::writeRecord(FILE* file, bool flush) {
   if (flush) std::fflush(file);
 }
 
-int JNLManager::writeSyslogLine(const CATUnicodeString& line) { return writeSyslogLine(line.CastToCharPtr()); }
+int JNLManager::writeSyslogLine(const CATUnicodeString& line) {
+  return writeSyslogLine(line.CastToCharPtr());
+}
 
 int JNLManager::writeSyslogLine(const char* line) {
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;

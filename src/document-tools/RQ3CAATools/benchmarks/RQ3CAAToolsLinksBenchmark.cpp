@@ -87,7 +87,8 @@ struct Files {
     rq3test::writeFile(linked, docbytes::Document::part(19).holdsTag(docbytes::linkTag(1)).bytes());
     for (int k = 0; k < kKinds; ++k) {
       const size_t rest = document(static_cast<Kind>(k), 0).bytes().size();
-      const std::string bytes = document(static_cast<Kind>(k), kFileSize > rest ? kFileSize - rest : 0).bytes();
+      const std::string bytes =
+          document(static_cast<Kind>(k), kFileSize > rest ? kFileSize - rest : 0).bytes();
       if (k == kPart) rq3test::writeFile(part, bytes);
       data[k] = std::make_unique<RQ3CAAToolsString>(bytes.data(), static_cast<int>(bytes.size()));
       if (data[k]->size() != kFileSize) throw std::runtime_error("the generated document has another size");
