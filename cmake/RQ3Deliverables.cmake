@@ -3,7 +3,7 @@
 # rq3_library take their dependencies from here) and so does the dependency check
 # (cmake/RQ3Check.cmake, run by .ci/run); docs/build.md tells how.
 #
-#   rq3_entry(<Name> <kind> <folder> [PUBLIC ...] [PRIVATE ...] [TEST ...])
+#   rq3_entry(<Name> <kind> <folder> [PUBLIC ...] [PRIVATE ...] [TEST ...] [LACKS "<what>"])
 #     kind     library  a static library here (a shared library in production)
 #              plugin   the same, loaded by the host through its registration (command libraries,
 #                       toolbar add-ins, extensions)
@@ -15,6 +15,8 @@
 #     PUBLIC   the libraries whose types its public headers use (a user gets them too)
 #     PRIVATE  the libraries only its sources use
 #     TEST     extra libraries of its tests only (the tests get PUBLIC and PRIVATE already)
+#     LACKS    what a built deliverable does not have yet: docs/status.md calls it "partial" and
+#              names that; whoever completes it removes the words
 #   A deliverable not built yet lists the libraries the Overview's Layout gives it as PRIVATE; whoever
 #   builds it moves those its public headers need to PUBLIC and adds the platform libraries.
 #
@@ -188,7 +190,7 @@ rq3_entry(rq3-document-bytes support src/document-tools/testing)
 rq3_entry(Vek library src/data-model/base/Vek
           PUBLIC  RQ3CAAToolsType cat-system
           PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
-                  RQ3CAAJournaling RQ3CAATools RQ3CAAUtils RQ3CAAVek cat-model windows
+                  RQ3CAAJournaling RQ3CAATools RQ3CAAUtils RQ3CAAVek VekTools cat-model windows
           TEST    rq3-system-testing)
 
 # data-model/description-reader
@@ -203,13 +205,14 @@ rq3_entry(RQ3CAAVek library src/data-model/catia-objects/RQ3CAAVek
           PRIVATE @core RQ3CAAAPICATAnalysisInterfaces RQ3CAAAPIDMAPSInterfaces RQ3CAAAPIDraftingInterfaces
                   RQ3CAAAPIObjectModelerBase RQ3CAAEntryPointsInterfaces RQ3CAASocket RQ3CAASystemEnv
                   RQ3CAATools cat-model windows
-          TEST    rq3-system-testing cat-dialog cat-frame RQ3CAAEntryPointsImpl RQ3CAAMaskImpl)
+          TEST    rq3-system-testing cat-dialog cat-frame RQ3CAAEntryPointsImpl RQ3CAAMaskImpl
+          LACKS   "the linked-document searches of the work-space builds (each finds nothing)")
 
 # commands/framework
 rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd
           PUBLIC  RQ3CAATools RQ3CAAToolsType cat-dialog cat-frame cat-model cat-system com windows
           PRIVATE @core RQ3CAASocket RQ3CAAVek VekTools
-          TEST    rq3-system-testing RQ3CAACmdCATScript RQ3CAAEnvironmentConfig)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdCATScript RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript
           PUBLIC  RQ3CAACmd cat-system)
 # the command libraries' shared test support (rq3test::CommandTest)
@@ -224,7 +227,8 @@ rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
           PRIVATE @core RQ3CAAAPIDraftingInterfaces RQ3CAAAPIObjectModelerBase RQ3CAAAPIPrintBaseInterfaces
                   RQ3CAACATxPDMInterfaces RQ3CAACmdHighlight RQ3CAAEntryPointsInterfaces
                   RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
-          TEST    rq3-system-testing RQ3CAACmdCATScript RQ3CAAEnvironmentConfig RQ3CAAMaskImpl)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdCATScript RQ3CAAEnvironmentConfig RQ3CAAMaskImpl
+                  pdf-printer)
 
 # commands/load-highlight-structure
 rq3_entry(RQ3CAACmdActivateTerminalNodes plugin src/commands/load-highlight-structure/RQ3CAACmdActivateTerminalNodes
@@ -241,10 +245,10 @@ rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-str
 rq3_entry(RQ3CAACmdEditImportSpreadsheet plugin src/commands/load-highlight-structure/RQ3CAACmdEditImportSpreadsheet
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek)
 rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAACmdHighlight
-          PUBLIC  cat-system windows
-          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek
                   Vek cat-frame cat-model
-          TEST    rq3-system-testing RQ3CAAEnvironmentConfig)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
@@ -311,11 +315,15 @@ rq3_entry(RQ3CAACmdShowInCorvane plugin src/commands/catalog-lookup-web/RQ3CAACm
 rq3_entry(RQ3CAACmdShowInCorvaneFromQV plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvaneFromQV
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdShowInformation plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformation
-          PRIVATE RQ3CAAAPIDialog RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess
-                  RQ3CAAErrorMessageHandler RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAASocket RQ3CAATools
-                  RQ3CAAUtilsOSWindows)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAAAPIDialog RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
+                  RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAAJournaling RQ3CAASocket RQ3CAATools
+                  RQ3CAAUtilsOSWindows cat-dialog cat-frame cat-model
+          TEST    rq3-command-testing RQ3CAAWebBrowser webview)
 rq3_entry(RQ3CAACmdShowInformationUpdateSettings plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformationUpdateSettings
-          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling
+          TEST    rq3-command-testing RQ3CAAInformationWindow)
 rq3_entry(RQ3CAACmdStartCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdStartCorvane
           PRIVATE @core RQ3CAAAPIDialog RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdStartQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdStartQVHosted
@@ -335,8 +343,8 @@ rq3_entry(RQ3CAAIWDialog library src/extensions/RQ3CAAIWDialog
           TEST    rq3-system-testing RQ3CAADebug RQ3CAAQVTools mfc webview)
 rq3_entry(RQ3CAAInformationWindow library src/extensions/RQ3CAAInformationWindow
           PUBLIC  cat-system windows
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAUtils
-          TEST    rq3-system-testing)
+          PRIVATE RQ3CAAIWDialog RQ3CAAToolbarEnvironment RQ3CAAUtils cat-dialog cat-frame cat-model
+          TEST    rq3-system-testing RQ3CAADebug RQ3CAAWebBrowser webview)
 rq3_entry(RQ3CAAMaskImpl plugin src/extensions/RQ3CAAMaskImpl
           PUBLIC  RQ3CAAMaskInterfaces cat-system
           PRIVATE cat-model)
@@ -369,27 +377,22 @@ rq3_entry(RQ3CAASession plugin src/addin-session/RQ3CAASession
 rq3_entry(RQ3CAAToolbarContextualMenuAddin plugin src/addin-session/RQ3CAAToolbarContextualMenuAddin
           PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
 rq3_entry(RQ3CAAToolbarCorAddCATShapeAddin plugin src/addin-session/RQ3CAAToolbarCorAddCATShapeAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorImportAddin plugin src/addin-session/RQ3CAAToolbarCorImportAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorLoadAddin plugin src/addin-session/RQ3CAAToolbarCorLoadAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorMenuAddin plugin src/addin-session/RQ3CAAToolbarCorMenuAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorReplaceLoadAsCgrAddin plugin src/addin-session/RQ3CAAToolbarCorReplaceLoadAsCgrAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system
+          PRIVATE RQ3CAAToolbarEnvironment
           TEST    rq3-system-testing)
 rq3_entry(RQ3CAAToolbarCorSaveAddin plugin src/addin-session/RQ3CAAToolbarCorSaveAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarHeader)
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorUtilityAddin plugin src/addin-session/RQ3CAAToolbarCorUtilityAddin
-          PUBLIC  cat-frame cat-system
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader
+          PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system
+          PRIVATE RQ3CAAToolbarEnvironment
           TEST    rq3-system-testing)
 rq3_entry(RQ3CAAToolbarEnvironment library src/addin-session/RQ3CAAToolbarEnvironment
           PUBLIC  cat-system windows
@@ -407,7 +410,9 @@ rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl
                   RQ3CAACmdSave RQ3CAACmdStateDetails RQ3CAAEnvironmentConfig RQ3CAAPowerInput
                   RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAUtilsOSWindows RQ3CAAVek
                   VekTools)
-rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces)
+rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces
+          PUBLIC  RQ3CAAUtils
+          LACKS   "the interface's declarations (it holds the order of the 137 methods only)")
 
 # page-joiner
 # Links no other deliverable: only the COM runtime and, there, the PDF printer product's classes.

@@ -24,9 +24,14 @@ import subprocess
 import sys
 import tempfile
 
+SYSTEM_PYTHON = "/usr/bin/python3"
+
 try:
     import clang.cindex as ci
 except ImportError:
+    # The bindings are the system's (tools/install-deps.sh): another interpreter on the PATH lacks them.
+    if os.path.realpath(sys.executable) != os.path.realpath(SYSTEM_PYTHON) and os.path.exists(SYSTEM_PYTHON):
+        os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON, os.path.abspath(__file__)] + sys.argv[1:])
     sys.exit("check-definitions: the libclang bindings are missing (tools/install-deps.sh installs them)")
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

@@ -4,8 +4,8 @@
 // process state. No host and no journal file: boxes answer at once and journal
 // records go nowhere, so that a long run stays flat. Made once per process.
 //
-// Only one source of a target includes this header: ENVManagerTestPeer is the
-// configuration manager's friend, here as in the tests.
+// The configuration manager is reached as the tests reach it, through the one
+// ENVManagerTestPeer (src/testing, linked by the targets of the core services).
 #pragma once
 
 #include <cstdio>
@@ -13,33 +13,13 @@
 
 #include "EMHManager.h"
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "FuzzWorld.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAEnvConfig.h"
 #include "WinPath.h"
-
-struct ENVManagerTestPeer {
-  static void set(const char* key, const std::string& value) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), CATUnicodeString(value.c_str()));
-  }
-  static void flag(const char* key, bool value) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), static_cast<unsigned char>(value));
-  }
-  // The start-up's readers of the installation and companion files.
-  static HRESULT readCatiaEnv(CATUnicodeString items[4]) {
-    return ENVManager::getInstance()->readKLIXCatiaEnvFile(items);
-  }
-  static HRESULT readForbiddenCharacters() {
-    return ENVManager::getInstance()->initializeForbiddenCharacters();
-  }
-  static HRESULT readVariables() { return ENVManager::getInstance()->initKlixVarEnv(); }
-  static HRESULT readPreferences(const CATUnicodeString& path) {
-    return ENVManager::getInstance()->readPropertiesFileXml(path, _CteXML_KLIX_PREFERENCES_BEGIN,
-                                                            _CteXML_KLIX_PREFERENCES_END);
-  }
-};
 
 namespace rq3fuzz {
 
@@ -50,7 +30,7 @@ inline void freshConfiguration() {
   ENVManager::createInstance();
   for (const char* key : {"Klix_tmp_dir", "Klix_files_dir", "Klix_import_dir", "Klix_export_dir",
                           "Klix_reference_dir", "Klix_config_dir", "Klix_catalog_dir"})
-    ENVManagerTestPeer::set(key, installation().varValue(key));
+    ENVManagerTestPeer::text(key, installation().varValue(key));
   ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", false);
 }
 

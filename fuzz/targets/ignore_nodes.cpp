@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string fileName = rq3fuzz::cString(in.until('\n'));
   const std::string file = in.rest();
   rq3fuzz::writeFile(rq3fuzz::installation().envDir() + "/IgnoreNodesIdentifiers.txt", file);
-  ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_IGNORENODE_INSTANCE_DESCRIPTION.CastToCharPtr(), "FALSE");
+  ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_IGNORENODE_INSTANCE_DESCRIPTION.CastToCharPtr(), "FALSE");
 
   RQ3CAAToolsIgnoreNodes nodes;
   unsigned char ignored = 9;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RQ3_FUZZ_CHECK(
       status == RESULT_STATUS_OK || status == RESULT_STATUS_CANCELLED || status == RESULT_STATUS_ERROR,
       std::to_string(status));
-  for (int i = 0; i < lines.size(); ++i) RQ3_FUZZ_CHECK(lines[i].GetLengthInChar() <= 511, "a line too long");
+  for (int i = 0; i < lines.size(); ++i) RQ3_FUZZ_CHECK(lines[i].SearchSubString("\n") < 0, "one line each");
   unsigned char ok = 0, hosted = 0;
   tools.readResultFileAndGetClient(ok, hosted);
   // ":ok" counts whatever its letter case; the hosted client only after it.

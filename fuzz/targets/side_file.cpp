@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RQ3_FUZZ_CHECK(SUCCEEDED(rc), "the side file is there");
   // Every list has a version, if need be the one appended.
   RQ3_FUZZ_CHECK(lines.Locate("<DatFileVersion>") > 0, "no version");
-  for (int i = 1; i <= lines.Size(); ++i)
-    RQ3_FUZZ_CHECK(lines[i].GetLengthInChar() <= 511, "a line too long");
+  for (int i = 1; i <= lines.Size(); ++i) RQ3_FUZZ_CHECK(lines[i].SearchSubString("\n") < 0, "one line each");
 
   // The cache reads it again for its tags.
   RQ3CAACache cache;

@@ -11,11 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int index = in.pick(16) - 2;
   const std::string file = rq3fuzz::path("import_spreadsheet.txt");
   rq3fuzz::writeFile(file, in.rest());
-  ENVManagerTestPeer::set("Klix_import_spreadsheet_path", file);
+  ENVManagerTestPeer::text("Klix_import_spreadsheet_path", file);
   CATUnicodeString value = "stale";
   const HRESULT rc = RQ3CAAToolsSpreadsheet::getOptionValueFromImportSprdSht(index, value);
   if (FAILED(rc)) RQ3_FUZZ_CHECK(value.IsNull(), "a failure leaves no value");
   if (index < 1) RQ3_FUZZ_CHECK(FAILED(rc), "options are numbered from 1");
-  RQ3_FUZZ_CHECK(value.GetLengthInChar() <= 511, "a line too long");
+  RQ3_FUZZ_CHECK(value.SearchSubString("\n") < 0, "a value holds one line");
   return 0;
 }

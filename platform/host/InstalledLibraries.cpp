@@ -7,7 +7,10 @@
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdSave.h"
+#include "RQ3CAACmdShowInformation.h"
+#include "RQ3CAACmdShowInformationUpdateSettings.h"
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3ECAAEntryPoints.h"
 #include "TLBCorAddCATShapeAddin.h"
@@ -41,8 +44,12 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAEntryPointsImpl", RQ3CAAEntryPointsImplRegistration);
   CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
-  CATRegisterLibrary("RQ3CAACmdCATScript", RQ3CAACmdCATScriptRegistration);
-  CATRegisterLibrary("RQ3CAACmdSave", RQ3CAACmdSaveRegistration);
+  // The command libraries, from their command tables.
+  RQ3CAACmdCATScriptTable().install();
+  RQ3CAACmdSaveTable().install();
+  RQ3CAACmdHighlightTable().install();
+  RQ3CAACmdShowInformationTable().install();
+  RQ3CAACmdShowInformationUpdateSettingsTable().install();
 }
 
 }  // namespace rq3host

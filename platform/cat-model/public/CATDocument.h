@@ -4,8 +4,9 @@
 // Its late type (IsA) is the document type: "CATPart", "CATProduct",
 // "CATDrawing", "CATProcess", "CATAnalysis", "catalog", "cgr", "model",
 // "CATShape", "wrl", "jt", ... It answers CATILinkableObject (itself),
-// CATIDocRoots (its root product), CATInit (its root container) and the
-// automation view CATIADocument; a drawing also CATIDftDocumentServices and
+// CATIDocRoots (its root product), CATInit (its root container),
+// CATISpaEnvironment, CATIEditor (its editor) and the automation view
+// CATIADocument; a drawing also CATIDftDocumentServices and
 // CATIADrawingDocument, an analysis CATISamAccess. IsAKindOf holds for the
 // document type and "CATDocument", for the object and its meta-class alike.
 //
@@ -19,8 +20,10 @@
 #include "CATIADrawingDocument.h"
 #include "CATIDftDocumentServices.h"
 #include "CATIDocRoots.h"
+#include "CATIEditor.h"
 #include "CATILinkableObject.h"
 #include "CATISamAccess.h"
+#include "CATISpaEnvironment.h"
 #include "CATInit.h"
 #include "CATListOfCATDocument.h"
 #include "CATModelObject.h"
@@ -42,7 +45,9 @@ class CATDocument : public CATModelObject,
                     public virtual CATIADocument,
                     public CATIADrawingDocument,
                     public CATIDftDocumentServices,
-                    public CATISamAccess {
+                    public CATISamAccess,
+                    public CATISpaEnvironment,
+                    public CATIEditor {
  public:
   static const CATMetaClass* MetaObject();
   static const char* ClassName();
@@ -95,6 +100,10 @@ class CATDocument : public CATModelObject,
   HRESULT GetDrawing(const IID& iid, void** drawing) override;
   // CATISamAccess
   HRESULT GetSpecContainer(const IID& iid, void** container) override;
+  // CATISpaEnvironment
+  HRESULT Init() override;
+  // CATIEditor
+  CATFrmEditor* GetEditor() override;
 
   ~CATDocument() override;
 

@@ -52,6 +52,12 @@ class CATFrmEditor : public CATCommand {
   // Borrowed; null when there is none.
   CATPathElement* GetUIActiveObject() const { return _uiActive; }
 
+  // The command the host runs in the editor: the most recently activated
+  // command the host holds active (CATCommandStandIn.h), else the host's
+  // selection command, named "Select" (the host's; it lives to the end of the
+  // process). Borrowed; the same for every editor.
+  CATCommand* GetActiveCommand() const;
+
   // The editor's selection sets (the editor's, not counted); they live as long
   // as the editor and are empty at first.
   CATCSO* GetCSO();
@@ -69,6 +75,8 @@ class CATFrmEditor : public CATCommand {
   // Deletes the editor's windows and ends the editor (see above). Once only.
   virtual void Close();
   bool IsClosed() const { return _closed; }
+  // The number of windows that show the editor (the frame's; 0 without a frame).
+  int GetWindowCount() const;
 
  private:
   friend struct catmodel::impl::Access;
@@ -98,6 +106,8 @@ class EditorFrame {
   virtual void editorClosing(CATFrmEditor* editor) = 0;
   // The current editor, or the current editor's UI-active object, changed.
   virtual void activationChanged() = 0;
+  // How many windows show the editor.
+  virtual int windowCount(const CATFrmEditor* editor) const { return 0; }
 };
 
 void setEditorFrame(EditorFrame* frame);

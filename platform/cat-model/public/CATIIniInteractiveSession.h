@@ -15,5 +15,9 @@ class CATIIniInteractiveSession : public virtual CATBaseUnknown {
   // Opens (or finds) the document and gives a new editor of it (the session's,
   // not counted). E_FAIL and null when the file cannot be opened.
   virtual HRESULT Open(const char* path, CATBoolean readOnly, CATFrmEditor** editor) = 0;
+  // Closes an editor of the session (CATFrmEditor::Close: its windows go, the
+  // document leaves unless something keeps it); E_FAIL for a null, closed or
+  // unknown editor.
+  virtual HRESULT Close(CATFrmEditor* editor) = 0;
 };
 CATDeclareHandler(CATIIniInteractiveSession, CATBaseUnknown);

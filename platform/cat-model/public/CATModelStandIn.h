@@ -566,8 +566,10 @@ class DocumentSpec {
   // and material.
   DocumentSpec& inertia(const Inertia& data);
   DocumentSpec& material(const std::string& name);
-  // A body of the part (root container, in order: the first is the main body).
-  FeatureSpec& body(const std::string& name);
+  // A body of the part (root container, in order: the first is the main body);
+  // the late type of another body kind the part request lists with its bodies
+  // ("CATCompStacking", a composites stacking).
+  FeatureSpec& body(const std::string& name, const std::string& lateType = "Body");
   // A feature of the root container (container "") or of an applicative container.
   FeatureSpec& feature(const std::string& lateType, const std::string& name,
                        const std::string& container = "");

@@ -31,6 +31,7 @@ class CATSession : public CATModelObject, public CATIIniInteractiveSession {
 
   // CATIIniInteractiveSession
   HRESULT Open(const char* path, CATBoolean readOnly, CATFrmEditor** editor) override;
+  HRESULT Close(CATFrmEditor* editor) override;
 
   ~CATSession() override;
 

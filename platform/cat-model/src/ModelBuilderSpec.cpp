@@ -288,7 +288,9 @@ DocumentSpec& DocumentSpec::material(const std::string& name) {
   _part.material(name);
   return *this;
 }
-FeatureSpec& DocumentSpec::body(const std::string& name) { return newFeature("body", "Body", name, ""); }
+FeatureSpec& DocumentSpec::body(const std::string& name, const std::string& lateType) {
+  return newFeature("body", lateType, name, "");
+}
 ChapterSpec& DocumentSpec::chapter(const std::string& name) {
   _chapters.emplace_back();
   ChapterSpec& c = _chapters.back();

@@ -264,6 +264,10 @@ struct Access {
   static CATSession* newSession(const char* name) { return new CATSession(name); }
   static SessionData& data(const CATSession* s) { return *s->_d; }
   static CATFrmEditor* newEditor(CATDocument* d) { return new CATFrmEditor(d); }
+  // A fault a test set on the document for an operation of the host's services.
+  static bool faulted(const CATDocument& d, const char* operation, HRESULT& result) {
+    return d.Faulted(operation, result);
+  }
   static void detachEditor(CATFrmEditor* e) { e->_document = nullptr; }
   // The session ends: the editor is closed without delay.
   static void endEditor(CATFrmEditor* e) { e->end(true); }
@@ -395,6 +399,7 @@ class CATAsmProduct : public CATModelObject,
   // CATIProductInSession
   HRESULT GetActiveShapeName(CATUnicodeString& name) override;
   HRESULT SetActiveShapeRep(const CATUnicodeString& name, int allInstances) override;
+  HRESULT GetDefaultShapeRep(CATILinkableObject*& representation) override;
   // CATIPrdProperties
   HRESULT GetDescriptionInst(CATUnicodeString& description) override;
   HRESULT SetDescriptionInst(const CATUnicodeString& description) override;

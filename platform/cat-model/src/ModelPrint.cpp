@@ -7,6 +7,7 @@
 #include "CATPrinter.h"
 #include "CATPrinterDevice.h"
 #include "CATPrinterManager.h"
+#include "ModelExports.h"
 #include "ModelImpl.h"
 #include "WinCRT.h"
 
@@ -108,6 +109,10 @@ bool writeBinary(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
+
+std::string pdfOfImages(const std::vector<CATPrintImage*>& images) { return pdf(images); }
+
+bool writeBinaryFile(const std::string& path, const std::string& bytes) { return writeBinary(path, bytes); }
 
 void forgetPrinters() { printState().printers.clear(); }
 

@@ -600,6 +600,20 @@ HRESULT CATAsmProduct::SetActiveShapeRep(const CATUnicodeString& name, int allIn
   return S_OK;
 }
 
+HRESULT CATAsmProduct::GetDefaultShapeRep(CATILinkableObject*& representation) {
+  representation = nullptr;
+  HRESULT hr;
+  if (Faulted("GetDefaultShapeRep", hr)) return hr;
+  ReferenceData* r = currentReference();
+  if (!r) return E_FAIL;
+  const CATUnicodeString name = isPartRoot(r) ? r->masterName : r->defaultRep;
+  CATUnicodeString path, loaded;
+  if (name.IsNull() || !shapePath(name, path, &loaded)) return E_FAIL;
+  CATDocument* document = findLoaded(loaded);
+  if (!document) return E_FAIL;
+  return document->QueryInterface(IID_CATILinkableObject, reinterpret_cast<void**>(&representation));
+}
+
 // ---- CATIPrdProperties ----------------------------------------------------------------
 
 HRESULT CATAsmProduct::GetDescriptionInst(CATUnicodeString& description) {

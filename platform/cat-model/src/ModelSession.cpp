@@ -9,6 +9,7 @@
 #include "CATDocumentServices.h"
 #include "CATLib.h"
 #include "CATSessionServices.h"
+#include "ModelExports.h"
 #include "ModelImpl.h"
 #include "WinCRT.h"
 #include "WinPath.h"
@@ -445,8 +446,12 @@ HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeStrin
   const std::string type = format ? format : "";
   HRESULT hr = E_FAIL;
   CATDocument* other = findLoaded(path);
-  if (inSession(document) && !path.IsNull() && (!other || other == &document)) {
-    if (!type.empty()) {
+  if (Access::faulted(document, "SaveAs", hr)) {
+    // As the test asked: a host that answers without writing, or fails.
+  } else if (inSession(document) && !path.IsNull() && (!other || other == &document)) {
+    if (!type.empty() && exportDrawing(document, path, type, hr)) {
+      // A drawing's export, sheet by sheet.
+    } else if (!type.empty()) {
       // An export: a file of that type made from the document.
       std::string text =
           "CATModelDocument\t1\n" + formatLine({"type", type}) + formatLine({"source", utf8(old)});

@@ -390,6 +390,7 @@ TEST_F(HostProcessTest, ASlowSaveManagerIsWaitedFor) {
 TEST_F(HostProcessTest, ADescriptionThatCannotBeWrittenWholeIsNeverHandedOver) {
   EXPECT_EQ(runHost(save(), 8192), 0) << said;
   expectSaid({"The file desc.xml for the PDM side cannot be written whole",
+              "Error reported by the add-in: VekDMToXML::closeFile: 2102 - Error : Call failed : ",
               "The companion's lock was taken and released."});
   expectEndedAndGivenBack(std::chrono::milliseconds(30000));
   EXPECT_EQ(exchange(),

@@ -96,8 +96,9 @@ pid_t runningCompanion(const std::string& pidFile) {
   std::ifstream in(pidFile);
   long pid = 0;
   if (!(in >> pid) || pid <= 0 || processEnded(pid)) return 0;
-  std::ifstream cmd("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-  std::string cmdline((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+  // Read through a stream, not its buffer: a process that ends meanwhile
+  // makes the read fail (ESRCH), which the buffer would throw.
+  const std::string cmdline = readFile("/proc/" + std::to_string(pid) + "/cmdline");
   if (cmdline.find(pidFile) == std::string::npos) return 0;
   return static_cast<pid_t>(pid);
 }

@@ -7,6 +7,9 @@
 // end. It is a TempDirTest, so TEMP and TMP point into the test's own folder.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "RQ3TestSupport.h"
 
 namespace rq3test {
@@ -15,6 +18,15 @@ class HostTest : public TempDirTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // An add-in library started as the host starts it: the message catalogue
+  // <catalogue>.CATNls holding the texts, found through CATMsgCatalogPath; the
+  // library registered and loaded; the host built and its add-ins started.
+  // Answers the number of add-ins started.
+  int startAddInsOf(const char* library, void (*registration)(), const std::string& catalogue,
+                    const std::string& texts);
+  // The headers the add-in of that class made, one line each (catframe::describeHeader).
+  static std::vector<std::string> addInHeaderLines(const char* addInClass);
 };
 
 }  // namespace rq3test

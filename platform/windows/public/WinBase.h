@@ -13,6 +13,12 @@
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
+// ---- Arithmetic -------------------------------------------------------------
+
+// number × numerator / denominator with a 64-bit product, rounded half away
+// from zero; -1 when the denominator is 0 or the result does not fit an int.
+int MulDiv(int number, int numerator, int denominator);
+
 // ---- Messages of the system -------------------------------------------------
 
 #define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
@@ -91,7 +97,8 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // rules (win::splitCommandLine, WinCommandLine.h) and run with posix_spawn, never
 // through a shell. The program is the application name when given, else the
 // first argument: a name with a directory is taken as a path (win::hostPath), a
-// bare name is looked up in PATH. A script runs when it is an executable file
+// bare first argument is looked up in PATH, a bare application name is a file
+// of the current directory (never searched for). A script runs when it is an executable file
 // with a "#!" line (so a test's "start.bat" can be one). Descriptors are inherited
 // only with inheritHandles; the standard streams always are. CREATE_NEW_PROCESS_GROUP
 // puts the child in a process group of its own; CREATE_NO_WINDOW, CREATE_DEFAULT_ERROR_MODE
@@ -112,6 +119,10 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // STILL_ACTIVE (259) while the process runs; its exit status afterwards (128 +
 // the signal number for a process ended by a signal).
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+
+// Ends the process at once (SIGKILL here); its exit code is the one given.
+// TRUE also for a process that had ended already; FALSE for a bad handle.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
 
 // Suspends the calling thread for the time given (real time, whatever clock
 // the host's event loop runs on).

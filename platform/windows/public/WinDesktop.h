@@ -42,6 +42,8 @@ std::vector<HWND> windows();
 DWORD otherThreadId();
 // Sets the foreground window directly, as the user clicking it would.
 void setForegroundWindow(HWND window);
+// Moves the cursor, as the user moving the mouse would (GetCursorPos).
+void setCursorPos(int x, int y);
 
 struct AttachCall {
   DWORD attach;
@@ -102,8 +104,8 @@ void setThreadPoster(DWORD threadId, Poster poster);
 // Handle spaces: the window handles of a process carry its space number in
 // their bits from kHandleSpaceShift on (1 .. kHandleSpaces, from the process
 // id), so a handle read from a file names the process that made it.
-const int kHandleSpaceShift = 20;
-const int kHandleSpaces = 2047;
+inline const int kHandleSpaceShift = 20;
+inline const int kHandleSpaces = 2047;
 int handleSpace();
 // The space of a handle; 0 for the desktop window and null.
 int handleSpace(HWND window);
@@ -124,9 +126,9 @@ void setIncomingTextObserver(std::function<void(HWND window, const std::string& 
 std::string transportFolder();
 
 // Forgets every window (without sending it a message), monitor, window class,
-// queued answer and record; "Shcore.dll" becomes available again, no module is
-// refused or lacks a function, and neither AttachThreadInput nor RegisterClassW
-// is refused any more. Handles are not reused after a reset either.
+// queued answer and record, and puts the cursor back at (0, 0); "Shcore.dll" becomes available again, no
+// module is refused or lacks a function, and neither AttachThreadInput nor RegisterClassW is refused any
+// more. Handles are not reused after a reset either.
 void reset();
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "WinCRT.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -145,18 +146,30 @@ FILE* openTextRead(const std::string& path) {
   FILE* raw = std::fopen(path.c_str(), "rb");
   if (!raw) return nullptr;
   auto* r = new TextReader;
-  char buf[8192];
+  std::string& bytes = r->data;
+  struct stat st;
+  if (fstat(fileno(raw), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
   size_t n;
-  std::string bytes;
   while ((n = std::fread(buf, 1, sizeof buf, raw)) > 0) bytes.append(buf, n);
   std::fclose(raw);
-  r->data.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == 0x1A) break;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    r->data += c;
+  // Text mode, in place: a Ctrl-Z ends the text and CR LF reads as LF.
+  size_t end = bytes.find('\x1A');
+  if (end == std::string::npos) end = bytes.size();
+  char* text = &bytes[0];
+  size_t out = 0;
+  for (size_t at = 0; at < end;) {
+    const void* cr = std::memchr(text + at, '\r', end - at);
+    const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - text) : end;
+    if (out != at) std::memmove(text + out, text + at, stop - at);
+    out += stop - at;
+    at = stop;
+    if (at < end) {
+      if (at + 1 >= end || text[at + 1] != '\n') text[out++] = '\r';
+      ++at;
+    }
   }
+  bytes.resize(out);
   cookie_io_functions_t io{readerRead, nullptr, readerSeek, readerClose};
   FILE* f = fopencookie(r, "r", io);
   if (!f) delete r;

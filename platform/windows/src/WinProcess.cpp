@@ -207,7 +207,11 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
   if (args.empty()) args.push_back(program);
 
   DWORD error = ERROR_SUCCESS;
-  std::string path = resolveProgram(win::hostPath(program), &error);
+  std::string named = win::hostPath(program);
+  // An application name is never looked for on the search path: without a
+  // folder it names a file of the current one, as on Windows.
+  if (applicationName && named.find('/') == std::string::npos) named = "./" + named;
+  std::string path = resolveProgram(named, &error);
   if (path.empty()) {
     SetLastError(error);
     return FALSE;
@@ -285,6 +289,23 @@ BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
   std::lock_guard<std::mutex> lock(process->mutex);
   process->reapLocked();
   *exitCode = process->exitCode;
+  return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
+  auto process = win::findHandleOf<Process>(handle);
+  if (!process) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(process->mutex);
+  if (process->reapLocked()) return TRUE;
+  ::kill(process->pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(process->pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  process->ended = true;
+  process->exitCode = exitCode;
   return TRUE;
 }
 

@@ -2,11 +2,12 @@
 // stops. Made with the session add-in when the host starts, it starts what
 // lives for the whole host session (the installation configuration, the debug
 // flags asked of the companion, the debug logs, the embedded-browser check and,
-// with a hosted web client, the information-window settings and the web-client
-// manager); at the host's first idle moment it makes the information dialog and
-// the hidden inbound toolbar; on an unhandled host error it reports the crash
-// trace to the companion; when the host's main window is deleted it asks the
-// companion to stop the gateway and deletes itself with what it made.
+// with a hosted web client, the information-window settings, the mouse-over
+// listener and the web-client manager); at the host's first idle moment it
+// makes the information dialog and the hidden inbound toolbar; on an
+// unhandled host error it reports the crash trace to the companion; when the
+// host's main window is deleted it asks the companion to stop the gateway and
+// deletes itself with what it made.
 #pragma once
 
 #include "CATEventSubscriber.h"

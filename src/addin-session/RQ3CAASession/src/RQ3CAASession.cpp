@@ -12,6 +12,7 @@
 #include "CATLib.h"
 #include "EdgeBrowserWindow.h"
 #include "ErrorTypeDebugLogFile.h"
+#include "IWActiveViewerFeedbackListener.h"
 #include "IWDialog.h"
 #include "IWSettings.h"
 #include "MemoryTypeDebugLogFile.h"
@@ -152,7 +153,10 @@ RQ3CAASession::RQ3CAASession() {
       if (CATApplication* application = CATApplication::MainApplication())
         for (int i = 0; i < application->GetArgumentCount(); ++i)
           if (application->GetArgument(i) == kBatchArgument) _batch = 1;
-      if (!_batch) IWSettings::createInstance();
+      if (!_batch) {
+        IWSettings::createInstance();
+        IWActiveViewerFeedbackListener::createInstance();
+      }
       _p_qv_manager = QVManager::createInstance();
     }
   }
@@ -298,6 +302,7 @@ RQ3CAASession::~RQ3CAASession() {
   QVManager::destroyInstance();
   _p_qv_manager = nullptr;
   IWSettings::removeInstance();
+  IWActiveViewerFeedbackListener::removeInstance();
   QVDebugLogFile::destroyInstance();
   ErrorTypeDebugLogFile::destroyInstance();
   MemoryTypeDebugLogFile::destroyInstance();

@@ -10,11 +10,13 @@
 #include "CATHostStandIn.h"
 #include "CompanionStandIn.h"
 #include "EdgeBrowserWindow.h"
+#include "IWActiveViewerFeedbackListener.h"
 #include "IWDialog.h"
 #include "IWSettings.h"
 #include "PITManager.h"
 #include "QVManager.h"
 #include "RQ3CAADebugOptions.h"
+#include "RQ3CAAEnvConfig.h"
 #include "RQ3CAASession.h"
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3CompanionClientTest.h"
@@ -75,13 +77,18 @@ class RQ3CAASessionTest : public rq3test::CompanionClientTest {
 
 TEST_F(RQ3CAASessionTest, TheSessionStartsWithTheAddInAndMakesTheInboundFieldWhenIdle) {
   install().hostedWebClient("https://qv.example").build();
-  companion().on("AskCATDebugOptions").reply("DEBUG_MODE=true");
+  // The debug logs open their files, so that the end shows they were closed.
+  companion()
+      .on("AskCATDebugOptions")
+      .reply("DEBUG_MODE=true CATIA_INDEPENDENT_OUTPUT=true CATIA_MEMORY_OUTPUT=true");
   startHost({}, false);
 
   ASSERT_NE(RQ3CAASession::getInstance(), nullptr);
   EXPECT_EQ(words(), std::vector<std::string>{"AskCATDebugOptions"});
   EXPECT_TRUE(RQ3CAADebugOptions::getDebugModeValue());
+  EXPECT_TRUE(RQ3CAAEnvConfig::getInstance()->isValidVarEnv());
   EXPECT_NE(IWSettings::getInstance(), nullptr);
+  EXPECT_NE(IWActiveViewerFeedbackListener::getInstance(), nullptr);
   EXPECT_NE(QVManager::getInstance(), nullptr);
   EXPECT_TRUE(TLBENVManager::isEdgeEnabled()) << "told to the toolbar environment";
   EXPECT_FALSE(SOCKManager::instanceExists()) << "the start's client is gone";
@@ -102,9 +109,15 @@ TEST_F(RQ3CAASessionTest, TheSessionStartsWithTheAddInAndMakesTheInboundFieldWhe
   EXPECT_EQ(companion().requests().back().param("CATIA_UUID"), "CATIA");
   EXPECT_FALSE(RQ3CAASessionTestPeer::exists());
   EXPECT_EQ(IWSettings::getInstance(), nullptr);
+  EXPECT_EQ(IWActiveViewerFeedbackListener::getInstance(), nullptr);
   EXPECT_EQ(QVManager::getInstance(), nullptr);
   EXPECT_FALSE(SOCKManager::instanceExists());
-  // No socket left open: the fixture's end checks it.
+  // The debug options and the configuration went too: asked again, they are new
+  // ones (a new debug-options singleton starts with its switches off).
+  RQ3CAADebugOptions::getInstance();
+  EXPECT_FALSE(RQ3CAADebugOptions::getDebugModeValue());
+  EXPECT_FALSE(RQ3CAAEnvConfig::getInstance()->isValidVarEnv());
+  // No socket and no debug log left open: the fixture's end checks it.
 }
 
 // What the start makes, by the configuration and the command line.
@@ -156,6 +169,8 @@ TEST_F(RQ3CAASessionTest, TheHostedWebClientAndBatchModeDecideWhatTheStartMakes)
     startHost(c.arguments, false);
     EXPECT_EQ(TLBENVManager::isEdgeEnabled(), !c.brokenConfiguration && !c.noBrowser);
     EXPECT_EQ(IWSettings::getInstance() != nullptr, c.settings);
+    EXPECT_EQ(IWActiveViewerFeedbackListener::getInstance() != nullptr, c.settings)
+        << "the listener with them";
     EXPECT_EQ(QVManager::getInstance() != nullptr, c.manager);
     catloop::runUntilIdle();
     EXPECT_EQ(IWDialog::getInstance() != nullptr, c.dialog);

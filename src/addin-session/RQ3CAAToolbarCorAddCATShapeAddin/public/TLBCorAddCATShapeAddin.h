@@ -4,25 +4,7 @@
 // "CorAddCATShapeAddin", with no anchor; the host keeps both until it ends.
 #pragma once
 
-#include "CATIAfrGeneralWksAddin.h"
+#include "TLBAddin.h"
 
-class TLBCorAddCATShapeAddin : public CATIAfrGeneralWksAddin {
-  CATDeclareClass;
-
- public:
-  TLBCorAddCATShapeAddin();
-  ~TLBCorAddCATShapeAddin() override;
-
-  void CreateCommands() override;
-  CATCmdContainer* CreateToolbars() override;
-
- private:
-  TLBCorAddCATShapeAddin(const TLBCorAddCATShapeAddin&) = delete;
-  TLBCorAddCATShapeAddin& operator=(const TLBCorAddCATShapeAddin&) = delete;
-};
-
-// The host's creation function of the pair (CATIAfrGeneralWksAddin, TLBCorAddCATShapeAddin).
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorAddCATShapeAddin();
-
-// Registers the add-in for "TLBCorAddCATShapeAddin".
-void RQ3CAAToolbarCorAddCATShapeAddinRegistration();
+// The add-in, the host's creation function and the library's registration (TLBAddin.h).
+TLB_DECLARE_ADDIN(TLBCorAddCATShapeAddin, RQ3CAAToolbarCorAddCATShapeAddinRegistration);

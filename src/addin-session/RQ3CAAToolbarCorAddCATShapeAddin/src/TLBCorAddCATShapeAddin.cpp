@@ -7,11 +7,7 @@
 #include "TLBAccessTree.h"
 #include "TLBHeaderTable.h"
 
-CATImplementClass(TLBCorAddCATShapeAddin, Implementation, CATBaseUnknown, CATnull);
-
-TLBCorAddCATShapeAddin::TLBCorAddCATShapeAddin() = default;
-
-TLBCorAddCATShapeAddin::~TLBCorAddCATShapeAddin() = default;
+TLB_DEFINE_ADDIN(TLBCorAddCATShapeAddin, RQ3CAAToolbarCorAddCATShapeAddinRegistration);
 
 void TLBCorAddCATShapeAddin::CreateCommands() { TLBCreateHeaders(TLBHeaderOwner::AddCATShape); }
 
@@ -21,13 +17,4 @@ CATCmdContainer* TLBCorAddCATShapeAddin::CreateToolbars() {
                         {
                             {"command1", "Mav2AddCATShape"},
                         });
-}
-
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorAddCATShapeAddin() {
-  return new (std::nothrow) TLBCorAddCATShapeAddin;
-}
-
-void RQ3CAAToolbarCorAddCATShapeAddinRegistration() {
-  CATDictionaryAdd("TLBCorAddCATShapeAddin", "CATIAfrGeneralWksAddin", "TLBCorAddCATShapeAddin",
-                   &CreateTIECATIAfrGeneralWksAddinTLBCorAddCATShapeAddin);
 }

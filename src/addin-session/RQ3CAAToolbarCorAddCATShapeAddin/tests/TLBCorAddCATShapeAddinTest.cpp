@@ -18,20 +18,15 @@ class TLBCorAddCATShapeAddinTest : public rq3test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    rq3test::writeFile(path("texts/RQ3CAAToolbarHeader.CATNls"),
-                       "RQ3CAAToolbarHeader.CorAddCATShape = \"PDM AddCATShape\";\n");
-    env().set("CATMsgCatalogPath", path("texts"));
-    CATRegisterLibrary("RQ3CAAToolbarCorAddCATShapeAddin", RQ3CAAToolbarCorAddCATShapeAddinRegistration);
-    CATLoadRegisteredLibrary("RQ3CAAToolbarCorAddCATShapeAddin");
-    cathost::HostBuilder().build();
-    ASSERT_EQ(cathost::startAddIns(), 1);
+    ASSERT_EQ(
+        startAddInsOf("RQ3CAAToolbarCorAddCATShapeAddin", RQ3CAAToolbarCorAddCATShapeAddinRegistration,
+                      "RQ3CAAToolbarHeader", "RQ3CAAToolbarHeader.CorAddCATShape = \"PDM AddCATShape\";\n"),
+        1);
   }
 };
 
 TEST_F(TLBCorAddCATShapeAddinTest, TheHostGetsItsHeadersAndItsToolbar) {
-  std::vector<std::string> headers;
-  for (CATCommandHeader* h : cathost::addInHeaders("TLBCorAddCATShapeAddin"))
-    headers.push_back(catframe::describeHeader(h));
+  std::vector<std::string> headers = addInHeaderLines("TLBCorAddCATShapeAddin");
   EXPECT_EQ(headers, (std::vector<std::string>{
                          "Mav2AddCATShape RQ3CAACmdAddCATShape RQ3CAACmdAddCATShapeMain",
                      }));

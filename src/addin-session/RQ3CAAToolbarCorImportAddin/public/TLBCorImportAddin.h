@@ -4,25 +4,7 @@
 // "CorImportAddin", placed next to "CorLoadAddin"; the host keeps both until it ends.
 #pragma once
 
-#include "CATIAfrGeneralWksAddin.h"
+#include "TLBAddin.h"
 
-class TLBCorImportAddin : public CATIAfrGeneralWksAddin {
-  CATDeclareClass;
-
- public:
-  TLBCorImportAddin();
-  ~TLBCorImportAddin() override;
-
-  void CreateCommands() override;
-  CATCmdContainer* CreateToolbars() override;
-
- private:
-  TLBCorImportAddin(const TLBCorImportAddin&) = delete;
-  TLBCorImportAddin& operator=(const TLBCorImportAddin&) = delete;
-};
-
-// The host's creation function of the pair (CATIAfrGeneralWksAddin, TLBCorImportAddin).
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorImportAddin();
-
-// Registers the add-in for "TLBCorImportAddin".
-void RQ3CAAToolbarCorImportAddinRegistration();
+// The add-in, the host's creation function and the library's registration (TLBAddin.h).
+TLB_DECLARE_ADDIN(TLBCorImportAddin, RQ3CAAToolbarCorImportAddinRegistration);

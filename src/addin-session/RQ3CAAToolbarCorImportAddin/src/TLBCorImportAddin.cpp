@@ -7,11 +7,7 @@
 #include "TLBAccessTree.h"
 #include "TLBHeaderTable.h"
 
-CATImplementClass(TLBCorImportAddin, Implementation, CATBaseUnknown, CATnull);
-
-TLBCorImportAddin::TLBCorImportAddin() = default;
-
-TLBCorImportAddin::~TLBCorImportAddin() = default;
+TLB_DEFINE_ADDIN(TLBCorImportAddin, RQ3CAAToolbarCorImportAddinRegistration);
 
 void TLBCorImportAddin::CreateCommands() { TLBCreateHeaders(TLBHeaderOwner::Import); }
 
@@ -23,13 +19,4 @@ CATCmdContainer* TLBCorImportAddin::CreateToolbars() {
                             {"command3", "Mav2EditImportSpreadsheet"},
                             {"command2", "Mav2ImportAllAssemblies"},
                         });
-}
-
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorImportAddin() {
-  return new (std::nothrow) TLBCorImportAddin;
-}
-
-void RQ3CAAToolbarCorImportAddinRegistration() {
-  CATDictionaryAdd("TLBCorImportAddin", "CATIAfrGeneralWksAddin", "TLBCorImportAddin",
-                   &CreateTIECATIAfrGeneralWksAddinTLBCorImportAddin);
 }

@@ -18,20 +18,14 @@ class TLBCorImportAddinTest : public rq3test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    rq3test::writeFile(path("texts/RQ3CAAToolbarHeader.CATNls"),
-                       "RQ3CAAToolbarHeader.CorImport = \"PDM Import\";\n");
-    env().set("CATMsgCatalogPath", path("texts"));
-    CATRegisterLibrary("RQ3CAAToolbarCorImportAddin", RQ3CAAToolbarCorImportAddinRegistration);
-    CATLoadRegisteredLibrary("RQ3CAAToolbarCorImportAddin");
-    cathost::HostBuilder().build();
-    ASSERT_EQ(cathost::startAddIns(), 1);
+    ASSERT_EQ(startAddInsOf("RQ3CAAToolbarCorImportAddin", RQ3CAAToolbarCorImportAddinRegistration,
+                            "RQ3CAAToolbarHeader", "RQ3CAAToolbarHeader.CorImport = \"PDM Import\";\n"),
+              1);
   }
 };
 
 TEST_F(TLBCorImportAddinTest, TheHostGetsItsHeadersAndItsToolbar) {
-  std::vector<std::string> headers;
-  for (CATCommandHeader* h : cathost::addInHeaders("TLBCorImportAddin"))
-    headers.push_back(catframe::describeHeader(h));
+  std::vector<std::string> headers = addInHeaderLines("TLBCorImportAddin");
   EXPECT_EQ(headers,
             (std::vector<std::string>{
                 "Mav2CreateAllSpreadSheets RQ3CAACmdCATScript CreateAllSpreadSheets",

@@ -4,25 +4,7 @@
 // "CorLoadAddin", placed next to "CorAddCATShapeAddin"; the host keeps both until it ends.
 #pragma once
 
-#include "CATIAfrGeneralWksAddin.h"
+#include "TLBAddin.h"
 
-class TLBCorLoadAddin : public CATIAfrGeneralWksAddin {
-  CATDeclareClass;
-
- public:
-  TLBCorLoadAddin();
-  ~TLBCorLoadAddin() override;
-
-  void CreateCommands() override;
-  CATCmdContainer* CreateToolbars() override;
-
- private:
-  TLBCorLoadAddin(const TLBCorLoadAddin&) = delete;
-  TLBCorLoadAddin& operator=(const TLBCorLoadAddin&) = delete;
-};
-
-// The host's creation function of the pair (CATIAfrGeneralWksAddin, TLBCorLoadAddin).
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorLoadAddin();
-
-// Registers the add-in for "TLBCorLoadAddin".
-void RQ3CAAToolbarCorLoadAddinRegistration();
+// The add-in, the host's creation function and the library's registration (TLBAddin.h).
+TLB_DECLARE_ADDIN(TLBCorLoadAddin, RQ3CAAToolbarCorLoadAddinRegistration);

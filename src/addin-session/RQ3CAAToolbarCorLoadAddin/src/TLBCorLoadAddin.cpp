@@ -7,11 +7,7 @@
 #include "TLBAccessTree.h"
 #include "TLBHeaderTable.h"
 
-CATImplementClass(TLBCorLoadAddin, Implementation, CATBaseUnknown, CATnull);
-
-TLBCorLoadAddin::TLBCorLoadAddin() = default;
-
-TLBCorLoadAddin::~TLBCorLoadAddin() = default;
+TLB_DEFINE_ADDIN(TLBCorLoadAddin, RQ3CAAToolbarCorLoadAddinRegistration);
 
 void TLBCorLoadAddin::CreateCommands() { TLBCreateHeaders(TLBHeaderOwner::Load); }
 
@@ -30,13 +26,4 @@ CATCmdContainer* TLBCorLoadAddin::CreateToolbars() {
                             {"command9", "Mav2Read_linked_documents"},
                             {"command10", "Mav2SynchronizeActiveShapes"},
                         });
-}
-
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorLoadAddin() {
-  return new (std::nothrow) TLBCorLoadAddin;
-}
-
-void RQ3CAAToolbarCorLoadAddinRegistration() {
-  CATDictionaryAdd("TLBCorLoadAddin", "CATIAfrGeneralWksAddin", "TLBCorLoadAddin",
-                   &CreateTIECATIAfrGeneralWksAddinTLBCorLoadAddin);
 }

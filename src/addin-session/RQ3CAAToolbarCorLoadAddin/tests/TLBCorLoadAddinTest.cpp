@@ -18,20 +18,14 @@ class TLBCorLoadAddinTest : public rq3test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    rq3test::writeFile(path("texts/RQ3CAAToolbarHeader.CATNls"),
-                       "RQ3CAAToolbarHeader.CorLoad = \"PDM Load\";\n");
-    env().set("CATMsgCatalogPath", path("texts"));
-    CATRegisterLibrary("RQ3CAAToolbarCorLoadAddin", RQ3CAAToolbarCorLoadAddinRegistration);
-    CATLoadRegisteredLibrary("RQ3CAAToolbarCorLoadAddin");
-    cathost::HostBuilder().build();
-    ASSERT_EQ(cathost::startAddIns(), 1);
+    ASSERT_EQ(startAddInsOf("RQ3CAAToolbarCorLoadAddin", RQ3CAAToolbarCorLoadAddinRegistration,
+                            "RQ3CAAToolbarHeader", "RQ3CAAToolbarHeader.CorLoad = \"PDM Load\";\n"),
+              1);
   }
 };
 
 TEST_F(TLBCorLoadAddinTest, TheHostGetsItsHeadersAndItsToolbar) {
-  std::vector<std::string> headers;
-  for (CATCommandHeader* h : cathost::addInHeaders("TLBCorLoadAddin"))
-    headers.push_back(catframe::describeHeader(h));
+  std::vector<std::string> headers = addInHeaderLines("TLBCorLoadAddin");
   EXPECT_EQ(
       headers,
       (std::vector<std::string>{

@@ -6,25 +6,7 @@
 // bar "TLBCorMenuAddin" holds the menu; the host keeps both until it ends.
 #pragma once
 
-#include "CATIAfrGeneralWksAddin.h"
+#include "TLBAddin.h"
 
-class TLBCorMenuAddin : public CATIAfrGeneralWksAddin {
-  CATDeclareClass;
-
- public:
-  TLBCorMenuAddin();
-  ~TLBCorMenuAddin() override;
-
-  void CreateCommands() override;
-  CATCmdContainer* CreateToolbars() override;
-
- private:
-  TLBCorMenuAddin(const TLBCorMenuAddin&) = delete;
-  TLBCorMenuAddin& operator=(const TLBCorMenuAddin&) = delete;
-};
-
-// The host's creation function of the pair (CATIAfrGeneralWksAddin, TLBCorMenuAddin).
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorMenuAddin();
-
-// Registers the add-in for "TLBCorMenuAddin".
-void RQ3CAAToolbarCorMenuAddinRegistration();
+// The add-in, the host's creation function and the library's registration (TLBAddin.h).
+TLB_DECLARE_ADDIN(TLBCorMenuAddin, RQ3CAAToolbarCorMenuAddinRegistration);

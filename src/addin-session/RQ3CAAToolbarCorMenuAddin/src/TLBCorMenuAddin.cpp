@@ -10,7 +10,7 @@
 #include "TLBAccessTree.h"
 #include "TLBHeaderTable.h"
 
-CATImplementClass(TLBCorMenuAddin, Implementation, CATBaseUnknown, CATnull);
+TLB_DEFINE_ADDIN(TLBCorMenuAddin, RQ3CAAToolbarCorMenuAddinRegistration);
 
 namespace {
 
@@ -23,10 +23,6 @@ const TLBEntry kEntries[] = {
 };
 
 }  // namespace
-
-TLBCorMenuAddin::TLBCorMenuAddin() = default;
-
-TLBCorMenuAddin::~TLBCorMenuAddin() = default;
 
 void TLBCorMenuAddin::CreateCommands() { TLBCreateHeaders(TLBHeaderOwner::Menu); }
 
@@ -53,13 +49,4 @@ CATCmdContainer* TLBCorMenuAddin::CreateToolbars() {
     header->SetTitle(CATMsgCatalog::BuildMessage(kCatalog, key));
   }
   return top;
-}
-
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorMenuAddin() {
-  return new (std::nothrow) TLBCorMenuAddin;
-}
-
-void RQ3CAAToolbarCorMenuAddinRegistration() {
-  CATDictionaryAdd("TLBCorMenuAddin", "CATIAfrGeneralWksAddin", "TLBCorMenuAddin",
-                   &CreateTIECATIAfrGeneralWksAddinTLBCorMenuAddin);
 }

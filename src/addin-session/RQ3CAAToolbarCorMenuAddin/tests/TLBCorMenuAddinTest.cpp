@@ -18,15 +18,12 @@ class TLBCorMenuAddinTest : public rq3test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    rq3test::writeFile(path("texts/RQ3CAAToolbarHeader.CATNls"),
-                       "RQ3CAAToolbarHeader.Mav2UserSettings.ShortHelp = \"User settings\";\n"
-                       "RQ3CAAToolbarHeader.Mav2Corvane.ShortHelp = \"Corvane\";\n"
-                       "RQ3CAAToolbarHeader.Mav2AboutIntegration.ShortHelp = \"About\";\n");
-    env().set("CATMsgCatalogPath", path("texts"));
-    CATRegisterLibrary("RQ3CAAToolbarCorMenuAddin", RQ3CAAToolbarCorMenuAddinRegistration);
-    CATLoadRegisteredLibrary("RQ3CAAToolbarCorMenuAddin");
-    cathost::HostBuilder().build();
-    ASSERT_EQ(cathost::startAddIns(), 1);
+    ASSERT_EQ(startAddInsOf("RQ3CAAToolbarCorMenuAddin", RQ3CAAToolbarCorMenuAddinRegistration,
+                            "RQ3CAAToolbarHeader",
+                            "RQ3CAAToolbarHeader.Mav2UserSettings.ShortHelp = \"User settings\";\n"
+                            "RQ3CAAToolbarHeader.Mav2Corvane.ShortHelp = \"Corvane\";\n"
+                            "RQ3CAAToolbarHeader.Mav2AboutIntegration.ShortHelp = \"About\";\n"),
+              1);
   }
 };
 

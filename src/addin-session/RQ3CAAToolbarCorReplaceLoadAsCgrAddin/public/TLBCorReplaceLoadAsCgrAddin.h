@@ -6,25 +6,7 @@
 // assembly-configuration menu on (TLBENVManager.h); the host keeps both until it ends.
 #pragma once
 
-#include "CATIAfrGeneralWksAddin.h"
+#include "TLBAddin.h"
 
-class TLBCorReplaceLoadAsCgrAddin : public CATIAfrGeneralWksAddin {
-  CATDeclareClass;
-
- public:
-  TLBCorReplaceLoadAsCgrAddin();
-  ~TLBCorReplaceLoadAsCgrAddin() override;
-
-  void CreateCommands() override;
-  CATCmdContainer* CreateToolbars() override;
-
- private:
-  TLBCorReplaceLoadAsCgrAddin(const TLBCorReplaceLoadAsCgrAddin&) = delete;
-  TLBCorReplaceLoadAsCgrAddin& operator=(const TLBCorReplaceLoadAsCgrAddin&) = delete;
-};
-
-// The host's creation function of the pair (CATIAfrGeneralWksAddin, TLBCorReplaceLoadAsCgrAddin).
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorReplaceLoadAsCgrAddin();
-
-// Registers the add-in for "TLBCorReplaceLoadAsCgrAddin".
-void RQ3CAAToolbarCorReplaceLoadAsCgrAddinRegistration();
+// The add-in, the host's creation function and the library's registration (TLBAddin.h).
+TLB_DECLARE_ADDIN(TLBCorReplaceLoadAsCgrAddin, RQ3CAAToolbarCorReplaceLoadAsCgrAddinRegistration);

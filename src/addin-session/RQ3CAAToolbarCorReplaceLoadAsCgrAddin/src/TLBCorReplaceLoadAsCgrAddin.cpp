@@ -9,11 +9,7 @@
 #include "TLBENVManager.h"
 #include "TLBHeaderTable.h"
 
-CATImplementClass(TLBCorReplaceLoadAsCgrAddin, Implementation, CATBaseUnknown, CATnull);
-
-TLBCorReplaceLoadAsCgrAddin::TLBCorReplaceLoadAsCgrAddin() = default;
-
-TLBCorReplaceLoadAsCgrAddin::~TLBCorReplaceLoadAsCgrAddin() = default;
+TLB_DEFINE_ADDIN(TLBCorReplaceLoadAsCgrAddin, RQ3CAAToolbarCorReplaceLoadAsCgrAddinRegistration);
 
 void TLBCorReplaceLoadAsCgrAddin::CreateCommands() { TLBCreateHeaders(TLBHeaderOwner::ReplaceLoadAsCgr); }
 
@@ -24,13 +20,4 @@ CATCmdContainer* TLBCorReplaceLoadAsCgrAddin::CreateToolbars() {
   entries.push_back({"command1", "Mav2ReplaceLoadAsCgr"});
   return TLBMakeToolbar(new (std::nothrow) CATCmdContainer("CorReplaceLoadAsCgrAddin", 1),
                         "RQ3CAAToolbarHeader.CorReplaceLoadAsCgr", nullptr, entries);
-}
-
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorReplaceLoadAsCgrAddin() {
-  return new (std::nothrow) TLBCorReplaceLoadAsCgrAddin;
-}
-
-void RQ3CAAToolbarCorReplaceLoadAsCgrAddinRegistration() {
-  CATDictionaryAdd("TLBCorReplaceLoadAsCgrAddin", "CATIAfrGeneralWksAddin", "TLBCorReplaceLoadAsCgrAddin",
-                   &CreateTIECATIAfrGeneralWksAddinTLBCorReplaceLoadAsCgrAddin);
 }

@@ -4,25 +4,7 @@
 // "CorSaveAddin", placed next to "CorImportAddin"; the host keeps both until it ends.
 #pragma once
 
-#include "CATIAfrGeneralWksAddin.h"
+#include "TLBAddin.h"
 
-class TLBCorSaveAddin : public CATIAfrGeneralWksAddin {
-  CATDeclareClass;
-
- public:
-  TLBCorSaveAddin();
-  ~TLBCorSaveAddin() override;
-
-  void CreateCommands() override;
-  CATCmdContainer* CreateToolbars() override;
-
- private:
-  TLBCorSaveAddin(const TLBCorSaveAddin&) = delete;
-  TLBCorSaveAddin& operator=(const TLBCorSaveAddin&) = delete;
-};
-
-// The host's creation function of the pair (CATIAfrGeneralWksAddin, TLBCorSaveAddin).
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorSaveAddin();
-
-// Registers the add-in for "TLBCorSaveAddin".
-void RQ3CAAToolbarCorSaveAddinRegistration();
+// The add-in, the host's creation function and the library's registration (TLBAddin.h).
+TLB_DECLARE_ADDIN(TLBCorSaveAddin, RQ3CAAToolbarCorSaveAddinRegistration);

@@ -7,11 +7,7 @@
 #include "TLBAccessTree.h"
 #include "TLBHeaderTable.h"
 
-CATImplementClass(TLBCorSaveAddin, Implementation, CATBaseUnknown, CATnull);
-
-TLBCorSaveAddin::TLBCorSaveAddin() = default;
-
-TLBCorSaveAddin::~TLBCorSaveAddin() = default;
+TLB_DEFINE_ADDIN(TLBCorSaveAddin, RQ3CAAToolbarCorSaveAddinRegistration);
 
 void TLBCorSaveAddin::CreateCommands() { TLBCreateHeaders(TLBHeaderOwner::Save); }
 
@@ -23,13 +19,4 @@ CATCmdContainer* TLBCorSaveAddin::CreateToolbars() {
                             {"command2", "Mav2SaveAs"},
                             {"command3", "Mav2SaveSelected"},
                         });
-}
-
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorSaveAddin() {
-  return new (std::nothrow) TLBCorSaveAddin;
-}
-
-void RQ3CAAToolbarCorSaveAddinRegistration() {
-  CATDictionaryAdd("TLBCorSaveAddin", "CATIAfrGeneralWksAddin", "TLBCorSaveAddin",
-                   &CreateTIECATIAfrGeneralWksAddinTLBCorSaveAddin);
 }

@@ -18,20 +18,14 @@ class TLBCorSaveAddinTest : public rq3test::HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    rq3test::writeFile(path("texts/RQ3CAAToolbarHeader.CATNls"),
-                       "RQ3CAAToolbarHeader.CorSave = \"PDM Save\";\n");
-    env().set("CATMsgCatalogPath", path("texts"));
-    CATRegisterLibrary("RQ3CAAToolbarCorSaveAddin", RQ3CAAToolbarCorSaveAddinRegistration);
-    CATLoadRegisteredLibrary("RQ3CAAToolbarCorSaveAddin");
-    cathost::HostBuilder().build();
-    ASSERT_EQ(cathost::startAddIns(), 1);
+    ASSERT_EQ(startAddInsOf("RQ3CAAToolbarCorSaveAddin", RQ3CAAToolbarCorSaveAddinRegistration,
+                            "RQ3CAAToolbarHeader", "RQ3CAAToolbarHeader.CorSave = \"PDM Save\";\n"),
+              1);
   }
 };
 
 TEST_F(TLBCorSaveAddinTest, TheHostGetsItsHeadersAndItsToolbar) {
-  std::vector<std::string> headers;
-  for (CATCommandHeader* h : cathost::addInHeaders("TLBCorSaveAddin"))
-    headers.push_back(catframe::describeHeader(h));
+  std::vector<std::string> headers = addInHeaderLines("TLBCorSaveAddin");
   EXPECT_EQ(headers, (std::vector<std::string>{
                          "Mav2Save RQ3CAACmdSave RQ3CAACmdSaveExisting",
                          "Mav2SaveAs RQ3CAACmdSave RQ3CAACmdSaveAs",

@@ -9,25 +9,7 @@
 // one of the installation's batch scripts (TLBGatewayRule.h).
 #pragma once
 
-#include "CATIAfrGeneralWksAddin.h"
+#include "TLBAddin.h"
 
-class TLBCorUtilityAddin : public CATIAfrGeneralWksAddin {
-  CATDeclareClass;
-
- public:
-  TLBCorUtilityAddin();
-  ~TLBCorUtilityAddin() override;
-
-  void CreateCommands() override;
-  CATCmdContainer* CreateToolbars() override;
-
- private:
-  TLBCorUtilityAddin(const TLBCorUtilityAddin&) = delete;
-  TLBCorUtilityAddin& operator=(const TLBCorUtilityAddin&) = delete;
-};
-
-// The host's creation function of the pair (CATIAfrGeneralWksAddin, TLBCorUtilityAddin).
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorUtilityAddin();
-
-// Registers the add-in for "TLBCorUtilityAddin".
-void RQ3CAAToolbarCorUtilityAddinRegistration();
+// The add-in, the host's creation function and the library's registration (TLBAddin.h).
+TLB_DECLARE_ADDIN(TLBCorUtilityAddin, RQ3CAAToolbarCorUtilityAddinRegistration);

@@ -9,11 +9,7 @@
 #include "TLBENVManager.h"
 #include "TLBHeaderTable.h"
 
-CATImplementClass(TLBCorUtilityAddin, Implementation, CATBaseUnknown, CATnull);
-
-TLBCorUtilityAddin::TLBCorUtilityAddin() = default;
-
-TLBCorUtilityAddin::~TLBCorUtilityAddin() = default;
+TLB_DEFINE_ADDIN(TLBCorUtilityAddin, RQ3CAAToolbarCorUtilityAddinRegistration);
 
 void TLBCorUtilityAddin::CreateCommands() { TLBCreateHeaders(TLBHeaderOwner::Utility); }
 
@@ -28,13 +24,4 @@ CATCmdContainer* TLBCorUtilityAddin::CreateToolbars() {
   if (TLBENVManager::isLoaderEnvDefined()) entries.push_back({"command11", "Mav2OpenKLIXLoader"});
   return TLBMakeToolbar(new (std::nothrow) TLBCorUtilityContainer("CorUtilityAddin"),
                         "RQ3CAAToolbarHeader.CorUtility", "CorReplaceLoadAsCgrAddin", entries);
-}
-
-CATBaseUnknown* CreateTIECATIAfrGeneralWksAddinTLBCorUtilityAddin() {
-  return new (std::nothrow) TLBCorUtilityAddin;
-}
-
-void RQ3CAAToolbarCorUtilityAddinRegistration() {
-  CATDictionaryAdd("TLBCorUtilityAddin", "CATIAfrGeneralWksAddin", "TLBCorUtilityAddin",
-                   &CreateTIECATIAfrGeneralWksAddinTLBCorUtilityAddin);
 }

@@ -102,8 +102,8 @@ TEST_F(RQ3CAAToolbarHeaderTest, EachAddInMakesItsHeadersInOrderTheHiddenOnesNotS
 
 // The libraries of the commands that exist make the classes their headers name.
 TEST_F(RQ3CAAToolbarHeaderTest, EveryHeaderOfABuiltCommandLibraryNamesAClassItMakes) {
-  CATRegisterLibrary("RQ3CAACmdCATScript", RQ3CAACmdCATScriptRegistration);
-  CATRegisterLibrary("RQ3CAACmdSave", RQ3CAACmdSaveRegistration);
+  RQ3CAACmdCATScriptTable().install();
+  RQ3CAACmdSaveTable().install();
   CATLoadRegisteredLibrary("RQ3CAACmdCATScript");
   CATLoadRegisteredLibrary("RQ3CAACmdSave");
   int checked = 0;

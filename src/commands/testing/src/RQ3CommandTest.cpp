@@ -72,8 +72,10 @@ void CommandTest::tearDownModelLayer() {
   RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
   for (const std::string& c : _extension_classes) CATDictionaryRemoveClass(c.c_str());
   _extension_classes.clear();
-  // A run left alive ends here, so that the next test may begin its own.
-  if (RQ3CAACmdBaseCommand::isRunAlive()) RQ3CAACmdBaseCommand::release(1);
+  // A run left alive ends here, held by a command object or not, so that the
+  // next test may begin its own.
+  RQ3CAACmdBaseCommand::releaseHeld(RQ3CAACmdBaseCommand::runHolder(), 1);
+  RQ3CAACmdBaseCommand::release(1);
 }
 
 // ---- The CATIA session

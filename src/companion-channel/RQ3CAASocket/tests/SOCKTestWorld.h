@@ -11,6 +11,7 @@
 
 #include "CompanionStandIn.h"
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAADebugOptions.h"
@@ -22,13 +23,6 @@
 #include "SOCKManager.h"
 #include "SOCKManagerForProgressBar.h"
 #include "winsock2.h"
-
-// Sets values of the configuration map as the start-up sequence does.
-struct ENVManagerTestPeer {
-  static HRESULT text(const CATUnicodeString& key, const std::string& value) {
-    return ENVManager::getInstance()->setEnvironmentValue(key, CATUnicodeString(value.c_str()));
-  }
-};
 
 class SOCKTestWorld : public rq3test::CompanionClientTest {
  protected:

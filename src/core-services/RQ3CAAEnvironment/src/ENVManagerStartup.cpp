@@ -72,12 +72,13 @@ const int kMsgDirectoriesNotWritable = 11223;
 
 const int kGatewayPauseMs = 1000;
 
-// One line (at most 511 bytes, line end removed); false at the end of the file.
+// One whole line (line end removed); false at the end of the file. The
+// companion's markers, result and preference files are read with it.
 bool nextLine(FILE* stream, CATUnicodeString& line) {
-  char buffer[512];
-  UTILFile::readLine(buffer, stream);
-  if (buffer[0] == '\0' && feof(stream)) return false;
-  line = buffer;
+  CATUnicodeString read;
+  UTILFile::readLine(stream, read);
+  if (read.IsNull() && feof(stream)) return false;
+  line = read;
   return true;
 }
 

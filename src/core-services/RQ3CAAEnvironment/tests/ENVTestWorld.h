@@ -13,6 +13,7 @@
 #include "CATUnicodeString.h"
 #include "EMHManager.h"
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
@@ -22,62 +23,6 @@
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "WinPath.h"
-
-// Puts values into the map as the start-up sequence does (variables, host
-// values, the preference file).
-struct ENVManagerTestPeer {
-  static HRESULT text(const std::string& key, const std::string& value) {
-    return ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key.c_str()),
-                                                          CATUnicodeString(value.c_str()));
-  }
-  static HRESULT flag(const std::string& key, bool value) {
-    return ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key.c_str()),
-                                                          static_cast<unsigned char>(value));
-  }
-  static HRESULT list(const std::string& key, const std::vector<std::string>& values) {
-    TYPVectorCATUnicodeString vector;
-    for (const auto& v : values) vector.push_back(v.c_str());
-    return ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key.c_str()), vector);
-  }
-  static std::string get(const std::string& key) {
-    return ENVManager::getInstance()->getEnvironmentValue(CATUnicodeString(key.c_str())).CastToCharPtr();
-  }
-  static void bindExternalFileTypes() { ENVManager::getInstance()->setVarEnvNameForExternalFilePrefs(); }
-  static bool hasFlag(const std::string& key) {
-    return ENVManager::_p_internal_map &&
-           ENVManager::_p_internal_map->find(CATUnicodeString(key.c_str()), "CATBoolean") != nullptr;
-  }
-  static bool flagValue(const std::string& key) {
-    return ENVManager::getInstance()->getEnvironmentFlag(CATUnicodeString(key.c_str())) != 0;
-  }
-  static bool hasKey(const std::string& key) {
-    const CATUnicodeString k(key.c_str());
-    return ENVManager::_p_internal_map && (ENVManager::_p_internal_map->find(k, "CATUnicodeString") ||
-                                           ENVManager::_p_internal_map->find(k, "CATBoolean") ||
-                                           ENVManager::_p_internal_map->find(k, "TYPVectorCATUnicodeString"));
-  }
-  static std::vector<std::string> listValue(const std::string& key) {
-    TYPVectorCATUnicodeString list;
-    ENVManager::getInstance()->getEnvironmentValueVectString(CATUnicodeString(key.c_str()), list);
-    std::vector<std::string> out;
-    for (int i = 0; i < list.size(); ++i) out.push_back(list[i].CastToCharPtr());
-    return out;
-  }
-  // The host settings read at every command's start-up.
-  static void setCATIAIsUsingDLName() { ENVManager::getInstance()->setCATIAIsUsingDLName(); }
-  static HRESULT setCacheDirectories() { return ENVManager::getInstance()->setCacheDirectories(); }
-  // The write-access verdicts are kept for the process; a test starts without them.
-  static void forgetWriteAccess() {
-    TYPMapCATUnicodeStringPVoid*& map = ENVManager::_p_write_access_map;
-    if (!map) return;
-    for (auto it = map->beginIterator(); !it.end(); it.next())
-      delete static_cast<CATUnicodeString*>(it.getObject());
-    map->clear();
-    map->Release();
-    map = nullptr;
-  }
-  static bool hasWriteAccessVerdicts() { return ENVManager::_p_write_access_map != nullptr; }
-};
 
 class ENVTestWorld : public rq3test::CoreServicesTest {
  protected:

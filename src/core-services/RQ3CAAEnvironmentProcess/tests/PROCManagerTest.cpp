@@ -604,7 +604,7 @@ TEST_F(PROCManagerTest, RulesWithAConfigurationOption) {
   for (const Case& c : cases) {
     ENVManager::destroyInstance();
     ENVManager::createInstance();
-    if (c.key) ENVManagerTestPeer::set(c.key, c.value);
+    if (c.key) ENVManagerTestPeer::text(c.key, c.value);
     PROCManagerTestPeer::set(state(), c.command, c.kind);
     EXPECT_EQ(c.expected, (state()->*c.fn)())
         << c.rule << " for command " << c.command << ", kind " << c.kind << (c.key ? ", " : "")

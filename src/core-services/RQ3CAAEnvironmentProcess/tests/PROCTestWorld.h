@@ -10,6 +10,7 @@
 #include "CATUnicodeString.h"
 #include "EMHManager.h"
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CoreServicesTest.h"
@@ -22,13 +23,6 @@ struct PROCManagerTestPeer {
   static void set(PROCManager* state, int command, int kind) {
     state->_command = command;
     state->_process = kind;
-  }
-};
-
-// Sets a configuration value as the preference file would.
-struct ENVManagerTestPeer {
-  static void set(const char* key, const char* value) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), CATUnicodeString(value));
   }
 };
 

@@ -13,6 +13,7 @@
 #include "CATUnicodeString.h"
 #include "EMHManager.h"
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
@@ -22,13 +23,6 @@
 #include "UTILLog.h"
 #include "WinDesktop.h"
 #include "WinPath.h"
-
-// Sets a configuration value as the preference file would.
-struct ENVManagerTestPeer {
-  static void set(const char* key, const char* value) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), CATUnicodeString(value));
-  }
-};
 
 class IHMTestWorld : public rq3test::CoreServicesTest {
  protected:

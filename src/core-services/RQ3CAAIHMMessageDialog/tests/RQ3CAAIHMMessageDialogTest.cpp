@@ -167,7 +167,7 @@ TEST_F(MessageDialogTest, SilentQuestionInAnImportLogsItUnderTheDefaultYesHeadin
 TEST_F(MessageDialogTest, ImportWithoutTheSilentOptionAsksTheUser) {
   cathost::HostBuilder().build();
   start(9);
-  ENVManagerTestPeer::set("CATIA_silenced_import", "FALSE");
+  ENVManagerTestPeer::text("CATIA_silenced_import", "FALSE");
   EXPECT_FALSE(RQ3CAAIHMMessageDialog::isSilentMode());
   catdialog::queueNotifyAnswer(3);
   EXPECT_EQ(3, RQ3CAAIHMMessageDialog::showQuestion(0, 11160));

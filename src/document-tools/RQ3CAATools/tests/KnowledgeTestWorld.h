@@ -30,7 +30,7 @@ class KnowledgeTestWorld : public ToolsTestWorld {
   }
 
   static void createMissing(bool on) {
-    ENVManagerTestPeer::set("CATIA_create_catia_properties_for_mapping", on ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text("CATIA_create_catia_properties_for_mapping", on ? "TRUE" : "FALSE");
   }
   std::string processLog() {
     UTILLog::closeLogFile();

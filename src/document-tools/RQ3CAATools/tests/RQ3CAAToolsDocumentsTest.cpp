@@ -170,7 +170,7 @@ class RQ3CAAToolsCacheLookupTest : public RQ3CAAToolsDocumentsTest {
   void SetUp() override {
     RQ3CAAToolsDocumentsTest::SetUp();
     local_ = cad() + "\\CATCache";
-    ENVManagerTestPeer::set("LocalCacheDirectoryPath", local_);
+    ENVManagerTestPeer::text("LocalCacheDirectoryPath", local_);
   }
   // A product showing the part only through a cgr cache file of that name.
   void build(const std::string& cacheFile) {

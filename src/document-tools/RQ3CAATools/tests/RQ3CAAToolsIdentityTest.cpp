@@ -43,7 +43,7 @@ class RQ3CAAToolsIdentityTest : public ToolsTestWorld {
 };
 
 TEST_F(RQ3CAAToolsIdentityTest, TheSideFileNameForTheLookups) {
-  ENVManagerTestPeer::set("CATIA_reference_prefix", "REF_");
+  ENVManagerTestPeer::text("CATIA_reference_prefix", "REF_");
   rq3test::writeFile(win::hostPath(files() + "LFC\\Checked.CATPart.dat"), "");
   const std::string reference = text(ENVManager::getInstance()->getReferencePath());
   const struct {
@@ -349,7 +349,7 @@ TEST_F(RQ3CAAToolsPreAnalysisTest, WhichShapeFileIsAPdmFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     catdialog::reset();
-    ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save", c.managed ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text("CATIA_manage_foreignfiles_on_save", c.managed ? "TRUE" : "FALSE");
     CATListValCATUnicodeString list;
     for (const std::string& f : c.files) list.Append(at(f).c_str());
     unsigned char foreign = 9;

@@ -8,7 +8,7 @@
 #include "CATISpecAttrKey.h"
 #include "CATModelStandIn.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "ToolsTestWorld.h"
 
 namespace {

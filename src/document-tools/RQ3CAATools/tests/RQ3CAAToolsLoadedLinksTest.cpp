@@ -138,8 +138,8 @@ TEST_F(RQ3CAAToolsLoadedLinksTest, ADrawingIsUpdatedWhenTheCommandsPreferenceAsk
   for (const auto& c : cases) {
     b.build();
     PROCManager::getInstance()->setCommand(c.command);
-    ENVManagerTestPeer::set("CATIA_update_drawing_before_saving", c.before ? "TRUE" : "FALSE");
-    ENVManagerTestPeer::set("CATIA_LoadUpdateSave_DrawingUpdate", c.inLoadUpdateSave ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text("CATIA_update_drawing_before_saving", c.before ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text("CATIA_LoadUpdateSave_DrawingUpdate", c.inLoadUpdateSave ? "TRUE" : "FALSE");
     EXPECT_EQ(tools.documentIsUpToDate(b.document(plan), DOCUMENT_TYPE_CATDRAWING), S_OK);
     bool upToDate = false;
     APIDraftingInterfaces::isDrawingUpToDate(b.document(plan), upToDate);
@@ -147,10 +147,10 @@ TEST_F(RQ3CAAToolsLoadedLinksTest, ADrawingIsUpdatedWhenTheCommandsPreferenceAsk
   }
 
   // A part that is not up to date is listed for the question, not updated.
-  ENVManagerTestPeer::set("CATIA_check_for_update_part", "FALSE");
+  ENVManagerTestPeer::text("CATIA_check_for_update_part", "FALSE");
   EXPECT_EQ(tools.documentIsUpToDate(b.document(old), DOCUMENT_TYPE_CATPART), S_OK);
   EXPECT_FALSE(RQ3CAAIHMMessageDialog::hasDynamicMessage(11208));
-  ENVManagerTestPeer::set("CATIA_check_for_update_part", "TRUE");
+  ENVManagerTestPeer::text("CATIA_check_for_update_part", "TRUE");
   EXPECT_EQ(tools.documentIsUpToDate(b.document(old), DOCUMENT_TYPE_CATPART), S_OK);
   EXPECT_EQ(tools.documentIsUpToDate(b.document(bolt), DOCUMENT_TYPE_CATPART), S_OK);
   EXPECT_EQ(dynamicList(11208),

@@ -53,8 +53,8 @@ class RQ3CAAToolsMaskTest : public ToolsTestWorld {
     ToolsTestWorld::TearDown();
   }
   static void statusOnRoot(bool managed) {
-    ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(),
-                            managed ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(),
+                             managed ? "TRUE" : "FALSE");
   }
   CATIProduct* at(const std::string& path) {
     CATIProduct* product = catmodel::findProduct(top_, path);

@@ -396,14 +396,14 @@ TEST_F(RQ3CAAToolsNavigationTest, HiddenAndFlexibleComponentAncestorsInAContext)
 }
 
 TEST_F(RQ3CAAToolsNavigationTest, TheConfiguredReferenceProduct) {
-  ENVManagerTestPeer::set("CATIA_reference_product_partnumber", "Sub");
+  ENVManagerTestPeer::text("CATIA_reference_product_partnumber", "Sub");
   EXPECT_TRUE(RQ3CAAToolsCommon::isReferencesProduct(at("Sub.2")));
   EXPECT_FALSE(RQ3CAAToolsCommon::isReferencesProduct(at("Sub.2/Bolt.1")));
   EXPECT_TRUE(tools.isUnderRefProduct(at("Sub.2/Housing.1/Bolt.1")));
   EXPECT_FALSE(tools.isUnderRefProduct(at("Sub.2")));  // the product itself is not tested
   EXPECT_FALSE(tools.isUnderRefProduct(at("Frame.1/Bolt.1")));
   // The configured text contains the ancestor's part number.
-  ENVManagerTestPeer::set("CATIA_reference_product_partnumber", "Top-Assembly");
+  ENVManagerTestPeer::text("CATIA_reference_product_partnumber", "Top-Assembly");
   EXPECT_TRUE(tools.isUnderRefProduct(at("Frame.1/Bolt.1")));
   EXPECT_FALSE(RQ3CAAToolsCommon::isReferencesProduct(root()));
 }

@@ -32,7 +32,7 @@ class RQ3CAAToolsOEMAttributesTest : public KnowledgeTestWorld {
  protected:
   void SetUp() override {
     KnowledgeTestWorld::SetUp();
-    ENVManagerTestPeer::set("CATIA_oem_prefix", "OEM");
+    ENVManagerTestPeer::text("CATIA_oem_prefix", "OEM");
     CATUnicodeString import = ENVManager::getInstance()->getImportPath();
     import_ = text(import).substr(0, text(import).size() - 1);  // without the separator
   }
@@ -67,7 +67,7 @@ TEST_F(RQ3CAAToolsOEMAttributesTest, MappedAttributesTakeThePrefix) {
             (std::vector<std::string>{"OEM_filePath=" + cad() + "/Bolt.CATPart",
                                       "OEM_dlname=", "OEM_revision=B", "OEM_definition=Df",
                                       "OEM_nomenclature=N", "OEM_Source=1", "OEM_partNumber=p"}));
-  ENVManagerTestPeer::set("CATIA_oem_prefix", "");
+  ENVManagerTestPeer::text("CATIA_oem_prefix", "");
   EXPECT_EQ(oem(cad() + "/Bolt.CATPart", {"Color", "red"}),
             (std::vector<std::string>{"_filePath=" + cad() + "/Bolt.CATPart", "_dlname=", "_Color=red",
                                       "_Source="}));
@@ -92,7 +92,7 @@ TEST_F(RQ3CAAToolsOEMAttributesTest, TheFilePathIsRelativeToTheImportDirectory) 
     EXPECT_EQ(text(shown), c.shown) << c.path;
   }
   // Without an import directory every file is outside it.
-  ENVManagerTestPeer::set("Klix_import_dir", "");
+  ENVManagerTestPeer::text("Klix_import_dir", "");
   EXPECT_EQ(filePathOf(import_ + "/a.CATPart", "a.CATPart"), "OEM_filePath=" + import_ + "/a.CATPart");
 }
 
@@ -135,7 +135,7 @@ TEST_F(RQ3CAAToolsOEMAttributesTest, TheFilesOwnPairsAreRenewedOnlyDuringAnImpor
   };
   for (const Case& c : cases) {
     PROCManager::getInstance()->setCommand(c.command);
-    ENVManagerTestPeer::set("CATIA_erase_readonly_oem_properties", c.erase ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text("CATIA_erase_readonly_oem_properties", c.erase ? "TRUE" : "FALSE");
     EXPECT_EQ(oem(path, given, "a.CATPart"), c.expected) << c.command << " " << c.erase;
   }
 }
@@ -286,7 +286,7 @@ TEST_F(RQ3CAAToolsRetrievalTest, ADocumentsAttributesAreItsPropertiesParametersA
   RQ3CAACache cache;
   cache.addDocument(bolt()->StorageName(), bolt());
   EXPECT_EQ(read(&cache), expected);
-  ENVManagerTestPeer::set("CATIA_manage_param_map_on_non_modified_items", "TRUE");
+  ENVManagerTestPeer::text("CATIA_manage_param_map_on_non_modified_items", "TRUE");
   EXPECT_EQ(read(nullptr), expected);
 
   CATListValCATUnicodeString list;

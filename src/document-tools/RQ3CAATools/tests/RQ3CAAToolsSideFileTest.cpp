@@ -49,10 +49,9 @@ TEST_F(RQ3CAAToolsSideFileTest, EveryLineInFileOrderWithTheVersionAppended) {
   // A positional file may say its version itself.
   rq3test::writeFile(cad() + "/Nut.CATPart.dat", "N1\n<DatFileVersion>\n0\n</DatFileVersion>\n");
   EXPECT_EQ(read(cad() + "/Nut.CATPart"), "N1|" + kVersion0 + "|");
-  // Lines longer than 511 characters arrive in pieces.
+  // A line of any length arrives whole.
   rq3test::writeFile(cad() + "/Long.CATPart.dat", std::string(600, 'x') + "\n");
-  EXPECT_EQ(read(cad() + "/Long.CATPart"),
-            std::string(511, 'x') + "|" + std::string(89, 'x') + "||" + kVersion0);
+  EXPECT_EQ(read(cad() + "/Long.CATPart"), std::string(600, 'x') + "||" + kVersion0);
   EXPECT_EQ(read(cad() + "/Missing.CATPart"), kFail);
   EXPECT_EQ(count(xmlJournal(), " file : " + cad() + "/Missing.CATPart.dat does not exists  "), 1);
 }
@@ -161,8 +160,8 @@ TEST_F(RQ3CAAToolsForeignFileTest, TheSideFileOfTheOnlyRepresentationDecides) {
       {"tagged but without its version", "<ItemRevUID>\nR\n", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save",
-                            "TRUE");  // not consulted: a side file exists
+    ENVManagerTestPeer::text("CATIA_manage_foreignfiles_on_save",
+                             "TRUE");  // not consulted: a side file exists
     EXPECT_EQ(foreign(component("Housing.stp", c.sideFile)), c.foreign);
   }
   EXPECT_FALSE(foreign(nullptr));
@@ -171,7 +170,7 @@ TEST_F(RQ3CAAToolsForeignFileTest, TheSideFileOfTheOnlyRepresentationDecides) {
 TEST_F(RQ3CAAToolsForeignFileTest, WithoutSideFileOnlyManagedForeignFilesCount) {
   EXPECT_FALSE(foreign(component("Housing.stp", nullptr)));
   EXPECT_EQ(count(xmlJournal(), "readDatTools returns failed for :  " + cad() + "/Housing.stp "), 1);
-  ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save", "TRUE");
+  ENVManagerTestPeer::text("CATIA_manage_foreignfiles_on_save", "TRUE");
   const struct {
     const char* file;
     bool withChild, assyConfig, foreign;
@@ -216,7 +215,7 @@ TEST(RQ3CAACacheNames, TheDateFieldOfCgrCacheFiles) {
 }
 
 TEST_F(RQ3CAAToolsSideFileTest, CacheFilesMapBackToTheirDocuments) {
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "C:\\Users\\me\\CATCache");
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", "C:\\Users\\me\\CATCache");
   ENVManagerTestPeer::list("ReleaseCacheDirectoriesPath", {"\\\\srv\\rel28\\", "R:\\rel27"});
   const char* const marker = "\x01\x02\\";
   const struct {
@@ -252,11 +251,11 @@ TEST_F(RQ3CAAToolsSideFileTest, CacheFilesMapBackToTheirDocuments) {
 }
 
 TEST_F(RQ3CAAToolsSideFileTest, ALocalCacheDirectoryEndingWithASeparator) {
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "C:\\CATCache\\");
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", "C:\\CATCache\\");
   CATUnicodeString out;
   RQ3CAAToolsCommon::extractFileNameFromCacheFileName("C:\\CATCache\\cgr\\#2\\w\\a.CATPart.cgr", out);
   EXPECT_EQ(text(out), "C:\\w\\a.CATPart");
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "");
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", "");
   RQ3CAAToolsCommon::extractFileNameFromCacheFileName("\\cgr\\#2\\w\\a.CATPart.cgr", out);
   EXPECT_EQ(text(out), "\\cgr\\#2\\w\\a.CATPart.cgr");  // no local cache configured
 }

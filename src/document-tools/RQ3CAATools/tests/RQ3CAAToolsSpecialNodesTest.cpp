@@ -45,8 +45,8 @@ class RQ3CAAToolsSpecialNodesTest : public ToolsTestWorld {
     installation().envFile("IgnoreNodesIdentifiers.txt", prefixes).build();
     RQ3CAAEnvConfig::removeInstance();
     ASSERT_EQ(RQ3CAAEnvConfig::getInstance()->init(), S_OK);
-    ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_IGNORENODE_INSTANCE_DESCRIPTION.CastToCharPtr(),
-                            descriptions ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_IGNORENODE_INSTANCE_DESCRIPTION.CastToCharPtr(),
+                             descriptions ? "TRUE" : "FALSE");
   }
   static std::string errorRecord(const std::string& context, int code, const std::string& text) {
     return record(context, code, text);
@@ -221,7 +221,7 @@ class RQ3CAAToolsExportAsReferenceTest : public RQ3CAAToolsSpecialNodesTest {
  protected:
   void SetUp() override {
     RQ3CAAToolsSpecialNodesTest::SetUp();
-    ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_REFERENCE_PREFIX.CastToCharPtr(), "REF_");
+    ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_REFERENCE_PREFIX.CastToCharPtr(), "REF_");
     catmodel::SessionBuilder b(cad());
     auto& sub = b.product("REF_Sub.CATProduct");
     sub.instance(b.part("Washer.CATPart"));
@@ -253,7 +253,7 @@ TEST_F(RQ3CAAToolsExportAsReferenceTest, TheFileNameBeginsWithTheReferencePrefix
   // The operation's journal context has its leading blank.
   EXPECT_EQ(count(xmlJournal(), "<function id=\"RQ3CAAToolsExportAsReference:: isAnExportAsReference\">"), 5);
   // An unset prefix marks nothing.
-  ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_REFERENCE_PREFIX.CastToCharPtr(), "");
+  ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_REFERENCE_PREFIX.CastToCharPtr(), "");
   RQ3CAAToolsExportAsReference unset;
   unsigned char answer = 9;
   EXPECT_EQ(unset.isAnExportAsReference("C:\\work\\REF_Bolt.CATPart", answer), 0);

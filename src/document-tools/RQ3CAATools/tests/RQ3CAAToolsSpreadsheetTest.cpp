@@ -37,7 +37,7 @@ class RQ3CAAToolsSpreadsheetTest : public rq3test::TempDirTest {
     EMHManager::getInstance();
     ENVManager::createInstance();
     PROCManager::createInstance()->setCommand(9);
-    ENVManagerTestPeer::set("Klix_import_spreadsheet_path", sheet());
+    ENVManagerTestPeer::text("Klix_import_spreadsheet_path", sheet());
   }
   void TearDown() override {
     reset();

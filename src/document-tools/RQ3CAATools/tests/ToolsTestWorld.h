@@ -14,6 +14,7 @@
 #include "CATUnicodeString.h"
 #include "EMHManager.h"
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAADebugOptions.h"
@@ -22,24 +23,6 @@
 #include "RQ3Installation.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "WinPath.h"
-
-// Sets configuration values as the start-up sequence and the preference file would.
-struct ENVManagerTestPeer {
-  static void set(const char* key, const std::string& value) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), CATUnicodeString(value.c_str()));
-  }
-  static void flag(const char* key, bool value) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), static_cast<unsigned char>(value));
-  }
-  static void list(const char* key, const std::vector<std::string>& values) {
-    TYPVectorCATUnicodeString texts;
-    for (const std::string& v : values) texts.push_back(CATUnicodeString(v.c_str()));
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), texts);
-  }
-  static void partNumbersTypedIn(bool manual) {
-    ENVManager::getInstance()->_catia_pn_manual_input = manual ? 1 : 0;
-  }
-};
 
 class ToolsTestWorld : public rq3test::CoreServicesTest {
  protected:
@@ -62,7 +45,7 @@ class ToolsTestWorld : public rq3test::CoreServicesTest {
     // The working folders, as the variable file names them.
     for (const char* key : {"Klix_tmp_dir", "Klix_files_dir", "Klix_import_dir", "Klix_export_dir",
                             "Klix_reference_dir", "Klix_config_dir", "Klix_catalog_dir"})
-      ENVManagerTestPeer::set(key, _install->varValue(key));
+      ENVManagerTestPeer::text(key, _install->varValue(key));
     mkdir(cad().c_str(), 0755);
   }
 

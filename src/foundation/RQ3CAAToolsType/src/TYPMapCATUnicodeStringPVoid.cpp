@@ -78,34 +78,18 @@ int TYPMapCATUnicodeStringPVoid::compareComponent(TYPPairCATUnicodeStringPVoid* 
 
 TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::findPair(const CATUnicodeString& key,
                                                                     const CATUnicodeString& className) {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "findPair", "Error - Map is null");
-    return nullptr;
-  }
-  return TYPMapCore::findInBucket<CATHashTabTYPPairCATUnicodeStringPVoid, TYPPairCATUnicodeStringPVoid>(
-      *_p_hash_map, TYPHashText(key), [&](TYPPairCATUnicodeStringPVoid* pair) {
+  return TYPMapCore::findPair<TYPPairCATUnicodeStringPVoid>(
+      _p_hash_map, _CteCLASS_NAME, TYPHashText(key), [&](TYPPairCATUnicodeStringPVoid* pair) {
         return pair->get_key() == key && (className.IsNull() || pair->objectClassName() == className);
       });
 }
 
 TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::findPair(uint32_t hashKey) {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "findPair", "Error - Map is null");
-    return nullptr;
-  }
-  return _p_hash_map->KeyLocate(hashKey);
+  return TYPMapCore::findPair<TYPPairCATUnicodeStringPVoid>(_p_hash_map, _CteCLASS_NAME, hashKey);
 }
 
 int TYPMapCATUnicodeStringPVoid::insertPair(TYPPairCATUnicodeStringPVoid* pair) {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "insertPair", "Error - Map is null");
-    return 0;
-  }
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "insertPair", "Error - Item is null");
-    return 0;
-  }
-  return _p_hash_map->Insert(pair);
+  return TYPMapCore::insertPair(_p_hash_map, _CteCLASS_NAME, pair);
 }
 
 void TYPMapCATUnicodeStringPVoid::erasePair(TYPPairCATUnicodeStringPVoid* pair) {
@@ -116,20 +100,11 @@ void TYPMapCATUnicodeStringPVoid::erasePair(TYPPairCATUnicodeStringPVoid* pair) 
 }
 
 TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::beginPair() {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "beginPair", "Error - Map is null");
-    return nullptr;
-  }
-  return _p_hash_map->Next(static_cast<TYPPairCATUnicodeStringPVoid*>(nullptr));
+  return TYPMapCore::beginPair<TYPPairCATUnicodeStringPVoid>(_p_hash_map, _CteCLASS_NAME);
 }
 
 TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::nextPair(TYPPairCATUnicodeStringPVoid* pair) {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "nextPair", "Error - Map is null");
-    return nullptr;
-  }
-  if (!pair) return nullptr;
-  return _p_hash_map->Next(pair);
+  return TYPMapCore::nextPair(_p_hash_map, _CteCLASS_NAME, pair);
 }
 
 int TYPMapCATUnicodeStringPVoid::isLastItemPair(TYPPairCATUnicodeStringPVoid* pair) {

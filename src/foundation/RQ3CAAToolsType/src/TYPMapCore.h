@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "CATUnicodeString.h"
 #include "MemoryTypeDebugLogFile.h"
+#include "TYPErrorLog.h"
 
 namespace TYPMapCore {
 
@@ -20,6 +22,59 @@ Pair* findInBucket(Table& table, uint32_t hash, Test passes) {
     if (pair && table.BucketOf(pair) != bucket) return nullptr;
   }
   return nullptr;
+}
+
+// The operations on the pair table that both maps give as their own: a null
+// table (or a null pair where one is needed) is reported under the map's class
+// constant with the operation's name, and answers null or 0.
+template <class Pair, class Table, class Test>
+Pair* findPair(Table* table, const CATUnicodeString& classConstant, uint32_t hash, Test passes) {
+  if (!table) {
+    TYPWriteError(classConstant, "findPair", "Error - Map is null");
+    return nullptr;
+  }
+  return findInBucket<Table, Pair>(*table, hash, passes);
+}
+
+template <class Pair, class Table>
+Pair* findPair(Table* table, const CATUnicodeString& classConstant, uint32_t hashKey) {
+  if (!table) {
+    TYPWriteError(classConstant, "findPair", "Error - Map is null");
+    return nullptr;
+  }
+  return table->KeyLocate(hashKey);
+}
+
+template <class Pair, class Table>
+int insertPair(Table* table, const CATUnicodeString& classConstant, Pair* pair) {
+  if (!table) {
+    TYPWriteError(classConstant, "insertPair", "Error - Map is null");
+    return 0;
+  }
+  if (!pair) {
+    TYPWriteError(classConstant, "insertPair", "Error - Item is null");
+    return 0;
+  }
+  return table->Insert(pair);
+}
+
+template <class Pair, class Table>
+Pair* beginPair(Table* table, const CATUnicodeString& classConstant) {
+  if (!table) {
+    TYPWriteError(classConstant, "beginPair", "Error - Map is null");
+    return nullptr;
+  }
+  return table->Next(static_cast<Pair*>(nullptr));
+}
+
+template <class Pair, class Table>
+Pair* nextPair(Table* table, const CATUnicodeString& classConstant, Pair* pair) {
+  if (!table) {
+    TYPWriteError(classConstant, "nextPair", "Error - Map is null");
+    return nullptr;
+  }
+  if (!pair) return nullptr;
+  return table->Next(pair);
 }
 
 // Deletes every pair in table order, then empties the table.

@@ -75,34 +75,18 @@ int TYPMapIntPVoid::compareComponent(TYPPairIntPVoid* a, TYPPairIntPVoid* b) {
 }
 
 TYPPairIntPVoid* TYPMapIntPVoid::findPair(int key, const CATUnicodeString& className) {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "findPair", "Error - Map is null");
-    return nullptr;
-  }
-  return TYPMapCore::findInBucket<CATHashTabTYPPairIntPVoid, TYPPairIntPVoid>(
-      *_p_hash_map, static_cast<uint32_t>(key), [&](TYPPairIntPVoid* pair) {
+  return TYPMapCore::findPair<TYPPairIntPVoid>(
+      _p_hash_map, _CteCLASS_NAME, static_cast<uint32_t>(key), [&](TYPPairIntPVoid* pair) {
         return pair->get_key() == key && (className.IsNull() || pair->objectClassName() == className);
       });
 }
 
 TYPPairIntPVoid* TYPMapIntPVoid::findPair(uint32_t hashKey) {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "findPair", "Error - Map is null");
-    return nullptr;
-  }
-  return _p_hash_map->KeyLocate(hashKey);
+  return TYPMapCore::findPair<TYPPairIntPVoid>(_p_hash_map, _CteCLASS_NAME, hashKey);
 }
 
 int TYPMapIntPVoid::insertPair(TYPPairIntPVoid* pair) {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "insertPair", "Error - Map is null");
-    return 0;
-  }
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "insertPair", "Error - Item is null");
-    return 0;
-  }
-  return _p_hash_map->Insert(pair);
+  return TYPMapCore::insertPair(_p_hash_map, _CteCLASS_NAME, pair);
 }
 
 void TYPMapIntPVoid::erasePair(TYPPairIntPVoid* pair) {
@@ -113,20 +97,11 @@ void TYPMapIntPVoid::erasePair(TYPPairIntPVoid* pair) {
 }
 
 TYPPairIntPVoid* TYPMapIntPVoid::beginPair() {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "beginPair", "Error - Map is null");
-    return nullptr;
-  }
-  return _p_hash_map->Next(static_cast<TYPPairIntPVoid*>(nullptr));
+  return TYPMapCore::beginPair<TYPPairIntPVoid>(_p_hash_map, _CteCLASS_NAME);
 }
 
 TYPPairIntPVoid* TYPMapIntPVoid::nextPair(TYPPairIntPVoid* pair) {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "nextPair", "Error - Map is null");
-    return nullptr;
-  }
-  if (!pair) return nullptr;
-  return _p_hash_map->Next(pair);
+  return TYPMapCore::nextPair(_p_hash_map, _CteCLASS_NAME, pair);
 }
 
 int TYPMapIntPVoid::isLastItemPair(TYPPairIntPVoid* pair) {

@@ -1,13 +1,11 @@
 #include "APICATISpecObject.h"
 
-#include <clocale>
-#include <cstring>
-
 #include "CATICkeInst.h"
 #include "CATICkeParm.h"
 #include "CATIInertia.h"
 #include "CATISpecAttrAccess.h"
 #include "CATISpecAttrKey.h"
+#include "UTILString.h"
 
 namespace {
 
@@ -44,14 +42,7 @@ double realValue(CATBaseUnknown* parameter) {
 // PDM side reads these texts with a point.
 // The product is taken in double precision, as the host's long double is a double.
 CATUnicodeString massText(double value, double factor) {
-  CATUnicodeString text;
-  text.BuildFromNum(static_cast<long double>(value * factor), "%.15Le");
-  text.ReplaceAll(",", ".");
-  const std::lconv* numeric = std::localeconv();
-  if (numeric && numeric->decimal_point && std::strcmp(numeric->decimal_point, ".") != 0 &&
-      *numeric->decimal_point)
-    text.ReplaceAll(CATUnicodeString(numeric->decimal_point), ".");
-  return text;
+  return UTILString::numberText(value * factor, "%.15Le");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
@@ -86,6 +87,13 @@ class UTILFile {
   // calls; a line end right after a full buffer is consumed with it. At end of
   // file the buffer is empty (and feof is set by the read that met the end).
   static void readLine(char* buffer, FILE* stream);
+  // Reads one whole line, whatever its length, without its line end (CR LF,
+  // LF, or a CR that ends the file). False, with an empty line, when nothing
+  // was left to read; a last line without line end is read (and feof is set).
+  // The readers of files another process writes use this form: a long value
+  // must not come back in pieces that a reader would take for further lines.
+  static bool readLine(FILE* stream, std::string& line);
+  static bool readLine(FILE* stream, CATUnicodeString& line);
 
   // ---- Names and paths
 
@@ -106,6 +114,10 @@ class UTILFile {
   static bool isACATProcess(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
   static bool isACATAnalysis(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
   static bool isACatalog(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
+  // A name that stays inside the folder it is joined to: not empty, not "." or
+  // "..", without "\", "/" or ":" (so no folder, drive, network share or
+  // stream prefix) and without control characters.
+  static bool isPlainFileName(const CATUnicodeString& name);
   // At the last "\" (or, without one, the last "/"); no separator: empty dir. Returns 0.
   static HRESULT splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,
                                       CATUnicodeString& file);

@@ -63,6 +63,10 @@ class UTILString {
   // Every character that may not appear in a file name becomes "_": the square
   // brackets, / ? \ < > " | : * &, the parentheses and the blank. Returns 0.
   static int replaceForbiddenChar(CATUnicodeString& text);
+  // A number in the printf format (of a long double: "%.15Le", "%Lg") with a
+  // point as decimal separator whatever the locale writes, as the PDM side
+  // reads numbers.
+  static CATUnicodeString numberText(double value, const char* format);
   // The text with the escapes %3D %3A %2F %3F %26 (capitals only) and "+" undone.
   static CATUnicodeString decode(const char* text);
   // A new UUID: its 16 bytes as unsigned decimal numbers, written one after another.

@@ -14,6 +14,16 @@ class UTILThreads {
   // limit). `*code` (when given) receives the exit code, or 259 (still active).
   // 0; E_INVALIDARG for an empty command line; E_FAIL when it cannot be started.
   static HRESULT createProcess(const CATUnicodeString& commandLine, bool detached, bool wait, int* code);
+  // Runs the program named by its full path (never looked for on a search
+  // path) with the arguments (the program's own name first), split from a
+  // command line made by commandLineOf, without shell or window, with the
+  // default error mode and inherited handles, and waits at most `milliseconds`.
+  // `*code` (when given) receives its exit code. 0 when it ended in time;
+  // E_ABORT when it was still running then (it is ended, the code is 259);
+  // E_INVALIDARG for an empty program or argument list; E_FAIL when it cannot
+  // be started.
+  static HRESULT runProgram(const CATUnicodeString& program, const CATListValCATUnicodeString& arguments,
+                            DWORD milliseconds, int* code);
   // The command line whose Windows split gives back exactly these arguments
   // (program first): each one quoted and escaped as it needs, so that blanks,
   // quotes, backslashes and shell characters stay inside their argument. A

@@ -440,6 +440,40 @@ void UTILFile::readLine(char* buffer, FILE* stream) {
   std::memcpy(buffer, line, n + 1);
 }
 
+bool UTILFile::readLine(FILE* stream, std::string& line) {
+  line.clear();
+  if (!stream) return false;
+  char piece[512];
+  const size_t size = sizeof piece;
+  bool read = false;
+  while (true) {
+    // fgets tells neither how much it read nor whether a zero byte was part
+    // of the line; the filler does: the first line feed of the piece is the
+    // line's own end (a zero follows it) or the filler after the terminator.
+    std::memset(piece, '\n', size);
+    if (!std::fgets(piece, static_cast<int>(size), stream)) break;
+    read = true;
+    const char* feed = static_cast<const char*>(std::memchr(piece, '\n', size));
+    const size_t at = feed ? static_cast<size_t>(feed - piece) : size;
+    if (at + 1 < size && piece[at + 1] == '\0') {
+      line.append(piece, at + 1);
+      break;
+    }
+    line.append(piece, feed ? at - 1 : size - 1);
+    if (feed) break;  // the file ended inside the line
+  }
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return read;
+}
+
+bool UTILFile::readLine(FILE* stream, CATUnicodeString& line) {
+  std::string text;
+  const bool read = readLine(stream, text);
+  line = CATUnicodeString(text.data(), text.size());
+  return read;
+}
+
 // ---- Names and paths
 
 CATUnicodeString UTILFile::getExtension(const CATUnicodeString& name) {
@@ -508,6 +542,14 @@ bool hasExtension(const CATUnicodeString& name, CATUnicodeString ext, const char
 }
 
 }  // namespace
+
+bool UTILFile::isPlainFileName(const CATUnicodeString& name) {
+  const std::u16string text = name.GetText16();
+  if (text.empty() || text == u"." || text == u"..") return false;
+  for (char16_t c : text)
+    if (c < 0x20 || c == u'\\' || c == u'/' || c == u':') return false;
+  return true;
+}
 
 bool UTILFile::isACATPart(const CATUnicodeString& name, CATUnicodeString ext) {
   return hasExtension(name, ext, "CATPart");

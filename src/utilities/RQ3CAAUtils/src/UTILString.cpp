@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -235,6 +236,17 @@ int UTILString::replaceForbiddenChar(CATUnicodeString& text) {
                                           "|", ":", "*", "&", "(",  ")", " "};
   for (const char* c : forbidden) text.ReplaceAll(c, "_");
   return 0;
+}
+
+CATUnicodeString UTILString::numberText(double value, const char* format) {
+  CATUnicodeString text;
+  text.BuildFromNum(static_cast<long double>(value), format);
+  text.ReplaceAll(",", ".");
+  const std::lconv* numeric = std::localeconv();
+  if (numeric && numeric->decimal_point && *numeric->decimal_point &&
+      std::strcmp(numeric->decimal_point, ".") != 0)
+    text.ReplaceAll(CATUnicodeString(numeric->decimal_point), ".");
+  return text;
 }
 
 CATUnicodeString UTILString::decode(const char* text) {

@@ -33,6 +33,34 @@ HRESULT UTILThreads::createProcess(const CATUnicodeString& commandLine, bool det
   return S_OK;
 }
 
+HRESULT UTILThreads::runProgram(const CATUnicodeString& program, const CATListValCATUnicodeString& arguments,
+                                DWORD milliseconds, int* code) {
+  if (code) *code = 0;
+  if (program.IsNull() || arguments.Size() == 0) return E_INVALIDARG;
+  std::u16string application = program.GetText16();
+  std::u16string line = commandLineOf(arguments).GetText16();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // The program is given apart from the command line: nothing of the
+  // arguments can name what runs.
+  if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
+                      CREATE_NO_WINDOW | CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process))
+    return E_FAIL;
+  HRESULT rc = S_OK;
+  if (WaitForSingleObject(process.hProcess, milliseconds) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, STILL_ACTIVE);
+    rc = E_ABORT;
+  }
+  if (code) {
+    DWORD exitCode = 0;
+    if (GetExitCodeProcess(process.hProcess, &exitCode)) *code = static_cast<int>(exitCode);
+  }
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return rc;
+}
+
 namespace {
 
 bool needsQuotes(const std::u16string& argument) {

@@ -515,3 +515,26 @@ TEST_F(UTILFileTest, CopyFileSkipsTheSameFileSeenThroughTwoDirectories) {
   EXPECT_EQ(UTILFile::copyFile(win("real/x.CATPart"), win("missing/x.CATPart")), 306);
   EXPECT_FALSE(rq3test::fileExists(path("missing")));
 }
+
+TEST(UTILFilePlainName, OnlyANameOfTheFolderItselfIsPlain) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"Sheet.1.pdf", true},
+      {"DRAWING_PDF_Sheet_1.pdf", true},
+      {"a..b.igs", true},
+      {"..\\outside.pdf", false},
+      {"../outside.pdf", false},
+      {"sub\\x.pdf", false},
+      {"C:x.pdf", false},
+      {"C:\\x.pdf", false},
+      {"\\\\server\\share\\x.pdf", false},
+      {"..", false},
+      {".", false},
+      {"", false},
+      {"x.pdf:stream", false},
+      {"tab\there.pdf", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UTILFile::isPlainFileName(c.name), c.plain) << c.name;
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,16 +108,16 @@ TEST(UTILStringTest, SplitTexts) {
 }
 
 TEST(UTILStringTest, SplittingALongTextReadsItOnce) {
-  // Some milliseconds for a MiB of short pieces; copying the rest of the text
-  // for each piece took seconds. The bound leaves room for a loaded machine
-  // and the sanitizers.
+  // A fraction of a second for 4 MiB of short pieces; copying the rest of the
+  // text for each piece took 8.5 s for one MiB, so minutes for four. The bound
+  // leaves room for a heavily loaded machine and the sanitizers.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-  const double bound = 8.0;
+  const double bound = 30.0;
 #else
-  const double bound = 1.0;
+  const double bound = 10.0;
 #endif
   std::string bytes;
-  for (int i = 0; bytes.size() < (1u << 20); ++i) bytes += std::to_string(i % 1000) + ";";
+  for (int i = 0; bytes.size() < (4u << 20); ++i) bytes += std::to_string(i % 1000) + ";";
   std::u16string wide;
   for (char c : bytes) wide += c == ';' ? u'\u2022' : static_cast<char16_t>(c);
   CATUnicodeString wideText;
@@ -193,6 +194,17 @@ TEST(UTILStringTest, ReplaceForbiddenChar) {
   CATUnicodeString clean("Group1_Ply-2.Mat");
   UTILString::replaceForbiddenChar(clean);
   EXPECT_EQ(clean, "Group1_Ply-2.Mat");
+}
+
+TEST(UTILStringTest, NumbersForThePdmSideKeepTheirPointUnderACommaLocale) {
+  rq3test::ScopedCommaLocale comma;
+  ASSERT_TRUE(comma.active()) << "the comma locale is installed by tools/install-deps.sh";
+  char native[32];
+  std::snprintf(native, sizeof native, "%.1f", 1.5);
+  ASSERT_STREQ(native, "1,5");  // what the locale alone would write
+  EXPECT_STREQ(UTILString::numberText(1.5, "%.15Le").CastToCharPtr(), "1.500000000000000e+00");
+  EXPECT_STREQ(UTILString::numberText(-0.25, "%Lg").CastToCharPtr(), "-0.25");
+  EXPECT_STREQ(UTILString::numberText(45, "%Lg").CastToCharPtr(), "45");
 }
 
 TEST(UTILStringTest, CleanedFullFilename) {

@@ -88,3 +88,36 @@ TEST(UTILThreadsCommandLine, EveryArgumentComesBackWholeFromTheWindowsSplit) {
   plain.Append("simple");
   EXPECT_EQ(std::string(UTILThreads::commandLineOf(plain).CastToCharPtr()), "tool simple");  // nothing added
 }
+
+TEST_F(UTILThreadsTest, RunProgramRunsThatFileWithThoseArgumentsOnly) {
+  // A program in a folder with blanks; the arguments hold blanks, quotes and shell syntax.
+  script("In stall/bin/PageJoiner.exe",
+         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/seen.txt\"\nexit 3\n");
+  CATListValCATUnicodeString arguments;
+  const std::vector<std::string> words = {path("In stall/bin/PageJoiner.exe"), "out \"x\" y.pdf", "2",
+                                          "a;touch pwned b", "$(touch pwned2)"};
+  for (const std::string& w : words) arguments.Append(w.c_str());
+  int code = -1;
+  EXPECT_EQ(UTILThreads::runProgram(words[0].c_str(), arguments, 10000, &code), S_OK);
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(rq3test::readFile(path("In stall/bin/seen.txt")),
+            "out \"x\" y.pdf\n2\na;touch pwned b\n$(touch pwned2)\n");
+  EXPECT_FALSE(rq3test::fileExists(path("pwned")));
+  EXPECT_FALSE(rq3test::fileExists(path("pwned2")));
+}
+
+TEST_F(UTILThreadsTest, RunProgramNeverLooksOnTheSearchPathAndEndsAProgramThatDoesNotEnd) {
+  CATListValCATUnicodeString arguments;
+  arguments.Append("true");
+  int code = -1;
+  EXPECT_EQ(UTILThreads::runProgram("true", arguments, 1000, &code), E_FAIL);  // a bare name is no file here
+  EXPECT_EQ(UTILThreads::runProgram("", arguments, 1000, &code), E_INVALIDARG);
+
+  script("hangs.bat", "sleep 30\n");
+  CATListValCATUnicodeString hangs;
+  hangs.Append(path("hangs.bat").c_str());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(UTILThreads::runProgram(path("hangs.bat").c_str(), hangs, 300, &code), E_ABORT);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(code, 259);
+}

@@ -16,7 +16,7 @@
 #include "CATListOfCATUnicodeString.h"
 #include "CATScriptUtilities.h"
 #include "CATSettingRepository.h"
-#include "CMDTrace.h"
+#include "CMDOperation.h"
 #include "ENVManager.h"
 #include "ENVManagerCATSetting.h"
 #include "PROCManager.h"
@@ -30,7 +30,6 @@
 
 using rq3cmd::journal;
 using rq3cmd::kErrCallFailed;
-using rq3cmd::Trace;
 
 const CATUnicodeString RQ3CAACmdFactory::_CteCLASS_NAME("RQ3CAACmdFactory::");
 
@@ -110,35 +109,26 @@ void RQ3CAACmdFactory::dropSession() {
 }
 
 HRESULT RQ3CAACmdFactory::initClassVariables() {
-  Trace trace(_CteCLASS_NAME, "initClassVariables");
+  EMHOperation trace(_CteCLASS_NAME, "initClassVariables");
   dropSession();
   _p_environment = ENVManager::getInstance();
   _p_socket = _p_environment ? _p_environment->getSocket() : nullptr;
   RQ3CAAVekSession* session = nullptr;
   RQ3CAAVekSession::getCATIASessionInstance(session);
-  if (!session) {
-    trace.error(kErrCallFailed, "RQ3CAAVekSession::getCATIASessionInstance");
-    return trace.end(E_FAIL);
-  }
+  if (!session) return trace.fail(kErrCallFailed, "RQ3CAAVekSession::getCATIASessionInstance", E_FAIL);
   holdSession(session);
   _p_session->get_SwitchManager(_p_switch_manager);
-  if (!_p_switch_manager) {
-    trace.error(kErrCallFailed, "RQ3CAAVekSession::get_SwitchManager");
-    return trace.end(E_FAIL);
-  }
+  if (!_p_switch_manager) return trace.fail(kErrCallFailed, "RQ3CAAVekSession::get_SwitchManager", E_FAIL);
   return trace.end(0);
 }
 
 // ---- Start and end of a process -------------------------------------------------------
 
 HRESULT RQ3CAACmdFactory::initiateProcess() {
-  Trace trace(_CteCLASS_NAME, "initiateProcess");
+  EMHOperation trace(_CteCLASS_NAME, "initiateProcess");
   RQ3CAAIHMMessageDialog::clean();
   const HRESULT rc = initCatiaOptions();
-  if (FAILED(rc)) {
-    trace.error(kErrCallFailed, "initCatiaOptions");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kErrCallFailed, "initCatiaOptions", rc);
   PROCManager* process = PROCManager::getInstance();
   if (process->manageResultFileDeletion()) deleteTempFile(_p_environment, _CteRESULTS);
   if (process->isBackupListFileManaged()) deleteTempFile(_p_environment, kBackupList);
@@ -146,7 +136,7 @@ HRESULT RQ3CAACmdFactory::initiateProcess() {
 }
 
 HRESULT RQ3CAACmdFactory::releaseProcess() {
-  Trace trace(_CteCLASS_NAME, "releaseProcess");
+  EMHOperation trace(_CteCLASS_NAME, "releaseProcess");
   // The model lives for one operation: the last of its workers to end deletes
   // it, with its switch manager; the others only let go of it.
   if (_p_session && _p_session == _p_shared_session) _session_ended = 1;
@@ -156,7 +146,7 @@ HRESULT RQ3CAACmdFactory::releaseProcess() {
 }
 
 HRESULT RQ3CAACmdFactory::initCatiaOptions() {
-  Trace trace(_CteCLASS_NAME, "initCatiaOptions");
+  EMHOperation trace(_CteCLASS_NAME, "initCatiaOptions");
   if (!_p_session) return trace.end(E_FAIL);
   RQ3CAAVekSession* session = _p_session;
   unsigned char found = 0;
@@ -214,7 +204,7 @@ HRESULT RQ3CAACmdFactory::initCatiaOptions() {
 // ---- Staging directory ----------------------------------------------------------------
 
 HRESULT RQ3CAACmdFactory::setProcessStagingPath(CATDocument* document) {
-  Trace trace(_CteCLASS_NAME, "setProcessStagingPath");
+  EMHOperation trace(_CteCLASS_NAME, "setProcessStagingPath");
   if (!document) return trace.end(E_FAIL);
   CATUnicodeString staging = _p_environment->getFilesDirectory();
   const CATUnicodeString catalog = _p_environment->getCatalogPath();
@@ -266,7 +256,7 @@ HRESULT RQ3CAACmdFactory::unlockCATIAScreen() { return CATScriptUtilities::Unloc
 
 HRESULT RQ3CAACmdFactory::unavailableCatiaCommands(TYPMapCATUnicodeStringPVoid& greyed,
                                                    const CATString& ownHeader, unsigned char keepOwnHeader) {
-  Trace trace(_CteCLASS_NAME, "unavailableCatiaCommands");
+  EMHOperation trace(_CteCLASS_NAME, "unavailableCatiaCommands");
   CATListValCATUnicodeString exceptions;
   for (const char* id : kAlwaysAvailable) exceptions.Append(id);
   if (keepOwnHeader) exceptions.Append(ownHeader.CastToCharPtr());
@@ -300,7 +290,7 @@ HRESULT RQ3CAACmdFactory::unavailableCatiaCommands(TYPMapCATUnicodeStringPVoid& 
 }
 
 HRESULT RQ3CAACmdFactory::availableCatiaCommands(TYPMapCATUnicodeStringPVoid* greyed) {
-  Trace trace(_CteCLASS_NAME, "availableCatiaCommands");
+  EMHOperation trace(_CteCLASS_NAME, "availableCatiaCommands");
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   if (!layout) return trace.end(E_FAIL);
   if (!greyed) return trace.end(0);
@@ -343,13 +333,10 @@ HRESULT redrawCatalogDocumentSpecTree(CATDocument* document) {
 }  // namespace
 
 HRESULT RQ3CAACmdFactory::refreshCATIAWindow() {
-  Trace trace(_CteCLASS_NAME, "refreshCATIAWindow");
+  EMHOperation trace(_CteCLASS_NAME, "refreshCATIAWindow");
   const bool saveAs = PROCManager::getInstance()->isCommandSaveAs();
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    trace.error(kErrCallFailed, "CATFrmLayout::GetCurrentLayout");
-    return trace.end(E_FAIL);
-  }
+  if (!layout) return trace.fail(kErrCallFailed, "CATFrmLayout::GetCurrentLayout", E_FAIL);
   CATListPtrCATFrmWindow windows = layout->GetWindowList();
   for (int i = 1; i <= windows.Size(); ++i) {
     CATFrmWindow* window = windows[i];
@@ -360,7 +347,7 @@ HRESULT RQ3CAACmdFactory::refreshCATIAWindow() {
     UTILFile::splitPathAndFileName(document->StorageName(), directory, fileName);
     window->SetBaseName(fileName);
     if (saveAs && isCatalog(document) && FAILED(redrawCatalogDocumentSpecTree(document)))
-      trace.error(kErrCallFailed, "redrawCatalogDocumentSpecTree");
+      trace.fail(kErrCallFailed, "redrawCatalogDocumentSpecTree");
   }
   return trace.end(0);
 }
@@ -370,7 +357,7 @@ HRESULT RQ3CAACmdFactory::refreshCATIAWindow() {
 HRESULT RQ3CAACmdFactory::startCATScriptSubProcess(const CATUnicodeString& subFolder,
                                                    const CATUnicodeString& fileName, CATVariant* arguments,
                                                    int argumentCount) {
-  Trace trace(_CteCLASS_NAME, "startCATScriptSubProcess");
+  EMHOperation trace(_CteCLASS_NAME, "startCATScriptSubProcess");
   const CATUnicodeString directory = _p_environment->getKLIXV5Directory();
   // The directory comes with its separator, also when the installation has none.
   if (directory.IsNull() || directory == UTILFile::getPathSeparator()) return trace.end(0);

@@ -7,7 +7,7 @@
 #include "CATDocument.h"
 #include "CATListOfCATDocument.h"
 #include "CATListOfCATUnicodeString.h"
-#include "CMDTrace.h"
+#include "CMDOperation.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdFactory.h"
@@ -20,7 +20,6 @@
 using rq3cmd::journal;
 using rq3cmd::kErrCallFailed;
 using rq3cmd::kErrFileNotOpened;
-using rq3cmd::Trace;
 
 namespace {
 
@@ -42,7 +41,7 @@ bool valueOf(const CATListValCATUnicodeString& lines, const char* tag, CATUnicod
 }  // namespace
 
 HRESULT RQ3CAACmdFactory::writeCatiaOptionsFile() {
-  Trace trace(_CteCLASS_NAME, "writeCatiaOptionsFile");
+  EMHOperation trace(_CteCLASS_NAME, "writeCatiaOptionsFile");
   // The options are the session's: without it there is nothing true to write.
   if (!_p_session) return trace.end(E_FAIL);
   unsigned char cache = 0, checkTimeStamp = 0, gmtTimeStamp = 0, upperCase = 0;
@@ -96,27 +95,24 @@ HRESULT RQ3CAACmdFactory::writeCatiaOptionsFile() {
   line(file, "</Options>");
   if (FAILED(file.commit())) {
     journal()->writeMsg("catia_options.txt cannot be written whole (%s)", file.failure());
-    trace.error(kErrCallFailed, file.failure());
+    trace.fail(kErrCallFailed, file.failure());
     return trace.end(E_FAIL);
   }
   return trace.end(rc);
 }
 
 HRESULT RQ3CAACmdFactory::writeOpenCatProductsFile() {
-  Trace trace(_CteCLASS_NAME, "writeOpenCatProductsFile");
+  EMHOperation trace(_CteCLASS_NAME, "writeOpenCatProductsFile");
   const CATUnicodeString temp = _p_environment->getTempDirectory();
   UTILExchangeFile file(temp.IsNull() ? temp : temp + _CteOPEN_CAT_PRODUCTS);
-  if (file.failed()) {
-    trace.error(kErrFileNotOpened, "p_file_opencatproducts");
-    return trace.end(E_FAIL);
-  }
+  if (file.failed()) return trace.fail(kErrFileNotOpened, "p_file_opencatproducts", E_FAIL);
   line(file, "end_of_selected_lines");
   HRESULT rc = 0;
   if (_p_environment->isLoadWithProdOpenedInCatia()) {
     CATListPtrCATDocument products;
     rc = _tools.getDocumentsInSession(products, "CATProduct");
     if (FAILED(rc)) {
-      trace.error(kErrCallFailed, "getDocumentsInSession");
+      trace.fail(kErrCallFailed, "getDocumentsInSession");
     } else {
       for (int i = 1; i <= products.Size(); ++i) {
         CATDocument* document = products[i];
@@ -143,39 +139,28 @@ HRESULT RQ3CAACmdFactory::writeOpenCatProductsFile() {
       }
     }
   }
-  if (FAILED(file.commit())) {
-    trace.error(kErrCallFailed, file.failure());
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(file.commit())) return trace.fail(kErrCallFailed, file.failure(), E_FAIL);
   return trace.end(rc);
 }
 
 HRESULT RQ3CAACmdFactory::writeCommunicationFilesForCorvane() {
-  Trace trace(_CteCLASS_NAME, "writeCommunicationFilesForCorvane");
+  EMHOperation trace(_CteCLASS_NAME, "writeCommunicationFilesForCorvane");
   PROCManager* process = PROCManager::getInstance();
   HRESULT rc = 0;
   if (process->isCatiaOptionsFileManaged()) {
-    if (FAILED(writeCatiaOptionsFile())) {
-      trace.error(kErrCallFailed, "writeCatiaOptionsFile");
-      return trace.end(E_FAIL);
-    }
+    if (FAILED(writeCatiaOptionsFile())) return trace.fail(kErrCallFailed, "writeCatiaOptionsFile", E_FAIL);
   } else {
     journal()->writeMsg("catia_options.txt file is not managed in current command");
   }
   if (process->isCADFilesInSessionFileManaged()) {
-    if (FAILED(_tools.writeCADFilesInSessionFile())) {
-      trace.error(kErrCallFailed, "writeCADFilesInSessionFile");
-      return trace.end(E_FAIL);
-    }
+    if (FAILED(_tools.writeCADFilesInSessionFile()))
+      return trace.fail(kErrCallFailed, "writeCADFilesInSessionFile", E_FAIL);
   } else {
     journal()->writeMsg("CADFilesInSession.txt file is not managed in current command");
   }
   if (process->isOpenCatProductsFileManaged()) {
     rc = writeOpenCatProductsFile();
-    if (FAILED(rc)) {
-      trace.error(kErrCallFailed, "writeOpenCatProductsFile");
-      return trace.end(E_FAIL);
-    }
+    if (FAILED(rc)) return trace.fail(kErrCallFailed, "writeOpenCatProductsFile", E_FAIL);
   } else {
     journal()->writeMsg("OpenCatProducts file is not managed in current command");
   }

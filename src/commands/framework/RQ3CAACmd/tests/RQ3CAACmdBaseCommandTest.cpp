@@ -196,6 +196,7 @@ TEST_F(RQ3CAACmdBaseCommandTest, ASecondRunIsRefusedAndTheRunningOneKeepsItsSing
   // Only its holder ends a held run: not a plain release, nor a failed command's clean-up.
   SOCKManagerForProgressBar::getInstance();
   RQ3CAAToolsDesc::createInstance();
+  mayLeave(kDescriptionReader);  // made for the run to keep; the teardown removes it
   EXPECT_EQ(RQ3CAACmdBaseCommand::release(0), S_OK);
   EXPECT_EQ(RQ3CAACmdBaseCommandCATScript::releaseOnFail(), S_OK);
   EXPECT_TRUE(SOCKManagerForProgressBar::isInstantiated());

@@ -51,6 +51,8 @@ class RQ3CAACmdCommunicationFilesTest : public CMDTestWorld {
  protected:
   void SetUp() override {
     CMDTestWorld::SetUp();
+    // The workers run by hand, without the command that would end their run and its model session.
+    mayLeave(kModelSession | kCommandRun);
     catsettings::setFolder(dir() + "/settings");
   }
   void beginWithPreference(int command, bool openProducts) { beginRun(command, openProducts); }

@@ -63,6 +63,8 @@ class RQ3CAACmdFactoryTest : public CMDTestWorld {
  protected:
   void SetUp() override {
     CMDTestWorld::SetUp();
+    // The workers run by hand, without the command that would end their run and its model session.
+    mayLeave(kModelSession | kCommandRun);
     catsettings::setFolder(dir() + "/settings");
   }
 

@@ -248,6 +248,7 @@ TEST_F(RQ3CAACmdScriptCommandTest, AScriptCommandArrivingWhileARunIsAliveIsRefus
   process->setLockIdentifier(4242);
   SOCKManagerForProgressBar::getInstance();
   RQ3CAAToolsDesc::createInstance();
+  mayLeave(kDescriptionReader);  // made for the run to keep; the teardown removes it
 
   // At its activation: no time-out is posted.
   userStarts("Load");

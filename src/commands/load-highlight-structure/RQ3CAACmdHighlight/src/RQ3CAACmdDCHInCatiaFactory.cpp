@@ -1,8 +1,9 @@
 #include "RQ3CAACmdDCHInCatiaFactory.h"
 
 #include "CATSO.h"
+#include "EMHManager.h"
 #include "ENVManager.h"
-#include "HighlightTrace.h"
+#include "HighlightOperation.h"
 #include "RQ3CAACmdHighlightUtility.h"
 #include "RQ3CAAToolsCommon.h"
 #include "SOCKManager.h"
@@ -22,8 +23,7 @@ enum class Walk { NothingFound, Found, Shown, ActivationFailed };
 }  // namespace
 
 HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
-  const CATUnicodeString context = _CteCLASS_NAME + "DCHInCatia";
-  journal()->writeFunctionBegin(context.CastToCharPtr());
+  EMHOperation op(_CteCLASS_NAME, "DCHInCatia");
   RQ3CAACmdHighlightUtility utility;
   CATListValCATUnicodeString* partNumbers = nullptr;
   CATListValCATUnicodeString* fileNames = nullptr;
@@ -36,13 +36,12 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
     delete windows;
     delete designTables;
     if (found) found->Release();
-    journal()->writeFunctionEnd(context.CastToCharPtr(), rc);
-    return rc;
+    return op.end(rc);
   };
 
   HRESULT rc = utility.readInputFile(true, partNumbers, fileNames, windows);
   if (FAILED(rc)) {
-    error(context, kErrCallFailed, "readInputFile");
+    op.fail(kErrCallFailed, "readInputFile");
     return finish(rc);
   }
 
@@ -50,7 +49,7 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
   if (windows->Size() > 0 &&
       FAILED(utility.updateDocsToHighlightWithDTInfo(fileNames, partNumbers, designTables))) {
     journal()->writeMsg("Error in %s:  p_list_filename or p_list_partnumber are empty.",
-                        context.CastToCharPtr());
+                        op.context().CastToCharPtr());
     return finish(E_FAIL);
   }
   Walk walk = Walk::NothingFound;
@@ -95,13 +94,18 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
   } else if (walk == Walk::Found) {
     rc = utility.highlightDocuments(found);
     if (FAILED(rc)) {
-      error(context, kErrCallFailed, "RQ3CAACmdHighlightUtility :: highlightDocuments");
+      op.fail(kErrCallFailed, "RQ3CAACmdHighlightUtility :: highlightDocuments");
       return finish(rc);
     }
   }
 
-  // The companion waits for this answer before it lets its user go on.
-  if (SOCKManager* companion = SOCKManager::getInstance(ENVManager::getInstance()->getSocketPort()))
-    companion->DCHInCATIADone();
+  // The companion waits for this answer before it lets its user go on; one
+  // that could not be sent is a failure.
+  SOCKManager* companion = SOCKManager::getInstance(ENVManager::getInstance()->getSocketPort());
+  if (!companion || FAILED(companion->DCHInCATIADone())) {
+    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "DCHInCatia", kErrCallFailed,
+                                        "SOCKManager::DCHInCATIADone");
+    return finish(E_FAIL);
+  }
   return finish(S_OK);
 }

@@ -10,7 +10,7 @@
 #include "CATSO.h"
 #include "ENVManager.h"
 #include "EnumLinkType.h"
-#include "HighlightTrace.h"
+#include "HighlightOperation.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
@@ -39,7 +39,7 @@ HRESULT RQ3CAACmdHighlightUtility::readInputFile(bool crossHighlight,
                                                  CATListValCATUnicodeString*& partNumbers,
                                                  CATListValCATUnicodeString*& fileNames,
                                                  CATListValCATUnicodeString*& windows) {
-  const CATUnicodeString context = _CteCLASS_NAME + "readInputFile";
+  const EMHOperation op(_CteCLASS_NAME, "readInputFile", EMHOperation::kUntraced);
   partNumbers = new CATListValCATUnicodeString;
   fileNames = new CATListValCATUnicodeString;
   windows = new CATListValCATUnicodeString;
@@ -51,7 +51,7 @@ HRESULT RQ3CAACmdHighlightUtility::readInputFile(bool crossHighlight,
     CATUnicodeString window;
     const HRESULT rc = _p_tools->readListOfElements(window, *partNumbers, *fileNames);
     if (FAILED(rc)) {
-      error(context, kErrCallFailed, "RQ3CAAToolsCommon :: readListOfElements");
+      op.fail(kErrCallFailed, "RQ3CAAToolsCommon :: readListOfElements");
       return rc;
     }
     windows->Append(window);
@@ -61,7 +61,7 @@ HRESULT RQ3CAACmdHighlightUtility::readInputFile(bool crossHighlight,
 
   CATListValCATUnicodeString contexts;
   if (FAILED(_p_tools->readHighlightFile(true, contexts, *partNumbers, *fileNames)))
-    error(context, kErrCallFailed, "RQ3CAAToolsCommon :: readHighlightFile");
+    op.fail(kErrCallFailed, "RQ3CAAToolsCommon :: readHighlightFile");
   const HRESULT rc = _p_tools->getAllRootDocNameFromWindows(*windows);
   if (windows->Size() == 0) RQ3CAAIHMMessageDialog::showError(0, kMsgNoWindowOrNotFound);
   return rc;
@@ -127,12 +127,12 @@ HRESULT RQ3CAACmdHighlightUtility::updateDocsToHighlightWithDTInfo(
 HRESULT RQ3CAACmdHighlightUtility::createAndExecuteQuery(CATListValCATUnicodeString* fileNames,
                                                          CATListValCATUnicodeString* partNumbers,
                                                          CATSO*& found) {
-  const CATUnicodeString context = _CteCLASS_NAME + "createAndExecuteQuery";
+  const EMHOperation op(_CteCLASS_NAME, "createAndExecuteQuery", EMHOperation::kUntraced);
   found = nullptr;
   CATUnicodeString query;
   const HRESULT rc = _p_tools->createQuery(fileNames, partNumbers, query);
   if (FAILED(rc) || emptyQuery(query)) {
-    error(context, kErrCallFailed, "RQ3CAAToolsCommon :: createCriterionForCATSO");
+    op.fail(kErrCallFailed, "RQ3CAAToolsCommon :: createCriterionForCATSO");
     return FAILED(rc) ? rc : E_FAIL;
   }
   return _p_tools->executeQuery(query, found);
@@ -142,51 +142,51 @@ HRESULT RQ3CAACmdHighlightUtility::createAndExecuteQuery(CATListValCATUnicodeStr
                                                          CATListValCATUnicodeString* partNumbers,
                                                          CATListValCATUnicodeString* designTables,
                                                          CATSO*& found) {
-  const CATUnicodeString context = _CteCLASS_NAME + "createAndExecuteQuery";
+  const EMHOperation op(_CteCLASS_NAME, "createAndExecuteQuery", EMHOperation::kUntraced);
   found = nullptr;
   CATUnicodeString query;
   const HRESULT rc = _p_tools->createQuery(fileNames, partNumbers, designTables, query);
   if (FAILED(rc) || emptyQuery(query)) {
     journal()->writeMsg("Error in %s:  p_list_filename or p_list_partnumber are empty.",
-                        context.CastToCharPtr());
+                        op.context().CastToCharPtr());
     return FAILED(rc) ? rc : E_FAIL;
   }
   return _p_tools->executeQuery(query, found);
 }
 
 HRESULT RQ3CAACmdHighlightUtility::createSelectionWithDocumentPart(CATDocument* document, CATSO*& found) {
-  const CATUnicodeString context = _CteCLASS_NAME + "createSelectionWithDocumentPart";
+  const EMHOperation op(_CteCLASS_NAME, "createSelectionWithDocumentPart", EMHOperation::kUntraced);
   found = nullptr;
   CATISpecObject_var part;
   if (FAILED(_p_tools->getRootPart(document, part)) || part == NULL_var) {
-    error(context, kErrCallFailed, "RQ3CAAToolsCommon::getRootPart");
+    op.fail(kErrCallFailed, "RQ3CAAToolsCommon::getRootPart");
     return E_FAIL;
   }
   const HRESULT rc = _p_tools->createCATSOWithRootPart(part, found);
-  if (FAILED(rc)) error(context, kErrCallFailed, "RQ3CAAToolsCommon::createCATSOWithRootPart");
+  if (FAILED(rc)) op.fail(kErrCallFailed, "RQ3CAAToolsCommon::createCATSOWithRootPart");
   return rc;
 }
 
 namespace {
 
 // The current window's editor, reporting what is missing on the way.
-CATFrmEditor* currentEditor(const CATUnicodeString& context) {
+CATFrmEditor* currentEditor(const EMHOperation& op) {
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   if (!layout) {
-    error(context, kErrCallFailed, "CATFrmLayout::GetCurrentLayout");
-    error(context, kErrNullObject, "p_layout");
+    op.fail(kErrCallFailed, "CATFrmLayout::GetCurrentLayout");
+    op.fail(kErrNullObject, "p_layout");
     return nullptr;
   }
   CATFrmWindow* window = layout->GetCurrentWindow();
   if (!window) {
-    error(context, kErrCallFailed, "GetCurrentWindow");
-    error(context, kErrNullObject, "p_window_active");
+    op.fail(kErrCallFailed, "GetCurrentWindow");
+    op.fail(kErrNullObject, "p_window_active");
     return nullptr;
   }
   CATFrmEditor* editor = window->GetEditor();
   if (!editor) {
-    error(context, kErrCallFailed, "GetEditor");
-    error(context, kErrNullObject, "p_editor");
+    op.fail(kErrCallFailed, "GetEditor");
+    op.fail(kErrNullObject, "p_editor");
   }
   return editor;
 }
@@ -194,31 +194,30 @@ CATFrmEditor* currentEditor(const CATUnicodeString& context) {
 }  // namespace
 
 HRESULT RQ3CAACmdHighlightUtility::highlightDocuments(CATSO* found) {
-  const CATUnicodeString context = _CteCLASS_NAME + "highlightDocuments";
+  const EMHOperation op(_CteCLASS_NAME, "highlightDocuments", EMHOperation::kUntraced);
   if (!found) {
-    error(context, kErrNullInput, "p_list_object_to_selected");
+    op.fail(kErrNullInput, "p_list_object_to_selected");
     return E_FAIL;
   }
   journal()->writeMsg("There is/are [%d] to be selected in CATIA", found->GetSize());
-  CATFrmEditor* editor = currentEditor(context);
+  CATFrmEditor* editor = currentEditor(op);
   if (!editor) return S_OK;
   CATCSO* cso = editor->GetCSO();
   if (!cso) {
-    error(context, kErrCallFailed, "GetCSO");
-    error(context, kErrNullObject, "p_cso");
+    op.fail(kErrCallFailed, "GetCSO");
+    op.fail(kErrNullObject, "p_cso");
     return S_OK;
   }
   cso->Empty();
   for (int i = 0; i < found->GetSize(); ++i) cso->AddElement((*found)[i]);
-  if (FAILED(RQ3CAAToolsCommon::centerGraphOnSelection()))
-    error(context, kErrCallFailed, "centerGraphOnSelection");
-  if (FAILED(_p_tools->reframeOn())) error(context, kErrCallFailed, "reframeOn");
+  if (FAILED(RQ3CAAToolsCommon::centerGraphOnSelection())) op.fail(kErrCallFailed, "centerGraphOnSelection");
+  if (FAILED(_p_tools->reframeOn())) op.fail(kErrCallFailed, "reframeOn");
   return S_OK;
 }
 
 HRESULT RQ3CAACmdHighlightUtility::emptyHighlightedSelections() {
-  const CATUnicodeString context = _CteCLASS_NAME + "emptyHighlightedSelections";
-  CATFrmEditor* editor = currentEditor(context);
+  const EMHOperation op(_CteCLASS_NAME, "emptyHighlightedSelections", EMHOperation::kUntraced);
+  CATFrmEditor* editor = currentEditor(op);
   if (!editor) return S_OK;
   if (CATCSO* cso = editor->GetCSO()) cso->Empty();
   if (CATHSO* hso = editor->GetHSO()) hso->Empty();
@@ -227,8 +226,8 @@ HRESULT RQ3CAACmdHighlightUtility::emptyHighlightedSelections() {
 }
 
 void RQ3CAACmdHighlightUtility::dispayFailActivationErrorMessage(const CATUnicodeString& name) {
-  const CATUnicodeString context = _CteCLASS_NAME + "dispayFailActivationErrorMessage";
-  error(context, kErrCallFailed, "RQ3CAAToolsCommon :: activateWindowInCATIA");
+  const EMHOperation op(_CteCLASS_NAME, "dispayFailActivationErrorMessage", EMHOperation::kUntraced);
+  op.fail(kErrCallFailed, "RQ3CAAToolsCommon :: activateWindowInCATIA");
   PROCManager* process = PROCManager::getInstance();
   const int command = process ? process->get_command() : -1;
   if (command == 52)

@@ -17,10 +17,8 @@
 #include "CATListOfCATFrmWindow.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
-#include "ENVManager.h"
-#include "HighlightTestCompanion.h"
+#include "HighlightTestWorld.h"
 #include "RQ3CAACmdDCHInCatiaFactory.h"
-#include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
 
 namespace {
@@ -32,37 +30,19 @@ std::string block(const std::string& partNumber, const std::string& fileName) {
          "\n</filename>\n</selection>\n";
 }
 
-class RQ3CAACmdDCHInCatiaTest : public rq3test::CompanionClientTest {
+class RQ3CAACmdDCHInCatiaTest : public HighlightTestWorld {
  protected:
   void prepareInstallation(rq3test::Installation& install) override {
     install.message("RQ3CAAIHMMessageDialog", "11539", "No CATIA window is open")
         .message("RQ3CAAIHMMessageDialog", "11199", "The window of %1 cannot be activated");
   }
   void SetUp() override {
-    CompanionClientTest::SetUp();
-    highlighttest::answerBusyAndLock(companion());
-    cathost::HostBuilder().build();
-    catmodel::SessionBuilder b(cad());
-    auto& top = b.product("Top.CATProduct");
-    top.instance(b.part("Bracket.CATPart"), "Bracket.1");
-    b.part("Loose.CATPart");
-    b.document("Plan.CATDrawing", "CATDrawing").sheet("Sheet.1");
-    b.build();
-    // The save's run: its configuration manager holds the companion's lock.
-    ENVManager* manager = startServices(5);
-    ASSERT_EQ(manager->load(5, kLock, 0), S_OK);
+    HighlightTestWorld::SetUp();
+    topWithBracket();
+    session().part("Loose.CATPart");
+    session().document("Plan.CATDrawing", "CATDrawing").sheet("Sheet.1");
+    startSaveRun(kLock);
     companion().clearRecord();
-  }
-  void TearDown() override {
-    cathost::removeHost();
-    CompanionClientTest::TearDown();
-  }
-  std::string cad() const { return dir() + "/cad"; }
-  CATFrmWindow* open(const std::string& name) { return catframe::openDocumentWindow(cad() + "/" + name); }
-  static void closeWindows() {
-    CATListPtrCATFrmWindow all = CATFrmLayout::GetCurrentLayout()->GetWindowList();
-    for (int i = all.Size(); i >= 1; --i) all[i]->DeleteWindow();
-    catloop::runUntilIdle();
   }
   // The file as the Save Manager writes it: its context, then the blocks.
   void highlight(const std::string& blocks) {

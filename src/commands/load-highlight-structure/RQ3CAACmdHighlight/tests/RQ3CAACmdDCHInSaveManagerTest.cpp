@@ -16,10 +16,8 @@
 #include "CATListOfCATFrmWindow.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
-#include "ENVManager.h"
-#include "HighlightTestCompanion.h"
+#include "HighlightTestWorld.h"
 #include "RQ3CAACmdDCHInSaveManagerFactory.h"
-#include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
 #include "winsock2.h"
 
@@ -32,32 +30,16 @@ std::string block(const std::string& fileName) {
   return "<selection>\r\n<filename>\r\n" + fileName + "\r\n</filename>\r\n</selection>\r\n";
 }
 
-class RQ3CAACmdDCHInSaveManagerTest : public rq3test::CompanionClientTest {
+class RQ3CAACmdDCHInSaveManagerTest : public HighlightTestWorld {
  protected:
   void SetUp() override {
-    CompanionClientTest::SetUp();
-    highlighttest::answerBusyAndLock(companion());
-    cathost::HostBuilder().build();
-    catmodel::SessionBuilder b(cad());
-    auto& top = b.product("Top.CATProduct");
-    top.instance(b.part("Bracket.CATPart"), "Bracket.1");
-    top.component("Frame", "Frame.1");
-    b.product("Consulted.CATProduct")
+    HighlightTestWorld::SetUp();
+    topWithBracket().component("Frame", "Frame.1");
+    session()
+        .product("Consulted.CATProduct")
         .sideFile("<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR-C\n<LoadType>\nconsult\n");
-    b.document("Plan.CATDrawing", "CATDrawing").sheet("Sheet.1");
-    b.build();
-    ENVManager* manager = startServices(5);
-    ASSERT_EQ(manager->load(5, kLock, 0), S_OK);
-  }
-  void TearDown() override {
-    cathost::removeHost();
-    CompanionClientTest::TearDown();
-  }
-  std::string cad() const { return dir() + "/cad"; }
-  static void closeWindows() {
-    CATListPtrCATFrmWindow all = CATFrmLayout::GetCurrentLayout()->GetWindowList();
-    for (int i = all.Size(); i >= 1; --i) all[i]->DeleteWindow();
-    catloop::runUntilIdle();
+    session().document("Plan.CATDrawing", "CATDrawing").sheet("Sheet.1");
+    startSaveRun(kLock);
   }
   int highlightRequests() const {
     int n = 0;

@@ -20,6 +20,11 @@
 
 #include "RQ3CAACmdFactory.h"
 
+class CATDocument;
+class CATIProduct;
+class EMHOperation;
+class RQ3CAAVekWorkSpace;
+
 class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
  public:
   static const CATUnicodeString _CteCLASS_NAME;  // "RQ3CAACmdSaveFactory::"
@@ -60,4 +65,14 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
   HRESULT checkFileNames();
   HRESULT writeNeverSavedDocuments();
   HRESULT askQuestions();
+  // ---- The steps of phase 1. A step that ends it (trace.ended()) gives its result.
+  // The work space of the active document (of the selection for Save Selected),
+  // by the kind of document; 0 or the failure of its build.
+  HRESULT buildActiveWorkSpace(EMHOperation& trace, CATDocument* active, CATIProduct*& root,
+                               RQ3CAAVekWorkSpace*& ws);
+  // A work space for every drawing of the session, none the current one but ws.
+  void buildDrawingWorkSpaces(RQ3CAAVekWorkSpace* ws);
+  // "desc.xml" and "catia_options.txt" written whole, then the Save Manager
+  // asked for; always ends phase 1.
+  HRESULT runSaveManager(EMHOperation& trace);
 };

@@ -21,20 +21,35 @@
 
 #include <vector>
 
+#include "CATBaseUnknown.h"
+#include "CATListOfCATDocument.h"
+#include "CATListOfCATUnicodeString.h"
+#include "CATPrintForm.h"
+#include "CATPrintImage.h"
+#include "CATPrinter.h"
 #include "CATUnicodeString.h"
 #include "WinTypes.h"
 
 class CATDocument;
+class CATIDrawing;
 class CATIProduct;
+class CATISheet;
 class ENVManager;
 class RQ3CAACache;
 class RQ3CAAToolsCADDOCProperties;
 class RQ3CAAToolsCommon;
 class RQ3CAAToolsSwitchMgt;
 class RQ3CAAVekDocument;
+class RQ3CAAVekGeoDatas;
+class RQ3CAAVekPliesGroup;
+class RQ3CAAVekPly;
 class RQ3CAAVekSession;
 class RQ3CAAVekWorkSpace;
+class TYPMapCATUnicodeStringPVoid;
+class TYPVectorCATUnicodeString;
+class TYPVectorPCATISheet;
 class TYPVectorPRQ3CAAVekWorkSpace;
+class TYPVectorPVekLink;
 
 // The depth of analysis of a selected product: 1 the first level, other values all levels.
 typedef int EnumAnalysisLevel;
@@ -95,6 +110,123 @@ class RQ3CAACmdSaveUtility {
   // such container.
   HRESULT removeApplicativeContainer(CATIProduct* product, const CATUnicodeString& containerName,
                                      const CATUnicodeString& identifier);
+
+  // ==== Side files of a save: geometry data, composites, drawing auxiliary
+  // files and prints. Results are 0 or negative unless said otherwise; the
+  // failures are reported under "RQ3CAACmdSaveUtility::<operation>" (4101
+  // null argument, 4102 missing object, 4103 failed call, 4105 a file the host
+  // did not write, 4106 no sheet, 4107 no sheet names, 4109 not in session,
+  // 4110 auxiliary file missing, 4111 wrong number of file names).
+
+  // ---- Geometry data and mass properties
+  // Phase 2: the data list and the bodies of every modified CATPart of the
+  // work spaces (walked from the last); E_FAIL only for a null vector or an
+  // unreadable main-body option file, otherwise not negative.
+  HRESULT saveGeometryData(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // Whether this run computes geometry data (the switches and the command).
+  bool isGeometryDataManaged();
+  // One part: its "geodescdatalist" (full path, 13 mass-property texts with
+  // the material at position 11) and its bodies; negative when its product
+  // or shape could not be reached.
+  HRESULT retrieveGeometryDataFromCATPart(RQ3CAAVekDocument* document, CATDocument* part,
+                                          CATUnicodeString fullPath, bool mainBodyOnly);
+  // The bodies: "part", then with the IMM switch the main body and the others;
+  // the main body alone with mainBodyOnly. Nothing unless saveMassProperties.
+  HRESULT calculateGeoDataMassProperties(RQ3CAAVekDocument* document, bool saveMassProperties,
+                                         bool mainBodyOnly, CATIProduct* product, CATDocument* part);
+  // One body's material and mass properties; E_FAIL when the host's inertia
+  // call failed (the texts are "0" then).
+  HRESULT getGeoDataMassProperties(RQ3CAAVekGeoDatas* body, CATBaseUnknown_var hostBody);
+  // Phase 3: "geo_desc" and "geo_data_desc.xml" of the temporary folder.
+  HRESULT createGeoDesc();
+  HRESULT createGeoDataDesc();
+
+  // ---- Composites
+  // Phase 2: the stackings, plies groups, sequences and plies of every
+  // modified CATPart, a part in no window opened in one for the measure.
+  HRESULT getCompositesData(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // Neither the part nor a product, process or analysis above it is shown in
+  // a window.
+  bool needToOpenInItsOwnWindowToGetInertia(CATDocument* document, CATListPtrCATDocument* visited);
+  HRESULT retrieveCompositeDataFromCATPart(RQ3CAAVekDocument* document, CATDocument* part,
+                                           CATUnicodeString fullPath);
+  // The ply's "<group>_<ply>_<material alias>_<direction>.igs" and ".dxf" beside the part.
+  HRESULT searchCompositeFiles(CATUnicodeString fullPath, RQ3CAAVekPliesGroup* group, RQ3CAAVekPly* ply);
+  // Phase 3: each ply's files copied into the staging folder under the names
+  // the companion chose (plain file names only).
+  HRESULT saveCompositeFiles();
+  void copyOrRenameCompositeFile(CATUnicodeString oldPath, CATUnicodeString stagingDirectory,
+                                 CATUnicodeString newFileName);
+  // Phase 3: "composites_desc.xml" of the temporary folder (removed again when
+  // no part had stackings).
+  HRESULT createCompositesDesc();
+
+  // ---- Auxiliary files of a document in the staging folder
+  // Before a drawing is saved: its prints and exports, per sheet or in one
+  // file, under the file names of its auxiliary documents; E_FAIL when one is
+  // missing afterwards. A missing export leaves an empty file under its name
+  // and a line in the user's list 11209.
+  HRESULT saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawing);
+  // A product's or part's other formats; always 0.
+  HRESULT saveProductAndPartAuxiliaryFiles(RQ3CAAVekDocument* document, CATDocument* catDocument);
+  // A new map "MAP_AUX_FILES_BY_TYPE": auxiliary type to a new list of file names.
+  HRESULT getAuxiliaryFilesByType(TYPVectorPVekLink* links, TYPMapCATUnicodeStringPVoid** outMap);
+  HRESULT createAuxiliaryFilesForEachSheet(CATDocument* drawing, CATIDrawing* dftDrawing,
+                                           CATUnicodeString type, CATUnicodeString stagingDirectory,
+                                           TYPVectorPCATISheet* sheets, CATListPtrCATPrintImage* images,
+                                           CATListValCATPrintForm* forms,
+                                           CATListValCATUnicodeString* fileNames);
+  HRESULT createPDFAuxiliaryFilesForEachSheet(CATDocument* drawing, CATListPtrCATPrintImage* images,
+                                              CATListValCATPrintForm* forms,
+                                              CATUnicodeString stagingDirectory, int nbSheets,
+                                              TYPVectorCATUnicodeString* sheetNames,
+                                              CATListValCATUnicodeString* fileNames);
+  HRESULT createDWGAuxiliaryFilesForEachSheet(CATDocument* drawing, CATIDrawing* dftDrawing,
+                                              CATUnicodeString stagingDirectory, bool exportAllSheets,
+                                              int nbSheets, TYPVectorPCATISheet* sheets,
+                                              TYPVectorCATUnicodeString* sheetNames,
+                                              CATListValCATUnicodeString* fileNames);
+  HRESULT createDXFAuxiliaryFilesForEachSheet(CATDocument* drawing, CATIDrawing* dftDrawing,
+                                              CATUnicodeString stagingDirectory, bool exportAllSheets,
+                                              int nbSheets, TYPVectorPCATISheet* sheets,
+                                              TYPVectorCATUnicodeString* sheetNames,
+                                              CATListValCATUnicodeString* fileNames);
+  HRESULT createOneAuxiliaryFileForAllSheets(CATDocument* drawing, CATIDrawing* dftDrawing,
+                                             CATISheet* mainSheet, CATListPtrCATPrintImage* images,
+                                             CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory,
+                                             CATUnicodeString type, CATUnicodeString filePath);
+  // The current sheet, or the first active one when the current sheet is a
+  // detail sheet and detail sheets are not saved; 0.
+  HRESULT getMainSheetForMultisheetAuxiliaryFile(CATISheet* currentSheet, CATISheet* firstActiveSheet,
+                                                 CATISheet** mainSheet);
+  // The host's export "DRAWING_PDF[_sheet].pdf" (or DWG, DXF) moved to the target.
+  HRESULT renameAuxiliaryFiles(CATUnicodeString stagingDirectory, CATUnicodeString type,
+                               CATUnicodeString sheetName, CATUnicodeString targetPath);
+  HRESULT deleteDrawingAuxiliaryFiles(CATUnicodeString type, CATUnicodeString stagingDirectory,
+                                      CATIDrawing* dftDrawing);
+
+  // ---- Prints of a drawing's sheets
+  // "Microsoft Print to PDF" for "pdf" when installed, else "PDFCreator";
+  // "tif" (and "ps", "jpg" unless pdfAndTifOnly) through "PDFCreator".
+  HRESULT getPrinterFromAuxType(const char* type, bool pdfAndTifOnly, CATPrinter& printer);
+  HRESULT print(CATPrinter* printer, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
+                CATUnicodeString stagingDirectory, CATUnicodeString type, bool merge,
+                CATUnicodeString targetPath);
+  HRESULT printWithMicrosoftPrintToPDF(CATPrinter* printer, CATListPtrCATPrintImage* images,
+                                       CATPrintForm* form, CATUnicodeString targetPath);
+  // Each image into "<staging><base>[_i].ps", then PageJoiner into the target;
+  // the PostScript files are removed in every case.
+  HRESULT printWithPDFCreator(CATPrinter* printer, CATListPtrCATPrintImage* images,
+                              CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory,
+                              CATUnicodeString type, bool merge, CATUnicodeString targetPath);
+  // PageJoiner of the installation's own folder (bin\<os>\PageJoiner.exe),
+  // started with an argument vector (target, count, files) and waited for at
+  // most _CtePAGEJOINER_WAIT_MS; E_FAIL when it could not start or did not
+  // end in time (it is ended then). Its exit code is journalled: a missing
+  // output shows as a missing auxiliary file.
+  HRESULT mergeOrConvertPostScriptFile(CATListValCATUnicodeString* postScriptFiles,
+                                       CATUnicodeString targetPath);
+  static const DWORD _CtePAGEJOINER_WAIT_MS;  // ten minutes
 
  protected:
   RQ3CAACmdSaveUtility();

@@ -7,7 +7,7 @@
 #include "CATIProduct.h"
 #include "CATListOfCATDocument.h"
 #include "CATSession.h"
-#include "EMHManager.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
@@ -32,37 +32,13 @@ const CATUnicodeString RQ3CAACmdSaveFactory::_CteCLASS_NAME("RQ3CAACmdSaveFactor
 namespace {
 
 const int kNullObject = 4102;
-const int kCallFailed = 4103;
+using rq3save::kCallFailed;
 using rq3save::kMsgCompanionGone;
 using rq3save::kMsgExchangeFileNotWritten;
+using rq3save::sessionDocuments;
 const char* const kCustomFolder = "custom_CATScript";
 const char* const kBeforeSave = "EntryPointBeforeSaveProcesses.CATScript";
 const char* const kAfterSave = "EntryPointAfterSaveProcesses.CATScript";
-
-void report(const char* operation, int code, const CATUnicodeString& argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdSaveFactory::_CteCLASS_NAME + operation, code, argument);
-}
-
-struct Trace {
-  explicit Trace(const char* operation)
-      : context((RQ3CAACmdSaveFactory::_CteCLASS_NAME + operation).CastToCharPtr()) {
-    JNLManager::getInstance()->writeFunctionBegin(context.c_str());
-  }
-  HRESULT end(HRESULT rc) {
-    JNLManager::getInstance()->writeFunctionEnd(context.c_str(), static_cast<int>(rc));
-    return rc;
-  }
-  std::string context;
-};
-
-std::vector<CATDocument*> sessionDocuments() {
-  std::vector<CATDocument*> out;
-  CATSession* session = CATSession::GetPtrSession();
-  const CATListPtrCATDocument* documents = session ? session->ListDocuments() : nullptr;
-  if (documents)
-    for (int i = 1; i <= documents->Size(); ++i) out.push_back((*documents)[i]);
-  return out;
-}
 
 // The user cancelled in the progress window: told, recorded, the save stops.
 // The progress window is the save command's: the worker never opens one.
@@ -103,13 +79,13 @@ HRESULT RQ3CAACmdSaveFactory::userExitAfterSave() {
 // ---- Resources ------------------------------------------------------------------------
 
 HRESULT RQ3CAACmdSaveFactory::initSaveProcessResources() {
-  Trace trace("initSaveProcessResources");
+  EMHOperation trace(_CteCLASS_NAME, "initSaveProcessResources");
   PROCManager* process = PROCManager::getInstance();
 
   if (QVManager* web = QVManager::getInstance()) {
     unsigned char active = 0;
     if (FAILED(web->isActiveWindow(active))) {
-      report("initSaveProcessResources", kCallFailed, "isActiveWindow");
+      trace.fail(kCallFailed, "isActiveWindow");
     } else if (active) {
       RQ3CAAIHMMessageDialog::showError(1, 11104, "Quill View");
       return trace.end(E_FAIL);
@@ -118,37 +94,25 @@ HRESULT RQ3CAACmdSaveFactory::initSaveProcessResources() {
   startCATScriptSubProcess(kCustomFolder, kBeforeSave, nullptr, 0);
 
   RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance();
-  if (!utility) {
-    report("initSaveProcessResources", kNullObject, "p_save_utility");
-    return trace.end(E_FAIL);
-  }
+  if (!utility) return trace.fail(kNullObject, "p_save_utility", E_FAIL);
   unsigned char selectionUsed = 0;
   EnumAnalysisLevel level = 0;
   HRESULT rc = utility->verifySelection(selectionUsed, level);
-  if (FAILED(rc)) {
-    report("initSaveProcessResources", kCallFailed, "verifySelection");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "verifySelection", rc);
   process->setProcessSaveFactory(selectionUsed != 0, level);
   if (process->get_stop_process()) return trace.end(rc);
 
   if (FAILED(_p_environment->getGhostLinksCheckOption()))
-    report("initSaveProcessResources", kCallFailed, "ENVManager::getGhostLinksCheckVarEnv");
+    trace.fail(kCallFailed, "ENVManager::getGhostLinksCheckVarEnv");
   rc = initiateProcess();
-  if (FAILED(rc)) {
-    report("initSaveProcessResources", kCallFailed, "RQ3CAACmdFactory::initiateProcess");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "RQ3CAACmdFactory::initiateProcess", rc);
 
   bool goOn = true;
   rc = checkCacheDirectories(goOn);
   if (FAILED(rc) || !goOn) return trace.end(FAILED(rc) ? rc : E_FAIL);
 
   rc = _p_session->setSaveManagerEnabled(process->get_command() == 5 ? 0 : 1);
-  if (FAILED(rc)) {
-    report("initSaveProcessResources", kCallFailed, "RQ3CAAVekSession::setSaveManagerEnabled");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(kCallFailed, "RQ3CAAVekSession::setSaveManagerEnabled", rc);
   rc = checkFileNames();
   if (FAILED(rc)) return trace.end(rc);
   rc = writeNeverSavedDocuments();
@@ -163,12 +127,14 @@ HRESULT RQ3CAACmdSaveFactory::initSaveProcessResources() {
 // save. A directory that cannot be made stops the save: going on would run
 // phase 1 without the Save Manager flag and without the name checks.
 HRESULT RQ3CAACmdSaveFactory::checkCacheDirectories(bool& goOn) {
+  // Its reports are those of initSaveProcessResources, whose step it is.
+  const EMHOperation op(_CteCLASS_NAME, "initSaveProcessResources", EMHOperation::kUntraced);
   goOn = true;
   if (!_p_environment->isCacheManagedOnSave()) return 0;
   CATUnicodeString cgrCache, shapeCache;
   HRESULT rc = _p_session->getCacheDirectories(_p_environment->getFilesDirectory(), cgrCache, shapeCache);
   if (FAILED(rc)) {
-    report("initSaveProcessResources", kCallFailed, "RQ3CAAVekSession::getCacheDirectories");
+    op.fail(kCallFailed, "RQ3CAAVekSession::getCacheDirectories");
     return rc;
   }
   unsigned char hostCache = 0;
@@ -246,6 +212,8 @@ CATDocument* openOn(const CATUnicodeString& path, CATDocument* self) {
 }  // namespace
 
 HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
+  // Its reports are those of initSaveProcessResources, whose step it is.
+  const EMHOperation op(_CteCLASS_NAME, "initSaveProcessResources", EMHOperation::kUntraced);
   bool duplicate = false;
   for (CATDocument* document : sessionDocuments()) {
     const int type = _tools.returnDocumentType(document->StorageName());
@@ -253,13 +221,13 @@ HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
     if (!document->IsDirty()) {
       if (UTILFile::existingFile(path)) continue;
       if (FAILED(CATDocumentServices::SaveAs(*document, path)))
-        report("initSaveProcessResources", kCallFailed, "CATDocumentServices::SaveAs");
+        op.fail(kCallFailed, "CATDocumentServices::SaveAs");
       continue;
     }
     if (type != 2 && type != 3) continue;
     CATUnicodeString directory, name;
     if (UTILFile::splitPathAndFileName(path, directory, name) < 0) {
-      report("initSaveProcessResources", kCallFailed, "splitPathAndFileName");
+      op.fail(kCallFailed, "splitPathAndFileName");
       continue;
     }
     if (!directory.IsNull()) continue;  // written before: the save writes it later
@@ -271,7 +239,7 @@ HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
     const bool taken = UTILFile::existingFile(target) || UTILFile::existingFile(target + _CteDOT_DAT);
     if (!taken) {
       if (FAILED(CATDocumentServices::SaveAs(*document, target)))
-        report("initSaveProcessResources", kCallFailed, "CATDocumentServices::SaveAs");
+        op.fail(kCallFailed, "CATDocumentServices::SaveAs");
       continue;
     }
     CATDocument* other = openOn(target, document);
@@ -286,7 +254,7 @@ HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
     CATIProduct* root = nullptr;
     if (other) _tools.getActiveCATIProduct(other, root);
     if (!root) {
-      if (other) report("initSaveProcessResources", kNullObject, "pi_product_tmp");
+      if (other) op.fail(kNullObject, "pi_product_tmp");
     } else {
       const CATUnicodeString partNumber = root->GetPartNumber();
       if (!partNumber.IsNull()) otherName = partNumber;
@@ -380,7 +348,7 @@ void checkWorkSpace(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* ws) {
 }  // namespace
 
 HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
-  Trace trace("saveProcessPhase1");
+  EMHOperation trace(_CteCLASS_NAME, "saveProcessPhase1");
   JNLManager* journal = JNLManager::getInstance();
   PROCManager* process = PROCManager::getInstance();
   RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance();
@@ -388,16 +356,62 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   process->setAsPhasePhase1();
 
   CATDocument* active = nullptr;
-  if (FAILED(_p_session->getActiveCATDocument(active, 0)) || !active) {
-    report("saveProcessPhase1", kCallFailed, "getActiveCATDocument");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(_p_session->getActiveCATDocument(active, 0)) || !active)
+    return trace.fail(kCallFailed, "getActiveCATDocument", E_FAIL);
   HRESULT rc = setProcessStagingPath(active);
-  if (FAILED(rc)) {
-    report("saveProcessPhase1", kCallFailed, "setProcessStagingPath");
-    return trace.end(rc);
+  if (FAILED(rc)) return trace.fail(kCallFailed, "setProcessStagingPath", rc);
+
+  CATIProduct* root = nullptr;
+  const rq3save::ReleasedAtEnd releaseRoot{root};
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  rc = buildActiveWorkSpace(trace, active, root, ws);
+  if (trace.ended()) return rc;
+  if (process->getToSaveAllDrawingsInSession()) buildDrawingWorkSpaces(ws);
+
+  if (ws) {
+    int modified = 0;
+    ws->getModifiedStatus(&modified);
+    unsigned char ear = 0, ignored = 0;
+    ws->isAnEAR(ear);
+    ws->isAnIgnoreNode(ignored);
+    if (modified > 0 && !ear && !ignored && FAILED(_p_session->setSaveManagerEnabled(1)))
+      trace.fail(kCallFailed, "setSaveManagerEnabled");
+  }
+  unsigned char enabled = 0;
+  if (FAILED(_p_session->getSaveManagerEnabled(enabled))) trace.fail(kCallFailed, "getSaveManagerEnabled");
+
+  if (FAILED(askQuestions())) return trace.end(E_FAIL);
+
+  if (!ws) return trace.fail(kNullObject, "p_active_wsp", E_FAIL);
+  ws->setCurrentWorkspace(1);
+  if (RQ3CAADebugOptions::getDebugCatiaProcessOutputValue()) {
+    CATUnicodeString options;
+    _p_environment->printInternalMapValues(options);
+    journal->writeMsg("%s", options.CastToCharPtr());
+    journal->writeMsg("trace debug end of phase 1");
+    journal->writeMsg("%s", _p_session->printAll(0).CastToCharPtr());
+    _p_session->printXml("end_phase_1");
   }
 
+  if (!process->manageDescPhase1Serialization()) {
+    journal->writeMsg(
+        "Current processus is Import or LUS. Skip phase 1 desc.xml creation and Save Manager display.");
+    return trace.end(0);
+  }
+  if (!enabled) {
+    if (RQ3CAAIHMMessageDialog::hasDynamicMessage(11212))
+      RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11212, false);
+    else
+      RQ3CAAIHMMessageDialog::showWarning(0, 11103);
+    return trace.end(E_FAIL);
+  }
+  return runSaveManager(trace);
+}
+
+HRESULT RQ3CAACmdSaveFactory::buildActiveWorkSpace(EMHOperation& trace, CATDocument* active,
+                                                   CATIProduct*& root, RQ3CAAVekWorkSpace*& ws) {
+  PROCManager* process = PROCManager::getInstance();
+  RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance();
   const CATUnicodeString storage = active->StorageName();
   const CATUnicodeString extension = UTILFile::getExtension(storage);
   const bool part = UTILFile::isACATPart(storage, "");
@@ -408,15 +422,6 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   const bool product =
       !part && !drawing && !processDoc && !analysis && !catalog && UTILFile::isACATProduct(storage, "");
 
-  CATIProduct* root = nullptr;
-  struct Release {
-    CATIProduct*& p;
-    ~Release() {
-      if (p) p->Release();
-    }
-  } releaseRoot{root};
-  RQ3CAAVekWorkSpace* ws = nullptr;
-
   if (catalog && !process->manageCatalog()) {
     if (process->get_command() == 5)
       RQ3CAAIHMMessageDialog::showError(0, 11538);
@@ -424,6 +429,7 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
       RQ3CAAIHMMessageDialog::showError(1, 11104, extension.CastToCharPtr());
     return trace.end(E_FAIL);
   }
+  HRESULT rc = 0;
   if (product) {
     RQ3CAAIHMMessageDialog::updateCATIAStatusBarMessage("phase1_saving_assembly");
     if (process->isCommandSaveSelected()) {
@@ -435,20 +441,13 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
       } else {
         root = selected;
       }
-      if (!root) {
-        report("saveProcessPhase1", kNullObject, "pi_selected_catiproduct");
-        return trace.end(E_FAIL);
-      }
+      if (!root) return trace.fail(kNullObject, "pi_selected_catiproduct", E_FAIL);
     } else {
       _tools.getActiveCATIProduct(active, root);
     }
-    if (!root) {
-      report("saveProcessPhase1", kNullObject, "pi_active_catiproduct");
-      return trace.end(E_FAIL);
-    }
-    rc = 0;
+    if (!root) return trace.fail(kNullObject, "pi_active_catiproduct", E_FAIL);
     if (FAILED(_p_session->createAssemblyWorkSpace(root, ws, 0, 0)) || !ws) {
-      report("saveProcessPhase1", kCallFailed, "createAssemblyWorkSpace");
+      trace.fail(kCallFailed, "createAssemblyWorkSpace");
       rc = E_FAIL;
     }
     if (process->get_stop_process()) return trace.end(rc);
@@ -473,10 +472,9 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
                                       : "phase1_saving_catalog";
     RQ3CAAIHMMessageDialog::updateCATIAStatusBarMessage(status);
     if (!part) progress(0, 0, -1);
-    rc = 0;
     CATListValCATUnicodeString none;
     if (FAILED(_p_session->createNonAssemblyWorkSpace(active, ws, 0, 0, none)) || !ws) {
-      report("saveProcessPhase1", kCallFailed, "createNonAssemblyWorkSpace");
+      trace.fail(kCallFailed, "createNonAssemblyWorkSpace");
       rc = E_FAIL;
     }
     if (process->get_stop_process()) return trace.end(rc);
@@ -487,64 +485,28 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
     RQ3CAAIHMMessageDialog::showError(1, 11104, extension.CastToCharPtr());
     return trace.end(E_FAIL);
   }
+  return rc;
+}
 
-  if (process->getToSaveAllDrawingsInSession()) {
-    CATListPtrCATDocument drawings;
-    if (FAILED(_tools.getDocumentsInSession(drawings, "CATDrawing"))) {
-      journal->writeMsg("getDocumentsInSession is failed.");
-    } else {
-      CATListValCATUnicodeString none;
-      for (int i = 1; i <= drawings.Size(); ++i) {
-        RQ3CAAVekWorkSpace* other = nullptr;
-        if (FAILED(_p_session->createNonAssemblyWorkSpace(drawings[i], other, 0, 0, none)) || !other)
-          journal->writeMsg("createNonAssemblyWorkSpace is failed.");
-        else if (other != ws)
-          other->setCurrentWorkspace(0);
-      }
-    }
+void RQ3CAACmdSaveFactory::buildDrawingWorkSpaces(RQ3CAAVekWorkSpace* ws) {
+  JNLManager* journal = JNLManager::getInstance();
+  CATListPtrCATDocument drawings;
+  if (FAILED(_tools.getDocumentsInSession(drawings, "CATDrawing"))) {
+    journal->writeMsg("getDocumentsInSession is failed.");
+    return;
   }
+  CATListValCATUnicodeString none;
+  for (int i = 1; i <= drawings.Size(); ++i) {
+    RQ3CAAVekWorkSpace* other = nullptr;
+    if (FAILED(_p_session->createNonAssemblyWorkSpace(drawings[i], other, 0, 0, none)) || !other)
+      journal->writeMsg("createNonAssemblyWorkSpace is failed.");
+    else if (other != ws)
+      other->setCurrentWorkspace(0);
+  }
+}
 
-  if (ws) {
-    int modified = 0;
-    ws->getModifiedStatus(&modified);
-    unsigned char ear = 0, ignored = 0;
-    ws->isAnEAR(ear);
-    ws->isAnIgnoreNode(ignored);
-    if (modified > 0 && !ear && !ignored && FAILED(_p_session->setSaveManagerEnabled(1)))
-      report("saveProcessPhase1", kCallFailed, "setSaveManagerEnabled");
-  }
-  unsigned char enabled = 0;
-  if (FAILED(_p_session->getSaveManagerEnabled(enabled)))
-    report("saveProcessPhase1", kCallFailed, "getSaveManagerEnabled");
-
-  if (FAILED(askQuestions())) return trace.end(E_FAIL);
-
-  if (!ws) {
-    report("saveProcessPhase1", kNullObject, "p_active_wsp");
-    return trace.end(E_FAIL);
-  }
-  ws->setCurrentWorkspace(1);
-  if (RQ3CAADebugOptions::getDebugCatiaProcessOutputValue()) {
-    CATUnicodeString options;
-    _p_environment->printInternalMapValues(options);
-    journal->writeMsg("%s", options.CastToCharPtr());
-    journal->writeMsg("trace debug end of phase 1");
-    journal->writeMsg("%s", _p_session->printAll(0).CastToCharPtr());
-    _p_session->printXml("end_phase_1");
-  }
-
-  if (!process->manageDescPhase1Serialization()) {
-    journal->writeMsg(
-        "Current processus is Import or LUS. Skip phase 1 desc.xml creation and Save Manager display.");
-    return trace.end(0);
-  }
-  if (!enabled) {
-    if (RQ3CAAIHMMessageDialog::hasDynamicMessage(11212))
-      RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11212, false);
-    else
-      RQ3CAAIHMMessageDialog::showWarning(0, 11103);
-    return trace.end(E_FAIL);
-  }
+HRESULT RQ3CAACmdSaveFactory::runSaveManager(EMHOperation& trace) {
+  JNLManager* journal = JNLManager::getInstance();
   journal->writeMsg("create desc phase 1...");
   {
     const CATUnicodeString path = _p_environment->getTempDirectory() + _CteDESC_XML;
@@ -552,15 +514,15 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
     writer.execute(_p_session);
     // A cut description would show the user a Save Manager of part of the save.
     if (!writer.isWritten()) {
-      report("saveProcessPhase1", kCallFailed, "VekDMToXML::execute");
+      trace.fail(kCallFailed, "VekDMToXML::execute");
       RQ3CAAIHMMessageDialog::showError(1, kMsgExchangeFileNotWritten, _CteDESC_XML.CastToCharPtr());
       return trace.end(E_FAIL);
     }
   }
   journal->writeMsg("create desc phase 1...100%%");
-  rc = writeCatiaOptionsFile();
+  const HRESULT rc = writeCatiaOptionsFile();
   if (FAILED(rc)) {
-    report("saveProcessPhase1", kCallFailed, "writeCatiaOptionsFile");
+    trace.fail(kCallFailed, "writeCatiaOptionsFile");
     RQ3CAAIHMMessageDialog::showError(1, kMsgExchangeFileNotWritten, _CteCATIA_OPTIONS_TXT.CastToCharPtr());
     return trace.end(E_FAIL);
   }
@@ -568,7 +530,7 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   journal->writeMsg("run runSaveManager...");
   // Nobody would ever close a Save Manager that the companion was not asked to show.
   if (!_p_socket || FAILED(_p_socket->runSaveManager())) {
-    report("saveProcessPhase1", kCallFailed, "runSaveManager");
+    trace.fail(kCallFailed, "runSaveManager");
     RQ3CAAIHMMessageDialog::showError(0, kMsgCompanionGone);
     return trace.end(E_FAIL);
   }
@@ -587,7 +549,7 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase2() {
 // ---- Release --------------------------------------------------------------------------
 
 HRESULT RQ3CAACmdSaveFactory::releaseSaveProcessResources() {
-  Trace trace("releaseSaveProcessResources");
+  EMHOperation trace(_CteCLASS_NAME, "releaseSaveProcessResources");
   CATAfrEmptyUndoRedoStacks();
   refreshCATIAWindow();
   if (RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance())

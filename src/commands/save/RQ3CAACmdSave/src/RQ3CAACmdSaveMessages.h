@@ -1,11 +1,39 @@
-// Messages of the save beyond those its steps share with other commands.
+// What the save's sources share beyond what its steps share with other
+// commands: its messages, the code of a failed call, the session's documents
+// and the release of a product at the end of a scope.
 #pragma once
+
+#include <vector>
+
+#include "CATDocument.h"
+#include "CATIProduct.h"
+#include "CATSession.h"
 
 namespace rq3save {
 
 // The PDM side went away: the save cannot reach it any more and ends as cancelled.
-const int kMsgCompanionGone = 11549;
+inline const int kMsgCompanionGone = 11549;
 // A file the PDM side reads could not be written whole; argument: its name.
-const int kMsgExchangeFileNotWritten = 11550;
+inline const int kMsgExchangeFileNotWritten = 11550;
+// A call the save made failed; argument: what was called.
+inline const int kCallFailed = 4103;
+
+// The documents of the host's session, in its order (none without a session).
+inline std::vector<CATDocument*> sessionDocuments() {
+  std::vector<CATDocument*> out;
+  CATSession* session = CATSession::GetPtrSession();
+  const CATListPtrCATDocument* documents = session ? session->ListDocuments() : nullptr;
+  if (documents)
+    for (int i = 1; i <= documents->Size(); ++i) out.push_back((*documents)[i]);
+  return out;
+}
+
+// Releases the product it watches (the one it holds when it ends) at the end of its scope.
+struct ReleasedAtEnd {
+  CATIProduct*& product;
+  ~ReleasedAtEnd() {
+    if (product) product->Release();
+  }
+};
 
 }  // namespace rq3save

@@ -3,10 +3,11 @@
 
 #include <new>
 
-#include "EMHManager.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveFactory.h"
+#include "RQ3CAACmdSaveMessages.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
 #include "SOCKManagerForProgressBar.h"
@@ -16,10 +17,7 @@ const CATUnicodeString RQ3CAACmdSaveStateCommandFactory::_CteCLASS_NAME("RQ3CAAC
 
 namespace {
 
-void report(const char* operation, const char* argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdSaveStateCommandFactory::_CteCLASS_NAME + operation, 4103,
-                                      argument);
-}
+using rq3save::kCallFailed;
 
 }  // namespace
 
@@ -28,6 +26,7 @@ RQ3CAACmdSaveStateCommandFactory::RQ3CAACmdSaveStateCommandFactory() : _p_save_f
 RQ3CAACmdSaveStateCommandFactory::~RQ3CAACmdSaveStateCommandFactory() { releaseSaveProcessResources(); }
 
 HRESULT RQ3CAACmdSaveStateCommandFactory::initSaveProcess() {
+  const EMHOperation op(_CteCLASS_NAME, "initSaveProcess", EMHOperation::kUntraced);
   _p_save_factory = new (std::nothrow) RQ3CAACmdSaveFactory;
   if (!_p_save_factory) return 0;
   UTILLog::initLogFileName(ENVManager::getInstance()->getTempDirectory() + "SaveProcess.log");
@@ -36,7 +35,7 @@ HRESULT RQ3CAACmdSaveStateCommandFactory::initSaveProcess() {
   if (FAILED(rc)) return rc;
   rc = _p_save_factory->saveProcessPhase1();
   if (FAILED(rc)) {
-    report("initSaveProcess", "saveProcessPhase1");
+    op.fail(kCallFailed, "saveProcessPhase1");
     return rc;
   }
   if (PROCManager::getInstance()->get_stop_process()) return E_FAIL;
@@ -44,6 +43,7 @@ HRESULT RQ3CAACmdSaveStateCommandFactory::initSaveProcess() {
 }
 
 HRESULT RQ3CAACmdSaveStateCommandFactory::finalSaveProcess() {
+  const EMHOperation op(_CteCLASS_NAME, "finalSaveProcess", EMHOperation::kUntraced);
   SOCKManagerForProgressBar* progress =
       SOCKManagerForProgressBar::isInstantiated() ? SOCKManagerForProgressBar::getInstance() : nullptr;
   if (progress && progress->isProcessCanceledByUser()) {
@@ -54,7 +54,7 @@ HRESULT RQ3CAACmdSaveStateCommandFactory::finalSaveProcess() {
   if (progress) progress->sendMessageToProgressBar(0, 305, 0, "1");
   if (!_p_save_factory) return E_FAIL;
   const HRESULT rc = _p_save_factory->saveProcessPhase2();
-  if (FAILED(rc)) report("finalSaveProcess", "saveProcessPhase2");
+  if (FAILED(rc)) op.fail(kCallFailed, "saveProcessPhase2");
   return rc;
 }
 

@@ -13,7 +13,7 @@
 #include "CATFrmWindow.h"
 #include "CATListOfCATUnicodeString.h"
 #include "CATOtherDocumentAgent.h"
-#include "EMHManager.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "PITNotifSaveManagerClosed.h"
@@ -196,11 +196,11 @@ CATBoolean RQ3CAACmdSaveStateCommandMain::initSaveCommand(void*) {
 }
 
 HRESULT RQ3CAACmdSaveStateCommandMain::startSave() {
-  const CATUnicodeString context = _CteCLASS_NAME + "initSaveCommand";
-  EMHManager* errors = EMHManager::getInstance();
+  // Its reports are those of initSaveCommand, whose step it is.
+  const EMHOperation op(_CteCLASS_NAME, "initSaveCommand", EMHOperation::kUntraced);
   _p_save_state_factory = new (std::nothrow) RQ3CAACmdSaveStateCommandFactory;
   if (!_p_save_state_factory) {
-    errors->writeMsg(context, 4102, "_p_save_state_factory");
+    op.fail(4102, "_p_save_state_factory");
     return E_FAIL;
   }
   _p_save_state_factory->lockCATIAScreen();
@@ -208,7 +208,7 @@ HRESULT RQ3CAACmdSaveStateCommandMain::startSave() {
 
   int command = 0;
   if (FAILED(getCurrentCommand(command))) {
-    errors->writeMsg(context, 4103, "getCurrentCommand");
+    op.fail(4103, "getCurrentCommand");
     return E_FAIL;
   }
   PROCManager::getInstance()->setCommand(command);
@@ -264,7 +264,7 @@ void RQ3CAACmdSaveStateCommandMain::companionGone() {
   JNLManager::getInstance()->writeMsg(
       "The companion is gone while its Save Manager was shown: the save is cancelled, nothing was saved "
       "into the PDM.");
-  EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "watchCompanion", 4102, "companion");
+  EMHOperation(_CteCLASS_NAME, "watchCompanion", EMHOperation::kUntraced).fail(4102, "companion");
   _close_reason = kCloseByCancel;
   if (_p_save_state_factory) {
     _p_save_state_factory->availableCatiaCommands(_p_greyed);

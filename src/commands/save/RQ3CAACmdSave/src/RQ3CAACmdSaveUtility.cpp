@@ -19,13 +19,14 @@
 #include "CATISpecObject.h"
 #include "CATListOfCATFrmWindow.h"
 #include "CATSession.h"
-#include "EMHManager.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "EnumLoadedFor.h"
 #include "JNLManager.h"
 #include "LifeCycleObject.h"
 #include "PROCManager.h"
 #include "RQ3CAACache.h"
+#include "RQ3CAACmdSaveMessages.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
@@ -52,42 +53,16 @@ RQ3CAACmdSaveUtility* RQ3CAACmdSaveUtility::_singleton = nullptr;
 namespace {
 
 const int kNullArgument = 4101;
-const int kCallFailed = 4103;
+using rq3save::kCallFailed;
+using rq3save::sessionDocuments;
 // The masks' container and the client its features are made for.
 const CATUnicodeString kMaskContainer("MSKContainer");
 const CATUnicodeString kMaskClient("MSK");
-
-void report(const char* operation, int code, const CATUnicodeString& argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation, code, argument);
-}
-
-// Ends a traced operation with its result.
-struct Trace {
-  explicit Trace(const char* operation)
-      : context((RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation).CastToCharPtr()) {
-    JNLManager::getInstance()->writeFunctionBegin(context.c_str());
-  }
-  HRESULT end(HRESULT rc) {
-    JNLManager::getInstance()->writeReturn("%d", static_cast<int>(rc));
-    JNLManager::getInstance()->writeFunctionEnd(context.c_str(), static_cast<int>(rc));
-    return rc;
-  }
-  std::string context;
-};
 
 CATUnicodeString fileNameOf(const CATUnicodeString& path) {
   CATUnicodeString directory, name;
   UTILFile::splitPathAndFileName(path, directory, name);
   return name;
-}
-
-std::vector<CATDocument*> sessionDocuments() {
-  std::vector<CATDocument*> out;
-  CATSession* session = CATSession::GetPtrSession();
-  const CATListPtrCATDocument* documents = session ? session->ListDocuments() : nullptr;
-  if (documents)
-    for (int i = 1; i <= documents->Size(); ++i) out.push_back((*documents)[i]);
-  return out;
 }
 
 }  // namespace
@@ -118,12 +93,11 @@ RQ3CAACmdSaveUtility::RQ3CAACmdSaveUtility()
       _p_environment(nullptr),
       _p_cache_manager(nullptr),
       _p_doc_properties(nullptr) {
-  const CATUnicodeString context = _CteCLASS_NAME + "Constructeur RQ3CAACmdSaveUtility";
-  JNLManager::getInstance()->writeFunctionBegin(context.CastToCharPtr());
+  EMHOperation op(_CteCLASS_NAME, "Constructeur RQ3CAACmdSaveUtility");
   const HRESULT rc = initClassVariables();
-  if (FAILED(rc)) EMHManager::getInstance()->writeMsg(context, kCallFailed, "initClassVariables");
+  if (FAILED(rc)) op.fail(kCallFailed, "initClassVariables");
   for (CATDocument* document : sessionDocuments()) _documents_at_start.push_back(document);
-  JNLManager::getInstance()->writeFunctionEnd(context.CastToCharPtr(), static_cast<int>(rc));
+  op.end(rc);
 }
 
 RQ3CAACmdSaveUtility::~RQ3CAACmdSaveUtility() {
@@ -132,21 +106,22 @@ RQ3CAACmdSaveUtility::~RQ3CAACmdSaveUtility() {
 }
 
 HRESULT RQ3CAACmdSaveUtility::initClassVariables() {
+  const EMHOperation op(_CteCLASS_NAME, "initClassVariables", EMHOperation::kUntraced);
   RQ3CAAVekSession::getCATIASessionInstance(_p_session);
   if (!_p_session) {
-    report("initClassVariables", kCallFailed, "getCATIASessionInstance");
+    op.fail(kCallFailed, "getCATIASessionInstance");
     return E_FAIL;
   }
   HRESULT rc = _p_session->get_SwitchManager(_p_switch_manager);
   if (FAILED(rc) || !_p_switch_manager) {
-    report("initClassVariables", kCallFailed, "get_SwitchManager");
+    op.fail(kCallFailed, "get_SwitchManager");
     return FAILED(rc) ? rc : E_FAIL;
   }
   _p_tools = new (std::nothrow) RQ3CAAToolsCommon;
   _p_environment = ENVManager::getInstance();
   rc = _p_session->get_CacheManager(_p_cache_manager);
   if (FAILED(rc) || !_p_cache_manager) {
-    report("initClassVariables", kCallFailed, "get_CacheManager");
+    op.fail(kCallFailed, "get_CacheManager");
     return FAILED(rc) ? rc : E_FAIL;
   }
   _p_doc_properties = RQ3CAAToolsCADDOCProperties::getInstance();
@@ -166,7 +141,7 @@ HRESULT RQ3CAACmdSaveUtility::releaseClassVariables() {
 namespace {
 
 HRESULT notBuilt(const char* variant, const char* operation) {
-  EMHManager::getInstance()->writeMsg(CATUnicodeString(variant) + operation, kCallFailed, operation);
+  EMHOperation(variant, operation, EMHOperation::kUntraced).fail(kCallFailed, operation);
   JNLManager::getInstance()->writeMsg("%s%s: the writing of documents is not part of this build.", variant,
                                       operation);
   return E_NOTIMPL;
@@ -209,81 +184,57 @@ bool loadedForbidden(RQ3CAAToolsCommon& tools, const CATUnicodeString& path, CAT
 
 }  // namespace
 
-HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, EnumAnalysisLevel& level) {
-  Trace trace("verifySelection");
-  JNLManager* journal = JNLManager::getInstance();
-  selectionUsed = 0;
-  level = 0;
-  if (!_p_session || !_p_tools) return trace.end(E_FAIL);
-  RQ3CAAToolsCommon& tools = *_p_tools;
-  CATDocument* active = nullptr;
-  if (FAILED(_p_session->getActiveCATDocument(active, 0)) || !active) {
-    report("verifySelection", kCallFailed, "getActiveCATDocument");
-    return trace.end(E_FAIL);
-  }
-  PROCManager* process = PROCManager::getInstance();
-  if (process->isCommandSaveAs()) {
-    CATListPtrCATBaseUnknown products;
-    tools.getSelectedProducts(products);
-    if (products.Size() > 0) {
-      _p_session->setListOfCSO(products);  // takes over the references
-      selectionUsed = 1;
-    }
+namespace {
+
+// The steps of verifySelection for Save Selected. A step that ends the
+// operation (trace.ended()) gives the result verifySelection returns.
+
+// The selection refused: the journal says why, the user is shown the message
+// and the operation fails.
+HRESULT refused(EMHOperation& trace, const char* why, int message) {
+  JNLManager::getInstance()->writeMsg("%s", why);
+  RQ3CAAIHMMessageDialog::showError(0, message);
+  return trace.end(E_FAIL);
+}
+
+// A document that does not come from the PDM, or is loaded to compare or
+// consult, is refused (11132).
+HRESULT refuseNonCorElement(EMHOperation& trace, RQ3CAAToolsCommon& tools, CATDocument* document,
+                            const CATUnicodeString& path) {
+  CATUnicodeString used;
+  if (!tools.isACorElement(document, path, used))
+    return refused(trace, "Selected component is not a Cor element.", 11132);
+  if (loadedForbidden(tools, path, document))
+    return refused(trace, "Selected component is loaded for Compare or Consulting.", 11132);
+  return 0;
+}
+
+// A part or drawing active without selection: saved alone (level 2) when it
+// comes from the PDM and is not loaded to compare or consult.
+HRESULT verifyActiveDocument(EMHOperation& trace, RQ3CAAToolsCommon& tools, CATDocument* active,
+                             const CATUnicodeString& activeName, EnumAnalysisLevel& level) {
+  if (UTILFile::isACATPart(activeName, "") || UTILFile::isACATDrawing(activeName, "")) {
+    const HRESULT rc = refuseNonCorElement(trace, tools, active, activeName);
+    if (trace.ended()) return rc;
+    level = 2;
     return trace.end(0);
   }
-  if (!process->isCommandSaveSelected()) {
-    journal->writeMsg("Selection is ignored in current command");
-    return trace.end(0);
-  }
+  const CATUnicodeString extension = UTILFile::getExtension(activeName);
+  RQ3CAAIHMMessageDialog::showError(1, 11104, extension.CastToCharPtr());
+  return trace.end(E_FAIL);
+}
 
-  const CATUnicodeString activeName = active->StorageName();
-  if (!UTILFile::isACATProduct(activeName, "")) {
-    if (UTILFile::isACATPart(activeName, "") || UTILFile::isACATDrawing(activeName, "")) {
-      CATUnicodeString used;
-      if (!tools.isACorElement(active, activeName, used)) {
-        journal->writeMsg("Selected component is not a Cor element.");
-        RQ3CAAIHMMessageDialog::showError(0, 11132);
-        return trace.end(E_FAIL);
-      }
-      if (loadedForbidden(tools, activeName, active)) {
-        journal->writeMsg("Selected component is loaded for Compare or Consulting.");
-        RQ3CAAIHMMessageDialog::showError(0, 11132);
-        return trace.end(E_FAIL);
-      }
-      level = 2;
-      return trace.end(0);
-    }
-    const CATUnicodeString extension = UTILFile::getExtension(activeName);
-    RQ3CAAIHMMessageDialog::showError(1, 11104, extension.CastToCharPtr());
-    return trace.end(E_FAIL);
-  }
-
-  CATIProduct* product = nullptr;
-  if (FAILED(tools.getSelectedElement(product)) || !product) {
-    report("verifySelection", kCallFailed, "RQ3CAAToolsCommon::getSelectedElement");
-    return trace.end(E_FAIL);
-  }
-  selectionUsed = 1;
-  struct Release {
-    CATIProduct*& p;
-    ~Release() {
-      if (p) p->Release();
-    }
-  } release{product};
-
-  CATDocument* document = nullptr;
-  CATUnicodeString fullPath;
-  tools.getDocumentFileName(product, document, fullPath);
-  CATUnicodeString fileName = fileNameOf(fullPath);
-
+// An export as reference, or an ignore node, selected or below the selection.
+HRESULT refuseExcludedSelection(EMHOperation& trace, RQ3CAAVekSession* session, CATIProduct* product,
+                                const CATUnicodeString& fullPath, const CATUnicodeString& fileName) {
   RQ3CAAToolsExportAsReference references;
   unsigned char ear = 0, holdsEar = 0;
   if (FAILED(references.isAnExportAsReference(fullPath, ear))) {
-    report("verifySelection", kCallFailed, "isAnExportAsReference");
+    trace.fail(kCallFailed, "isAnExportAsReference");
     ear = 0;
   }
   if (FAILED(references.hasAnEAR(product, holdsEar))) {
-    report("verifySelection", kCallFailed, "hasAnEAR");
+    trace.fail(kCallFailed, "hasAnEAR");
     holdsEar = 0;
   }
   if (ear || holdsEar) {
@@ -294,8 +245,8 @@ HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, Enum
   }
 
   RQ3CAAToolsIgnoreNodes* ignoreNodes = nullptr;
-  if (FAILED(_p_session->getIgnoreNodesManager(ignoreNodes)) || !ignoreNodes) {
-    report("verifySelection", kCallFailed, "RQ3CAAVekSession::getIgnoreNodesManager");
+  if (FAILED(session->getIgnoreNodesManager(ignoreNodes)) || !ignoreNodes) {
+    trace.fail(kCallFailed, "RQ3CAAVekSession::getIgnoreNodesManager");
   } else {
     unsigned char ignored = 0, holdsIgnored = 0;
     ignoreNodes->isAnIgnoreNode(product, fileName, 0, ignored);
@@ -307,72 +258,62 @@ HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, Enum
       return trace.end(E_FAIL);
     }
   }
+  return 0;
+}
 
-  if (!_p_cache_manager) {
-    report("verifySelection", kCallFailed, "RQ3CAAVekSession::get_CacheManager");
-    return trace.end(E_FAIL);
-  }
-  _p_cache_manager->addDocument(fullPath, document);
+// A secondary part selected: its parent product is saved instead, when the user agrees.
+HRESULT climbFromSecondaryPart(EMHOperation& trace, RQ3CAAToolsCommon& tools, RQ3CAAVekSession* session,
+                               RQ3CAACache* cache, CATIProduct*& product, CATDocument*& document,
+                               CATUnicodeString& fullPath, CATUnicodeString& fileName) {
+  JNLManager* journal = JNLManager::getInstance();
+  if (!cache) return trace.fail(kCallFailed, "RQ3CAAVekSession::get_CacheManager", E_FAIL);
+  cache->addDocument(fullPath, document);
   unsigned char isNew = 0;
-  HRESULT rc = _p_cache_manager->isNew(fullPath, isNew);
-  if (FAILED(rc)) {
-    report("verifySelection", kCallFailed, "RQ3CAACache::isNew");
-    return trace.end(rc);
-  }
+  HRESULT rc = cache->isNew(fullPath, isNew);
+  if (FAILED(rc)) return trace.fail(kCallFailed, "RQ3CAACache::isNew", rc);
   CATUnicodeString itemRevUID;
-  rc = _p_cache_manager->getDataAtLine(fullPath, "<ItemRevUID>", itemRevUID);
-  if (FAILED(rc) && !isNew) {
-    report("verifySelection", kCallFailed, "RQ3CAACache::getDataAtLine");
-    return trace.end(rc);
-  }
+  rc = cache->getDataAtLine(fullPath, "<ItemRevUID>", itemRevUID);
+  if (FAILED(rc) && !isNew) return trace.fail(kCallFailed, "RQ3CAACache::getDataAtLine", rc);
   unsigned char secondary = 0;
   rc = tools.isElementSecondaryPart(product, isNew, itemRevUID, secondary);
-  if (FAILED(rc)) {
-    report("verifySelection", kCallFailed, "isElementSecondaryPart");
-    return trace.end(rc);
+  if (FAILED(rc)) return trace.fail(kCallFailed, "isElementSecondaryPart", rc);
+  if (!secondary) return 0;
+  journal->writeMsg("current selection is a secondary part");
+  if (RQ3CAAIHMMessageDialog::showOKCancel(0, 11153) == 2) {
+    journal->writeMsg("user select to stop process");
+    return trace.end(E_FAIL);
   }
-  if (secondary) {
-    journal->writeMsg("current selection is a secondary part");
-    if (RQ3CAAIHMMessageDialog::showOKCancel(0, 11153) == 2) {
-      journal->writeMsg("user select to stop process");
-      return trace.end(E_FAIL);
-    }
-    CATIProduct_var father = product->GetFatherProduct();
-    if (!father) {
-      report("verifySelection", kCallFailed, "CATIProduct::GetFatherProduct");
-      return trace.end(E_FAIL);
-    }
-    product->Release();
-    product = static_cast<CATIProduct*>(father);
-    product->AddRef();
-    _p_session->addBooleanProperty("getParentOnSaveSelected", 1);
-    document = nullptr;
-    tools.getDocumentFileName(product, document, fullPath);
-    fileName = fileNameOf(fullPath);
-  }
+  CATIProduct_var father = product->GetFatherProduct();
+  if (!father) return trace.fail(kCallFailed, "CATIProduct::GetFatherProduct", E_FAIL);
+  product->Release();
+  product = static_cast<CATIProduct*>(father);
+  product->AddRef();
+  session->addBooleanProperty("getParentOnSaveSelected", 1);
+  document = nullptr;
+  tools.getDocumentFileName(product, document, fullPath);
+  fileName = fileNameOf(fullPath);
+  return 0;
+}
 
-  CATUnicodeString used;
-  if (!tools.isACorElement(document, fullPath, used)) {
-    journal->writeMsg("Selected component is not a Cor element.");
-    RQ3CAAIHMMessageDialog::showError(0, 11132);
-    return trace.end(E_FAIL);
-  }
-  if (loadedForbidden(tools, fullPath, document)) {
-    journal->writeMsg("Selected component is loaded for Compare or Consulting.");
-    RQ3CAAIHMMessageDialog::showError(0, 11132);
-    return trace.end(E_FAIL);
-  }
-  if (tools.isUnderRefProduct(product)) {
-    journal->writeMsg("Selected component is under a reference product.");
-    RQ3CAAIHMMessageDialog::showError(0, 11138);
-    return trace.end(E_FAIL);
-  }
-  if (tools.isComponent(product)) {
-    journal->writeMsg("Selected component is a CATIA component.");
-    RQ3CAAIHMMessageDialog::showError(0, 11138);
-    return trace.end(E_FAIL);
-  }
+// What cannot be saved alone: not from the PDM, loaded to compare or consult,
+// under a reference product, a CATIA component.
+HRESULT refuseUnsavableSelection(EMHOperation& trace, RQ3CAAToolsCommon& tools, CATIProduct* product,
+                                 CATDocument* document, const CATUnicodeString& fullPath) {
+  const HRESULT rc = refuseNonCorElement(trace, tools, document, fullPath);
+  if (trace.ended()) return rc;
+  if (tools.isUnderRefProduct(product))
+    return refused(trace, "Selected component is under a reference product.", 11138);
+  if (tools.isComponent(product)) return refused(trace, "Selected component is a CATIA component.", 11138);
+  return 0;
+}
 
+// The level of the save: a part alone (2), a product with its structure (1)
+// or alone (2) as the user answers. Always ends the operation.
+HRESULT chooseSaveLevel(EMHOperation& trace, RQ3CAAToolsCommon& tools, RQ3CAAToolsSwitchMgt* switchManager,
+                        CATIProduct* product, const CATUnicodeString& activeName,
+                        const CATUnicodeString& fullPath, const CATUnicodeString& fileName,
+                        EnumAnalysisLevel& level) {
+  JNLManager* journal = JNLManager::getInstance();
   if (UTILFile::isACATPart(fileName, "")) {
     if (RQ3CAAToolsDummyPart::getInstance() &&
         RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1)) {
@@ -382,12 +323,9 @@ HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, Enum
       RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11206, false);
       return trace.end(E_FAIL);
     }
-    if (!_p_switch_manager) {
-      report("verifySelection", kCallFailed, "RQ3CAAVekSession::get_SwitchManager");
-      return trace.end(E_FAIL);
-    }
+    if (!switchManager) return trace.fail(kCallFailed, "RQ3CAAVekSession::get_SwitchManager", E_FAIL);
     CATDocument* switched = nullptr;
-    tools.getAndSwitchdocument(product, _p_switch_manager, switched);
+    tools.getAndSwitchdocument(product, switchManager, switched);
     RQ3CAAIHMMessageDialog::showInformation(0, 11130);
     level = 2;
     return trace.end(0);
@@ -412,6 +350,56 @@ HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, Enum
     return trace.end(E_FAIL);
   }
   return trace.end(0);
+}
+
+}  // namespace
+
+HRESULT RQ3CAACmdSaveUtility::verifySelection(unsigned char& selectionUsed, EnumAnalysisLevel& level) {
+  EMHOperation trace(_CteCLASS_NAME, "verifySelection", EMHOperation::kReturnRecord);
+  selectionUsed = 0;
+  level = 0;
+  if (!_p_session || !_p_tools) return trace.end(E_FAIL);
+  RQ3CAAToolsCommon& tools = *_p_tools;
+  CATDocument* active = nullptr;
+  if (FAILED(_p_session->getActiveCATDocument(active, 0)) || !active)
+    return trace.fail(kCallFailed, "getActiveCATDocument", E_FAIL);
+  PROCManager* process = PROCManager::getInstance();
+  if (process->isCommandSaveAs()) {
+    CATListPtrCATBaseUnknown products;
+    tools.getSelectedProducts(products);
+    if (products.Size() > 0) {
+      _p_session->setListOfCSO(products);  // takes over the references
+      selectionUsed = 1;
+    }
+    return trace.end(0);
+  }
+  if (!process->isCommandSaveSelected()) {
+    JNLManager::getInstance()->writeMsg("Selection is ignored in current command");
+    return trace.end(0);
+  }
+
+  const CATUnicodeString activeName = active->StorageName();
+  if (!UTILFile::isACATProduct(activeName, ""))
+    return verifyActiveDocument(trace, tools, active, activeName, level);
+
+  CATIProduct* product = nullptr;
+  if (FAILED(tools.getSelectedElement(product)) || !product)
+    return trace.fail(kCallFailed, "RQ3CAAToolsCommon::getSelectedElement", E_FAIL);
+  selectionUsed = 1;
+  const rq3save::ReleasedAtEnd release{product};
+
+  CATDocument* document = nullptr;
+  CATUnicodeString fullPath;
+  tools.getDocumentFileName(product, document, fullPath);
+  CATUnicodeString fileName = fileNameOf(fullPath);
+  HRESULT rc = refuseExcludedSelection(trace, _p_session, product, fullPath, fileName);
+  if (trace.ended()) return rc;
+  rc = climbFromSecondaryPart(trace, tools, _p_session, _p_cache_manager, product, document, fullPath,
+                              fileName);
+  if (trace.ended()) return rc;
+  rc = refuseUnsavableSelection(trace, tools, product, document, fullPath);
+  if (trace.ended()) return rc;
+  return chooseSaveLevel(trace, tools, _p_switch_manager, product, activeName, fullPath, fileName, level);
 }
 
 HRESULT RQ3CAACmdSaveUtility::getDocumentFromMode(unsigned char mode, RQ3CAAVekDocument* document,
@@ -443,7 +431,7 @@ HRESULT RQ3CAACmdSaveUtility::getDocumentFromMode(unsigned char mode, RQ3CAAVekD
 }
 
 HRESULT RQ3CAACmdSaveUtility::checkCatalogStagingConflict() {
-  Trace trace("checkCatalogStagingConflict");
+  EMHOperation trace(_CteCLASS_NAME, "checkCatalogStagingConflict", EMHOperation::kReturnRecord);
   const CATUnicodeString setting = _p_environment ? _p_environment->checkCatalogStagingConflictOnSave() : "";
   CATUnicodeString upper = setting;
   upper.ToUpper();
@@ -459,7 +447,7 @@ HRESULT RQ3CAACmdSaveUtility::checkCatalogStagingConflict() {
 }
 
 void RQ3CAACmdSaveUtility::manageToSaveAllDrawingsInSession() {
-  Trace trace("manageToSaveAllDrawingsInSession");
+  EMHOperation trace(_CteCLASS_NAME, "manageToSaveAllDrawingsInSession", EMHOperation::kReturnRecord);
   PROCManager* process = PROCManager::getInstance();
   bool flag = false;
   if (process->isCommandToSaveAllDrawingsInSession() && _p_environment) {
@@ -480,15 +468,15 @@ void RQ3CAACmdSaveUtility::manageToSaveAllDrawingsInSession() {
 
 bool RQ3CAACmdSaveUtility::isWindowOpenedForDocument(CATUnicodeString fileName,
                                                      CATUnicodeString oldFileName) {
-  const CATUnicodeString context = _CteCLASS_NAME + "isWindowOpenForDocument";
+  const EMHOperation op(_CteCLASS_NAME, "isWindowOpenForDocument", EMHOperation::kUntraced);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   if (!layout) {
-    EMHManager::getInstance()->writeMsg(context, kCallFailed, "CATFrmLayout::GetCurrentLayout");
+    op.fail(kCallFailed, "CATFrmLayout::GetCurrentLayout");
     return false;
   }
   CATFrmWindow* current = layout->GetCurrentWindow();
   if (!current) {
-    EMHManager::getInstance()->writeMsg(context, kCallFailed, "CATFrmLayout::GetCurrentWindow");
+    op.fail(kCallFailed, "CATFrmLayout::GetCurrentWindow");
     return false;
   }
   CATListPtrCATFrmWindow windows = layout->GetWindowList();
@@ -509,7 +497,7 @@ bool RQ3CAACmdSaveUtility::isWindowOpenedForDocument(CATUnicodeString fileName,
 // ---- The CATIA session after a save ---------------------------------------------------
 
 HRESULT RQ3CAACmdSaveUtility::removeAllDocumentsInSession() {
-  Trace trace("removeAllDocumentsInSession");
+  EMHOperation trace(_CteCLASS_NAME, "removeAllDocumentsInSession", EMHOperation::kReturnRecord);
   // Only what the save opened, and never a document with unsaved changes: the
   // engineer's own documents stay as they were, whatever way the save ended.
   std::vector<const CATDocument*> passedOver;
@@ -540,7 +528,7 @@ HRESULT RQ3CAACmdSaveUtility::removeAllDocumentsInSession() {
 // ---------------------------------------------------------------- masks taken off before the write
 
 HRESULT RQ3CAACmdSaveUtility::removeMasksForWorkspaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
-  Trace trace("removeMasksForWorkspaces");
+  EMHOperation trace(_CteCLASS_NAME, "removeMasksForWorkspaces", EMHOperation::kReturnRecord);
   HRESULT rc = S_OK;
   std::vector<CATUnicodeString> met;
   for (int w = 0; workspaces && w < workspaces->size(); ++w) {
@@ -564,13 +552,12 @@ HRESULT RQ3CAACmdSaveUtility::removeMasksForWorkspaces(TYPVectorPRQ3CAAVekWorkSp
       CATIProduct* product = nullptr;
       workspace->getCATIProduct(fileName, product);
       if (!product) {
-        report("removeMasksForWorkspaces", kCallFailed, "RQ3CAAVekWorkspace::getCATIProduct");
+        trace.fail(kCallFailed, "RQ3CAAVekWorkspace::getCATIProduct");
         continue;
       }
-      if (RQ3CAAToolsMask::removeAllMasks(product) < 0)
-        report("removeMasksForWorkspaces", kCallFailed, "removeAllMasks");
+      if (RQ3CAAToolsMask::removeAllMasks(product) < 0) trace.fail(kCallFailed, "removeAllMasks");
       rc = removeApplicativeContainer(product, kMaskContainer, kMaskClient);
-      if (FAILED(rc)) report("removeMasksForWorkspaces", kCallFailed, "removeApplicativeContainer");
+      if (FAILED(rc)) trace.fail(kCallFailed, "removeApplicativeContainer");
     }
     delete documents;
   }
@@ -580,11 +567,8 @@ HRESULT RQ3CAACmdSaveUtility::removeMasksForWorkspaces(TYPVectorPRQ3CAAVekWorkSp
 HRESULT RQ3CAACmdSaveUtility::removeApplicativeContainer(CATIProduct* product,
                                                          const CATUnicodeString& containerName,
                                                          const CATUnicodeString& identifier) {
-  Trace trace("removeApplicativeContainer");
-  if (!product) {
-    report("removeApplicativeContainer", kNullArgument, "ipi_product");
-    return trace.end(E_FAIL);
-  }
+  EMHOperation trace(_CteCLASS_NAME, "removeApplicativeContainer", EMHOperation::kReturnRecord);
+  if (!product) return trace.fail(kNullArgument, "ipi_product", E_FAIL);
   CATIProduct_var reference = product->GetReferenceProduct();
   CATILinkableObject_var linkable =
       reference == NULL_var ? CATBaseUnknown_var() : CATBaseUnknown_var(reference);

@@ -29,6 +29,8 @@ class RQ3CAACmdSaveUtilityTest : public SaveTestWorld {
  protected:
   void SetUp() override {
     SaveTestWorld::SetUp();
+    // The utility runs by hand, without the save command that would end the model session.
+    mayLeave(kModelSession);
     startServices(5);
   }
   CATDocument* openFile(const std::string& name) {

@@ -1,7 +1,8 @@
-// The world of the save's tests: a companion-client world whose companion
-// plays a Save Manager session (CompanionSaveManager.h), a host with its
-// frame, the save library registered with its three headers, and a CATIA
-// session the test builds (catmodel::SessionBuilder into cad()). The Save
+// The world of the save's tests: the command libraries' world
+// (rq3test::CommandTest: a companion-client world with a host and its frame,
+// the save library installed from its table with its three headers, a CATIA
+// session the test builds into cad(), the model layer torn down) whose
+// companion plays a Save Manager session (CompanionSaveManager.h). The Save
 // Manager's texts reach the add-in as the inbound channel delivers them: from
 // the host loop, as the notifications the channel raises, or for "Mav2<header>"
 // as the start of that header.
@@ -22,11 +23,9 @@
 #include "CATCommandHeader.h"
 #include "CATCommandStandIn.h"
 #include "CATDialogStandIn.h"
-#include "CATDictionary.h"
 #include "CATDocument.h"
 #include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
-#include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
 #include "CATISpecAttrAccess.h"
 #include "CATModelStandIn.h"
@@ -40,15 +39,12 @@
 #include "PITNotifSaveManagerClosed.h"
 #include "RQ3CAACmdSave.h"
 #include "RQ3CAACmdSaveUtility.h"
-#include "RQ3CAAToolsDummyPart.h"
-#include "RQ3CAAToolsWorkModeServices.h"
-#include "RQ3CompanionClientTest.h"
+#include "RQ3CommandTest.h"
 #include "RQ3Installation.h"
-#include "VekSession.h"
 
 namespace savetest {
 
-const char* const kDialogs = "RQ3CAAIHMMessageDialog";
+inline const char* const kDialogs = "RQ3CAAIHMMessageDialog";
 
 // The notification the inbound channel raises for a text of the Save Manager.
 inline CATNotification* notificationFor(const std::string& text) {
@@ -63,8 +59,9 @@ inline CATNotification* notificationFor(const std::string& text) {
   return nullptr;
 }
 
-class SaveTestWorld : public rq3test::CompanionClientTest {
+class SaveTestWorld : public rq3test::CommandTest {
  protected:
+  const RQ3CAACmdTable* library() const override { return &RQ3CAACmdSaveTable(); }
   void prepareInstallation(rq3test::Installation& install) override {
     install.var("CATIA_cache_managed_on_save", cacheManaged() ? "TRUE" : "FALSE");
     install.message(kDialogs, "11102", "The save is cancelled")
@@ -84,7 +81,8 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
   virtual void scriptCompanion(companion::Companion&) {}
 
   void SetUp() override {
-    CompanionClientTest::SetUp();
+    CommandTest::SetUp();
+    if (HasFatalFailure()) return;
     scriptCompanion(companion());
     _manager.reset(new companion::SaveManager(companion(), managerOptions()));
     _manager->setInbound([](const std::string& text) {
@@ -100,7 +98,6 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
         }
       });
     });
-    cathost::HostBuilder().build();
     // Documents in folders, not under logical names.
     catsettings::Builder("DocEnv")
         .text("CurrentDocEnv", "CATFmuFolderDocEnv")
@@ -108,33 +105,20 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
         .build();
     // The mask library, as the host loads it: the save reads and writes masks.
     RQ3CAAMaskImplRegistration();
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) removeAtEnd(c);
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
-    CATRegisterLibrary("RQ3CAACmdSave", RQ3CAACmdSaveRegistration);
-    _headers.push_back(new CATCommandHeader("Mav2Save", "RQ3CAACmdSave", "RQ3CAACmdSaveExisting"));
-    _headers.push_back(new CATCommandHeader("Mav2SaveAs", "RQ3CAACmdSave", "RQ3CAACmdSaveAs"));
-    _headers.push_back(new CATCommandHeader("Mav2SaveSelected", "RQ3CAACmdSave", "RQ3CAACmdSaveSelected"));
-    _headers.push_back(new CATCommandHeader("Mav2Other", "RQ3CAACmdSave", "RQ3CAACmdSaveExisting"));
+    header("Mav2Other", "RQ3CAACmdSave", "RQ3CAACmdSaveExisting");
   }
   void TearDown() override {
     catloop::runUntilIdle();
-    for (CATCommandHeader* header : _headers) header->Release();
-    _headers.clear();
     RQ3CAACmdSaveUtility::kill();
-    // What a save leaves process-wide, as a new CATIA session would start.
-    VekSession::removeInstance();
-    RQ3CAAToolsDummyPart::kill();
-    RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
-    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"})
-      CATDictionaryRemoveClass(c);
-    cathost::removeHost();
-    catloop::runUntilIdle();
+    // The host goes before the companion's Save Manager.
+    tearDownCommandLayer();
     _manager.reset();
-    CompanionClientTest::TearDown();
+    CommandTest::TearDown();
   }
 
   companion::SaveManager& manager() const { return *_manager; }
-  std::string cad() const { return dir() + "/cad"; }
-  CATFrmWindow* open(const std::string& name) { return catframe::openDocumentWindow(cad() + "/" + name); }
 
   // The user clicks the save button; the host activates the command from its loop.
   void startSave(const std::string& header) {
@@ -192,27 +176,15 @@ class SaveTestWorld : public rq3test::CompanionClientTest {
     return all;
   }
 
-  // The texts of the message boxes shown so far.
-  static std::vector<std::string> shown() {
-    std::vector<std::string> out;
-    for (const auto& n : catdialog::notifies()) out.push_back(n.message);
-    return out;
-  }
   // Phase 1 ran: it told the status bar what it saves.
   static bool phaseOneRan() {
     for (const auto& m : cathost::statusMessages())
       if (m.text == "Saving the part" || m.text == "Saving the assembly") return true;
     return false;
   }
-  static bool wasShown(const std::string& text) {
-    for (const auto& m : shown())
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
 
  private:
   std::unique_ptr<companion::SaveManager> _manager;
-  std::vector<CATCommandHeader*> _headers;
   size_t _shown_before = 0;
 };
 

@@ -30,10 +30,18 @@
 // left out, and the difference is reported as error 2104 once the file is
 // closed.
 //
+// A catalog work space (its "FileType" 8) is written in the catalog's order:
+// the catalog, what it links (work spaces, catalog-specific documents and
+// design tables, each under the document it hangs from), then the passive
+// part and product work spaces and the visible design tables of their own.
+// Design tables travel as elements of their own, and the element of a
+// document that uses them lists them.
+//
 // The writer never changes the model, except for the document mark
 // "IsAlreadyWritten" (the first element written for a document carries its
-// modified flag and attributes) and the description attributes cut to 255
-// characters. It runs on the host's user-interface thread only.
+// modified flag and attributes; a catalog's file clears it first) and the
+// description attributes cut to 255 characters. It runs on the host's
+// user-interface thread only.
 #pragma once
 
 #include <cstdio>
@@ -78,15 +86,21 @@ class VekDMToXML {
   // item (the elements before it are written, the file is closed) or when
   // the file could not be written.
   HRESULT execute(VekSession* session, TYPVectorPRQ3CAAVekDocument* documents);
-  // The plain list of documents: one "doc" group per item, no header. The
-  // file stays open until the writer is destroyed. 0 (E_FAIL only when the
-  // file could not be written).
+  // The plain list of documents: one "doc" group per item, no header; the
+  // file is closed at the end. 0 (E_FAIL only when the file could not be
+  // written whole).
   HRESULT execute(TYPVectorPVekItem* items);
+  // The catalog browser's list of documents: one "doc" group per file name
+  // whose side file could be read (the others are journalled and left out),
+  // no header. The file stays open until the writer is destroyed. The result
+  // of the last side-file read, 0 for no name (E_FAIL when the file could
+  // not be written).
+  HRESULT writeDocumentsForCatalogBrowser(const CATListValCATUnicodeString& fileNames);
 
   // The file is in its place, whole: the last entry point wrote every line
   // and the file was put where the companion reads it. False before the file
-  // is closed (the plain list: before the writer is destroyed) and after any
-  // failure, in which case whatever stood at the path is left as it was.
+  // is closed and after any failure, in which case whatever stood at the
+  // path is left as it was.
   bool isWritten() const { return _written; }
 
   // Whether the document named by the work space (its "ShortFileName"), else
@@ -109,6 +123,9 @@ class VekDMToXML {
  private:
   // ---- The walk
   void executeForNonCatalogWorkSpace(VekSession* session);
+  // The visible design tables of the session, in its document map's order.
+  int countDesignTables(VekSession* session);
+  void writeDesignTables(VekSession* session, unsigned char marking);
   // Elements the walk of the work space writes (itself, then its occurrences
   // not hidden by an ignore node or, in the state details, a broken icon),
   // with the state-details secondaries that follow them.
@@ -122,8 +139,9 @@ class VekDMToXML {
                                             unsigned char marking);
   void recurseOnAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence, VekSession* session,
                                    unsigned char marking);
-  // Closes the root and the file, then compares the counts (error 2104).
-  void closeFile();
+  // Closes the root and the file, then compares the counts (error 2104 with
+  // the operation as context).
+  void closeFile(const char* operation = "closeFile");
   // Puts the file in its place when every line was written, else leaves the
   // place as it was; the stream is gone afterwards.
   void commitFile();
@@ -143,6 +161,9 @@ class VekDMToXML {
   void writeBaliseFileType(VekDocument* document, int mode, VekComponent* component);
   // The open tag and the count of a counted list.
   void writeListHeader(const CATUnicodeString& block, int count);
+  // One "doc" group of a plain document list (empty fields left out).
+  void writeDocGroup(const CATUnicodeString& fileName, const CATUnicodeString& revUid,
+                     const CATUnicodeString& dstUid, const CATUnicodeString& namedRefUid);
   // One line: the texts run together and the line end, into the stream's buffer.
   void writeLine(const char* text);
   void writeLine(const char* prefix, const char* text, const char* suffix);
@@ -222,6 +243,11 @@ class VekDMToXML {
   struct ElementSources;
   void writeElement(int kind, ElementSources& sources);
   void writeElementField(int kind, int field, ElementSources& sources);
+  // The fields a secondary-document element (SX) writes from the secondary and
+  // the primary's default item instead: false for the others.
+  bool writeSecondaryField(int field, ElementSources& sources);
+  // The mapping attributes of an element, by its kind.
+  void writeMappingAttributesField(int kind, ElementSources& sources);
   // The marking rule of the import and spreadsheet elements: the flag to
   // write, and whether the document was written already.
   int markDocument(VekSession* session, VekComponent* component, VekDocument* document, bool& alreadyWritten);
@@ -244,6 +270,88 @@ class VekDMToXML {
   HRESULT writeComposites(VekDocument* document, VekComponent* component);
   void writePly(RQ3CAAVekPly* ply);
 
+  // ---- Catalog work spaces
+  void executeForCatalogWorkSpace(VekSession* session);
+  void executeForCatalogWorkSpaceForUpdateStateDetails(VekSession* session,
+                                                       const CATListValCATUnicodeString& selected);
+  // What both write; the selection is null outside the state-details update.
+  void writeCatalogFile(VekSession* session, const CATListValCATUnicodeString* selection,
+                        const char* operation);
+  // Elements the catalog's file writes for one of its work spaces: itself
+  // (in the state-details update when selected) with its state-details
+  // secondaries, and, for a product, its occurrences as they are walked.
+  int getNumberOfObjectsInWspForCatalog(VekWorkSpace* workSpace, unsigned char stateDetails,
+                                        const CATListValCATUnicodeString& selected);
+  int countOccurrencesCatalogSD(VekAbsoluteOccurrence* occurrence, CATListValCATUnicodeString& written,
+                                const CATListValCATUnicodeString& selected);
+  // The occurrences in the state details: each file once per work space, at
+  // its first selected occurrence depth first.
+  void writeDescAssemblyAbsoluteOccurrencesCatalogSD(VekWorkSpace* workSpace, VekSession* session,
+                                                     unsigned char marking,
+                                                     const CATListValCATUnicodeString& selected);
+  void recurseOnAbsoluteOccurrenceCatalogSD(VekAbsoluteOccurrence* occurrence, VekSession* session,
+                                            CATListValCATUnicodeString& written, unsigned char marking,
+                                            const CATListValCATUnicodeString& selected);
+  // A document reached through a catalog without a work space of its own.
+  void writeDescCompCatalogSpecific(VekDocument* document, VekDocument* parentDocument,
+                                    unsigned char marking);
+  void writeDescCompCatalogSpecificForSavePhase1(VekItem* item, VekDocument* document, VekFile* file,
+                                                 VekItem* parentItem, VekFile* parentFile,
+                                                 unsigned char marking);
+  void writeDescCompCatalogSpecificForSavePhase2(VekDocument* document);
+  void writeDescCompCatalogSpecificForBrr(VekItem* item, VekDocument* document, VekFile* file,
+                                          VekItem* parentItem, VekFile* parentFile, unsigned char marking);
+  void writeDescCompCatalogSpecificForCreateSpreadSheet(VekItem* item, VekDocument* document, VekFile* file,
+                                                        VekItem* parentItem, VekFile* parentFile,
+                                                        unsigned char marking);
+  void writeDescCompCatalogSpecificForImport(VekItem* item, VekDocument* document, VekFile* file,
+                                             VekItem* parentItem, VekFile* parentFile, unsigned char marking);
+  // An element of the kinds that stand for their document. With the marking
+  // flag the document is marked written; met again, its first elements carry
+  // neither its modified flag nor its attributes.
+  void writeDocumentElement(int kind, VekSession* session, VekItem* item, VekDocument* document,
+                            VekFile* file, VekItem* parentItem, VekFile* parentFile, unsigned char marking);
+
+  // ---- Design tables
+  void writeDescDesignTable(VekDocument* designTable, VekSession* session, VekDocument* parentDocument,
+                            unsigned char marking);
+  void writeDescDesignTableForSavePhase1(VekSession* session, VekDocument* designTable, VekItem* item,
+                                         VekFile* file, VekItem* parentItem, VekFile* parentFile,
+                                         unsigned char marking);
+  void writeDescDesignTableForSavePhase2(VekSession* session, VekDocument* designTable, VekItem* item,
+                                         VekFile* file);
+  void writeDescDesignTableForBRR(VekSession* session, VekDocument* designTable, VekItem* item,
+                                  VekFile* file);
+  void writeDescDesignTableForStateDetails(VekSession* session, VekDocument* designTable, VekItem* item,
+                                           VekFile* file);
+  void writeDescDesignTableForLifeCycle(VekSession* session, VekDocument* designTable, VekItem* item,
+                                        VekFile* file);
+  void writeDescDesignTableForCreateSpreadSheet(VekSession* session, VekDocument* designTable, VekItem* item,
+                                                VekFile* file, VekItem* parentItem, VekFile* parentFile);
+  void writeDescDesignTableForImport(VekSession* session, VekDocument* designTable, VekItem* item,
+                                     VekFile* file, VekItem* parentItem, VekFile* parentFile);
+  // The blocks of a document that uses design tables (none for a component
+  // whose "Type" is "COMP"), one entry per "catdesigntable" link.
+  void writeDesignTableBlocks(VekComponent* component, VekDocument* document);
+  void writeDescDesignTableFile(const CATUnicodeString& blockName, VekDocument* document);
+  // One entry per use: the integer property of the link, or (none) the file
+  // name of the design table.
+  void writeDesignTableUses(const CATUnicodeString& blockName, VekDocument* document,
+                            const CATUnicodeString* linkProperty);
+  void writeDescDesignTableSheets(const CATUnicodeString& blockName, VekDocument* document);
+  void writeDescDesignTableCfgs(const CATUnicodeString& blockName, VekDocument* document);
+  // "DT_Maps" of a product, each link's map in a block of that name.
+  void writeDescDesignTableMap(const CATUnicodeString& blockName, VekDocument* document);
+  // The names of the design tables linked to the document (no element
+  // writer calls it).
+  void writeDescDesignTableName(const CATUnicodeString& blockName, VekDocument* document);
+  // The design table's own sheet, configuration and checksum lists.
+  void writeDesignTableInfo(VekDocument* designTable);
+  // The pairs of the component's dynamic property whose names the PDM maps
+  // for design tables and catalogs, as "Mapping_Attribut".
+  void writeDesignTableMappingAttribute(const CATUnicodeString& propertyName,
+                                        const CATUnicodeString& entryTag, VekComponent* component);
+
   // ---- Linked documents, secondaries, attribute lists
   void writeLinkedDocuments(VekComponent* component, VekDocument* document, unsigned char uuid);
   void writeLinkedDocumentsForSpreadSheet(VekDocument* document);
@@ -252,6 +360,15 @@ class VekDMToXML {
   void writeDynamicAttributes(const CATUnicodeString& blockName, TYPVectorCATUnicodeString* list,
                               const CATUnicodeString& entryTag, VekComponent* component,
                               VekDocument* document);
+  // The block of the pairs (names mapped, an OEM description cut to 255
+  // characters in the list itself), every entry written.
+  void writeAttributePairs(const CATUnicodeString& blockName, TYPVectorCATUnicodeString* list,
+                           const CATUnicodeString& entryTag);
+  // The attributes of a catalog component on import: the document's mapping
+  // list followed by its OEM list (none without an OEM list).
+  void writeDynamicAttributesForImportCompCatalog(const CATUnicodeString& blockName,
+                                                  const CATUnicodeString& entryTag, VekComponent* component,
+                                                  VekDocument* document);
   HRESULT writeMappingAttributes(VekComponent* component, VekDocument* document);
   HRESULT writeCATIAMappingAttributes(VekComponent* component, VekDocument* document);
   HRESULT writeOEMMappingAttributes(VekComponent* component, VekDocument* document);
@@ -261,6 +378,8 @@ class VekDMToXML {
   void writeExternalFiles(VekDocument* document);
   void writeSheetsForDrawing(VekDocument* document);
   void writeSkippedOccList(VekComponent* component);
+
+  friend struct VekDMToXMLTestPeer;
 
   FILE* _p_file;
   const char* _p_path;

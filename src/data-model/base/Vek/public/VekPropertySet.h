@@ -2,7 +2,8 @@
 // owns. Names are unique and compared exactly; the set owns its properties.
 //
 // Adding a single value under a name replaces the property of that name,
-// whatever its type. Adding an array element appends to the array of that
+// whatever its type (one of the same type keeps its place and takes the new
+// value). Adding an array element appends to the array of that
 // name (a property of another type under the name is replaced by a new array).
 // Readers return the type's default when the name is absent or holds another
 // type: empty text, -1, 0, null. Pointers returned point into the property and

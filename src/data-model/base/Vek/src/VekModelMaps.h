@@ -6,12 +6,12 @@
 namespace VekModelMaps {
 
 // A component's properties.
-const int kPropertyBuckets = 16;
+inline const int kPropertyBuckets = 16;
 // The typed-link and relation-link stores (keyed by link type).
-const int kStoreBuckets = 8;
+inline const int kStoreBuckets = 8;
 // Link-name maps and the key maps below them.
-const int kLinkBuckets = 4;
+inline const int kLinkBuckets = 4;
 // The session's registry and its class maps; temporary maps of queries.
-const int kRegistryBuckets = 64;
+inline const int kRegistryBuckets = 64;
 
 }  // namespace VekModelMaps

@@ -117,6 +117,13 @@ void VekPropertySet::release() {
 void VekPropertySet::clear() { destroyProperties(); }
 
 void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* value) {
+  // A property of that name and type takes the new value where it stands (a
+  // product keeps its own count: the adder counted the new one).
+  if (type != VekProperty::TYPE_CATIPRODUCT)
+    if (VekProperty* same = getTyped(name, type)) {
+      same->set_Value(value);
+      return;
+    }
   addProperty(new VekProperty(type, name, value));
 }
 
@@ -157,6 +164,11 @@ unsigned char VekPropertySet::isPropertyExist(const CATUnicodeString& name) {
 }
 
 void VekPropertySet::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
+  if (VekProperty* same = getTyped(name, VekProperty::TYPE_STRING))
+    if (auto* text = static_cast<CATUnicodeString*>(same->get_Value())) {
+      *text = value;
+      return;
+    }
   addProperty(VekProperty::TYPE_STRING, name, new CATUnicodeString(value));
 }
 

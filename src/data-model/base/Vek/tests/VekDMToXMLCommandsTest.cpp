@@ -3,6 +3,7 @@
 // their secondary parts, status update, and the plain document list.
 #include <string>
 
+#include "RQ3Support.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPVekItem.h"
 #include "VekDescTestWorld.h"
@@ -68,24 +69,15 @@ class VekDMToXMLCommandsTest : public VekDescTestWorld {
 };
 
 TEST_F(VekDMToXMLCommandsTest, EachRequestWritesItsElement) {
-  struct Case {
-    int command;
-    const char* golden;
-  };
-  const Case cases[] = {
-      {9, "import.xml"},     {13, "brr.xml"},           {12, "spreadsheet.xml"},
-      {63, "lifecycle.xml"}, {36, "state-details.xml"},
-  };
   model();
   setting(ENVManager::_ENVCteOEM_PREFIX, "ACME");
-  for (const Case& c : cases) {
-    if (c.command == 9 || c.command == 13)
-      save(0, c.command);
-    else
-      command(c.command);
-    expectGolden(written(), c.golden);
-    EXPECT_EQ(count(systemLog(), "VekDMToXML::closeFile: 2104"), 0) << c.golden;
-  }
+  expectGoldenPerRequest({
+      {9, 0, "import.xml"},
+      {13, 0, "brr.xml"},
+      {12, -1, "spreadsheet.xml"},
+      {63, -1, "lifecycle.xml"},
+      {36, -1, "state-details.xml"},
+  });
 }
 
 // A part placed twice gives two state-details elements, each followed by the
@@ -148,11 +140,26 @@ TEST_F(VekDMToXMLCommandsTest, TheDocumentListNamesEachItemsDocument) {
   items.push_back(nullptr);
   items.push_back(_part);
   items.push_back(bare);
-  {
+  const std::string whole = [&] {
     VekDMToXML writer(descPath().c_str());
     EXPECT_EQ(writer.execute(&items), 0);
+    // In its place once written: the request that hands it over may go now.
+    EXPECT_TRUE(writer.isWritten());
+    return bytes(descPath());
+  }();
+  expectGolden(whole, "document-list.xml");
+
+  // A list that cannot be written whole (a full disk) fails, and the list
+  // that stood there stays for the companion, not a cut one.
+  rq3test::writeFile(descPath(), "the last list\r\n");
+  {
+    rq3test::ScopedFileSizeLimit full(whole.size() / 2);
+    VekDMToXML writer(descPath().c_str());
+    EXPECT_EQ(writer.execute(&items), E_FAIL);
+    EXPECT_FALSE(writer.isWritten());
   }
-  expectGolden(bytes(descPath()), "document-list.xml");
+  EXPECT_EQ(bytes(descPath()), "the last list\r\n");
+  EXPECT_FALSE(rq3test::fileExists(descPath() + ".partial"));
 }
 
 // The selection of the status window names documents by file name: a work

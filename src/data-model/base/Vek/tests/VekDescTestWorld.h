@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "EnumLinkType.h"
 #include "PROCManager.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
@@ -44,13 +45,6 @@
 #include "VekRelativeOccurrence.h"
 #include "VekWorkSpace.h"
 #include "WinFormat.h"
-
-// Sets configuration values as the start-up sequence and the preference file would.
-struct ENVManagerTestPeer {
-  static void set(const CATUnicodeString& key, const std::string& value) {
-    ENVManager::getInstance()->setEnvironmentValue(key, CATUnicodeString(value.c_str()));
-  }
-};
 
 // A work space that files its item itself, as the CATIA side's does.
 class VekDescWorkSpace : public VekWorkSpace {
@@ -110,7 +104,7 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
     if (phase == 2) process->setAsPhasePhase2();
   }
   static void setting(const CATUnicodeString& key, const std::string& value) {
-    ENVManagerTestPeer::set(key, value);
+    ENVManagerTestPeer::text(key, value);
   }
   static void setting(const char* key, const std::string& value) { setting(CATUnicodeString(key), value); }
 
@@ -277,6 +271,34 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
       at = end;
     }
     return out + text.substr(at);
+  }
+
+  // A request as its caller starts it: a save-family command with its phase
+  // (0: none), or the command alone (phase -1); the golden file of its
+  // description file.
+  struct Request {
+    int command;
+    int phase;
+    const char* golden;
+  };
+  // Writes the session's file for each request in turn and compares it with
+  // its golden file; the count announced is the number of elements written,
+  // and no count mismatch is reported. The texts, in order.
+  std::vector<std::string> expectGoldenPerRequest(const std::vector<Request>& requests) {
+    std::vector<std::string> texts;
+    for (const Request& r : requests) {
+      if (r.phase >= 0)
+        save(r.phase, r.command);
+      else
+        command(r.command);
+      texts.push_back(written());
+      expectGolden(texts.back(), r.golden);
+      EXPECT_EQ(block(texts.back(), "NBElements"),
+                "<NBElements>|" + std::to_string(count(texts.back(), "<Item_Info>")) + "|</NBElements>")
+          << r.golden;
+      EXPECT_EQ(count(systemLog(), ": 2104"), 0) << r.golden;
+    }
+    return texts;
   }
 
   void expectGolden(const std::string& text, const std::string& name) const {

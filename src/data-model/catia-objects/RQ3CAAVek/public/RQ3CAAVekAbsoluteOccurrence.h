@@ -223,6 +223,13 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
   HRESULT readInstanceName(CATIProduct* product, const char* operation, CATUnicodeString& name);
   // "MAJ" 1 with the save-manager rule.
   void setActionStatusOne();
+  // The steps of setFrameWorkParametersForAbsolute: the instance paths and the
+  // UID below the parent (the work space when parentOccurrence is null), and
+  // the action status by the process and the modified status.
+  void setInstancePathsAndUID(RQ3CAAVekAbsoluteOccurrence* parentOccurrence,
+                              const CATUnicodeString& instanceName,
+                              const CATUnicodeString& parentComponentPath);
+  void setActionStatusOnFill(int status, const CATUnicodeString& fileName, unsigned char resolved);
 
   CATIProduct* _pi_catiproduct;
 };

@@ -30,6 +30,8 @@
 class CATDocument;
 class CATIDrawing;
 class CATIProduct;
+class CATISpecObject;
+class EMHOperation;
 class ENVManager;
 class RQ3CAACache;
 class RQ3CAAToolsCommon;
@@ -341,6 +343,91 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
 
   long initClassVariables();
   long setSpecTreeSheets(TYPVectorPCATISheet* sheets);
+
+  // ---- The steps of createAssemblyInstance, on what it learns and makes of
+  // one child. A step that ends the operation (trace.ended()) gives the
+  // result createAssemblyInstance returns; the others give 0 or a result it keeps.
+  struct InstanceBuild;
+  // What the child is: a component, a foreign file, its document's names, its session document.
+  long describeInstance(EMHOperation& trace, InstanceBuild& b, CATUnicodeString& componentPath);
+  // A component child: its occurrence and shapes; always ends the operation.
+  long createComponentInstance(EMHOperation& trace, InstanceBuild& b, CATUnicodeString& componentPath,
+                               RQ3CAAVekAbsoluteOccurrence*& occurrence);
+  // A document child: the conformity of a product and whether it is ignored.
+  long checkDocumentInstance(EMHOperation& trace, InstanceBuild& b, int type, unsigned char& ignore);
+  // The item of the child's document: the session document's, or made with the
+  // document and file (createInstanceItem) or refreshed (refreshInstanceItem);
+  // then the searches for the documents it links.
+  long fillInstanceItem(EMHOperation& trace, InstanceBuild& b, int type, int level,
+                        RQ3CAAVekAbsoluteOccurrence* occurrence);
+  long createInstanceItem(EMHOperation& trace, InstanceBuild& b, int type, int level, bool dummy,
+                          const CATUnicodeString& partNumber, CATListValCATUnicodeString& keys,
+                          CATListValCATUnicodeString& values, unsigned char nowBroken,
+                          RQ3CAAVekAbsoluteOccurrence* occurrence);
+  long refreshInstanceItem(EMHOperation& trace, InstanceBuild& b, int level, bool refreshBroken,
+                           const CATUnicodeString& partNumber, CATListValCATUnicodeString& keys,
+                           CATListValCATUnicodeString& values, unsigned char nowBroken,
+                           RQ3CAAVekAbsoluteOccurrence* occurrence);
+  // ---- The steps of createNonAssemblyWorkSpace. A step that ends the
+  // operation (trace.ended()) gives the result it returns; the others give 0.
+  // The drawing and its sheets, in their order and in the tree's.
+  long bindDrawingSheets(EMHOperation& trace, CATDocument* document, int& sheetCount,
+                         CATUnicodeString& activeSheet);
+  // The document, up to date, bound with its root product or as a catalog.
+  long bindActiveDocument(EMHOperation& trace, CATDocument* document, int type);
+  // The searches for the documents linked to a document of the type.
+  long searchLinkedDocumentsOfKind(EMHOperation& trace, int type, bool saveLinks,
+                                   const CATUnicodeString& fullPath,
+                                   const CATListValCATUnicodeString& catalogPath);
+
+  // ---- The steps of structurePreAnalysis for one child
+  // A child loaded from the PDM for consultation, life cycle or as a cgr
+  // only: put in the list of refused documents (11206).
+  bool refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName, CATDocument* childDocument);
+  // An export as reference, an ignore node or a context node: not analysed.
+  bool isPassedOverInPreAnalysis(CATIProduct* child, const CATUnicodeString& childFullName,
+                                 const CATUnicodeString& childShortName);
+  // The product's shape representations analysed (preAnalysisForShapeRepresentation):
+  // changed and broken set when they are; false when one is refused, the process stopped.
+  bool analyseShapes(const EMHOperation& trace, CATIProduct* product, CATIProduct* parent,
+                     const CATUnicodeString& documentName, bool& changed, bool& broken);
+  // The mask of an unchanged open product kept with the session (the icons of CATIA).
+  void recordMask(const EMHOperation& trace, CATIProduct* product);
+
+  // ---- The steps of createStructure for one child
+  // The child is passed over: not a product of a supported feature type, no
+  // file name, a context node of a synchronisation, or the reference product
+  // (then recorded for its parent). Its file names otherwise.
+  bool isChildLeftOut(EMHOperation& trace, CATIProduct* child, CATISpecObject* feature,
+                      const CATUnicodeString& instanceName, const CATUnicodeString& parentShortName,
+                      const CATUnicodeString& reference, CATUnicodeString& childFullName,
+                      CATUnicodeString& childShortName);
+  // Whether the walk descends below the child's occurrence: 1 yes, 0 no, -1
+  // the child is passed over (a check failed). switcherOff: the work-mode
+  // switch was turned off for the descent, to be turned on after it.
+  long descentOf(EMHOperation& trace, CATIProduct* child, RQ3CAAVekAbsoluteOccurrence* occurrence,
+                 const CATUnicodeString& childShortName, unsigned char component, unsigned char broken,
+                 bool withScenes, bool& switcherOff);
+  // A secondary part: attached with its children to the parent's document,
+  // the parent marked selected when the part is. E_FAIL when it cannot be.
+  long markSecondaryPart(EMHOperation& trace, CATIProduct* child, VekComponent* parentComponent);
+  // A new or modified occurrence under a parent that is neither has its parents
+  // opened (unless broken or analysed); E_FAIL when they cannot be.
+  long openParentsIfNeeded(EMHOperation& trace, RQ3CAAVekAbsoluteOccurrence* occurrence,
+                           VekComponent* parentComponent, unsigned char broken);
+  // The walk below the child (a component's children under the parent
+  // component, with the component path); the work-mode switch back on after
+  // it. E_FAIL when the walk stops failed, 1 when the process stopped, 0 to go on.
+  long descendInto(EMHOperation& trace, CATIProduct* child, VekComponent* parentComponent,
+                   RQ3CAAVekAbsoluteOccurrence* occurrence, CATUnicodeString& componentPath, int level,
+                   unsigned char component, bool switcherOff);
+  // A synchronisation of the active shapes: the occurrence's action (and for
+  // a component with shapes, its parent's "MAJ") by what it shows.
+  void markActiveShapeAction(RQ3CAAVekAbsoluteOccurrence* occurrence, VekComponent* parentComponent,
+                             const CATUnicodeString& childFullName, unsigned char component);
+  // The occurrence under the item, and its relative occurrence under the parent's item.
+  long linkRelativeOccurrence(EMHOperation& trace, InstanceBuild& b, RQ3CAAVekItem* parentItem,
+                              RQ3CAAVekAbsoluteOccurrence* occurrence);
   // What the builders made that nothing else owns goes with the work space.
   void keepUnowned(VekComponent* component);
 

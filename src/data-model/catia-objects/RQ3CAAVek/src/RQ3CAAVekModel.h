@@ -16,10 +16,10 @@ namespace rq3vek {
 
 // The class names of the composites classes, which the kind test does not
 // pair with their bases.
-static const CATUnicodeString kStackingClassName("RQ3CAAVekSTACKING_CLASSNAME");
-static const CATUnicodeString kPliesGroupClassName("RQ3CAAVekPLIES_GROUP_CLASSNAME");
-static const CATUnicodeString kSequenceClassName("RQ3CAAVekSEQUENCE_CLASSNAME");
-static const CATUnicodeString kPlyClassName("RQ3CAAVekPLY_CLASSNAME");
+inline const CATUnicodeString kStackingClassName("RQ3CAAVekSTACKING_CLASSNAME");
+inline const CATUnicodeString kPliesGroupClassName("RQ3CAAVekPLIES_GROUP_CLASSNAME");
+inline const CATUnicodeString kSequenceClassName("RQ3CAAVekSEQUENCE_CLASSNAME");
+inline const CATUnicodeString kPlyClassName("RQ3CAAVekPLY_CLASSNAME");
 
 // Destroys the component as its exact class; false (nothing done) for a class
 // this library does not know.

@@ -255,7 +255,7 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, InstanceNamesThatTheSaveCannotTakeAreRepo
 // Children the walk leaves out: arrangement features (nothing below them is
 // walked) and the configured reference product, recorded under its parent.
 TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, ArrangementsAndTheReferenceProductGetNoOccurrence) {
-  ENVManagerTestPeer::set("CATIA_reference_product_partnumber", "REF");
+  ENVManagerTestPeer::text("CATIA_reference_product_partnumber", "REF");
   catmodel::SessionBuilder b(cad());
   auto& run = b.product("Run.CATProduct");
   run.root().featureType("ArrPathway", "ArrSegment");
@@ -297,7 +297,7 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheProgressWindowHearsTheStructureBuild) 
   for (const bool drawingLinks : {false, true}) {
     SCOPED_TRACE(drawingLinks);
     companion::Companion window(installation().tempDir());
-    ENVManagerTestPeer::set("Klix_socket_port", std::to_string(window.port()));
+    ENVManagerTestPeer::text("Klix_socket_port", std::to_string(window.port()));
     catmodel::SessionBuilder b(cad());
     CATDocument* top = buildAssembly(b);
     saveCommand(5);
@@ -327,7 +327,7 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheProgressWindowHearsTheStructureBuild) 
 TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheUsersCancelEndsTheBuild) {
   companion::Companion window(installation().tempDir());
   window.on("SET,initCATIAService").reply("cancel_process");
-  ENVManagerTestPeer::set("Klix_socket_port", std::to_string(window.port()));
+  ENVManagerTestPeer::text("Klix_socket_port", std::to_string(window.port()));
   catmodel::SessionBuilder b(cad());
   CATDocument* top = buildAssembly(b);
   saveCommand(5);
@@ -344,7 +344,7 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheUsersCancelEndsTheBuild) {
 // In a save the user is asked once per session whether the scenes of the
 // assemblies are saved; the answer stands for every later work space.
 TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheScenesQuestionIsAskedOncePerSession) {
-  ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_MANAGE_SCENES_ON_SAVE.CastToCharPtr(), "TRUE");
+  ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_MANAGE_SCENES_ON_SAVE.CastToCharPtr(), "TRUE");
   struct Case {
     int answer;
     std::vector<std::string> scenes;
@@ -574,7 +574,7 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheFlatteningLinksOfAProductBelowTheRootA
   top.instance(harness, "Harness.1");
   b.open(top).build();
   saveCommand(5);
-  ENVManagerTestPeer::set("CATIA_search_flattening_links_on_save", "FALSE");
+  ENVManagerTestPeer::text("CATIA_search_flattening_links_on_save", "FALSE");
   // The user agreed to save linked documents (the root is not the document worked on).
   session()->setSaveLinkAnswer(1);
   RQ3CAAVekWorkSpace* ws = nullptr;

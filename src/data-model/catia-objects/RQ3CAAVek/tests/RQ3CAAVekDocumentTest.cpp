@@ -358,7 +358,7 @@ TEST_F(RQ3CAAVekLocalSaveTest, SilentCommandsAndDocumentsAlreadyInTheStagingDire
   CATDocument* boltDocument = b.document(bolt);
   // The spreadsheet command answers the question itself (and saves no document);
   // outside a silent import.
-  ENVManagerTestPeer::set("CATIA_silenced_import", "FALSE");
+  ENVManagerTestPeer::text("CATIA_silenced_import", "FALSE");
   command(12);
   const Filled silent = fill(at("Bolt.CATPart"), boltDocument);
   EXPECT_EQ(silent.rc, S_OK);
@@ -492,7 +492,7 @@ TEST_F(RQ3CAAVekDocumentTest, TheMaskByProcess) {
 }
 
 TEST_F(RQ3CAAVekDocumentTest, OEMAttributesAreFoundUnderThePrefixAndTheActionStatusOne) {
-  ENVManagerTestPeer::set("CATIA_oem_prefix", "ACME");
+  ENVManagerTestPeer::text("CATIA_oem_prefix", "ACME");
   RQ3CAAVekDocument d;
   d.addOEMMappingAttribute("Mass", "bare", 0);
   d.addOEMMappingAttribute("ACME_Mass", "", 0);
@@ -519,7 +519,7 @@ TEST_F(RQ3CAAVekDocumentTest, OEMAttributesAreFoundUnderThePrefixAndTheActionSta
 }
 
 TEST_F(RQ3CAAVekDocumentTest, ImportsAndSpreadsheetsAddTheOEMPairsOfTheFileAndItsAttributes) {
-  ENVManagerTestPeer::set("CATIA_oem_prefix", "ACME");
+  ENVManagerTestPeer::text("CATIA_oem_prefix", "ACME");
   catmodel::SessionBuilder b(cad());
   auto& bolt = b.part("Bolt.CATPart").lastWritten(kDelivered).sideFile(sideFile());
   b.build();

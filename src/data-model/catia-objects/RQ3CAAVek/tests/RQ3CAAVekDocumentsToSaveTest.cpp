@@ -136,7 +136,7 @@ TEST_F(RQ3CAAVekDocumentsToSaveTest, TheWorkSpaceDocumentsToSaveByTypeStatusAndC
       {"import", 9, false, {"Modified.CATPart", "Unmodified.CATPart"}},
   };
   for (const Case& c : cases) {
-    ENVManagerTestPeer::set("CATIA_manage_foreignfiles_on_save", c.foreignFiles ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text("CATIA_manage_foreignfiles_on_save", c.foreignFiles ? "TRUE" : "FALSE");
     saveCommand(c.command);
     EXPECT_EQ(toSave(workSpace(docs)), c.saved) << c.what;
     VekSession::removeInstance();

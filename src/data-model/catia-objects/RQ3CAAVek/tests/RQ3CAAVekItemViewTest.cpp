@@ -234,11 +234,11 @@ TEST_F(RQ3CAAVekItemViewTest, ACatalogDocumentThatWouldOverwriteACatalogFileIsLi
   RQ3CAAVekItem* inCatalog = itemWith("Here", "Nut.CATPart", catalogs.substr(0, catalogs.size() - 1));
 
   // Another rename rule: nothing to say.
-  ENVManagerTestPeer::set("CATIA_rename_catalog_comp_filename", "111");
+  ENVManagerTestPeer::text("CATIA_rename_catalog_comp_filename", "111");
   EXPECT_EQ(bolt->checkCatalogStagingConflict("WARNING"), S_OK);
   EXPECT_FALSE(RQ3CAAIHMMessageDialog::hasDynamicMessage(11227));
 
-  ENVManagerTestPeer::set("CATIA_rename_catalog_comp_filename", "000");
+  ENVManagerTestPeer::text("CATIA_rename_catalog_comp_filename", "000");
   EXPECT_EQ(inCatalog->checkCatalogStagingConflict("warning"), S_OK);
   EXPECT_FALSE(RQ3CAAIHMMessageDialog::hasDynamicMessage(11227));
   EXPECT_EQ(bolt->checkCatalogStagingConflict("warning"), S_OK);

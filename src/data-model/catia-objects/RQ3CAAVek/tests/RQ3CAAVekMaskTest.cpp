@@ -39,7 +39,7 @@ class RQ3CAAVekMaskTest : public RQ3CAAVekTestWorld {
     RQ3CAAVekTestWorld::SetUp();
     RQ3CAAMaskImplRegistration();
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
-    ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(), "FALSE");
+    ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(), "FALSE");
     catmodel::SessionBuilder b(cad());
     auto& top = b.product("Top.CATProduct").lastWritten(kDelivered);
     auto& bolt = b.part("Bolt.CATPart").lastWritten(kDelivered);
@@ -322,7 +322,7 @@ TEST_F(RQ3CAAVekMaskTest, AllMasksOfAnAssemblyAndTheDocumentSettledAfterwards) {
   CATIProduct* root = product("");
   CATIProduct* bolt = product("Bolt.1");
   CATIProduct* nut = product("Nut.1");
-  ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(), "TRUE");
+  ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(), "TRUE");
   const int delivered = fileDate();
   ASSERT_FALSE(unsaved());
   // The update status: what changed is written, the document saved again
@@ -375,7 +375,7 @@ TEST_F(RQ3CAAVekMaskTest, AllMasksOfAnAssemblyNeedItsDocuments) {
 TEST_F(RQ3CAAVekMaskTest, TheMasksOfADocumentsInstancesAfterAnAnswer) {
   CATIProduct* root = product("");
   CATIProduct* bolt = product("Bolt.1");
-  ENVManagerTestPeer::set(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(), "TRUE");
+  ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_MANAGE_STATUS_ON_ROOT.CastToCharPtr(), "TRUE");
   const int delivered = fileDate();
   command(34);
   // The work spaces that stand for Top and for Bolt, by their documents' storage names.

@@ -309,7 +309,7 @@ TEST_F(RQ3CAAVekNonAssemblyTest, TheSessionsItemIsReusedAndASecondaryPartRefused
 }
 
 TEST_F(RQ3CAAVekNonAssemblyTest, IgnoredAndReferenceDocumentsAreOnlyMarked) {
-  ENVManagerTestPeer::set("CATIA_reference_prefix", "REF_");
+  ENVManagerTestPeer::text("CATIA_reference_prefix", "REF_");
   catmodel::SessionBuilder b(cad());
   auto& reference = changed(b.part("REF_Bracket.CATPart"));
   b.build();

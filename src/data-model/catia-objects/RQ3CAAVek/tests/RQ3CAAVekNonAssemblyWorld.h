@@ -26,7 +26,7 @@ class RQ3CAAVekNonAssemblyWorld : public RQ3CAAVekTestWorld {
         .message(kDialogs, "11152", "The secondary part %1 already belongs to another document.")
         .build();
     _companion = std::make_unique<companion::Companion>(installation().tempDir());
-    ENVManagerTestPeer::set("Klix_socket_port", std::to_string(_companion->port()));
+    ENVManagerTestPeer::text("Klix_socket_port", std::to_string(_companion->port()));
     // The boxes the builds show need the host's main window.
     host();
   }

@@ -23,7 +23,7 @@ class RQ3CAAVekCacheDirectoriesTest : public RQ3CAAVekTestWorld {
     RQ3CAAVekTestWorld::SetUp();
     mkdir(local().c_str(), 0755);
     mkdir(hostTemp().c_str(), 0755);
-    ENVManagerTestPeer::set("LocalCacheDirectoryPath", local());
+    ENVManagerTestPeer::text("LocalCacheDirectoryPath", local());
     _env.set("CATTemp", hostTemp());
   }
   std::string local() const { return dir() + "/localcache"; }
@@ -98,7 +98,7 @@ TEST_F(RQ3CAAVekCacheDirectoriesTest, ComputedOncePerKindOfDirectory) {
 
 TEST_F(RQ3CAAVekCacheDirectoriesTest, DirectoriesThatCannotBeMadeComeBackEmpty) {
   // No local cache directory: nothing is computed, nothing kept.
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", "");
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", "");
   Dirs d = cacheOf("C:\\work\\");
   EXPECT_EQ(d.cgr, "");
   EXPECT_EQ(d.shape, "");
@@ -110,7 +110,7 @@ TEST_F(RQ3CAAVekCacheDirectoriesTest, DirectoriesThatCannotBeMadeComeBackEmpty) 
 
   // A local cache that is a file: its CGR level cannot be made.
   rq3test::writeFile(dir() + "/notadir", "x");
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", dir() + "/notadir");
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", dir() + "/notadir");
   session()->setCacheActivated(1);
   d = cacheOf("C:\\work\\");
   EXPECT_EQ(d.cgr, "");
@@ -120,7 +120,7 @@ TEST_F(RQ3CAAVekCacheDirectoriesTest, DirectoriesThatCannotBeMadeComeBackEmpty) 
   session()->release();
 
   // No host temporary directory: the shape directory cannot be made.
-  ENVManagerTestPeer::set("LocalCacheDirectoryPath", local());
+  ENVManagerTestPeer::text("LocalCacheDirectoryPath", local());
   _env.set("CATTemp", dir() + "/no/such/folder");
   d = cacheOf("C:\\work\\");
   EXPECT_EQ(d.cgr, local() + "\\cgr\\#2\\work\\");
@@ -132,7 +132,7 @@ TEST_F(RQ3CAAVekCacheDirectoriesTest, DirectoriesThatCannotBeMadeComeBackEmpty) 
 
 class RQ3CAAVekDesignTablesTest : public RQ3CAAVekTestWorld {
  protected:
-  static void mode(const char* value) { ENVManagerTestPeer::set("CATIA_manage_designtables", value); }
+  static void mode(const char* value) { ENVManagerTestPeer::text("CATIA_manage_designtables", value); }
   // The command as its start sets it: the save commands through the save's
   // process kinds.
   static void run(int id) {
@@ -190,7 +190,7 @@ TEST_F(RQ3CAAVekDesignTablesTest, ImportSilentSpreadsheetAndTheLifeCycle) {
             1);
   VekSession::removeInstance();
   // A silent import of a spreadsheet does not save them.
-  ENVManagerTestPeer::set("CATIA_silenced_import", "TRUE");
+  ENVManagerTestPeer::text("CATIA_silenced_import", "TRUE");
   command(12);
   EXPECT_EQ(session()->isDesignTablesManagedOnCurrentProcess(), 0);
   EXPECT_EQ(asked(), 0);
@@ -212,9 +212,9 @@ TEST_F(RQ3CAAVekDesignTablesTest, ImportSilentSpreadsheetAndTheLifeCycle) {
   EXPECT_EQ(shown("Save the design tables with the life cycle?"), 1);
   VekSession::removeInstance();
 
-  ENVManagerTestPeer::set("CATIA_manage_status_in_catia_tree", "TRUE");
+  ENVManagerTestPeer::text("CATIA_manage_status_in_catia_tree", "TRUE");
   EXPECT_EQ(session()->isDesignTablesManagedOnStateDetailsUpdate(), 1);
-  ENVManagerTestPeer::set("CATIA_manage_status_in_catia_tree", "FALSE");
+  ENVManagerTestPeer::text("CATIA_manage_status_in_catia_tree", "FALSE");
   EXPECT_EQ(session()->isDesignTablesManagedOnStateDetailsUpdate(), 0);
 }
 

@@ -24,6 +24,7 @@
 #include "CATModelStandIn.h"
 #include "CATUnicodeString.h"
 #include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
 #include "MSKEMaskManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
@@ -40,16 +41,6 @@
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
 #include "TYPVectorCATUnicodeString.h"
-
-// Sets configuration values as the start-up sequence and the preference file would.
-struct ENVManagerTestPeer {
-  static void set(const char* key, const std::string& value) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), CATUnicodeString(value.c_str()));
-  }
-  static void flag(const char* key, bool value) {
-    ENVManager::getInstance()->setEnvironmentValue(CATUnicodeString(key), static_cast<unsigned char>(value));
-  }
-};
 
 class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
  protected:
@@ -85,7 +76,7 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
     ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", false);
     for (const char* key : {"Klix_tmp_dir", "Klix_files_dir", "Klix_import_dir", "Klix_export_dir",
                             "Klix_reference_dir", "Klix_config_dir", "Klix_catalog_dir"})
-      ENVManagerTestPeer::set(key, _install->varValue(key));
+      ENVManagerTestPeer::text(key, _install->varValue(key));
     mkdir(cad().c_str(), 0755);
     // The mask library, as the host loads it: the saves read and write masks.
     RQ3CAAMaskImplRegistration();

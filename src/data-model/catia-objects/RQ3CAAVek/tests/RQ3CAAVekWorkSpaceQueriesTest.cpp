@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CATDocument.h"
 #include "CATIProduct.h"
 #include "RQ3CAACache.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
@@ -157,9 +158,10 @@ TEST_F(RQ3CAAVekWorkSpaceQueriesTest, TheProductOfAFileAndTheParentThatHoldsAnIt
 
 class RQ3CAAVekFlatteningLinksTest : public RQ3CAAVekWorkSpaceQueriesTest {
  protected:
-  // A product work space whose side file lists an existing and a missing
-  // document.
-  RQ3CAAVekWorkSpace* productWorkSpace(const std::vector<std::string>& linked) {
+  // A product work space whose side file lists the linked documents; an
+  // electrical one is flattened into the loaded product "Flat.CATProduct",
+  // which its host links point to.
+  RQ3CAAVekWorkSpace* productWorkSpace(const std::vector<std::string>& linked, bool electrical = false) {
     catmodel::SessionBuilder b(cad());
     std::string side = "<DatFileVersion>\n1\n</DatFileVersion>\n<LinkedDocs>\n";
     for (const std::string& l : linked) side += l + "\n";
@@ -167,6 +169,16 @@ class RQ3CAAVekFlatteningLinksTest : public RQ3CAAVekWorkSpaceQueriesTest {
     auto& harness = b.product("Harness.CATProduct");
     harness.sideFile(side);
     b.part("Flat.CATPart");
+    if (electrical) {
+      const char kElec[] = "CATElecBehaviourCont";
+      auto& flat = b.product("Flat.CATProduct");
+      harness.root().attributes().attribute("_Elec_Type", "Harness");
+      harness.container(kElec, kElec);
+      auto& carrier = harness.feature("CATElecLinkCarrier", "Link.1.carrier", kElec);
+      harness.feature("CATSpecXMan", "Link.1", kElec).result(carrier);
+      carrier.link("_Elec_Fmbd_Link", flat);
+      b.open(flat);
+    }
     b.open(harness).build();
     RQ3CAAVekWorkSpace* ws = workSpace(at("Harness.CATProduct").c_str());
     RQ3CAAVekDocument* own = document(at("Harness.CATProduct"), DOCUMENT_TYPE_CATPRODUCT);
@@ -197,7 +209,7 @@ class RQ3CAAVekFlatteningLinksTest : public RQ3CAAVekWorkSpaceQueriesTest {
     return out;
   }
   static void searchOnSave(bool on) {
-    ENVManagerTestPeer::set("CATIA_search_flattening_links_on_save", on ? "TRUE" : "FALSE");
+    ENVManagerTestPeer::text("CATIA_search_flattening_links_on_save", on ? "TRUE" : "FALSE");
   }
   RQ3CAAVekDocument* _own = nullptr;
 };
@@ -221,6 +233,43 @@ TEST_F(RQ3CAAVekFlatteningLinksTest, OnlyMissingLinksWhenTheHostIsSearched) {
   EXPECT_EQ(RQ3CAAVekWorkSpaceTestPeer::searchForFlatteningLinks(ws, ws), 0);
   EXPECT_EQ(missing(), (std::vector<std::string>{"Gone.CATPart", "EHFLink"}));
   EXPECT_EQ(dynamicList(11201).size(), 1u);
+}
+
+// An electrical product: the documents its host links point to are recorded
+// for the flattening work spaces, a side-file link the host gives is not
+// missing, and the linked-document question is asked once.
+TEST_F(RQ3CAAVekFlatteningLinksTest, TheHostsLinksOfAnElectricalProductAreRecordedAndAskedFor) {
+  host();
+  saveCommand(5);
+  searchOnSave(true);
+  catdialog::reset();
+  catdialog::queueNotifyAnswer(3);
+  RQ3CAAVekWorkSpace* ws = productWorkSpace({"Flat.CATProduct", "Gone.CATPart"}, true);
+  EXPECT_EQ(RQ3CAAVekWorkSpaceTestPeer::searchForFlatteningLinks(ws, ws), 0);
+  EXPECT_EQ(count(xmlJournal(), "Document [" + at("Harness.CATProduct") +
+                                    "] is an electrical CATProduct, search for flattening links"),
+            1);
+  // The pointed product is the host's: not missing.
+  EXPECT_EQ(missing(), (std::vector<std::string>{"Gone.CATPart", "EHFLink"}));
+  EXPECT_EQ(dynamicList(11201).size(), 1u);
+  TYPMapCATUnicodeStringPVoid* links = RQ3CAAVekWorkSpaceTestPeer::flatteningLinks(ws);
+  auto* pointed =
+      static_cast<TYPMapCATUnicodeStringPVoid*>(links->find(at("Harness.CATProduct").c_str(), ""));
+  ASSERT_NE(pointed, nullptr);
+  EXPECT_EQ(pointed->size(), 1);
+  auto* flat = static_cast<CATDocument*>(pointed->find(at("Flat.CATProduct").c_str(), ""));
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(text(flat->StorageName()), at("Flat.CATProduct"));
+  EXPECT_EQ(shown("Save the linked documents too?"), 1);
+  unsigned char answer = 0;
+  session()->getSaveLinkAnswer(&answer);
+  EXPECT_EQ(answer, 1);
+
+  // Searched again: the document replaces the one recorded, nothing is asked again.
+  EXPECT_EQ(RQ3CAAVekWorkSpaceTestPeer::searchForFlatteningLinks(ws, ws), 0);
+  EXPECT_EQ(links->size(), 1);
+  EXPECT_EQ(pointed->size(), 1);
+  EXPECT_EQ(shown("Save the linked documents too?"), 1);
 }
 
 TEST_F(RQ3CAAVekFlatteningLinksTest, NoMessageWhenEveryLinkedFileIsThere) {

@@ -4,10 +4,10 @@
 // The primitives are static; the description-file reader of the data model
 // walks a file with them. Each takes a starting position and seeks to it only
 // when it is greater than 0 (0: go on from the current position), and gives
-// back the position after the last line it read. Lines are read with
-// UTILFile::readLine (at most 511 characters, line ends removed) and compared
-// whole and exactly; text buffers hold 512 characters. Every loop over lines
-// ends at the end of the file, whatever a count in the file says.
+// back the position after the last line it read. Lines are read whole, of
+// any length, with UTILFile::readLine (line ends removed) and compared whole
+// and exactly. Every loop over lines ends at the end of the file, whatever a
+// count in the file says.
 //
 // readDescForLoad fills a process-wide table with one map per element of a
 // load description (keys "Parent_ItemRev_UID", "File_Name", "ItemRev_UID",
@@ -36,11 +36,11 @@ class RQ3CAAToolsDesc {
 
   // ---- Line primitives
   // One line with every "</", then every "<", then every ">" removed; true.
-  static unsigned char getNodeName(FILE* file, long long start, long long& position, char* name);
-  // "<name>", the value (copied into the buffer), "</name>": true when both
-  // tag lines match; the buffer is untouched when the first does not.
+  static unsigned char getNodeName(FILE* file, long long start, long long& position, CATUnicodeString& name);
+  // "<name>", the value, "</name>": true when both tag lines match; the value
+  // is untouched when the first does not.
   static unsigned char getNodeValue(FILE* file, long long start, const CATUnicodeString& tagName,
-                                    long long& position, char* value);
+                                    long long& position, CATUnicodeString& value);
   // Reads lines up to and including "</name>"; false when the file ends first.
   static unsigned char searchClosingNode(FILE* file, const CATUnicodeString& tagName, long long start,
                                          long long& position);

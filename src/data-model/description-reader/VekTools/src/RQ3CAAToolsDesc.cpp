@@ -19,7 +19,6 @@ RQ3CAAToolsVector<TYPMapCATUnicodeStringPVoid*> RQ3CAAToolsDesc::_desc_tab;
 
 namespace {
 
-const int kLineSize = 512;
 const int kEmptySlots = 100;
 const CATUnicodeString kTextClass("CATUnicodeString");
 const char* const kElementMapName = "p_list_balises";
@@ -33,21 +32,24 @@ struct TableRelease {
 
 JNLManager* journal() { return JNLManager::getInstance(); }
 
+// A seek drops what the stream has read ahead: none to where it stands.
 void seek(FILE* file, long long start) {
-  if (start > 0) fseeko(file, static_cast<off_t>(start), SEEK_SET);
+  if (start > 0 && ftello(file) != static_cast<off_t>(start))
+    fseeko(file, static_cast<off_t>(start), SEEK_SET);
 }
 
 long long position(FILE* file) { return static_cast<long long>(ftello(file)); }
 
-// One line; false when nothing was left to read.
-bool readLine(FILE* file, char* line) {
-  UTILFile::readLine(line, file);
-  return !(line[0] == 0 && std::feof(file));
+// One whole line; false when nothing was left to read.
+bool readLine(FILE* file, std::string& line) { return UTILFile::readLine(file, line); }
+
+bool equals(const std::string& line, const CATUnicodeString& text) {
+  const int length = text.GetLengthInByte();
+  return line.size() == static_cast<size_t>(length) &&
+         std::memcmp(line.data(), text.CastToCharPtr(), length) == 0;
 }
 
-bool equals(const char* line, const CATUnicodeString& text) {
-  return std::strcmp(line, text.CastToCharPtr()) == 0;
-}
+CATUnicodeString textOf(const std::string& line) { return CATUnicodeString(line.data(), line.size()); }
 
 CATUnicodeString openTag(const CATUnicodeString& name) { return CATUnicodeString("<") + name + ">"; }
 CATUnicodeString closeTag(const CATUnicodeString& name) { return CATUnicodeString("</") + name + ">"; }
@@ -59,9 +61,9 @@ std::string removeAll(std::string text, const std::string& what) {
 }
 
 // The decimal value of a count text; 0 when it holds none.
-int countOf(const char* text) {
+int countOf(const CATUnicodeString& text) {
   errno = 0;
-  const long value = std::strtol(text, nullptr, 10);
+  const long value = std::strtol(text.CastToCharPtr(), nullptr, 10);
   if (value > 2147483647L) return 2147483647;
   if (value < 0) return 0;
   return static_cast<int>(value);
@@ -120,25 +122,26 @@ void RQ3CAAToolsDesc::getDescTab(RQ3CAAToolsVector<TYPMapCATUnicodeStringPVoid*>
   table = _desc_tab;
 }
 
-unsigned char RQ3CAAToolsDesc::getNodeName(FILE* file, long long start, long long& position_, char* name) {
-  char line[kLineSize];
+unsigned char RQ3CAAToolsDesc::getNodeName(FILE* file, long long start, long long& position_,
+                                           CATUnicodeString& name) {
+  std::string line;
   seek(file, start);
-  UTILFile::readLine(line, file);
+  readLine(file, line);
   position_ = position(file);
-  const std::string stripped = removeAll(removeAll(removeAll(line, "</"), "<"), ">");
-  std::memcpy(name, stripped.c_str(), stripped.size() + 1);
+  name = textOf(removeAll(removeAll(removeAll(line, "</"), "<"), ">"));
   return 1;
 }
 
 unsigned char RQ3CAAToolsDesc::getNodeValue(FILE* file, long long start, const CATUnicodeString& tagName,
-                                            long long& position_, char* value) {
-  char line[kLineSize];
+                                            long long& position_, CATUnicodeString& value) {
+  std::string line;
   seek(file, start);
-  UTILFile::readLine(line, file);
+  readLine(file, line);
   unsigned char found = 0;
   if (equals(line, openTag(tagName))) {
-    UTILFile::readLine(value, file);
-    UTILFile::readLine(line, file);
+    readLine(file, line);
+    value = textOf(line);
+    readLine(file, line);
     found = equals(line, closeTag(tagName)) ? 1 : 0;
   }
   position_ = position(file);
@@ -147,7 +150,7 @@ unsigned char RQ3CAAToolsDesc::getNodeValue(FILE* file, long long start, const C
 
 unsigned char RQ3CAAToolsDesc::searchClosingNode(FILE* file, const CATUnicodeString& tagName, long long start,
                                                  long long& position_) {
-  char line[kLineSize];
+  std::string line;
   const CATUnicodeString closing = closeTag(tagName);
   seek(file, start);
   unsigned char found = 0;
@@ -174,7 +177,7 @@ unsigned char RQ3CAAToolsDesc::getAndStoreValues(FILE* file, long long start, lo
                                                  TYPMapCATUnicodeStringPVoid*& elementMap,
                                                  const CATUnicodeString& closingTag) {
   if (!elementMap) elementMap = new TYPMapCATUnicodeStringPVoid(kElementMapName);
-  char line[kLineSize];
+  std::string line;
   seek(file, start);
   for (bool more = readLine(file, line); more && !equals(line, closingTag); more = readLine(file, line)) {
     const std::string child = removeAll(removeAll(line, "<"), ">");
@@ -189,10 +192,10 @@ unsigned char RQ3CAAToolsDesc::getAndStoreValues(FILE* file, long long start, lo
     }
     for (const char* key : kValueKeys) {
       if (child != key) continue;
-      char text[kLineSize];
-      UTILFile::readLine(text, file);
-      journal()->writeMsg("string_value1=[%s], value=[%s]", key, text);
-      auto* value = new CATUnicodeString(text);
+      std::string text;
+      readLine(file, text);
+      auto* value = new CATUnicodeString(textOf(text));
+      journal()->writeMsg("string_value1=[%s], value=[%s]", key, value->CastToCharPtr());
       // A key met again keeps its first value.
       if (!elementMap->insert(key, value, kTextClass)) delete value;
       searchClosingNode(file, key, noted, position_);
@@ -206,14 +209,14 @@ unsigned char RQ3CAAToolsDesc::getAndStoreValues(FILE* file, long long start, lo
 HRESULT RQ3CAAToolsDesc::readSecondaryAttributes(FILE* file, long long start, long long& position_,
                                                  CATUnicodeString& secondaries) {
   secondaries = CATUnicodeString();
-  char count[kLineSize];
+  CATUnicodeString count;
   if (!getNodeValue(file, start, "NBElements", position_, count)) return S_OK;
   const int n = countOf(count);
   journal()->writeMsg("nb_secondaries=%d", n);
   HRESULT rc = S_OK;
   std::string joined;
   for (int i = 0; i < n && rc == S_OK; ++i) {
-    char line[kLineSize];
+    std::string line;
     std::string first, seventh;
     for (int k = 0; k < 9; ++k) {
       if (!readLine(file, line)) {
@@ -242,38 +245,38 @@ HRESULT RQ3CAAToolsDesc::readDescForLoad(const CATUnicodeString& fileName) {
     EMHManager::getInstance()->writeMsg(context, 2202, "p_file");
     return E_FAIL;
   }
-  char line[kLineSize];
-  UTILFile::readLine(line, file);
-  UTILFile::readLine(line, file);
-  if (std::strcmp(line, "<DESCFILE>") != 0) {
+  std::string line;
+  readLine(file, line);
+  readLine(file, line);
+  if (line != "<DESCFILE>") {
     journal()->writeMsg("Error while reading desc.xml file %s. Balise DESC_FILE not found",
                         fileName.CastToCharPtr());
     std::fclose(file);
     return E_FAIL;
   }
   long long at = position(file);
-  char count[kLineSize] = "";
+  CATUnicodeString count;
   if (!getNodeValue(file, 0, "NBElements", at, count)) {
     journal()->writeMsg("Cannot read NBElements balise");
     std::fclose(file);
     return E_FAIL;
   }
-  journal()->writeMsg("number_elements=[%s]", count);
-  while (readLine(file, line) && std::strcmp(line, "</Options>") != 0) {
+  journal()->writeMsg("number_elements=[%s]", count.CastToCharPtr());
+  while (readLine(file, line) && line != "</Options>") {
   }
 
   const int elements = countOf(count);
   HRESULT rc = S_OK;
   for (int i = 0; i < elements; ++i) {
-    char name[kLineSize];
+    CATUnicodeString name;
     const bool ended = std::feof(file) != 0;
     if (!ended) getNodeName(file, 0, at, name);
     const EnumDocumentType type = ended ? DOCUMENT_TYPE_NONE : getDocumentTypeFromBalise(name);
     if (!ended &&
         (type == DOCUMENT_TYPE_CATPRODUCT || type == DOCUMENT_TYPE_CATPART || type == DOCUMENT_TYPE_NONE)) {
-      char child[kLineSize];
+      CATUnicodeString child;
       getNodeName(file, 0, at, child);
-      if (std::strcmp(child, "Item_Info") == 0) {
+      if (child == "Item_Info") {
         TYPMapCATUnicodeStringPVoid* map = new TYPMapCATUnicodeStringPVoid(kElementMapName);
         getAndStoreValues(file, 0, at, map, "</Item_Info>");
         _desc_tab.add(map);

@@ -125,31 +125,34 @@ class RQ3CAAToolsDescTest : public rq3test::CoreServicesTest {
 }  // namespace
 
 TEST_F(RQ3CAAToolsDescTest, LinePrimitives) {
-  char name[512];
+  CATUnicodeString name;
   onFile(lines({"</CATPart>"}),
          [&](FILE* f, long long& at) { RQ3CAAToolsDesc::getNodeName(f, 0, at, name); });
-  EXPECT_STREQ(name, "CATPart");
+  EXPECT_EQ(name.ConvertToUTF8(), "CATPart");
   onFile(lines({"<a<b>c>"}), [&](FILE* f, long long& at) { RQ3CAAToolsDesc::getNodeName(f, 0, at, name); });
-  EXPECT_STREQ(name, "abc");
+  EXPECT_EQ(name.ConvertToUTF8(), "abc");
 
+  // Lines are whole, whatever their length: a long value is not cut into lines.
+  const std::string longValue(2000, 'v');
   struct Value {
     std::vector<std::string> lines;
     unsigned char found;
-    const char* value;
+    std::string value;
   } values[] = {
       {{"<NBElements>", "3", "</NBElements>"}, 1, "3"},
       {{"<NBElements>", "3", "<x>"}, 0, "3"},
       {{"<Other>", "3", "</Other>"}, 0, "untouched"},
       {{"<NBElements>"}, 0, ""},
+      {{"<NBElements>", longValue, "</NBElements>"}, 1, longValue},
   };
   for (const Value& v : values) {
-    char value[512] = "untouched";
+    CATUnicodeString value("untouched");
     unsigned char found = 9;
     onFile(lines(v.lines), [&](FILE* f, long long& at) {
       found = RQ3CAAToolsDesc::getNodeValue(f, 0, "NBElements", at, value);
     });
     EXPECT_EQ(found, v.found) << v.lines[0];
-    EXPECT_STREQ(value, v.value) << v.lines[0];
+    EXPECT_EQ(value.ConvertToUTF8(), v.value) << v.lines[0];
   }
 
   // Positions: after the line that closes, and a start above 0 is sought first.
@@ -164,7 +167,7 @@ TEST_F(RQ3CAAToolsDescTest, LinePrimitives) {
             18);
   EXPECT_FALSE(found);  // the end of the file came first
   onFile(text, [&](FILE* f, long long& at) { RQ3CAAToolsDesc::getNodeName(f, 4, at, name); });
-  EXPECT_STREQ(name, "b");
+  EXPECT_EQ(name.ConvertToUTF8(), "b");
 
   struct Type {
     const char* tag;
@@ -230,6 +233,16 @@ TEST_F(RQ3CAAToolsDescTest, ReadsALoadDescription) {
   EXPECT_EQ(table(), std::vector<std::string>());
   EXPECT_FALSE(RQ3CAAToolsDesc::createInstance()->searchRelativeOccurrenceInDesc("O3", "R1", index));
   EXPECT_EQ(index, -1);
+}
+
+TEST_F(RQ3CAAToolsDescTest, ALongValueIsReadWhole) {
+  const std::string name = std::string(1990, 'p') + ".CATPart";
+  RQ3CAAToolsDesc::createInstance();
+  ASSERT_EQ(
+      RQ3CAAToolsDesc::readDescForLoad(
+          write("desc.xml", lines(description(1, {element("CATPart", {{"File_Name", name}})}))).c_str()),
+      S_OK);
+  EXPECT_EQ(table(), std::vector<std::string>{"File_Name=" + name});
 }
 
 TEST_F(RQ3CAAToolsDescTest, DescriptionsThatCannotBeRead) {

@@ -18,13 +18,12 @@
 #include "CATISpecObject.h"
 #include "CATInit.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILFile.h"
 #include "UTILString.h"
 #include "WinError.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 
 CATImplementClass(RQ3CAAToolsGeometryData, Implementation, CATBaseUnknown, CATnull);
 
@@ -129,12 +128,7 @@ CATBaseUnknown_var mainBodyOf(CATBaseUnknown* part, const char*& missing, HRESUL
 }
 
 // The text of a number for the PDM side: never the locale's decimal comma.
-CATUnicodeString numberText(double value) {
-  CATUnicodeString text;
-  text.BuildFromNum(static_cast<long double>(value), "%.15Le");
-  text.ReplaceAll(",", ".");
-  return text;
-}
+CATUnicodeString numberText(double value) { return UTILString::numberText(value, "%.15Le"); }
 
 }  // namespace
 
@@ -145,12 +139,9 @@ RQ3CAAToolsGeometryData::~RQ3CAAToolsGeometryData() {}
 long RQ3CAAToolsGeometryData::getGeometryData(CATIProduct* product, double* density, double* mass,
                                               double* volume, double* wetArea, double* const centre,
                                               double* const inertia) {
-  Trace trace(_CteCLASS_NAME, "getGeometryData");
+  EMHOperation trace(_CteCLASS_NAME, "getGeometryData", EMHOperation::kNoResult);
   auto* data = queryOf<CATIInertia>(product, IID_CATIInertia);
-  if (!data) {
-    trace.error(9002, "sp_inertia");
-    return trace.end(E_FAIL);
-  }
+  if (!data) return trace.fail(9002, "sp_inertia", E_FAIL);
   double axes[9], moments[3];
   HRESULT rc = data->GetInertia(density, mass, centre, inertia, axes, moments, volume, wetArea);
   data->Release();
@@ -164,34 +155,25 @@ long RQ3CAAToolsGeometryData::getGeometryData(CATIProduct* product, double* dens
 long RQ3CAAToolsGeometryData::getGeometryDataForMainBody(CATDocument* document, double* density, double* mass,
                                                          double* volume, double* wetArea,
                                                          double* const centre, double* const inertia) {
-  Trace trace(_CteCLASS_NAME, "getGeometryDataForMainBody");
+  EMHOperation trace(_CteCLASS_NAME, "getGeometryDataForMainBody", EMHOperation::kNoResult);
   const char* missing = nullptr;
   CATISpecObject_var part = partOf(document, missing);
-  if (missing) {
-    trace.error(9002, missing);
-    return trace.end(E_FAIL);
-  }
+  if (missing) return trace.fail(9002, missing, E_FAIL);
   HRESULT rc = S_OK;
   CATBaseUnknown_var body = mainBodyOf(part, missing, rc);
-  if (missing) {
-    trace.error(9002, missing);
-    return trace.end(E_FAIL);
-  }
+  if (missing) return trace.fail(9002, missing, E_FAIL);
   auto* data = queryOf<CATIInertia>(body, IID_CATIInertia);
-  if (!data) {
-    trace.error(9002, "pi_inertia");
-    return trace.end(E_FAIL);
-  }
+  if (!data) return trace.fail(9002, "pi_inertia", E_FAIL);
   double axes[9], moments[3];
   rc = data->GetInertia(density, mass, centre, inertia, axes, moments, volume, wetArea);
   data->Release();
-  if (FAILED(rc)) trace.error(9003, "GetInertia");
+  if (FAILED(rc)) trace.fail(9003, "GetInertia");
   return trace.end(rc);
 }
 
 long RQ3CAAToolsGeometryData::getMaterial(CATIProduct*, CATDocument* document, const double& density,
                                           CATUnicodeString& material) {
-  Trace trace(_CteCLASS_NAME, "getMaterial");
+  EMHOperation trace(_CteCLASS_NAME, "getMaterial", EMHOperation::kNoResult);
   material = "";
   auto* init = queryOf<CATInit>(document, IID_CATInit);
   if (!init) {
@@ -238,7 +220,7 @@ long RQ3CAAToolsGeometryData::getMaterial(CATIProduct*, CATDocument* document, c
   CATBaseUnknown_var body = mainBodyOf(part, missing, rc);
   CATUnicodeString mainMaterial;
   if (missing)
-    trace.error(9002, missing);
+    trace.fail(9002, missing);
   else
     mainMaterial = materialOf(body, kOnMainBody, rc);
 
@@ -259,13 +241,10 @@ long RQ3CAAToolsGeometryData::getMaterial(CATIProduct*, CATDocument* document, c
 }
 
 long RQ3CAAToolsGeometryData::getMaterialForMainBody(CATDocument* document, CATUnicodeString& material) {
-  Trace trace(_CteCLASS_NAME, "getMaterialForMainBody");
+  EMHOperation trace(_CteCLASS_NAME, "getMaterialForMainBody", EMHOperation::kNoResult);
   const char* missing = nullptr;
   CATISpecObject_var part = partOf(document, missing);
-  if (missing) {
-    trace.error(9002, missing);
-    return trace.end(E_FAIL);
-  }
+  if (missing) return trace.fail(9002, missing, E_FAIL);
   HRESULT rc = S_OK;
   CATUnicodeString own = materialOf(part, kOnPartOfMainBody, rc);
   if (!own.IsNull()) {
@@ -274,10 +253,7 @@ long RQ3CAAToolsGeometryData::getMaterialForMainBody(CATDocument* document, CATU
     return trace.end(rc);
   }
   CATBaseUnknown_var body = mainBodyOf(part, missing, rc);
-  if (missing) {
-    trace.error(9002, missing);
-    return trace.end(E_FAIL);
-  }
+  if (missing) return trace.fail(9002, missing, E_FAIL);
   CATUnicodeString bodyMaterial = materialOf(body, kOnMainBody, rc);
   if (!bodyMaterial.IsNull()) material = bodyMaterial;
   return trace.end(rc);
@@ -286,7 +262,7 @@ long RQ3CAAToolsGeometryData::getMaterialForMainBody(CATDocument* document, CATU
 long RQ3CAAToolsGeometryData::saveMassProperties(unsigned char manage, unsigned char mainBodyOnly,
                                                  CATIProduct* product, CATDocument* document, double* density,
                                                  CATListValCATUnicodeString& values) {
-  Trace trace(_CteCLASS_NAME, "saveMassProperties");
+  EMHOperation trace(_CteCLASS_NAME, "saveMassProperties", EMHOperation::kNoResult);
   CATUnicodeString texts[13];
   for (CATUnicodeString& t : texts) t = "0";
   HRESULT rc = S_OK;
@@ -323,7 +299,7 @@ long RQ3CAAToolsGeometryData::saveMassProperties(unsigned char manage, unsigned 
 long RQ3CAAToolsGeometryData::saveMaterial(unsigned char manage, unsigned char mainBodyOnly,
                                            CATIProduct* product, CATDocument* document, double* density,
                                            CATUnicodeString* material) {
-  Trace trace(_CteCLASS_NAME, "saveMaterial");
+  EMHOperation trace(_CteCLASS_NAME, "saveMaterial", EMHOperation::kNoResult);
   CATUnicodeString text;
   HRESULT rc = S_OK;
   if (manage) {
@@ -337,7 +313,7 @@ long RQ3CAAToolsGeometryData::saveMaterial(unsigned char manage, unsigned char m
 
 long RQ3CAAToolsGeometryData::saveAsWRL(CATDocument* document, CATUnicodeString fullFileName,
                                         CATUnicodeString directory) {
-  Trace trace(_CteCLASS_NAME, "saveAsWRL");
+  EMHOperation trace(_CteCLASS_NAME, "saveAsWRL", EMHOperation::kNoResult);
   CATUnicodeString folder, file, name;
   UTILFile::splitPathAndFileName(fullFileName, folder, file);
   UTILFile::getFileNameWithoutExtension(file, name);

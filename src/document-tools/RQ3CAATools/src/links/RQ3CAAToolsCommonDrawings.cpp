@@ -11,7 +11,7 @@
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "SOCKManagerForProgressBar.h"
 #include "UTILFile.h"
 
@@ -33,7 +33,7 @@ HRESULT RQ3CAAToolsCommon::initListOfDrawings(const CATListValCATUnicodeString& 
                                               const CATUnicodeString& separator, unsigned char detailSheets,
                                               CATListValCATUnicodeString& perAssembly,
                                               unsigned char* cancelled) {
-  rq3tools::Trace op("initListOfDrawings");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "initListOfDrawings");
   if (cancelled) *cancelled = 0;
   for (int k = 1; k <= assemblies.Size(); ++k) perAssembly.Append(CATUnicodeString());
   CATListValCATUnicodeString knownIn, knownOut;
@@ -48,7 +48,7 @@ HRESULT RQ3CAAToolsCommon::initListOfDrawings(const CATListValCATUnicodeString& 
     CATDocument* drawing = nullptr;
     rc = CATDocumentServices::OpenDocument(file, drawing);
     if (FAILED(rc) || !drawing) {
-      op.error(9003, "CATDocumentServices::OpenDocument");
+      op.fail(9003, "CATDocumentServices::OpenDocument");
       continue;
     }
     // A drawing that was loaded already is neither locked nor closed here.
@@ -58,17 +58,17 @@ HRESULT RQ3CAAToolsCommon::initListOfDrawings(const CATListValCATUnicodeString& 
       locked = SUCCEEDED(CATLockDocument(*drawing));
       if (!locked) {
         journal()->writeMsg("Cannot lock document %s", file.CastToCharPtr());
-        op.error(9003, "CATLockDocument");
+        op.fail(9003, "CATLockDocument");
       }
     }
     TYPVectorPCATISheet sheets;
     CATListPtrCATDocument pointed;  // each one locked here
     rc = APIDraftingInterfaces::getDrawingSheets(drawing, detailSheets != 0, sheets);
-    if (FAILED(rc)) op.error(9003, "getDrawingSheets");
+    if (FAILED(rc)) op.fail(9003, "getDrawingSheets");
     bool stop = cancelledByUser(silent);
     if (!stop) {
       rc = APIDraftingInterfaces::getListOfPointedDocuments(&sheets, pointed);
-      if (FAILED(rc)) op.error(9003, "getListOfPointedDocuments");
+      if (FAILED(rc)) op.fail(9003, "getListOfPointedDocuments");
       stop = cancelledByUser(silent);
     }
     if (!stop) {
@@ -103,7 +103,7 @@ HRESULT RQ3CAAToolsCommon::initListOfDrawings(const CATListValCATUnicodeString& 
       journal()->writeMsg("Cannot unlock document %s", opened[k]->StorageName().CastToCharPtr());
     journal()->writeMsg("Close document rc=%d", static_cast<int>(CATDocumentServices::Remove(*opened[k])));
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::manageListOfMissingAssyPerDrawing(
@@ -111,7 +111,7 @@ HRESULT RQ3CAAToolsCommon::manageListOfMissingAssyPerDrawing(
     const CATListValCATUnicodeString& assemblies, const CATUnicodeString& separator,
     CATListValCATUnicodeString& knownIn, CATListValCATUnicodeString& knownOut,
     CATListValCATUnicodeString& perAssembly, CATListPtrCATDocument& openedDocuments) {
-  rq3tools::Trace op("manageListOfMissingAssyPerDrawing");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "manageListOfMissingAssyPerDrawing");
   RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kListMissingDocuments, kMsgMissingDocuments,
                                                      drawingName.CastToCharPtr());
   bool relevant = false, missing = false;
@@ -164,5 +164,5 @@ HRESULT RQ3CAAToolsCommon::manageListOfMissingAssyPerDrawing(
   }
   if (missing && relevant) RQ3CAAIHMMessageDialog::showDynamicWarningMessage(kListMissingDocuments, false);
   RQ3CAAIHMMessageDialog::removeDynamicMessage(kListMissingDocuments);
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }

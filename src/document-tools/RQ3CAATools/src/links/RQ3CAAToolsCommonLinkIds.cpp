@@ -10,7 +10,7 @@
 #include "JNLManager.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILString.h"
 
 using rq3tools::journal;

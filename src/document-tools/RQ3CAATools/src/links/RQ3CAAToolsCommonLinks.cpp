@@ -27,7 +27,7 @@
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "UTILFile.h"
 #include "UTILTime.h"
@@ -63,24 +63,18 @@ bool component(float value, float expected) {
 HRESULT RQ3CAAToolsCommon::computeSheetNameAsAuxiliary(TYPVectorPCATISheet* sheets,
                                                        TYPVectorCATUnicodeString& names,
                                                        unsigned char& suffixed) {
-  rq3tools::Trace op("computeSheetNameAsAuxiliary");
-  if (!sheets) {
-    op.error(9001, "ip_vec_catisheet");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "computeSheetNameAsAuxiliary");
+  if (!sheets) return op.fail(9001, "ip_vec_catisheet", E_FAIL);
   names.clear();
   suffixed = 0;
   HRESULT rc = S_OK;
   for (int i = 0; i < sheets->size(); ++i) {
     CATUnicodeString name;
     rc = APIDraftingInterfaces::getSheetName((*sheets)[i], name);
-    if (FAILED(rc)) op.error(9003, "APIDraftingInterfaces::getSheetName");
+    if (FAILED(rc)) op.fail(9003, "APIDraftingInterfaces::getSheetName");
     CATUnicodeString candidate = name;
     for (int n = 0; names.find(candidate) != 0;) {
-      if (++n >= 1000) {
-        op.error(9008, "num");
-        return op.end(E_FAIL, true);
-      }
+      if (++n >= 1000) return op.fail(9008, "num", E_FAIL);
       CATUnicodeString number;
       number.BuildFromNum(n);
       candidate = name + "_" + number;
@@ -88,22 +82,16 @@ HRESULT RQ3CAAToolsCommon::computeSheetNameAsAuxiliary(TYPVectorPCATISheet* shee
     }
     names.push_back(candidate);
   }
-  if (names.size() != sheets->size()) {
-    op.error(9008, "nb_sheet");
-    return op.end(E_FAIL, true);
-  }
-  return op.end(rc, true);
+  if (names.size() != sheets->size()) return op.fail(9008, "nb_sheet", E_FAIL);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::documentIsUpToDate(CATDocument* document, int type) {
-  rq3tools::Trace op("documentIsUpToDate");
-  if (!document) {
-    op.error(9001, "ip_document");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "documentIsUpToDate");
+  if (!document) return op.fail(9001, "ip_document", E_FAIL);
   ENVManager* env = ENVManager::getInstance();
   PROCManager* process = PROCManager::getInstance();
-  if (!env || !process) return op.end(S_OK, true);
+  if (!env || !process) return op.end(S_OK);
   if (type == DOCUMENT_TYPE_CATDRAWING) {
     const bool background = process->isCommandBRR();
     const bool update = background ? env->isUpdateDrawingInLUS() != 0
@@ -111,12 +99,12 @@ HRESULT RQ3CAAToolsCommon::documentIsUpToDate(CATDocument* document, int type) {
     if (!update) {
       journal()->writeMsg("Do not manage update of drawing");
     } else if (FAILED(APIDraftingInterfaces::updateDrawing(document, env->saveDetailSheet() != 0))) {
-      op.error(9003, "APIDraftingInterfaces::updateDrawing");
+      op.fail(9003, "APIDraftingInterfaces::updateDrawing");
     }
   } else if (type == DOCUMENT_TYPE_CATPART) {
     if (!env->checkForUpdatePart()) {
       journal()->writeMsg("checkForUpdatePart preference is set to false");
-      return op.end(S_OK, true);
+      return op.end(S_OK);
     }
     journal()->writeMsg("checkForUpdatePart preference is set to true");
     CATIDocRoots_var roots = query<CATIDocRoots>(document);
@@ -125,27 +113,27 @@ HRESULT RQ3CAAToolsCommon::documentIsUpToDate(CATDocument* document, int type) {
     delete list;
     CATISpecObject_var spec = root;
     if (!root) {
-      op.error(9002, "pi_doc_root");
+      op.fail(9002, "pi_doc_root");
     } else if (!spec) {
-      op.error(9002, "pi_spec_object");
+      op.fail(9002, "pi_spec_object");
     } else if (!spec->IsUpToDate()) {
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListPartsNotUpToDate, kMsgPartNotUpToDate);
       RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListPartsNotUpToDate, document->StorageName(),
                                                            true);
     }
   }
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::getCatalogLinkedDoc(CATDocument* catalog, CATICatalogChapter* chapter,
                                                CATListPtrCATDocument& documents,
                                                CATListValCATUnicodeString& names,
                                                CATListValCATICatalogChapter_var& visited) {
-  rq3tools::Trace op("getCatalogLinkedDoc");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getCatalogLinkedDoc");
   CATListValCATBaseUnknown_var* descriptions = nullptr;
   if (!chapter || FAILED(chapter->ListDescriptions(descriptions)) || !descriptions) {
     delete descriptions;
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   auto add = [&](const CATUnicodeString& name, CATDocument* document) {
     if (names.Locate(name) != 0) return;
@@ -221,18 +209,18 @@ HRESULT RQ3CAAToolsCommon::getCatalogLinkedDoc(CATDocument* catalog, CATICatalog
     add(file, opened);
   }
   delete descriptions;
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::getMMLLinksForPart(const CATUnicodeString& fullFileName,
                                               CATListValCATUnicodeString& contexts,
                                               CATListValCATUnicodeString& publications) {
-  rq3tools::Trace op("getMMLLinksForPart");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getMMLLinksForPart");
   contexts.RemoveAll();
   publications.RemoveAll();
   if (!UTILFile::isACATPart(fullFileName)) {
     journal()->writeMsg("Document to analyse is not a CATPart");
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   const CATUnicodeString file = fileNameOf(fullFileName);
   CATDocument* document = nullptr;
@@ -240,12 +228,12 @@ HRESULT RQ3CAAToolsCommon::getMMLLinksForPart(const CATUnicodeString& fullFileNa
   HRESULT rc = getDocumentInSession(file, document, found);
   if (!found || !document) {
     journal()->writeMsg("Document %s in not in session", file.CastToCharPtr());
-    return op.end(FAILED(rc) ? rc : E_FAIL, true);
+    return op.end(FAILED(rc) ? rc : E_FAIL);
   }
   CATIContainer* compound = document->GetCompoundContainer();
   if (!compound) {
     journal()->writeMsg("Cannot get compound container");
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   CATListValCATBaseUnknown_var* containers = nullptr;
   compound->ListMembersHere("CATIContainer", containers);
@@ -257,7 +245,7 @@ HRESULT RQ3CAAToolsCommon::getMMLLinksForPart(const CATUnicodeString& fullFileNa
   delete containers;
   if (!links) {
     journal()->writeMsg("Cannot get CATXDocLinkCont container");
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   CATListValCATBaseUnknown_var* members = nullptr;
   links->ListMembersHere("CATISpecObject", members);
@@ -312,18 +300,15 @@ HRESULT RQ3CAAToolsCommon::getMMLLinksForPart(const CATUnicodeString& fullFileNa
       journal()->writeMsg("Cannot close document %s", contextName.CastToCharPtr());
   }
   delete members;
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::getPublications(RQ3CAAToolsSwitchMgt* switcher, CATIProduct* product,
                                            unsigned char timeStamps, CATListValCATUnicodeString& names,
                                            CATListValCATUnicodeString& stamps) {
-  rq3tools::Trace op("getPublications");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getPublications");
   CATIPrdObjectPublisher_var publisher = query<CATIPrdObjectPublisher>(product);
-  if (!publisher) {
-    op.error(9002, "p_prd_object_publisher");
-    return op.end(E_FAIL, true);
-  }
+  if (!publisher) return op.fail(9002, "p_prd_object_publisher", E_FAIL);
   CATListValCATUnicodeString published;
   const int count = publisher->ListPublications(published);
   journal()->writeMsg("Number of publication found %d", count);
@@ -361,28 +346,28 @@ HRESULT RQ3CAAToolsCommon::getPublications(RQ3CAAToolsSwitchMgt* switcher, CATIP
       }
     }
     if (!feature) {
-      op.error(9002, "pi_spec_obj_pointed");
+      op.fail(9002, "pi_spec_obj_pointed");
       stamps.Append(kError);
       continue;
     }
     stamps.Append(UTILTime::dateLongToCATUnicodeString(feature->GetTimeStamp()));
   }
-  return op.end(count > 0 ? S_OK : S_FALSE, true);
+  return op.end(count > 0 ? S_OK : S_FALSE);
 }
 
 HRESULT RQ3CAAToolsCommon::loadAllDrawingLinks(CATDocument* drawing) {
-  rq3tools::Trace op("loadAllDrawingLinks");
-  if (!drawing) return op.end(E_FAIL, true);
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "loadAllDrawingLinks");
+  if (!drawing) return op.end(E_FAIL);
   journal()->writeMsg("Load links for %s", drawing->StorageName().CastToCharPtr());
   CATIDftDocumentServices_var services = query<CATIDftDocumentServices>(drawing);
   CATIDrawing* root = nullptr;
   HRESULT rc =
       !!services ? services->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&root)) : E_NOINTERFACE;
-  if (FAILED(rc) || !root) return op.end(FAILED(rc) ? rc : E_FAIL, true);
+  if (FAILED(rc) || !root) return op.end(FAILED(rc) ? rc : E_FAIL);
   CATISpecObject_var feature = query<CATISpecObject>(root);
   root->Release();
   CATIContainer* container = !feature ? nullptr : feature->GetFeatContainer();
-  if (!container) return op.end(E_FAIL, true);
+  if (!container) return op.end(E_FAIL);
   CATListValCATBaseUnknown_var* members = nullptr;
   container->ListMembersHere("CATISpecObject", members);
   container->Release();
@@ -417,17 +402,17 @@ HRESULT RQ3CAAToolsCommon::loadAllDrawingLinks(CATDocument* drawing) {
     delete keys;
   }
   delete members;
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 unsigned char RQ3CAAToolsCommon::isDrawingLinkedDocumentInSceneView(
     const CATListValCATUnicodeString& fileNames, CATUnicodeString& fileName) {
-  rq3tools::Trace op("isDrawingLinkedDocumentInSceneView");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isDrawingLinkedDocumentInSceneView");
   fileName = CATUnicodeString();
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   if (!layout) {
     journal()->writeMsg("Cannot get current layout");
-    op.end(0, true);
+    op.end(0);
     return 0;
   }
   const CATListPtrCATFrmWindow windows = layout->GetWindowList();
@@ -453,24 +438,24 @@ unsigned char RQ3CAAToolsCommon::isDrawingLinkedDocumentInSceneView(
     }
   }
   journal()->writeMsg(" isDrawingLinkedDocumentInSceneView return = %d ", found ? 1 : 0);
-  op.end(found ? 1 : 0, true);
+  op.end(found ? 1 : 0);
   return found ? 1 : 0;
 }
 
 unsigned char RQ3CAAToolsCommon::isThereAnyDrawingInSession() {
-  rq3tools::Trace op("isThereAnyDrawingInSession");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isThereAnyDrawingInSession");
   CATSession* session = CATSession::GetPtrSession();
   const CATListPtrCATDocument* documents = session ? session->ListDocuments() : nullptr;
   if (!documents) {
     journal()->writeMsg("There is no document in session.");
-    op.end(0, true);
+    op.end(0);
     return 0;
   }
   for (int i = 1; i <= documents->Size(); ++i)
     if ((*documents)[i] && std::string((*documents)[i]->IsA()) == "CATDrawing") {
-      op.end(1, true);
+      op.end(1);
       return 1;
     }
-  op.end(0, true);
+  op.end(0);
   return 0;
 }

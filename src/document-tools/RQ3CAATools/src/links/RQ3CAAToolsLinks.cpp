@@ -4,8 +4,8 @@
 
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsLinksScan.h"
+#include "RQ3CAAToolsOperation.h"
 
 using namespace rq3links;
 
@@ -26,7 +26,7 @@ int RQ3CAAToolsLinks::searchLinks(CATUnicodeString path, CATUnicodeString linkTy
                                   CATListValCATUnicodeString& reserved1,
                                   CATListValCATUnicodeString& reserved2,
                                   RQ3CAAToolsVector<unsigned char>& tagFound, unsigned char& incomplete) {
-  rq3tools::Trace trace(_CteCLASS_NAME, "searchLinks");
+  EMHOperation trace(_CteCLASS_NAME, "searchLinks", EMHOperation::kNoResult);
   count = 0;
   incomplete = 0;
   RQ3CAAToolsCommon tools;

@@ -127,6 +127,46 @@ RQ3CAAToolsStringVector single(const RQ3CAAToolsString& value) {
   return one;
 }
 
+// The two kinds of publication a tag of the shapes area leads to: a geometry
+// (copy with link, "Shape!Geometry:") or parameters (knowledge, "Shape!Parameters:").
+enum class Publication { kGeometry, kParameters };
+
+// The names of the publications of the tags, in tag order: each tag found in
+// the shapes area (between "_Shapes" and "CATCatalogManager") and followed within
+// 163 bytes by its kind's marker names the publication ended by the next 80.
+// A geometry's name starts 5 bytes after the first "!" after the marker, inside
+// the area; a parameter's 3 bytes after the last FE 00 before the tag.
+void publicationsOfTags(RQ3CAAToolsString* linkedData, const RQ3CAAToolsStringVector& tags, Publication kind,
+                        RQ3CAAToolsStringVector& names) {
+  if (!linkedData) return;
+  const Words w;
+  const Bytes bytes(*linkedData);
+  const Area shapes = area(bytes, w.shapes, w.catalog);
+  if (!shapes.found()) return;
+  const Pos last = shapes.last();
+  const RQ3CAAToolsString& marker = kind == Publication::kGeometry ? w.shapeGeometry : w.shapeParameters;
+  for (int i = 0; i < tags.size(); ++i) {
+    const Pos p = tags[i].size() > 0 ? bytes.findPlain(tags[i], shapes.begin, last) : kNone;
+    if (p == kNone) continue;
+    const Pos g = bytes.findPlain(marker, p, p + 163 + marker.size() - 1);
+    if (g == kNone || g > last) continue;
+    Pos start = kNone, end = kNone;
+    if (kind == Publication::kGeometry) {
+      const Pos mark = bytes.findPlain(w.bang, g + marker.size(), last);
+      if (mark == kNone) continue;
+      start = mark + 5;
+      end = bytes.findPlain(w.b80, start, last);
+    } else {
+      const Pos k = bytes.findLastPlain(w.lengthMarker, p);
+      if (k == kNone) continue;
+      start = k + 3;
+      end = bytes.findPlain(w.b80, start);
+    }
+    if (end == kNone) continue;
+    names.add(bytes.cut(start, end - 1));
+  }
+}
+
 }  // namespace
 
 RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getAllLinks(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
@@ -461,46 +501,14 @@ int RQ3CAAToolsLinks::CATIAV5R11R12_updateLinkedDocForMMLLinks(
 int RQ3CAAToolsLinks::CATIAV5R11R12_getCCPPublicationForMMLLinks(RQ3CAAToolsString* linkedData,
                                                                  RQ3CAAToolsStringVector tags,
                                                                  RQ3CAAToolsStringVector& names) {
-  if (!linkedData) return 0;
-  const Words w;
-  const Bytes bytes(*linkedData);
-  const Area shapes = area(bytes, w.shapes, w.catalog);
-  if (!shapes.found()) return 0;
-  const Pos last = shapes.last();
-  for (int i = 0; i < tags.size(); ++i) {
-    const Pos p = tags[i].size() > 0 ? bytes.findPlain(tags[i], shapes.begin, last) : kNone;
-    if (p == kNone) continue;
-    const Pos g = bytes.findPlain(w.shapeGeometry, p, p + 163 + w.shapeGeometry.size() - 1);
-    if (g == kNone || g > last) continue;
-    const Pos mark = bytes.findPlain(w.bang, g + w.shapeGeometry.size(), last);
-    if (mark == kNone) continue;
-    const Pos end = bytes.findPlain(w.b80, mark + 5, last);
-    if (end == kNone) continue;
-    names.add(bytes.cut(mark + 5, end - 1));
-  }
+  publicationsOfTags(linkedData, tags, Publication::kGeometry, names);
   return 0;
 }
 
 int RQ3CAAToolsLinks::CATIAV5R11R12_getKWEPublicationForMMLLinks(RQ3CAAToolsString* linkedData,
                                                                  RQ3CAAToolsStringVector tags,
                                                                  RQ3CAAToolsStringVector& names) {
-  if (!linkedData) return 0;
-  const Words w;
-  const Bytes bytes(*linkedData);
-  const Area shapes = area(bytes, w.shapes, w.catalog);
-  if (!shapes.found()) return 0;
-  const Pos last = shapes.last();
-  for (int i = 0; i < tags.size(); ++i) {
-    const Pos p = tags[i].size() > 0 ? bytes.findPlain(tags[i], shapes.begin, last) : kNone;
-    if (p == kNone) continue;
-    const Pos g = bytes.findPlain(w.shapeParameters, p, p + 163 + w.shapeParameters.size() - 1);
-    if (g == kNone || g > last) continue;
-    const Pos k = bytes.findLastPlain(w.lengthMarker, p);
-    if (k == kNone) continue;
-    const Pos end = bytes.findPlain(w.b80, k + 3);
-    if (end == kNone) continue;
-    names.add(bytes.cut(k + 3, end - 1));
-  }
+  publicationsOfTags(linkedData, tags, Publication::kParameters, names);
   return 0;
 }
 

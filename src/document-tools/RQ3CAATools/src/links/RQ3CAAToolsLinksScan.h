@@ -19,7 +19,7 @@ namespace rq3links {
 
 // Positions: -1 is "none". As a range end, -1 is "to the end of the data".
 typedef int64_t Pos;
-const Pos kNone = -1;
+inline const Pos kNone = -1;
 
 // The patterns of the version block, of the general scan and of the property
 // header, built once with their tables.

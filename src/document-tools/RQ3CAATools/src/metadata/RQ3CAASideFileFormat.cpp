@@ -1,6 +1,6 @@
 #include "RQ3CAASideFileFormat.h"
 
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 
 namespace rq3sidefile {
 

@@ -16,7 +16,7 @@
 #include "RQ3CAAToolsCADDOCPropertiesDflt.h"
 #include "RQ3CAAToolsCADDOCPropertiesPX1.h"
 #include "RQ3CAAToolsCADDOCPropertiesRules.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILString.h"
 #include "WinError.h"
 
@@ -88,13 +88,13 @@ void RQ3CAAToolsCADDOCProperties::setSingleton(RQ3CAAToolsCADDOCProperties* inst
 
 RQ3CAAToolsCADDOCProperties* RQ3CAAToolsCADDOCProperties::getInstance() {
   if (_singleton) return _singleton;
-  rq3tools::Trace op(_CteCLASS_NAME, "getInstance");
+  EMHOperation op(_CteCLASS_NAME, "getInstance");
   ENVManager* env = ENVManager::getInstance();
   if (env && env->isPX1Available())
     RQ3CAAToolsCADDOCPropertiesPX1::createInstance();
   else
     RQ3CAAToolsCADDOCPropertiesDflt::createInstance();
-  op.end(_singleton ? S_OK : E_FAIL, true);
+  op.end(_singleton ? S_OK : E_FAIL);
   return _singleton;
 }
 
@@ -111,15 +111,9 @@ HRESULT RQ3CAAToolsCADDOCProperties::createParameter(CATICkeParmFactory* factory
                                                      CATUnicodeString value, CATUnicodeString type,
                                                      unsigned char readOnly, unsigned char userMode,
                                                      unsigned char rename) {
-  rq3tools::Trace op(_CteCLASS_NAME, "createParameter");
-  if (!factory) {
-    op.error(9001, "ipi_param_factory");
-    return op.end(E_FAIL, true);
-  }
-  if (!publisher) {
-    op.error(9001, "ipi_param_publisher");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(_CteCLASS_NAME, "createParameter");
+  if (!factory) return op.fail(9001, "ipi_param_factory", E_FAIL);
+  if (!publisher) return op.fail(9001, "ipi_param_publisher", E_FAIL);
   HRESULT rc = S_OK;
   CATICkeParm_var parameter;
   if (!isMultipleValuesParameter(value)) {
@@ -154,7 +148,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::createParameter(CATICkeParmFactory* factory
     }
     if (count == 0) {
       journal()->writeMsg("Unable to split parameter [%s] with value [%s]\n", text(name), text(value));
-      return op.end(E_FAIL, true);
+      return op.end(E_FAIL);
     }
     if (type == "i")
       parameter = factory->CreateInteger(name, integers[1]);
@@ -177,7 +171,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::createParameter(CATICkeParmFactory* factory
   }
   if (!parameter) {
     journal()->writeMsg("Unable to create parameter [%s] with type [%s]\n", text(name), text(type));
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   if (userMode) {
     parameter->SetUserAccess(CATICkeParm::User);
@@ -189,17 +183,17 @@ HRESULT RQ3CAAToolsCADDOCProperties::createParameter(CATICkeParmFactory* factory
   const HRESULT appended = publisher->Append(CATISpecObject_var(parameter));
   if (FAILED(appended)) {
     journal()->writeMsg("Unable to create parameter [%s] with type [%s]\n", text(name), text(type));
-    return op.end(appended, true);
+    return op.end(appended);
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 // ---- Updating a parameter ---------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCADDOCProperties::updateParameter(CATICkeParm* parameter, CATUnicodeString name,
                                                      CATUnicodeString value, CATUnicodeString type) {
-  rq3tools::Trace op(_CteCLASS_NAME, "updateParameter");
-  if (!parameter) return op.end(S_OK, true);
+  EMHOperation op(_CteCLASS_NAME, "updateParameter");
+  if (!parameter) return op.end(S_OK);
   HRESULT rc = S_OK;
   CATICkeType_var parameterType = parameter->Type();
   CATUnicodeString working = value;
@@ -241,14 +235,14 @@ HRESULT RQ3CAAToolsCADDOCProperties::updateParameter(CATICkeParm* parameter, CAT
         journal()->writeMsg("    value applied : %s", text(withUnit));
         parameter->ValuateFromString(withUnit);
       } else {
-        op.error(9002, "pi_magnitude");
+        op.fail(9002, "pi_magnitude");
         journal()->writeMsg("    value applied : %s (MKS unit)", text(value));
         parameter->Valuate(value);
       }
     } else {
       parameter->Valuate(value);
     }
-    return op.end(rc, true);
+    return op.end(rc);
   }
 
   // A list replaces the parameter's list.
@@ -276,7 +270,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::updateParameter(CATICkeParm* parameter, CAT
   }
   if (count == 0) {
     journal()->writeMsg("Unable to split parameter [%s] with value [%s]\n", text(name), text(working));
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   if (type == "i") {
     parameter->Valuate(integers[1]);
@@ -313,7 +307,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::updateParameter(CATICkeParm* parameter, CAT
     else
       setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, texts);
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 // ---- Lists of values ------------------------------------------------------------------------
@@ -323,9 +317,9 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParamMultipleValues(CATISpecAttrAccess* 
                                                             CATICkeType_var type,
                                                             const CATUnicodeString& current,
                                                             CATUnicodeString& joined) {
-  rq3tools::Trace op(_CteCLASS_NAME, "getParamMultipleValues");
+  EMHOperation op(_CteCLASS_NAME, "getParamMultipleValues");
   joined = CATUnicodeString();
-  if (!access || !key || !type) return op.end(S_OK, true);
+  if (!access || !key || !type) return op.end(S_OK);
   const CATUnicodeString typeName = type->Name();
   enum {
     Texts,
@@ -343,7 +337,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParamMultipleValues(CATISpecAttrAccess* 
                                       "Cannot get double values list", "Cannot get physical values list"};
   if (access->GetListSize(key) < 1) {
     journal()->writeMsg("%s", kEmpty[branch]);
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   CATListValCATUnicodeString texts;
   CATRawCollint integers;
@@ -380,7 +374,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParamMultipleValues(CATISpecAttrAccess* 
   }
   if (size == 0) {
     journal()->writeMsg("%s", kNone[branch]);
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   int rc = 0;
   if (branch == Texts) {
@@ -397,7 +391,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParamMultipleValues(CATISpecAttrAccess* 
     rc = UTILString::concat(reals, _CteLINE_BREAK_MARKER, joined);
   }
   if (rc != 0 || joined.IsNull()) journal()->writeMsg("Unable to concat values of parameter %s", text(name));
-  return op.end(rc == 0 ? S_OK : E_FAIL, true);
+  return op.end(rc == 0 ? S_OK : E_FAIL);
 }
 
 // ---- Units -------------------------------------------------------------------------------------
@@ -405,36 +399,36 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParamMultipleValues(CATISpecAttrAccess* 
 HRESULT RQ3CAAToolsCADDOCProperties::getParamValueInCurrentUnit(CATICkeMagnitude* magnitude,
                                                                 const double& value,
                                                                 CATUnicodeString& shown) {
-  rq3tools::Trace op(_CteCLASS_NAME, "getParamValueInCurrentUnit");
+  EMHOperation op(_CteCLASS_NAME, "getParamValueInCurrentUnit");
   shown = CATUnicodeString();
   if (!magnitude) {
-    op.error(9002, "pi_magnitude");
+    op.fail(9002, "pi_magnitude");
     shown.BuildFromNum(value, "%g");
     journal()->writeMsg("    value applied : %s (MKS unit)", text(shown));
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   CATICkeUnit_var current = magnitude->CurrentUnit();
   CATICkeUnit_var storage = magnitude->StorageUnit();
   if (!!current && !!storage) shown = current->Show(storage->Convert(value));
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::getParamValueInStorageUnit(CATICkeMagnitude* magnitude,
                                                                 const double& value,
                                                                 CATUnicodeString& shown) {
-  rq3tools::Trace op(_CteCLASS_NAME, "getParamValueInStorageUnit");
+  EMHOperation op(_CteCLASS_NAME, "getParamValueInStorageUnit");
   shown = CATUnicodeString();
   if (!magnitude) {
-    op.error(9002, "ipi_magnitude");
+    op.fail(9002, "ipi_magnitude");
     shown.BuildFromNum(value, "%g");
     journal()->writeMsg("    value applied : %s (MKS unit)", text(shown));
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   CATICkeUnit_var current = magnitude->CurrentUnit();
   CATICkeUnit_var storage = magnitude->StorageUnit();
   if (!!current && !!storage) shown = storage->Show(current->Convert(value));
   journal()->writeMsg("    value applied : %s", text(shown));
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 // ---- List attributes ----------------------------------------------------------------------------
@@ -442,10 +436,10 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParamValueInStorageUnit(CATICkeMagnitude
 namespace {
 
 // The list attribute of the feature, added when missing (a counted key), or null.
-CATISpecAttrKey* listKey(const rq3tools::Trace& op, CATISpecObject* feature, CATISpecAttrAccess_var& access,
+CATISpecAttrKey* listKey(const EMHOperation& op, CATISpecObject* feature, CATISpecAttrAccess_var& access,
                          const CATUnicodeString& key, int element) {
   if (!feature) {
-    op.error(9002, "ipi_spec_object");
+    op.fail(9002, "ipi_spec_object");
     return nullptr;
   }
   access = query<CATISpecAttrAccess>(feature);
@@ -468,7 +462,7 @@ CATISpecAttrKey* listKey(const rq3tools::Trace& op, CATISpecObject* feature, CAT
 
 void RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(CATISpecObject* feature, CATUnicodeString key,
                                                                CATListValCATUnicodeString values) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setAttributeOnCATISpecObject");
+  EMHOperation op(_CteCLASS_NAME, "setAttributeOnCATISpecObject", EMHOperation::kNoResult);
   CATISpecAttrAccess_var access;
   if (CATISpecAttrKey* k = listKey(op, feature, access, key, tk_string)) {
     access->SetStringList(k, values);
@@ -479,7 +473,7 @@ void RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(CATISpecObject* f
 
 void RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(CATISpecObject* feature, CATUnicodeString key,
                                                                CATRawColldouble values) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setAttributeOnCATISpecObject");
+  EMHOperation op(_CteCLASS_NAME, "setAttributeOnCATISpecObject", EMHOperation::kNoResult);
   CATISpecAttrAccess_var access;
   if (CATISpecAttrKey* k = listKey(op, feature, access, key, tk_double)) {
     access->SetDoubleList(k, values);
@@ -490,7 +484,7 @@ void RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(CATISpecObject* f
 
 void RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(CATISpecObject* feature, CATUnicodeString key,
                                                                CATRawCollint values) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setAttributeOnCATISpecObject");
+  EMHOperation op(_CteCLASS_NAME, "setAttributeOnCATISpecObject", EMHOperation::kNoResult);
   CATISpecAttrAccess_var access;
   if (CATISpecAttrKey* k = listKey(op, feature, access, key, tk_integer)) {
     access->SetIntegerList(k, values);

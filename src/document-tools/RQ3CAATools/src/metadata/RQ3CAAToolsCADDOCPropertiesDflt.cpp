@@ -8,7 +8,7 @@
 #include "CATIProduct.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "WinError.h"
 
 CATImplementClass(RQ3CAAToolsCADDOCPropertiesDflt, Implementation, RQ3CAAToolsCADDOCProperties, CATNull);
@@ -50,21 +50,21 @@ Written keyOf(const CATUnicodeString& name, bool foreign) {
   return {Key::Ignored, false};
 }
 
-HRESULT writeReferenceProperties(const rq3tools::Trace& op, CATIProduct* product,
+HRESULT writeReferenceProperties(const EMHOperation& op, CATIProduct* product,
                                  const CATListValCATUnicodeString& names,
                                  const CATListValCATUnicodeString& values, bool foreign) {
   if (!product) {
-    op.error(9001, "ipi_catiproduct");
+    op.fail(9001, "ipi_catiproduct");
     return E_FAIL;
   }
   CATIProduct_var reference = product->GetReferenceProduct();
   if (!reference) {
-    op.error(9002, "sp_reference_product");
+    op.fail(9002, "sp_reference_product");
     return E_FAIL;
   }
   CATIPrdProperties_var properties = query<CATIPrdProperties>(reference);
   if (!properties) {
-    op.error(9002, "pi_cati_prd_properties");
+    op.fail(9002, "pi_cati_prd_properties");
     return E_FAIL;
   }
   HRESULT rc = S_OK;
@@ -104,7 +104,7 @@ HRESULT writeReferenceProperties(const rq3tools::Trace& op, CATIProduct* product
         setter = "SetDescriptionRef";
         break;
     }
-    if (FAILED(rc) && w.reported) op.error(9003, setter);
+    if (FAILED(rc) && w.reported) op.fail(9003, setter);
   }
   return rc;
 }
@@ -113,24 +113,21 @@ HRESULT writeReferenceProperties(const rq3tools::Trace& op, CATIProduct* product
 
 HRESULT RQ3CAAToolsCADDOCPropertiesDflt::updatePartNumber(CATIProduct* product,
                                                           const CATUnicodeString& partNumber) {
-  rq3tools::Trace op(_CteCLASS_NAME, "updatePartNumber");
-  if (!product) {
-    op.error(9001, "ipi_cati_product");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(_CteCLASS_NAME, "updatePartNumber");
+  if (!product) return op.fail(9001, "ipi_cati_product", E_FAIL);
   if (product->GetPartNumber() != partNumber) product->SetPartNumber(partNumber);
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCADDOCPropertiesDflt::setReferenceProperties(CATIProduct* product,
                                                                 CATListValCATUnicodeString& names,
                                                                 CATListValCATUnicodeString& values) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setReferenceProperties");
-  return op.end(writeReferenceProperties(op, product, names, values, false), true);
+  EMHOperation op(_CteCLASS_NAME, "setReferenceProperties");
+  return op.end(writeReferenceProperties(op, product, names, values, false));
 }
 
 HRESULT RQ3CAAToolsCADDOCPropertiesDflt::setReferencePropertiesForForeignFile(
     CATIProduct* product, CATListValCATUnicodeString& names, CATListValCATUnicodeString& values) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setReferencePropertiesForForeignFile");
-  return op.end(writeReferenceProperties(op, product, names, values, true), true);
+  EMHOperation op(_CteCLASS_NAME, "setReferencePropertiesForForeignFile");
+  return op.end(writeReferenceProperties(op, product, names, values, true));
 }

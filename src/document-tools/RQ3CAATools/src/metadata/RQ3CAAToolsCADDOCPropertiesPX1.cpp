@@ -9,7 +9,7 @@
 #include "RQ3CAACATxPDMTools.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "WinError.h"
 
 CATImplementClass(RQ3CAAToolsCADDOCPropertiesPX1, Implementation, RQ3CAAToolsCADDOCProperties, CATNull);
@@ -47,18 +47,17 @@ const Property kProperties[] = {
 };
 
 // The product's item (counted), or null after reporting it.
-RQ3CAACATIxPDMItem* itemOf(const rq3tools::Trace& op, CATIProduct* product) {
+RQ3CAACATIxPDMItem* itemOf(const EMHOperation& op, CATIProduct* product) {
   RQ3CAACATIxPDMItem* item = nullptr;
   if (FAILED(RQ3CAACATxPDMTools::getPDMItem(product, item)) || !item) {
-    op.error(9003, "RQ3CAACATxPDMTools::getPDMItem");
+    op.fail(9003, "RQ3CAACATxPDMTools::getPDMItem");
     return nullptr;
   }
   return item;
 }
 
-HRESULT writeProperties(const rq3tools::Trace& op, CATIProduct* product,
-                        const CATListValCATUnicodeString& names, const CATListValCATUnicodeString& values,
-                        bool foreign) {
+HRESULT writeProperties(const EMHOperation& op, CATIProduct* product, const CATListValCATUnicodeString& names,
+                        const CATListValCATUnicodeString& values, bool foreign) {
   RQ3CAACATIxPDMItem* item = itemOf(op, product);
   if (!item) return E_FAIL;
   HRESULT rc = S_OK;
@@ -74,7 +73,7 @@ HRESULT writeProperties(const rq3tools::Trace& op, CATIProduct* product,
     if (found->name == &_CteDESCRIPTION_REF) RQ3CAAToolsCommon::replaceCharsForMappings(value);
     journal()->writeMsg(found->line, value.CastToCharPtr());
     rc = item->SetProperty(found->itemKey, value);
-    if (FAILED(rc)) op.error(9003, "RQ3CAACATIxPDMItem::SetProperty");
+    if (FAILED(rc)) op.fail(9003, "RQ3CAACATIxPDMItem::SetProperty");
   }
   item->Release();
   return rc;
@@ -84,25 +83,25 @@ HRESULT writeProperties(const rq3tools::Trace& op, CATIProduct* product,
 
 HRESULT RQ3CAAToolsCADDOCPropertiesPX1::updatePartNumber(CATIProduct* product,
                                                          const CATUnicodeString& partNumber) {
-  rq3tools::Trace op(_CteCLASS_NAME, "updatePartNumber");
+  EMHOperation op(_CteCLASS_NAME, "updatePartNumber");
   RQ3CAACATIxPDMItem* item = itemOf(op, product);
-  if (!item) return op.end(E_FAIL, true);
+  if (!item) return op.end(E_FAIL);
   journal()->writeMsg("Set Part Number to [%s]", partNumber.CastToCharPtr());
   const HRESULT rc = item->SetProperty("CN_PART_NUMBER", partNumber);
   item->Release();
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 // Both setters journal under one name.
 HRESULT RQ3CAAToolsCADDOCPropertiesPX1::setReferenceProperties(CATIProduct* product,
                                                                CATListValCATUnicodeString& names,
                                                                CATListValCATUnicodeString& values) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setProductProperties");
-  return op.end(writeProperties(op, product, names, values, false), true);
+  EMHOperation op(_CteCLASS_NAME, "setProductProperties");
+  return op.end(writeProperties(op, product, names, values, false));
 }
 
 HRESULT RQ3CAAToolsCADDOCPropertiesPX1::setReferencePropertiesForForeignFile(
     CATIProduct* product, CATListValCATUnicodeString& names, CATListValCATUnicodeString& values) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setProductProperties");
-  return op.end(writeProperties(op, product, names, values, true), true);
+  EMHOperation op(_CteCLASS_NAME, "setProductProperties");
+  return op.end(writeProperties(op, product, names, values, true));
 }

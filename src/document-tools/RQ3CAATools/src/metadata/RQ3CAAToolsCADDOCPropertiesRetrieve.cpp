@@ -18,8 +18,8 @@
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsLibraryLoader.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsProcessContainer.h"
 #include "WinError.h"
 
@@ -80,7 +80,7 @@ namespace {
 
 // The publisher's parameters of its own (no "\" in the full name), in order.
 template <class Value>
-void readPublished(const rq3tools::Trace& op, CATIParmPublisher* publisher, CATListValCATUnicodeString& list,
+void readPublished(const EMHOperation& op, CATIParmPublisher* publisher, CATListValCATUnicodeString& list,
                    Value value) {
   CATListValCATISpecObject_var children;
   publisher->GetAllChildren("CATICkeParm", children);
@@ -89,7 +89,7 @@ void readPublished(const rq3tools::Trace& op, CATIParmPublisher* publisher, CATL
     if (!feature) continue;
     CATICkeParm_var parameter = feature;
     if (!parameter) {
-      op.error(9002, "pi_param");
+      op.fail(9002, "pi_param");
       continue;
     }
     const CATUnicodeString fullName = parameter->Name();
@@ -102,53 +102,47 @@ void readPublished(const rq3tools::Trace& op, CATIParmPublisher* publisher, CATL
 
 HRESULT RQ3CAAToolsCADDOCProperties::retrieveAnalysisAttributes(CATDocument* document,
                                                                 CATListValCATUnicodeString& list) {
-  rq3tools::Trace op(_CteCLASS_NAME, "retrieveAnalysisAttributes");
+  EMHOperation op(_CteCLASS_NAME, "retrieveAnalysisAttributes");
   CATISamAccess_var access = query<CATISamAccess>(document);
   CATISamAnalysisContainer* container = nullptr;
   HRESULT rc =
       !!access ? access->GetSpecContainer(IID_CATISamAnalysisContainer, reinterpret_cast<void**>(&container))
                : E_NOINTERFACE;
-  if (!container) {
-    op.error(9002, "pi_spec_container");
-    return op.end(FAILED(rc) ? rc : E_FAIL, true);
-  }
+  if (!container) return op.fail(9002, "pi_spec_container", FAILED(rc) ? rc : E_FAIL);
   CATISamAnalysisManager* manager = nullptr;
   rc = container->GetAnalysisManager(manager);
   container->Release();
-  if (FAILED(rc) || !manager) {
-    op.error(9002, "sp_analysis_manager");
-    return op.end(FAILED(rc) ? rc : E_FAIL, true);
-  }
+  if (FAILED(rc) || !manager) return op.fail(9002, "sp_analysis_manager", FAILED(rc) ? rc : E_FAIL);
   CATIParmPublisher_var publisher = query<CATIParmPublisher>(manager);
   manager->Release();
   if (!publisher) {
-    op.error(9002, "pi_set");
+    op.fail(9002, "pi_set");
     rc = E_NOINTERFACE;
   } else {
     readPublished(op, publisher, list,
                   [](CATICkeParm* p, const CATUnicodeString& name) { return pdmValue(p, name); });
   }
   appendGuaranteedNames(list);
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::retrieveProcessAttributes(CATDocument* document,
                                                                CATListValCATUnicodeString& list) {
-  rq3tools::Trace op(_CteCLASS_NAME, "retrieveProcessAttributes");
-  CATISPPProcessContainer* container = processContainerOf(document, op);
-  if (!container) return op.end(E_NOINTERFACE, true);
+  EMHOperation op(_CteCLASS_NAME, "retrieveProcessAttributes");
+  CATISPPProcessContainer* container = rq3tools::processContainerOf(document, op);
+  if (!container) return op.end(E_NOINTERFACE);
   CATListValCATBaseUnknown_var* processes = container->GetProcessList();
   container->Release();
   if (!processes || processes->Size() == 0) {
     delete processes;
-    op.error(9002, "p_process_list");
-    return op.end(E_FAIL, true);
+    op.fail(9002, "p_process_list");
+    return op.end(E_FAIL);
   }
   HRESULT rc = S_OK;
   for (int i = 1; i <= processes->Size(); ++i) {
     CATIParmPublisher_var publisher = (*processes)[i];
     if (!publisher) {
-      op.error(9002, "pi_set");
+      op.fail(9002, "pi_set");
       rc = E_NOINTERFACE;
       continue;
     }
@@ -158,34 +152,28 @@ HRESULT RQ3CAAToolsCADDOCProperties::retrieveProcessAttributes(CATDocument* docu
     appendGuaranteedNames(list);
   }
   delete processes;
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::retrieveDrawingAttributes(CATDocument* document,
                                                                CATListValCATUnicodeString& list) {
-  rq3tools::Trace op(_CteCLASS_NAME, "retrieveDrawingAttributes");
+  EMHOperation op(_CteCLASS_NAME, "retrieveDrawingAttributes");
   CATIDftDocumentServices_var services = query<CATIDftDocumentServices>(document);
-  if (!services) {
-    op.error(9002, "pi_dft_doc_services");
-    return op.end(E_FAIL, true);
-  }
+  if (!services) return op.fail(9002, "pi_dft_doc_services", E_FAIL);
   CATIDrawing* drawing = nullptr;
   services->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&drawing));
-  if (!drawing) {
-    op.error(9002, "pi_drawing");
-    return op.end(E_FAIL, true);
-  }
+  if (!drawing) return op.fail(9002, "pi_drawing", E_FAIL);
   RQ3CAAToolsCommon tools;
   CATListPtrCATBaseUnknown parameters;
   HRESULT rc = tools.getDrawingParameters(drawing, parameters);
   drawing->Release();
   if (FAILED(rc)) {
-    op.error(9003, "getDrawingParameters");
+    op.fail(9003, "getDrawingParameters");
   } else {
     for (int i = 1; i <= parameters.Size(); ++i) {
       auto* parameter = parameters[i] ? dynamic_cast<CATICkeParm*>(parameters[i]) : nullptr;
       if (!parameter) {
-        op.error(9002, "pi_param");
+        op.fail(9002, "pi_param");
         continue;
       }
       const CATUnicodeString fullName = parameter->Name();
@@ -193,7 +181,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::retrieveDrawingAttributes(CATDocument* docu
       const CATUnicodeString name =
           cut < 0 ? fullName : fullName.SubString(cut + 1, fullName.GetLengthInChar() - cut - 1);
       if (name.IsNull()) {
-        op.error(9003, "SearchSubString");
+        op.fail(9003, "SearchSubString");
         continue;
       }
       readParameter(list, name, pdmValue(parameter, name));
@@ -202,20 +190,20 @@ HRESULT RQ3CAAToolsCADDOCProperties::retrieveDrawingAttributes(CATDocument* docu
   for (int i = 1; i <= parameters.Size(); ++i)
     if (parameters[i]) parameters[i]->Release();
   appendGuaranteedNames(list);
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::getElectricalParameters(CATDocument* document,
                                                              CATListValCATUnicodeString& list) {
-  rq3tools::Trace op(_CteCLASS_NAME, "getElectricalParameters");
+  EMHOperation op(_CteCLASS_NAME, "getElectricalParameters");
   list.RemoveAll();
-  if (!document || _CteCATPART != document->IsA()) return op.end(E_INVALIDARG, true);
+  if (!document || _CteCATPART != document->IsA()) return op.end(E_INVALIDARG);
   RQ3CAAToolsCommon tools;
   CATIProduct* root = nullptr;
-  if (FAILED(tools.getActiveCATIProduct(document, root)) || !root) return op.end(E_FAIL, true);
+  if (FAILED(tools.getActiveCATIProduct(document, root)) || !root) return op.end(E_FAIL);
   HRESULT rc = S_OK;
   if (RQ3CAAElectricalParametersFuncPtr read = RQ3CAAToolsLibraryLoader::getElectricalParametersFuncPtr())
     rc = read(root, &list);
   root->Release();
-  return op.end(rc, true);
+  return op.end(rc);
 }

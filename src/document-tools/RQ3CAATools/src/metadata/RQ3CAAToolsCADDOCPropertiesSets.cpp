@@ -21,12 +21,11 @@
 #include "CATISpecAttrKey.h"
 #include "CATISpecObject.h"
 #include "CATInit.h"
-#include "EMHManager.h"
 #include "ENVManager.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCADDOCPropertiesRules.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsProcessContainer.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "UTILConversion.h"
@@ -75,14 +74,11 @@ unsigned char createMissing() {
 // ---- Finding and making the set -----------------------------------------------------------
 
 HRESULT RQ3CAAToolsCADDOCProperties::getParameterSet(CATISpecObject* feature, CATICkeParameterSet*& set) {
-  rq3tools::Trace op(_CteCLASS_NAME, "getParameterSet");
+  EMHOperation op(_CteCLASS_NAME, "getParameterSet");
   set = nullptr;
-  if (!feature) {
-    op.error(9002, "ipi_spec_object");
-    return op.end(E_FAIL, true);
-  }
+  if (!feature) return op.fail(9002, "ipi_spec_object", E_FAIL);
   CATISpecAttrAccess_var access = query<CATISpecAttrAccess>(feature);
-  if (!access) return op.end(E_NOINTERFACE, true);
+  if (!access) return op.end(E_NOINTERFACE);
   CATISpecAttrKey* key = access->GetAttrKey(text(_CteATTR_FOR_LITERALS));
   if (!key) key = access->GetAttrKey(text(_CteFTR_LIST));
   HRESULT rc = getParameterSetByAttributKey(key, access, set);
@@ -92,15 +88,15 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParameterSet(CATISpecObject* feature, CA
     rc = getParameterSetByAttributKey(key, access, set);
     if (key) key->Release();
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::getParameterSetByAttributKey(CATISpecAttrKey* key,
                                                                   CATISpecAttrAccess* access,
                                                                   CATICkeParameterSet*& set) {
-  rq3tools::Trace op(_CteCLASS_NAME, "getParameterSetByAttributKey");
+  EMHOperation op(_CteCLASS_NAME, "getParameterSetByAttributKey");
   set = nullptr;
-  if (!key || !access) return op.end(E_FAIL, true);
+  if (!key || !access) return op.end(E_FAIL);
   journal()->writeMsg("\tGet attribut for %s ", text(key->GetName()));
   CATISpecObject_var taken;
   if (access->GetType(key) != 0 && access->TestAttributeValue(key) != 0 && access->GetListSize(key) != 0) {
@@ -130,16 +126,13 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParameterSetByAttributKey(CATISpecAttrKe
       set = static_cast<CATICkeParameterSet*>(out);
   }
   if (!set) journal()->writeMsg("No ParameterSet\n");
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::createParameterSet(CATISpecObject* feature, CATICkeParameterSet*& set) {
-  rq3tools::Trace op(_CteCLASS_NAME, "createParameterSet");
+  EMHOperation op(_CteCLASS_NAME, "createParameterSet");
   set = nullptr;
-  if (!feature) {
-    op.error(9002, "ipi_spec_object");
-    return op.end(E_FAIL, true);
-  }
+  if (!feature) return op.fail(9002, "ipi_spec_object", E_FAIL);
   HRESULT rc = E_NOINTERFACE;
   CATIParmPublisher_var publisher = query<CATIParmPublisher>(feature);
   CATIContainer_var container = !!publisher ? publisher->GetContainer() : CATIContainer_var();
@@ -160,15 +153,15 @@ HRESULT RQ3CAAToolsCADDOCProperties::createParameterSet(CATISpecObject* feature,
     }
   }
   if (!set) journal()->writeMsg("Unable to create ParameterSet\n");
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::redrawParametersNode(CATICkeParameterSet* set) {
-  rq3tools::Trace op(_CteCLASS_NAME, "redrawParametersNode");
+  EMHOperation op(_CteCLASS_NAME, "redrawParametersNode");
   CATIRedrawEvent_var redraw = query<CATIRedrawEvent>(set);
-  if (!redraw) return op.end(E_FAIL, true);
+  if (!redraw) return op.end(E_FAIL);
   redraw->Redraw();
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 // ---- Reading a set ----------------------------------------------------------------------------
@@ -179,20 +172,17 @@ HRESULT RQ3CAAToolsCADDOCProperties::getListOfParameters(CATICkeParameterSet* se
                                                          CATListValCATUnicodeString& values,
                                                          CATListValCATUnicodeString& types,
                                                          CATListValCATUnicodeString& locks) {
-  rq3tools::Trace op(_CteCLASS_NAME, "getListOfParameters");
+  EMHOperation op(_CteCLASS_NAME, "getListOfParameters");
   names.RemoveAll();
   values.RemoveAll();
   types.RemoveAll();
   locks.RemoveAll();
   parameters = nullptr;
-  if (!set) {
-    op.error(9002, "ip_parameter_set");
-    return op.end(E_FAIL, true);
-  }
+  if (!set) return op.fail(9002, "ip_parameter_set", E_FAIL);
   parameters = set->Parameters();
   if (!parameters) {
     journal()->writeMsg("no parameter collection\n");
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   if (parameters->Size() == 0) journal()->writeMsg("0 parameter\n");
   for (int i = 1; i <= parameters->Size(); ++i) {
@@ -203,21 +193,18 @@ HRESULT RQ3CAAToolsCADDOCProperties::getListOfParameters(CATICkeParameterSet* se
     types.Append(rq3tools::caddoc::typeNameOf(parameter));
     locks.Append(UTILConversion::booleanToString(parameter->IsLocked() != 0));
   }
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::appendAttributesWithParamsList(CATICkeParameterSet* set,
                                                                     CATUnicodeString prefix,
                                                                     CATListValCATUnicodeString& list) {
-  rq3tools::Trace op(_CteCLASS_NAME, "appendAttributesWithParamsList");
-  if (!set) {
-    op.error(9002, "ip_parameter_set");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(_CteCLASS_NAME, "appendAttributesWithParamsList");
+  if (!set) return op.fail(9002, "ip_parameter_set", E_FAIL);
   CATListValCATBaseUnknown_var* parameters = set->Parameters();
   if (!parameters) {
     journal()->writeMsg("no parameter collection\n");
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   if (parameters->Size() == 0) journal()->writeMsg("0 parameter\n");
   HRESULT rc = S_OK;
@@ -247,7 +234,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::appendAttributesWithParamsList(CATICkeParam
     list.Append(value);
   }
   delete parameters;
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 // ---- Parts and products -----------------------------------------------------------------------
@@ -290,24 +277,21 @@ HRESULT RQ3CAAToolsCADDOCProperties::writeIntoSet(const CATUnicodeString& ownerN
 HRESULT RQ3CAAToolsCADDOCProperties::setMechanicalPartParameters(
     CATUnicodeString ownerName, CATISpecObject* feature, CATListValCATUnicodeString names,
     CATListValCATUnicodeString values, CATListValCATUnicodeString types, unsigned char& needUpdate) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setMechanicalPartParameters");
+  EMHOperation op(_CteCLASS_NAME, "setMechanicalPartParameters");
   needUpdate = 0;
-  if (!feature) {
-    op.error(9002, "ipi_spec_obj_ref");
-    return op.end(E_FAIL, true);
-  }
+  if (!feature) return op.fail(9002, "ipi_spec_obj_ref", E_FAIL);
   const unsigned char create = createMissing();
   // The part feature of the feature's document.
   CATILinkableObject_var linkable = query<CATILinkableObject>(feature);
-  if (!linkable) return op.end(E_NOINTERFACE, true);
+  if (!linkable) return op.end(E_NOINTERFACE);
   CATDocument* document = linkable->GetDocument();
   CATInit_var init = query<CATInit>(document);
-  if (!init) return op.end(E_NOINTERFACE, true);
+  if (!init) return op.end(E_NOINTERFACE);
   auto* root = static_cast<CATIPrtContainer*>(init->GetRootContainer("CATIPrtContainer"));
-  if (!root) return op.end(E_NOINTERFACE, true);
+  if (!root) return op.end(E_NOINTERFACE);
   CATISpecObject_var part = root->GetPart();
   root->Release();
-  if (!part) return op.end(E_FAIL, true);
+  if (!part) return op.end(E_FAIL);
 
   CATICkeParameterSet* set = nullptr;
   HRESULT rc = getParameterSet(part, set);
@@ -316,13 +300,10 @@ HRESULT RQ3CAAToolsCADDOCProperties::setMechanicalPartParameters(
     journal()->writeMsg("getParameterSet returns a parameter_set collection for object MechanicalPart");
   } else if (create) {
     rc = createParameterSet(part, set);
-    if (!set) {
-      op.error(9003, "createParameterSet");
-      return op.end(FAILED(rc) ? rc : E_FAIL, true);
-    }
+    if (!set) return op.fail(9003, "createParameterSet", FAILED(rc) ? rc : E_FAIL);
     setIsNew = true;
   } else {
-    return op.end(rc, true);
+    return op.end(rc);
   }
   rc = writeIntoSet(ownerName, set, setIsNew, names, values, types, create);
   set->Release();
@@ -330,7 +311,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::setMechanicalPartParameters(
     needUpdate = 1;
     journal()->writeMsg("o_need_update is set to TRUE");
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::setReferenceProductParameters(CATUnicodeString ownerName,
@@ -338,11 +319,8 @@ HRESULT RQ3CAAToolsCADDOCProperties::setReferenceProductParameters(CATUnicodeStr
                                                                    CATListValCATUnicodeString names,
                                                                    CATListValCATUnicodeString values,
                                                                    CATListValCATUnicodeString types) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setReferenceProductParameters");
-  if (!feature) {
-    op.error(9002, "ipi_spec_obj_ref");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(_CteCLASS_NAME, "setReferenceProductParameters");
+  if (!feature) return op.fail(9002, "ipi_spec_obj_ref", E_FAIL);
   const unsigned char create = createMissing();
   CATICkeParameterSet* set = nullptr;
   HRESULT rc = getParameterSet(feature, set);
@@ -351,17 +329,14 @@ HRESULT RQ3CAAToolsCADDOCProperties::setReferenceProductParameters(CATUnicodeStr
     journal()->writeMsg("getParameterSet returns a parameter_set collection");
   } else if (create) {
     rc = createParameterSet(feature, set);
-    if (!set) {
-      op.error(9003, "createParameterSet");
-      return op.end(FAILED(rc) ? rc : E_FAIL, true);
-    }
+    if (!set) return op.fail(9003, "createParameterSet", FAILED(rc) ? rc : E_FAIL);
     setIsNew = true;
   } else {
-    return op.end(rc, true);
+    return op.end(rc);
   }
   rc = writeIntoSet(ownerName, set, setIsNew, names, values, types, create);
   set->Release();
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 // ---- Analyses and processes -----------------------------------------------------------------
@@ -373,10 +348,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::writeTopLevelParameters(const char* operati
                                                              CATListValCATUnicodeString& values,
                                                              CATListValCATUnicodeString& types) {
   dropNamesWithoutValue(names, values, types);
-  const CATUnicodeString context = _CteCLASS_NAME + operation;
-  auto error = [&](int code, const char* argument) {
-    EMHManager::getInstance()->writeMsg(context, code, argument);
-  };
+  const EMHOperation op(_CteCLASS_NAME, operation, EMHOperation::kUntraced);
 
   // The first member of the container that is a parameter set.
   CATIParmPublisher_var publisher;
@@ -405,7 +377,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::writeTopLevelParameters(const char* operati
     }
   }
   if (!publisher) {
-    error(9002, "pi_set");
+    op.fail(9002, "pi_set");
     return FAILED(rc) ? rc : E_FAIL;
   }
 
@@ -418,7 +390,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::writeTopLevelParameters(const char* operati
   for (int j = 1; j <= children.Size(); ++j) {
     CATICkeParm_var parameter = children[j];
     if (!parameter) {
-      error(9002, "pi_param");
+      op.fail(9002, "pi_param");
       continue;
     }
     const CATUnicodeString fullName = parameter->Name();
@@ -449,78 +421,60 @@ HRESULT RQ3CAAToolsCADDOCProperties::setAnalysisParameters(CATDocument* document
                                                            CATListValCATUnicodeString names,
                                                            CATListValCATUnicodeString values,
                                                            CATListValCATUnicodeString types) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setAnalysisParameters");
+  EMHOperation op(_CteCLASS_NAME, "setAnalysisParameters");
   if (!document) {
     journal()->writeMsg("setAnalysisParameters :: ip_catdocument is NULL.");
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   CATISamAccess_var access = query<CATISamAccess>(document);
   CATIContainer* container = nullptr;
   if (!!access) access->GetSpecContainer(IID_CATIContainer, reinterpret_cast<void**>(&container));
-  if (!container) {
-    op.error(9002, "pi_spec_container");
-    return op.end(E_FAIL, true);
-  }
+  if (!container) return op.fail(9002, "pi_spec_container", E_FAIL);
   CATIContainer_var specContainer(container);
   container->Release();
   CATISamAnalysisContainer_var analysis = query<CATISamAnalysisContainer>(specContainer);
   CATISamAnalysisManager* manager = nullptr;
   HRESULT rc = !!analysis ? analysis->GetAnalysisManager(manager) : E_NOINTERFACE;
-  if (FAILED(rc) || !manager) {
-    op.error(9002, "sp_analysis_manager");
-    return op.end(E_FAIL, true);
-  }
+  if (FAILED(rc) || !manager) return op.fail(9002, "sp_analysis_manager", E_FAIL);
   CATISpecObject_var owner = query<CATISpecObject>(manager);
   manager->Release();
-  if (!owner) {
-    op.error(9002, "pi_spec_object");
-    return op.end(E_FAIL, true);
-  }
+  if (!owner) return op.fail(9002, "pi_spec_object", E_FAIL);
   CATICkeParmFactory_var factory = query<CATICkeParmFactory>(specContainer);
-  if (!factory) {
-    op.error(9002, "p_param_factory");
-    return op.end(E_FAIL, true);
-  }
+  if (!factory) return op.fail(9002, "p_param_factory", E_FAIL);
   rc = writeTopLevelParameters("setAnalysisParameters", true, owner, specContainer, factory, names, values,
                                types);
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::setProcessParameters(CATDocument* document,
                                                           CATListValCATUnicodeString names,
                                                           CATListValCATUnicodeString values,
                                                           CATListValCATUnicodeString types) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setProcessParameters");
+  EMHOperation op(_CteCLASS_NAME, "setProcessParameters");
   if (!document) {
-    op.error(9001, "ip_catdocument");
+    op.fail(9001, "ip_catdocument");
     journal()->writeMsg("setProcessParameters :: ip_document est null.");
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
-  CATISPPProcessContainer* processes = processContainerOf(document, op);
-  if (!processes) return op.end(E_FAIL, true);
+  CATISPPProcessContainer* processes = rq3tools::processContainerOf(document, op);
+  if (!processes) return op.end(E_FAIL);
   CATICkeParmFactory_var factory = query<CATICkeParmFactory>(processes);
   CATListValCATBaseUnknown_var* list = processes->GetProcessList();
   processes->Release();
   if (!factory) {
     delete list;
-    op.error(9002, "p_param_factory");
-    return op.end(E_FAIL, true);
+    op.fail(9002, "p_param_factory");
+    return op.end(E_FAIL);
   }
   CATBaseUnknown_var first = list && list->Size() > 0 ? (*list)[1] : CATBaseUnknown_var();
   delete list;
-  if (!first) {
-    op.error(9002, "p_process_list");
-    return op.end(E_FAIL, true);
-  }
+  if (!first) return op.fail(9002, "p_process_list", E_FAIL);
   CATISpecObject_var owner = query<CATISpecObject>(first);
-  if (!owner) {
-    op.error(9002, "pi_spec_object");
-    return op.end(E_FAIL, true);
-  }
+  if (!owner) return op.fail(9002, "pi_spec_object", E_FAIL);
   CATIContainer* container = owner->GetFeatContainer();
   CATIContainer_var searched(container);
   if (container) container->Release();
   const HRESULT rc =
       writeTopLevelParameters("setProcessParameters", false, owner, searched, factory, names, values, types);
-  return op.end(rc, true);
+  return op.end(rc);
 }

@@ -17,7 +17,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
@@ -198,18 +198,18 @@ HRESULT RQ3CAAToolsCommon::readDesignTableInformation(
     CATIDesignTable* table, const CATUnicodeString& rootPartNumber, TYPMapCATUnicodeStringPVoid* partNumbers,
     CATUnicodeString& fileName, CATUnicodeString& shortName, int& sheet, int& configuration,
     CATUnicodeString& checksum, CATUnicodeString& drivenProducts, CATUnicodeString& name) {
-  rq3tools::Trace op("readDesignTableInformation");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "readDesignTableInformation");
   name = CATUnicodeString();
-  if (!table) return op.end(E_FAIL, true);
+  if (!table) return op.end(E_FAIL);
   CATICkeSheet* tableSheet = nullptr;
   HRESULT rc = table->GetSheet(tableSheet);
-  if (FAILED(rc) || !tableSheet) return op.end(FAILED(rc) ? rc : E_FAIL, true);
+  if (FAILED(rc) || !tableSheet) return op.end(FAILED(rc) ? rc : E_FAIL);
   CATICkeSheet_var sheetHandle(tableSheet);
   tableSheet->Release();
   CATUnicodeString full;
   rc = getDesignTableFullFilename(table, full);
-  if (FAILED(rc) || full.IsNull()) return op.end(FAILED(rc) ? rc : E_FAIL, true);
-  if (!UTILFile::existingFile(physicalPathOf(full))) return op.end(E_FAIL, true);
+  if (FAILED(rc) || full.IsNull()) return op.end(FAILED(rc) ? rc : E_FAIL);
+  if (!UTILFile::existingFile(physicalPathOf(full))) return op.end(E_FAIL);
 
   fileName = full;
   UTILFile::getFileNameWithoutExtension(full, shortName);
@@ -249,7 +249,7 @@ HRESULT RQ3CAAToolsCommon::readDesignTableInformation(
     journal()->writeMsg("Cannot get design table name");
     name = CATUnicodeString();
   }
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::getDesignTableSheet(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher,
@@ -259,8 +259,8 @@ HRESULT RQ3CAAToolsCommon::getDesignTableSheet(CATDocument* document, RQ3CAATool
                                                CATListValCATUnicodeString& checksums,
                                                CATListValCATUnicodeString& drivenProducts,
                                                CATListValCATUnicodeString& names) {
-  rq3tools::Trace op("getDesignTableSheet");
-  if (!document) return op.end(E_FAIL, true);
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDesignTableSheet");
+  if (!document) return op.end(E_FAIL);
   const CATUnicodeString storage = document->StorageName();
   const bool debug = RQ3CAADebugOptions::getDebugModeValue() != 0;
   CATListValCATISpecObject_var tables;
@@ -278,11 +278,11 @@ HRESULT RQ3CAAToolsCommon::getDesignTableSheet(CATDocument* document, RQ3CAATool
   } else if (UTILFile::isACATProduct(storage) || UTILFile::isACATDrawing(storage)) {
     getDesignTableList(document, switcher, force, tables);
   } else {
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   if (none && (FAILED(rc) || tables.Size() == 0)) {
     if (debug) journal()->writeMsg("%s", none);
-    return op.end(rc, true);
+    return op.end(rc);
   }
 
   CATUnicodeString rootPartNumber;
@@ -293,10 +293,7 @@ HRESULT RQ3CAAToolsCommon::getDesignTableSheet(CATDocument* document, RQ3CAATool
     CATListValCATBaseUnknown_var* list = !!roots ? roots->GiveDocRoots() : nullptr;
     CATIProduct_var root = list && list->Size() > 0 ? CATIProduct_var((*list)[1]) : CATIProduct_var();
     delete list;
-    if (!root) {
-      op.error(9002, "psp_doc_roots");
-      return op.end(E_FAIL, true);
-    }
+    if (!root) return op.fail(9002, "psp_doc_roots", E_FAIL);
     rootPartNumber = root->GetPartNumber();
     if (tables.Size() > 0) {
       CATListValCATBaseUnknown_var* children = root->GetAllChildren("CATIProduct");
@@ -326,7 +323,7 @@ HRESULT RQ3CAAToolsCommon::getDesignTableSheet(CATDocument* document, RQ3CAATool
   for (int i = 1; i <= tables.Size(); ++i) {
     CATIDesignTable_var table = tables[i];
     if (!table) {
-      op.error(9002, "p_dt");
+      op.fail(9002, "p_dt");
       continue;
     }
     CATUnicodeString file, shortName, checksum, driven, name;
@@ -343,7 +340,7 @@ HRESULT RQ3CAAToolsCommon::getDesignTableSheet(CATDocument* document, RQ3CAATool
     names.Append(name);
   }
   journal()->writeMsg(" %d", static_cast<int>(rc));
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUnicodeString& fullFileName,
@@ -351,13 +348,13 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
                                               CATListValCATUnicodeString& sheets,
                                               CATListValCATUnicodeString& configurations,
                                               CATListValCATUnicodeString& checksums, unsigned char& found) {
-  rq3tools::Trace op("calculateCheckSums");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "calculateCheckSums");
   found = 0;
   const bool update = checksums.Size() > 0;
   journal()->writeMsg("Checksums of %s%s", fullFileName.CastToCharPtr(), update ? " Update..." : "");
   CATIDesignTable* foundTable = nullptr;
   if (!getDesignTable(document, fullFileName, switcher, force, foundTable) || !foundTable)
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   CATIDesignTable_var table(foundTable);
   foundTable->Release();
   found = 1;
@@ -382,9 +379,9 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
   };
   CATICkeSheet* sheetPointer = nullptr;
   if (FAILED(table->GetSheet(sheetPointer)) || !sheetPointer) {
-    op.error(9002, "pi_sheet");
+    op.fail(9002, "pi_sheet");
     leaveToRecompute();
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   CATICkeSheet_var sheet(sheetPointer);
   sheetPointer->Release();
@@ -394,11 +391,11 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
   getDesignTableFullFilename(table, tableFile);
   TableFileBackup backup(physicalPathOf(tableFile));
   if (!backup.made()) {
-    op.error(9003, "UTILFile::copyFile");
+    op.fail(9003, "UTILFile::copyFile");
     journal()->writeMsg("No checked copy of %s: its checksums are left to compute",
                         tableFile.CastToCharPtr());
     leaveToRecompute();
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
 
   CATICkeOleSheet_var pages;
@@ -409,7 +406,7 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
       journal()->writeMsg("ERROR piSheet");
       leaveToRecompute();
       backup.restore();
-      return op.end(S_OK, true);
+      return op.end(S_OK);
     }
     rememberedSheet = pages->GetActiveSheet();
   }
@@ -470,20 +467,20 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
   if (table->GetCurrentConfiguration() != rememberedConfiguration)
     table->SetCurrentConfiguration(rememberedConfiguration);
   backup.restore();
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 unsigned char RQ3CAAToolsCommon::isDesignTableInfoInDatFile(const CATUnicodeString& fullFileName,
                                                             CATDocument* document) {
-  rq3tools::Trace op("isDesignTableInfoInDatFile");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isDesignTableInfoInDatFile");
   CATUnicodeString identity;
   if (FAILED(getDocUUID(document, identity))) {
-    op.error(9003, "getDocUUID");
+    op.fail(9003, "getDocUUID");
     identity = CATUnicodeString();
   }
   auto answer = [&](bool value) {
     journal()->writeMsg("%s", value ? "TRUE" : "FALSE");
-    op.end(value ? 1 : 0, true);
+    op.end(value ? 1 : 0);
     return static_cast<unsigned char>(value ? 1 : 0);
   };
   CATListValCATUnicodeString lines;

@@ -6,7 +6,7 @@
 #include "RQ3CAAConstants.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILString.h"
 #include "WinError.h"
 
@@ -85,52 +85,44 @@ HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bo
 
 HRESULT RQ3CAAToolsCommon::getProductInstanceDescription(CATIProduct* product,
                                                          CATUnicodeString& description) {
-  rq3tools::Trace op("getProductInstanceDescription");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getProductInstanceDescription");
   description = CATUnicodeString();
-  if (!product) {
-    op.error(9001, "ipi_cati_product");
-    return op.end(E_FAIL, true);
-  }
+  if (!product) return op.fail(9001, "ipi_cati_product", E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
-  if (!properties) {
-    op.error(9002, "pi_cati_prd_properties");
-    return op.end(E_FAIL, true);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_properties", E_FAIL);
   CATUnicodeString read;
-  if (FAILED(properties->GetDescriptionInst(read))) {
-    op.error(9003, "CATIPrdProperties::GetDescriptionInst");
-    return op.end(E_FAIL, true);
-  }
+  if (FAILED(properties->GetDescriptionInst(read)))
+    return op.fail(9003, "CATIPrdProperties::GetDescriptionInst", E_FAIL);
   description = read;
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::getInstanceDescription(CATIProduct* product, CATUnicodeString& description) {
-  rq3tools::Trace op("getInstanceDescription");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getInstanceDescription");
   description = CATUnicodeString();
-  if (!product) return op.end(E_INVALIDARG, true);
+  if (!product) return op.end(E_INVALIDARG);
   CATIProduct* instance = nullptr;
   HRESULT rc = instanceInFirstParent(*this, product, false, instance);
-  if (rc == S_FALSE) return op.end(S_OK, true);
-  if (FAILED(rc)) return op.end(rc, true);
+  if (rc == S_FALSE) return op.end(S_OK);
+  if (FAILED(rc)) return op.end(rc);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(instance);
   instance->Release();
-  if (!properties) return op.end(E_FAIL, true);
+  if (!properties) return op.end(E_FAIL);
   CATUnicodeString read;
   rc = properties->GetDescriptionInst(read);
   if (SUCCEEDED(rc)) description = read;
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::setInstanceDescription(CATIProduct* product, const CATUnicodeString& description) {
-  rq3tools::Trace op("setInstanceDescription");
-  if (!product) return op.end(E_INVALIDARG, true);
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setInstanceDescription");
+  if (!product) return op.end(E_INVALIDARG);
   CATIProduct* instance = nullptr;
-  if (FAILED(instanceInFirstParent(*this, product, true, instance))) return op.end(E_FAIL, true);
+  if (FAILED(instanceInFirstParent(*this, product, true, instance))) return op.end(E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(instance);
   instance->Release();
-  if (!properties) return op.end(E_FAIL, true);
-  return op.end(properties->SetDescriptionInst(description), true);
+  if (!properties) return op.end(E_FAIL);
+  return op.end(properties->SetDescriptionInst(description));
 }
 
 HRESULT RQ3CAAToolsCommon::replaceCharsForMappings(CATUnicodeString& value) {
@@ -144,7 +136,7 @@ HRESULT RQ3CAAToolsCommon::replaceCharsForMappings(CATUnicodeString& value) {
 
 HRESULT RQ3CAAToolsCommon::processInstanceDescription(CATUnicodeString value, CATUnicodeString& description,
                                                       unsigned char updateFlag) {
-  rq3tools::Trace op("processInstanceDescription");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "processInstanceDescription");
   description = UTILString::removeContextKeyWord(description);
   const CATUnicodeString key = _CteTAVO_ID_PREFIX + value;
   const bool oneLine = lineFeed(description) < 0;
@@ -162,20 +154,20 @@ HRESULT RQ3CAAToolsCommon::processInstanceDescription(CATUnicodeString value, CA
     } else {
       description = _CteBROKEN_ICON;
     }
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
 
   if (value.IsNull()) {
     // The key's line goes wherever that text stands.
     int at = description.SearchSubString(_CteBROKEN_ICON);
     if (at < 0) at = description.SearchSubString(_CteTAVO_ID_PREFIX);
-    if (at < 0) return op.end(S_OK, true);
+    if (at < 0) return op.end(S_OK);
     const int lf = lineFeed(description, at);
     if (lf < 0)
       description = description.SubString(0, at);
     else
       description.ReplaceAll(description.SubString(at, lf - at + 1), CATUnicodeString());
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
 
   if (!updateFlag) {
@@ -184,10 +176,10 @@ HRESULT RQ3CAAToolsCommon::processInstanceDescription(CATUnicodeString value, CA
       description = key;
       journal()->writeMsg("Old instance description was empty");
       journal()->writeMsg("New instance description is = [%s]", text(description));
-      return op.end(S_OK, true);
+      return op.end(S_OK);
     }
     if (oneLine) {
-      if (description.Compare(key) >= 1) return op.end(S_OK, true);
+      if (description.Compare(key) >= 1) return op.end(S_OK);
       description = startsWith(description, _CteTAVO_ID_PREFIX) ? key : key + kLF + description;
     } else if (startsWith(description, _CteTAVO_ID_PREFIX)) {
       description = key + kLF + afterFirstLine(description);
@@ -198,7 +190,7 @@ HRESULT RQ3CAAToolsCommon::processInstanceDescription(CATUnicodeString value, CA
       journal()->writeMsg("Old instance description = [%s]", text(old));
       journal()->writeMsg("New instance description is = [%s]", text(description));
     }
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
 
   // An update: the identity replaces the marks of a broken or ignored instance.
@@ -214,11 +206,11 @@ HRESULT RQ3CAAToolsCommon::processInstanceDescription(CATUnicodeString value, CA
   } else {
     description.ReplaceAll(firstLine(description), identity);
   }
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::cleanInstanceDescription(CATUnicodeString& description) {
-  rq3tools::Trace op("cleanInstanceDescription");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "cleanInstanceDescription");
   CATListValCATUnicodeString lines;
   UTILString::split(description, kLF, lines);
   for (int i = 1; i <= lines.Size(); ++i) lines[i] = withoutTrailingCR(lines[i]);
@@ -236,69 +228,42 @@ HRESULT RQ3CAAToolsCommon::cleanInstanceDescription(CATUnicodeString& descriptio
   CATUnicodeString kept;
   for (int i = first; i <= lines.Size(); ++i) kept = kept.IsNull() ? lines[i] : kept + kLF + lines[i];
   description = kept;
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::cleanDescriptionForRelativeOccUnderComponent(CATIProduct* product) {
-  rq3tools::Trace op("cleanDescriptionForRelativeOccUnderComponent");
-  if (!product) {
-    op.error(9001, "ipi_catiproduct");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "cleanDescriptionForRelativeOccUnderComponent");
+  if (!product) return op.fail(9001, "ipi_catiproduct", E_FAIL);
   CATIProduct* father = nullptr;
-  if (FAILED(getParent(product, father)) || !father) {
-    op.error(9002, "pi_parent_product");
-    return op.end(E_FAIL, true);
-  }
+  if (FAILED(getParent(product, father)) || !father) return op.fail(9002, "pi_parent_product", E_FAIL);
   CATIProduct_var fatherReference = father->GetReferenceProduct();
   father->Release();
   if (!fatherReference) {
     journal()->writeMsg("Can't get reference product from parent");
-    op.error(9002, "sp_parent_reference_product");
-    return op.end(E_FAIL, true);
+    op.fail(9002, "sp_parent_reference_product");
+    return op.end(E_FAIL);
   }
   CATIProduct* relative = nullptr;
   getInstanceOfInContext(product, fatherReference, relative);
-  if (!relative) {
-    op.error(9002, "sp_product_relative_occurrence");
-    return op.end(E_FAIL, true);
-  }
+  if (!relative) return op.fail(9002, "sp_product_relative_occurrence", E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(relative);
   relative->Release();
-  if (!properties) {
-    op.error(9002, "pi_cati_prd_relative");
-    return op.end(E_FAIL, true);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_relative", E_FAIL);
   CATUnicodeString description;
-  if (FAILED(properties->GetDescriptionInst(description))) {
-    op.error(9003, "GetDescriptionInst");
-    return op.end(E_FAIL, true);
-  }
-  if (description.IsNull()) return op.end(S_OK, true);
-  if (FAILED(cleanInstanceDescription(description))) {
-    op.error(9003, "cleanInstanceDescription");
-    return op.end(E_FAIL, true);
-  }
-  if (FAILED(properties->SetDescriptionInst(description))) {
-    op.error(9003, "SetDescriptionInst");
-    return op.end(E_FAIL, true);
-  }
-  return op.end(S_OK, true);
+  if (FAILED(properties->GetDescriptionInst(description))) return op.fail(9003, "GetDescriptionInst", E_FAIL);
+  if (description.IsNull()) return op.end(S_OK);
+  if (FAILED(cleanInstanceDescription(description))) return op.fail(9003, "cleanInstanceDescription", E_FAIL);
+  if (FAILED(properties->SetDescriptionInst(description))) return op.fail(9003, "SetDescriptionInst", E_FAIL);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::setInstanceProperties(CATIProduct* product, CATListValCATUnicodeString names,
                                                  CATListValCATUnicodeString values,
                                                  unsigned char updateFlag) {
-  rq3tools::Trace op("setInstanceProperties");
-  if (!product) {
-    op.error(9001, "ipi_catiproduct");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setInstanceProperties");
+  if (!product) return op.fail(9001, "ipi_catiproduct", E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
-  if (!properties) {
-    op.error(9002, "pi_cati_prd_properties");
-    return op.end(E_FAIL, true);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_properties", E_FAIL);
   HRESULT rc = S_OK;
   for (int i = 1; i <= names.Size() && i <= values.Size(); ++i) {
     if (names[i] == _CteINSTANCE_NAME) {
@@ -315,45 +280,32 @@ HRESULT RQ3CAAToolsCommon::setInstanceProperties(CATIProduct* product, CATListVa
       rc = properties->SetDescriptionInst(description);
       if (!updateFlag) continue;
       CATIProduct* father = nullptr;
-      if (FAILED(getParent(product, father)) || !father) {
-        op.error(9002, "pi_parent_product");
-        return op.end(E_FAIL, true);
-      }
+      if (FAILED(getParent(product, father)) || !father) return op.fail(9002, "pi_parent_product", E_FAIL);
       const bool underComponent = isComponent(father) != 0;
       father->Release();
       if (underComponent && FAILED(cleanDescriptionForRelativeOccUnderComponent(product)))
         journal()->writeMsg("Impossible to update instance description for relative occurrence");
     }
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::addSecondaryPartInInstanceDescription(CATIProduct* product) {
-  rq3tools::Trace op("addSecondaryPartInInstanceDescription");
-  if (!product) {
-    op.error(9001, "ipi_cati_product");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "addSecondaryPartInInstanceDescription");
+  if (!product) return op.fail(9001, "ipi_cati_product", E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
-  if (!properties) {
-    op.error(9002, "pi_cati_prd_properties");
-    return op.end(E_FAIL, true);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_properties", E_FAIL);
   CATUnicodeString description;
-  if (FAILED(properties->GetDescriptionInst(description))) {
-    op.error(9003, "CATIPrdProperties::GetDescriptionInst");
-    return op.end(E_FAIL, true);
-  }
+  if (FAILED(properties->GetDescriptionInst(description)))
+    return op.fail(9003, "CATIPrdProperties::GetDescriptionInst", E_FAIL);
   if (contains(description, _CteIGNORE_NODE)) {
     journal()->writeMsg("It is an ignore node, instance description will not be updated");
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
-  if (startsWith(description, _CteSECONDARY_PART)) return op.end(S_OK, true);
+  if (startsWith(description, _CteSECONDARY_PART)) return op.end(S_OK);
   const CATUnicodeString marked =
       description.IsNull() ? _CteSECONDARY_PART : _CteSECONDARY_PART + kLF + description;
-  if (FAILED(properties->SetDescriptionInst(marked))) {
-    op.error(9003, "CATIPrdProperties::SetDescriptionInst");
-    return op.end(E_FAIL, true);
-  }
-  return op.end(S_OK, true);
+  if (FAILED(properties->SetDescriptionInst(marked)))
+    return op.fail(9003, "CATIPrdProperties::SetDescriptionInst", E_FAIL);
+  return op.end(S_OK);
 }

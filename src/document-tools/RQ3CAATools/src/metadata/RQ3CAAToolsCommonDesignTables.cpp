@@ -19,7 +19,7 @@
 #include "CATISpecObject.h"
 #include "CATInit.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsProcessContainer.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
@@ -80,11 +80,8 @@ void appendTableFiles(RQ3CAAToolsCommon& tools, CATDocument* document, RQ3CAAToo
 
 HRESULT RQ3CAAToolsCommon::getDesignTableList(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher,
                                               unsigned char force, CATListValCATISpecObject_var& tables) {
-  rq3tools::Trace op("getDesignTableList");
-  if (!document) {
-    op.error(9002, "ip_document");
-    return op.end(S_OK);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDesignTableList", EMHOperation::kNoResult);
+  if (!document) return op.fail(9002, "ip_document", S_OK);
   const CATUnicodeString storage = document->StorageName();
   HRESULT rc = S_OK;
   bool searched = true;
@@ -98,14 +95,14 @@ HRESULT RQ3CAAToolsCommon::getDesignTableList(CATDocument* document, RQ3CAATools
     searched = false;
     CATInit_var init = query<CATInit>(document);
     if (!query<CATIDocRoots>(document)) {
-      op.error(9002, "pi_doc_root");
+      op.fail(9002, "pi_doc_root");
     } else if (!init) {
-      op.error(9002, "p_init_on_doc");
+      op.fail(9002, "p_init_on_doc");
     } else {
       auto* container = static_cast<CATIContainer*>(init->GetRootContainer("CATIContainer"));
       CATListValCATBaseUnknown_var* members = nullptr;
       if (!container || FAILED(container->ListMembersHere("CATIDesignTable", members)) || !members) {
-        op.error(9002, "p_container");
+        op.fail(9002, "p_container");
       } else {
         for (int i = 1; i <= members->Size(); ++i) {
           CATIDesignTable_var table = (*members)[i];
@@ -119,7 +116,7 @@ HRESULT RQ3CAAToolsCommon::getDesignTableList(CATDocument* document, RQ3CAATools
     searched = false;
   }
   // A document without tables is no error: only a search that failed is.
-  if (searched && FAILED(rc)) op.error(9002, "design_table_list");
+  if (searched && FAILED(rc)) op.fail(9002, "design_table_list");
   journal()->writeMsg(" Nb DesignTable in CATIA structure = %d", tables.Size());
   return op.end(S_OK);
 }
@@ -127,96 +124,87 @@ HRESULT RQ3CAAToolsCommon::getDesignTableList(CATDocument* document, RQ3CAATools
 HRESULT RQ3CAAToolsCommon::getDesignTableInPartDocument(CATDocument* document, RQ3CAAToolsSwitchMgt* switcher,
                                                         unsigned char force,
                                                         CATListValCATISpecObject_var& tables) {
-  rq3tools::Trace op("getDesignTableInPartDocument");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDesignTableInPartDocument");
   CATIDocRoots_var roots = query<CATIDocRoots>(document);
   if (!roots) {
     journal()->writeMsg("Failed to get CATIDocRoots");
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   CATListValCATBaseUnknown_var* list = roots->GiveDocRoots();
   CATIProduct_var root = list && list->Size() > 0 ? CATIProduct_var((*list)[1]) : CATIProduct_var();
   delete list;
   if (!root) {
     journal()->writeMsg("Failed to get root of document : %s", document->StorageName().CastToCharPtr());
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   DesignModeForSearch designMode(root, switcher, force);
   CATIParmPublisher_var publisher = root;
   if (!publisher) {
     journal()->writeMsg("Failed to get CATIParmPublisher");
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   CATListValCATISpecObject_var relations;
   publisher->GetAllChildren("CATICkeRelation", relations);
   for (int i = 1; i <= relations.Size(); ++i)
     if (!!relations[i] && relations[i]->GetType() == "DesignTable") tables.Append(relations[i]);
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::getDesignTableInAnalysisDocument(CATDocument* document,
                                                             CATListValCATISpecObject_var& tables) {
-  rq3tools::Trace op("getDesignTableInAnalysisDocument");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDesignTableInAnalysisDocument");
   CATISamAccess_var access = query<CATISamAccess>(document);
   CATISamAnalysisContainer* container = nullptr;
   HRESULT rc =
       !!access ? access->GetSpecContainer(IID_CATISamAnalysisContainer, reinterpret_cast<void**>(&container))
                : E_NOINTERFACE;
-  if (FAILED(rc) || !container) {
-    op.error(9002, "pi_spec_container");
-    return op.end(FAILED(rc) ? rc : E_FAIL, true);
-  }
+  if (FAILED(rc) || !container) return op.fail(9002, "pi_spec_container", FAILED(rc) ? rc : E_FAIL);
   CATISamAnalysisManager* manager = nullptr;
   rc = container->GetAnalysisManager(manager);
   container->Release();
-  if (FAILED(rc) || !manager) {
-    op.error(9002, "sp_analysis_manager");
-    return op.end(FAILED(rc) ? rc : E_FAIL, true);
-  }
+  if (FAILED(rc) || !manager) return op.fail(9002, "sp_analysis_manager", FAILED(rc) ? rc : E_FAIL);
   CATIParmPublisher_var publisher = query<CATIParmPublisher>(manager);
   manager->Release();
-  if (!publisher) {
-    op.error(9002, "pi_parm_publisher");
-    return op.end(E_FAIL, true);
-  }
+  if (!publisher) return op.fail(9002, "pi_parm_publisher", E_FAIL);
   rc = getDirectDesignTablesChildren(publisher, tables);
   if (FAILED(rc)) {
-    op.error(9003, "getDirectDesignTablesChildren");
+    op.fail(9003, "getDirectDesignTablesChildren");
   } else if (tables.Size() == 0) {
-    op.error(9002, "design_table_list");
+    op.fail(9002, "design_table_list");
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::getDesignTableInProcessDocument(CATDocument* document,
                                                            CATListValCATISpecObject_var& tables) {
-  rq3tools::Trace op("getDesignTableInProcessDocument");
-  CATISPPProcessContainer* container = processContainerOf(document, op);
-  if (!container) return op.end(E_FAIL, true);
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDesignTableInProcessDocument");
+  CATISPPProcessContainer* container = rq3tools::processContainerOf(document, op);
+  if (!container) return op.end(E_FAIL);
   CATListValCATBaseUnknown_var* processes = container->GetProcessList();
   container->Release();
   if (!processes || processes->Size() == 0) {
     delete processes;
-    op.error(9002, "p_process_list");
-    return op.end(E_FAIL, true);
+    op.fail(9002, "p_process_list");
+    return op.end(E_FAIL);
   }
   HRESULT rc = S_OK;
   for (int i = 1; i <= processes->Size(); ++i) {
     CATIParmPublisher_var publisher = (*processes)[i];
     if (!publisher) {
-      op.error(9002, "pi_parm_publisher");
+      op.fail(9002, "pi_parm_publisher");
       rc = E_FAIL;
       break;
     }
     CATListValCATISpecObject_var found;
     rc = getDirectDesignTablesChildren(publisher, found);
     if (FAILED(rc)) {
-      op.error(9003, "getDirectDesignTablesChildren");
+      op.fail(9003, "getDirectDesignTablesChildren");
       break;
     }
     tables.Append(found);
   }
   delete processes;
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::getDirectDesignTablesChildren(CATIParmPublisher* publisher,
@@ -238,7 +226,7 @@ HRESULT RQ3CAAToolsCommon::getDirectDesignTablesChildren(CATIParmPublisher* publ
 unsigned char RQ3CAAToolsCommon::getDesignTable(CATDocument* document, const CATUnicodeString& fullFileName,
                                                 RQ3CAAToolsSwitchMgt* switcher, unsigned char force,
                                                 CATIDesignTable*& table) {
-  rq3tools::Trace op("getDesignTable");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDesignTable");
   table = nullptr;
   CATListValCATISpecObject_var tables;
   getDesignTableList(document, switcher, force, tables);
@@ -251,7 +239,7 @@ unsigned char RQ3CAAToolsCommon::getDesignTable(CATDocument* document, const CAT
       table->AddRef();
     }
   }
-  op.end(table ? S_OK : E_FAIL, true);
+  op.end(table ? S_OK : E_FAIL);
   return table ? 1 : 0;
 }
 
@@ -279,20 +267,20 @@ HRESULT RQ3CAAToolsCommon::getAllProductsAndDesignTablesNames(CATDocument* docum
                                                               CATListValCATUnicodeString& designTableFiles,
                                                               CATListPtrCATIProduct& products,
                                                               CATListValCATUnicodeString& productFiles) {
-  rq3tools::Trace op("getAllProductsAndDesignTablesNames");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getAllProductsAndDesignTablesNames");
   designTableFiles.RemoveAll();
   products.RemoveAll();
   productFiles.RemoveAll();
   if (!document) {
     journal()->writeMsg("ip_activ_document is NULL");
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   if (std::string(document->IsA()) != "CATProduct") {
     if (manageDesignTables) appendTableFiles(*this, document, switcher, manageDesignTables, designTableFiles);
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   CATIProduct* root = nullptr;
-  if (FAILED(getActiveCATIProduct(document, root)) || !root) return op.end(E_FAIL, true);
+  if (FAILED(getActiveCATIProduct(document, root)) || !root) return op.end(E_FAIL);
   productFiles.Append(document->StorageName());
   products.Append(root);  // the reference getActiveCATIProduct gave
 
@@ -326,7 +314,7 @@ HRESULT RQ3CAAToolsCommon::getAllProductsAndDesignTablesNames(CATDocument* docum
     }
   }
   delete children;
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 unsigned char RQ3CAAToolsCommon::isACatdesigntable(const CATUnicodeString& fileName,

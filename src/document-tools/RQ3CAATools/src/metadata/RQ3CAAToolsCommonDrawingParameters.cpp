@@ -18,7 +18,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "UTILString.h"
 #include "WinError.h"
@@ -43,21 +43,21 @@ void releaseAll(CATListPtrCATBaseUnknown& list) {
 }
 
 // The drawing of a drawing document (counted), or null with the error reported.
-CATIDrawing* drawingOf(const rq3tools::Trace& op, CATDocument* document, int servicesCode, int drawingCode,
+CATIDrawing* drawingOf(const EMHOperation& op, CATDocument* document, int servicesCode, int drawingCode,
                        HRESULT* failedQuery = nullptr) {
   CATIDftDocumentServices* services = nullptr;
   const HRESULT rc =
       document ? document->QueryInterface(IID_CATIDftDocumentServices, reinterpret_cast<void**>(&services))
                : E_FAIL;
   if (FAILED(rc) || !services) {
-    op.error(servicesCode, "pi_dft_doc_services");
+    op.fail(servicesCode, "pi_dft_doc_services");
     if (failedQuery) *failedQuery = FAILED(rc) ? rc : E_FAIL;
     return nullptr;
   }
   CATIDrawing* drawing = nullptr;
   services->GetDrawing(IID_CATIDrawing, reinterpret_cast<void**>(&drawing));
   services->Release();
-  if (!drawing) op.error(drawingCode, "pi_drawing");
+  if (!drawing) op.fail(drawingCode, "pi_drawing");
   return drawing;
 }
 
@@ -100,45 +100,42 @@ HRESULT listDrawingParameters(CATIDrawing* drawing, CATListPtrCATBaseUnknown& pa
 }  // namespace
 
 HRESULT RQ3CAAToolsCommon::getDrawingParameters(CATIDrawing* drawing, CATListPtrCATBaseUnknown& parameters) {
-  rq3tools::Trace op("getDrawingParameters");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDrawingParameters");
   parameters.RemoveAll();
-  return op.end(listDrawingParameters(drawing, parameters, nullptr), true);
+  return op.end(listDrawingParameters(drawing, parameters, nullptr));
 }
 
 HRESULT RQ3CAAToolsCommon::getDrawingParametersAndParameterSets(CATIDrawing* drawing,
                                                                 CATListPtrCATBaseUnknown& parameters,
                                                                 CATListPtrCATBaseUnknown& sets) {
-  rq3tools::Trace op("getDrawingParametersAndParameterSets");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDrawingParametersAndParameterSets");
   parameters.RemoveAll();
   sets.RemoveAll();
-  return op.end(listDrawingParameters(drawing, parameters, &sets), true);
+  return op.end(listDrawingParameters(drawing, parameters, &sets));
 }
 
 HRESULT RQ3CAAToolsCommon::setDrawingParameters(CATDocument* document, CATListValCATUnicodeString names,
                                                 CATListValCATUnicodeString values,
                                                 CATListValCATUnicodeString types) {
-  rq3tools::Trace op("setDrawingParameters");
-  if (!document) {
-    op.error(9001, "ipi_catdocument");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setDrawingParameters");
+  if (!document) return op.fail(9001, "ipi_catdocument", E_FAIL);
   CATIDrawing* drawing = drawingOf(op, document, 9002, 9002);
-  if (!drawing) return op.end(E_FAIL, true);
+  if (!drawing) return op.end(E_FAIL);
   CATIParmPublisher_var publisher = query<CATIParmPublisher>(drawing);
   if (!publisher) {
     drawing->Release();
-    op.error(9002, "pi_catiparmpublisher");
-    return op.end(E_FAIL, true);
+    op.fail(9002, "pi_catiparmpublisher");
+    return op.end(E_FAIL);
   }
   CATListPtrCATBaseUnknown parameters;
-  if (FAILED(getDrawingParameters(drawing, parameters))) op.error(9003, "getDrawingParameters");
+  if (FAILED(getDrawingParameters(drawing, parameters))) op.fail(9003, "getDrawingParameters");
   CATIContainer_var container = publisher->GetContainer();
   CATICkeParmFactory_var factory = query<CATICkeParmFactory>(container);
   if (!container || !factory) {
     releaseAll(parameters);
     drawing->Release();
-    op.error(9002, !container ? "sp_container" : "pi_ckeparmfactory");
-    return op.end(E_FAIL, true);
+    op.fail(9002, !container ? "sp_container" : "pi_ckeparmfactory");
+    return op.end(E_FAIL);
   }
   ENVManager* env = ENVManager::getInstance();
   const unsigned char create = env ? env->createPropsForMapping() : 0;
@@ -158,7 +155,7 @@ HRESULT RQ3CAAToolsCommon::setDrawingParameters(CATDocument* document, CATListVa
       if (!parameter) continue;
       const CATUnicodeString shortName = shortNameOf(parameter->Name());
       if (shortName.IsNull()) {
-        op.error(9003, "SearchSubString");
+        op.fail(9003, "SearchSubString");
         continue;
       }
       if (shortName == names[i]) {
@@ -178,13 +175,13 @@ HRESULT RQ3CAAToolsCommon::setDrawingParameters(CATDocument* document, CATListVa
   }
   releaseAll(parameters);
   drawing->Release();
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::removeDrawingParameter(CATDocument* document, CATUnicodeString name) {
-  rq3tools::Trace op("removeDrawingParameter");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "removeDrawingParameter");
   CATIDrawing* drawing = drawingOf(op, document, 9001, 9002);
-  if (!drawing) return op.end(S_OK, true);
+  if (!drawing) return op.end(S_OK);
   CATListPtrCATBaseUnknown parameters, sets;
   getDrawingParametersAndParameterSets(drawing, parameters, sets);
   bool removed = false;
@@ -203,20 +200,17 @@ HRESULT RQ3CAAToolsCommon::removeDrawingParameter(CATDocument* document, CATUnic
   releaseAll(parameters);
   releaseAll(sets);
   drawing->Release();
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::changeDrawingParameterAccess(CATDocument* document, CATUnicodeString name,
                                                         int mode) {
-  rq3tools::Trace op("changeDrawingParameterAccess");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "changeDrawingParameterAccess");
   journal()->writeMsg("try to set access mode to %d for propertie = %s", mode, text(name));
-  if (!document) {
-    op.error(9001, "ip_catdocument");
-    return op.end(S_OK, true);
-  }
+  if (!document) return op.fail(9001, "ip_catdocument", S_OK);
   HRESULT notADrawing = S_OK;
   CATIDrawing* drawing = drawingOf(op, document, 9001, 9001, &notADrawing);
-  if (!drawing) return op.end(notADrawing, true);
+  if (!drawing) return op.end(notADrawing);
   CATListPtrCATBaseUnknown parameters;
   const HRESULT rc = getDrawingParameters(drawing, parameters);
   bool changed = false;
@@ -245,11 +239,11 @@ HRESULT RQ3CAAToolsCommon::changeDrawingParameterAccess(CATDocument* document, C
         changed = true;
         break;
       default:
-        op.error(9004, "user_access_mode");
+        op.fail(9004, "user_access_mode");
         break;
     }
   }
   releaseAll(parameters);
   drawing->Release();
-  return op.end(rc, true);
+  return op.end(rc);
 }

@@ -23,8 +23,8 @@
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsDocument.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
 #include "UTILString.h"
@@ -101,7 +101,7 @@ CATUnicodeString cutDescription(const CATUnicodeString& description) {
 HRESULT RQ3CAAToolsCommon::createOEMAttributes(CATListValCATUnicodeString attributes,
                                                CATUnicodeString filePath, CATUnicodeString displayName,
                                                CATListValCATUnicodeString& output) {
-  rq3tools::Trace op("createOEMAttributes");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "createOEMAttributes");
   ENVManager* env = ENVManager::getInstance();
   PROCManager* process = PROCManager::getInstance();
   const CATUnicodeString prefix = (env ? env->getOemPrefix() : CATUnicodeString()) + "_";
@@ -122,7 +122,7 @@ HRESULT RQ3CAAToolsCommon::createOEMAttributes(CATListValCATUnicodeString attrib
       if (env->getCATIAIsDLNameCurrentDocEnv()) {
         CATUnicodeString found;
         if (FAILED(UTILDLName::reversePathToDLName(folder, found)))
-          op.error(9003, "CATSetDLName::CATGetDLNameList");
+          op.fail(9003, "CATSetDLName::CATGetDLNameList");
         else
           dlName = found;
       }
@@ -189,12 +189,12 @@ HRESULT RQ3CAAToolsCommon::createOEMAttributes(CATListValCATUnicodeString attrib
     output.Append(prefix + _CteSOURCE);
     output.Append(CATUnicodeString());
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::createOEMFilePathAttribute(CATUnicodeString filePath, CATUnicodeString displayName,
                                                       CATUnicodeString& filePathAttribute) {
-  rq3tools::Trace op("createOEMFilePathAttribute");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "createOEMFilePathAttribute");
   ENVManager* env = ENVManager::getInstance();
   CATUnicodeString folder, fileName;
   if (env && env->getCATIAIsUsingDLName()) {
@@ -203,13 +203,13 @@ HRESULT RQ3CAAToolsCommon::createOEMFilePathAttribute(CATUnicodeString filePath,
       journal()->writeMsg("Error : getPhysicalPathFromDLName is failed.");
     UTILFile::splitPathAndFileName(physical, folder, fileName);
     filePathAttribute = fileName;
-    return op.end(S_OK, true);
+    return op.end(S_OK);
   }
   UTILFile::splitPathAndFileName(filePath, folder, fileName);
   CATUnicodeString importDir;
   const int rc = importDirectory(importDir);
   filePathAttribute = pathForPdm(folder, fileName, importDir, displayName);
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 // ---- Attributes read back -------------------------------------------------------------
@@ -243,24 +243,24 @@ namespace {
 
 // The product's attribute descriptions and values, or false after reporting
 // what is missing.
-bool describedAttributes(const rq3tools::Trace& op, CATIProduct* product, CATIInstance_var& instance,
+bool describedAttributes(const EMHOperation& op, CATIProduct* product, CATIInstance_var& instance,
                          CATListValCATAttributeInfos& infos) {
   if (!product) {
-    op.error(9001, "ipi_the_product");
+    op.fail(9001, "ipi_the_product");
     return false;
   }
   CATIAttributesDescription_var description = query<CATIAttributesDescription>(product);
   if (!description) {
-    op.error(9002, "pi_attr_desc");
+    op.fail(9002, "pi_attr_desc");
     return false;
   }
   instance = query<CATIInstance>(product);
   if (!instance) {
-    op.error(9002, "pi_instance");
+    op.fail(9002, "pi_instance");
     return false;
   }
   if (FAILED(description->List(&infos))) {
-    op.error(9002, "attr_info_list");
+    op.fail(9002, "attr_info_list");
     return false;
   }
   return true;
@@ -279,22 +279,22 @@ bool valueText(CATIInstance* instance, const CATUnicodeString& name, CATUnicodeS
 
 HRESULT RQ3CAAToolsCommon::retrieveGivenValue(CATIProduct* product, CATUnicodeString name,
                                               CATUnicodeString& value) {
-  rq3tools::Trace op("retrieveGivenValue");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "retrieveGivenValue");
   CATIInstance_var instance;
   CATListValCATAttributeInfos infos;
-  if (!describedAttributes(op, product, instance, infos)) return op.end(E_FAIL, true);
+  if (!describedAttributes(op, product, instance, infos)) return op.end(E_FAIL);
   for (int i = 1; i <= infos.Size(); ++i) {
     if (infos[i].Name() != name) continue;
     CATUnicodeString read;
     value = valueText(instance, name, read) ? read : kUndefined;
   }
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::retrieveObjectAttribute(const CATUnicodeString& fileName,
                                                    const CATUnicodeString& attributeName,
                                                    CATUnicodeString& value) {
-  rq3tools::Trace op("retrieveObjectAttribute");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "retrieveObjectAttribute");
   value = CATUnicodeString();
   CATDocument* document = nullptr;
   RQ3CAAToolsDocument::getDocumentInSession(fileName, document);
@@ -304,48 +304,40 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttribute(const CATUnicodeString& fileN
   } else {
     // Not loaded: opened for the time of the call. Only a failed open is an error.
     journal()->writeMsg("Document [%s] is not in session: it is opened for the retrieval", text(fileName));
-    if (FAILED(CATDocumentServices::OpenDocument(fileName, document)) || !document) {
-      op.error(9003, "CATDocumentServices::OpenDocument");
-      return op.end(E_FAIL, true);
-    }
+    if (FAILED(CATDocumentServices::OpenDocument(fileName, document)) || !document)
+      return op.fail(9003, "CATDocumentServices::OpenDocument", E_FAIL);
     opened = true;
   }
   HRESULT rc = S_OK;
   CATIProduct* root = nullptr;
   if (FAILED(getActiveCATIProduct(document, root)) || !root) {
-    op.error(9001, "pi_catiproduct");
+    op.fail(9001, "pi_catiproduct");
     rc = E_FAIL;
   } else {
     rc = retrieveGivenValue(root, attributeName, value);
-    if (FAILED(rc)) op.error(9003, "RQ3CAAToolsCommon::retrieveGivenValue");
+    if (FAILED(rc)) op.fail(9003, "RQ3CAAToolsCommon::retrieveGivenValue");
     root->Release();
   }
   // Removed whatever happened; a failure of the retrieval stays the result.
   if (opened) {
     const HRESULT removed = CATDocumentServices::Remove(*document);
     if (FAILED(removed)) {
-      op.error(9003, "CATDocumentServices::Remove");
+      op.fail(9003, "CATDocumentServices::Remove");
       if (SUCCEEDED(rc)) rc = removed;
     }
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATDocument* document, RQ3CAACache* cache,
                                                     CATListValCATUnicodeString& attributes) {
-  rq3tools::Trace op(_CteCLASS_NAME, " retrieveObjectAttributes CATDocument");
+  EMHOperation op(_CteCLASS_NAME, " retrieveObjectAttributes CATDocument");
   CATIProduct* root = nullptr;
-  if (FAILED(getActiveCATIProduct(document, root)) || !root) {
-    op.error(9002, "pi_catiproduct");
-    return op.end(E_FAIL, true);
-  }
+  if (FAILED(getActiveCATIProduct(document, root)) || !root) return op.fail(9002, "pi_catiproduct", E_FAIL);
   CATIProduct_var product(root);
   root->Release();
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
-  if (!properties) {
-    op.error(9002, "pi_cati_prd_properties");
-    return op.end(E_FAIL, true);
-  }
+  if (!properties) return op.fail(9002, "pi_cati_prd_properties", E_FAIL);
 
   // The product properties, in this order.
   auto append = [&](const CATUnicodeString& name, const CATUnicodeString& value) {
@@ -407,7 +399,7 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATDocument* document, RQ3CA
       CATISpecObject_var part = container ? container->GetPart() : CATISpecObject_var();
       if (container) container->Release();
       if (!part) {
-        op.error(9002, "sp_container");
+        op.fail(9002, "sp_container");
         rc = E_FAIL;
       } else {
         tools->getParameterSet(part, set);
@@ -455,15 +447,15 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATDocument* document, RQ3CA
       attributes.Append(value);
     }
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATIProduct* product,
                                                     CATListValCATUnicodeString& attributes) {
-  rq3tools::Trace op("retrieveObjectAttributes");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "retrieveObjectAttributes");
   CATIInstance_var instance;
   CATListValCATAttributeInfos infos;
-  if (!describedAttributes(op, product, instance, infos)) return op.end(E_FAIL, true);
+  if (!describedAttributes(op, product, instance, infos)) return op.end(E_FAIL);
   static const struct {
     const CATUnicodeString* shown;
     const char* digit;
@@ -508,5 +500,5 @@ HRESULT RQ3CAAToolsCommon::retrieveObjectAttributes(CATIProduct* product,
       set->Release();
     }
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }

@@ -19,7 +19,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "UTILFile.h"
 #include "UTILString.h"
@@ -45,27 +45,27 @@ struct UserProperties {
 
 // False after reporting what is missing (codes[0] for the properties
 // interface, codes[1] for the rest; arguments as the operation names them).
-bool reachUserProperties(const rq3tools::Trace& op, CATIProduct* product, const int codes[2],
+bool reachUserProperties(const EMHOperation& op, CATIProduct* product, const int codes[2],
                          const char* const arguments[4], UserProperties& out) {
   CATIPrdProperties_var properties = query<CATIPrdProperties>(product);
   if (!properties) {
-    op.error(codes[0], arguments[0]);
+    op.fail(codes[0], arguments[0]);
     return false;
   }
   if (FAILED(properties->GetUserProperties(out.publisher, 1)) || !out.publisher) {
     out.publisher = nullptr;
-    op.error(codes[1], arguments[1]);
+    op.fail(codes[1], arguments[1]);
     return false;
   }
   out.publisher->GetDirectChildren("CATICkeParm", out.parameters);
   CATIContainer_var container = out.publisher->GetContainer();
   if (!container) {
-    op.error(codes[1], arguments[2]);
+    op.fail(codes[1], arguments[2]);
     return false;
   }
   out.factory = query<CATICkeParmFactory>(container);
   if (!out.factory) {
-    op.error(codes[1], arguments[3]);
+    op.fail(codes[1], arguments[3]);
     return false;
   }
   return true;
@@ -75,7 +75,7 @@ bool reachUserProperties(const rq3tools::Trace& op, CATIProduct* product, const 
 
 HRESULT RQ3CAAToolsCommon::getUserProperties(CATIProduct* product, CATListValCATUnicodeString& names,
                                              CATListValCATUnicodeString& values) {
-  rq3tools::Trace traced("getUserProperties");
+  EMHOperation traced(RQ3CAAToolsCommon::_CteCLASS_NAME, "getUserProperties", EMHOperation::kNoResult);
   names.RemoveAll();
   values.RemoveAll();
   CATIPrdProperties_var properties = CATBaseUnknown_var(product);
@@ -119,16 +119,13 @@ HRESULT RQ3CAAToolsCommon::getUserProperties(CATIProduct* product, CATListValCAT
 HRESULT RQ3CAAToolsCommon::setUserProperties(CATIProduct* product, CATListValCATUnicodeString names,
                                              CATListValCATUnicodeString values,
                                              CATListValCATUnicodeString types) {
-  rq3tools::Trace op("setUserProperties");
-  if (!product) {
-    op.error(9001, "ipi_catiproduct");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setUserProperties");
+  if (!product) return op.fail(9001, "ipi_catiproduct", E_FAIL);
   static const int kCodes[2] = {9002, 9002};
   static const char* const kArguments[4] = {"pi_cati_prd_properties", "pi_catiparmpublisher", "sp_container",
                                             "pi_ckeparmfactory"};
   UserProperties user;
-  if (!reachUserProperties(op, product, kCodes, kArguments, user)) return op.end(E_FAIL, true);
+  if (!reachUserProperties(op, product, kCodes, kArguments, user)) return op.end(E_FAIL);
   ENVManager* env = ENVManager::getInstance();
   const unsigned char createMissing = env ? env->createPropsForMapping() : 0;
   TYPVectorCATUnicodeString readOnlyNames;
@@ -160,13 +157,13 @@ HRESULT RQ3CAAToolsCommon::setUserProperties(CATIProduct* product, CATListValCAT
     rc = RQ3CAAToolsCADDOCProperties::createParameter(user.factory, user.publisher, names[i], values[i],
                                                       types[i], readOnly, 0, 0);
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 namespace {
 
 // Removes the user properties of those names: the first one only, or all of them.
-void removeUserProperties(RQ3CAAToolsCommon& tools, const rq3tools::Trace& op, CATIProduct* product,
+void removeUserProperties(RQ3CAAToolsCommon& tools, const EMHOperation& op, CATIProduct* product,
                           const std::vector<CATUnicodeString>& removed, bool firstOnly) {
   static const int kCodes[2] = {9001, 9002};
   static const char* const kArguments[4] = {"pi_cati_prd_properties", "pi_catiparmpublisher", "spi_container",
@@ -195,34 +192,28 @@ void removeUserProperties(RQ3CAAToolsCommon& tools, const rq3tools::Trace& op, C
 }  // namespace
 
 HRESULT RQ3CAAToolsCommon::RemoveProperty(CATIProduct* product, CATUnicodeString name) {
-  rq3tools::Trace op("RemoveProperty");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "RemoveProperty");
   removeUserProperties(*this, op, product, {name}, true);
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::removeQOFProperties(CATIProduct* product) {
-  rq3tools::Trace op("removeQOFProperties");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "removeQOFProperties");
   removeUserProperties(*this, op, product,
                        {_CteQOF_DATASET_UID, _CteQOF_DATASET_LAST_VERSION, _CteQOF_ITEM_REV_NAME}, false);
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::changePropertyAccess(CATIProduct* product, CATUnicodeString name, int mode) {
-  rq3tools::Trace op("changePropertyAccess");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "changePropertyAccess");
   journal()->writeMsg("try to set access mode to %d for propertie = %s", mode, text(name));
-  if (!product) {
-    op.error(9001, "ipi_product");
-    return op.end(S_OK, true);
-  }
+  if (!product) return op.fail(9001, "ipi_product", S_OK);
   CATIAProduct_var automation = query<CATIAProduct>(product);
-  if (!automation) {
-    op.error(9001, "pi_catia_prod");
-    return op.end(E_FAIL, true);
-  }
+  if (!automation) return op.fail(9001, "pi_catia_prod", E_FAIL);
   CATIAParameters* parameters = nullptr;
   if (FAILED(automation->get_UserRefProperties(parameters)) || !parameters) {
     journal()->writeMsg("pi_catia_parameters = null");
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   CATLONG count = 0;
   parameters->get_Count(count);
@@ -249,7 +240,7 @@ HRESULT RQ3CAAToolsCommon::changePropertyAccess(CATIProduct* product, CATUnicode
                   {CATICkeParm::ReadWrite, "ReadWrite"},
                   {CATICkeParm::User, "User"}};
     if (mode < 0 || mode > 2) {
-      op.error(9004, "user_access_mode is unknown");
+      op.fail(9004, "user_access_mode is unknown");
       continue;
     }
     rc = parameter->SetUserAccess(kModes[mode].access);
@@ -257,19 +248,19 @@ HRESULT RQ3CAAToolsCommon::changePropertyAccess(CATIProduct* product, CATUnicode
     changed = true;
   }
   parameters->Release();
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::getNameProperty(CATICkeParm_var parameter, CATUnicodeString& name) {
-  rq3tools::Trace traced("getNameProperty");
+  EMHOperation traced(RQ3CAAToolsCommon::_CteCLASS_NAME, "getNameProperty");
   name = CATUnicodeString();
-  if (!parameter) return traced.end(E_FAIL, true);
+  if (!parameter) return traced.end(E_FAIL);
   const CATUnicodeString fullName = parameter->Name();
   const int cut = fullName.SearchSubString("\\", -1, CATUnicodeString::CATSearchModeBackward);
   name = cut < 0 ? fullName : fullName.SubString(cut + 1, fullName.GetLengthInChar() - cut - 1);
   if (RQ3CAADebugOptions::getDebugModeValue())
     journal()->writeMsg("Property name of [%s] is [%s]", fullName.CastToCharPtr(), name.CastToCharPtr());
-  return traced.end(S_OK, true);
+  return traced.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::getDesignTableFullFilename(CATIDesignTable* table, CATUnicodeString& fileName) {

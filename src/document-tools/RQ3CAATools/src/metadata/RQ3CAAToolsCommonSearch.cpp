@@ -8,7 +8,7 @@
 #include "CATIIniSearchServices.h"
 #include "CATSO.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILFile.h"
 
 using rq3tools::journal;
@@ -51,17 +51,15 @@ CATVarHandle<I> created(const char* component) {
 HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNames,
                                        const CATListValCATUnicodeString* partNumbers,
                                        CATUnicodeString& query) {
-  rq3tools::Trace op("createQuery");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "createQuery");
   query = CATUnicodeString();
-  if (!fileNames || !partNumbers || fileNames->Size() != partNumbers->Size()) {
-    op.error(9001, "ip_list_partnumber or ip_list_filename");
-    return op.end(E_FAIL, true);
-  }
+  if (!fileNames || !partNumbers || fileNames->Size() != partNumbers->Size())
+    return op.fail(9001, "ip_list_partnumber or ip_list_filename", E_FAIL);
   CATIIniSearchServices_var services = created<CATIIniSearchServices>("CATIniSearchServicesComponent");
   if (!services) {
-    op.error(9003, "CATCreateInstance");
-    op.error(9002, "p_ini_search_services");
-    return op.end(E_FAIL, true);
+    op.fail(9003, "CATCreateInstance");
+    op.fail(9002, "p_ini_search_services");
+    return op.end(E_FAIL);
   }
   query = "(";
   for (int k = 1; k <= fileNames->Size(); ++k) {
@@ -71,35 +69,30 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
     const bool fileOnly = withoutPartNumber(file);
     CATUnicodeString corrected;
     if (!file.IsNull()) {
-      if (FAILED(services->CorrectString(file, corrected))) {
-        op.error(9003, "CorrectString");
-        return op.end(E_FAIL, true);
-      }
+      if (FAILED(services->CorrectString(file, corrected))) return op.fail(9003, "CorrectString", E_FAIL);
       query += fileCriterion() + corrected;
       if (!fileOnly) query += kJoint;
     }
     if ((file.IsNull() || !fileOnly) && !partNumber.IsNull()) {
-      if (FAILED(services->CorrectString(partNumber, corrected))) {
-        op.error(9003, "CorrectString");
-        return op.end(E_FAIL, true);
-      }
+      if (FAILED(services->CorrectString(partNumber, corrected)))
+        return op.fail(9003, "CorrectString", E_FAIL);
       query += partNumberCriterion() + corrected;
     }
   }
   query += ")";
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNames,
                                        const CATListValCATUnicodeString* partNumbers,
                                        const CATListValCATUnicodeString* designTableNames,
                                        CATUnicodeString& query) {
-  rq3tools::Trace op("createQuery");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "createQuery");
   const char* context = op.context().CastToCharPtr();
   query = CATUnicodeString();
   if (!fileNames || !partNumbers || !designTableNames || fileNames->Size() != partNumbers->Size()) {
     journal()->writeMsg("Error in %s:  ip_list_partnumber or ip_list_filename is null.", context);
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   CATIIniSearchServices_var services = created<CATIIniSearchServices>("CATIniSearchServicesComponent");
   if (!services) {
@@ -107,7 +100,7 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
         "Error in %s:  Function call to DecodeStringToCriterion returned fail or Variable "
         "p_ini_search_services is NULL.",
         context);
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   query = "(";
   bool written = false;
@@ -118,7 +111,7 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
     CATUnicodeString corrected;
     if (FAILED(services->CorrectString(file, corrected))) {
       journal()->writeMsg("Error in %s:  file name is empty.", context);
-      return op.end(E_FAIL, true);
+      return op.end(E_FAIL);
     }
     query += fileCriterion() + corrected;
     written = true;
@@ -128,7 +121,7 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
     if (partNumber.IsNull()) continue;
     if (FAILED(services->CorrectString(partNumber, corrected))) {
       journal()->writeMsg("Error in %s:  partnumber is empty.", context);
-      return op.end(E_FAIL, true);
+      return op.end(E_FAIL);
     }
     query += partNumberCriterion() + corrected;
   }
@@ -139,34 +132,31 @@ HRESULT RQ3CAAToolsCommon::createQuery(const CATListValCATUnicodeString* fileNam
     CATUnicodeString corrected;
     if (FAILED(services->CorrectString(name, corrected))) {
       journal()->writeMsg("Error in %s:  design table name is empty.", context);
-      return op.end(E_FAIL, true);
+      return op.end(E_FAIL);
     }
     query += kDesignTableCriterion + corrected;
     written = true;
   }
   query += ")";
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::executeQuery(const CATUnicodeString& query, CATSO*& result) {
-  rq3tools::Trace op("executeQuery");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "executeQuery");
   result = nullptr;
-  if (query.IsNull()) {
-    op.error(9001, "i_query");
-    return op.end(E_FAIL, true);
-  }
+  if (query.IsNull()) return op.fail(9001, "i_query", E_FAIL);
   journal()->writeMsg("The i_query is %s", query.CastToCharPtr());
   CATIIniSearchEngine_var engine = created<CATIIniSearchEngine>("CATIniSearchEngineComponent");
   CATIIniSearchContext_var context = created<CATIIniSearchContext>("CATIniSearchContextComponent");
   CATIIniSearchServices_var services = created<CATIIniSearchServices>("CATIniSearchServicesComponent");
-  if (!engine || !context || !services) return op.end(E_FAIL, true);
+  if (!engine || !context || !services) return op.end(E_FAIL);
 
   CATIIniSearchCriterion* decoded = nullptr;
   if (FAILED(services->DecodeStringToCriterion(query, decoded, 0)) || !decoded) {
     CATUnicodeString corrected;
     services->CorrectString(query, corrected);
     journal()->writeMsg("criterion_correct : %s", corrected.CastToCharPtr());
-    return op.end(E_FAIL, true);
+    return op.end(E_FAIL);
   }
   CATIIniSearchCriterion_var criterion(decoded);
   decoded->Release();
@@ -178,11 +168,11 @@ HRESULT RQ3CAAToolsCommon::executeQuery(const CATUnicodeString& query, CATSO*& r
   if (SUCCEEDED(rc)) rc = engine->SetCriterion(criterion);
   if (SUCCEEDED(rc)) rc = engine->SetContext(context);
   if (SUCCEEDED(rc)) rc = engine->Search();
-  if (FAILED(rc)) return op.end(rc, true);
+  if (FAILED(rc)) return op.end(rc);
   rc = engine->GetResult(result);
   if (FAILED(rc) || !result) {
     result = nullptr;
-    return op.end(FAILED(rc) ? rc : E_FAIL, true);
+    return op.end(FAILED(rc) ? rc : E_FAIL);
   }
-  return op.end(S_OK, true);
+  return op.end(S_OK);
 }

@@ -9,6 +9,7 @@
 #include "CATFrmLayout.h"
 #include "CATFrmWindow.h"
 #include "CATListOfCATFrmWindow.h"
+#include "EMHManager.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "QVManager.h"
@@ -16,7 +17,7 @@
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILExchangeFile.h"
 #include "UTILFile.h"
 #include "UTILThreads.h"
@@ -25,7 +26,6 @@
 #include "WinError.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 
 namespace {
 
@@ -52,10 +52,8 @@ struct Line {
 };
 
 Line readLine(FILE* stream) {
-  char buffer[512];
-  UTILFile::readLine(buffer, stream);
   Line line;
-  line.text = buffer;
+  UTILFile::readLine(stream, line.text);
   line.end = feof(stream) != 0;
   return line;
 }
@@ -80,10 +78,11 @@ bool readContext(FILE* stream, bool optional, CATListValCATUnicodeString* contex
 }
 
 // The selection blocks after the context part; the first `taken` part numbers
-// and file names of each block are appended (empty texts where the block has
-// fewer, so that the two lists stay aligned).
-HRESULT readBlocks(RQ3CAAToolsCommon& tools, FILE* stream, int taken, CATListValCATUnicodeString& partNumbers,
-                   CATListValCATUnicodeString& fileNames) {
+// and file names of each block are appended. A block that has fewer is
+// skipped with an error record when `whole` is set, else completed with empty
+// texts; either way the two lists stay aligned.
+HRESULT readBlocks(RQ3CAAToolsCommon& tools, FILE* stream, int taken, bool whole,
+                   CATListValCATUnicodeString& partNumbers, CATListValCATUnicodeString& fileNames) {
   if (feof(stream)) return S_OK;
   while (true) {
     Line line;
@@ -114,9 +113,17 @@ HRESULT readBlocks(RQ3CAAToolsCommon& tools, FILE* stream, int taken, CATListVal
       journal()->writeMsg("ERROR : readSelectionBalise is failed.");
       return E_FAIL;
     }
-    for (int k = 0; k < taken; ++k) {
-      partNumbers.Append(k < parts.size() ? parts[k] : CATUnicodeString());
-      fileNames.Append(k < files.size() ? files[k] : CATUnicodeString());
+    if (whole && (parts.size() < taken || files.size() < taken)) {
+      journal()->writeMsg(
+          "ERROR : A selection balise holds %d partnumber and %d filename instead of %d: skipped.",
+          static_cast<int>(parts.size()), static_cast<int>(files.size()), taken);
+      EMHManager::getInstance()->writeMsg(RQ3CAAToolsCommon::_CteCLASS_NAME + "readHighlightFile", 9001,
+                                          "selection balise");
+    } else {
+      for (int k = 0; k < taken; ++k) {
+        partNumbers.Append(k < parts.size() ? parts[k] : CATUnicodeString());
+        fileNames.Append(k < files.size() ? files[k] : CATUnicodeString());
+      }
     }
     if (feof(stream)) return S_OK;
   }
@@ -138,9 +145,9 @@ CATUnicodeString sessionListPath(ENVManager* env) {
   return env->getTempDirectory() + _CteCAD_FILES_IN_SESSION_TXT;
 }
 
-HRESULT commitSessionList(UTILExchangeFile& file, const Trace& trace) {
+HRESULT commitSessionList(UTILExchangeFile& file, const EMHOperation& trace) {
   if (SUCCEEDED(file.commit())) return S_OK;
-  trace.error(9003, file.failure());
+  trace.fail(9003, file.failure());
   return E_FAIL;
 }
 
@@ -151,7 +158,7 @@ HRESULT commitSessionList(UTILExchangeFile& file, const Trace& trace) {
 HRESULT RQ3CAAToolsCommon::readHighlightFile(bool anyHighlight, CATListValCATUnicodeString& contexts,
                                              CATListValCATUnicodeString& partNumbers,
                                              CATListValCATUnicodeString& fileNames) {
-  Trace trace("readHighlightFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "readHighlightFile", EMHOperation::kNoResult);
   PROCManager* process = PROCManager::getInstance();
   int taken = 0;
   if (process && (process->isCommandHighlightItemRevision() || process->isCommandHighlightInCATIAQV()))
@@ -163,10 +170,7 @@ HRESULT RQ3CAAToolsCommon::readHighlightFile(bool anyHighlight, CATListValCATUni
     return trace.end(E_FAIL);
   }
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.error(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   const CATUnicodeString path = env->getTempDirectory() + _CteHIGHLIGHT_V01_TXT;
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   if (!stream) {
@@ -174,7 +178,7 @@ HRESULT RQ3CAAToolsCommon::readHighlightFile(bool anyHighlight, CATListValCATUni
     return trace.end(E_FAIL);
   }
   HRESULT rc = readContext(stream, true, &contexts, nullptr) ? S_OK : E_FAIL;
-  if (SUCCEEDED(rc)) rc = readBlocks(*this, stream, taken, partNumbers, fileNames);
+  if (SUCCEEDED(rc)) rc = readBlocks(*this, stream, taken, true, partNumbers, fileNames);
   fclose(stream);
   deleteSelectionFile(env, path);
   return trace.end(rc);
@@ -183,13 +187,10 @@ HRESULT RQ3CAAToolsCommon::readHighlightFile(bool anyHighlight, CATListValCATUni
 HRESULT RQ3CAAToolsCommon::readListOfElements(CATUnicodeString& context,
                                               CATListValCATUnicodeString& partNumbers,
                                               CATListValCATUnicodeString& fileNames) {
-  Trace trace("readListOfElements");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "readListOfElements", EMHOperation::kNoResult);
   context = CATUnicodeString();
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.error(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   const CATUnicodeString path = env->getTempDirectory() + _CteDOCUMENTS_OF_STATUS_WINDOW_XML;
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   if (!stream) {
@@ -197,7 +198,7 @@ HRESULT RQ3CAAToolsCommon::readListOfElements(CATUnicodeString& context,
     return trace.end(E_FAIL);
   }
   HRESULT rc = readContext(stream, false, nullptr, &context) ? S_OK : E_FAIL;
-  if (SUCCEEDED(rc)) rc = readBlocks(*this, stream, 1, partNumbers, fileNames);
+  if (SUCCEEDED(rc)) rc = readBlocks(*this, stream, 1, false, partNumbers, fileNames);
   fclose(stream);
   deleteSelectionFile(env, path);
   return trace.end(rc);
@@ -206,7 +207,7 @@ HRESULT RQ3CAAToolsCommon::readListOfElements(CATUnicodeString& context,
 HRESULT RQ3CAAToolsCommon::readSelectionBalise(const TYPVectorCATUnicodeString& lines,
                                                TYPVectorCATUnicodeString* partNumbers,
                                                TYPVectorCATUnicodeString* fileNames) {
-  Trace trace("readSelectionBalise");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "readSelectionBalise", EMHOperation::kNoResult);
   if (!partNumbers || !fileNames) return trace.end(E_FAIL);
   partNumbers->clear();
   fileNames->clear();
@@ -245,17 +246,15 @@ HRESULT RQ3CAAToolsCommon::readSelectionBalise(const TYPVectorCATUnicodeString& 
 // ---- The documents in session ------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFile() {
-  Trace trace("writeCADFilesInSessionFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "writeCADFilesInSessionFile",
+                     EMHOperation::kNoResult);
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.error(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   UTILExchangeFile stream(sessionListPath(env));
   CATListPtrCATDocument documents;
   HRESULT rc = getDocumentsInSession(documents, CATUnicodeString());
   if (FAILED(rc)) {
-    trace.error(9003, "RQ3CAAToolsCommon::getDocumentsInSession(...)");
+    trace.fail(9003, "RQ3CAAToolsCommon::getDocumentsInSession(...)");
   } else {
     for (int i = 1; i <= documents.Size(); ++i) {
       if (!documents[i]) continue;
@@ -269,18 +268,16 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFile() {
 }
 
 HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFileForStateDetails() {
-  Trace trace("writeCADFilesInSessionFileForStateDetails");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "writeCADFilesInSessionFileForStateDetails",
+                     EMHOperation::kNoResult);
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.error(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   // Without a layout there is no list to give: an old one would describe another session.
   const CATUnicodeString path = sessionListPath(env);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   if (!layout) {
     if (UTILFile::existingFile(path)) UTILFile::deleteFile(path);
-    trace.error(9003, "CATFrmLayout::GetCurrentLayout");
+    trace.fail(9003, "CATFrmLayout::GetCurrentLayout");
     return trace.end(E_FAIL);
   }
   UTILExchangeFile stream(path);
@@ -300,19 +297,13 @@ HRESULT RQ3CAAToolsCommon::writeCADFilesInSessionFileForStateDetails() {
 // ---- The import list -------------------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::readDataFile(CATListValCATUnicodeString& lines) {
-  Trace trace("readDataFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "readDataFile", EMHOperation::kNoResult);
   lines.RemoveAll();
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.error(9003, "p_env");
-    return trace.end(S_OK);
-  }
+  if (!env) return trace.fail(9003, "p_env", S_OK);
   const CATUnicodeString path = env->getImportPath() + _CteDATA_TXT;
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
-  if (!stream) {
-    trace.error(9002, " p_data_file");
-    return trace.end(E_FAIL);
-  }
+  if (!stream) return trace.fail(9002, " p_data_file", E_FAIL);
   Line line;
   do {
     line = readLine(stream);
@@ -325,14 +316,11 @@ HRESULT RQ3CAAToolsCommon::readDataFile(CATListValCATUnicodeString& lines) {
 // ---- The companion's log files ---------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::displayLogFile(const CATUnicodeString& fullFileName) {
-  Trace trace("displayLogFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "displayLogFile", EMHOperation::kNoResult);
   if (RQ3CAAIHMMessageDialog::showDynamicQuestionMessage(kLogQuestionList, false) != kYes)
     return trace.end(S_OK);
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.error(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   CATUnicodeString bin;
   const HRESULT rc = env->getBinPath(bin);
   const CATUnicodeString program =
@@ -369,7 +357,7 @@ HRESULT RQ3CAAToolsCommon::displayLogFile(const CATUnicodeString& fullFileName) 
 }
 
 HRESULT RQ3CAAToolsCommon::displayBackupListFile() {
-  Trace trace("displayBackupListFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "displayBackupListFile", EMHOperation::kNoResult);
   ENVManager* env = ENVManager::getInstance();
   if (!env) return trace.end(S_OK);
   const CATUnicodeString path = env->getTempDirectory() + kBackupList;
@@ -382,7 +370,8 @@ HRESULT RQ3CAAToolsCommon::displayBackupListFile() {
 }
 
 HRESULT RQ3CAAToolsCommon::displayCatiaCheckEnvLogFile() {
-  Trace trace("displayCatiaCheckEnvLogFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "displayCatiaCheckEnvLogFile",
+                     EMHOperation::kNoResult);
   ENVManager* env = ENVManager::getInstance();
   if (!env) return trace.end(S_OK);
   const CATUnicodeString path = env->getTempDirectory() + kCheckEnvLog;
@@ -400,7 +389,7 @@ HRESULT RQ3CAAToolsCommon::displayCatiaCheckEnvLogFile() {
 // ---- The web client ----------------------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::startQuillView() {
-  Trace trace("startQuillView");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "startQuillView", EMHOperation::kNoResult);
   QVManager* webClient = QVManager::getInstance();
   if (!webClient) {
     RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kWebClientErrorList, 11548);
@@ -410,7 +399,7 @@ HRESULT RQ3CAAToolsCommon::startQuillView() {
   }
   if (!webClient->isOpen()) {
     const HRESULT rc = webClient->openWindow();
-    if (FAILED(rc)) trace.error(9003, "QVManager::openWindow()");
+    if (FAILED(rc)) trace.fail(9003, "QVManager::openWindow()");
     return trace.end(rc);
   }
   return trace.end(webClient->toFront());

@@ -12,14 +12,13 @@
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsAssyConfig.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsExportAsReference.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
 #include "WinError.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 using namespace rq3sidefile;
 
 namespace {
@@ -77,8 +76,8 @@ CATUnicodeString itemRevisionOf(RQ3CAACache* cache, const CATUnicodeString& name
 // The file of the product's reference, or for a component with one shape
 // representation that representation's file (else none). Failures carry the
 // error reports of the identity lookup.
-HRESULT productDocumentName(RQ3CAAToolsCommon& tools, Trace& trace, CATIProduct* product, bool component,
-                            CATUnicodeString& name) {
+HRESULT productDocumentName(RQ3CAAToolsCommon& tools, EMHOperation& trace, CATIProduct* product,
+                            bool component, CATUnicodeString& name) {
   name = CATUnicodeString();
   if (!component) {
     CATDocument* document = nullptr;
@@ -88,11 +87,11 @@ HRESULT productDocumentName(RQ3CAAToolsCommon& tools, Trace& trace, CATIProduct*
   }
   int shapes = 0;
   if (FAILED(tools.getNumberOfShapes(product, shapes))) {
-    trace.error(9003, "RQ3CAAToolsCommon::::getNumberOfShapes");
+    trace.fail(9003, "RQ3CAAToolsCommon::::getNumberOfShapes");
     return E_FAIL;
   }
   if (shapes == 1 && FAILED(tools.getMasterShapeRepresentationPathName(product, name))) {
-    trace.error(9003, "RQ3CAAToolsCommon::::getDefaultShapePathName");
+    trace.fail(9003, "RQ3CAAToolsCommon::::getDefaultShapePathName");
     return E_FAIL;
   }
   return S_OK;
@@ -106,12 +105,12 @@ HRESULT RQ3CAAToolsCommon::getCorvaneInformations(CATIProduct* product, RQ3CAACa
                                                   CATUnicodeString& itemRevUID, CATUnicodeString& datasetUID,
                                                   CATUnicodeString& namedRefUID, CATUnicodeString& fileName,
                                                   unsigned char& existsInCor) {
-  Trace trace("getCorvaneInformations");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getCorvaneInformations", EMHOperation::kNoResult);
   itemRevUID = datasetUID = namedRefUID = fileName = CATUnicodeString();
   existsInCor = 0;
   HRESULT rc = S_OK;
   if (!product) {
-    trace.error(9001, "ipi_product");
+    trace.fail(9001, "ipi_product");
     rc = E_FAIL;
   }
   CATUnicodeString name;
@@ -122,7 +121,7 @@ HRESULT RQ3CAAToolsCommon::getCorvaneInformations(CATIProduct* product, RQ3CAACa
   if (SUCCEEDED(rc) && !name.IsNull()) {
     rc = physicalName(env, name);
     if (FAILED(rc)) {
-      trace.error(9003, "RQ3CAAToolsCommon::getPhysicalPathFromDLName");
+      trace.fail(9003, "RQ3CAAToolsCommon::getPhysicalPathFromDLName");
     } else {
       CATUnicodeString sideFile;
       getDatFileFullFileName(name, sideFile);
@@ -166,16 +165,17 @@ HRESULT RQ3CAAToolsCommon::getCorvaneInformationsFromDatFile(const CATUnicodeStr
                                                              CATUnicodeString& datasetUID,
                                                              CATUnicodeString& namedRefUID,
                                                              unsigned char& existsInCor) {
-  Trace trace("getCorvaneInformationsFromDatFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getCorvaneInformationsFromDatFile",
+                     EMHOperation::kNoResult);
   itemRevUID = datasetUID = namedRefUID = CATUnicodeString();
   existsInCor = 0;
   HRESULT rc = S_OK;
   CATUnicodeString name = fileName;
   if (name.IsNull()) {
-    trace.error(9001, "RQ3CAAToolsCommon::getPhysicalPathFromDLName");
+    trace.fail(9001, "RQ3CAAToolsCommon::getPhysicalPathFromDLName");
     rc = E_FAIL;
   } else if (FAILED(rc = physicalName(ENVManager::getInstance(), name))) {
-    trace.error(9003, "RQ3CAAToolsCommon::getPhysicalPathFromDLName");
+    trace.fail(9003, "RQ3CAAToolsCommon::getPhysicalPathFromDLName");
   } else {
     CATUnicodeString sideFile;
     getDatFileFullFileName(name, sideFile);
@@ -203,7 +203,7 @@ HRESULT RQ3CAAToolsCommon::getCorvaneInformationsFromDatFile(const CATUnicodeStr
 
 unsigned char RQ3CAAToolsCommon::isACorElement(CATDocument* document, CATUnicodeString fileName,
                                                CATUnicodeString& nameUsed) {
-  Trace trace("isACorElement");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isACorElement", EMHOperation::kNoResult);
   nameUsed = CATUnicodeString();
   ENVManager* env = ENVManager::getInstance();
   const bool notSaved = document && !document->IsSaved();
@@ -228,7 +228,7 @@ unsigned char RQ3CAAToolsCommon::isACorElement(CATDocument* document, CATUnicode
 
 HRESULT RQ3CAAToolsCommon::itemRevUIDExistsInDatFile(CATUnicodeString fileName, CATDocument* document,
                                                      unsigned char& exists) {
-  Trace trace("itemRevUIDExistsInDatFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "itemRevUIDExistsInDatFile", EMHOperation::kNoResult);
   exists = 0;
   CATUnicodeString identity;
   if (FAILED(getDocUUID(document, identity))) {
@@ -248,11 +248,12 @@ HRESULT RQ3CAAToolsCommon::itemRevUIDExistsInDatFile(CATUnicodeString fileName, 
 unsigned char RQ3CAAToolsCommon::isLoadedForLFCOrConsultOrAsCGR(CATUnicodeString fileName,
                                                                 CATDocument* document,
                                                                 EnumLoadedFor& loadedFor) {
-  Trace trace("isLoadedForLFCOrConsultOrAsCGR");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isLoadedForLFCOrConsultOrAsCGR",
+                     EMHOperation::kNoResult);
   loadedFor = LOADED_FOR_NONE;
   CATUnicodeString identity;
   if (FAILED(getDocUUID(document, identity))) {
-    trace.error(9003, "getDocUUID");
+    trace.fail(9003, "getDocUUID");
     identity = CATUnicodeString();
   }
   CATListValCATUnicodeString lines;
@@ -286,7 +287,7 @@ unsigned char RQ3CAAToolsCommon::isLoadedForLFCOrConsultOrAsCGR(CATUnicodeString
 
 unsigned char RQ3CAAToolsCommon::isValidProduct(CATIProduct* product, RQ3CAACache* cache,
                                                 CATUnicodeString& fileName) {
-  Trace trace("isValidProduct");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isValidProduct", EMHOperation::kNoResult);
   fileName = CATUnicodeString();
   if (!cache || !product) {
     trace.end(-1);
@@ -333,7 +334,7 @@ unsigned char RQ3CAAToolsCommon::isValidProduct(CATIProduct* product, RQ3CAACach
 
 HRESULT RQ3CAAToolsCommon::getPrimaryDocument(CATIProduct* product, RQ3CAACache* cache,
                                               CATUnicodeString& fileName, CATIProduct*& primaryProduct) {
-  Trace trace("getPrimaryDocument");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getPrimaryDocument", EMHOperation::kNoResult);
   fileName = CATUnicodeString();
   primaryProduct = nullptr;
   CATIProduct* father = nullptr;
@@ -372,14 +373,11 @@ HRESULT RQ3CAAToolsCommon::getPrimaryDocument(CATIProduct* product, RQ3CAACache*
 
 HRESULT RQ3CAAToolsCommon::isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing,
                                                   CATUnicodeString itemRevUID, unsigned char& isSecondary) {
-  Trace trace("isElementSecondaryPart");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isElementSecondaryPart", EMHOperation::kNoResult);
   isSecondary = 0;
   CATUnicodeString description;
   HRESULT rc = getInstanceDescription(product, description);
-  if (FAILED(rc)) {
-    trace.error(9003, "RQ3CAAToolsCommon::getInstanceDescription");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(9003, "RQ3CAAToolsCommon::getInstanceDescription", rc);
   CATUnicodeString instanceName;
   getPrdInstanceNameWithoutNewLines(product, instanceName);
   journal()->writeMsg("instance name is %s", instanceName.CastToCharPtr());
@@ -405,18 +403,12 @@ HRESULT RQ3CAAToolsCommon::isElementSecondaryPart(CATIProduct* product, unsigned
 HRESULT RQ3CAAToolsCommon::preAnalysisForForeignFile(CATIProduct* product,
                                                      CATListValCATUnicodeString* shapeFiles,
                                                      unsigned char& foreign) {
-  Trace trace("preAnalysisForForeignFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "preAnalysisForForeignFile", EMHOperation::kNoResult);
   foreign = 0;
-  if (!product) {
-    trace.error(9001, "ipi_catiproduct");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ipi_catiproduct", E_FAIL);
   CATDocument* document = nullptr;
   HRESULT rc = getCATDocument(product, document);
-  if (FAILED(rc)) {
-    trace.error(9003, "RQ3CAAToolsCommon::getCATDocument");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(9003, "RQ3CAAToolsCommon::getCATDocument", rc);
   const int count = shapeFiles ? shapeFiles->Size() : 0;
   int children = 0;
   getNumberOfChildren(product, children);
@@ -428,7 +420,7 @@ HRESULT RQ3CAAToolsCommon::preAnalysisForForeignFile(CATIProduct* product,
     unsigned char exists = 0;
     rc = itemRevUIDExistsInDatFile((*shapeFiles)[i], document, exists);
     if (FAILED(rc)) {
-      trace.error(9002, "itemRevUIDExistsInDatFile");
+      trace.fail(9002, "itemRevUIDExistsInDatFile");
       withoutSideFile = true;
       if (count == 1) rc = kNoSideFileForShape;
     } else if (exists) {
@@ -456,7 +448,7 @@ HRESULT RQ3CAAToolsCommon::preAnalysisForForeignFile(CATIProduct* product,
 }
 
 unsigned char RQ3CAAToolsCommon::isValidDocForRLD(CATDocument* document) {
-  Trace trace("isValidDocForRLD");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isValidDocForRLD", EMHOperation::kNoResult);
   unsigned char valid = 0;
   if (document) {
     const CATUnicodeString type = document->IsA();

@@ -20,7 +20,7 @@
 #include "RQ3CAALocaleEnv.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCADDOCPropertiesRules.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILString.h"
 #include "WinError.h"
 

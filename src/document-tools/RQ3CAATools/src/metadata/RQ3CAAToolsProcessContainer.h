@@ -5,21 +5,21 @@
 #include "CATDocument.h"
 #include "CATISPPProcessContainer.h"
 #include "CATInit.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 
 namespace rq3tools {
 
 // Counted: the caller releases it. Null, with the error reported under the
 // operation's context ("pi_init_on_doc" or "pi_process_cont"), when the document
 // has none; the caller chooses the code it answers then.
-inline CATISPPProcessContainer* processContainerOf(CATDocument* document, const Trace& op) {
+inline CATISPPProcessContainer* processContainerOf(CATDocument* document, const EMHOperation& op) {
   CATInit_var init = query<CATInit>(document);
   if (!init) {
-    op.error(9002, "pi_init_on_doc");
+    op.fail(9002, "pi_init_on_doc");
     return nullptr;
   }
   auto* container = static_cast<CATISPPProcessContainer*>(init->GetRootContainer("CATISPPProcessContainer"));
-  if (!container) op.error(9002, "pi_process_cont");
+  if (!container) op.fail(9002, "pi_process_cont");
   return container;
 }
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "CATLib.h"
-#include "EMHManager.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILExchangeFile.h"
 #include "UTILFile.h"
 #include "UTILString.h"
@@ -25,13 +25,13 @@ const char* const kStatusCancel = ":cancel";
 const char* const kStatusUserCancel = ":user_cancel";
 const char* const kHostedClient = "QV";
 
-// One line (at most 511 bytes, line end removed); `more` turns false once the
-// end of the file was met.
+// One whole line (line end removed); `more` turns false once the end of the
+// file was met.
 CATUnicodeString readOneLine(FILE* stream, bool& more) {
-  char buffer[512];
-  UTILFile::readLine(buffer, stream);
+  CATUnicodeString line;
+  UTILFile::readLine(stream, line);
   more = feof(stream) == 0;
-  return CATUnicodeString(buffer);
+  return line;
 }
 
 EnumResultStatus statusOf(const CATUnicodeString& line) {
@@ -39,8 +39,6 @@ EnumResultStatus statusOf(const CATUnicodeString& line) {
   if (line == kStatusOk) return RESULT_STATUS_OK;
   return RESULT_STATUS_ERROR;
 }
-
-CATUnicodeString context(const char* operation) { return RQ3CAAToolsCommon::_CteCLASS_NAME + operation; }
 
 // The session's identifier: one per process, made on first use.
 CATUnicodeString& sessionUuid() {
@@ -51,31 +49,20 @@ CATUnicodeString& sessionUuid() {
 }  // namespace
 
 HRESULT RQ3CAAToolsCommon::createResultFile(CATUnicodeString text) {
-  const CATUnicodeString ctx = context("createResultFile");
-  JNLManager::getInstance()->writeFunctionBegin(ctx.CastToCharPtr());
+  EMHOperation op(_CteCLASS_NAME, "createResultFile");
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    EMHManager::getInstance()->writeMsg(ctx, 9002, "p_env");
-    JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), E_FAIL);
-    return E_FAIL;
-  }
+  if (!env) return op.fail(9002, "p_env", E_FAIL);
   // Written whole under a name beside it, then put in its place in one step:
   // the next phase reads the old file or the new one, never half a line.
   UTILExchangeFile file(env->getTempDirectory() + _CteRESULTS);
   file.printf("%s\n", text.CastToCharPtr());
-  if (FAILED(file.commit())) {
-    EMHManager::getInstance()->writeMsg(ctx, 9003, file.failure());
-    JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), E_FAIL);
-    return E_FAIL;
-  }
-  JNLManager::getInstance()->writeFunctionEnd(ctx.CastToCharPtr(), S_OK);
-  return S_OK;
+  if (FAILED(file.commit())) return op.fail(9003, file.failure(), E_FAIL);
+  return op.end(S_OK);
 }
 
 EnumResultStatus RQ3CAAToolsCommon::getResultStatus() {
-  const CATUnicodeString ctx = context("getResultStatus");
+  EMHOperation op(_CteCLASS_NAME, "getResultStatus");
   JNLManager* journal = JNLManager::getInstance();
-  journal->writeFunctionBegin(ctx.CastToCharPtr());
   EnumResultStatus status = RESULT_STATUS_ERROR;
   if (ENVManager* env = ENVManager::getInstance()) {
     const CATUnicodeString path = env->getTempDirectory() + _CteRESULTS;
@@ -87,17 +74,16 @@ EnumResultStatus RQ3CAAToolsCommon::getResultStatus() {
       journal->writeMsg("Unable to open result file %s", path.CastToCharPtr());
     }
   } else {
-    EMHManager::getInstance()->writeMsg(ctx, 9002, "p_env");
+    op.fail(9002, "p_env");
   }
   journal->writeReturn(" %d", static_cast<int>(status));
-  journal->writeFunctionEnd(ctx.CastToCharPtr(), S_OK);
+  op.end(S_OK);
   return status;
 }
 
 HRESULT RQ3CAAToolsCommon::getResultInfo(EnumResultStatus& status, TYPVectorCATUnicodeString& lines) {
-  const CATUnicodeString ctx = context("getResultInfo");
+  EMHOperation op(_CteCLASS_NAME, "getResultInfo");
   JNLManager* journal = JNLManager::getInstance();
-  journal->writeFunctionBegin(ctx.CastToCharPtr());
   status = RESULT_STATUS_ERROR;
   lines.clear();
   HRESULT rc = E_FAIL;
@@ -113,31 +99,24 @@ HRESULT RQ3CAAToolsCommon::getResultInfo(EnumResultStatus& status, TYPVectorCATU
       journal->writeMsg("Unable to open result file %s", path.CastToCharPtr());
     }
   } else {
-    EMHManager::getInstance()->writeMsg(ctx, 9002, "p_env");
+    op.fail(9002, "p_env");
   }
-  journal->writeFunctionEnd(ctx.CastToCharPtr(), rc);
-  return rc;
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::readResultFileAndGetClient(unsigned char& ok, unsigned char& qvHosted) {
-  const CATUnicodeString ctx = context("readResultFileAndGetClient");
+  EMHOperation op(_CteCLASS_NAME, "readResultFileAndGetClient");
   JNLManager* journal = JNLManager::getInstance();
-  journal->writeFunctionBegin(ctx.CastToCharPtr());
   ok = 0;
   qvHosted = 0;
   HRESULT rc = E_FAIL;
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    EMHManager::getInstance()->writeMsg(ctx, 9002, "p_env");
-    journal->writeFunctionEnd(ctx.CastToCharPtr(), rc);
-    return rc;
-  }
+  if (!env) return op.fail(9002, "p_env", rc);
   const CATUnicodeString path = env->getTempDirectory() + _CteRESULTS;
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   if (!stream) {
     journal->writeMsg("Unable to open result file %s", path.CastToCharPtr());
-    journal->writeFunctionEnd(ctx.CastToCharPtr(), rc);
-    return rc;
+    return op.end(rc);
   }
   bool more = true;
   const CATUnicodeString status = readOneLine(stream, more);
@@ -155,8 +134,7 @@ HRESULT RQ3CAAToolsCommon::readResultFileAndGetClient(unsigned char& ok, unsigne
     }
   }
   fclose(stream);
-  journal->writeFunctionEnd(ctx.CastToCharPtr(), rc);
-  return rc;
+  return op.end(rc);
 }
 
 unsigned char RQ3CAAToolsCommon::checkTempDirectories() {

@@ -15,8 +15,8 @@
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsAssyConfig.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsExportAsReference.h"
+#include "RQ3CAAToolsOperation.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
@@ -24,7 +24,6 @@
 #include "WinError.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 using namespace rq3sidefile;
 
 namespace {
@@ -97,16 +96,13 @@ CATUnicodeString cacheRoot(const CATUnicodeString& cacheDirectory) {
 
 HRESULT RQ3CAAToolsCommon::getDatFileFullFileName(const CATUnicodeString& fileName,
                                                   CATUnicodeString& sideFile) {
-  Trace trace("getDatFileFullFileName");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDatFileFullFileName", EMHOperation::kNoResult);
   sideFile = fileName + _CteDOT_DAT;
   CATUnicodeString directory, name;
   UTILFile::splitPathAndFileName(fileName, directory, name);
   if (!directory.IsNull()) return trace.end(S_OK);
   ENVManager* env = ENVManager::getInstance();
-  if (!env) {
-    trace.error(9002, "p_env");
-    return trace.end(E_FAIL);
-  }
+  if (!env) return trace.fail(9002, "p_env", E_FAIL);
   unsigned char reference = 0;
   RQ3CAAToolsExportAsReference().isAnExportAsReference(fileName, reference);
   if (reference) {
@@ -121,7 +117,7 @@ HRESULT RQ3CAAToolsCommon::getDatFileFullFileName(const CATUnicodeString& fileNa
 
 HRESULT RQ3CAAToolsCommon::readDatTools(CATUnicodeString fileName, const CATUnicodeString& documentIdentity,
                                         CATListValCATUnicodeString& lines) {
-  Trace trace("readDatTools");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "readDatTools", EMHOperation::kNoResult);
   lines.RemoveAll();
   ENVManager* env = ENVManager::getInstance();
   const bool initialised = env && env->isEnvInitilized();
@@ -175,10 +171,10 @@ HRESULT RQ3CAAToolsCommon::readDatTools(CATUnicodeString fileName, const CATUnic
     journal()->writeMsg("Failed to open %s ", candidate.CastToCharPtr());
     return trace.end(E_FAIL);
   }
-  char buffer[512];
+  CATUnicodeString line;
   while (!feof(stream) && !ferror(stream)) {
-    UTILFile::readLine(buffer, stream);
-    lines.Append(CATUnicodeString(buffer));
+    UTILFile::readLine(stream, line);
+    lines.Append(line);
   }
   fclose(stream);
 
@@ -194,7 +190,7 @@ HRESULT RQ3CAAToolsCommon::readDatTools(CATUnicodeString fileName, const CATUnic
 }
 
 unsigned char RQ3CAAToolsCommon::isAForeignFile(CATIProduct* product) {
-  Trace trace("isAForeignFile");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isAForeignFile", EMHOperation::kNoResult);
   unsigned char foreign = 0;
   int shapes = 0;
   if (!product || FAILED(getNumberOfShapes(product, shapes)) || shapes != 1) {
@@ -234,14 +230,13 @@ unsigned char RQ3CAAToolsCommon::isAForeignFile(CATIProduct* product) {
 
 HRESULT RQ3CAAToolsCommon::extractFileNameFromCacheFileName(CATUnicodeString cacheFileName,
                                                             CATUnicodeString& fileName) {
-  Trace trace("extractFileNameFromCacheFileName");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "extractFileNameFromCacheFileName",
+                     EMHOperation::kNoResult);
   fileName = cacheFileName;
   if (UTILFile::getExtension(cacheFileName).Compare(_CteCGR) == 0) return trace.end(S_OK);
   CATUnicodeString directory, file;
-  if (FAILED(UTILFile::splitPathAndFileName(cacheFileName, directory, file))) {
-    trace.error(309, "splitPathAndFileName");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(UTILFile::splitPathAndFileName(cacheFileName, directory, file)))
+    return trace.fail(309, "splitPathAndFileName", E_FAIL);
   CATUnicodeString base;
   if (RQ3CAACache::cgrFileNameContainsLastModificationDateField(file))
     base = file.SubString(0, file.GetLengthInChar() - _CteCGR_DATE_SUFFIX.GetLengthInChar());

@@ -1,6 +1,6 @@
 #include "RQ3CAAToolsSpreadsheet.h"
 
-#include "EMHManager.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
@@ -24,12 +24,12 @@ const CATUnicodeString RQ3CAAToolsSpreadsheet::_CteBALISE_MAIN_BODY_ONLY_END("</
 
 namespace {
 
-// The next line (at most 511 bytes, line end removed); false at the end of the file.
+// The next whole line (line end removed); false at the end of the file.
 bool nextLine(FILE* stream, CATUnicodeString& line) {
-  char buffer[512];
-  UTILFile::readLine(buffer, stream);
-  if (buffer[0] == '\0' && feof(stream)) return false;
-  line = buffer;
+  CATUnicodeString read;
+  UTILFile::readLine(stream, read);
+  if (read.IsNull() && feof(stream)) return false;
+  line = read;
   return true;
 }
 
@@ -50,35 +50,33 @@ void deleteValues(TYPMapCATUnicodeStringPVoid& map) {
 }  // namespace
 
 HRESULT RQ3CAAToolsSpreadsheet::getOptionValueFromImportSprdSht(int index, CATUnicodeString& value) {
-  const CATUnicodeString context = _CteCLASS_NAME + "getOptionValueFromImportSprdSht";
-  JNLManager::getInstance()->writeFunctionBegin(context.CastToCharPtr());
+  EMHOperation op(_CteCLASS_NAME, "getOptionValueFromImportSprdSht");
   value = "";
 
   HRESULT rc = S_OK;
   const CATUnicodeString path = ENVManager::getInstance()->getSpreadSheetPath();
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   if (!stream) {
-    EMHManager::getInstance()->writeMsg(context, 501, path);
+    op.fail(501, path);
     rc = E_FAIL;
   } else {
     CATUnicodeString first;
     CATListValCATUnicodeString options;
     if (!nextLine(stream, first) || first != _CteBALISE_MENU_START) {
-      EMHManager::getInstance()->writeMsg(context, 9112, CATUnicodeString());
+      op.fail(9112);
       rc = E_FAIL;
     } else if (FAILED(readBaliseInfos(stream, _CteBALISE_MENU_END, options))) {
-      EMHManager::getInstance()->writeMsg(context, 9004, "readBaliseInfos");
+      op.fail(9004, "readBaliseInfos");
       rc = E_FAIL;
     } else if (index < 1 || index > options.Size()) {
-      EMHManager::getInstance()->writeMsg(context, 9101, "i_option");
+      op.fail(9101, "i_option");
       rc = E_FAIL;
     } else {
       value = options[index];
     }
     fclose(stream);
   }
-  JNLManager::getInstance()->writeFunctionEnd(context.CastToCharPtr(), rc);
-  return rc;
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsSpreadsheet::readBaliseInfos(FILE* stream, const CATUnicodeString& closingTag,
@@ -94,9 +92,8 @@ HRESULT RQ3CAAToolsSpreadsheet::readBaliseInfos(FILE* stream, const CATUnicodeSt
 }
 
 HRESULT RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(TYPMapCATUnicodeStringPVoid& mainBodyOptions) {
-  const CATUnicodeString context = _CteCLASS_NAME + "getCATPartMainBodyOption";
+  EMHOperation op(_CteCLASS_NAME, "getCATPartMainBodyOption");
   JNLManager* journal = JNLManager::getInstance();
-  journal->writeFunctionBegin(context.CastToCharPtr());
   mainBodyOptions.clear();
   ENVManager* env = ENVManager::getInstance();
   const CATUnicodeString importDirectory = env ? env->getImportPath() : CATUnicodeString();
@@ -104,8 +101,7 @@ HRESULT RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(TYPMapCATUnicodeStringP
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   if (!stream) {
     journal->writeMsg("Cannot open file %s", path.CastToCharPtr());
-    journal->writeFunctionEnd(context.CastToCharPtr(), E_FAIL);
-    return E_FAIL;
+    return op.end(E_FAIL);
   }
 
   HRESULT rc = S_OK;
@@ -144,6 +140,5 @@ HRESULT RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(TYPMapCATUnicodeStringP
     if (!mainBodyOptions.insert(name, value, "CATUnicodeString")) delete value;
   }
   fclose(stream);
-  journal->writeFunctionEnd(context.CastToCharPtr(), rc);
-  return rc;
+  return op.end(rc);
 }

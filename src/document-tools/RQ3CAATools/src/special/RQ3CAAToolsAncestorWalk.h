@@ -6,7 +6,7 @@
 #include "CATDocument.h"
 #include "CATIProduct.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "WinError.h"
 
 namespace rq3tools {
@@ -14,10 +14,10 @@ namespace rq3tools {
 // test(father, fatherFullFileName, found, stop) gives the step's result and
 // sets stop when the walk must end there.
 template <class Test>
-long walkAncestors(const Trace& op, CATIProduct* product, unsigned char& found, Test test) {
+long walkAncestors(const EMHOperation& op, CATIProduct* product, unsigned char& found, Test test) {
   found = 0;
   if (!product) {
-    op.error(9001, "ip_product");
+    op.fail(9001, "ip_product");
     return E_FAIL;
   }
   RQ3CAAToolsCommon tools;
@@ -36,7 +36,7 @@ long walkAncestors(const Trace& op, CATIProduct* product, unsigned char& found, 
     CATDocument* document = nullptr;
     CATUnicodeString fullFileName;
     if (FAILED(tools.getDocumentFileName(father, document, fullFileName))) {
-      op.error(9003, "getDocumentFileName");
+      op.fail(9003, "getDocumentFileName");
       rc = E_FAIL;
       break;
     }

@@ -5,7 +5,7 @@
 #include "PROCManager.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILFile.h"
 #include "WinError.h"
 
@@ -55,9 +55,9 @@ long RQ3CAAToolsDummyPart::initClassVariables() { return 0; }
 long RQ3CAAToolsDummyPart::releaseClassVariables() { return 0; }
 
 unsigned char RQ3CAAToolsDummyPart::isAFileDummyPart(const CATUnicodeString& fullFileName) {
-  rq3tools::Trace op(_CteCLASS_NAME, "isAFileDummyPart");
+  EMHOperation op(_CteCLASS_NAME, "isAFileDummyPart", EMHOperation::kNoResult);
   if (fullFileName.IsNull()) {
-    op.error(9001, "i_full_file_name");
+    op.fail(9001, "i_full_file_name");
     return 0;
   }
   LONG size = 0;
@@ -88,7 +88,7 @@ unsigned char RQ3CAAToolsDummyPart::isAFileDummyPart(const CATUnicodeString& ful
 }
 
 unsigned char RQ3CAAToolsDummyPart::isADummyPart(const CATUnicodeString& fullFileName) {
-  rq3tools::Trace op(_CteCLASS_NAME, "isADummyPart");
+  EMHOperation op(_CteCLASS_NAME, "isADummyPart", EMHOperation::kNoResult);
   if (fullFileName.IsNull()) {
     if (RQ3CAADebugOptions::getDebugModeValue()) journal()->writeMsg("i_full_file_name is empty");
     return 0;
@@ -116,8 +116,8 @@ unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned 
     name = CATUnicodeString();
     if (tools.isComponent(product) && tools.isAForeignFile(product)) {
       if (FAILED(tools.getMasterShapeRepresentationPathName(product, name))) {
-        EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "isADummyPart", 9004,
-                                            "RQ3CAAToolsCommon::getMasterShapeRepresentationPathName");
+        EMHOperation(_CteCLASS_NAME, "isADummyPart", EMHOperation::kUntraced)
+            .fail(9004, "RQ3CAAToolsCommon::getMasterShapeRepresentationPathName");
         return 0;
       }
     }
@@ -134,15 +134,15 @@ unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned 
 
 long RQ3CAAToolsDummyPart::listOfFilesContainsADummyPart(const CATListValCATUnicodeString& files,
                                                          unsigned char& found) {
-  rq3tools::Trace op(_CteCLASS_NAME, "listOfFilesContainsADummyPart");
+  EMHOperation op(_CteCLASS_NAME, "listOfFilesContainsADummyPart", EMHOperation::kNoResult);
   found = 0;
   ENVManager* env = ENVManager::getInstance();
-  if (!env) op.error(9003, "ENVManager::getInstance(");
+  if (!env) op.fail(9003, "ENVManager::getInstance(");
   for (int i = 1; i <= files.Size() && !found; ++i) {
     const CATUnicodeString& entry = files[i];
     CATUnicodeString directory, fileName, toTest = entry;
     if (FAILED(UTILFile::splitPathAndFileName(entry, directory, fileName))) {
-      op.error(9003, "splitPathAndFileName");
+      op.fail(9003, "splitPathAndFileName");
       journal()->writeMsg("file name may not contains path : %s", entry.CastToCharPtr());
     } else if (directory.IsNull()) {
       if (!env) {
@@ -158,14 +158,14 @@ long RQ3CAAToolsDummyPart::listOfFilesContainsADummyPart(const CATListValCATUnic
 
 long RQ3CAAToolsDummyPart::selectionContainsADummyPart(const CATListPtrCATBaseUnknown& objects,
                                                        unsigned char& found) {
-  rq3tools::Trace op(_CteCLASS_NAME, "selectionContainsADummyPart");
+  EMHOperation op(_CteCLASS_NAME, "selectionContainsADummyPart", EMHOperation::kNoResult);
   found = 0;
   for (int i = 1; i <= objects.Size() && !found; ++i) {
     CATBaseUnknown* object = objects[i];
     CATIProduct* product = nullptr;
     if (!object || FAILED(object->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&product))) ||
         !product) {
-      op.error(9003, "QueryInterface IID_CATIProduct");
+      op.fail(9003, "QueryInterface IID_CATIProduct");
       continue;
     }
     if (isADummyPart(product, 1)) found = 1;

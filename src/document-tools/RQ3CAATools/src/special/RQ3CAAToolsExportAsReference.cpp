@@ -11,7 +11,7 @@ RQ3CAAToolsExportAsReference::RQ3CAAToolsExportAsReference() { initClassVariable
 RQ3CAAToolsExportAsReference::~RQ3CAAToolsExportAsReference() {}
 
 long RQ3CAAToolsExportAsReference::initClassVariables() {
-  rq3tools::Trace op(_CteCLASS_NAME, "initClassVariables");
+  EMHOperation op(_CteCLASS_NAME, "initClassVariables", EMHOperation::kNoResult);
   ENVManager* env = ENVManager::getInstance();
   if (env) {
     _reference_prefix = env->getReferencePrefix();
@@ -22,7 +22,7 @@ long RQ3CAAToolsExportAsReference::initClassVariables() {
 
 long RQ3CAAToolsExportAsReference::isAnExportAsReference(CATUnicodeString fullFileName,
                                                          unsigned char& isReference) {
-  rq3tools::Trace op(_CteCLASS_NAME, " isAnExportAsReference");
+  EMHOperation op(_CteCLASS_NAME, " isAnExportAsReference", EMHOperation::kNoResult);
   rq3tools::journal()->writeMsg("test for component : %s", fullFileName.CastToCharPtr());
   isReference = 0;
   CATUnicodeString directory, fileName;
@@ -36,7 +36,7 @@ long RQ3CAAToolsExportAsReference::isAnExportAsReference(CATUnicodeString fullFi
 }
 
 long RQ3CAAToolsExportAsReference::hasAnEAR(CATIProduct* product, unsigned char& found) {
-  rq3tools::Trace op(_CteCLASS_NAME, "hasAnEAR");
+  EMHOperation op(_CteCLASS_NAME, "hasAnEAR", EMHOperation::kNoResult);
   const long rc =
       rq3tools::walkAncestors(op, product, found,
                               [this](CATIProduct*, const CATUnicodeString& fullFileName, unsigned char& hit,

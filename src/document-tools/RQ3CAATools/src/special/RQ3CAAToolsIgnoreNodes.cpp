@@ -34,7 +34,7 @@ RQ3CAAToolsIgnoreNodes::~RQ3CAAToolsIgnoreNodes() {
 }
 
 long RQ3CAAToolsIgnoreNodes::initClassVariables() {
-  rq3tools::Trace op(_CteCLASS_NAME, "initClassVariables");
+  EMHOperation op(_CteCLASS_NAME, "initClassVariables", EMHOperation::kNoResult);
   _prefixes_managed = 0;
   _instance_descriptions_managed = 0;
   delete _p_prefixes;
@@ -46,7 +46,7 @@ long RQ3CAAToolsIgnoreNodes::initClassVariables() {
 }
 
 long RQ3CAAToolsIgnoreNodes::loadPrefixIgnoreNodes() {
-  rq3tools::Trace op(_CteCLASS_NAME, "loadPrefixIgnoreNodes");
+  EMHOperation op(_CteCLASS_NAME, "loadPrefixIgnoreNodes", EMHOperation::kNoResult);
   _prefixes_managed = 1;
   delete _p_prefixes;
   _p_prefixes = new TYPVectorCATUnicodeString;
@@ -62,7 +62,7 @@ long RQ3CAAToolsIgnoreNodes::loadPrefixIgnoreNodes() {
   FILE* file = win_fopen(path.CastToCharPtr(), "r");
   if (!file) {
     _prefixes_managed = 0;
-    op.error(9001, "p_prefix_file");
+    op.fail(9001, "p_prefix_file");
     journal()->writeMsg("unable to read the ignore nodes prefix file %s", path.CastToCharPtr());
     return E_FAIL;
   }
@@ -93,7 +93,7 @@ long RQ3CAAToolsIgnoreNodes::isStartedByPrefix(CATUnicodeString text, unsigned c
 
 long RQ3CAAToolsIgnoreNodes::isAnIgnoreNode(CATIProduct* product, CATUnicodeString fileName, int kind,
                                             unsigned char& isIgnoreNode) {
-  rq3tools::Trace op(_CteCLASS_NAME, "isAnIgnoreNode");
+  EMHOperation op(_CteCLASS_NAME, "isAnIgnoreNode", EMHOperation::kNoResult);
   isIgnoreNode = 0;
   if (!_prefixes_managed && !_instance_descriptions_managed) {
     journal()->writeMsg("Ignore Nodes are not managed");
@@ -149,10 +149,10 @@ long RQ3CAAToolsIgnoreNodes::isAnIgnoreNode(CATIProduct* product, CATUnicodeStri
 
 long RQ3CAAToolsIgnoreNodes::isActiveDocumentAnIgnoreNode(CATIProduct* product, CATUnicodeString fileName,
                                                           unsigned char& found) {
-  rq3tools::Trace op(_CteCLASS_NAME, "isActiveDocumentAnIgnoreNode");
+  EMHOperation op(_CteCLASS_NAME, "isActiveDocumentAnIgnoreNode", EMHOperation::kNoResult);
   found = 0;
   const CATUnicodeString partNumber = product ? product->GetPartNumber() : CATUnicodeString();
-  if (partNumber.IsNull()) op.error(9005, "GetPartNumber");
+  if (partNumber.IsNull()) op.fail(9005, "GetPartNumber");
   isStartedByPrefix(partNumber, found);
   if (found) {
     journal()->writeMsg("the ActiveDocument is an Ignore Node (by PartNumber)");
@@ -166,7 +166,7 @@ long RQ3CAAToolsIgnoreNodes::isActiveDocumentAnIgnoreNode(CATIProduct* product, 
 long RQ3CAAToolsIgnoreNodes::isBrokenIconAnIgnoreNode(CATIProduct* product,
                                                       const CATUnicodeString& description,
                                                       unsigned char& found) {
-  rq3tools::Trace op(_CteCLASS_NAME, "isBrokenIconAnIgnoreNode");
+  EMHOperation op(_CteCLASS_NAME, "isBrokenIconAnIgnoreNode", EMHOperation::kNoResult);
   found = 0;
   // The key counts here even when descriptions are not managed.
   if (beginsWith(description, _CteIGNORE_NODE)) {
@@ -179,7 +179,7 @@ long RQ3CAAToolsIgnoreNodes::isBrokenIconAnIgnoreNode(CATIProduct* product,
   CATUnicodeString instanceName;
   const HRESULT rc = tools.getPrdInstanceNameWithoutNewLines(product, instanceName);
   if (FAILED(rc)) {
-    op.error(9004, "RQ3CAAToolsCommon::getPrdInstanceNameWithoutNewLines");
+    op.fail(9004, "RQ3CAAToolsCommon::getPrdInstanceNameWithoutNewLines");
     return rc;
   }
   isStartedByPrefix(instanceName, found);
@@ -190,7 +190,7 @@ long RQ3CAAToolsIgnoreNodes::isBrokenIconAnIgnoreNode(CATIProduct* product,
 long RQ3CAAToolsIgnoreNodes::isComponentAnIgnoreNode(CATIProduct* product,
                                                      const CATUnicodeString& description,
                                                      unsigned char& found) {
-  rq3tools::Trace op(_CteCLASS_NAME, "isComponentAnIgnoreNode");
+  EMHOperation op(_CteCLASS_NAME, "isComponentAnIgnoreNode", EMHOperation::kNoResult);
   found = 0;
   if (_instance_descriptions_managed && beginsWith(description, _CteIGNORE_NODE)) {
     journal()->writeMsg("the Component is an Ignore Node (by Instance Description)");
@@ -199,7 +199,7 @@ long RQ3CAAToolsIgnoreNodes::isComponentAnIgnoreNode(CATIProduct* product,
   }
   if (!_prefixes_managed) return 0;
   const CATUnicodeString partNumber = product->GetPartNumber();
-  if (partNumber.IsNull()) op.error(9005, "GetPartNumber");
+  if (partNumber.IsNull()) op.fail(9005, "GetPartNumber");
   isStartedByPrefix(partNumber, found);
   if (found) {
     journal()->writeMsg("the Component is an Ignore Node (by PartNumber)");
@@ -210,7 +210,7 @@ long RQ3CAAToolsIgnoreNodes::isComponentAnIgnoreNode(CATIProduct* product,
   CATUnicodeString instanceName;
   HRESULT rc = tools.getPrdInstanceNameWithoutNewLines(product, instanceName);
   if (FAILED(rc) || instanceName.IsNull()) {
-    op.error(9004, "RQ3CAAToolsCommon::getPrdInstanceNameWithoutNewLines");
+    op.fail(9004, "RQ3CAAToolsCommon::getPrdInstanceNameWithoutNewLines");
     instanceName = CATUnicodeString();
   }
   isStartedByPrefix(instanceName, found);
@@ -219,14 +219,14 @@ long RQ3CAAToolsIgnoreNodes::isComponentAnIgnoreNode(CATIProduct* product,
 }
 
 long RQ3CAAToolsIgnoreNodes::hasAnIgnoreNode(CATIProduct* product, unsigned char& found) {
-  rq3tools::Trace op(_CteCLASS_NAME, "hasAnIgnoreNode");
+  EMHOperation op(_CteCLASS_NAME, "hasAnIgnoreNode", EMHOperation::kNoResult);
   const long rc = rq3tools::walkAncestors(
       op, product, found,
       [this, &op](CATIProduct* father, const CATUnicodeString& fullFileName, unsigned char& hit,
                   bool& stop) -> long {
         CATUnicodeString directory, fileName;
         if (FAILED(UTILFile::splitPathAndFileName(fullFileName, directory, fileName))) {
-          op.error(9003, "splitPathAndFileName");
+          op.fail(9003, "splitPathAndFileName");
           stop = true;
           return E_FAIL;
         }
@@ -259,30 +259,30 @@ long RQ3CAAToolsIgnoreNodes::setFormatInstanceDescription(CATUnicodeString& desc
 }
 
 long RQ3CAAToolsIgnoreNodes::updateInstanceDescription(CATIProduct* product) {
-  rq3tools::Trace op(_CteCLASS_NAME, "updateDescriptionInstance");
+  EMHOperation op(_CteCLASS_NAME, "updateDescriptionInstance", EMHOperation::kNoResult);
   if (!product) {
-    op.error(9001, "ip_catiproduct");
+    op.fail(9001, "ip_catiproduct");
     return 0;
   }
   RQ3CAAToolsCommon tools;
   CATIProduct* instance = nullptr;
   if (FAILED(tools.getInstanceInFirstProductParent(product, instance)) || !instance) {
-    op.error(9003, "getInstanceInFirstProductParent");
+    op.fail(9003, "getInstanceInFirstProductParent");
     return 0;
   }
   CATIPrdProperties* properties = nullptr;
   if (FAILED(instance->QueryInterface(IID_CATIPrdProperties, reinterpret_cast<void**>(&properties))) ||
       !properties) {
-    op.error(9001, "p_product_child_properties");
+    op.fail(9001, "p_product_child_properties");
     instance->Release();
     return 0;
   }
   CATUnicodeString description;
   if (FAILED(properties->GetDescriptionInst(description))) {
-    op.error(9001, "GetDescriptionInst");
+    op.fail(9001, "GetDescriptionInst");
   } else {
     setFormatInstanceDescription(description);
-    if (FAILED(properties->SetDescriptionInst(description))) op.error(9001, "SetDescriptionInst");
+    if (FAILED(properties->SetDescriptionInst(description))) op.fail(9001, "SetDescriptionInst");
   }
   properties->Release();
   instance->Release();

@@ -6,8 +6,8 @@
 #include "ENVManager.h"
 #include "MSKIMaskManager.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsDummyPart.h"
+#include "RQ3CAAToolsOperation.h"
 #include "WinError.h"
 
 const CATUnicodeString RQ3CAAToolsMask::_CteCLASS_NAME("RQ3CAAToolsMask::");
@@ -23,47 +23,47 @@ constexpr int kNotConfiguredBit = 2;
 constexpr int kDummyPartBit = 4;
 
 // The session's mask manager, or a record naming what is missing.
-MSKIMaskManager_var maskManager(const rq3tools::Trace& op) {
+MSKIMaskManager_var maskManager(const EMHOperation& op) {
   CATSession* session = CATSession::GetPtrSession();
   if (!session) {
-    op.error(9002, "p_session");
+    op.fail(9002, "p_session");
     return MSKIMaskManager_var();
   }
   MSKIMaskManager_var manager = query<MSKIMaskManager>(session);
-  if (!manager) op.error(9002, "pi_mask_manager");
+  if (!manager) op.fail(9002, "pi_mask_manager");
   return manager;
 }
 
 }  // namespace
 
 long RQ3CAAToolsMask::getMask(CATIProduct* product, int* value) {
-  rq3tools::Trace op(_CteCLASS_NAME, "getMask");
+  EMHOperation op(_CteCLASS_NAME, "getMask");
   int mask = 0;
   HRESULT rc = E_FAIL;
   if (!CATSession::GetPtrSession()) {
-    op.error(9002, "p_session");
+    op.fail(9002, "p_session");
   } else if (CATISpecObject_var spec = query<CATISpecObject>(product); !spec) {
-    op.error(9002, "pi_spec_object");
+    op.fail(9002, "pi_spec_object");
   } else if (MSKIMaskManager_var manager = maskManager(op); !!manager) {
     rc = manager->getMask(spec, &mask);
     if (FAILED(rc)) {
-      op.error(9003, "MSKIMaskManager::getMask");
+      op.fail(9003, "MSKIMaskManager::getMask");
       mask = 0;
       rc = E_FAIL;
     }
   }
   if (value) *value = mask;
   journal()->writeMsg("mask value = %d", mask);
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 long RQ3CAAToolsMask::getMask(CATIProduct* product, int& value) { return getMask(product, &value); }
 
 long RQ3CAAToolsMask::setMask(CATIProduct* product, int value, unsigned char applyDummyPartRule) {
-  rq3tools::Trace op(_CteCLASS_NAME, "setMask");
+  EMHOperation op(_CteCLASS_NAME, "setMask");
   if (value < kLowestMask || value > kHighestMask) {
     journal()->writeMsg("invalid value for parameter i_mask_value");
-    return op.end(E_INVALIDARG, true);
+    return op.end(E_INVALIDARG);
   }
   ENVManager* env = ENVManager::getInstance();
   if (!(env && env->isManageCatiaStatusOnRoot())) {
@@ -71,7 +71,7 @@ long RQ3CAAToolsMask::setMask(CATIProduct* product, int value, unsigned char app
     CATIProduct* parent = nullptr;
     if (FAILED(tools.getParent(product, parent)) || !parent) {
       journal()->writeMsg("Mask not managed on root product");
-      return op.end(S_OK, true);
+      return op.end(S_OK);
     }
     parent->Release();
   }
@@ -80,24 +80,18 @@ long RQ3CAAToolsMask::setMask(CATIProduct* product, int value, unsigned char app
       RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 0))
     value = (value & kNotConfiguredBit) | kDummyPartBit;
 
-  if (!CATSession::GetPtrSession()) {
-    op.error(9002, "p_session");
-    return op.end(E_FAIL, true);
-  }
+  if (!CATSession::GetPtrSession()) return op.fail(9002, "p_session", E_FAIL);
   CATISpecObject_var spec = query<CATISpecObject>(product);
-  if (!spec) {
-    op.error(9002, "pi_spec_object");
-    return op.end(E_FAIL, true);
-  }
+  if (!spec) return op.fail(9002, "pi_spec_object", E_FAIL);
   MSKIMaskManager_var manager = maskManager(op);
-  if (!manager) return op.end(E_FAIL, true);
+  if (!manager) return op.end(E_FAIL);
 
   HRESULT rc;
   if (value != 0) {
     journal()->writeMsg("Call MSKIMaskManager::setMask");
     rc = manager->setMask(spec, value);
     if (FAILED(rc)) {
-      op.error(9003, "MSKIMaskManager::setMask");
+      op.fail(9003, "MSKIMaskManager::setMask");
       rc = E_FAIL;
     }
   } else {
@@ -105,42 +99,36 @@ long RQ3CAAToolsMask::setMask(CATIProduct* product, int value, unsigned char app
     journal()->writeMsg("Call MSKIMaskManager::removeAllMasks");
     rc = manager->removeAllMasks(spec);
     if (FAILED(rc)) {
-      op.error(9003, "MSKIMaskManager::removeAllMasks");
+      op.fail(9003, "MSKIMaskManager::removeAllMasks");
       rc = E_FAIL;
     }
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 long RQ3CAAToolsMask::removeAllMasks(CATIProduct* product) {
-  rq3tools::Trace op(_CteCLASS_NAME, "removeAllMasks");
+  EMHOperation op(_CteCLASS_NAME, "removeAllMasks");
   MSKIMaskManager_var manager = maskManager(op);
-  if (!manager) return op.end(E_FAIL, true);
+  if (!manager) return op.end(E_FAIL);
   CATIProduct_var reference = product ? product->GetReferenceProduct() : CATIProduct_var();
-  if (!reference) {
-    op.error(9003, "GetReferenceProduct");
-    return op.end(E_FAIL, true);
-  }
+  if (!reference) return op.fail(9003, "GetReferenceProduct", E_FAIL);
   CATISpecObject_var spec = query<CATISpecObject>(reference);
-  if (!spec) {
-    op.error(9003, "pi_spec_object");
-    return op.end(E_FAIL, true);
-  }
+  if (!spec) return op.fail(9003, "pi_spec_object", E_FAIL);
   HRESULT rc = manager->removeAllMasks(spec);
-  if (FAILED(rc)) op.error(9003, "MSKIMaskManager::removeAllMasks");
+  if (FAILED(rc)) op.fail(9003, "MSKIMaskManager::removeAllMasks");
 
   if (CATListValCATBaseUnknown_var* children = reference->GetAllChildren("CATIProduct")) {
     for (int i = 1; i <= children->Size(); ++i) {
       CATISpecObject_var child = query<CATISpecObject>((*children)[i]);
       if (!child) {
-        op.error(9003, "pi_spec_object");
+        op.fail(9003, "pi_spec_object");
         rc = E_FAIL;
         break;
       }
       rc = manager->removeAllMasks(child);
-      if (FAILED(rc)) op.error(9003, "MSKIMaskManager::removeAllMasks");
+      if (FAILED(rc)) op.fail(9003, "MSKIMaskManager::removeAllMasks");
     }
     delete children;
   }
-  return op.end(rc, true);
+  return op.end(rc);
 }

@@ -2,20 +2,20 @@
 // even in default mode, unless it is a dummy part (an empty placeholder file).
 #include "CATIProduct.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsDummyPart.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 
 unsigned char RQ3CAAToolsCommon::isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher) {
-  rq3tools::Trace op("isBrokenIcon");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isBrokenIcon", EMHOperation::kNoResult);
   if (!product) {
-    op.error(9001, "ipi_the_product");
+    op.fail(9001, "ipi_the_product");
     return 0;
   }
   if (RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1)) return 0;
   if (!switcher) {
-    op.error(9001, "ip_switcher");
+    op.fail(9001, "ip_switcher");
     return 0;
   }
   if (!product->GetReferenceProduct()) {

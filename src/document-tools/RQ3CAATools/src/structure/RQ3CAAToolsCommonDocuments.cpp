@@ -21,8 +21,8 @@
 #include "ENVManager.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsDocument.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "UTILDLName.h"
@@ -32,7 +32,6 @@
 
 using rq3tools::journal;
 using rq3tools::query;
-using rq3tools::Trace;
 
 namespace {
 
@@ -117,9 +116,10 @@ int RQ3CAAToolsCommon::returnDocumentType(CATUnicodeString fileName) {
 }
 
 unsigned char RQ3CAAToolsCommon::isDocumentInSessionManagedByKlix(CATDocument* document) {
-  Trace trace("isDocumentInSessionManagedByKlix");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isDocumentInSessionManagedByKlix",
+                     EMHOperation::kNoResult);
   if (!document) {
-    trace.error(9001, "ip_cat_document");
+    trace.fail(9001, "ip_cat_document");
     trace.end(-1);
     return 0;
   }
@@ -158,18 +158,17 @@ HRESULT RQ3CAAToolsDocument::getDocumentInSession(const CATUnicodeString& name, 
 
 HRESULT RQ3CAAToolsCommon::getDocumentInSession(CATUnicodeString name, CATDocument*& document,
                                                 unsigned char& found) {
-  Trace trace("getDocumentInSession");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocumentInSession", EMHOperation::kNoResult);
   journal()->writeMsg("searching in session the document : %s", name.CastToCharPtr());
   document = nullptr;
   found = 0;
   CATUnicodeString directory, file;
-  if (FAILED(UTILFile::splitPathAndFileName(name, directory, file)))
-    trace.error(9003, "splitPathAndFileName");
+  if (FAILED(UTILFile::splitPathAndFileName(name, directory, file))) trace.fail(9003, "splitPathAndFileName");
   const bool dlNames = catiaUsesDLNames();
   const bool byPath = !directory.IsNull();
 
   if (byPath) {
-    if (dlNames && FAILED(UTILDLName::cleanUpDLName(name))) trace.error(9003, "cleanUpDLName");
+    if (dlNames && FAILED(UTILDLName::cleanUpDLName(name))) trace.fail(9003, "cleanUpDLName");
     CATDocument* loaded = nullptr;
     if (SUCCEEDED(RQ3CAAToolsDocument::getDocumentInSession(name, loaded)) && loaded) {
       journal()->writeMsg("Document is found in session (with RQ3CAAToolsDocument::getDocumentInSession)");
@@ -187,9 +186,9 @@ HRESULT RQ3CAAToolsCommon::getDocumentInSession(CATUnicodeString name, CATDocume
     CATUnicodeString storage = candidate->StorageName();
     CATUnicodeString storageDirectory, storageFile;
     if (FAILED(UTILFile::splitPathAndFileName(storage, storageDirectory, storageFile)))
-      trace.error(9003, "splitPathAndFileName");
+      trace.fail(9003, "splitPathAndFileName");
     if (byPath) {
-      if (dlNames && FAILED(UTILDLName::cleanUpDLName(storage))) trace.error(9003, "cleanUpDLName");
+      if (dlNames && FAILED(UTILDLName::cleanUpDLName(storage))) trace.fail(9003, "cleanUpDLName");
       if (sameIgnoringCase(storage, name)) {
         journal()->writeMsg("Document is found in session");
         found = 1;
@@ -205,14 +204,15 @@ HRESULT RQ3CAAToolsCommon::getDocumentInSession(CATUnicodeString name, CATDocume
 
 HRESULT RQ3CAAToolsCommon::getDocumentInSessionAndCache(const CATUnicodeString& fullPath,
                                                         CATDocument*& document, unsigned char& found) {
-  Trace trace("getDocumentInSessionAndCache");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocumentInSessionAndCache",
+                     EMHOperation::kNoResult);
   document = nullptr;
   found = 0;
   journal()->writeMsg("Searching in session the document : %s ...", fullPath.CastToCharPtr());
   const bool dlNames = catiaUsesDLNames();
   CATUnicodeString physical = fullPath;
   if (dlNames && FAILED(UTILDLName::getPhysicalPathFromDLName(fullPath, physical))) {
-    trace.error(9003, "getPhysicalPathFromDLName");
+    trace.fail(9003, "getPhysicalPathFromDLName");
     physical = fullPath;
   }
 
@@ -226,10 +226,8 @@ HRESULT RQ3CAAToolsCommon::getDocumentInSessionAndCache(const CATUnicodeString& 
   }
 
   CATUnicodeString directory, file;
-  if (FAILED(UTILFile::splitPathAndFileName(physical, directory, file))) {
-    trace.error(9003, "splitPathAndFileName");
-    return trace.end(S_OK);
-  }
+  if (FAILED(UTILFile::splitPathAndFileName(physical, directory, file)))
+    return trace.fail(9003, "splitPathAndFileName", S_OK);
   if (directory.IsNull()) {
     journal()->writeMsg("Cache File Search is not supported for a Dynamic Seed Document");
     return trace.end(S_OK);
@@ -245,22 +243,20 @@ HRESULT RQ3CAAToolsCommon::getDocumentInSessionAndCache(const CATUnicodeString& 
 
   journal()->writeMsg("Searching Cache File in session ...");
   CATListPtrCATDocument cgrDocuments;
-  if (FAILED(getDocumentsInSession(cgrDocuments, "cgr"))) {
-    trace.error(9003, "RQ3CAAToolsCommon::getDocumentsInSession(...)");
-    return trace.end(S_OK);
-  }
+  if (FAILED(getDocumentsInSession(cgrDocuments, "cgr")))
+    return trace.fail(9003, "RQ3CAAToolsCommon::getDocumentsInSession(...)", S_OK);
   for (int i = 1; i <= cgrDocuments.Size() && !found; ++i) {
     CATUnicodeString cacheFile = cgrDocuments[i]->StorageName();
     if (dlNames) {
       CATUnicodeString cachePhysical;
       if (FAILED(UTILDLName::getPhysicalPathFromDLName(cacheFile, cachePhysical)))
-        trace.error(9003, "getPhysicalPathFromDLName");
+        trace.fail(9003, "getPhysicalPathFromDLName");
       else
         cacheFile = cachePhysical;
     }
     CATUnicodeString cachedFile;
     if (FAILED(extractFileNameFromCacheFileName(cacheFile, cachedFile))) {
-      trace.error(9003, "extractFileNameFromCacheFileName");
+      trace.fail(9003, "extractFileNameFromCacheFileName");
       continue;
     }
     if (sameIgnoringCase(cachedFile, physical)) {
@@ -273,7 +269,7 @@ HRESULT RQ3CAAToolsCommon::getDocumentInSessionAndCache(const CATUnicodeString& 
 
 HRESULT RQ3CAAToolsCommon::getDocumentsInSession(CATListPtrCATDocument& documents,
                                                  const CATUnicodeString& lateType) {
-  Trace trace("getDocumentsInSession");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocumentsInSession", EMHOperation::kNoResult);
   documents.RemoveAll();
   if (lateType.IsNull())
     journal()->writeMsg("Retrieve only documents managed by Klix");
@@ -298,7 +294,7 @@ HRESULT RQ3CAAToolsCommon::getDocumentsInSession(CATListPtrCATDocument& document
 // ---- Modified and to-be-saved states ----------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::isModifiedStatusInCATIA(CATUnicodeString fullPath, unsigned char& modified) {
-  Trace trace("isModifiedStatusInCATIA");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isModifiedStatusInCATIA", EMHOperation::kNoResult);
   modified = 0;
   if (!UTILFile::existingFile(fullPath)) return trace.end(S_OK);
   CATDocument* document = nullptr;
@@ -314,7 +310,7 @@ HRESULT RQ3CAAToolsCommon::isModifiedStatusInCATIA(CATUnicodeString fullPath, un
 }
 
 HRESULT RQ3CAAToolsCommon::isDocumentToBeSaved(CATDocument* document, unsigned char& toBeSaved) {
-  Trace trace("isDocumentToBeSaved");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isDocumentToBeSaved", EMHOperation::kNoResult);
   toBeSaved = 1;
   if (!document) return trace.end(E_INVALIDARG);
   auto automation = query<CATIADocument>(document);
@@ -327,7 +323,7 @@ HRESULT RQ3CAAToolsCommon::isDocumentToBeSaved(CATDocument* document, unsigned c
 
 HRESULT RQ3CAAToolsCommon::getDocumentFileName(CATIProduct* product, CATDocument*& document,
                                                CATUnicodeString& fileName) {
-  Trace trace("getDocumentFileName");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocumentFileName", EMHOperation::kNoResult);
   fileName = "";
   if (!product) {
     journal()->writeMsg("ipi_the_product is NULL");
@@ -348,28 +344,19 @@ HRESULT RQ3CAAToolsCommon::getDocumentFileName(CATIProduct* product, CATDocument
 }
 
 HRESULT RQ3CAAToolsCommon::getCATDocument(CATIProduct* product, CATDocument*& document) {
-  Trace trace("getCATDocument");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getCATDocument", EMHOperation::kNoResult);
   document = nullptr;
-  if (!product) {
-    trace.error(9001, "ipi_the_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ipi_the_product", E_FAIL);
   bool hasReference = false, linkable = false;
   CATDocument* found = documentOfReference(product, hasReference, linkable);
-  if (!hasReference) {
-    trace.error(9002, "sp_reference");
-    return trace.end(E_FAIL);
-  }
-  if (!found) {
-    trace.error(9002, "pi_linkable_object");
-    return trace.end(E_FAIL);
-  }
+  if (!hasReference) return trace.fail(9002, "sp_reference", E_FAIL);
+  if (!found) return trace.fail(9002, "pi_linkable_object", E_FAIL);
   document = found;
   return trace.end(S_OK);
 }
 
 CATDocument* RQ3CAAToolsCommon::getCATDocument(CATIADocument* document) {
-  Trace trace("getCATDocument");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getCATDocument", EMHOperation::kNoResult);
   CATDocument* found = nullptr;
   if (document) {
     auto link = query<CATILinkableObject>(document);
@@ -381,16 +368,10 @@ CATDocument* RQ3CAAToolsCommon::getCATDocument(CATIADocument* document) {
 
 HRESULT RQ3CAAToolsCommon::getAndSwitchdocument(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher,
                                                 CATDocument*& document) {
-  Trace trace("getAndSwitchdocument");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getAndSwitchdocument", EMHOperation::kNoResult);
   document = nullptr;
-  if (!product) {
-    trace.error(9001, "ipi_the_product");
-    return trace.end(E_FAIL);
-  }
-  if (!switcher) {
-    trace.error(9001, "ip_switcher");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ipi_the_product", E_FAIL);
+  if (!switcher) return trace.fail(9001, "ip_switcher", E_FAIL);
   if (product->GetReferenceProduct() == NULL_var) {
     // Loaded in a light mode: the data is there only in design mode.
     EnumWorkMode mode = WORK_MODE_NONE;
@@ -400,37 +381,25 @@ HRESULT RQ3CAAToolsCommon::getAndSwitchdocument(CATIProduct* product, RQ3CAATool
   }
   bool hasReference = false, linkable = false;
   CATDocument* found = documentOfReference(product, hasReference, linkable);
-  if (!hasReference) {
-    trace.error(9002, "pi_reference");
-    return trace.end(S_OK);
-  }
-  if (!found) {
-    trace.error(9002, "pi_linkable_object");
-    return trace.end(E_FAIL);
-  }
+  if (!hasReference) return trace.fail(9002, "pi_reference", S_OK);
+  if (!found) return trace.fail(9002, "pi_linkable_object", E_FAIL);
   document = found;
   return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsCommon::getActiveCATIProduct(CATDocument* document, CATIProduct*& rootProduct) {
-  Trace trace("getActiveCATIProduct");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getActiveCATIProduct", EMHOperation::kNoResult);
   rootProduct = nullptr;
-  if (!document) {
-    trace.error(9001, "ip_active_document");
-    return trace.end(E_FAIL);
-  }
+  if (!document) return trace.fail(9001, "ip_active_document", E_FAIL);
   auto roots = query<CATIDocRoots>(document);
-  if (roots == NULL_var) {
-    trace.error(9002, "pi_main_doc_roots");
-    return trace.end(E_FAIL);
-  }
+  if (roots == NULL_var) return trace.fail(9002, "pi_main_doc_roots", E_FAIL);
   CATListValCATBaseUnknown_var* list = roots->GiveDocRoots();
   HRESULT rc = S_OK;
   if (list && list->Size() > 0) {
     CATBaseUnknown* first = (*list)[1];
     void* out = nullptr;
     if (!first || FAILED(first->QueryInterface(IID_CATIProduct, &out)) || !out) {
-      trace.error(9002, "opi_active_product");
+      trace.fail(9002, "opi_active_product");
       rc = E_FAIL;
     } else {
       rootProduct = static_cast<CATIProduct*>(out);
@@ -442,7 +411,7 @@ HRESULT RQ3CAAToolsCommon::getActiveCATIProduct(CATDocument* document, CATIProdu
 
 HRESULT RQ3CAAToolsCommon::getRootCatiproduct(CATIProduct* product, CATIProduct*& root,
                                               CATUnicodeString& fileName) {
-  Trace trace("getRootCatiproduct");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getRootCatiproduct", EMHOperation::kNoResult);
   root = nullptr;
   fileName = "";
   if (!product) return trace.end(E_FAIL);
@@ -461,7 +430,7 @@ HRESULT RQ3CAAToolsCommon::getRootCatiproduct(CATIProduct* product, CATIProduct*
 }
 
 HRESULT RQ3CAAToolsCommon::getRootPart(CATDocument* document, CATISpecObject_var& part) {
-  Trace trace("getRootPart");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getRootPart", EMHOperation::kNoResult);
   part = NULL_var;
   if (!document) {
     journal()->writeMsg("ip_document is NULL");
@@ -484,7 +453,8 @@ HRESULT RQ3CAAToolsCommon::getRootPart(CATDocument* document, CATISpecObject_var
 
 HRESULT RQ3CAAToolsCommon::getDocumentNameFromMechanicalPartRoot(CATBaseUnknown* part,
                                                                  CATUnicodeString& fileName) {
-  Trace trace("getDocumentNameFromMechanicalPartRoot");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocumentNameFromMechanicalPartRoot",
+                     EMHOperation::kNoResult);
   fileName = "";
   if (!part) return trace.end(E_INVALIDARG);
   CATIAPart* automation = nullptr;
@@ -503,7 +473,7 @@ HRESULT RQ3CAAToolsCommon::getDocumentNameFromMechanicalPartRoot(CATBaseUnknown*
 }
 
 HRESULT RQ3CAAToolsCommon::update(CATIProduct* product) {
-  Trace trace("update");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "update", EMHOperation::kNoResult);
   if (!product) return trace.end(E_INVALIDARG);
   CATISpecObject* spec = nullptr;
   HRESULT rc = product->QueryInterface(IID_CATISpecObject, reinterpret_cast<void**>(&spec));
@@ -526,15 +496,13 @@ HRESULT RQ3CAAToolsCommon::update(CATIProduct* product) {
 // ---- Identity -----------------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::getDocUUID(CATDocument* document, CATUnicodeString& uuid) {
-  Trace trace("getDocUUID");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocUUID", EMHOperation::kNoResult);
   uuid = "0_0_0_0";
   if (!document) return trace.end(S_OK);
   journal()->writeMsg("Extracting CATIA UUID from document %s", document->StorageName().CastToCharPtr());
   CATUuid descriptor;
-  if (FAILED(document->GetDocumentDescriptor(descriptor))) {
-    trace.error(9003, "GetDocumentDescriptor");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(document->GetDocumentDescriptor(descriptor)))
+    return trace.fail(9003, "GetDocumentDescriptor", E_FAIL);
   char text[CATUuid::UUID_TEXT_SIZE] = {0};
   descriptor.UUID_to_chaine(text);
   uuid = text;
@@ -545,7 +513,7 @@ HRESULT RQ3CAAToolsCommon::getDocUUID(CATDocument* document, CATUnicodeString& u
 // ---- Opening ------------------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::openDocument(const CATUnicodeString& fullPath, CATDocument*& document) {
-  Trace trace("openDocument");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "openDocument", EMHOperation::kNoResult);
   document = nullptr;
   const bool debug = RQ3CAADebugOptions::getDebugModeValue() != 0;
   CATSession* session = CATSession::GetPtrSession();
@@ -563,10 +531,7 @@ HRESULT RQ3CAAToolsCommon::openDocument(const CATUnicodeString& fullPath, CATDoc
         editor)
       document = editor->GetDocument();
   }
-  if (!document) {
-    trace.error(9010, fullPath);
-    return trace.end(E_FAIL);
-  }
+  if (!document) return trace.fail(9010, fullPath, E_FAIL);
   journal()->writeMsg("Document opened : %s.", document->StorageName().CastToCharPtr());
   return trace.end(S_OK);
 }
@@ -574,13 +539,11 @@ HRESULT RQ3CAAToolsCommon::openDocument(const CATUnicodeString& fullPath, CATDoc
 HRESULT RQ3CAAToolsCommon::openInSessionPointingDocuments(CATListValCATUnicodeString pairs,
                                                           RQ3CAAToolsSwitchMgt* switcher,
                                                           CATListValCATUnicodeString& handled) {
-  Trace trace("openInSessionPointingDocuments");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "openInSessionPointingDocuments",
+                     EMHOperation::kNoResult);
   HRESULT rc = S_OK;
   handled.RemoveAll();
-  if (!switcher) {
-    trace.error(9001, "ip_switcher");
-    return trace.end(E_FAIL);
-  }
+  if (!switcher) return trace.fail(9001, "ip_switcher", E_FAIL);
   // Pairs: a file name, then the document's full path; an odd last text has no path.
   for (int i = 1; i + 1 <= pairs.Size(); i += 2) {
     CATUnicodeString directory, file;

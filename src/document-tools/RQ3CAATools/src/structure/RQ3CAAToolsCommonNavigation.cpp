@@ -20,8 +20,8 @@
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
 #include "RQ3CAAToolsDocument.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
@@ -119,45 +119,46 @@ HRESULT RQ3CAAToolsCommon::getInstanceInFirstProductParent(CATIProduct* product,
 
 HRESULT RQ3CAAToolsCommon::getInstanceOfInContext(CATIProduct* startupFrom, CATIProduct* context,
                                                   CATIProduct*& instance) {
-  rq3tools::Trace op("getInstanceOfInContext");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getInstanceOfInContext", EMHOperation::kNoResult);
   instance = nullptr;
   if (!startupFrom || !context) {
-    op.error(9001, "ipi_startup_from or ipi_context");
+    op.fail(9001, "ipi_startup_from or ipi_context");
     return S_OK;
   }
   CATIProduct_var reference = context->GetReferenceProduct();
   if (!reference) {
-    op.error(9002, "sp_reference_alternate_product");
+    op.fail(9002, "sp_reference_alternate_product");
     return S_OK;
   }
   CATIProduct_var found = startupFrom->FindInstance(reference);
   if (!found) {
-    op.error(9002, "sp_instance");
+    op.fail(9002, "sp_instance");
     return S_OK;
   }
   if (FAILED(found->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&instance))) || !instance) {
     instance = nullptr;
-    op.error(9002, "opi_instance");
+    op.fail(9002, "opi_instance");
   }
   return S_OK;
 }
 
 HRESULT RQ3CAAToolsCommon::getInstanceOfInRelativeContext(CATIProduct* product, CATIProduct*& instance) {
-  rq3tools::Trace op("getInstanceOfInRelativeContext");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getInstanceOfInRelativeContext",
+                  EMHOperation::kNoResult);
   instance = nullptr;
   if (!product) {
-    op.error(9001, "ipi_startup_from");
+    op.fail(9001, "ipi_startup_from");
     return E_FAIL;
   }
   CATIProduct* father = nullptr;
   if (FAILED(getParent(product, father))) {
-    op.error(9003, "getParent");
+    op.fail(9003, "getParent");
     return E_FAIL;
   }
   getInstanceOfInContext(product, father, instance);
   father->Release();
   if (!instance) {
-    op.error(9003, "getInstanceOfInContext");
+    op.fail(9003, "getInstanceOfInContext");
     return E_FAIL;
   }
   return S_OK;
@@ -174,7 +175,7 @@ unsigned char RQ3CAAToolsCommon::isAComponent(CATIProduct* product, CATIProduct*
 unsigned char RQ3CAAToolsCommon::isAComponent(CATIProduct* product, CATIProduct* parent,
                                               CATDocument*& document, CATUnicodeString& path,
                                               CATUnicodeString& instanceName) {
-  rq3tools::Trace op("isAComponent");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isAComponent", EMHOperation::kNoResult);
   if (!product || !parent) return 0;
   CATILinkableObject_var parentReference = parent->GetReferenceProduct();
   CATILinkableObject_var productReference = product->GetReferenceProduct();
@@ -216,7 +217,7 @@ HRESULT RQ3CAAToolsCommon::getPrdInstanceNameWithoutNewLines(CATIProduct* produc
 }
 
 CATUnicodeString RQ3CAAToolsCommon::getProductPath(CATIProduct_var product) {
-  rq3tools::Trace op("getProductPath");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getProductPath", EMHOperation::kNoResult);
   CATUnicodeString path;
   getMasterShapeRepresentationPathName(product, path);
   if (path.IsNull())
@@ -229,40 +230,37 @@ CATUnicodeString RQ3CAAToolsCommon::getProductPath(CATIProduct_var product) {
 // ---- Placements ---------------------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::getAbsoluteMatrix(CATIProduct_var product, double* matrix) {
-  rq3tools::Trace op("getAbsoluteMatrix");
-  if (!matrix) return op.end(E_FAIL, true);
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getAbsoluteMatrix");
+  if (!matrix) return op.end(E_FAIL);
   UTILMatrix::initMatrix(matrix);
-  if (!product) return op.end(E_FAIL, true);
+  if (!product) return op.end(E_FAIL);
   CATIMovable_var movable = product;
-  if (!movable) {
-    op.error(9002, "pi_movable_on_alternate");
-    return op.end(E_FAIL, true);
-  }
+  if (!movable) return op.fail(9002, "pi_movable_on_alternate", E_FAIL);
   CATMathTransformation placement;
   HRESULT rc = movable->GetAbsPosition(placement);
   if (SUCCEEDED(rc)) copyPlacement(placement, matrix);
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::getRelativeMatrix(CATIProduct* parent, CATIProduct* product, double* matrix) {
-  rq3tools::Trace op("getRelativeMatrix");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getRelativeMatrix", EMHOperation::kNoResult);
   if (!matrix) return E_FAIL;
   UTILMatrix::initMatrix(matrix);
   CATIProduct_var reference = parent ? parent->GetReferenceProduct() : CATIProduct_var();
   if (!reference) {
-    op.error(9002, "GetReferenceProduct");
+    op.fail(9002, "GetReferenceProduct");
     journal()->writeMsg("GetReferenceProduct is NULL. Relative Matrix cannot be calculated");
     return E_FAIL;
   }
   CATIProduct_var instance = product ? product->FindInstance(reference) : CATIProduct_var();
   if (!instance) {
-    op.error(9002, "FindInstance");
+    op.fail(9002, "FindInstance");
     journal()->writeMsg("FindInstance is NULL. Relative Matrix cannot be calculated");
     return E_FAIL;
   }
   CATIMovable_var movable = instance;
   if (!movable) {
-    op.error(9002, "CATIMovable");
+    op.fail(9002, "CATIMovable");
     journal()->writeMsg("CATIMovable failed or is NULL. Relative Matrix cannot be calculated");
     return E_FAIL;
   }
@@ -279,12 +277,13 @@ HRESULT RQ3CAAToolsCommon::getRelativeMatrix(CATIProduct* parent, CATIProduct* p
 }
 
 HRESULT RQ3CAAToolsCommon::getRelativeMatrixInParentContext(CATIProduct* product, double* matrix) {
-  rq3tools::Trace op("getRelativeMatrixInParentContext");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getRelativeMatrixInParentContext",
+                  EMHOperation::kNoResult);
   if (!matrix) return E_FAIL;
   UTILMatrix::initMatrix(matrix);
   CATIProduct* ancestor = nullptr;
   if (FAILED(getParent(product, ancestor))) {
-    op.error(9003, "getParent");
+    op.fail(9003, "getParent");
     journal()->writeMsg("Relative Matrix cannot be calculated. Failed getParent.");
     return E_FAIL;
   }
@@ -292,7 +291,7 @@ HRESULT RQ3CAAToolsCommon::getRelativeMatrixInParentContext(CATIProduct* product
   while (isComponent(ancestor)) {
     CATIProduct* next = nullptr;
     if (FAILED(getParent(ancestor, next))) {
-      op.error(9003, "getParent");
+      op.fail(9003, "getParent");
       journal()->writeMsg("Relative Matrix cannot be calculated. Failed getParent.");
       journal()->writeMsg("Relative Matrix cannot be calculated. Parent not found.");
       ancestor->Release();
@@ -304,7 +303,7 @@ HRESULT RQ3CAAToolsCommon::getRelativeMatrixInParentContext(CATIProduct* product
   HRESULT rc = getRelativeMatrix(ancestor, product, matrix);
   ancestor->Release();
   if (FAILED(rc)) {
-    op.error(9003, "getRelativeMatrix");
+    op.fail(9003, "getRelativeMatrix");
     journal()->writeMsg("Relative Matrix was not calculated. Failed getRelativeMatrix.");
   }
   return rc;
@@ -328,10 +327,10 @@ HRESULT RQ3CAAToolsCommon::getNumberOfChildren(CATIProduct* product, int& count)
 HRESULT RQ3CAAToolsCommon::findAllInstancesOfDocument(CATIProduct* root, const CATUnicodeString& fileName,
                                                       TYPVectorCATUnicodeString* descendInto,
                                                       CATListPtrCATIProduct& instances) {
-  rq3tools::Trace op("findAllInstancesOfDocument");
-  if (!root) return op.end(E_FAIL, true);
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "findAllInstancesOfDocument");
+  if (!root) return op.end(E_FAIL);
   CATListValCATBaseUnknown_var* children = childrenOf(root);
-  if (!children) return op.end(S_OK, true);
+  if (!children) return op.end(S_OK);
   const bool filter = descendInto && descendInto->size() > 0;
   HRESULT rc = S_OK;
   for (int i = 1; i <= children->Size(); ++i) {
@@ -349,13 +348,13 @@ HRESULT RQ3CAAToolsCommon::findAllInstancesOfDocument(CATIProduct* root, const C
     child->Release();
   }
   delete children;
-  return op.end(rc, true);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::searchComponentByInstName(CATIProduct* product,
                                                      const CATUnicodeString& instanceName,
                                                      CATIProduct*& component) {
-  rq3tools::Trace op("searchComponentByInstName");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "searchComponentByInstName", EMHOperation::kNoResult);
   component = nullptr;
   if (!product) return E_FAIL;
   CATListValCATBaseUnknown_var* children = childrenOf(product);
@@ -364,7 +363,7 @@ HRESULT RQ3CAAToolsCommon::searchComponentByInstName(CATIProduct* product,
   for (int i = 1; i <= children->Size() && !component; ++i) {
     CATIProduct* child = asProduct((*children)[i]);
     if (!child) {
-      op.error(9003, "QueryInterface");
+      op.fail(9003, "QueryInterface");
       continue;
     }
     CATDocument* document = nullptr;
@@ -376,7 +375,7 @@ HRESULT RQ3CAAToolsCommon::searchComponentByInstName(CATIProduct* product,
       }
       CATIProduct* inner = nullptr;
       rc = searchComponentByInstName(child, instanceName, inner);
-      if (FAILED(rc)) op.error(9003, "searchComponentByInstName");
+      if (FAILED(rc)) op.fail(9003, "searchComponentByInstName");
       component = inner;
     }
     child->Release();
@@ -386,7 +385,7 @@ HRESULT RQ3CAAToolsCommon::searchComponentByInstName(CATIProduct* product,
 }
 
 unsigned char RQ3CAAToolsCommon::isFileInAssembly(CATIProduct* product, CATUnicodeString fileName) {
-  rq3tools::Trace op("isFileInAssembly");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isFileInAssembly", EMHOperation::kNoResult);
   CATListValCATBaseUnknown_var* children = childrenOf(product);
   if (!children) return 0;
   unsigned char found = 0;
@@ -407,7 +406,7 @@ unsigned char RQ3CAAToolsCommon::isDocumentInAssembly(CATDocument* document, CAT
                                                       CATListValCATUnicodeString, CATListValCATUnicodeString,
                                                       CATUnicodeString& fileName,
                                                       CATListPtrCATDocument& openedDocuments) {
-  rq3tools::Trace op("isDocumentInAssembly");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isDocumentInAssembly", EMHOperation::kNoResult);
   const bool dlNames = usesDLNames();
   if (dlNames) assemblyFile = physical(assemblyFile);
   CATUnicodeString assemblyFolder, assemblyName;
@@ -420,7 +419,7 @@ unsigned char RQ3CAAToolsCommon::isDocumentInAssembly(CATDocument* document, CAT
   bool hasRoots = false;
   CATIProduct* root = firstRoot(document, hasRoots);
   if (!root) {
-    if (hasRoots) op.error(9002, "pi_product");
+    if (hasRoots) op.fail(9002, "pi_product");
     return 0;
   }
   CATDocument* rootDocument = nullptr;
@@ -446,7 +445,7 @@ unsigned char RQ3CAAToolsCommon::isDocumentInAssembly(CATDocument* document, CAT
   RQ3CAAToolsDocument::getDocumentInSession(assemblyFile, assembly);
   if (!assembly) {
     if (FAILED(CATDocumentServices::OpenDocument(assemblyFile, assembly, FALSE)) || !assembly) {
-      op.error(9003, "CATDocumentServices::OpenDocument");
+      op.fail(9003, "CATDocumentServices::OpenDocument");
       root->Release();
       return 0;
     }
@@ -458,7 +457,7 @@ unsigned char RQ3CAAToolsCommon::isDocumentInAssembly(CATDocument* document, CAT
   {
     CATIDocRoots* roots = nullptr;
     if (FAILED(assembly->QueryInterface(IID_CATIDocRoots, reinterpret_cast<void**>(&roots))) || !roots) {
-      op.error(9002, "IID_CATIDocRoots");
+      op.fail(9002, "IID_CATIDocRoots");
       root->Release();
       return 0;
     }
@@ -467,13 +466,13 @@ unsigned char RQ3CAAToolsCommon::isDocumentInAssembly(CATDocument* document, CAT
     CATBaseUnknown_var first = list && list->Size() >= 1 ? (*list)[1] : CATBaseUnknown_var();
     delete list;
     if (!first) {
-      op.error(9002, "sp_assy_product");
+      op.fail(9002, "sp_assy_product");
       root->Release();
       return 0;
     }
     context = asProduct(first);
     if (!context) {
-      op.error(9002, "pi_context");
+      op.fail(9002, "pi_context");
       root->Release();
       return 0;
     }
@@ -483,7 +482,7 @@ unsigned char RQ3CAAToolsCommon::isDocumentInAssembly(CATDocument* document, CAT
   root->Release();
   context->Release();
   if (!instance) {
-    op.error(9003, "getInstanceOfInContext");
+    op.fail(9003, "getInstanceOfInContext");
     return 0;
   }
   unsigned char inAssembly = 0;
@@ -504,7 +503,7 @@ unsigned char RQ3CAAToolsCommon::isDocumentInAssembly(CATDocument* document, CAT
 // ---- Reference product of the configuration --------------------------------------------
 
 unsigned char RQ3CAAToolsCommon::isReferencesProduct(CATIProduct* product) {
-  rq3tools::Trace op("isReferencesProduct");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isReferencesProduct", EMHOperation::kNoResult);
   CATIProduct_var reference = product ? product->GetReferenceProduct() : CATIProduct_var();
   if (!reference) {
     journal()->writeMsg("Cannot get reference product");
@@ -535,11 +534,11 @@ unsigned char RQ3CAAToolsCommon::isUnderRefProduct(CATIProduct* product) {
 // ---- States of instances --------------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::getFlexibility(CATIProduct* product, unsigned char& flexible) {
-  rq3tools::Trace op("getFlexibility");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getFlexibility", EMHOperation::kNoResult);
   flexible = 0;
   CATIBlockMovable_var block = CATBaseUnknown_var(product);
   if (!block) {
-    op.error(9002, "pi_block_movable");
+    op.fail(9002, "pi_block_movable");
     return S_OK;
   }
   flexible = block->IsFlexible() ? 1 : 0;
@@ -548,18 +547,18 @@ HRESULT RQ3CAAToolsCommon::getFlexibility(CATIProduct* product, unsigned char& f
 }
 
 HRESULT RQ3CAAToolsCommon::findHideShowState(CATIProduct* product, unsigned char& hidden) {
-  rq3tools::Trace op("findHideShowState");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "findHideShowState", EMHOperation::kNoResult);
   hidden = 0;
   CATIVisProperties* properties = nullptr;
   HRESULT rc = product ? product->QueryInterface(IID_CATIVisProperties, reinterpret_cast<void**>(&properties))
                        : E_FAIL;
   if (FAILED(rc) || !properties) {
-    op.error(9003, "QueryInterface IID_CATIVisProperties");
+    op.fail(9003, "QueryInterface IID_CATIVisProperties");
     return FAILED(rc) ? rc : E_FAIL;
   }
   rc = properties->IsGeomTypeDefined(CATVPGlobalType);
   if (FAILED(rc)) {
-    op.error(9003, "IsGeomTypeDefined");
+    op.fail(9003, "IsGeomTypeDefined");
     properties->Release();
     return rc;
   }
@@ -567,13 +566,13 @@ HRESULT RQ3CAAToolsCommon::findHideShowState(CATIProduct* product, unsigned char
   rc = properties->GetPropertiesAtt(values, CATVPShow, CATVPGlobalType);
   properties->Release();
   if (FAILED(rc)) {
-    op.error(9003, "GetPropertiesAtt");
+    op.fail(9003, "GetPropertiesAtt");
     return rc;
   }
   CATShowAttribut show = CATShowAttr;
   rc = values.GetShowAttr(show);
   if (FAILED(rc)) {
-    op.error(9003, "GetShowAttr");
+    op.fail(9003, "GetShowAttr");
     return rc;
   }
   switch (show) {
@@ -585,7 +584,7 @@ HRESULT RQ3CAAToolsCommon::findHideShowState(CATIProduct* product, unsigned char
     case 2:
       break;
     default:
-      op.error(9003, "ERR: unknown state");
+      op.fail(9003, "ERR: unknown state");
   }
   return rc;
 }
@@ -595,7 +594,7 @@ namespace {
 // The walk over the component fathers shared by the hidden and flexible tests:
 // `state` reads the state of an ancestor's instance in the context.
 template <class State>
-HRESULT walkComponentFathers(RQ3CAAToolsCommon& tools, const rq3tools::Trace& op, CATIProduct* product,
+HRESULT walkComponentFathers(RQ3CAAToolsCommon& tools, const EMHOperation& op, CATIProduct* product,
                              const CATIProduct_var& context, bool reportNoFather,
                              unsigned char& hasComponentParent, unsigned char& found, State state) {
   HRESULT rc = S_OK;
@@ -605,7 +604,7 @@ HRESULT walkComponentFathers(RQ3CAAToolsCommon& tools, const rq3tools::Trace& op
     CATIProduct* father = nullptr;
     rc = tools.getParent(current, father);
     if (FAILED(rc) || !father) {
-      if (reportNoFather) op.error(9003, "getParent");
+      if (reportNoFather) op.fail(9003, "getParent");
       rc = E_FAIL;
       break;
     }
@@ -634,11 +633,12 @@ HRESULT walkComponentFathers(RQ3CAAToolsCommon& tools, const rq3tools::Trace& op
 HRESULT RQ3CAAToolsCommon::hasAParentComponentHideInContext(CATIProduct* product, CATIProduct_var context,
                                                             unsigned char& hasComponentParent,
                                                             unsigned char& hidden) {
-  rq3tools::Trace op("hasAParentComponentHideInContext");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "hasAParentComponentHideInContext",
+                  EMHOperation::kNoResult);
   hasComponentParent = 0;
   hidden = 0;
   if (!product) {
-    op.error(9001, "ip_product");
+    op.fail(9001, "ip_product");
     return E_FAIL;
   }
   return walkComponentFathers(
@@ -650,11 +650,12 @@ HRESULT RQ3CAAToolsCommon::hasAParentComponentWithFlexibilityInContext(CATIProdu
                                                                        CATIProduct_var context,
                                                                        unsigned char& hasComponentParent,
                                                                        unsigned char& flexible) {
-  rq3tools::Trace op("hasAParentComponentWithFlexibilityInContext");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "hasAParentComponentWithFlexibilityInContext",
+                  EMHOperation::kNoResult);
   hasComponentParent = 0;
   flexible = 0;
   if (!product) {
-    op.error(9001, "ip_product");
+    op.fail(9001, "ip_product");
     return E_FAIL;
   }
   return walkComponentFathers(
@@ -663,12 +664,13 @@ HRESULT RQ3CAAToolsCommon::hasAParentComponentWithFlexibilityInContext(CATIProdu
 }
 
 HRESULT RQ3CAAToolsCommon::isInsertReplaceRBRContextProduct(CATIProduct* product, unsigned char& isContext) {
-  rq3tools::Trace op("isInsertReplaceRBRContextProduct");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isInsertReplaceRBRContextProduct",
+                  EMHOperation::kNoResult);
   isContext = 0;
   CATUnicodeString description;
   HRESULT rc = getInstanceDescription(product, description);
   if (FAILED(rc)) {
-    op.error(9004, "RQ3CAAToolsCommon::getInstanceDescription");
+    op.fail(9004, "RQ3CAAToolsCommon::getInstanceDescription");
     return rc;
   }
   isContext = description.SearchSubString("Context", 0) == 0 ? 1 : 0;
@@ -676,7 +678,8 @@ HRESULT RQ3CAAToolsCommon::isInsertReplaceRBRContextProduct(CATIProduct* product
 }
 
 HRESULT RQ3CAAToolsCommon::isCATPartInVisuModeAnActivateNode(CATIProduct* product, unsigned char& flag) {
-  rq3tools::Trace op("isCATPartInVisuModeAnActivateNode");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isCATPartInVisuModeAnActivateNode",
+                  EMHOperation::kNoResult);
   flag = 1;
   EnumWorkMode mode = WORK_MODE_NONE;
   HRESULT rc = RQ3CAAToolsWorkModeServices::getWorkModeCAA(product, mode);
@@ -690,15 +693,15 @@ HRESULT RQ3CAAToolsCommon::isCATPartInVisuModeAnActivateNode(CATIProduct* produc
 // ---- Editing the structure ----------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::addLinkInCATIA(CATIProduct* parent, CATUnicodeString fileName) {
-  rq3tools::Trace op("addLinkInCATIA");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "addLinkInCATIA", EMHOperation::kNoResult);
   CATDocument* document = nullptr;
   if (FAILED(CATDocumentServices::OpenDocument(fileName, document, FALSE)) || !document) {
-    op.error(9003, "OpenDocument");
+    op.fail(9003, "OpenDocument");
     return E_FAIL;
   }
   CATIProduct* root = nullptr;
   if (FAILED(getActiveCATIProduct(document, root)) || !root) {
-    op.error(9003, "getActiveCATIProduct");
+    op.fail(9003, "getActiveCATIProduct");
     return E_FAIL;
   }
   CATDocument* rootDocument = nullptr;
@@ -709,7 +712,7 @@ HRESULT RQ3CAAToolsCommon::addLinkInCATIA(CATIProduct* parent, CATUnicodeString 
   CATIAProduct_var automation = CATBaseUnknown_var(parent);
   CATIAProducts* products = nullptr;
   if (!automation || FAILED(automation->get_Products(products)) || !products) {
-    op.error(9002, "pi_products");
+    op.fail(9002, "pi_products");
     return E_FAIL;
   }
   const int before = parent->GetChildrenCount();
@@ -724,7 +727,7 @@ HRESULT RQ3CAAToolsCommon::addLinkInCATIA(CATIProduct* parent, CATUnicodeString 
   const int count = parent->GetChildrenCount();
   // Without a new child the last one is another instance: it must keep its name.
   if (FAILED(rc) || count <= before) {
-    op.error(9003, "AddComponentsFromFiles");
+    op.fail(9003, "AddComponentsFromFiles");
     products->Release();
     return E_FAIL;
   }
@@ -738,7 +741,7 @@ HRESULT RQ3CAAToolsCommon::addLinkInCATIA(CATIProduct* parent, CATUnicodeString 
   CATIProduct* child = asProduct(added);
   release(added);
   if (!child) {
-    op.error(9003, "SetPrdInstanceName");
+    op.fail(9003, "SetPrdInstanceName");
     return E_FAIL;
   }
 
@@ -768,14 +771,14 @@ HRESULT RQ3CAAToolsCommon::addLinkInCATIA(CATIProduct* parent, CATUnicodeString 
   rc = child->SetPrdInstanceName(name);
   child->Release();
   if (FAILED(rc)) {
-    op.error(9003, "SetPrdInstanceName");
+    op.fail(9003, "SetPrdInstanceName");
     return E_FAIL;
   }
   return rc;
 }
 
 HRESULT RQ3CAAToolsCommon::cutLinkInCATIA(CATIProduct* parent, CATIProduct* child) {
-  rq3tools::Trace op("cutLinkInCATIA");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "cutLinkInCATIA", EMHOperation::kNoResult);
   if (parent && child) parent->RemoveProduct(CATIProduct_var(child));
   return S_OK;
 }

@@ -12,12 +12,11 @@
 #include "CATIADrawingSheet.h"
 #include "CATIADrawingSheets.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "WinError.h"
 #include "oleauto.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 
 namespace {
 
@@ -37,7 +36,7 @@ void release(I*& object) {
 
 HRESULT RQ3CAAToolsCommon::createTopLevelDynamicSeed(EnumDocumentType type, const CATUnicodeString& fullPath,
                                                      CATDocument*& document) {
-  Trace trace("createTopLevelDynamicSeed");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "createTopLevelDynamicSeed", EMHOperation::kNoResult);
   document = nullptr;
   if (type != DOCUMENT_TYPE_CATDRAWING) {
     journal()->writeMsg("Not valid type of seed document");
@@ -85,14 +84,9 @@ HRESULT RQ3CAAToolsCommon::createTopLevelDynamicSeed(EnumDocumentType type, cons
   release(documents);
   release(application);
 
-  if (!seed) {
-    trace.error(9009, fullPath);
-    return trace.end(E_FAIL);
-  }
-  if (FAILED(CATDocumentServices::SaveAs(*seed, fullPath, "", FALSE))) {
-    trace.error(9003, "CATDocumentServices::SaveAs");
-    return trace.end(E_FAIL);
-  }
+  if (!seed) return trace.fail(9009, fullPath, E_FAIL);
+  if (FAILED(CATDocumentServices::SaveAs(*seed, fullPath, "", FALSE)))
+    return trace.fail(9003, "CATDocumentServices::SaveAs", E_FAIL);
   document = seed;
   return trace.end(S_OK);
 }

@@ -25,13 +25,12 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILFile.h"
 #include "WinError.h"
 #include "oleauto.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 
 namespace {
 
@@ -103,17 +102,11 @@ HRESULT RQ3CAAToolsCommon::getSelectedProduct(CATPathElement* path, CATIProduct*
 }
 
 HRESULT RQ3CAAToolsCommon::getSelectedElement(CATIProduct*& product) {
-  Trace trace("GetSelectedElement");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "GetSelectedElement", EMHOperation::kNoResult);
   product = nullptr;
   CATCSO* cso = nullptr;
-  if (!currentCSO(cso)) {
-    trace.error(9002, "p_form_editor");
-    return trace.end(E_FAIL);
-  }
-  if (!cso) {
-    trace.error(9003, "GetCSO");
-    return trace.end(E_FAIL);
-  }
+  if (!currentCSO(cso)) return trace.fail(9002, "p_form_editor", E_FAIL);
+  if (!cso) return trace.fail(9003, "GetCSO", E_FAIL);
   const std::vector<CATPathElement*> paths = pathsOf(cso);
   if (paths.empty()) {
     journal()->writeMsg("No object is selected. Stop process.");
@@ -125,13 +118,10 @@ HRESULT RQ3CAAToolsCommon::getSelectedElement(CATIProduct*& product) {
     RQ3CAAIHMMessageDialog::showError(0, kSeveralSelected);
     return trace.end(E_FAIL);
   }
-  if (!paths[0] || paths[0]->GetSize() == 0) {
-    trace.error(9003, "p_path_element->GetSize");
-    return trace.end(E_FAIL);
-  }
+  if (!paths[0] || paths[0]->GetSize() == 0) return trace.fail(9003, "p_path_element->GetSize", E_FAIL);
   product = productOf(paths[0]);
   if (!product) {
-    trace.error(9002, "opi_selected_catiproduct");
+    trace.fail(9002, "opi_selected_catiproduct");
     RQ3CAAIHMMessageDialog::showError(0, kNothingSelected);
     return trace.end(E_FAIL);
   }
@@ -139,7 +129,8 @@ HRESULT RQ3CAAToolsCommon::getSelectedElement(CATIProduct*& product) {
 }
 
 HRESULT RQ3CAAToolsCommon::getSelectedObjectFromPathElement(CATBaseUnknown*& object) {
-  Trace trace("getSelectedObjectFromPathElement");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getSelectedObjectFromPathElement",
+                     EMHOperation::kNoResult);
   object = nullptr;
   CATCSO* cso = nullptr;
   if (!currentCSO(cso)) return trace.end(E_FAIL);
@@ -218,7 +209,7 @@ HRESULT RQ3CAAToolsCommon::getAllDocNameFromSelection(CATListValCATUnicodeString
 }
 
 unsigned char RQ3CAAToolsCommon::isSelectedInCatia(CATUnicodeString fileName) {
-  Trace trace("isSelectedInCatia");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isSelectedInCatia", EMHOperation::kNoResult);
   CATListPtrCATBaseUnknown products;
   getSelectedProducts(products);
   if (products.Size() == 0) {
@@ -231,7 +222,7 @@ unsigned char RQ3CAAToolsCommon::isSelectedInCatia(CATUnicodeString fileName) {
   for (int i = 1; i <= products.Size(); ++i) {
     auto* product = dynamic_cast<CATIProduct*>(products[i]);
     if (!product) {
-      trace.error(9002, "pi_prod");
+      trace.fail(9002, "pi_prod");
       continue;
     }
     CATDocument* document = nullptr;
@@ -250,7 +241,7 @@ unsigned char RQ3CAAToolsCommon::isSelectedInCatia(CATUnicodeString fileName) {
 }
 
 unsigned char RQ3CAAToolsCommon::isCatiaDocumentSelected() {
-  Trace trace("isCatiaDocumentSelected");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isCatiaDocumentSelected", EMHOperation::kNoResult);
   CATCSO* cso = nullptr;
   if (!currentCSO(cso) || !cso) {
     trace.end(E_FAIL);
@@ -271,17 +262,18 @@ unsigned char RQ3CAAToolsCommon::isCatiaDocumentSelected() {
 }
 
 unsigned char RQ3CAAToolsCommon::isElementSelectedInProcessDocument(const char* className) {
-  Trace trace("isElementSelectedInProcessDocument");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isElementSelectedInProcessDocument",
+                     EMHOperation::kNoResult);
   CATCSO* cso = nullptr;
   if (!currentCSO(cso) || !cso) {
-    trace.error(9003, "getCSO");
+    trace.fail(9003, "getCSO");
     trace.end(E_FAIL);
     return 0;
   }
   unsigned char selected = 0;
   for (CATPathElement* path : pathsOf(cso)) {
     if (!path || path->GetSize() == 0) {
-      trace.error(9001, "p_path_element");
+      trace.fail(9001, "p_path_element");
       continue;
     }
     CATBaseUnknown* object = (*path)[path->GetSize() - 1];
@@ -296,7 +288,7 @@ unsigned char RQ3CAAToolsCommon::isElementSelectedInProcessDocument(const char* 
 }
 
 HRESULT RQ3CAAToolsCommon::createCATSOWithRootPart(const CATISpecObject_var& rootPart, CATSO*& set) {
-  Trace trace("createCATSOWithRootPart");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "createCATSOWithRootPart", EMHOperation::kNoResult);
   set = nullptr;
   if (rootPart == NULL_var) {
     journal()->writeMsg("isp_root_part is NULL_var");
@@ -320,9 +312,7 @@ HRESULT RQ3CAAToolsCommon::createCATSOWithRootPart(const CATISpecObject_var& roo
 }
 
 HRESULT RQ3CAAToolsCommon::centerGraphOnSelection(CATFrmWindow* window) {
-  const bool debug = RQ3CAADebugOptions::getDebugModeValue() != 0;
-  const CATUnicodeString context = _CteCLASS_NAME + "centerGraphOnSelection";
-  if (debug) journal()->writeFunctionBegin(context.CastToCharPtr());
+  EMHOperation op(_CteCLASS_NAME, "centerGraphOnSelection", EMHOperation::kQuiet);
   HRESULT rc = S_OK;
   if (!window) {
     journal()->writeMsg("ip_active_window is NULL.");
@@ -330,21 +320,17 @@ HRESULT RQ3CAAToolsCommon::centerGraphOnSelection(CATFrmWindow* window) {
   } else {
     CATCafCenterGraph::CenterGraph(window, CATCafCenterGraph::OnCSO);
   }
-  if (debug) journal()->writeFunctionEnd(context.CastToCharPtr(), rc);
-  return rc;
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::centerGraphOnSelection() {
-  Trace trace("centerGraphOnSelection");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "centerGraphOnSelection", EMHOperation::kNoResult);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    trace.error(9001, "p_layout");
-    return trace.end(E_FAIL);
-  }
+  if (!layout) return trace.fail(9001, "p_layout", E_FAIL);
   CATFrmWindow* window = layout->GetCurrentWindow();
   if (!window) {
-    trace.error(9003, "GetCurrentWindow");
-    trace.error(9002, "p_active_window");
+    trace.fail(9003, "GetCurrentWindow");
+    trace.fail(9002, "p_active_window");
     return trace.end(E_FAIL);
   }
   CATCafCenterGraph::CenterGraph(window, CATCafCenterGraph::OnCSO);
@@ -352,9 +338,7 @@ HRESULT RQ3CAAToolsCommon::centerGraphOnSelection() {
 }
 
 HRESULT RQ3CAAToolsCommon::reframeOn() {
-  const bool debug = RQ3CAADebugOptions::getDebugModeValue() != 0;
-  const CATUnicodeString context = _CteCLASS_NAME + "reframeOn";
-  if (debug) journal()->writeFunctionBegin(context.CastToCharPtr());
+  EMHOperation op(_CteCLASS_NAME, "reframeOn", EMHOperation::kQuiet);
   const CATUnicodeString title =
       CATMsgCatalog::BuildMessage("CATFrmCmdHeader", "CATFrmCmdHeader.ReframeOnHSO.Title", nullptr, 0, "");
   HRESULT rc = S_OK;
@@ -374,6 +358,5 @@ HRESULT RQ3CAAToolsCommon::reframeOn() {
       rc = E_FAIL;
     }
   }
-  if (debug) journal()->writeFunctionEnd(context.CastToCharPtr(), rc);
-  return rc;
+  return op.end(rc);
 }

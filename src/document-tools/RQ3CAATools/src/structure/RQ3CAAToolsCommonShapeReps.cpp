@@ -13,7 +13,7 @@
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3ICAAEntryPoints.h"
@@ -78,17 +78,17 @@ bool stillLoaded(CATDocument* document) {
 // ---- The active representation ------------------------------------------------------------
 
 HRESULT RQ3CAAToolsCommon::getActiveShapeRepresentation(CATIProduct* product, CATUnicodeString& shapeName) {
-  rq3tools::Trace op("getActiveShapeRepresentation");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getActiveShapeRepresentation", EMHOperation::kNoResult);
   shapeName = CATUnicodeString();
   CATIProductInSession_var inSession = CATBaseUnknown_var(product);
   if (!inSession) {
-    op.error(9002, "p_catiproductinsession");
+    op.fail(9002, "p_catiproductinsession");
     return E_FAIL;
   }
   CATUnicodeString name;
   HRESULT rc = inSession->GetActiveShapeName(name);
   if (FAILED(rc)) {
-    op.error(9003, "GetActiveShapeName");
+    op.fail(9003, "GetActiveShapeName");
     return E_FAIL;
   }
   if (name.IsNull()) {
@@ -100,15 +100,15 @@ HRESULT RQ3CAAToolsCommon::getActiveShapeRepresentation(CATIProduct* product, CA
 }
 
 HRESULT RQ3CAAToolsCommon::setActiveShapeRepresentation(CATIProduct* product, CATUnicodeString shapeName) {
-  rq3tools::Trace op("setActiveShapeRepresentation");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setActiveShapeRepresentation", EMHOperation::kNoResult);
   CATIProductInSession_var inSession = CATBaseUnknown_var(product);
   if (!inSession) {
-    op.error(9002, "p_catiproductinsession");
+    op.fail(9002, "p_catiproductinsession");
     return E_FAIL;
   }
   HRESULT rc = inSession->SetActiveShapeRep(shapeName, 0);
   if (FAILED(rc)) {
-    op.error(9003, "SetActiveShapeRep");
+    op.fail(9003, "SetActiveShapeRep");
     return E_FAIL;
   }
   return rc;
@@ -161,17 +161,17 @@ HRESULT RQ3CAAToolsCommon::getShapeRepresentations(CATIProduct* product, CATUnic
                                                    RQ3CAAToolsSwitchMgt* switcher,
                                                    CATListValCATUnicodeString*& shapeNames,
                                                    CATListValCATUnicodeString*& shapePaths) {
-  rq3tools::Trace op("getShapeRepresentations");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getShapeRepresentations", EMHOperation::kNoResult);
   if (!product) {
-    op.error(9001, " ipi_catiproduct");
+    op.fail(9001, " ipi_catiproduct");
     return S_OK;
   }
   if (!switcher) {
-    op.error(9001, "ip_switcher");
+    op.fail(9001, "ip_switcher");
     return E_FAIL;
   }
   if (!shapeNames || !shapePaths) {
-    op.error(9001, "iop_shape_names or iop_shape_paths");
+    op.fail(9001, "iop_shape_names or iop_shape_paths");
     return E_FAIL;
   }
   CATListValCATUnicodeString* names = nullptr;
@@ -206,7 +206,7 @@ HRESULT RQ3CAAToolsCommon::getShapeRepresentations(CATIProduct* product, CATUnic
       return S_OK;
     }
     if (FAILED(switcher->getDefaultRepName(product, defaultName))) {
-      op.error(9003, "getDefaultRepName");
+      op.fail(9003, "getDefaultRepName");
       defaultName = CATUnicodeString();
     }
   }
@@ -215,7 +215,7 @@ HRESULT RQ3CAAToolsCommon::getShapeRepresentations(CATIProduct* product, CATUnic
   if (list && !(*names)[1].IsNull()) {
     CATIAProduct_var automation = CATBaseUnknown_var(product);
     if (!automation) {
-      op.error(9002, "pi_product");
+      op.fail(9002, "pi_product");
     } else {
       CATUnicodeString defaultPath;
       for (int i = 1; i <= names->Size(); ++i) {
@@ -254,58 +254,37 @@ HRESULT RQ3CAAToolsCommon::getShapeRepresentations(CATIProduct* product, CATUnic
 
 HRESULT RQ3CAAToolsCommon::addShapeRepAndActivateAllInstances(CATIProduct* product,
                                                               const CATUnicodeString& file) {
-  rq3tools::Trace op("addShapeRepAndActivateAllInstances");
-  if (!product) return op.end(E_FAIL, true);
-  if (!UTILFile::existingFile(file)) return op.end(S_OK, true);
-  if (!product->AddShapeRepresentation(typeOf(file), file, kAddedShapeName)) {
-    op.error(9003, "AddShapeRepresentation");
-    return op.end(E_FAIL, true);
-  }
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "addShapeRepAndActivateAllInstances");
+  if (!product) return op.end(E_FAIL);
+  if (!UTILFile::existingFile(file)) return op.end(S_OK);
+  if (!product->AddShapeRepresentation(typeOf(file), file, kAddedShapeName))
+    return op.fail(9003, "AddShapeRepresentation", E_FAIL);
   CATIProductInSession_var inSession = CATBaseUnknown_var(product);
-  if (!inSession) {
-    op.error(9002, "pi_prod_in_session");
-    return op.end(E_FAIL, true);
-  }
+  if (!inSession) return op.fail(9002, "pi_prod_in_session", E_FAIL);
   HRESULT rc = inSession->SetActiveShapeRep(kAddedShapeName, 1);
-  if (FAILED(rc)) {
-    op.error(9003, "SetActiveShapeRep");
-    return op.end(E_FAIL, true);
-  }
-  return op.end(rc, true);
+  if (FAILED(rc)) return op.fail(9003, "SetActiveShapeRep", E_FAIL);
+  return op.end(rc);
 }
 
 HRESULT RQ3CAAToolsCommon::addShapeRepAndActivateInstance(CATIProduct* instance,
                                                           const CATUnicodeString& file) {
-  rq3tools::Trace op("addShapeRepAndActivateInstance");
-  if (!instance) return op.end(E_FAIL, true);
-  if (!UTILFile::existingFile(file)) return op.end(S_OK, true);
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "addShapeRepAndActivateInstance");
+  if (!instance) return op.end(E_FAIL);
+  if (!UTILFile::existingFile(file)) return op.end(S_OK);
   CATIProduct_var reference = instance->GetReferenceProduct();
-  if (!reference) return op.end(E_FAIL, true);
-  if (!reference->AddShapeRepresentation(typeOf(file), file, kAddedShapeName)) {
-    op.error(9003, "AddShapeRepresentation");
-    return op.end(E_FAIL, true);
-  }
+  if (!reference) return op.end(E_FAIL);
+  if (!reference->AddShapeRepresentation(typeOf(file), file, kAddedShapeName))
+    return op.fail(9003, "AddShapeRepresentation", E_FAIL);
   // Every other instance goes on showing the default representation.
   CATIProductInSession_var referenceInSession = reference;
-  if (!referenceInSession) {
-    op.error(9002, "pi_ref_prod_in_session");
-    return op.end(E_FAIL, true);
-  }
-  if (FAILED(referenceInSession->SetActiveShapeRep(CATUnicodeString(), 1))) {
-    op.error(9003, "SetActiveShapeRep");
-    return op.end(E_FAIL, true);
-  }
+  if (!referenceInSession) return op.fail(9002, "pi_ref_prod_in_session", E_FAIL);
+  if (FAILED(referenceInSession->SetActiveShapeRep(CATUnicodeString(), 1)))
+    return op.fail(9003, "SetActiveShapeRep", E_FAIL);
   CATIProductInSession_var inSession = CATBaseUnknown_var(instance);
-  if (!inSession) {
-    op.error(9002, "pi_prod_in_session");
-    return op.end(E_FAIL, true);
-  }
+  if (!inSession) return op.fail(9002, "pi_prod_in_session", E_FAIL);
   HRESULT rc = inSession->SetActiveShapeRep(kAddedShapeName, 0);
-  if (FAILED(rc)) {
-    op.error(9003, "SetActiveShapeRep");
-    return op.end(E_FAIL, true);
-  }
-  return op.end(rc, true);
+  if (FAILED(rc)) return op.fail(9003, "SetActiveShapeRep", E_FAIL);
+  return op.end(rc);
 }
 
 // ---- Replacing a representation's file ------------------------------------------------------
@@ -313,14 +292,14 @@ HRESULT RQ3CAAToolsCommon::addShapeRepAndActivateInstance(CATIProduct* instance,
 HRESULT RQ3CAAToolsCommon::replaceShapeRepresentation(CATIProduct* product, CATUnicodeString shapeName,
                                                       CATUnicodeString oldFile, CATUnicodeString newFile,
                                                       unsigned char copy) {
-  rq3tools::Trace op("replaceShapeRepresentation");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "replaceShapeRepresentation", EMHOperation::kNoResult);
   journal()->writeMsg("Rename %s to %s", oldFile.CastToCharPtr(), newFile.CastToCharPtr());
   if (oldFile == newFile) {
     journal()->writeMsg("No need to rename. Already renamed %s", newFile.CastToCharPtr());
     return S_OK;
   }
   if (!product) {
-    op.error(9001, "ipi_catiproduct");
+    op.fail(9001, "ipi_catiproduct");
     return E_FAIL;
   }
   CATUnicodeString physicalOld = oldFile;
@@ -336,19 +315,19 @@ HRESULT RQ3CAAToolsCommon::replaceShapeRepresentation(CATIProduct* product, CATU
 
   if (copy) {
     if (extension.Compare("CATShape") >= 1) {
-      if (UTILFile::deleteFile(newFile) != S_OK) op.error(9003, "UTILFile::deleteFile");
+      if (UTILFile::deleteFile(newFile) != S_OK) op.fail(9003, "UTILFile::deleteFile");
       CATSession* session = GetPtrSession();
       if (!session) {
-        op.error(9003, "GetPtrSession");
+        op.fail(9003, "GetPtrSession");
         return E_FAIL;
       }
       RQ3ICAAEntryPoints_var hooks = CATBaseUnknown_var(session);
       if (!hooks) {
-        op.error(9002, "pi_caa_entry_points");
+        op.fail(9002, "pi_caa_entry_points");
       } else {
         journal()->writeMsg("Call function RQ3ICAAEntryPoints::entryPointBeforeLocalSave");
         if (FAILED(hooks->entryPointBeforeLocalSave(oldFile, newFile)))
-          op.error(9003, "entryPointBeforeLocalSave");
+          op.fail(9003, "entryPointBeforeLocalSave");
       }
     }
     if (UTILFile::existingFile(newFile)) {
@@ -357,13 +336,13 @@ HRESULT RQ3CAAToolsCommon::replaceShapeRepresentation(CATIProduct* product, CATU
       journal()->writeMsg("File %s doesn't exist, need to copy file", newFile.CastToCharPtr());
       if (UTILFile::copyFile(physicalOld, newFile) != S_OK) {
         // The representation keeps its old file: nothing may point at a file that is not there.
-        op.error(9003, "UTILFile::copyFile");
+        op.fail(9003, "UTILFile::copyFile");
         return E_FAIL;
       }
     }
   }
   if (!UTILFile::existingFile(newFile)) {
-    op.error(9003, "UTILFile::existingFile");
+    op.fail(9003, "UTILFile::existingFile");
     return E_FAIL;
   }
 
@@ -371,12 +350,12 @@ HRESULT RQ3CAAToolsCommon::replaceShapeRepresentation(CATIProduct* product, CATU
   CATUnicodeString previous;
   hostShapePath(product, shapeName, previous);
   if (FAILED(product->RemoveShapeRep(shapeName))) {
-    op.error(9003, "RemoveShapeRep");
+    op.fail(9003, "RemoveShapeRep");
     return E_FAIL;
   }
   if (!product->AddShapeRepresentation(extension, newFile, shapeName)) {
     // Put the old file back so that the product stays as it was.
-    op.error(9003, "AddShapeRepresentation");
+    op.fail(9003, "AddShapeRepresentation");
     if (!previous.IsNull()) product->AddShapeRepresentation(typeOf(previous), previous, shapeName);
     return E_FAIL;
   }
@@ -401,15 +380,15 @@ HRESULT RQ3CAAToolsCommon::replaceShapeRepresentation(CATIProduct* product, CATU
       CATDocument* opened = nullptr;
       openRc = CATDocumentServices::OpenDocument(newFile, opened, FALSE);
       if (FAILED(openRc) || !opened) {
-        op.error(9003, "CATDocumentServices::OpenDocument");
+        op.fail(9003, "CATDocumentServices::OpenDocument");
         rc = E_FAIL;
       } else {
         rc = product->RemoveShapeRep(shapeName);
         if (FAILED(rc)) {
-          op.error(9003, "RemoveShapeRep");
+          op.fail(9003, "RemoveShapeRep");
           rc = E_FAIL;
         } else if (!product->AddShapeRepresentation(static_cast<CATILinkableObject*>(opened), shapeName)) {
-          op.error(9003, "AddShapeRepresentation");
+          op.fail(9003, "AddShapeRepresentation");
           product->AddShapeRepresentation(extension, newFile, shapeName);
           rc = E_FAIL;
         }
@@ -428,21 +407,21 @@ HRESULT RQ3CAAToolsCommon::replaceShapeRepresentation(CATIProduct* product, CATU
 
 unsigned char RQ3CAAToolsCommon::isCgrForeignFile(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher,
                                                   CATUnicodeString& cgrPath) {
-  rq3tools::Trace op("isCgrForeignFile");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isCgrForeignFile", EMHOperation::kNoResult);
   cgrPath = CATUnicodeString();
   if (!isComponent(product) || !isAForeignFile(product)) return 0;
   CATUnicodeString defaultName;
   if (!switcher) {
-    op.error(9001, "ip_switcher");
+    op.fail(9001, "ip_switcher");
     return 0;
   }
   if (FAILED(switcher->getDefaultRepName(product, defaultName))) {
-    op.error(9003, "getDefaultRepName");
+    op.fail(9003, "getDefaultRepName");
     return 0;
   }
   CATUnicodeString path;
   if (FAILED(getShapePathName(product, defaultName, path))) {
-    op.error(9003, "RQ3CAAToolsCommon::getShapePathName");
+    op.fail(9003, "RQ3CAAToolsCommon::getShapePathName");
     return 0;
   }
   const int dot = path.SearchSubString(".", -1, CATUnicodeString::CATSearchModeBackward);
@@ -455,7 +434,7 @@ unsigned char RQ3CAAToolsCommon::isCgrForeignFile(CATIProduct* product, RQ3CAATo
 }
 
 HRESULT RQ3CAAToolsCommon::isFileNameInVisu(CATUnicodeString fileName, unsigned char& inVisu) {
-  rq3tools::Trace op("isFileNameInVisu");
+  EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isFileNameInVisu", EMHOperation::kNoResult);
   inVisu = 1;
   journal()->writeMsg("input file name %s", fileName.CastToCharPtr());
   // A document of that file name, or one of its cgr cache files ("<name>.cgr",

@@ -13,14 +13,13 @@
 #include "CATSessionServices.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "UTILFile.h"
 #include "UTILString.h"
 #include "WinError.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 
 namespace {
 
@@ -91,7 +90,7 @@ HRESULT RQ3CAAToolsCommon::getActiveCATDocument(CATDocument** document, unsigned
 }
 
 HRESULT RQ3CAAToolsCommon::getActiveCATDocument(CATDocument*& document, unsigned char inform) {
-  Trace trace("getActiveCATDocument");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getActiveCATDocument", EMHOperation::kNoResult);
   document = nullptr;
   CATFrmEditor* editor = CATFrmEditor::GetCurrentEditor();
   HRESULT rc = editor ? S_OK : E_FAIL;
@@ -105,9 +104,9 @@ HRESULT RQ3CAAToolsCommon::getActiveCATDocument(CATDocument*& document, unsigned
 }
 
 HRESULT RQ3CAAToolsCommon::getDocumentFromWindow(CATFrmWindow* window, CATDocument*& document) {
-  Trace trace("getDocumentFromWindow");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocumentFromWindow");
   document = documentOf(window);
-  return trace.end(document ? S_OK : E_FAIL, true);
+  return trace.end(document ? S_OK : E_FAIL);
 }
 
 HRESULT RQ3CAAToolsCommon::getDocumentNameFromWindow(CATFrmWindow* window, CATUnicodeString& fileName) {
@@ -129,17 +128,14 @@ HRESULT RQ3CAAToolsCommon::getDocumentAndNameFromWindow(CATFrmWindow* window, CA
 }
 
 HRESULT RQ3CAAToolsCommon::activateWindowInCATIA(CATUnicodeString fileName) {
-  Trace trace("activateWindowInCATIA");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "activateWindowInCATIA", EMHOperation::kNoResult);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    trace.error(9001, "p_layout");
-    return trace.end(E_FAIL);
-  }
+  if (!layout) return trace.fail(9001, "p_layout", E_FAIL);
   const CATListPtrCATFrmWindow windows = layout->GetWindowList(0);
   for (int i = 1; i <= windows.Size(); ++i) {
     CATUnicodeString name;
     if (FAILED(getDocumentNameFromWindow(windows[i], name))) {
-      trace.error(9004, "getDocumentNameFromWindow");
+      trace.fail(9004, "getDocumentNameFromWindow");
       continue;
     }
     if (UTILFile::filesAreEqual(name, fileName)) {
@@ -152,13 +148,11 @@ HRESULT RQ3CAAToolsCommon::activateWindowInCATIA(CATUnicodeString fileName) {
 }
 
 HRESULT RQ3CAAToolsCommon::getAllRootDocNameFromWindows(CATListValCATUnicodeString& fileNames) {
-  Trace trace("getAllRootDocNameFromWindows");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getAllRootDocNameFromWindows",
+                     EMHOperation::kNoResult);
   fileNames.RemoveAll();
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    trace.error(9001, "p_layout");
-    return trace.end(S_OK);
-  }
+  if (!layout) return trace.fail(9001, "p_layout", S_OK);
   const CATListPtrCATFrmWindow windows = layout->GetWindowList(2);
   for (int i = 1; i <= windows.Size(); ++i) {
     CATUnicodeString name;
@@ -169,11 +163,11 @@ HRESULT RQ3CAAToolsCommon::getAllRootDocNameFromWindows(CATListValCATUnicodeStri
 
 HRESULT RQ3CAAToolsCommon::getAllRootDocuments(CATUnicodeString filter, CATListPtrCATDocument& documents,
                                                unsigned char keepPerWindow) {
-  Trace trace("getAllRootDocuments");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getAllRootDocuments");
   documents.RemoveAll();
   const bool filtered = !UTILString::isEmpty(filter);
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-  if (!layout) return trace.end(S_OK, true);
+  if (!layout) return trace.end(S_OK);
   HRESULT rc = S_OK;
   const CATListPtrCATFrmWindow windows = layout->GetWindowList(0);
   for (int i = 1; i <= windows.Size(); ++i) {
@@ -188,11 +182,11 @@ HRESULT RQ3CAAToolsCommon::getAllRootDocuments(CATUnicodeString filter, CATListP
     journal()->writeMsg("[%s] is a root document", name.CastToCharPtr());
   }
   if (documents.Size() > 0) rc = S_OK;
-  return trace.end(rc, true);
+  return trace.end(rc);
 }
 
 unsigned char RQ3CAAToolsCommon::isADocumentWindowOpened() {
-  Trace trace("isADocumentWindowOpened");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isADocumentWindowOpened");
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   HRESULT rc = E_FAIL;
   unsigned char opened = 0;
@@ -204,12 +198,12 @@ unsigned char RQ3CAAToolsCommon::isADocumentWindowOpened() {
       if (SUCCEEDED(rc) && document && isDocumentInSessionManagedByKlix(document)) opened = 1;
     }
   }
-  trace.end(rc, true);
+  trace.end(rc);
   return opened;
 }
 
 HRESULT RQ3CAAToolsCommon::desktopIsActiveWindow(unsigned char& isDesktop) {
-  Trace trace("desktopIsActiveWindow");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "desktopIsActiveWindow", EMHOperation::kNoResult);
   isDesktop = 0;
   CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
   CATFrmWindow* current = layout ? layout->GetCurrentWindow() : nullptr;
@@ -223,12 +217,9 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
                                                    RQ3CAAToolsSwitchMgt* switcher, CATDocument*& document,
                                                    unsigned char& found, CATDocument*& rootDocument,
                                                    CATIProduct*& product) {
-  Trace trace("analyzeWindowsInSession");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "analyzeWindowsInSession", EMHOperation::kNoResult);
   found = 0;
-  if (!switcher) {
-    trace.error(9002, "ip_switcher");
-    return trace.end(E_FAIL);
-  }
+  if (!switcher) return trace.fail(9002, "ip_switcher", E_FAIL);
   journal()->writeMsg("looking for document in session [%s]", fileName.CastToCharPtr());
   CATIProduct* foundProduct = nullptr;  // counted until the end
   HRESULT rc = S_OK;
@@ -236,21 +227,18 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
     journal()->writeMsg("-->looking in CATIA windows identified by root document %s",
                         rootDocument->StorageName().CastToCharPtr());
     rc = analyzeSingleWindow(rootDocument, fileName, partNumber, switcher, foundProduct, found);
-    if (FAILED(rc)) trace.error(9003, "RQ3CAAToolsCommon::analyzeSingleWindow");
+    if (FAILED(rc)) trace.fail(9003, "RQ3CAAToolsCommon::analyzeSingleWindow");
   } else {
     journal()->writeMsg("looking in all CATIA windows");
     CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-    if (!layout) {
-      trace.error(9003, "CATFrmLayout::GetCurrentLayout");
-      return trace.end(E_FAIL);
-    }
+    if (!layout) return trace.fail(9003, "CATFrmLayout::GetCurrentLayout", E_FAIL);
     const CATListPtrCATFrmWindow windows = layout->GetWindowList(0);
     for (int i = 1; i <= windows.Size() && !found; ++i) {
       CATFrmEditor* editor = windows[i] ? windows[i]->GetEditor() : nullptr;
       if (!editor) continue;
       CATDocument* shown = editor->GetDocument();
       if (!shown) {
-        trace.error(9003, "GetDocument");
+        trace.fail(9003, "GetDocument");
         continue;
       }
       // The analysis switches work modes, which may unload documents: the
@@ -260,7 +248,7 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
       CATIProduct* candidate = nullptr;
       unsigned char here = 0;
       rc = analyzeSingleWindow(shown, fileName, partNumber, switcher, candidate, here);
-      if (FAILED(rc)) trace.error(9003, "RQ3CAAToolsCommon::analyzeSingleWindow");
+      if (FAILED(rc)) trace.fail(9003, "RQ3CAAToolsCommon::analyzeSingleWindow");
       if (here) {
         found = 1;
         foundProduct = candidate;
@@ -282,7 +270,7 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
       document = nullptr;
       rc = getCATDocument(product, document);
       if (FAILED(rc) || !document) {
-        trace.error(9003, "RQ3CAAToolsCommon::getCATDocument");
+        trace.fail(9003, "RQ3CAAToolsCommon::getCATDocument");
         found = 0;
         rc = S_OK;
       }
@@ -291,9 +279,9 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
       unsigned char loaded = 0;
       rc = switcher->getDefaultRepName(product, repName);
       if (FAILED(rc)) {
-        trace.error(9003, "getDefaultRepName");
+        trace.fail(9003, "getDefaultRepName");
       } else if (FAILED(rc = getShapePathName(product, repName, shapePath))) {
-        trace.error(9003, "RQ3CAAToolsCommon::getShapePathName");
+        trace.fail(9003, "RQ3CAAToolsCommon::getShapePathName");
       } else {
         rc = getDocumentInSession(shapePath, document, loaded);
         if (!loaded || !document) {
@@ -301,7 +289,7 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
           switcher->setWorkMode(product, WORK_MODE_DESIGN, WORK_MODE_NONE, CATUnicodeString(), 0);
           rc = getDocumentInSession(shapePath, document, loaded);
           switcher->setWorkMode(product, WORK_MODE_VISU, WORK_MODE_NONE, CATUnicodeString(), 0);
-          if (!loaded || !document) trace.error(9002, "RQ3CAAToolsCommon::getDocumentInSession");
+          if (!loaded || !document) trace.fail(9002, "RQ3CAAToolsCommon::getDocumentInSession");
         }
       }
     }
@@ -314,7 +302,7 @@ HRESULT RQ3CAAToolsCommon::analyzeWindowsInSession(CATUnicodeString fileName, CA
 HRESULT RQ3CAAToolsCommon::analyzeSingleWindow(CATDocument* rootDocument, CATUnicodeString fileName,
                                                CATUnicodeString partNumber, RQ3CAAToolsSwitchMgt* switcher,
                                                CATIProduct*& product, unsigned char& found) {
-  Trace trace("analyzeSingleWindow");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "analyzeSingleWindow", EMHOperation::kNoResult);
   product = nullptr;
   found = 0;
   CATIProduct* root = nullptr;
@@ -327,7 +315,7 @@ HRESULT RQ3CAAToolsCommon::analyzeSingleWindow(CATDocument* rootDocument, CATUni
   CATUnicodeString rootName, directory, file;
   getDocumentFileName(root, document, rootName);
   if (FAILED(UTILFile::splitPathAndFileName(rootName, directory, file)))
-    trace.error(9003, "UTILFile::splitPathAndFileName");
+    trace.fail(9003, "UTILFile::splitPathAndFileName");
   journal()->writeMsg("-->document in session [%s]\n", rootName.CastToCharPtr());
   if (sameIgnoringCase(file, fileName)) {
     found = 1;
@@ -337,10 +325,10 @@ HRESULT RQ3CAAToolsCommon::analyzeSingleWindow(CATDocument* rootDocument, CATUni
   HRESULT rc = S_OK;
   if (returnDocumentType(fileName) == DOCUMENT_TYPE_NONE) {
     rc = getForeignFileInSession(root, fileName, partNumber, switcher, product, found);
-    if (FAILED(rc)) trace.error(9003, "RQ3CAAToolsCommon::getForeignFileInSession");
+    if (FAILED(rc)) trace.fail(9003, "RQ3CAAToolsCommon::getForeignFileInSession");
   } else {
     rc = getProductInSession(root, fileName, product, found);
-    if (FAILED(rc)) trace.error(9003, "RQ3CAAToolsCommon::getProductInSession");
+    if (FAILED(rc)) trace.fail(9003, "RQ3CAAToolsCommon::getProductInSession");
   }
   root->Release();
   return trace.end(rc);
@@ -348,7 +336,7 @@ HRESULT RQ3CAAToolsCommon::analyzeSingleWindow(CATDocument* rootDocument, CATUni
 
 HRESULT RQ3CAAToolsCommon::getProductInSession(CATIProduct* parent, CATUnicodeString fileName,
                                                CATIProduct*& product, unsigned char& found) {
-  Trace trace("getProductInSession");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getProductInSession", EMHOperation::kNoResult);
   product = nullptr;
   found = 0;
   HRESULT rc = S_OK;
@@ -356,13 +344,13 @@ HRESULT RQ3CAAToolsCommon::getProductInSession(CATIProduct* parent, CATUnicodeSt
   for (int i = 1; i <= children.count() && !found; ++i) {
     CATIAProduct* item = children.item(i);
     if (!item) {
-      trace.error(9002, "p_child_as_CATIA_product");
+      trace.fail(9002, "p_child_as_CATIA_product");
       continue;
     }
     CATIProduct* child = asProduct(item);
     item->Release();
     if (!child) {
-      trace.error(9002, "pi_child_as_cati_product");
+      trace.fail(9002, "pi_child_as_cati_product");
       rc = S_OK;
       continue;
     }
@@ -376,7 +364,7 @@ HRESULT RQ3CAAToolsCommon::getProductInSession(CATIProduct* parent, CATUnicodeSt
       break;
     }
     rc = getProductInSession(child, fileName, product, found);
-    if (FAILED(rc)) trace.error(9003, "RQ3CAAToolsCommon::getProductInSession");
+    if (FAILED(rc)) trace.fail(9003, "RQ3CAAToolsCommon::getProductInSession");
     child->Release();
   }
   return trace.end(rc);
@@ -386,7 +374,7 @@ HRESULT RQ3CAAToolsCommon::getForeignFileInSession(CATIProduct* parent, CATUnico
                                                    CATUnicodeString partNumber,
                                                    RQ3CAAToolsSwitchMgt* switcher, CATIProduct*& product,
                                                    unsigned char& found) {
-  Trace trace("getForeignFileInSession");
+  EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getForeignFileInSession", EMHOperation::kNoResult);
   product = nullptr;
   found = 0;
   HRESULT rc = S_OK;
@@ -394,13 +382,13 @@ HRESULT RQ3CAAToolsCommon::getForeignFileInSession(CATIProduct* parent, CATUnico
   for (int i = 1; i <= children.count() && !found; ++i) {
     CATIAProduct* item = children.item(i);
     if (!item) {
-      trace.error(9002, "pi_child_as_catia_product");
+      trace.fail(9002, "pi_child_as_catia_product");
       continue;
     }
     CATIProduct* child = asProduct(item);
     item->Release();
     if (!child) {
-      trace.error(9002, "pi_child_as_cati_product");
+      trace.fail(9002, "pi_child_as_cati_product");
       rc = S_OK;
       continue;
     }
@@ -408,13 +396,13 @@ HRESULT RQ3CAAToolsCommon::getForeignFileInSession(CATIProduct* parent, CATUnico
       CATUnicodeString repName, shapePath;
       rc = switcher ? switcher->getDefaultRepName(child, repName) : E_FAIL;
       if (FAILED(rc)) {
-        trace.error(9003, "getDefaultRepName");
+        trace.fail(9003, "getDefaultRepName");
         child->Release();
         continue;
       }
       rc = getShapePathName(child, repName, shapePath);
       if (FAILED(rc)) {
-        trace.error(9003, "RQ3CAAToolsCommon::getShapePathName");
+        trace.fail(9003, "RQ3CAAToolsCommon::getShapePathName");
         child->Release();
         return trace.end(rc);
       }
@@ -425,7 +413,7 @@ HRESULT RQ3CAAToolsCommon::getForeignFileInSession(CATIProduct* parent, CATUnico
       }
     }
     rc = getForeignFileInSession(child, fileName, partNumber, switcher, product, found);
-    if (FAILED(rc)) trace.error(9003, "RQ3CAAToolsCommon::getForeignFileInSession");
+    if (FAILED(rc)) trace.fail(9003, "RQ3CAAToolsCommon::getForeignFileInSession");
     child->Release();
   }
   return trace.end(rc);

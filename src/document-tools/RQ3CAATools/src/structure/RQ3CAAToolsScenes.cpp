@@ -15,9 +15,8 @@
 #include "CATIProduct.h"
 #include "CATListValCATBaseUnknown_var.h"
 #include "CATMathTransformation.h"
-#include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCommon.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "UTILFile.h"
 #include "UTILMatrix.h"
 #include "WinError.h"
@@ -25,7 +24,6 @@
 #include "oleauto.h"
 
 using rq3tools::journal;
-using rq3tools::Trace;
 
 const CATUnicodeString RQ3CAAToolsScenes::_CteCLASS_NAME = "RQ3CAAToolsScenes::";
 
@@ -130,7 +128,7 @@ RQ3CAAToolsScenes::~RQ3CAAToolsScenes() {}
 long RQ3CAAToolsScenes::initClassVariables() { return 0; }
 
 long RQ3CAAToolsScenes::getAllScenesOnRoot(CATIProduct* root, IEnumVARIANT*& scenes, long& count) {
-  Trace trace(_CteCLASS_NAME, "getAllScenesOnRoot");
+  EMHOperation trace(_CteCLASS_NAME, "getAllScenesOnRoot", EMHOperation::kNoResult);
   scenes = nullptr;
   count = 0;
   CATIAProduct* product = automation<CATIAProduct>(static_cast<CATBaseUnknown*>(root), IID_CATIAProduct);
@@ -140,10 +138,7 @@ long RQ3CAAToolsScenes::getAllScenesOnRoot(CATIProduct* root, IEnumVARIANT*& sce
   HRESULT rc = product->GetItem(name, collectionObject);
   SysFreeString(name);
   product->Release();
-  if (FAILED(rc) || !collectionObject) {
-    trace.error(9001, "p_base_dispatch");
-    return trace.end(FAILED(rc) ? rc : E_FAIL);
-  }
+  if (FAILED(rc) || !collectionObject) return trace.fail(9001, "p_base_dispatch", FAILED(rc) ? rc : E_FAIL);
   CATIACollection* collection = automation<CATIACollection>(collectionObject, IID_CATIACollection);
   collectionObject->Release();
   IUnknown* enumerator = nullptr;
@@ -155,7 +150,7 @@ long RQ3CAAToolsScenes::getAllScenesOnRoot(CATIProduct* root, IEnumVARIANT*& sce
     collection->Release();
   }
   if (!collection || FAILED(rc) || !enumerator) {
-    trace.error(9001, "catia_collection_scenes");
+    trace.fail(9001, "catia_collection_scenes");
     count = 0;
     return trace.end(FAILED(rc) ? rc : E_FAIL);
   }
@@ -163,7 +158,7 @@ long RQ3CAAToolsScenes::getAllScenesOnRoot(CATIProduct* root, IEnumVARIANT*& sce
   rc = enumerator->QueryInterface(IID_IEnumVARIANT, &out);
   enumerator->Release();
   if (FAILED(rc) || !out) {
-    trace.error(9001, "o_list_scenes_enum");
+    trace.fail(9001, "o_list_scenes_enum");
     count = 0;
     return trace.end(FAILED(rc) ? rc : E_FAIL);
   }
@@ -172,13 +167,13 @@ long RQ3CAAToolsScenes::getAllScenesOnRoot(CATIProduct* root, IEnumVARIANT*& sce
 }
 
 long RQ3CAAToolsScenes::readScenesNamesInAssy(CATIProduct* root, CATListValCATUnicodeString& names) {
-  Trace trace(_CteCLASS_NAME, "readScenesNamesInAssy");
+  EMHOperation trace(_CteCLASS_NAME, "readScenesNamesInAssy", EMHOperation::kNoResult);
   names.RemoveAll();
   IEnumVARIANT* scenes = nullptr;
   long count = 0;
   HRESULT rc = static_cast<HRESULT>(getAllScenesOnRoot(root, scenes, count));
   if (FAILED(rc) || !scenes) {
-    trace.error(9001, "list_scenes_enum");
+    trace.fail(9001, "list_scenes_enum");
     if (scenes) scenes->Release();
     return trace.end(FAILED(rc) ? rc : E_FAIL);
   }
@@ -194,7 +189,7 @@ long RQ3CAAToolsScenes::readScenesDataInAssy(CATUnicodeString rootFileName, CATI
                                              IEnumVARIANT* scenes,
                                              CATListPtrCATMathTransformation parentPositions, long count,
                                              CATListValCATUnicodeString& data) {
-  Trace trace(_CteCLASS_NAME, "readScenesDataInAssy");
+  EMHOperation trace(_CteCLASS_NAME, "readScenesDataInAssy", EMHOperation::kNoResult);
   const bool first = !rootFileName.IsNull();
   HRESULT rc = S_OK;
   IEnumVARIANT* ownScenes = nullptr;  // the enumerator a first call gets (counted)
@@ -207,17 +202,11 @@ long RQ3CAAToolsScenes::readScenesDataInAssy(CATUnicodeString rootFileName, CATI
       UTILFile::getFileNameWithoutExtension(rootFileName, rootName);
     }
   }
-  if (!product) {
-    trace.error(9001, "ip_parent_catiproduct");
-    return trace.end(E_FAIL);
-  }
-  if (!scenes) {
-    trace.error(9001, "list_scenes_enum");
-    return trace.end(FAILED(rc) ? rc : E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ip_parent_catiproduct", E_FAIL);
+  if (!scenes) return trace.fail(9001, "list_scenes_enum", FAILED(rc) ? rc : E_FAIL);
   CATListValCATBaseUnknown_var* children = FAILED(rc) ? nullptr : product->GetChildren("CATIProduct");
   if (!children) {
-    trace.error(9001, "p_all_children");
+    trace.fail(9001, "p_all_children");
     if (ownScenes) ownScenes->Release();
     return trace.end(S_OK);
   }
@@ -259,7 +248,7 @@ long RQ3CAAToolsScenes::readScenesDataInAssy(CATUnicodeString rootFileName, CATI
       CATIAScene* sceneObject = automation<CATIAScene>(scene, IID_CATIAScene);
       scene->Release();
       if (!sceneObject) {
-        trace.error(9001, "catia_scene_object");
+        trace.fail(9001, "catia_scene_object");
         rc = E_FAIL;
         positions.Append(new CATMathTransformation(kept));
         continue;
@@ -268,17 +257,17 @@ long RQ3CAAToolsScenes::readScenesDataInAssy(CATUnicodeString rootFileName, CATI
       HRESULT typeRc = sceneObject->get_Type(type);
       if (FAILED(typeRc)) {
         // Unknown kind: taken as partial, so that absence says nothing of visibility.
-        trace.error(9003, "get_Type");
+        trace.fail(9003, "get_Type");
         type = catScenePartial;
       } else {
         journal()->writeMsg(type == catSceneFull ? "it is a full scene" : "it is a partial scene");
       }
       CAT_VARIANT_BOOL exists = VARIANT_FALSE;
       if (!childAutomation) {
-        trace.error(9001, "p_child_catiaproduct");
+        trace.fail(9001, "p_child_catiaproduct");
         rc = E_FAIL;
       } else if (FAILED(rc = sceneObject->ExistsInScene(childAutomation, exists))) {
-        trace.error(9003, "ExistsInScene");
+        trace.fail(9003, "ExistsInScene");
       } else if (exists == VARIANT_FALSE) {
         data.Append("");
         data.Append(type == catSceneFull ? kTrue : "");
@@ -286,7 +275,7 @@ long RQ3CAAToolsScenes::readScenesDataInAssy(CATUnicodeString rootFileName, CATI
         CATIASceneProductData* sceneData = nullptr;
         rc = sceneObject->GetSceneProductData(childAutomation, sceneData);
         if (FAILED(rc) || !sceneData) {
-          trace.error(9001, "scene_product_data");
+          trace.fail(9001, "scene_product_data");
           if (SUCCEEDED(rc)) rc = E_FAIL;
         } else {
           double own[12];
@@ -331,13 +320,10 @@ long RQ3CAAToolsScenes::readScenesDataInAssy(CATUnicodeString rootFileName, CATI
 long RQ3CAAToolsScenes::hasParentHideInScene(CATIProduct* product, CATListValCATUnicodeString data,
                                              CATUnicodeString scene, CATUnicodeString& hiddenByOther,
                                              CATUnicodeString& hiddenByComponent) {
-  Trace trace(_CteCLASS_NAME, "hasParentHideInScene");
+  EMHOperation trace(_CteCLASS_NAME, "hasParentHideInScene", EMHOperation::kNoResult);
   hiddenByOther = kFalse;
   hiddenByComponent = kFalse;
-  if (!product) {
-    trace.error(9001, "ip_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
   CATIProduct* current = product;
   current->AddRef();
@@ -348,7 +334,7 @@ long RQ3CAAToolsScenes::hasParentHideInScene(CATIProduct* product, CATListValCAT
     current->Release();
     current = nullptr;
     if (FAILED(rc) || !ancestor) {
-      trace.error(9003, "getParent");
+      trace.fail(9003, "getParent");
       if (SUCCEEDED(rc)) rc = E_FAIL;
       break;
     }
@@ -366,12 +352,9 @@ long RQ3CAAToolsScenes::hasParentHideInScene(CATIProduct* product, CATListValCAT
 
 long RQ3CAAToolsScenes::hasParentComponentHideInScene(CATIProduct* product, CATListValCATUnicodeString data,
                                                       CATUnicodeString scene, CATUnicodeString& hidden) {
-  Trace trace(_CteCLASS_NAME, "hasParentComponentHideInScene");
+  EMHOperation trace(_CteCLASS_NAME, "hasParentComponentHideInScene", EMHOperation::kNoResult);
   hidden = kFalse;
-  if (!product) {
-    trace.error(9001, "ip_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
   CATIProduct* current = product;
   current->AddRef();
@@ -382,7 +365,7 @@ long RQ3CAAToolsScenes::hasParentComponentHideInScene(CATIProduct* product, CATL
     current->Release();
     current = ancestor;
     if (FAILED(rc) || !ancestor) {
-      trace.error(9003, "getParent");
+      trace.fail(9003, "getParent");
       if (SUCCEEDED(rc)) rc = E_FAIL;
       break;
     }
@@ -401,12 +384,9 @@ long RQ3CAAToolsScenes::hasParentComponentHideInScene(CATIProduct* product, CATL
 
 long RQ3CAAToolsScenes::getParentsWithComponents(CATIProduct* product, CATUnicodeString& path,
                                                  unsigned char& hasComponent) {
-  Trace trace(_CteCLASS_NAME, "getParentsWithComponents");
+  EMHOperation trace(_CteCLASS_NAME, "getParentsWithComponents", EMHOperation::kNoResult);
   hasComponent = 0;
-  if (!product) {
-    trace.error(9001, "ip_product");
-    return trace.end(E_FAIL);
-  }
+  if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
   tools.getPrdInstanceNameWithoutNewLines(product, path);
   CATIProduct* current = product;
@@ -433,9 +413,7 @@ long RQ3CAAToolsScenes::getParentsWithComponents(CATIProduct* product, CATUnicod
 }
 
 long RQ3CAAToolsScenes::multiplyPositionMatrix(double* a, double* b, double* result) {
-  const bool debug = RQ3CAADebugOptions::getDebugModeValue() != 0;
-  const CATUnicodeString context = _CteCLASS_NAME + "multiplyPositionMatrix";
-  if (debug) journal()->writeFunctionBegin(context.CastToCharPtr());
+  EMHOperation op(_CteCLASS_NAME, "multiplyPositionMatrix", EMHOperation::kQuiet);
   if (a && b && result) {
     double out[12];
     // Each axis of b and its origin turned by the rotation of a (whose columns are a's axes).
@@ -445,8 +423,7 @@ long RQ3CAAToolsScenes::multiplyPositionMatrix(double* a, double* b, double* res
     for (int k = 0; k < 3; ++k) out[9 + k] += a[9 + k];
     std::memcpy(result, out, sizeof out);
   }
-  if (debug) journal()->writeFunctionEnd(context.CastToCharPtr(), 0);
-  return 0;
+  return op.end(0L);
 }
 
 void RQ3CAAToolsScenes::getMatrixString(double* position, char* text) {

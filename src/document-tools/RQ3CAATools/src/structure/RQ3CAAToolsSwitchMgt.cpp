@@ -4,7 +4,7 @@
 #include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "JNLManager.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "UTILFile.h"
 #include "WinError.h"
@@ -61,7 +61,7 @@ CATIProduct* RQ3CAAToolsSwitchMgt::registered(const CATUnicodeString& fileName) 
 
 HRESULT RQ3CAAToolsSwitchMgt::add(CATUnicodeString fileName, CATIProduct* product,
                                   EnumWorkMode modeToRestore) {
-  rq3tools::Trace trace(kClassName, "add");
+  EMHOperation trace(kClassName, "add", EMHOperation::kNoResult);
   if (!product) return trace.end(E_FAIL);
   const CATUnicodeString extension = UTILFile::getExtension(fileName);
   // Only parts are restored; a file keeps the product and the mode it was first registered with.
@@ -92,7 +92,7 @@ HRESULT RQ3CAAToolsSwitchMgt::add(CATUnicodeString fileName, CATIProduct* produc
 
 HRESULT RQ3CAAToolsSwitchMgt::setWorkMode(CATIProduct* product, EnumWorkMode mode, EnumWorkMode modeToRestore,
                                           CATUnicodeString fileName, unsigned char force) {
-  rq3tools::Trace trace(kClassName, "setWorkMode");
+  EMHOperation trace(kClassName, "setWorkMode", EMHOperation::kNoResult);
   if (!force && !_enabled) {
     journal()->writeMsg("Switch desabled");
     return trace.end(S_OK);
@@ -124,20 +124,20 @@ HRESULT RQ3CAAToolsSwitchMgt::setWorkMode(CATIProduct* product, EnumWorkMode mod
 
 HRESULT RQ3CAAToolsSwitchMgt::switchTo(const char* operation, EnumWorkMode target, CATUnicodeString fileName,
                                        CATIProduct* product, unsigned char force) {
-  rq3tools::Trace trace(kClassName, operation);
   const bool visu = target == WORK_MODE_VISU;  // switchVisu puts its result in the end record
+  EMHOperation trace(kClassName, operation, visu ? 0 : EMHOperation::kNoResult);
   if (visu) {
     journal()->writeMsg("_b_switch_back = %d", static_cast<int>(_switch_back));
-    if (_switch_back != 1) return trace.end(S_OK, visu);
+    if (_switch_back != 1) return trace.end(S_OK);
   }
   if (!product) product = registered(fileName);
   if (!product) {
     journal()->writeMsg("Filename %s not found", fileName.CastToCharPtr());
-    return trace.end(E_FAIL, visu);
+    return trace.end(E_FAIL);
   }
   if (!UTILFile::isACATPart(fileName, UTILFile::getExtension(fileName))) {
     journal()->writeMsg("It is not a part");
-    return trace.end(E_FAIL, visu);
+    return trace.end(E_FAIL);
   }
   const EnumWorkMode current = currentMode(product);
   bool needed = false;
@@ -156,7 +156,7 @@ HRESULT RQ3CAAToolsSwitchMgt::switchTo(const char* operation, EnumWorkMode targe
       break;
   }
   if (needed) setWorkMode(product, target, current, fileName, force);
-  return trace.end(S_OK, visu);
+  return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsSwitchMgt::switchVisu(CATUnicodeString fileName, CATIProduct* product,
@@ -202,7 +202,7 @@ HRESULT RQ3CAAToolsSwitchMgt::restore(CATUnicodeString fileName) {
 }
 
 HRESULT RQ3CAAToolsSwitchMgt::restoreAll(unsigned char skipModeRead) {
-  rq3tools::Trace trace(kClassName, "restoreAll");
+  EMHOperation trace(kClassName, "restoreAll", EMHOperation::kNoResult);
   HRESULT rc = S_FALSE;
   for (int i = 1; i <= _design_list.Size(); ++i) {
     const CATUnicodeString name = _design_list[i];
@@ -237,7 +237,7 @@ HRESULT RQ3CAAToolsSwitchMgt::restoreAll(unsigned char skipModeRead) {
 }
 
 HRESULT RQ3CAAToolsSwitchMgt::isInVisuMode(CATUnicodeString fileName, unsigned char& inVisu) {
-  rq3tools::Trace trace(kClassName, "isInVisuMode");
+  EMHOperation trace(kClassName, "isInVisuMode", EMHOperation::kNoResult);
   inVisu = 0;
   if (!UTILFile::isACATPart(fileName, UTILFile::getExtension(fileName))) return trace.end(S_OK);
   if (listed(_visu_list, fileName) || listed(_default_list, fileName)) {
@@ -255,13 +255,13 @@ HRESULT RQ3CAAToolsSwitchMgt::isInVisuMode(CATUnicodeString fileName, unsigned c
 }
 
 HRESULT RQ3CAAToolsSwitchMgt::getDefaultRepName(CATIProduct* product, CATUnicodeString& name) {
-  rq3tools::Trace trace(kClassName, "getDefaultRepName");
-  if (!product) return trace.end(E_FAIL, true);
+  EMHOperation trace(kClassName, "getDefaultRepName");
+  if (!product) return trace.end(E_FAIL);
   if (product->GetReferenceProduct() == NULL_var) {
     EnumWorkMode mode = WORK_MODE_NONE;
     HRESULT read = RQ3CAAToolsWorkModeServices::getWorkMode(product, mode);
     if (mode == WORK_MODE_VISU) {
-      if (!_enabled) return trace.end(read, true);
+      if (!_enabled) return trace.end(read);
       setWorkMode(product, WORK_MODE_DEFAULT, WORK_MODE_VISU, CATUnicodeString(), 0);
     }
   }
@@ -273,7 +273,7 @@ HRESULT RQ3CAAToolsSwitchMgt::getDefaultRepName(CATIProduct* product, CATUnicode
   } else {
     journal()->writeMsg("o_default_shape_name : %s", name.CastToCharPtr());
   }
-  return trace.end(rc, true);
+  return trace.end(rc);
 }
 
 HRESULT RQ3CAAToolsSwitchMgt::getCATIProduct(CATUnicodeString fileName, CATIProduct*& product) {

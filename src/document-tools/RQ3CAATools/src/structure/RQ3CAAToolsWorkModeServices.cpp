@@ -6,9 +6,8 @@
 #include "CATIProduct.h"
 #include "CATPrsWorkModeServices.h"
 #include "CATUnicodeString.h"
-#include "EMHManager.h"
 #include "JNLManager.h"
-#include "RQ3CAAToolsCommonTrace.h"
+#include "RQ3CAAToolsOperation.h"
 #include "WinError.h"
 
 unsigned char RQ3CAAToolsWorkModeServices::_catia_cache_activated = 1;
@@ -23,22 +22,15 @@ CATUnicodeString decimal(int value) {
   return text;
 }
 
-void error(const char* operation, int code, const CATUnicodeString& argument) {
-  EMHManager::getInstance()->writeMsg(kClassName + operation, code, argument);
-}
-
 }  // namespace
 
 HRESULT RQ3CAAToolsWorkModeServices::getWorkModeCAA(CATIProduct* product, EnumWorkMode& mode) {
-  rq3tools::Trace trace(kClassName, "getWorkModeCAA");
+  EMHOperation trace(kClassName, "getWorkModeCAA");
   mode = WORK_MODE_NONE;
-  if (!product) {
-    error("getWorkModeCAA", 9001, "ipi_catiproduct");
-    return trace.end(E_FAIL, true);
-  }
+  if (!product) return trace.fail(9001, "ipi_catiproduct", E_FAIL);
   int hostMode = -1;
   HRESULT rc = CATPrsWorkModeServices::GetWorkMode(product, hostMode);
-  if (FAILED(rc)) return trace.end(rc, true);
+  if (FAILED(rc)) return trace.end(rc);
   switch (hostMode) {
     case 0:
       mode = WORK_MODE_VISU;
@@ -53,30 +45,27 @@ HRESULT RQ3CAAToolsWorkModeServices::getWorkModeCAA(CATIProduct* product, EnumWo
       mode = WORK_MODE_DESIGN;
       break;
     default:
-      error("getWorkModeCAA", 9006, decimal(hostMode));
+      trace.fail(9006, decimal(hostMode));
       rc = E_FAIL;
   }
-  return trace.end(rc, true);
+  return trace.end(rc);
 }
 
 HRESULT RQ3CAAToolsWorkModeServices::getWorkMode(CATIProduct* product, EnumWorkMode& mode) {
-  rq3tools::Trace trace(kClassName, "getWorkMode");
+  EMHOperation trace(kClassName, "getWorkMode");
   HRESULT rc = getWorkModeCAA(product, mode);
-  if (SUCCEEDED(rc)) return trace.end(rc, true);
+  if (SUCCEEDED(rc)) return trace.end(rc);
   mode = WORK_MODE_NONE;
   unsigned char visual = 0;
   rc = isVisualWorkMode(product, visual);
-  if (FAILED(rc)) {
-    error("getWorkMode", 9004, "isVisualWorkMode");
-    return trace.end(E_FAIL, true);
-  }
-  if (!visual) return trace.end(E_FAIL, true);
+  if (FAILED(rc)) return trace.fail(9004, "isVisualWorkMode", E_FAIL);
+  if (!visual) return trace.end(E_FAIL);
   mode = WORK_MODE_VISU;
-  return trace.end(rc, true);
+  return trace.end(rc);
 }
 
 HRESULT RQ3CAAToolsWorkModeServices::isVisualWorkMode(CATIProduct* product, unsigned char& visual) {
-  rq3tools::Trace trace(kClassName, "isVisualWorkMode");
+  EMHOperation trace(kClassName, "isVisualWorkMode", EMHOperation::kNoResult);
   visual = 0;
   CATUnicodeString name;
   HRESULT rc = E_FAIL;
@@ -94,30 +83,24 @@ HRESULT RQ3CAAToolsWorkModeServices::isVisualWorkMode(CATIProduct* product, unsi
   }
   if (representation) representation->Release();
   if (automation) automation->Release();
-  if (FAILED(rc)) {
-    error("isVisualWorkMode", 9004, "isVisualWorkMode");
-    return trace.end(E_FAIL, false);
-  }
+  if (FAILED(rc)) return trace.fail(9004, "isVisualWorkMode", E_FAIL);
 
   CATUnicodeString upper = name;
   upper.ToUpper();
-  if (upper.SearchSubString(".CATPART") < 0) return trace.end(E_FAIL, false);  // not a part's
+  if (upper.SearchSubString(".CATPART") < 0) return trace.end(E_FAIL);  // not a part's
   const int last = name.SearchSubString(".cgr", -1, CATUnicodeString::CATSearchModeBackward);
   if (last >= 0 && last == name.GetLengthInChar() - 4) visual = 1;
-  return trace.end(S_OK, false);
+  return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsWorkModeServices::setWorkMode(CATIProduct* product, EnumWorkMode mode) {
-  rq3tools::Trace trace(kClassName, "setWorkMode");
+  EMHOperation trace(kClassName, "setWorkMode", EMHOperation::kNoResult);
   JNLManager* journal = JNLManager::getInstance();
   if (!_catia_cache_activated) {
     journal->writeMsg("CATIA cache is not activated, switch is not allowed");
-    return trace.end(S_FALSE, false);
+    return trace.end(S_FALSE);
   }
-  if (!product) {
-    error("setWorkMode", 9001, "ipi_catiproduct");
-    return trace.end(E_FAIL, false);
-  }
+  if (!product) return trace.fail(9001, "ipi_catiproduct", E_FAIL);
   int hostMode = -1;
   switch (mode) {
     case WORK_MODE_VISU:
@@ -137,8 +120,8 @@ HRESULT RQ3CAAToolsWorkModeServices::setWorkMode(CATIProduct* product, EnumWorkM
       journal->writeMsg("PERFX real switch DESIGN");
       break;
     default:
-      error("setWorkMode", 9006, decimal(mode));
-      return trace.end(E_FAIL, false);
+      trace.fail(9006, decimal(mode));
+      return trace.end(E_FAIL);
   }
 
   HRESULT rc = E_FAIL;
@@ -149,17 +132,14 @@ HRESULT RQ3CAAToolsWorkModeServices::setWorkMode(CATIProduct* product, EnumWorkM
   }
   CATCatchOthers { CATRethrow; }
   CATEndTry;
-  if (FAILED(rc)) {
-    error("setWorkMode", 9004, "SetWorkMode");
-    return trace.end(E_FAIL, false);
-  }
+  if (FAILED(rc)) return trace.fail(9004, "SetWorkMode", E_FAIL);
 
   // The host may accept a switch and stay where it was: the mode is read back once.
   EnumWorkMode after = WORK_MODE_NONE;
-  if (FAILED(getWorkMode(product, after))) return trace.end(S_OK, false);
-  if (after != mode) return trace.end(E_FAIL, false);
+  if (FAILED(getWorkMode(product, after))) return trace.end(S_OK);
+  if (after != mode) return trace.end(E_FAIL);
   journal->writeMsg("PERFX real switch");
-  return trace.end(S_OK, false);
+  return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(unsigned char activated) {

@@ -78,6 +78,34 @@ RQ3CAAVekSession* catiaSession(VekSession* session) {
              : nullptr;
 }
 
+std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* children) {
+  std::vector<std::pair<int, VekAbsoluteOccurrence*>> indexed;
+  if (children)
+    for (TYPMapCATUnicodeStringPVoidIterator it = children->beginIterator(); !it.end(); it.next())
+      if (auto* child = static_cast<VekAbsoluteOccurrence*>(it.getObject()))
+        indexed.emplace_back(child->getIntegerProperty(_CteVekPROP_INDICE_OF_ABSOLUTE), child);
+  std::stable_sort(indexed.begin(), indexed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<VekAbsoluteOccurrence*> ordered;
+  ordered.reserve(indexed.size());
+  for (const auto& entry : indexed) ordered.push_back(entry.second);
+  return ordered;
+}
+
+std::vector<VekAbsoluteOccurrence*> firstLevel(VekWorkSpace* workSpace) {
+  std::vector<VekAbsoluteOccurrence*> occurrences;
+  TYPVectorPVekAbsoluteOccurrence* found = workSpace->getFirstLevelAbsoluteOccurrences();
+  for (int i = 0; found && i < found->size(); ++i) occurrences.push_back((*found)[i]);
+  delete found;
+  return occurrences;
+}
+
+bool leftOut(VekAbsoluteOccurrence* occurrence) {
+  if (occurrence->getBooleanProperty(kIsAnIgnoreNode)) return true;
+  PROCManager* process = PROCManager::getInstance();
+  return process && process->manageInvisibleBrokenIcon() && occurrence->getBooleanProperty(kIsBrokenIcon);
+}
+
 Element chooseElement() {
   PROCManager* process = PROCManager::getInstance();
   if (!process) return Element::None;
@@ -125,41 +153,6 @@ using namespace vekdesc;
 namespace {
 
 bool isBroken(VekComponent* component) { return component && component->getBooleanProperty(kIsBrokenIcon); }
-bool isIgnored(VekComponent* component) {
-  return component && component->getBooleanProperty(kIsAnIgnoreNode);
-}
-
-// The occurrences in ascending "IndiceOfAbsolute" (the order among equal
-// indices is the map's).
-std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* children) {
-  std::vector<std::pair<int, VekAbsoluteOccurrence*>> indexed;
-  if (children)
-    for (TYPMapCATUnicodeStringPVoidIterator it = children->beginIterator(); !it.end(); it.next())
-      if (auto* child = static_cast<VekAbsoluteOccurrence*>(it.getObject()))
-        indexed.emplace_back(child->getIntegerProperty(_CteVekPROP_INDICE_OF_ABSOLUTE), child);
-  std::stable_sort(indexed.begin(), indexed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<VekAbsoluteOccurrence*> ordered;
-  ordered.reserve(indexed.size());
-  for (const auto& entry : indexed) ordered.push_back(entry.second);
-  return ordered;
-}
-
-std::vector<VekAbsoluteOccurrence*> firstLevel(VekWorkSpace* workSpace) {
-  std::vector<VekAbsoluteOccurrence*> occurrences;
-  TYPVectorPVekAbsoluteOccurrence* found = workSpace->getFirstLevelAbsoluteOccurrences();
-  for (int i = 0; found && i < found->size(); ++i) occurrences.push_back((*found)[i]);
-  delete found;
-  return occurrences;
-}
-
-// The walk leaves out an occurrence with its subtree: an ignore node, or a
-// broken icon in the state details.
-bool leftOut(VekAbsoluteOccurrence* occurrence) {
-  if (isIgnored(occurrence)) return true;
-  PROCManager* process = PROCManager::getInstance();
-  return process && process->isProcessStateDetails() && isBroken(occurrence);
-}
 
 // The document an element for the component is written under.
 VekDocument* elementDocument(VekComponent* component) {
@@ -225,8 +218,24 @@ void VekDMToXML::execute(VekSession* session) {
   if (!session) {
     error("execute", kMissingObject, "ip_session");
   } else if (_p_file) {
-    // A catalog work space has writers of its own; the others go here.
-    executeForNonCatalogWorkSpace(session);
+    VekWorkSpace* active = session->getCurrentWorkSpace();
+    PROCManager* process = PROCManager::getInstance();
+    if (active && active->getIntegerProperty(kFileType) == DOCUMENT_TYPE_CATALOG) {
+      if (process && process->isCommandStateDetailsUpdate()) {
+        // The documents the user selected in the status window, by file name.
+        CATUnicodeString context;
+        CATListValCATUnicodeString partNumbers;
+        CATListValCATUnicodeString fileNames;
+        RQ3CAAToolsCommon tools;
+        if (FAILED(tools.readListOfElements(context, partNumbers, fileNames)))
+          error("execute", kFailedCall, "readListOfElements");
+        executeForCatalogWorkSpaceForUpdateStateDetails(session, fileNames);
+      } else {
+        executeForCatalogWorkSpace(session);
+      }
+    } else {
+      executeForNonCatalogWorkSpace(session);
+    }
   }
   PROCManager* process = PROCManager::getInstance();
   if (process && process->isCommandStateDetailsUpdate()) {
@@ -254,16 +263,25 @@ HRESULT VekDMToXML::execute(TYPVectorPVekItem* items) {
     if (!item) continue;
     VekDocument* document = itemDocument(item);
     VekFile* file = documentFile(document);
-    writeOpenBalise(kDoc);
-    if (file) writeBalise(kDocFileName, file->get_UID(), "", 0);
-    writeBalise(kDocRevUID, item->get_UID(), "", 0);
-    if (document) {
-      writeBalise(kDocDstUID, document->getStringProperty(kDstUID), "", 0);
-      writeBalise(kDocNamedRefUID, document->getStringProperty(kNamedRefUID), "", 0);
-    }
-    writeCloseBalise(kDoc);
+    writeDocGroup(file ? file->get_UID() : CATUnicodeString(), item->get_UID(),
+                  document ? document->getStringProperty(kDstUID) : CATUnicodeString(),
+                  document ? document->getStringProperty(kNamedRefUID) : CATUnicodeString());
   }
+  // Put in its place now rather than at the writer's end, so that the caller
+  // learns whether the companion may be asked to read the list.
+  commitFile();
+  if (_write_failed) error("execute", kFailedCall, _p_out ? _p_out->failure() : "fputs");
   return _write_failed ? E_FAIL : S_OK;
+}
+
+void VekDMToXML::writeDocGroup(const CATUnicodeString& fileName, const CATUnicodeString& revUid,
+                               const CATUnicodeString& dstUid, const CATUnicodeString& namedRefUid) {
+  writeOpenBalise(kDoc);
+  writeBalise(kDocFileName, fileName, "", 0);
+  writeBalise(kDocRevUID, revUid, "", 0);
+  writeBalise(kDocDstUID, dstUid, "", 0);
+  writeBalise(kDocNamedRefUID, namedRefUid, "", 0);
+  writeCloseBalise(kDoc);
 }
 
 // ---------------------------------------------------------------- the walk
@@ -292,6 +310,7 @@ void VekDMToXML::executeForNonCatalogWorkSpace(VekSession* session) {
   // element; only an element whose model chain is incomplete makes it differ.
   int count = active ? getNumberOfObjectsInWsp(active, session) : 0;
   for (VekWorkSpace* workSpace : passive) count += getNumberOfObjectsInWsp(workSpace, session);
+  if (!synchronize) count += countDesignTables(session);
   writeHeader(count, session);
 
   if (active) {
@@ -302,6 +321,7 @@ void VekDMToXML::executeForNonCatalogWorkSpace(VekSession* session) {
     writeDesc(workSpace, session, nullptr, marking);
     writeDescAssemblyAbsoluteOccurrences(workSpace, session, marking);
   }
+  if (!synchronize) writeDesignTables(session, marking);
   closeFile();
 }
 
@@ -488,12 +508,12 @@ void VekDMToXML::writeRootDocForStateDetail() {
   writeCloseBalise(kContext);
 }
 
-void VekDMToXML::closeFile() {
+void VekDMToXML::closeFile(const char* operation) {
   if (!_p_file) return;
   writeCloseBalise(kDescFile);
   commitFile();
   if (_write_failed) error("closeFile", kFailedCall, _p_out ? _p_out->failure() : "fputs");
-  if (_expected_count != _written_count) error("closeFile", kCountMismatch, CATUnicodeString());
+  if (_expected_count != _written_count) error(operation, kCountMismatch, CATUnicodeString());
 }
 
 void VekDMToXML::commitFile() {

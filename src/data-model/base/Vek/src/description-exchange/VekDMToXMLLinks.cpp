@@ -2,6 +2,7 @@
 // documents, secondary parts, mapping attributes, the instance mapping,
 // analysis files, external files, the sheets of a drawing and the occurrences
 // the PDM side skipped.
+#include <utility>
 #include <vector>
 
 #include "ENVManager.h"
@@ -232,17 +233,76 @@ void VekDMToXML::writeDynamicAttributes(const CATUnicodeString& blockName, TYPVe
     if (component->getIntegerProperty(kModifiedFlag) == -1 && !lifeCycle) return;
   }
   if (!list || list->size() == 0) return note("writeDynamicAttributes", "no attribute");
+  // The model keeps the cut value.
+  writeAttributePairs(blockName, list, entryTag);
+}
+
+void VekDMToXML::writeAttributePairs(const CATUnicodeString& blockName, TYPVectorCATUnicodeString* list,
+                                     const CATUnicodeString& entryTag) {
   CATUnicodeString description = oemPrefix() + "description";
   writeListHeader(blockName, list->size());
   for (int i = 0; i + 1 < list->size(); i += 2) {
     CATUnicodeString name = mappedName((*list)[i]);
-    // The model keeps the cut value.
     if (name == description && (*list)[i + 1].GetLengthInChar() > kDescriptionLimit)
       (*list)[i + 1] = cutDescription((*list)[i + 1]);
     writeBalise(entryTag, name, "", 1);
     writeBalise(entryTag, (*list)[i + 1], "", 1);
   }
   writeCloseBalise(blockName);
+}
+
+void VekDMToXML::writeDynamicAttributesForImportCompCatalog(const CATUnicodeString& blockName,
+                                                            const CATUnicodeString& entryTag,
+                                                            VekComponent* component, VekDocument* document) {
+  const char* operation = "writeDynamicAttributesForImportCatalog";
+  if (component) {
+    if (component->getBooleanProperty(kIsBrokenIcon))
+      return note(operation, "does not manage dynamic attributes on broken icon");
+    PROCManager* process = PROCManager::getInstance();
+    bool lifeCycle = process && process->isProcessLifeCycleFactory();
+    if (component->getIntegerProperty(kModifiedFlag) == -1 && !lifeCycle) return;
+  }
+  // The PDM takes a catalog component's attributes together with its OEM ones.
+  TYPVectorCATUnicodeString list;
+  if (TYPVectorCATUnicodeString* oem =
+          document ? document->getDynamicProperty(kOEMMappingAttribut) : nullptr) {
+    if (TYPVectorCATUnicodeString* mapping = document->getDynamicProperty(kMappingAttribut))
+      for (int i = 0; i < mapping->size(); ++i) list.push_back((*mapping)[i]);
+    for (int i = 0; i < oem->size(); ++i) list.push_back((*oem)[i]);
+  }
+  if (list.size() == 0) return note(operation, "no dynamic attribute for mapping");
+  writeAttributePairs(blockName, &list, entryTag);
+}
+
+void VekDMToXML::writeDesignTableMappingAttribute(const CATUnicodeString& propertyName,
+                                                  const CATUnicodeString& entryTag, VekComponent* component) {
+  TYPVectorCATUnicodeString* list = component ? component->getDynamicProperty(propertyName) : nullptr;
+  if (!list) return;
+  // The names the PDM maps for a design table or a catalog document.
+  const CATUnicodeString prefix = oemPrefix();
+  const CATUnicodeString accepted[] = {
+      "filename",          "Name",         prefix + "filePath", prefix + "dlname", prefix + "partNumber",
+      prefix + "filename", prefix + "Name"};
+  std::vector<std::pair<CATUnicodeString, CATUnicodeString>> kept;
+  for (int i = 0; i + 1 < list->size(); i += 2) {
+    const CATUnicodeString& name = (*list)[i];
+    if (name == "PartNumber") {
+      kept.emplace_back("partNumber", (*list)[i + 1]);
+      continue;
+    }
+    for (const CATUnicodeString& known : accepted)
+      if (name == known) {
+        kept.emplace_back(name, (*list)[i + 1]);
+        break;
+      }
+  }
+  if (kept.empty()) return;
+  writeListHeader(kMappingAttribut, static_cast<int>(2 * kept.size()));
+  for (const auto& pair : kept) {
+    writeBalise(entryTag, pair.first, "", 0);
+    writeBalise(entryTag, pair.second, "", 1);
+  }
+  writeCloseBalise(kMappingAttribut);
 }
 
 HRESULT VekDMToXML::writeMappingAttributes(VekComponent* component, VekDocument* document) {

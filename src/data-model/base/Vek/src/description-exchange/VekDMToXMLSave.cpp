@@ -82,6 +82,7 @@ void VekDMToXML::writeDescForSavePhase1(unsigned char occurrence, VekSession* se
   writeAnalysisFiles(component);
   writeSkippedOccList(component);
   writeLinkedDocuments(component, document, 1);
+  writeDesignTableBlocks(component, document);
   writeSecondariesAttributes(kSecondaries, kSecondary, document);
   writeShape(document, component);
   writeMask(component);

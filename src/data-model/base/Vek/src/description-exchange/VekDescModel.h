@@ -2,15 +2,20 @@
 // the process state's choice of element, and the journal and error reports.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "CATUnicodeString.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 
 class RQ3CAAVekSession;
+class VekAbsoluteOccurrence;
 class VekComponent;
 class VekDocument;
 class VekFile;
 class VekItem;
 class VekSession;
+class VekWorkSpace;
 
 namespace vekdesc {
 
@@ -31,6 +36,14 @@ VekComponent* firstCreatedOccurrence(VekItem* item);
 VekFile* documentFile(VekDocument* document);
 // The CATIA-side session behind the model session, or null for a plain one.
 RQ3CAAVekSession* catiaSession(VekSession* session);
+
+// The occurrences of a map in ascending "IndiceOfAbsolute" (the order among
+// equal indices is the map's); the first-level occurrences of a work space.
+std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* children);
+std::vector<VekAbsoluteOccurrence*> firstLevel(VekWorkSpace* workSpace);
+// The walks leave out an occurrence with its subtree: an ignore node, or a
+// broken icon in the state details.
+bool leftOut(VekAbsoluteOccurrence* occurrence);
 
 // The element the running command writes for a model object.
 enum class Element {

@@ -18,10 +18,10 @@
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOccurrenceNames.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekRelativeOccurrence.h"
 #include "RQ3CAAVekScene.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -265,7 +265,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::addChildAbsolute(RQ3CAAVekAbsoluteOccurrenc
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::getChildrenAbsolutes(TYPVectorPRQ3CAAVekAbsoluteOccurrence*& children) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "GetChildrenAbsolutes");
+  EMHOperation trace(_CteCLASS_NAME, "GetChildrenAbsolutes");
   children = new TYPVectorPRQ3CAAVekAbsoluteOccurrence();
   if (TYPMapCATUnicodeStringPVoid* linked = getLinkedChildAbsoluteOccurrences())
     for (TYPMapCATUnicodeStringPVoidIterator it = linked->beginIterator(); !it.end(); it.next())
@@ -350,7 +350,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::readInstanceName(CATIProduct* product, cons
   CATUnicodeString raw;
   product->GetPrdInstanceName(raw);
   if (raw != name)
-    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + operation, rq3vek::kNameWithLineBreaks, raw);
+    EMHOperation(_CteCLASS_NAME, operation, EMHOperation::kUntraced).fail(rq3vek::kNameWithLineBreaks, raw);
   return rc;
 }
 
@@ -370,23 +370,20 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
     VekComponent* parent, CATIProduct* product, int index, RQ3CAACache* cache, CATUnicodeString fileName,
     CATUnicodeString fullFileName, unsigned char foreign, CATUnicodeString parentComponentPath,
     int structureLevel, RQ3CAAVekDocument* sessionDocument) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setFrameWorkParametersForAbsolute");
+  EMHOperation trace(_CteCLASS_NAME, "setFrameWorkParametersForAbsolute");
   auto stop = [&trace](HRESULT rc, const char* failed) {
-    trace.error(rq3vek::kFailedCall, failed);
+    trace.fail(rq3vek::kFailedCall, failed);
     return trace.end(rc);
   };
-  if (!product || !parent) {
-    trace.error(rq3vek::kNullArgument, "ipi_catiproduct or ip_parent_component");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!product || !parent)
+    return trace.fail(rq3vek::kNullArgument, "ipi_catiproduct or ip_parent_component",
+                      static_cast<HRESULT>(E_FAIL));
   set_CATIAProduct(product);
   auto* parentWorkSpace = rq3vek::exactly<RQ3CAAVekWorkSpace>(parent, _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   auto* parentOccurrence =
       rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(parent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
-  if (!parentWorkSpace && !parentOccurrence) {
-    trace.error(rq3vek::kWrongParent, CATUnicodeString());
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!parentWorkSpace && !parentOccurrence)
+    return trace.fail(rq3vek::kWrongParent, CATUnicodeString(), static_cast<HRESULT>(E_FAIL));
 
   CATUnicodeString instanceName;
   readInstanceName(product, "setFrameWorkParametersForAbsolute", instanceName);
@@ -417,21 +414,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
   if (!occUid.IsNull())
     setPathOccID(parentOccurrence ? parentOccurrence->getStringProperty(kPathOccUid) + occUid : occUid);
 
-  if (!instanceName.IsNull()) {
-    CATUnicodeString uid;
-    if (parentWorkSpace) {
-      addStringProperty(kPathInstanceWithSep, instanceName);
-      uid = parentComponentPath.IsNull() ? instanceName : parentComponentPath + kBang + instanceName;
-    } else {
-      const CATUnicodeString above = parentOccurrence->getStringProperty(kPathInstanceWithSep);
-      addStringProperty(kPathInstanceWithSep, above.IsNull() ? instanceName : above + kBang + instanceName);
-      uid = parentComponentPath.IsNull()
-                ? parentOccurrence->get_UID() + kBang + instanceName
-                : parentOccurrence->get_UID() + kBang + parentComponentPath + kBang + instanceName;
-    }
-    set_UID(uid);
-    rq3vek::journal()->writeMsg("full UID %s\n", uid.CastToCharPtr());
-  }
+  if (!instanceName.IsNull()) setInstancePathsAndUID(parentOccurrence, instanceName, parentComponentPath);
 
   if (parentOccurrence) {
     addParentAbsolute(parentOccurrence);
@@ -450,7 +433,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
                  loadedFor == LOADED_FOR_CGR))
       setAsCacheComponent();
     else if (FAILED(setAsForeignFile(1)))
-      trace.error(rq3vek::kFailedCall, "setAsForeignFile");
+      trace.fail(rq3vek::kFailedCall, "setAsForeignFile");
   }
 
   setAbsoluteFullFileName(fullFileName);
@@ -477,24 +460,9 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
 
   unsigned char resolved = 0;
   if (FAILED(isUnresolvedContextResolved(parent, fullFileName, cache, resolved)))
-    trace.error(rq3vek::kFailedCall, "RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved");
+    trace.fail(rq3vek::kFailedCall, "RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved");
 
-  if (isADummyPartInstance()) {
-    setActionStatus(0);
-  } else if (process->manageAbsoluteMAJAsNew()) {
-    setActionStatus(1);
-  } else if (process->isProcessSaveSelectedFirstLevel()) {
-    if (UTILFile::isACATProduct(fileName) && status != MODIFIED_FLAG_NEW) {
-      setAsSkippedBySaveSelectecLevel();
-      setActionStatus(0);
-    } else {
-      setActionStatus(1);
-    }
-  } else if (status != MODIFIED_FLAG_NOT_MODIFIED) {
-    setActionStatus(1);
-  } else {
-    setActionStatus(process->isProcessSave() && resolved ? 2 : 0);
-  }
+  setActionStatusOnFill(status, fileName, resolved);
 
   if (sessionDocument) {
     unsigned char broken = 0;
@@ -522,9 +490,49 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
     // The foreign file's own segment goes; without a "/" nothing stays.
     const int at = parentComponentPath.SearchSubString(kSlash, -1, CATUnicodeString::CATSearchModeBackward);
     if (FAILED(setParentComponentName(at > 0 ? parentComponentPath.SubString(0, at) : CATUnicodeString())))
-      trace.error(rq3vek::kFailedCall, "setParentComponentName");
+      trace.fail(rq3vek::kFailedCall, "setParentComponentName");
   }
   return trace.end(S_OK);
+}
+
+void RQ3CAAVekAbsoluteOccurrence::setInstancePathsAndUID(RQ3CAAVekAbsoluteOccurrence* parentOccurrence,
+                                                         const CATUnicodeString& instanceName,
+                                                         const CATUnicodeString& parentComponentPath) {
+  CATUnicodeString uid;
+  // The parent is the work space, or an occurrence.
+  if (!parentOccurrence) {
+    addStringProperty(kPathInstanceWithSep, instanceName);
+    uid = parentComponentPath.IsNull() ? instanceName : parentComponentPath + kBang + instanceName;
+  } else {
+    const CATUnicodeString above = parentOccurrence->getStringProperty(kPathInstanceWithSep);
+    addStringProperty(kPathInstanceWithSep, above.IsNull() ? instanceName : above + kBang + instanceName);
+    uid = parentComponentPath.IsNull()
+              ? parentOccurrence->get_UID() + kBang + instanceName
+              : parentOccurrence->get_UID() + kBang + parentComponentPath + kBang + instanceName;
+  }
+  set_UID(uid);
+  rq3vek::journal()->writeMsg("full UID %s\n", uid.CastToCharPtr());
+}
+
+void RQ3CAAVekAbsoluteOccurrence::setActionStatusOnFill(int status, const CATUnicodeString& fileName,
+                                                        unsigned char resolved) {
+  PROCManager* process = PROCManager::getInstance();
+  if (isADummyPartInstance()) {
+    setActionStatus(0);
+  } else if (process->manageAbsoluteMAJAsNew()) {
+    setActionStatus(1);
+  } else if (process->isProcessSaveSelectedFirstLevel()) {
+    if (UTILFile::isACATProduct(fileName) && status != MODIFIED_FLAG_NEW) {
+      setAsSkippedBySaveSelectecLevel();
+      setActionStatus(0);
+    } else {
+      setActionStatus(1);
+    }
+  } else if (status != MODIFIED_FLAG_NOT_MODIFIED) {
+    setActionStatus(1);
+  } else {
+    setActionStatus(process->isProcessSave() && resolved ? 2 : 0);
+  }
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForComponent(VekComponent* parent,
@@ -532,20 +540,17 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForComponent(VekCompo
                                                                         CATUnicodeString uidPrefix,
                                                                         CATUnicodeString componentName,
                                                                         int index) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "SetFrameWorkParametersForComponent");
-  if (!product) {
-    trace.error(rq3vek::kNullArgument, "ipi_catiproduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "SetFrameWorkParametersForComponent");
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_catiproduct", static_cast<HRESULT>(E_FAIL));
   set_CATIAProduct(product);
   CATUnicodeString name;
   readInstanceName(product, "SetFrameWorkParametersForComponent", name);
   name.ReplaceAll(kSlash, kEscapedSlash);
   rq3vek::journal()->writeMsg("InstanceName = [%s]", name.CastToCharPtr());
   set_UID(uidPrefix + kSlash + name);
-  if (FAILED(setComponentName(componentName))) trace.error(rq3vek::kFailedCall, "setComponentName");
+  if (FAILED(setComponentName(componentName))) trace.fail(rq3vek::kFailedCall, "setComponentName");
   setAsComponent(1);
-  if (FAILED(setAbsoluteIndice(index))) trace.error(rq3vek::kFailedCall, "setAbsoluteIndice");
+  if (FAILED(setAbsoluteIndice(index))) trace.fail(rq3vek::kFailedCall, "setAbsoluteIndice");
 
   // The document the component lives in.
   RQ3CAAVekDocument* holder = nullptr;
@@ -562,24 +567,15 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForComponent(VekCompo
 HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForIgnoreNode(CATIProduct* product,
                                                                          CATUnicodeString fileName,
                                                                          CATUnicodeString fullFileName) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setFrameWorkParametersForIgnoreNode");
-  if (!product) {
-    trace.error(rq3vek::kNullArgument, "ipi_catiproduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "setFrameWorkParametersForIgnoreNode");
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_catiproduct", static_cast<HRESULT>(E_FAIL));
   set_CATIAProduct(product);
   CATUnicodeString name;
   readInstanceName(product, "setFrameWorkParametersForIgnoreNode", name);
-  if (name.IsNull()) {
-    trace.error(rq3vek::kNullObject, "instance_name");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (name.IsNull()) return trace.fail(rq3vek::kNullObject, "instance_name", static_cast<HRESULT>(E_FAIL));
   setInstanceName(name);
   RQ3CAAVekSession* session = modelSession();
-  if (!session) {
-    trace.error(rq3vek::kNullObject, "p_session");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!session) return trace.fail(rq3vek::kNullObject, "p_session", static_cast<HRESULT>(E_FAIL));
   unsigned char enabled = 0;
   session->getSaveManagerEnabled(enabled);
   addBooleanProperty(kSaveManagerEnabling, enabled);
@@ -591,19 +587,13 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForIgnoreNode(CATIPro
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::extractOccUIDFromInstanceDescription(CATIProduct* instance,
                                                                           CATUnicodeString& occUid) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "extractOccUIDFromInstanceDescription", true);
+  EMHOperation trace(_CteCLASS_NAME, "extractOccUIDFromInstanceDescription", EMHOperation::kQuiet);
   occUid = CATUnicodeString();
   CATIPrdProperties_var properties = CATBaseUnknown_var(instance);
-  if (!properties) {
-    trace.error(rq3vek::kNullObject, "pi_prd_prop");
-    return trace.end(static_cast<HRESULT>(E_NOINTERFACE));
-  }
+  if (!properties) return trace.fail(rq3vek::kNullObject, "pi_prd_prop", static_cast<HRESULT>(E_NOINTERFACE));
   CATUnicodeString description;
   HRESULT rc = properties->GetDescriptionInst(description);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "GetDescriptionInst");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "GetDescriptionInst", rc);
   rq3vek::journal()->writeMsg("Instance description is %s", description.CastToCharPtr());
   const int at = description.SearchSubString(kTavoId);
   if (at < 0) {
@@ -632,13 +622,10 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::createDefaultItem(const CATUnicodeString& f
                                                        CATListValCATUnicodeString cacheAttributes,
                                                        RQ3CAAVekItem*& item, unsigned char error,
                                                        CATListValCATUnicodeString pdmAttributes) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "CreateDefaultItem");
+  EMHOperation trace(_CteCLASS_NAME, "CreateDefaultItem");
   item = new RQ3CAAVekItem();
   HRESULT rc = item->setFrameWorkParameters(fileName, uidHint, cacheAttributes, error, pdmAttributes);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
-    return trace.end(rc);
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters", rc);
   RQ3CAAVekSession* session = modelSession();
   unsigned char sequence = 0;
   RQ3CAACache* cache = nullptr;
@@ -649,7 +636,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::createDefaultItem(const CATUnicodeString& f
   if (sequence || (cache && cache->isCatalogComp(fileName))) item->addBooleanProperty(kCatalogComp, 1);
   setAbsoluteItem(item);
   rc = item->addAbsoluteOccurrence(this);
-  if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "addAbsoluteOccurrence");
+  if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "addAbsoluteOccurrence");
   return trace.end(rc);
 }
 

@@ -14,8 +14,8 @@
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOccurrenceNames.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekRelativeOccurrence.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "RQ3ICAAEntryPoints.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -56,7 +56,7 @@ bool typeOfKey(const CATUnicodeString& key, PropertyType& type) {
 // ---------------------------------------------------------------- masks
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::computeAndUpdateMaskProperty(int mask) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "computeAndUpdateMaskProperty");
+  EMHOperation trace(_CteCLASS_NAME, "computeAndUpdateMaskProperty");
   if (!PROCManager::getInstance()->manageSavableStatusForNonSave()) {
     addIntegerProperty(kMask, mask);
     addBooleanProperty(kMaskModified, 1);
@@ -79,11 +79,9 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::computeAndUpdateMaskProperty(int mask) {
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::applyMaskForAbsOcc() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "applyMaskForAbsOcc");
-  if (!_pi_catiproduct) {
-    trace.error(rq3vek::kNullObject, "_pi_catiproduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "applyMaskForAbsOcc");
+  if (!_pi_catiproduct)
+    return trace.fail(rq3vek::kNullObject, "_pi_catiproduct", static_cast<HRESULT>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   const bool nonSave = process->manageSavableStatusForNonSave();
   const bool save = process->isCommandSave() || process->isCommandSaveAs();
@@ -91,35 +89,32 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::applyMaskForAbsOcc() {
   const HRESULT rc = RQ3CAAToolsMask::setMask(_pi_catiproduct, getIntegerProperty(kMask), 1);
   // In a save a value CATIA refuses (a missing mask too) is no failure.
   if (!nonSave && rc == E_INVALIDARG) return trace.end(S_OK);
-  if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
+  if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
   return trace.end(rc);
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::applyMaskForSecondaries() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "applyMaskForSecondaries");
+  EMHOperation trace(_CteCLASS_NAME, "applyMaskForSecondaries");
   RQ3CAAVekDocument* document = nullptr;
   HRESULT rc = getAbsoluteDocument(document);
   if (FAILED(rc)) {
     rq3vek::journal()->writeMsg("getAbsoluteDocument is failed");
     return trace.end(rc);
   }
-  if (!document) {
-    trace.error(rq3vek::kNullObject, "p_vek_doc");
-    return trace.end(S_OK);
-  }
+  if (!document) return trace.fail(rq3vek::kNullObject, "p_vek_doc", S_OK);
   const unsigned char write = PROCManager::getInstance()->manageSavableStatusForNonSave()
                                   ? getBooleanProperty(kMaskModified)
                                   : static_cast<unsigned char>(1);
   rc = document->applyMaskForSecondaries(_pi_catiproduct, getIntegerProperty(kMask) & kNotConfiguredBit,
                                          write);
-  if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "RQ3CAAVekDocument::applyMaskForSecondares");
+  if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "RQ3CAAVekDocument::applyMaskForSecondares");
   return trace.end(rc);
 }
 
 // ---------------------------------------------------------------- CATIA order
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::valuateCATIAOrderInstanceProperty() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "valuateCATIAOrderInstanceProperty");
+  EMHOperation trace(_CteCLASS_NAME, "valuateCATIAOrderInstanceProperty");
   CATUnicodeString parentOrder;
   int index = 0;
   RQ3CAAVekAbsoluteOccurrence* parent = nullptr;
@@ -161,7 +156,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::valuateCATIAOrderInstanceProperty() {
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::setCATIAOrderInstanceProperty(CATIProduct* instance) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setCATIAOrderInstanceProperty");
+  EMHOperation trace(_CteCLASS_NAME, "setCATIAOrderInstanceProperty");
   const CATUnicodeString order = getStringProperty(kCATIAOrder);
   if (order.IsNull()) return trace.end(S_OK);
   unsigned char exists = 0;
@@ -189,7 +184,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setCATIAOrderInstanceProperty(CATIProduct* 
 // ---------------------------------------------------------------- instance properties
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::updateInstancePropertiesInRelativeContext(unsigned char create) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "updateInstancePropertiesInRelativeContext");
+  EMHOperation trace(_CteCLASS_NAME, "updateInstancePropertiesInRelativeContext");
   RQ3CAAVekRelativeOccurrence* relative = nullptr;
   getRelativeOccurrence(relative);
   if (!relative) return trace.end(static_cast<HRESULT>(E_FAIL));

@@ -17,8 +17,8 @@
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOccurrenceNames.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
@@ -98,16 +98,13 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::addParentToSaveManager(VekComponent* parent
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::forceParentsToOpenIfNeeded() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "forceParentsToOpenIfNeeded");
+  EMHOperation trace(_CteCLASS_NAME, "forceParentsToOpenIfNeeded");
   RQ3CAAVekItem* item = nullptr;
   getAbsoluteItem(item);
-  if (!item) {
-    trace.error(rq3vek::kFailedCall, "getAbsoluteItem");
-    return trace.end(S_OK);
-  }
+  if (!item) return trace.fail(rq3vek::kFailedCall, "getAbsoluteItem", S_OK);
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* occurrences = nullptr;
   if (FAILED(item->getAbsoluteOccurrences(occurrences)) || !occurrences) {
-    trace.error(rq3vek::kFailedCall, "getAbsoluteOccurrences");
+    trace.fail(rq3vek::kFailedCall, "getAbsoluteOccurrences");
     delete occurrences;
     return trace.end(S_OK);
   }
@@ -123,7 +120,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::forceParentsToOpenIfNeeded() {
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::setAbsolutesModifiedStatus(int status) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setAbsolutesModifiedStatus");
+  EMHOperation trace(_CteCLASS_NAME, "setAbsolutesModifiedStatus");
   RQ3CAAVekItem* item = nullptr;
   getAbsoluteItem(item);
   if (!item) {
@@ -151,14 +148,14 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setAbsolutesModifiedStatus(int status) {
 // ---------------------------------------------------------------- status setters
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::setAsBrokenIcon(unsigned char broken) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setAsBrokenIcon");
+  EMHOperation trace(_CteCLASS_NAME, "setAsBrokenIcon");
   if (!broken) return trace.end(S_OK);
   if (getIntegerProperty(kMaj) == 1) {
     // The save manager goes back to what it was before this occurrence.
     if (RQ3CAAVekSession* session = modelSession())
       session->setSaveManagerEnabled(getBooleanProperty(kSaveManagerEnabling));
     else
-      trace.error(rq3vek::kFailedCall, "RQ3CAAVekSession::getCATIASessionInstance");
+      trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getCATIASessionInstance");
   }
   addBooleanProperty(kIsBrokenIcon, 1);
   setActionStatus(0);
@@ -169,7 +166,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setAsBrokenIcon(unsigned char broken) {
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::setAsIgnoreNode(unsigned char ignore) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setAsIgnoreNode");
+  EMHOperation trace(_CteCLASS_NAME, "setAsIgnoreNode");
   if (!ignore) {
     addBooleanProperty(kIsAnIgnoreNode, 0);
     rq3vek::journal()->writeMsg("ignore node property is set to false");
@@ -225,15 +222,15 @@ bool RQ3CAAVekAbsoluteOccurrence::isToBeSkippedBySaveSelectecLevel() {
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::setSkippedOccList(const CATListValCATUnicodeString& list) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setSkippedOccList", true);
+  EMHOperation trace(_CteCLASS_NAME, "setSkippedOccList", EMHOperation::kQuiet);
   for (int i = 1; i <= list.Size(); ++i) addStringArrayProperty(kCorSkipped, list[i]);
   return trace.end(S_OK);
 }
 
 bool RQ3CAAVekAbsoluteOccurrence::hasBrokenIconInInstanceDescription() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "hasBrokenIconInInstanceDescription");
+  EMHOperation trace(_CteCLASS_NAME, "hasBrokenIconInInstanceDescription");
   if (!_pi_catiproduct) {
-    trace.error(rq3vek::kNullObject, "_pi_catiproduct");
+    trace.fail(rq3vek::kNullObject, "_pi_catiproduct");
     return false;
   }
   CATUnicodeString description;
@@ -299,7 +296,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* p
                                                                  CATUnicodeString fullFileName,
                                                                  RQ3CAACache* cache,
                                                                  unsigned char& resolved) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "isUnresolvedContextResolved", true);
+  EMHOperation trace(_CteCLASS_NAME, "isUnresolvedContextResolved", EMHOperation::kQuiet);
   resolved = 0;
   CATListValCATUnicodeString names;
   if (cache) cache->getLinkedUnresolvedDoc(fullFileName, names);
@@ -310,7 +307,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* p
       RQ3CAAVekDocument* document = nullptr;
       workSpace->getWorkSpaceDefaultDocument(document);
       if (!document) {
-        trace.error(rq3vek::kNullObject, "p_parent_document");
+        trace.fail(rq3vek::kNullObject, "p_parent_document");
         break;
       }
       CATUnicodeString fileName;
@@ -334,7 +331,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* p
       RQ3CAAVekItem* item = nullptr;
       document->getDefaultItem(item);
       if (!item) {
-        trace.error(rq3vek::kNullObject, "p_parent_item");
+        trace.fail(rq3vek::kNullObject, "p_parent_item");
         continue;
       }
       CATUnicodeString partNumber;
@@ -350,17 +347,13 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* p
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::isFlexibleInAContextParent(unsigned char& flexible) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "IsFlexibleInAContextParent");
+  EMHOperation trace(_CteCLASS_NAME, "IsFlexibleInAContextParent");
   flexible = 0;
-  if (!_pi_catiproduct) {
-    trace.error(rq3vek::kFailedCall, "get_CATIAProduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!_pi_catiproduct)
+    return trace.fail(rq3vek::kFailedCall, "get_CATIAProduct", static_cast<HRESULT>(E_FAIL));
   const std::vector<VekComponent*> ancestors = ancestorsOf(this);
-  if (ancestors.empty()) {
-    trace.error(rq3vek::kFailedCall, "getAllParentComponents");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (ancestors.empty())
+    return trace.fail(rq3vek::kFailedCall, "getAllParentComponents", static_cast<HRESULT>(E_FAIL));
   RQ3CAAToolsCommon tools;
   for (size_t i = 0; i < ancestors.size() && !flexible; ++i) {
     CATIProduct* context = nullptr;
@@ -370,29 +363,27 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isFlexibleInAContextParent(unsigned char& f
                  ancestors[i], _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME))
       occurrence->get_CATIAProduct(context);
     if (!context) {
-      trace.error(rq3vek::kFailedCall, "get_CATIAProduct");
+      trace.fail(rq3vek::kFailedCall, "get_CATIAProduct");
       continue;
     }
     CATIProduct* instance = nullptr;
     HRESULT rc = tools.getInstanceOfInContext(_pi_catiproduct, context, instance);
     if (FAILED(rc) || !instance) {
-      trace.error(rq3vek::kFailedCall, "getInstanceOfInContext");
+      trace.fail(rq3vek::kFailedCall, "getInstanceOfInContext");
       if (instance) instance->Release();
       continue;
     }
-    if (FAILED(tools.getFlexibility(instance, flexible))) trace.error(rq3vek::kFailedCall, "getFlexibility");
+    if (FAILED(tools.getFlexibility(instance, flexible))) trace.fail(rq3vek::kFailedCall, "getFlexibility");
     instance->Release();
   }
   return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::isDeactivated(unsigned char& deactivated, unsigned char askCATIA) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "isDeactivated", true);
+  EMHOperation trace(_CteCLASS_NAME, "isDeactivated", EMHOperation::kQuiet);
   deactivated = 0;
-  if (!_pi_catiproduct) {
-    trace.error(rq3vek::kFailedCall, "get_CATIAProduct");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!_pi_catiproduct)
+    return trace.fail(rq3vek::kFailedCall, "get_CATIAProduct", static_cast<HRESULT>(E_FAIL));
   RQ3CAAToolsCommon tools;
   HRESULT rc = S_OK;
   bool ask = askCATIA != 0;
@@ -412,10 +403,9 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isDeactivated(unsigned char& deactivated, u
   if (ask) {
     CATUnicodeString active;
     rc = tools.getActiveShapeRepresentation(_pi_catiproduct, active);
-    if (FAILED(rc)) {
-      trace.error(rq3vek::kFailedCall, "getActiveShapeRepresentation");
-      return trace.end(askCATIA ? static_cast<HRESULT>(E_FAIL) : rc);
-    }
+    if (FAILED(rc))
+      return trace.fail(rq3vek::kFailedCall, "getActiveShapeRepresentation",
+                        askCATIA ? static_cast<HRESULT>(E_FAIL) : rc);
     deactivated = active.IsNull() ? 1 : 0;
   }
   rq3vek::journal()->writeMsg("%s returned o_is_desactivated = %d", trace.context().CastToCharPtr(),
@@ -424,7 +414,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isDeactivated(unsigned char& deactivated, u
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::hasComponentShapeRepresentationToSave(unsigned char& result) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "hasComponentShapeRepresentationToSave", true);
+  EMHOperation trace(_CteCLASS_NAME, "hasComponentShapeRepresentationToSave", EMHOperation::kQuiet);
   result = 0;
   TYPVectorPVekLink* links = getLinkedComponentShapeRepresentations();
   for (int i = 0; links && i < links->size() && !result; ++i) {

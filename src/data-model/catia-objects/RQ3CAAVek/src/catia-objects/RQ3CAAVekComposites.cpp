@@ -7,11 +7,11 @@
 #include "EnumLinkType.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekPliesGroup.h"
 #include "RQ3CAAVekPly.h"
 #include "RQ3CAAVekSequence.h"
 #include "RQ3CAAVekStacking.h"
-#include "RQ3CAAVekTrace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPRQ3CAAVekPliesGroup.h"
 #include "TYPVectorPRQ3CAAVekPly.h"
@@ -25,11 +25,8 @@ namespace {
 HRESULT fill(VekComponent* node, const void* parent, const CATUnicodeString& className, const char* operation,
              const CATUnicodeString& nameProperty, const CATUnicodeString& name, const char* emptyLine,
              const char* argument) {
-  rq3vek::Trace trace(className, operation);
-  if (!parent) {
-    trace.error(rq3vek::kNullArgument, argument);
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  EMHOperation trace(className, operation);
+  if (!parent) return trace.fail(rq3vek::kNullArgument, argument, static_cast<HRESULT>(E_FAIL));
   node->addStringProperty(nameProperty, name);
   rq3vek::journal()->writeMsg("set signature as %s", name.CastToCharPtr());
   node->set_UID(name);
@@ -70,12 +67,12 @@ HRESULT RQ3CAAVekStacking::setFrameWorkParameters(RQ3CAAVekDocument* parent, CAT
 }
 
 HRESULT RQ3CAAVekStacking::createPliesGroup(CATUnicodeString name, RQ3CAAVekPliesGroup*& child) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "create plies_group");
+  EMHOperation trace(_CteCLASS_NAME, "create plies_group");
   child = nullptr;
   child = new RQ3CAAVekPliesGroup();
   HRESULT rc = child->setFrameWorkParameters(this, name);
   if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
     keepUnfiled(_p_created, child, nullptr);
     return trace.end(rc);
   }
@@ -137,12 +134,12 @@ HRESULT RQ3CAAVekPliesGroup::setFrameWorkParameters(RQ3CAAVekStacking* parent, C
 }
 
 HRESULT RQ3CAAVekPliesGroup::createSequence(CATUnicodeString name, RQ3CAAVekSequence*& child) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createSequence");
+  EMHOperation trace(_CteCLASS_NAME, "createSequence");
   child = nullptr;
   child = new RQ3CAAVekSequence();
   HRESULT rc = child->setFrameWorkParameters(this, name);
   if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
     keepUnfiled(_p_created, child, nullptr);
     return trace.end(rc);
   }
@@ -200,12 +197,12 @@ HRESULT RQ3CAAVekSequence::setFrameWorkParameters(RQ3CAAVekPliesGroup* parent, C
 }
 
 HRESULT RQ3CAAVekSequence::createPly(CATUnicodeString name, RQ3CAAVekPly*& child) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createPly");
+  EMHOperation trace(_CteCLASS_NAME, "createPly");
   child = nullptr;
   child = new RQ3CAAVekPly();
   HRESULT rc = child->setFrameWorkParameters(this, name);
   if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
     keepUnfiled(_p_created, child, nullptr);
     return trace.end(rc);
   }

@@ -10,8 +10,8 @@
 #include "PROCManager.h"
 #include "RQ3CAAVekDocumentNames.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorPVekComponent.h"
@@ -117,7 +117,7 @@ HRESULT RQ3CAAVekDocument::getOEMMappingAttribute(const CATUnicodeString& name, 
 // ---------------------------------------------------------------- mask and action status
 
 HRESULT RQ3CAAVekDocument::updateMaskProperty(int mask) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "updateMaskProperty", true);
+  EMHOperation trace(_CteCLASS_NAME, "updateMaskProperty", EMHOperation::kQuiet);
   if (PROCManager::getInstance()->isProcessLifeCycleFactory()) {
     addIntegerProperty(kMask, mask);
     addBooleanProperty(kMaskModified, 1);

@@ -4,7 +4,7 @@
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekForm.h"
 #include "RQ3CAAVekModel.h"
-#include "RQ3CAAVekTrace.h"
+#include "RQ3CAAVekOperation.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPRQ3CAAVekFile.h"
 #include "TYPVectorPRQ3CAAVekForm.h"
@@ -15,7 +15,7 @@ using namespace rq3vek::document;
 
 HRESULT RQ3CAAVekDocument::createDefaultFile(CATUnicodeString path, RQ3CAAVekFile*& file,
                                              unsigned char brokenIcon) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createDefaultFile");
+  EMHOperation trace(_CteCLASS_NAME, "createDefaultFile");
   file = new RQ3CAAVekFile;
   file->setFrameWorkParameters(path, _p_catia_document, brokenIcon, 0);
   setDefaultFile(file);
@@ -42,7 +42,7 @@ HRESULT RQ3CAAVekDocument::getDefaultFile(RQ3CAAVekFile*& file) {
 }
 
 HRESULT RQ3CAAVekDocument::createDesignTableFile(CATUnicodeString path, RQ3CAAVekFile*& file) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "CreateDesignTableFile");
+  EMHOperation trace(_CteCLASS_NAME, "CreateDesignTableFile");
   file = new RQ3CAAVekFile;
   file->setFrameWorkParameters(path, _p_catia_document, 0, 0);
   addDesignTableFile(file);
@@ -83,7 +83,7 @@ HRESULT RQ3CAAVekDocument::getFiles(CATUnicodeString linkName, TYPVectorPRQ3CAAV
 // ---------------------------------------------------------------- publication forms
 
 HRESULT RQ3CAAVekDocument::createPublicationForm(CATUnicodeString name, RQ3CAAVekForm*& form) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createPublicationForm");
+  EMHOperation trace(_CteCLASS_NAME, "createPublicationForm");
   getPublicationForm(name, form);
   if (form) return trace.end(S_OK);
   rq3vek::journal()->writeMsg("Creating new form with name [%s]", name.CastToCharPtr());

@@ -12,8 +12,8 @@
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekDocumentNames.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "UTILFile.h"
 #include "VekConstants.h"
@@ -62,9 +62,9 @@ HRESULT RQ3CAAVekDocument::setFrameWorkParameters(int level, CATUnicodeString& f
                                                   CATDocument* document, CATListValCATUnicodeString identity,
                                                   CATListValCATUnicodeString mapping,
                                                   unsigned char brokenIcon, CATUnicodeString& newDirectory) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setFrameWorkParameters");
+  EMHOperation trace(_CteCLASS_NAME, "setFrameWorkParameters");
   auto stop = [&trace](HRESULT rc, const char* failed) {
-    trace.error(rq3vek::kFailedCall, failed);
+    trace.fail(rq3vek::kFailedCall, failed);
     return trace.end(rc);
   };
   RQ3CAAToolsCommon tools;
@@ -86,7 +86,7 @@ HRESULT RQ3CAAVekDocument::setFrameWorkParameters(int level, CATUnicodeString& f
   if (FAILED(rc)) return stop(rc, "setFullPathName");
   setFileExtension(UTILFile::getExtension(fileName));
 
-  if (FAILED(getDocUUID(document))) trace.error(rq3vek::kFailedCall, "getDocUUID");
+  if (FAILED(getDocUUID(document))) trace.fail(rq3vek::kFailedCall, "getDocUUID");
 
   // A type given beforehand (a design table's) is kept.
   if (getType() == DOCUMENT_TYPE_NONE)
@@ -250,7 +250,7 @@ HRESULT RQ3CAAVekDocument::saveLocally(CATDocument* document, CATUnicodeString& 
 }
 
 HRESULT RQ3CAAVekDocument::getDocUUID(CATDocument* document) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getDocUUID");
+  EMHOperation trace(_CteCLASS_NAME, "getDocUUID");
   CATUnicodeString uuid = kNoUuid;
   HRESULT rc = S_OK;
   RQ3CAAToolsCommon tools;
@@ -260,7 +260,7 @@ HRESULT RQ3CAAVekDocument::getDocUUID(CATDocument* document) {
     CATUnicodeString path;
     getFullPathName(path);
     if (path.IsNull()) {
-      trace.error(rq3vek::kFailedCall, "getFullPathName");
+      trace.fail(rq3vek::kFailedCall, "getFullPathName");
     } else {
       CATListValCATUnicodeString lines;
       rc = tools.readDatTools(path, CATUnicodeString(), lines);
@@ -279,21 +279,16 @@ HRESULT RQ3CAAVekDocument::getDocUUID(CATDocument* document) {
 HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document,
                                                        const CATUnicodeString& directory,
                                                        unsigned char& changed) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "saveAsModifiedDocumentInDir");
+  EMHOperation trace(_CteCLASS_NAME, "saveAsModifiedDocumentInDir");
   if (!PROCManager::getInstance()->manageDocumentSave()) {
     rq3vek::journal()->writeMsg("No need to save modified document because current command is Save Selected");
     return trace.end(S_OK);
   }
-  if (!document) {
-    trace.error(rq3vek::kNullArgument, "ip_catdocument");
-    return trace.end(E_FAIL);
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_catdocument", E_FAIL);
   const CATUnicodeString before = document->StorageName();
   CATUnicodeString oldDirectory, fileName;
-  if (FAILED(UTILFile::splitPathAndFileName(before, oldDirectory, fileName))) {
-    trace.error(rq3vek::kFailedCall, "UTILFile::splitPathAndFileName");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(UTILFile::splitPathAndFileName(before, oldDirectory, fileName)))
+    return trace.fail(rq3vek::kFailedCall, "UTILFile::splitPathAndFileName", E_FAIL);
   const CATUnicodeString target = directory + fileName;
 
   // The target may already be the file of another document of the operation
@@ -321,7 +316,7 @@ HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document,
 
   if (taken) {
     rq3vek::journal()->writeMsg("%s is the file of another document: not replaced", target.CastToCharPtr());
-    trace.error(rq3vek::kFailedCall, "CATDocumentServices::SaveAs");
+    trace.fail(rq3vek::kFailedCall, "CATDocumentServices::SaveAs");
     return trace.end(E_FAIL);
   }
 
@@ -333,29 +328,21 @@ HRESULT RQ3CAAVekDocument::saveAsModifiedDocumentInDir(CATDocument* document,
   setPathName(stagingDirectory);
 
   rq3vek::journal()->writeMsg("Saving As modified document: %s", target.CastToCharPtr());
-  if (FAILED(CATDocumentServices::SaveAs(*document, target, "", FALSE))) {
-    trace.error(rq3vek::kFailedCall, "CATDocumentServices::SaveAs");
-    return trace.end(E_FAIL);
-  }
+  if (FAILED(CATDocumentServices::SaveAs(*document, target, "", FALSE)))
+    return trace.fail(rq3vek::kFailedCall, "CATDocumentServices::SaveAs", E_FAIL);
   const CATUnicodeString after = document->StorageName();
   if (after != before) {
     changed = 1;
     HRESULT rc = setFullPathName(after);
-    if (FAILED(rc)) {
-      trace.error(rq3vek::kFailedCall, "setFullPathName");
-      return trace.end(rc);
-    }
+    if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "setFullPathName", rc);
   }
   return trace.end(S_OK);
 }
 
 HRESULT RQ3CAAVekDocument::saveModifiedDocument(CATDocument* document, RQ3CAAVekSession* /*session*/) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "saveModifiedDocument");
+  EMHOperation trace(_CteCLASS_NAME, "saveModifiedDocument");
   if (!PROCManager::getInstance()->manageDocumentSave()) return trace.end(S_OK);
-  if (!document) {
-    trace.error(rq3vek::kNullArgument, "ip_catdocument");
-    return trace.end(E_FAIL);
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_catdocument", E_FAIL);
   rq3vek::journal()->writeMsg("Saving modified document");
   return trace.end(CATDocumentServices::Save(*document));
 }

@@ -20,8 +20,8 @@
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOccurrenceNames.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekStacking.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
@@ -65,11 +65,11 @@ void RQ3CAAVekDocument::keepUnfiled(VekComponent* made, VekComponent* filed) {
 // ---------------------------------------------------------------- bodies
 
 HRESULT RQ3CAAVekDocument::createBody(CATUnicodeString name, RQ3CAAVekGeoDatas*& body) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createBody");
+  EMHOperation trace(_CteCLASS_NAME, "createBody");
   body = new RQ3CAAVekGeoDatas();
   HRESULT rc = body->setFrameWorkParameters(this, name);
   if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
     keepUnfiled(body, nullptr);
     return trace.end(rc);
   }
@@ -96,12 +96,12 @@ HRESULT RQ3CAAVekDocument::getAllBodys(TYPVectorPRQ3CAAVekGeoDatas& bodies) {
 // ---------------------------------------------------------------- composites
 
 HRESULT RQ3CAAVekDocument::createStacking(CATUnicodeString name, RQ3CAAVekStacking*& stacking) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createStacking");
+  EMHOperation trace(_CteCLASS_NAME, "createStacking");
   stacking = nullptr;
   stacking = new RQ3CAAVekStacking();
   HRESULT rc = stacking->setFrameWorkParameters(this, name);
   if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
     keepUnfiled(stacking, nullptr);
     return trace.end(rc);
   }
@@ -183,21 +183,18 @@ HRESULT RQ3CAAVekDocument::getPointedItems(const CATUnicodeString& word, TYPVect
 // ---------------------------------------------------------------- design tables
 
 HRESULT RQ3CAAVekDocument::addDesignTableDocument(RQ3CAAVekDocument* designTable) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "addDesignTableDocument");
-  if (!designTable) {
-    trace.error(rq3vek::kNullArgument, "ip_dt_document");
-    return trace.end(S_OK);
-  }
+  EMHOperation trace(_CteCLASS_NAME, "addDesignTableDocument");
+  if (!designTable) return trace.fail(rq3vek::kNullArgument, "ip_dt_document", S_OK);
   addDesignTable(designTable);
   TYPVectorPRQ3CAAVekDocument* tables = nullptr;
   if (FAILED(getDesignTableDocuments(tables)) || !tables)
-    trace.error(rq3vek::kFailedCall, "getDesignTableDocuments");
+    trace.fail(rq3vek::kFailedCall, "getDesignTableDocuments");
   designTable->setDesignTableIndice(tables ? tables->size() : 0);
   CATUnicodeString path;
   designTable->getFullPathName(path);
   RQ3CAAVekFile* file = nullptr;
   if (FAILED(designTable->createDesignTableFile(path, file)) || !file)
-    trace.error(rq3vek::kFailedCall, "createDesignTableFile");
+    trace.fail(rq3vek::kFailedCall, "createDesignTableFile");
   delete tables;
   return trace.end(S_OK);
 }
@@ -222,7 +219,7 @@ HRESULT RQ3CAAVekDocument::addSecondaryPart(RQ3CAAVekDocument*& secondary) {
 
 HRESULT RQ3CAAVekDocument::getSPMaskProperties(TYPVectorPVekLink* links, CATUnicodeString file, int* mask,
                                                unsigned char& maskModified) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getSPMaskProperties", true);
+  EMHOperation trace(_CteCLASS_NAME, "getSPMaskProperties", EMHOperation::kQuiet);
   if (mask) *mask = 0;
   maskModified = 0;
   CATUnicodeString directory, fileName;
@@ -234,7 +231,7 @@ HRESULT RQ3CAAVekDocument::getSPMaskProperties(TYPVectorPVekLink* links, CATUnic
   for (int i = 0; links && i < links->size() && !found; ++i) {
     VekComponent* document = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr;
     if (!document) {
-      trace.error(rq3vek::kNullObject, "p_sp_vek_doc");
+      trace.fail(rq3vek::kNullObject, "p_sp_vek_doc");
       continue;
     }
     found = document->getStringProperty(kFullPathName) == file ||
@@ -255,9 +252,8 @@ HRESULT RQ3CAAVekDocument::getSPMaskProperties(TYPVectorPVekLink* links, CATUnic
 HRESULT RQ3CAAVekDocument::applyMaskToChildren(CATIProduct* product, TYPVectorPVekLink* links,
                                                int parentMaskBits, unsigned char force,
                                                const CATUnicodeString& context) {
-  auto report = [&context](int code, const char* argument) {
-    EMHManager::getInstance()->writeMsg(context, code, argument);
-  };
+  // Its reports are its caller's.
+  const EMHOperation op(context, "", EMHOperation::kUntraced);
   RQ3CAAToolsCommon tools;
   CATListValCATBaseUnknown_var* children = product->GetChildren("CATIProduct");
   if (!children) {
@@ -269,38 +265,38 @@ HRESULT RQ3CAAVekDocument::applyMaskToChildren(CATIProduct* product, TYPVectorPV
   for (int i = 1; i <= count && i <= children->Size(); ++i) {
     CATIProduct_var child = (*children)[i];
     if (!child) {
-      report(rq3vek::kNullObject, "pi_child");
+      op.fail(rq3vek::kNullObject, "pi_child");
       continue;
     }
     CATDocument* childDocument = nullptr;
     if (tools.isAComponent(child, product, childDocument)) {
       rc = applyMaskForSecondariesUnderComponent(child, links, parentMaskBits, force);
-      if (FAILED(rc)) report(rq3vek::kFailedCall, "applyMaskForSecondariesUnderComponent");
+      if (FAILED(rc)) op.fail(rq3vek::kFailedCall, "applyMaskForSecondariesUnderComponent");
       continue;
     }
     unsigned char secondary = 0;
     rc = tools.isElementSecondaryPart(child, 1, CATUnicodeString(), secondary);
     if (FAILED(rc)) {
-      report(rq3vek::kFailedCall, "isElementSecondaryPart");
+      op.fail(rq3vek::kFailedCall, "isElementSecondaryPart");
       continue;
     }
     if (!secondary) continue;
     CATUnicodeString fileName;
     rc = tools.getDocumentFileName(child, childDocument, fileName);
     if (FAILED(rc)) {
-      report(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getDocumentFileName");
+      op.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getDocumentFileName");
       continue;
     }
     int mask = 0;
     unsigned char modified = 0;
     rc = getSPMaskProperties(links, fileName, &mask, modified);
     if (FAILED(rc)) {
-      report(rq3vek::kFailedCall, "getSPMaskProperties");
+      op.fail(rq3vek::kFailedCall, "getSPMaskProperties");
     } else if (modified || force) {
       const int value = mask | (parentMaskBits & kNotConfiguredBit);
       rq3vek::journal()->writeMsg("mask_value=%d", value);
       rc = RQ3CAAToolsMask::setMask(child, value, 1);
-      if (FAILED(rc)) report(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
+      if (FAILED(rc)) op.fail(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
     }
     if (UTILFile::isACATProduct(fileName)) {
       rq3vek::journal()->writeMsg("It is a secondary product, we will apply mask for its SP children");
@@ -314,18 +310,15 @@ HRESULT RQ3CAAVekDocument::applyMaskToChildren(CATIProduct* product, TYPVectorPV
 HRESULT RQ3CAAVekDocument::applyMaskForSecondariesUnderComponent(CATIProduct* product,
                                                                  TYPVectorPVekLink* links, int parentMaskBits,
                                                                  unsigned char force) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "applyMaskForSecondariesUnderComponent");
+  EMHOperation trace(_CteCLASS_NAME, "applyMaskForSecondariesUnderComponent");
   if (!product) return trace.end(S_OK);
   return trace.end(applyMaskToChildren(product, links, parentMaskBits, force, trace.context()));
 }
 
 HRESULT RQ3CAAVekDocument::applyMaskForSecondaries(CATIProduct* parent, int parentMaskBits,
                                                    unsigned char force) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "applyMaskForSecondaries");
-  if (!parent) {
-    trace.error(rq3vek::kNullArgument, "ipi_parent_product");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "applyMaskForSecondaries");
+  if (!parent) return trace.fail(rq3vek::kNullArgument, "ipi_parent_product", static_cast<HRESULT>(E_FAIL));
   TYPVectorPVekLink* links = getGRMDocumentLinks(_CteCATIA_secondary_Link_type);
   if (!links) return trace.end(S_OK);
   HRESULT rc = S_OK;
@@ -366,7 +359,7 @@ HRESULT RQ3CAAVekDocument::getComponentShapeRepresentationPointedLinks(TYPVector
 }
 
 HRESULT RQ3CAAVekDocument::hasAlternateShapeRepresentationToSave(unsigned char& result) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "hasAlternateShapeRepresentationToSave", true);
+  EMHOperation trace(_CteCLASS_NAME, "hasAlternateShapeRepresentationToSave", EMHOperation::kQuiet);
   result = 0;
   TYPVectorPVekLink* links = getLinkedAlternateShapeRepresentations();
   for (int i = 0; links && i < links->size() && !result; ++i) {

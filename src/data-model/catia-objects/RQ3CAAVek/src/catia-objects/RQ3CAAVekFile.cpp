@@ -1,7 +1,7 @@
 #include "RQ3CAAVekFile.h"
 
 #include "RQ3CAAVekModel.h"
-#include "RQ3CAAVekTrace.h"
+#include "RQ3CAAVekOperation.h"
 #include "UTILFile.h"
 #include "VekConstants.h"
 
@@ -39,16 +39,13 @@ RQ3CAAVekFile::~RQ3CAAVekFile() {}
 
 HRESULT RQ3CAAVekFile::setFrameWorkParameters(CATUnicodeString path, CATDocument* /*document*/,
                                               unsigned char brokenIcon, unsigned char nameOnly) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setFrameWorkParameters");
+  EMHOperation trace(_CteCLASS_NAME, "setFrameWorkParameters");
   CATUnicodeString directory, name = path;
   if (!nameOnly) UTILFile::splitPathAndFileName(path, directory, name);
   set_UID(path);
   setPathName(directory);
   setFileName(name);
-  if (FAILED(setFullPathName(path))) {
-    trace.error(rq3vek::kFailedCall, "setFullPathName");
-    return trace.end(S_OK);
-  }
+  if (FAILED(setFullPathName(path))) return trace.fail(rq3vek::kFailedCall, "setFullPathName", S_OK);
   setFileVersion(kindOf(name));
   if (brokenIcon) setFileName(kBrokenFileName);
   return trace.end(S_OK);

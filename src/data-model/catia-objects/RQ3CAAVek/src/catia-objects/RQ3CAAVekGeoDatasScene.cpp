@@ -7,8 +7,8 @@
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOccurrenceNames.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekScene.h"
-#include "RQ3CAAVekTrace.h"
 #include "VekConstants.h"
 
 using namespace rq3vek::occurrence;
@@ -45,11 +45,8 @@ RQ3CAAVekGeoDatas::RQ3CAAVekGeoDatas() { set_ClassName(_CteRQ3CAAVekGEODATAS_CLA
 RQ3CAAVekGeoDatas::~RQ3CAAVekGeoDatas() {}
 
 HRESULT RQ3CAAVekGeoDatas::setFrameWorkParameters(RQ3CAAVekDocument* document, CATUnicodeString name) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "SetFrameWorkParameters geodatas");
-  if (!document) {
-    trace.error(rq3vek::kNullArgument, "ip_document ");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "SetFrameWorkParameters geodatas");
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_document ", static_cast<HRESULT>(E_FAIL));
   setNameBody(name);
   rq3vek::journal()->writeMsg("set signature as %s", name.CastToCharPtr());
   set_UID(name);
@@ -106,11 +103,9 @@ RQ3CAAVekScene::~RQ3CAAVekScene() {}
 
 HRESULT RQ3CAAVekScene::setFrameWorkParameters(RQ3CAAVekAbsoluteOccurrence* occurrence,
                                                RQ3CAAVekItem* contextItem, CATUnicodeString name) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "SetFrameWorkParameters Scene");
-  if (!occurrence || !contextItem) {
-    trace.error(rq3vek::kNullArgument, "ip_absocc or ip_item_context");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "SetFrameWorkParameters Scene");
+  if (!occurrence || !contextItem)
+    return trace.fail(rq3vek::kNullArgument, "ip_absocc or ip_item_context", static_cast<HRESULT>(E_FAIL));
   setNameScene(name);
   rq3vek::journal()->writeMsg("set signature as %s", name.CastToCharPtr());
   set_UID(name);

@@ -15,9 +15,9 @@
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOccurrenceNames.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekRelativeOccurrence.h"
 #include "RQ3CAAVekScene.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
@@ -101,10 +101,8 @@ void RQ3CAAVekItem::keepUnfiled(VekComponent* made, VekComponent* filed) {
 HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName, CATUnicodeString uidHint,
                                               CATListValCATUnicodeString cacheAttributes, unsigned char error,
                                               CATListValCATUnicodeString pdmAttributes) {
-  const CATUnicodeString context("setFrameWorkParameters");
-  auto report = [&context](int code, const char* argument) {
-    EMHManager::getInstance()->writeMsg(context, code, argument);
-  };
+  // Its reports name the operation alone, without the class.
+  const EMHOperation op(CATUnicodeString(), "setFrameWorkParameters", EMHOperation::kUntraced);
   RQ3CAAVekDocument* document = nullptr;
   getItemDefaultDocument(document);
   unsigned char broken = 0;
@@ -145,12 +143,12 @@ HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName, 
     UTILFile::splitPathAndFileName(fileName, directory, name);
     UTILFile::getFileNameWithoutExtension(name, base);
     if (base.IsNull()) {
-      report(rq3vek::kNullArgument, "i_part_number");
+      op.fail(rq3vek::kNullArgument, "i_part_number");
       rc = E_FAIL;
     }
   }
   if (base.IsNull()) {
-    report(rq3vek::kNullObject, "uid_value");
+    op.fail(rq3vek::kNullObject, "uid_value");
     rc = E_FAIL;
   } else {
     RQ3CAAToolsCommon tools;
@@ -174,13 +172,13 @@ HRESULT RQ3CAAVekItem::createDefaultDocument(int level, CATUnicodeString& fullPa
                                              CATListValCATUnicodeString identity,
                                              CATListValCATUnicodeString mapping, RQ3CAAVekDocument*& created,
                                              unsigned char brokenIcon, CATUnicodeString& newDirectory) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "CreateDefaultDocument");
+  EMHOperation trace(_CteCLASS_NAME, "CreateDefaultDocument");
   created = new RQ3CAAVekDocument();
   if (getBooleanProperty(kIsDesignTable)) created->setType(DOCUMENT_TYPE_DESIGNTABLE);
   HRESULT rc =
       created->setFrameWorkParameters(level, fullPath, document, identity, mapping, brokenIcon, newDirectory);
   if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
     // Nothing else knows the half-filled document.
     delete created;
     created = nullptr;
@@ -189,30 +187,30 @@ HRESULT RQ3CAAVekItem::createDefaultDocument(int level, CATUnicodeString& fullPa
   if (PROCManager::getInstance()->get_stop_process() == 1) return trace.end(rc);
   setItemDefaultDocument(created);
   rc = created->setDefaultItem(this);
-  if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "setDefaultItem");
+  if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "setDefaultItem");
   return trace.end(rc);
 }
 
 HRESULT RQ3CAAVekItem::createRelativeOccurrence(CATUnicodeString occUid, CATUnicodeString instanceName,
                                                 RQ3CAAVekItem* childItem,
                                                 RQ3CAAVekRelativeOccurrence*& created) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "CreateRelativeOccurrence");
+  EMHOperation trace(_CteCLASS_NAME, "CreateRelativeOccurrence");
   created = new RQ3CAAVekRelativeOccurrence();
   created->setFrameWorkParameters(occUid, instanceName);
   addRelativeOccurrence(created);
   keepUnfiled(created, getChildrenComponent(ITM_REL, created->get_UID()));
   HRESULT rc = created->setItem(childItem);
-  if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "setItem");
+  if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "setItem");
   return trace.end(rc);
 }
 
 HRESULT RQ3CAAVekItem::createAbsoluteView(RQ3CAAVekAbsoluteOccurrence* occurrence,
                                           RQ3CAAVekAbsoluteView*& created) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "CreateAbsoluteView");
+  EMHOperation trace(_CteCLASS_NAME, "CreateAbsoluteView");
   created = new RQ3CAAVekAbsoluteView();
   HRESULT rc = created->setFrameWorkParameters(occurrence, this);
   if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
     keepUnfiled(created, nullptr);
     return trace.end(rc);
   }
@@ -220,17 +218,17 @@ HRESULT RQ3CAAVekItem::createAbsoluteView(RQ3CAAVekAbsoluteOccurrence* occurrenc
   keepUnfiled(created, getComponent(ITM_ABV, created->get_UID(), created->get_UID()));
   created->setContextItem(this);
   rc = occurrence->addAbsoluteContext(created);
-  if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "addAbsoluteContext");
+  if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "addAbsoluteContext");
   return trace.end(rc);
 }
 
 HRESULT RQ3CAAVekItem::createScene(RQ3CAAVekAbsoluteOccurrence* occurrence, CATUnicodeString sceneName,
                                    RQ3CAAVekScene*& created) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createScene");
+  EMHOperation trace(_CteCLASS_NAME, "createScene");
   created = new RQ3CAAVekScene();
   HRESULT rc = created->setFrameWorkParameters(occurrence, this, sceneName);
   if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "setFrameWorkParameters");
     keepUnfiled(created, nullptr);
     return trace.end(rc);
   }
@@ -239,35 +237,29 @@ HRESULT RQ3CAAVekItem::createScene(RQ3CAAVekAbsoluteOccurrence* occurrence, CATU
   rc = occurrence->addScene(created);
   // The occurrence destroys the scenes it files; one it could not is kept here.
   keepUnfiled(created, occurrence->getLinkedScene(created->get_UID()));
-  if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "addScene");
+  if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "addScene");
   return trace.end(rc);
 }
 
 HRESULT RQ3CAAVekItem::computeAndUpdateMaskProperty(int mask) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "computeAndUpdateMaskProperty");
+  EMHOperation trace(_CteCLASS_NAME, "computeAndUpdateMaskProperty");
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* occurrences = nullptr;
   getAbsoluteOccurrences(occurrences);
-  if (!occurrences) {
-    trace.error(rq3vek::kNullObject, "p_abs_occurrences");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!occurrences) return trace.fail(rq3vek::kNullObject, "p_abs_occurrences", static_cast<HRESULT>(E_FAIL));
   HRESULT rc = S_OK;
   for (int i = 0; i < occurrences->size(); ++i) {
     rc = (*occurrences)[i]->computeAndUpdateMaskProperty(mask);
-    if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "computeAndUpdateMaskProperty");
+    if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "computeAndUpdateMaskProperty");
   }
   delete occurrences;
   return trace.end(rc);
 }
 
 HRESULT RQ3CAAVekItem::checkCatalogStagingConflict(const CATUnicodeString& severity) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "checkCatalogStagingConflict");
+  EMHOperation trace(_CteCLASS_NAME, "checkCatalogStagingConflict");
   RQ3CAAVekDocument* document = nullptr;
   getItemDefaultDocument(document);
-  if (!document) {
-    trace.error(rq3vek::kNoDefaultDocument, "p_doc");
-    return trace.end(S_OK);
-  }
+  if (!document) return trace.fail(rq3vek::kNoDefaultDocument, "p_doc", S_OK);
   ENVManager* configuration = ENVManager::getInstance();
   const CATUnicodeString rule = document->getType() == DOCUMENT_TYPE_CATALOG
                                     ? configuration->renameCatalogFilename()

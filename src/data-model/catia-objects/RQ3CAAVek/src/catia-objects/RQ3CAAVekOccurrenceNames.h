@@ -9,68 +9,68 @@ namespace rq3vek {
 namespace occurrence {
 
 // clang-format off
-static const CATUnicodeString kInstanceName("InstanceName");
-static const CATUnicodeString kInstDescription("Inst_Description");
-static const CATUnicodeString kOccUid("Occ_UID");
-static const CATUnicodeString kParentUid("VekABSOLUTEOCCURRENCE_PROPERTY_PARENT_UID");
-static const CATUnicodeString kPathOccUid("VekABSOLUTEOCCURRENCE_PROPERTY_PATH_OCC_UID");
-static const CATUnicodeString kPathInstanceName("VekABSOLUTEOCCURRENCE_PROPERTY_PATH_INSTANCE_NAME");
-static const CATUnicodeString kPathInstanceWithSep("catiapathinstancewithsep");
-static const CATUnicodeString kIndiceOfAbsolute("IndiceOfAbsolute");
-static const CATUnicodeString kParentComp("Parent_Comp");
-static const CATUnicodeString kIsComponent("IsComponent");
-static const CATUnicodeString kComponentName("ComponentName");
-static const CATUnicodeString kMatrixAction("Matrix_Action");
-static const CATUnicodeString kIsForeignFile("IsForeignFile");
-static const CATUnicodeString kIsPseudoForeignFile("IsPseudoForeignFile");
-static const CATUnicodeString kType("Type");
-static const CATUnicodeString kAbsoluteFullFileName("AbsoluteFullFileName");
-static const CATUnicodeString kAbsoluteFileName("AbsoluteFileName");
-static const CATUnicodeString kModifiedFlag("Modified_Flag");
-static const CATUnicodeString kCorSkipped("CorSkipped");
-static const CATUnicodeString kMaj("MAJ");
-static const CATUnicodeString kSaveManagerEnabling("SaveManagerEnabling");
-static const CATUnicodeString kResolvedContextId("resolvedcontextid");
-static const CATUnicodeString kIsBrokenIcon("IsBrokenIcon");
-static const CATUnicodeString kIsAnIgnoreNode("IsAnIgnoreNode");
-static const CATUnicodeString kIsSkippedBySaveSelectedLevel("IsToBeSkippedBySaveSelectecLevel");
-static const CATUnicodeString kOccCreatedFlag("Occ_CreatedFlag");
-static const CATUnicodeString kMask("Mask");
-static const CATUnicodeString kMaskModified("MaskModified");
-static const CATUnicodeString kCATIAOrder("CATIAOrder");
-static const CATUnicodeString kCATIAOrderChildIndex("CATIAOrder_child_index");
-static const CATUnicodeString kActivateShapes("ActivateShapes");
-static const CATUnicodeString kDefaultShapeForCache("DefaultShapeForCache");
-static const CATUnicodeString kDstUid("DST_UID");
-static const CATUnicodeString kForeignFileType("COMP");
-static const CATUnicodeString kCacheComponentType("Cgr");
-static const CATUnicodeString kBrokenIcon("BrokenIcon");
-static const CATUnicodeString kTavoId("TAVO_ID_");
+inline const CATUnicodeString kInstanceName("InstanceName");
+inline const CATUnicodeString kInstDescription("Inst_Description");
+inline const CATUnicodeString kOccUid("Occ_UID");
+inline const CATUnicodeString kParentUid("VekABSOLUTEOCCURRENCE_PROPERTY_PARENT_UID");
+inline const CATUnicodeString kPathOccUid("VekABSOLUTEOCCURRENCE_PROPERTY_PATH_OCC_UID");
+inline const CATUnicodeString kPathInstanceName("VekABSOLUTEOCCURRENCE_PROPERTY_PATH_INSTANCE_NAME");
+inline const CATUnicodeString kPathInstanceWithSep("catiapathinstancewithsep");
+inline const CATUnicodeString kIndiceOfAbsolute("IndiceOfAbsolute");
+inline const CATUnicodeString kParentComp("Parent_Comp");
+inline const CATUnicodeString kIsComponent("IsComponent");
+inline const CATUnicodeString kComponentName("ComponentName");
+inline const CATUnicodeString kMatrixAction("Matrix_Action");
+inline const CATUnicodeString kIsForeignFile("IsForeignFile");
+inline const CATUnicodeString kIsPseudoForeignFile("IsPseudoForeignFile");
+inline const CATUnicodeString kType("Type");
+inline const CATUnicodeString kAbsoluteFullFileName("AbsoluteFullFileName");
+inline const CATUnicodeString kAbsoluteFileName("AbsoluteFileName");
+inline const CATUnicodeString kModifiedFlag("Modified_Flag");
+inline const CATUnicodeString kCorSkipped("CorSkipped");
+inline const CATUnicodeString kMaj("MAJ");
+inline const CATUnicodeString kSaveManagerEnabling("SaveManagerEnabling");
+inline const CATUnicodeString kResolvedContextId("resolvedcontextid");
+inline const CATUnicodeString kIsBrokenIcon("IsBrokenIcon");
+inline const CATUnicodeString kIsAnIgnoreNode("IsAnIgnoreNode");
+inline const CATUnicodeString kIsSkippedBySaveSelectedLevel("IsToBeSkippedBySaveSelectecLevel");
+inline const CATUnicodeString kOccCreatedFlag("Occ_CreatedFlag");
+inline const CATUnicodeString kMask("Mask");
+inline const CATUnicodeString kMaskModified("MaskModified");
+inline const CATUnicodeString kCATIAOrder("CATIAOrder");
+inline const CATUnicodeString kCATIAOrderChildIndex("CATIAOrder_child_index");
+inline const CATUnicodeString kActivateShapes("ActivateShapes");
+inline const CATUnicodeString kDefaultShapeForCache("DefaultShapeForCache");
+inline const CATUnicodeString kDstUid("DST_UID");
+inline const CATUnicodeString kForeignFileType("COMP");
+inline const CATUnicodeString kCacheComponentType("Cgr");
+inline const CATUnicodeString kBrokenIcon("BrokenIcon");
+inline const CATUnicodeString kTavoId("TAVO_ID_");
 
 // Views and relative occurrences.
-static const CATUnicodeString kAbsoluteMatrix("AbsoluteMatrix");
-static const CATUnicodeString kIsHideInContext("IsHideInContext");
-static const CATUnicodeString kIsVisibleInContext("IsVisibleInContext");
-static const CATUnicodeString kHasParentComponent("HasParentComponent");
-static const CATUnicodeString kParentContextUid("ParentContextUid");
-static const CATUnicodeString kRelativeMatrix("RelativeMatrix");
-static const CATUnicodeString kMappingInstCor("Mapping_Inst_Cor");
+inline const CATUnicodeString kAbsoluteMatrix("AbsoluteMatrix");
+inline const CATUnicodeString kIsHideInContext("IsHideInContext");
+inline const CATUnicodeString kIsVisibleInContext("IsVisibleInContext");
+inline const CATUnicodeString kHasParentComponent("HasParentComponent");
+inline const CATUnicodeString kParentContextUid("ParentContextUid");
+inline const CATUnicodeString kRelativeMatrix("RelativeMatrix");
+inline const CATUnicodeString kMappingInstCor("Mapping_Inst_Cor");
 
 // Items.
-static const CATUnicodeString kItemRevUid("ItemRev_UID");
-static const CATUnicodeString kPartNumber("Part_Number");
-static const CATUnicodeString kItemId("Item_ID");
-static const CATUnicodeString kItemRevId("ItemRev_ID");
-static const CATUnicodeString kItemRevName("ItemRev_Name");
-static const CATUnicodeString kNomenclature("Nomenclature");
-static const CATUnicodeString kCatalogComp("CatalogComp");
-static const CATUnicodeString kIsCompCatalogSpecific("IsCompCatalogSpecific");
-static const CATUnicodeString kIsDesignTable("IsDesignTable");
+inline const CATUnicodeString kItemRevUid("ItemRev_UID");
+inline const CATUnicodeString kPartNumber("Part_Number");
+inline const CATUnicodeString kItemId("Item_ID");
+inline const CATUnicodeString kItemRevId("ItemRev_ID");
+inline const CATUnicodeString kItemRevName("ItemRev_Name");
+inline const CATUnicodeString kNomenclature("Nomenclature");
+inline const CATUnicodeString kCatalogComp("CatalogComp");
+inline const CATUnicodeString kIsCompCatalogSpecific("IsCompCatalogSpecific");
+inline const CATUnicodeString kIsDesignTable("IsDesignTable");
 
 // Scenes.
-static const CATUnicodeString kNameOfScene("nameOfScene");
-static const CATUnicodeString kPositionInScene("positionInScene");
-static const CATUnicodeString kIsHideInScene("IsHideInScene");
+inline const CATUnicodeString kNameOfScene("nameOfScene");
+inline const CATUnicodeString kPositionInScene("positionInScene");
+inline const CATUnicodeString kIsHideInScene("IsHideInScene");
 // clang-format on
 
 }  // namespace occurrence

@@ -5,8 +5,8 @@
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOccurrenceNames.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekRelativeOccurrence.h"
-#include "RQ3CAAVekTrace.h"
 #include "VekConstants.h"
 
 using namespace rq3vek::occurrence;
@@ -34,28 +34,18 @@ RQ3CAAVekAbsoluteView::~RQ3CAAVekAbsoluteView() {}
 
 HRESULT RQ3CAAVekAbsoluteView::setFrameWorkParameters(RQ3CAAVekAbsoluteOccurrence* occurrence,
                                                       RQ3CAAVekItem* contextItem) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "SetFrameWorkParameters");
-  if (!occurrence || !contextItem) {
-    trace.error(rq3vek::kNullArgument, "ip_absocc or ip_item_context");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "SetFrameWorkParameters");
+  if (!occurrence || !contextItem)
+    return trace.fail(rq3vek::kNullArgument, "ip_absocc or ip_item_context", static_cast<HRESULT>(E_FAIL));
   RQ3CAAVekItem* own = nullptr;
   occurrence->getAbsoluteItem(own);
-  if (!own) {
-    trace.error(rq3vek::kFailedCall, "getAbsoluteItem");
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (!own) return trace.fail(rq3vek::kFailedCall, "getAbsoluteItem", static_cast<HRESULT>(E_FAIL));
   // An occurrence has no view in the context of its own item.
-  if (own->get_UID() == contextItem->get_UID()) {
-    trace.error(rq3vek::kOwnContext, CATUnicodeString());
-    return trace.end(static_cast<HRESULT>(E_FAIL));
-  }
+  if (own->get_UID() == contextItem->get_UID())
+    return trace.fail(rq3vek::kOwnContext, CATUnicodeString(), static_cast<HRESULT>(E_FAIL));
   CATUnicodeString signature;
   const long rc = occurrence->buildAbsoluteViewSignature(contextItem, signature);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "buildAbsoluteViewSignature");
-    return trace.end(static_cast<HRESULT>(rc));
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "buildAbsoluteViewSignature", static_cast<HRESULT>(rc));
   rq3vek::journal()->writeMsg("set signature as %s", signature.CastToCharPtr());
   set_UID(signature);
   return trace.end(S_OK);
@@ -119,7 +109,7 @@ RQ3CAAVekRelativeOccurrence::~RQ3CAAVekRelativeOccurrence() {}
 
 HRESULT RQ3CAAVekRelativeOccurrence::setFrameWorkParameters(CATUnicodeString /*first*/,
                                                             CATUnicodeString uid) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "SetFrameWorkParameters");
+  EMHOperation trace(_CteCLASS_NAME, "SetFrameWorkParameters");
   set_UID(uid);
   return trace.end(S_OK);
 }

@@ -26,7 +26,7 @@ long cutComponentSegment(CATUnicodeString& path, const CATUnicodeString& context
 // are searched in the running command.
 bool searchesDesignTables(RQ3CAAVekWorkSpace* ws, RQ3CAAVekSession* session);
 
-const int kCancelledByUser = 11102;
+inline const int kCancelledByUser = 11102;
 
 // The user cancelled through the progress window (which sets the stop flag):
 // told, and the companion's result file says so.

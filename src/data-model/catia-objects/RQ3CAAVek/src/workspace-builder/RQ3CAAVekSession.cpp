@@ -17,8 +17,8 @@
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSessionNames.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
@@ -134,7 +134,7 @@ long RQ3CAAVekSession::setActiveCATDocument(CATDocument* document) {
 }
 
 long RQ3CAAVekSession::getActiveCATDocument(CATDocument*& document, unsigned char warn) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getActiveCATDocument");
+  EMHOperation trace(_CteCLASS_NAME, "getActiveCATDocument");
   if (_p_active_document && ENVManager::getInstance()->isExecutedInBatchMode()) {
     document = _p_active_document;
     return trace.end(0L);
@@ -142,10 +142,9 @@ long RQ3CAAVekSession::getActiveCATDocument(CATDocument*& document, unsigned cha
   RQ3CAAToolsCommon tools;
   CATDocument* found = nullptr;
   HRESULT rc = tools.getActiveCATDocument(found, warn);
-  if (FAILED(rc) || !found) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getActiveCATDocument");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (FAILED(rc) || !found)
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getActiveCATDocument",
+                      static_cast<long>(E_FAIL));
   document = found;
   return trace.end(0L);
 }
@@ -188,7 +187,7 @@ long RQ3CAAVekSession::getSessionItem(CATUnicodeString uid, RQ3CAAVekItem*& item
 }
 
 long RQ3CAAVekSession::getSessionDocument(const CATUnicodeString& key, RQ3CAAVekDocument*& document) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getSessionDocument");
+  EMHOperation trace(_CteCLASS_NAME, "getSessionDocument");
   document = rq3vek::exactly<RQ3CAAVekDocument>(getDocument(key), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
   if (document) {
     rq3vek::journal()->writeMsg("Document found in Vek session (using uid) : %s", key.CastToCharPtr());

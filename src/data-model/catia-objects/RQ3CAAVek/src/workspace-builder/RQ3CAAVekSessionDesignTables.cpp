@@ -3,9 +3,9 @@
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekSessionNames.h"
-#include "RQ3CAAVekTrace.h"
 
 using namespace rq3vek::session;
 
@@ -26,7 +26,7 @@ const int kSilent = -2;
 }  // namespace
 
 unsigned char RQ3CAAVekSession::isDesignTablesManagedOnCurrentProcess() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "isDesignTablesManagedOnCurrentProcess");
+  EMHOperation trace(_CteCLASS_NAME, "isDesignTablesManagedOnCurrentProcess");
   if (getBooleanProperty(kIsDesignTableManagedAsked))
     return trace.end(getBooleanProperty(kIsDesignTableManaged));
   addBooleanProperty(kIsDesignTableManagedAsked, 1);
@@ -36,7 +36,7 @@ unsigned char RQ3CAAVekSession::isDesignTablesManagedOnCurrentProcess() {
 
   if (process->isProcessImport()) {
     // The import decides beforehand (setIsDesignTablesManagedOnImport).
-    trace.error(rq3vek::kNullObject, "CteVekSES_PROPERTY_IS_DESIGNTABLES_MANAGED_ASKED");
+    trace.fail(rq3vek::kNullObject, "CteVekSES_PROPERTY_IS_DESIGNTABLES_MANAGED_ASKED");
     addBooleanProperty(kIsDesignTableManaged, 1);
   } else if (mode == kModeFalse) {
     addBooleanProperty(kIsDesignTableManaged, 0);
@@ -65,7 +65,7 @@ unsigned char RQ3CAAVekSession::isDesignTablesManagedOnCurrentProcess() {
 }
 
 unsigned char RQ3CAAVekSession::isDesignTablesManagedOnLifeCycleProcess(int designTableCount) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "isDesignTablesManagedOnLifeCycleProcess");
+  EMHOperation trace(_CteCLASS_NAME, "isDesignTablesManagedOnLifeCycleProcess");
   if (designTableCount == 0) return trace.end(static_cast<unsigned char>(0));
   if (getBooleanProperty(kSaveDTonCICO)) return trace.end(getBooleanProperty(kSaveDTonCICOAnswer));
   addBooleanProperty(kSaveDTonCICO, 1);

@@ -7,8 +7,8 @@
 #include "CATLib.h"
 #include "ENVManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "UTILFile.h"
 
 namespace {
@@ -72,7 +72,7 @@ CATUnicodeString createLevels(const CATUnicodeString& base, const CATUnicodeStri
 
 long RQ3CAAVekSession::getCacheDirectories(const CATUnicodeString& directory, CATUnicodeString& cgrCache,
                                            CATUnicodeString& shapeCache) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getCacheDirectories");
+  EMHOperation trace(_CteCLASS_NAME, "getCacheDirectories");
   ENVManager* env = ENVManager::getInstance();
   const bool catalog = directory.Compare(env->getCatalogPath()) != 0;
   const CATUnicodeString& cgrKey = catalog ? kCatalogCache : kCatuiiCache;
@@ -86,7 +86,7 @@ long RQ3CAAVekSession::getCacheDirectories(const CATUnicodeString& directory, CA
   RQ3CAAIHMMessageDialog::removeDynamicMessage(kCacheMessages);
   CATUnicodeString localCache = env->getLocalCacheDirectory();
   if (localCache.IsNull()) {
-    trace.error(kFailedModelChange, "getLocalCacheDirectory");
+    trace.fail(kFailedModelChange, "getLocalCacheDirectory");
     RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kCacheDirectoryMessages, kNoLocalCache);
     cgrCache = CATUnicodeString();
     shapeCache = CATUnicodeString();

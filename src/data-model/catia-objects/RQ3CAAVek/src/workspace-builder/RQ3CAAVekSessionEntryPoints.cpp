@@ -15,8 +15,8 @@
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
 #include "UTILFile.h"
@@ -43,7 +43,7 @@ void markCompCatalog(RQ3CAAVekWorkSpace* ws, unsigned char compCatalog) {
   if (compCatalog) ws->addBooleanProperty(kIsCompCatalog, 1);
 }
 
-void journalResult(const rq3vek::Trace& trace, long rc) {
+void journalResult(const EMHOperation& trace, long rc) {
   rq3vek::journal()->writeMsg("%s returned rc = %d", trace.context().CastToCharPtr(), static_cast<int>(rc));
 }
 
@@ -66,7 +66,7 @@ long RQ3CAAVekSession::registerBuiltWorkSpace(RQ3CAAVekWorkSpace*& ws, long buil
                                               bool keepOnFailure) {
   RQ3CAAVekWorkSpace* made = ws;
   if (built < 0) {
-    EMHManager::getInstance()->writeMsg(context, rq3vek::kFailedCall, builder);
+    EMHOperation(context, "", EMHOperation::kUntraced).fail(rq3vek::kFailedCall, builder);
     keepUnregistered(made);
     if (!keepOnFailure) ws = nullptr;
     return E_FAIL;
@@ -86,7 +86,7 @@ long RQ3CAAVekSession::registerBuiltWorkSpace(RQ3CAAVekWorkSpace*& ws, long buil
 
 long RQ3CAAVekSession::createAssemblyWorkSpace(CATIProduct* root, RQ3CAAVekWorkSpace*& ws,
                                                unsigned char light, unsigned char compCatalog) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createAssemblyWorkSpace");
+  EMHOperation trace(_CteCLASS_NAME, "createAssemblyWorkSpace");
   RQ3CAAToolsCommon tools;
   CATDocument* document = nullptr;
   CATUnicodeString fullName, directory, fileName;
@@ -100,7 +100,7 @@ long RQ3CAAVekSession::createAssemblyWorkSpace(CATIProduct* root, RQ3CAAVekWorkS
         // A light build deferred the structure of this work space.
         if (known->getIntegerProperty(kStructureCreated) == 0 &&
             known->createAssemblyWorkspaceStructure() < 0) {
-          trace.error(rq3vek::kFailedCall, "createAssemblyWorkSpace");
+          trace.fail(rq3vek::kFailedCall, "createAssemblyWorkSpace");
           ws = nullptr;
           return trace.end(static_cast<long>(E_FAIL));
         }
@@ -137,7 +137,7 @@ RQ3CAAVekWorkSpace* standingFor(RQ3CAAVekSession* session, CATDocument* document
 long RQ3CAAVekSession::createNonAssemblyWorkSpace(CATDocument* document, RQ3CAAVekWorkSpace*& ws,
                                                   unsigned char light, unsigned char compCatalog,
                                                   const CATListValCATUnicodeString& catalogPath) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
+  EMHOperation trace(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
   // A component catalog may stand for a hidden work space.
   if (RQ3CAAVekWorkSpace* known =
           standingFor(this, document, !compCatalog, "Current ip_document file name %s")) {
@@ -157,7 +157,7 @@ long RQ3CAAVekSession::createNonAssemblyWorkSpace(CATDocument* document, RQ3CAAV
 long RQ3CAAVekSession::createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeString& path,
                                                               CATIProduct* product, unsigned char foreign,
                                                               RQ3CAAVekWorkSpace*& ws) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForDummyPart");
+  EMHOperation trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForDummyPart");
   CATUnicodeString directory, fileName;
   UTILFile::splitPathAndFileName(path, directory, fileName);
   auto* known = fileName.IsNull() ? nullptr
@@ -179,7 +179,7 @@ long RQ3CAAVekSession::createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeSt
 
 long RQ3CAAVekSession::createNonAssemblyWorkSpaceForForeignFile(CATDocument* document, CATIProduct* product,
                                                                 RQ3CAAVekWorkSpace*& ws) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForForeignFile");
+  EMHOperation trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForForeignFile");
   if (RQ3CAAVekWorkSpace* known = standingFor(this, document, 1, "Current ip_catdocument file name %s")) {
     ws = known;
     journalResult(trace, 0);
@@ -198,7 +198,7 @@ long RQ3CAAVekSession::createNonAssemblyWorkSpaceForForeignFile(CATDocument* doc
 long RQ3CAAVekSession::createEmptyWorkSpace(EnumDocumentType type, CATUnicodeString wsUid,
                                             CATUnicodeString docUid, CATUnicodeString fileUid,
                                             RQ3CAAVekWorkSpace*& ws) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createEmptyWorkSpace");
+  EMHOperation trace(_CteCLASS_NAME, "createEmptyWorkSpace");
   if (auto* known =
           rq3vek::exactly<RQ3CAAVekWorkSpace>(getWorkSpace(wsUid), _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
     rq3vek::journal()->writeMsg("Workspace with id [%s] exist already", wsUid.CastToCharPtr());
@@ -240,7 +240,7 @@ long RQ3CAAVekSession::createEmptyWorkSpace(EnumDocumentType type, CATUnicodeStr
 long RQ3CAAVekSession::createLightComponents(const CATUnicodeString& path, const CATUnicodeString& itemRevUid,
                                              const CATUnicodeString& datasetUid,
                                              const CATUnicodeString& namedRefUid, RQ3CAAVekItem*& item) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createLightComponents");
+  EMHOperation trace(_CteCLASS_NAME, "createLightComponents");
   item = nullptr;
   if (!itemRevUid.IsNull()) {
     getSessionItem(itemRevUid, item);
@@ -302,16 +302,16 @@ long RQ3CAAVekSession::createComponentsForActivateTerminalNodes(CATIProduct* nod
                                                                 const CATUnicodeString& datasetUid,
                                                                 const CATUnicodeString& namedRefUid,
                                                                 const CATUnicodeString& path) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createComponentsForActivateTerminalNodes");
+  EMHOperation trace(_CteCLASS_NAME, "createComponentsForActivateTerminalNodes");
   RQ3CAAVekItem* item = nullptr;
   long rc = createLightComponents(path, itemRevUid, datasetUid, namedRefUid, item);
   if (!item) {
-    trace.error(rq3vek::kFailedCall, "createLightComponents");
+    trace.fail(rq3vek::kFailedCall, "createLightComponents");
     journalResult(trace, rc);
     return trace.end(rc);
   }
   rc = storeProductForActivateTerminalNodes(node, reference, item, asOccurrence);
-  if (rc < 0) trace.error(rq3vek::kFailedCall, "storeProductForActivateTerminalNodes");
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "storeProductForActivateTerminalNodes");
   journalResult(trace, rc);
   return trace.end(rc);
 }
@@ -319,7 +319,7 @@ long RQ3CAAVekSession::createComponentsForActivateTerminalNodes(CATIProduct* nod
 long RQ3CAAVekSession::storeProductForActivateTerminalNodes(CATIProduct* node, CATIProduct* reference,
                                                             RQ3CAAVekItem* item,
                                                             const unsigned char& asOccurrence) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "storeProductForActivateTerminalNodes");
+  EMHOperation trace(_CteCLASS_NAME, "storeProductForActivateTerminalNodes");
   if (!item || !node) return trace.end(static_cast<long>(E_FAIL));
   if (asOccurrence) {
     // Not registered: the item holds it and destroys it.
@@ -358,7 +358,7 @@ long RQ3CAAVekSession::storeProductForActivateTerminalNodes(CATIProduct* node, C
 long RQ3CAAVekSession::createComponentsForCompCatalogSpecific(const CATUnicodeString& path,
                                                               CATDocument* catDocument, unsigned char missing,
                                                               RQ3CAAVekItem*& item) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createComponentsForCompCatalogSpecific");
+  EMHOperation trace(_CteCLASS_NAME, "createComponentsForCompCatalogSpecific");
   item = nullptr;
   RQ3CAAVekDocument* known = nullptr;
   getSessionDocument(path, known);
@@ -380,7 +380,7 @@ long RQ3CAAVekSession::createComponentsForCompCatalogSpecific(const CATUnicodeSt
   item = new RQ3CAAVekItem();
   if (FAILED(
           item->setFrameWorkParameters(path, stripName, attributes, missing, CATListValCATUnicodeString())))
-    trace.error(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
   if (!missing) item->setItemPartNumber(stripName);
   // Registered once filled: its UID comes from the fill.
   registerMade(item);
@@ -404,7 +404,7 @@ long RQ3CAAVekSession::createComponentsForCompCatalogSpecific(const CATUnicodeSt
                                              CATListValCATUnicodeString(), document, missing, directory);
   if (FAILED(made) || !document) {
     if (document) keepUnregistered(document);
-    trace.error(rq3vek::kFailedCall, "createDefaultDocument");
+    trace.fail(rq3vek::kFailedCall, "createDefaultDocument");
     journalResult(trace, E_FAIL);
     return trace.end(static_cast<long>(E_FAIL));
   }
@@ -430,7 +430,7 @@ long RQ3CAAVekSession::createComponentsForCompCatalogSpecific(const CATUnicodeSt
   RQ3CAAVekFile* file = nullptr;
   document->createDefaultFile(path, file, missing);
   if (!file) {
-    trace.error(rq3vek::kFailedCall, "createDefaultFile");
+    trace.fail(rq3vek::kFailedCall, "createDefaultFile");
     journalResult(trace, E_FAIL);
     return trace.end(static_cast<long>(E_FAIL));
   }

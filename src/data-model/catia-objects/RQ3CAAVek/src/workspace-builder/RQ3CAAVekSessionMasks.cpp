@@ -9,8 +9,8 @@
 #include "RQ3CAAToolsMask.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapIntPVoid.h"
 #include "UTILFile.h"
@@ -42,17 +42,14 @@ long RQ3CAAVekSession::addPairMaskProduct(int mask, CATIProduct* product) {
 }
 
 long RQ3CAAVekSession::restoreMasksForProducts() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "restoreMasksForProducts");
+  EMHOperation trace(_CteCLASS_NAME, "restoreMasksForProducts");
   auto* current =
       rq3vek::exactly<RQ3CAAVekWorkSpace>(getCurrentWorkSpace(), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   RQ3CAAVekDocument* document = nullptr;
   if (current) current->getWorkSpaceDefaultDocument(document);
   CATDocument* catDocument = nullptr;
   if (document) document->getCATIADocument(catDocument);
-  if (!catDocument) {
-    trace.error(rq3vek::kNullObject, "p_active_catdoc");
-    return trace.end(0L);
-  }
+  if (!catDocument) return trace.fail(rq3vek::kNullObject, "p_active_catdoc", 0L);
   RQ3CAAToolsCommon tools;
   unsigned char unsavedBefore = 0;
   tools.isDocumentToBeSaved(catDocument, unsavedBefore);
@@ -63,7 +60,7 @@ long RQ3CAAVekSession::restoreMasksForProducts() {
       for (int i = 1; products && i <= products->Size(); ++i) {
         auto* product = dynamic_cast<CATIProduct*>((*products)[i]);
         if (product && RQ3CAAToolsMask::setMask(product, it.getKey(), 1) >= 0) continue;
-        trace.error(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
+        trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
         return trace.end(0L);
       }
     }
@@ -81,24 +78,21 @@ namespace {
 
 // The masks of the work space that stands for one product of the document
 // (its root, or an instance below it), written as the product carries them now.
-void applyMasksOf(RQ3CAAVekWorkSpace* ws, CATIProduct* product, const rq3vek::Trace& trace, long& rc) {
+void applyMasksOf(RQ3CAAVekWorkSpace* ws, CATIProduct* product, const EMHOperation& trace, long& rc) {
   int current = 0;
   RQ3CAAToolsMask::getMask(product, current);
   rc = ws->applyMaskForWorkspace(product, current);
-  if (rc < 0) trace.error(rq3vek::kFailedCall, "applyMaskForWorkspace");
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "applyMaskForWorkspace");
   // A failure of the secondary parts is reported, not passed on.
   if (ws->applyMaskForSecondaries(product, current) < 0)
-    trace.error(rq3vek::kFailedCall, "applyMaskForSecondaries");
+    trace.fail(rq3vek::kFailedCall, "applyMaskForSecondaries");
 }
 
 }  // namespace
 
 long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* document) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "updateMasksForInstancesOfDocumentsToTreat");
-  if (!document) {
-    trace.error(rq3vek::kNullArgument, "ip_cat_document");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "updateMasksForInstancesOfDocumentsToTreat");
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_cat_document", static_cast<long>(E_FAIL));
   RQ3CAAToolsCommon tools;
   const CATUnicodeString storageName = document->StorageName();
   CATUnicodeString directory, fileName;
@@ -112,10 +106,8 @@ long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* do
   }
   CATIProduct* root = nullptr;
   long rc = tools.getActiveCATIProduct(document, root);
-  if (rc < 0 || !root) {
-    trace.error(rq3vek::kFailedCall, "getActiveCATIProduct");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (rc < 0 || !root)
+    return trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct", static_cast<long>(E_FAIL));
   auto isWorkSpace = [this](const CATUnicodeString& uid) {
     return rq3vek::exactly<RQ3CAAVekWorkSpace>(getWorkSpace(uid), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   };
@@ -140,10 +132,10 @@ long RQ3CAAVekSession::updateMasksForInstancesOfDocumentsToTreat(CATDocument* do
     // The masks alone changed the document: saved with its file date kept.
     rc = CATDocumentServices::Save(*document);
     if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "CATDocumentServices::Save");
+      trace.fail(rq3vek::kFailedCall, "CATDocumentServices::Save");
     } else {
       rc = UTILFile::setLastModificationDateOnFile(storageName.CastToCharPtr(), dateBefore);
-      if (rc < 0) trace.error(rq3vek::kFailedCall, "UTILFile::setLastModificationDateOnFile");
+      if (rc < 0) trace.fail(rq3vek::kFailedCall, "UTILFile::setLastModificationDateOnFile");
     }
   }
   return trace.end(rc);

@@ -9,35 +9,35 @@ namespace rq3vek {
 namespace session {
 
 // clang-format off
-static const CATUnicodeString kManagePreAnalysisForForeignFile("managePreAnalysisForForeignFile");
-static const CATUnicodeString kCache("Cache");
-static const CATUnicodeString kCheckTimeStamp("CheckTimeStamp");
-static const CATUnicodeString kGMTTimeStamp("GMTTimeStamp");
-static const CATUnicodeString kCatiaUpperCase("Catia_Upper_Case");
-static const CATUnicodeString kSaveAllSheetsInOneFile("Save_All_Sheets_In_One_File");
-static const CATUnicodeString kPutCurrentImageAtBeginning("Put_Current_Image_At_Beginning");
-static const CATUnicodeString kComputationClearMode("Computation_Clear_Mode");
-static const CATUnicodeString kMgtFlexibility("MgtFlexibility");
-static const CATUnicodeString kMgtHideShow("MgtHideShow");
-static const CATUnicodeString kMgtCacheOnSave("MgtCacheOnSave");
-static const CATUnicodeString kReadActiveShapes("Read_ActiveShapes");
-static const CATUnicodeString kSaveManagerEnabled("SaveManagerEnabled");
-static const CATUnicodeString kSaveLinksQuestion("SaveLinksQuestion");
-static const CATUnicodeString kSaveLinksAnswer("SaveLinksAnswer");
-static const CATUnicodeString kIsDrawLinksSequence("IsDrawLinksSequence");
-static const CATUnicodeString kIsCatalogLinksSequence("IsCatalogLinksSequence");
-static const CATUnicodeString kIsFlatteningLinksSequence("IsFlatteningLinksSequence");
-static const CATUnicodeString kIsMMLSequence("IsMMLSequence");
-static const CATUnicodeString kIsMMLLinksSequenceForPB("IsMMLLinksSequenceForPB");
-static const CATUnicodeString kHasFlatteningWorkspace("HasFlatteningWorkspace");
-static const CATUnicodeString kSaveAssemblyCommand("SaveAssemblyCommand");
-static const CATUnicodeString kIsDesignTableManagedAsked("IsDesignTableManagedAsked");
-static const CATUnicodeString kIsDesignTableManaged("IsDesignTableManaged");
-static const CATUnicodeString kStagingPath("StagingPath");
+inline const CATUnicodeString kManagePreAnalysisForForeignFile("managePreAnalysisForForeignFile");
+inline const CATUnicodeString kCache("Cache");
+inline const CATUnicodeString kCheckTimeStamp("CheckTimeStamp");
+inline const CATUnicodeString kGMTTimeStamp("GMTTimeStamp");
+inline const CATUnicodeString kCatiaUpperCase("Catia_Upper_Case");
+inline const CATUnicodeString kSaveAllSheetsInOneFile("Save_All_Sheets_In_One_File");
+inline const CATUnicodeString kPutCurrentImageAtBeginning("Put_Current_Image_At_Beginning");
+inline const CATUnicodeString kComputationClearMode("Computation_Clear_Mode");
+inline const CATUnicodeString kMgtFlexibility("MgtFlexibility");
+inline const CATUnicodeString kMgtHideShow("MgtHideShow");
+inline const CATUnicodeString kMgtCacheOnSave("MgtCacheOnSave");
+inline const CATUnicodeString kReadActiveShapes("Read_ActiveShapes");
+inline const CATUnicodeString kSaveManagerEnabled("SaveManagerEnabled");
+inline const CATUnicodeString kSaveLinksQuestion("SaveLinksQuestion");
+inline const CATUnicodeString kSaveLinksAnswer("SaveLinksAnswer");
+inline const CATUnicodeString kIsDrawLinksSequence("IsDrawLinksSequence");
+inline const CATUnicodeString kIsCatalogLinksSequence("IsCatalogLinksSequence");
+inline const CATUnicodeString kIsFlatteningLinksSequence("IsFlatteningLinksSequence");
+inline const CATUnicodeString kIsMMLSequence("IsMMLSequence");
+inline const CATUnicodeString kIsMMLLinksSequenceForPB("IsMMLLinksSequenceForPB");
+inline const CATUnicodeString kHasFlatteningWorkspace("HasFlatteningWorkspace");
+inline const CATUnicodeString kSaveAssemblyCommand("SaveAssemblyCommand");
+inline const CATUnicodeString kIsDesignTableManagedAsked("IsDesignTableManagedAsked");
+inline const CATUnicodeString kIsDesignTableManaged("IsDesignTableManaged");
+inline const CATUnicodeString kStagingPath("StagingPath");
 
-static const CATUnicodeString kFullPathName("fullPathName");
-static const CATUnicodeString kProductsByMaskMap("MAP_NOT_MODIFIED_CATIPRODUCTS_MASKS");
-static const CATUnicodeString kIssuedHandlesMap("MAP_ISSUED_HANDLES");
+inline const CATUnicodeString kFullPathName("fullPathName");
+inline const CATUnicodeString kProductsByMaskMap("MAP_NOT_MODIFIED_CATIPRODUCTS_MASKS");
+inline const CATUnicodeString kIssuedHandlesMap("MAP_ISSUED_HANDLES");
 // clang-format on
 
 }  // namespace session

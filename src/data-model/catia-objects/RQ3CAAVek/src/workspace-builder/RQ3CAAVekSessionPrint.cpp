@@ -4,8 +4,8 @@
 
 #include "ENVManager.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
@@ -76,7 +76,7 @@ CATUnicodeString RQ3CAAVekSession::printAll(int style) {
 }
 
 long RQ3CAAVekSession::printXml(CATUnicodeString suffix) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "printXml");
+  EMHOperation trace(_CteCLASS_NAME, "printXml");
   ENVManager* configuration = _p_env_manager ? _p_env_manager : ENVManager::getInstance();
   const CATUnicodeString path =
       configuration->getTempDirectory() + "RQ3CAAVekSession_printAll_" + suffix + ".xml";

@@ -8,8 +8,8 @@
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
@@ -192,7 +192,7 @@ void RQ3CAAVekSession::keepUnregistered(VekComponent* component) {
 }
 
 long RQ3CAAVekSession::release() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "release");
+  EMHOperation trace(_CteCLASS_NAME, "release");
   // No handle written before names anything afterwards.
   if (_p_issued_handles) _p_issued_handles->clear();
   deleteModel();

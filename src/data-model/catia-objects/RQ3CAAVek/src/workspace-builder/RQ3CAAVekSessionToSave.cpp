@@ -14,8 +14,8 @@
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
@@ -73,7 +73,7 @@ CATUnicodeString resolvedDirectory(RQ3CAAVekDocument* document) {
 
 long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
                                                  TYPVectorPRQ3CAAVekDocument*& documents) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getModifiedCATIADocuments");
+  EMHOperation trace(_CteCLASS_NAME, "getModifiedCATIADocuments");
   const bool debug = rq3vek::debugMode();
   const CATUnicodeString staging = getStagingPath();
   PROCManager* process = PROCManager::getInstance();
@@ -129,7 +129,7 @@ long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
 
 long RQ3CAAVekSession::getDocumentsWithModifiedShapeRepresentation(RQ3CAAVekWorkSpace* ws,
                                                                    TYPVectorPRQ3CAAVekDocument*& documents) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getDocumentsWithModifiedShapeRepresentation");
+  EMHOperation trace(_CteCLASS_NAME, "getDocumentsWithModifiedShapeRepresentation");
   const std::vector<RQ3CAAVekDocument*> candidates = workSpaceDocuments(ws);
   rq3vek::journal()->writeMsg("Number of documents for workspace %d", static_cast<int>(candidates.size()));
   long rc = 0;
@@ -154,7 +154,7 @@ long RQ3CAAVekSession::getDocumentsWithModifiedShapeRepresentation(RQ3CAAVekWork
       TYPVectorPRQ3CAAVekAbsoluteOccurrence* components = nullptr;
       rc = document->getCATIAComponents(components);
       if (FAILED(rc) || !components) {
-        trace.error(rq3vek::kNullObject, "p_list_components");
+        trace.fail(rq3vek::kNullObject, "p_list_components");
         delete components;
         continue;
       }
@@ -244,7 +244,7 @@ long RQ3CAAVekSession::getCATIAListOfConflictFileName(CATListValCATUnicodeString
 // ---------------------------------------------------------------- selected objects
 
 long RQ3CAAVekSession::isCSO(CATIProduct* product, unsigned char& isSelected) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "isCSO");
+  EMHOperation trace(_CteCLASS_NAME, "isCSO");
   isSelected = 0;
   if (product && PROCManager::getInstance()->isProcessSaveAsSelected()) {
     CATBaseUnknown* wanted = product;

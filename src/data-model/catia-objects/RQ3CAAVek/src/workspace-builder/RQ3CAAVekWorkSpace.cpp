@@ -19,8 +19,8 @@
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorPCATISheet.h"
@@ -121,17 +121,16 @@ RQ3CAAVekWorkSpace::RQ3CAAVekWorkSpace()
       _p_unowned(nullptr) {
   set_ClassName(_CteRQ3CAAVekWORKSPACE_CLASSNAME);
   if (FAILED(initClassVariables()))
-    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "RQ3CAAVekWorkSpace", rq3vek::kFailedCall,
-                                        "initClassVariables");
+    EMHOperation(_CteCLASS_NAME, "RQ3CAAVekWorkSpace", EMHOperation::kUntraced)
+        .fail(rq3vek::kFailedCall, "initClassVariables");
 }
 
 long RQ3CAAVekWorkSpace::initClassVariables() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "initClassVariables");
+  EMHOperation trace(_CteCLASS_NAME, "initClassVariables");
   RQ3CAAVekSession::getCATIASessionInstance(_p_session);
-  if (!_p_session) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAAVekSession::getCATIASessionInstance");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!_p_session)
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getCATIASessionInstance",
+                      static_cast<long>(E_FAIL));
   struct Manager {
     bool missing;
     const char* call;
@@ -145,7 +144,7 @@ long RQ3CAAVekWorkSpace::initClassVariables() {
                            Manager{!_p_env_manager, "RQ3CAAVekSession::get_EnvManager"},
                            Manager{!_p_ignore_nodes_manager, "RQ3CAAVekSession::getIgnoreNodesManager"}}) {
     if (!m.missing) continue;
-    trace.error(rq3vek::kFailedCall, m.call);
+    trace.fail(rq3vek::kFailedCall, m.call);
     return trace.end(static_cast<long>(E_FAIL));
   }
   _instance_counter = 0;
@@ -248,11 +247,8 @@ long RQ3CAAVekWorkSpace::release() {
 // ---------------------------------------------------------------- binding to CATIA
 
 long RQ3CAAVekWorkSpace::set_ActiveProduct(CATIProduct* product) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "set_ActiveProduct");
-  if (!product) {
-    trace.error(rq3vek::kNullArgument, "ipi_catiproduct");
-    return trace.end(0L);
-  }
+  EMHOperation trace(_CteCLASS_NAME, "set_ActiveProduct");
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_catiproduct", 0L);
   if (_p_active_product != product) {
     if (_p_active_product) _p_active_product->Release();
     _p_active_product = product;
@@ -263,15 +259,9 @@ long RQ3CAAVekWorkSpace::set_ActiveProduct(CATIProduct* product) {
   }
   CATUnicodeString fileName;
   HRESULT rc = _p_tools ? _p_tools->getDocumentFileName(product, _p_active_document, fileName) : E_FAIL;
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "getDocumentFileName");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getDocumentFileName", static_cast<long>(rc));
   long result = set_ActiveDocument(_p_active_document);
-  if (result < 0) {
-    trace.error(rq3vek::kFailedCall, "set_ActiveDocument");
-    return trace.end(result);
-  }
+  if (result < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveDocument", result);
   const CATUnicodeString partNumber = product->GetPartNumber();
   setWorkSpaceItemID(partNumber);
   setWorkSpaceInstanceName(partNumber);
@@ -279,17 +269,11 @@ long RQ3CAAVekWorkSpace::set_ActiveProduct(CATIProduct* product) {
 }
 
 long RQ3CAAVekWorkSpace::set_ActiveDocument(CATDocument* document) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "set_ActiveDocument");
-  if (!document) {
-    trace.error(rq3vek::kNullArgument, "ip_catdocument");
-    return trace.end(0L);
-  }
+  EMHOperation trace(_CteCLASS_NAME, "set_ActiveDocument");
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_catdocument", 0L);
   _p_active_document = document;
   long rc = setFullPathName(document->StorageName());
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "setFullPathName");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "setFullPathName", rc);
   setCurrentWorkspace(0);
   if (isModelDocumentType(document->IsA()) && _p_session) {
     CATDocument* active = nullptr;
@@ -306,8 +290,8 @@ long RQ3CAAVekWorkSpace::set_ActiveCatalog() {
   setWorkSpaceItemID(stripName);
   long rc = setWorkSpaceInstanceName(stripName);
   if (rc < 0)
-    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "set_ActiveCatalog", rq3vek::kFailedCall,
-                                        "setWorkSpaceInstanceName");
+    EMHOperation(_CteCLASS_NAME, "set_ActiveCatalog", EMHOperation::kUntraced)
+        .fail(rq3vek::kFailedCall, "setWorkSpaceInstanceName");
   return rc;
 }
 
@@ -329,7 +313,7 @@ long RQ3CAAVekWorkSpace::setSpecTreeSheets(TYPVectorPCATISheet* sheets) {
 }
 
 long RQ3CAAVekWorkSpace::setFullPathName(CATUnicodeString path) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "setFullPathName");
+  EMHOperation trace(_CteCLASS_NAME, "setFullPathName");
   if (_p_env_manager && _p_env_manager->getCATIAIsUsingDLName()) UTILDLName::cleanUpDLName(path);
   addStringProperty(kFullPathName, path);
   set_UID(path);
@@ -348,10 +332,7 @@ long RQ3CAAVekWorkSpace::setFullPathName(CATUnicodeString path) {
 
   EnumModifiedFlag status = MODIFIED_FLAG_NEW;
   HRESULT rc = _p_cache_manager ? _p_cache_manager->getModifiedStatus(path, status) : E_FAIL;
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "getModifiedStatus");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getModifiedStatus", static_cast<long>(rc));
   setModifiedStatus(status);
   PROCManager* process = PROCManager::getInstance();
   if (process->isCommandSaveAs()) {
@@ -433,18 +414,15 @@ long RQ3CAAVekWorkSpace::getWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& doc
 }
 
 long RQ3CAAVekWorkSpace::getWorkSpaceFile(RQ3CAAVekFile*& file) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getWorkSpaceFile");
+  EMHOperation trace(_CteCLASS_NAME, "getWorkSpaceFile");
   file = nullptr;
   RQ3CAAVekDocument* document = nullptr;
   long rc = getWorkSpaceDefaultDocument(document);
-  if (rc < 0 || !document) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(rc);
-  }
+  if (rc < 0 || !document) return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument", rc);
   HRESULT found = document->getDefaultFile(file);
   if (FAILED(found) || !file) {
     file = nullptr;
-    trace.error(rq3vek::kFailedCall, "getDefaultFile");
+    trace.fail(rq3vek::kFailedCall, "getDefaultFile");
     return trace.end(static_cast<long>(found));
   }
   return trace.end(0L);

@@ -15,8 +15,8 @@
 #include "RQ3CAAVekAssemblyBuild.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "SOCKManagerForProgressBar.h"
 #include "VekConstants.h"
@@ -75,20 +75,17 @@ bool searchesDesignTables(RQ3CAAVekWorkSpace* ws, RQ3CAAVekSession* session) {
 }  // namespace rq3vek
 
 long RQ3CAAVekWorkSpace::createAssemblyWorkSpace(CATIProduct* root, unsigned char light) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createAssemblyWorkSpace");
-  if (!root) {
-    trace.error(rq3vek::kNullArgument, "ipi_root_product");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "createAssemblyWorkSpace");
+  if (!root) return trace.fail(rq3vek::kNullArgument, "ipi_root_product", static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   auto build = [&]() -> long {
     long rc = set_ActiveProduct(root);
     if (rc < 0 || !_p_active_document) {
-      trace.error(rq3vek::kFailedCall, "set_ActiveProduct");
+      trace.fail(rq3vek::kFailedCall, "set_ActiveProduct");
       return rc < 0 ? rc : static_cast<long>(E_FAIL);
     }
     CATUnicodeString shortName = getStringProperty(kShortFileName);
-    if (!_p_ignore_nodes_manager) trace.error(rq3vek::kNullObject, "_p_ignore_nodes");
+    if (!_p_ignore_nodes_manager) trace.fail(rq3vek::kNullObject, "_p_ignore_nodes");
 
     const CATUnicodeString storageName = _p_active_document->StorageName();
     unsigned char ear = 0;
@@ -120,7 +117,7 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkSpace(CATIProduct* root, unsigned cha
     } else {
       rc = createWorkSpaceItem();
       if (rc < 0) {
-        trace.error(rq3vek::kFailedCall, "createWorkSpaceItem");
+        trace.fail(rq3vek::kFailedCall, "createWorkSpaceItem");
         return rc;
       }
       if (process->get_stop_process()) return 0;
@@ -135,23 +132,20 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkSpace(CATIProduct* root, unsigned cha
   long result = build();
   const long restored = restoreAllWorkMode(result == static_cast<long>(E_FAIL) ? 1 : 0);
   if (restored < 0) {
-    trace.error(rq3vek::kFailedCall, "restoreAllWorkMode");
+    trace.fail(rq3vek::kFailedCall, "restoreAllWorkMode");
     if (result == 0) result = restored;
   }
   return trace.end(result);
 }
 
 long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createAssemblyWorkspaceStructure");
+  EMHOperation trace(_CteCLASS_NAME, "createAssemblyWorkspaceStructure");
   addIntegerProperty(kStructureCreated, 1);
   PROCManager* process = PROCManager::getInstance();
   const CATUnicodeString shortName = getStringProperty(kShortFileName);
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
   CATIProduct* root = _p_active_product;
-  if (!root) {
-    trace.error(rq3vek::kNullObject, "_p_active_product");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!root) return trace.fail(rq3vek::kNullObject, "_p_active_product", static_cast<long>(E_FAIL));
   const bool inSequence = sessionFlag(_p_session, &RQ3CAAVekSession::getDrawLinksSequence) ||
                           sessionFlag(_p_session, &RQ3CAAVekSession::getCatalogLinksSequence) ||
                           sessionFlag(_p_session, &RQ3CAAVekSession::getFlatteningLinksSequence);
@@ -161,32 +155,20 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
 
   unsigned char modifiedBelow = 0;
   long rc = structurePreAnalysis(root, modifiedBelow);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "structurePreAnalysis");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "structurePreAnalysis", rc);
   if (process->get_stop_process()) return trace.end(0L);
 
   if (_p_session && _p_session->isDesignTablesManagedOnCurrentProcess() &&
       rq3vek::searchesDesignTables(this, _p_session)) {
     rc = searchForDesignTable(this, _p_active_document);
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "searchForDesignTable");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "searchForDesignTable", rc);
   }
 
   CATListValCATUnicodeString skipped;
   HRESULT read = _p_cache_manager ? _p_cache_manager->getSkippedOccList(fullPath, skipped) : E_FAIL;
-  if (FAILED(read)) {
-    trace.error(rq3vek::kFailedCall, "getSkippedOccList");
-    return trace.end(static_cast<long>(read));
-  }
+  if (FAILED(read)) return trace.fail(rq3vek::kFailedCall, "getSkippedOccList", static_cast<long>(read));
   rc = setSkippedOccList(skipped);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "setSkippedOccList");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "setSkippedOccList", rc);
 
   // Nothing below the root changed and the root is as delivered: no walk.
   unsigned char noneModified = 0, open = 0;
@@ -202,7 +184,7 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
     RQ3CAAVekDocument* document = nullptr;
     getWorkSpaceDefaultDocument(document);
     if (!document) {
-      trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
+      trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
     } else {
       const bool save = process->isProcessSave();
       CATListValCATUnicodeString scenes;
@@ -224,10 +206,7 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   if (walk) {
     CATUnicodeString componentPath;
     rc = createStructure(root, this, componentPath, 1);
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "createStructure");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createStructure", rc);
     if (process->get_stop_process()) return trace.end(0L);
   }
   if (rq3vek::cancelledByUser()) return trace.end(static_cast<long>(E_FAIL));
@@ -237,10 +216,7 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
     if (_p_session) _p_session->setMMLLinksSequenceForPB(1);
   }
   rc = createMissingMML();
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "createMissingMML");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createMissingMML", rc);
   if (isCurrentWorkspace() || getBooleanProperty(kIsCompCatalog) || saveLinksAnswer(_p_session)) {
     searchForFlatteningLinks(this);
     createFlatteningWorkspaces();
@@ -252,13 +228,10 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   if (process->manageCATIAIcons()) {
     int mask = 0;
     rc = RQ3CAAToolsMask::getMask(root, mask);
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "RQ3CAAToolsMask::getMask");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsMask::getMask", rc);
     addIntegerProperty(kMask, mask);
     addBooleanProperty(kMaskModified, 0);
   }
-  if (updateMMLAssyLinks() < 0) trace.error(rq3vek::kFailedCall, "updateMMLAssyLinks");
+  if (updateMMLAssyLinks() < 0) trace.fail(rq3vek::kFailedCall, "updateMMLAssyLinks");
   return trace.end(0L);
 }

@@ -11,8 +11,8 @@
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "UTILDLName.h"
@@ -34,7 +34,7 @@ const int kSilent = -2;
 // ---------------------------------------------------------------- ghost links
 
 long RQ3CAAVekWorkSpace::checkProductConformity(CATIProduct* instance, unsigned char& conform) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "checkProductConformity");
+  EMHOperation trace(_CteCLASS_NAME, "checkProductConformity");
   conform = 1;
   CATIProduct_var reference = instance ? instance->GetReferenceProduct() : CATIProduct_var();
   if (reference == NULL_var) {
@@ -59,7 +59,7 @@ long RQ3CAAVekWorkSpace::checkProductConformity(CATIProduct* instance, unsigned 
 // ---------------------------------------------------------------- the Save Manager
 
 long RQ3CAAVekWorkSpace::addParentToSaveManager(VekComponent* parent) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "addParentToSaveManager");
+  EMHOperation trace(_CteCLASS_NAME, "addParentToSaveManager");
   long rc = 0;
   if (auto* workSpace = rq3vek::exactly<RQ3CAAVekWorkSpace>(parent, _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
     if (workSpace->getIntegerProperty(_CteVekPROP_MAJ) == 0) {
@@ -81,8 +81,8 @@ long RQ3CAAVekWorkSpace::addParentToSaveManager(VekComponent* parent) {
 
 long RQ3CAAVekWorkSpace::addToModifiedElementsSet(CATUnicodeString fileName) {
   if (fileName.IsNull()) {
-    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "addToModifiedElementsSet", rq3vek::kNullArgument,
-                                        "i_file_name");
+    EMHOperation(_CteCLASS_NAME, "addToModifiedElementsSet", EMHOperation::kUntraced)
+        .fail(rq3vek::kNullArgument, "i_file_name");
     return E_FAIL;
   }
   // A process that analyses the structure walks every branch anyway.
@@ -127,8 +127,8 @@ long RQ3CAAVekWorkSpace::SPImportManagement(CATUnicodeString directory, unsigned
   UTILDLName::cleanUpDLName(directory);
   CATUnicodeString physical;
   if (FAILED(UTILDLName::getDLName(directory, physical))) {
-    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "SPImportManagement", kFailedModelChange,
-                                        "RQ3CAAToolsCommon::getDLName");
+    EMHOperation(_CteCLASS_NAME, "SPImportManagement", EMHOperation::kUntraced)
+        .fail(kFailedModelChange, "RQ3CAAToolsCommon::getDLName");
     return 0;
   }
   inDLName = physical.IsNull() ? 0 : 1;
@@ -139,24 +139,16 @@ long RQ3CAAVekWorkSpace::SPImportManagement(CATUnicodeString directory, unsigned
 
 long RQ3CAAVekWorkSpace::isAForeignFile(CATIProduct* product, unsigned char& isForeign,
                                         CATUnicodeString& shapePath) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "isAForeignFile");
+  EMHOperation trace(_CteCLASS_NAME, "isAForeignFile");
   isForeign = 0;
   shapePath = CATUnicodeString();
-  if (!product) {
-    trace.error(rq3vek::kNullArgument, "ipi_cati_product");
-    return trace.end(0L);
-  }
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_cati_product", 0L);
   CATUnicodeString name, path;
   HRESULT rc = _p_switch_manager ? _p_switch_manager->getDefaultRepName(product, name) : E_FAIL;
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kNullArgument, "getDefaultRepName");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kNullArgument, "getDefaultRepName", static_cast<long>(rc));
   rc = _p_tools->getShapePathName(product, name, path);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kNullArgument, "RQ3CAAToolsCommon::getShapePathName");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kNullArgument, "RQ3CAAToolsCommon::getShapePathName", static_cast<long>(rc));
   const bool foreign = _p_foreign_shape_files && _p_foreign_shape_files->find(path);
   if (_p_other_shape_files && _p_other_shape_files->find(path)) {
     // Foreign for one product and not for another: the save cannot tell.
@@ -176,7 +168,7 @@ long RQ3CAAVekWorkSpace::isAForeignFile(CATIProduct* product, unsigned char& isF
 }
 
 unsigned char RQ3CAAVekWorkSpace::isASecondaryPart(CATUnicodeString fileName, CATIProduct* product) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "isASecondaryPart");
+  EMHOperation trace(_CteCLASS_NAME, "isASecondaryPart");
   if (!_p_secondary_part_documents || !_p_secondary_part_documents->find(fileName)) {
     rq3vek::journal()->writeMsg("document %s is not listed as secondary part", fileName.CastToCharPtr());
     return trace.end(static_cast<unsigned char>(0));
@@ -202,7 +194,7 @@ unsigned char RQ3CAAVekWorkSpace::isASecondaryPart(CATUnicodeString fileName, CA
       if (reference != NULL_var) {
         CATIProduct_var counterpart = instance->FindInstance(reference);
         if (counterpart != NULL_var && FAILED(_p_tools->addSecondaryPartInInstanceDescription(counterpart)))
-          trace.error(rq3vek::kFailedCall, "addSecondaryPartInInstanceDescription");
+          trace.fail(rq3vek::kFailedCall, "addSecondaryPartInInstanceDescription");
       }
       parent->Release();
     }
@@ -219,7 +211,7 @@ unsigned char RQ3CAAVekWorkSpace::isFileOfLinkedDocMissing(const CATUnicodeStrin
 // ---------------------------------------------------------------- linked documents and work modes
 
 long RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion(unsigned char& saveLinked, unsigned char drawing) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "manageLinkedDocumentQuestion");
+  EMHOperation trace(_CteCLASS_NAME, "manageLinkedDocumentQuestion");
   saveLinked = 0;
   PROCManager* process = PROCManager::getInstance();
   if (!_p_session) return trace.end(static_cast<long>(E_FAIL));
@@ -235,10 +227,7 @@ long RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion(unsigned char& saveLinked,
   }
   unsigned char asked = 0;
   long rc = _p_session->getSaveLinkQuestion(&asked);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAAVekSession::getSaveLinkQuestion");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getSaveLinkQuestion", rc);
   if (!asked) {
     const int answer = RQ3CAAIHMMessageDialog::showQuestion(0, kLinkedDocumentsQuestion);
     saveLinked = answer == kYes || answer == kSilent ? 1 : 0;
@@ -247,12 +236,12 @@ long RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion(unsigned char& saveLinked,
     return trace.end(0L);
   }
   rc = _p_session->getSaveLinkAnswer(&saveLinked);
-  if (rc < 0) trace.error(rq3vek::kFailedCall, "RQ3CAAVekSession::getSaveLinkAnswer");
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getSaveLinkAnswer");
   return trace.end(rc);
 }
 
 long RQ3CAAVekWorkSpace::restoreAllWorkMode(unsigned char force) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "restoreAllWorkMode");
+  EMHOperation trace(_CteCLASS_NAME, "restoreAllWorkMode");
   if (!force) {
     unsigned char inCatalogLinks = 0;
     if (_p_session) _p_session->getCatalogLinksSequence(inCatalogLinks);

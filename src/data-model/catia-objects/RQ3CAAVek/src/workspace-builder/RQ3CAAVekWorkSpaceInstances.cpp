@@ -23,9 +23,9 @@
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekRelativeOccurrence.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "UTILFile.h"
@@ -109,7 +109,7 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(VekComponent* parentComponent,
                                                   unsigned char ignoreNode, CATUnicodeString componentPath,
                                                   int level, RQ3CAAVekDocument* sessionDocument,
                                                   RQ3CAAVekAbsoluteOccurrence*& occurrence) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createAbsoluteOccurrence");
+  EMHOperation trace(_CteCLASS_NAME, "createAbsoluteOccurrence");
   occurrence = nullptr;
   auto* created = new RQ3CAAVekAbsoluteOccurrence();
   HRESULT rc = ignoreNode ? created->setFrameWorkParametersForIgnoreNode(child, shortFileName, fullFileName)
@@ -120,10 +120,8 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(VekComponent* parentComponent,
   // stopped half-way may already be its parent's child; a second ignore node
   // has the first one's empty UID).
   keepUnowned(created);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParametersForAbsolute");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kFailedCall, "setFrameWorkParametersForAbsolute", static_cast<long>(rc));
   linkAbsoluteOccurrence(created);
   created->setWorkSpace(this);
 
@@ -146,7 +144,7 @@ long RQ3CAAVekWorkSpace::createAbsoluteComponent(VekComponent* parentComponent, 
                                                  CATUnicodeString /*componentPath*/,
                                                  CATUnicodeString componentName, int index,
                                                  RQ3CAAVekAbsoluteOccurrence*& occurrence) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createAbsoluteComponent");
+  EMHOperation trace(_CteCLASS_NAME, "createAbsoluteComponent");
   occurrence = nullptr;
   auto* created = new RQ3CAAVekAbsoluteOccurrence();
   // The component's UID continues its parent's.
@@ -162,17 +160,15 @@ long RQ3CAAVekWorkSpace::createAbsoluteComponent(VekComponent* parentComponent, 
     holder = rq3vek::exactly<RQ3CAAVekDocument>(getLinkedDocument(), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
   TYPMapCATUnicodeStringPVoid* filed = holder ? holder->getLinkedComponentAbsoluteOccurrences() : nullptr;
   if (!filed || filed->find(created->get_UID(), CATUnicodeString()) != created) keepUnowned(created);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "setFrameWorkParametersForComponent");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kFailedCall, "setFrameWorkParametersForComponent", static_cast<long>(rc));
   occurrence = created;
   return trace.end(0L);
 }
 
 long RQ3CAAVekWorkSpace::searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occurrence,
                                                RQ3CAAVekDocument* document, int type) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "searchLinkedDocuments", true);
+  EMHOperation trace(_CteCLASS_NAME, "searchLinkedDocuments", EMHOperation::kQuiet);
   PROCManager* process = PROCManager::getInstance();
   unsigned char answer = 0;
   if (_p_session) _p_session->getSaveLinkAnswer(&answer);
@@ -182,16 +178,10 @@ long RQ3CAAVekWorkSpace::searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occu
     searchForFlatteningLinks(occurrence);
   if (type == DOCUMENT_TYPE_CATPART) {
     long rc = checkForMMLAssy(occurrence);
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "checkForMMLAssy");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "checkForMMLAssy", rc);
     if (!(_p_env_manager && _p_env_manager->searchRefRefLinks())) {
       rc = getMMLFromCache(occurrence);
-      if (rc < 0) {
-        trace.error(rq3vek::kFailedCall, "getMMLFromCache");
-        return trace.end(rc);
-      }
+      if (rc < 0) return trace.fail(rq3vek::kFailedCall, "getMMLFromCache", rc);
     } else {
       const bool saving = process->isCommandSave() || process->isCommandSaveAs() ||
                           process->isCommandImport() || process->isCommandBRR();
@@ -200,50 +190,87 @@ long RQ3CAAVekWorkSpace::searchLinkedDocuments(RQ3CAAVekAbsoluteOccurrence* occu
                           process->isCommandImport() || process->isCommandBRR());
       if (!saving || active || catalogReads || answer) {
         rc = searchForMML(occurrence);
-        if (rc < 0) {
-          trace.error(rq3vek::kFailedCall, "searchForMML");
-          return trace.end(rc);
-        }
+        if (rc < 0) return trace.fail(rq3vek::kFailedCall, "searchForMML", rc);
       }
     }
   }
   if (_p_session && _p_session->isDesignTablesManagedOnCurrentProcess() &&
       rq3vek::searchesDesignTables(this, _p_session)) {
     long rc = searchForDesignTable(this, occurrence, document);
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "searchForDesignTable");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "searchForDesignTable", rc);
   }
   return trace.end(0L);
 }
+
+namespace {
+
+// Reports the failed call and ends the operation with the failure (E_FAIL for a success).
+long failed(EMHOperation& trace, long rc, const char* call) {
+  trace.fail(rq3vek::kFailedCall, call);
+  return trace.end(static_cast<long>(FAILED(rc) ? rc : E_FAIL));
+}
+
+}  // namespace
+
+// One child instance as createAssemblyInstance builds it: what it learns of
+// the child, then what it makes of its document. What creation made goes to
+// the session when the call returns, or stays the work space's when the
+// session keeps another of its UID or the call stops before registering it.
+struct RQ3CAAVekWorkSpace::InstanceBuild {
+  InstanceBuild(RQ3CAAVekWorkSpace* w, CATIProduct* parent, CATIProduct* instance, VekComponent* component)
+      : workSpace(w), parentProduct(parent), child(instance), parentComponent(component) {}
+  InstanceBuild(const InstanceBuild&) = delete;
+  InstanceBuild& operator=(const InstanceBuild&) = delete;
+
+  RQ3CAAVekWorkSpace* workSpace;
+  CATIProduct* parentProduct;
+  CATIProduct* child;
+  VekComponent* parentComponent;
+  CATUnicodeString instanceName;
+  // ---- The child
+  CATDocument* childDocument = nullptr;
+  CATUnicodeString componentName, fullName, directory, shortName, extension;
+  bool component = false;
+  unsigned char foreign = 0;
+  bool broken = false;
+  unsigned char mustRead = 0;
+  RQ3CAAVekDocument* sessionDocument = nullptr;
+  // ---- What is made of its document
+  RQ3CAAVekItem* item = nullptr;
+  RQ3CAAVekDocument* document = nullptr;
+  RQ3CAAVekFile* file = nullptr;
+  bool registering = false;
+  // The host document this call opened, or whose work mode it switched.
+  bool opened = false, switched = false;
+
+  ~InstanceBuild() {
+    if (!registering) return;
+    if (item) workSpace->registerMade(item);
+    if (document) workSpace->registerMade(document);
+    if (file) workSpace->registerMade(file);
+  }
+};
 
 long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATIProduct* child,
                                                 VekComponent* parentComponent,
                                                 CATUnicodeString& componentPath, int level,
                                                 RQ3CAAVekAbsoluteOccurrence*& occurrence,
                                                 unsigned char& secondaryPart) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createAssemblyInstance");
+  EMHOperation trace(_CteCLASS_NAME, "createAssemblyInstance");
   occurrence = nullptr;
   secondaryPart = 0;
-  auto fail = [&trace](HRESULT rc, const char* failed) {
-    trace.error(rq3vek::kFailedCall, failed);
-    return trace.end(static_cast<long>(FAILED(rc) ? rc : E_FAIL));
-  };
   PROCManager* process = PROCManager::getInstance();
-  if (!parentComponent || !child) {
-    trace.error(rq3vek::kNullArgument, "ip_parent_component");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!parentComponent || !child)
+    return trace.fail(rq3vek::kNullArgument, "ip_parent_component", static_cast<long>(E_FAIL));
+  InstanceBuild b(this, parentProduct, child, parentComponent);
 
   // ---- Naming checks
-  CATUnicodeString instanceName;
-  if (FAILED(_p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName)))
-    trace.error(rq3vek::kFailedCall, "getPrdInstanceNameWithoutNewLines");
-  if (blankEdged(instanceName)) {
-    trace.error(rq3vek::kNameWithLineBreaks, instanceName);
+  if (FAILED(_p_tools->getPrdInstanceNameWithoutNewLines(child, b.instanceName)))
+    trace.fail(rq3vek::kFailedCall, "getPrdInstanceNameWithoutNewLines");
+  if (blankEdged(b.instanceName)) {
+    trace.fail(rq3vek::kNameWithLineBreaks, b.instanceName);
     if (!process->get_stop_process()) {
-      RQ3CAAIHMMessageDialog::showInformation(1, kBlankEdgedName, instanceName.CastToCharPtr());
+      RQ3CAAIHMMessageDialog::showInformation(1, kBlankEdgedName, b.instanceName.CastToCharPtr());
       if (process->isCommandSave() || process->isCommandSaveAs())
         RQ3CAAIHMMessageDialog::showInformation(0, kCancelled);
     }
@@ -252,120 +279,29 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   }
   ++_instance_counter;
 
-  // ---- Kind of child
   const CATUnicodeString pathOnEntry = componentPath;
-  CATDocument* childDocument = nullptr;
-  CATUnicodeString componentName, fullName;
-  const bool component =
-      _p_tools->isAComponent(child, parentProduct, childDocument, componentPath, componentName) != 0;
-  unsigned char foreign = 0;
-  if (component) {
-    CATUnicodeString shapePath;
-    isAForeignFile(child, foreign, shapePath);
-    if (foreign) fullName = shapePath;
-  }
-  if (!component || !foreign) {
-    HRESULT rc = _p_tools->getDocumentFileName(child, childDocument, fullName);
-    if (FAILED(rc)) return fail(rc, "getDocumentFileName");
-  }
-  if (foreign && process->isProcessStateDetails() &&
-      !(_p_env_manager && _p_env_manager->manageForeignFilesOnSave()) &&
-      !(UTILFile::getExtension(fullName).Compare("Cgr") > 0 && loadedAsCgr(_p_cache_manager, fullName)))
-    return trace.end(0L);
-  CATUnicodeString directory, shortName;
-  if (FAILED(UTILFile::splitPathAndFileName(fullName, directory, shortName)))
-    return fail(E_FAIL, "splitPathAndFileName");
-  if (instanceName.IsNull()) {
-    CATUnicodeString parentName;
-    if (parentProduct) {
-      if (!parentProduct->GetFatherProduct())
-        parentName = parentProduct->GetPartNumber();
-      else
-        parentProduct->GetPrdInstanceName(parentName);
-    }
-    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kEmptyNameList, kEmptyName);
-    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kEmptyNameList, kEmptyNameWhere,
-                                                       shortName.CastToCharPtr(), parentName.CastToCharPtr());
-    return trace.end(0L);
-  }
-  const CATUnicodeString extension = VekUtilities::getFileExtension(shortName);
-  RQ3CAAVekDocument* sessionDocument = nullptr;
-  if (!_p_session || FAILED(_p_session->getSessionDocument(fullName, sessionDocument)))
-    return fail(E_FAIL, "getSessionDocument");
-  const bool broken = _p_tools->isBrokenIcon(child, _p_switch_manager) != 0;
-  rq3vek::journal()->writeMsg(broken ? "is a broken icon" : "is not a broken icon");
-  // The fills read the document's side file through the cache.
-  if (_p_cache_manager) _p_cache_manager->addDocument(fullName, childDocument);
-
-  // ---- Component children
-  if (component && !foreign) {
-    rq3vek::journal()->writeMsg("Current absolute occurrence is component");
-    long rc = createAbsoluteComponent(parentComponent, child, componentPath, componentName, _instance_counter,
-                                      occurrence);
-    if (rc < 0 || !occurrence) return fail(rc, "createAbsoluteComponent");
-    unsigned char ignore = 0;
-    if (_p_ignore_nodes_manager)
-      _p_ignore_nodes_manager->isAnIgnoreNode(child, shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_COMPONENT,
-                                              ignore);
-    if (ignore) {
-      occurrence->setAsIgnoreNode(1);
-      return trace.end(0L);
-    }
-    unsigned char hasShapes = 0, shapesModified = 0;
-    long shapes = getShapeRepresentations(child, occurrence, extension, 0, hasShapes, shapesModified);
-    if (shapes < 0) return fail(shapes, "getShapeRepresentations");
-    if (hasShapes) {
-      rq3vek::journal()->writeMsg("set CteVekABS_PROPERTY_HAS_COMPONENT_SHAPE_REP to TRUE");
-      parentComponent->addBooleanProperty(kHasComponentShapeRep, 1);
-      const int total = parentComponent->getIntegerProperty(kTotalComponent);
-      parentComponent->addIntegerProperty(kTotalComponent, (total < 0 ? 0 : total) + 1);
-    }
-    if (shapesModified) markParentModifiedBySynch(parentComponent);
-    return trace.end(0L);
-  }
+  long rc = describeInstance(trace, b, componentPath);
+  if (trace.ended()) return rc;
+  if (b.component && !b.foreign) return createComponentInstance(trace, b, componentPath, occurrence);
 
   // ---- Document children
-  const int type = _p_tools->returnDocumentType(shortName);
-  rq3vek::journal()->writeMsg("abs_type = %d", type);
-  if (type == DOCUMENT_TYPE_CATPRODUCT && !broken && _p_env_manager &&
-      _p_env_manager->needToCheckGhostLinks()) {
-    unsigned char conform = 0;
-    if (checkProductConformity(child, conform) < 0 || !conform) return fail(E_FAIL, "checkProductConformity");
-  }
-  if (shortName.IsNull()) {
-    rq3vek::journal()->writeMsg("abs_file_name is empty");
-    sessionDocument = nullptr;
-  }
-  if (sessionDocument && process->isProcessStateDetailsFactory() &&
-      !(_p_env_manager && _p_env_manager->isManageCatiaStatusInCatiaTree())) {
-    rq3vek::journal()->writeMsg("Le document existe deja en session!\n");
-    return trace.end(0L);
-  }
+  const int type = _p_tools->returnDocumentType(b.shortName);
   unsigned char ignore = 0;
-  if (!broken) {
-    unsigned char reference = 0;
-    RQ3CAAToolsExportAsReference().isAnExportAsReference(fullName, reference);
-    if (_p_ignore_nodes_manager)
-      _p_ignore_nodes_manager->isAnIgnoreNode(child, shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE,
-                                              ignore);
-    ignore = ignore || reference;
-  } else if (_p_ignore_nodes_manager) {
-    _p_ignore_nodes_manager->isAnIgnoreNode(child, CATUnicodeString(),
-                                            RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON, ignore);
-  }
+  rc = checkDocumentInstance(trace, b, type, ignore);
+  if (trace.ended()) return rc;
 
   // ---- Secondary parts: a document of the parent's document, no occurrence
-  if (!ignore && !broken && isASecondaryPart(fullName, child)) {
-    const long attached = attachSecondaryPart(child, childDocument, fullName, directory, shortName,
+  if (!ignore && !b.broken && isASecondaryPart(b.fullName, child)) {
+    const long attached = attachSecondaryPart(child, b.childDocument, b.fullName, b.directory, b.shortName,
                                               parentComponent, level, secondaryPart);
     return trace.end(attached);
   }
 
   // ---- The occurrence
-  long made =
-      createAbsoluteOccurrence(parentComponent, child, _instance_counter, _p_cache_manager, shortName,
-                               fullName, foreign, ignore, componentPath, level, sessionDocument, occurrence);
-  if (made < 0 || !occurrence) return fail(made, "createAbsoluteOccurrence");
+  long made = createAbsoluteOccurrence(parentComponent, child, _instance_counter, _p_cache_manager,
+                                       b.shortName, b.fullName, b.foreign, ignore, componentPath, level,
+                                       b.sessionDocument, occurrence);
+  if (made < 0 || !occurrence) return failed(trace, made, "createAbsoluteOccurrence");
   if (ignore) {
     occurrence->setAsIgnoreNode(1);
     return trace.end(0L);
@@ -374,170 +310,292 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   if (auto* parent = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
           parentComponent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME)) {
     parent->getAbsoluteItem(parentItem);
-    if (!parentItem) return fail(E_FAIL, "getAbsoluteItem");
+    if (!parentItem) return failed(trace, E_FAIL, "getAbsoluteItem");
   } else {
     getWorkSpaceItem(parentItem);
-    if (!parentItem) return fail(E_FAIL, "getWorkSpaceItem");
+    if (!parentItem) return failed(trace, E_FAIL, "getWorkSpaceItem");
   }
-  unsigned char mustRead = 0;
-  occurrence->mustReadFromCATIA(mustRead);
-  if (broken) occurrence->setAsBrokenIcon(1);
+  occurrence->mustReadFromCATIA(b.mustRead);
+  if (b.broken) occurrence->setAsBrokenIcon(1);
 
+  rc = fillInstanceItem(trace, b, type, level, occurrence);
+  if (trace.ended()) return rc;
+  const long result = linkRelativeOccurrence(trace, b, parentItem, occurrence);
+  if (b.foreign) componentPath = pathOnEntry;
+
+  // ---- What this call opened or switched goes back
+  if ((b.opened || b.switched) && b.childDocument && !isCatalogLinksSequence(_p_session)) {
+    if (b.switched) _p_switch_manager->restore(b.shortName);
+    if (b.opened) CATDocumentServices::Remove(*b.childDocument, 1);
+  }
+  return trace.end(result);
+}
+
+long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
+                                          CATUnicodeString& componentPath) {
+  PROCManager* process = PROCManager::getInstance();
+  CATIProduct* child = b.child;
+  CATIProduct* parentProduct = b.parentProduct;
+  // ---- Kind of child
+  b.component =
+      _p_tools->isAComponent(child, parentProduct, b.childDocument, componentPath, b.componentName) != 0;
+  if (b.component) {
+    CATUnicodeString shapePath;
+    isAForeignFile(child, b.foreign, shapePath);
+    if (b.foreign) b.fullName = shapePath;
+  }
+  if (!b.component || !b.foreign) {
+    HRESULT rc = _p_tools->getDocumentFileName(child, b.childDocument, b.fullName);
+    if (FAILED(rc)) return failed(trace, rc, "getDocumentFileName");
+  }
+  if (b.foreign && process->isProcessStateDetails() &&
+      !(_p_env_manager && _p_env_manager->manageForeignFilesOnSave()) &&
+      !(UTILFile::getExtension(b.fullName).Compare("Cgr") > 0 && loadedAsCgr(_p_cache_manager, b.fullName)))
+    return trace.end(0L);
+  if (FAILED(UTILFile::splitPathAndFileName(b.fullName, b.directory, b.shortName)))
+    return failed(trace, E_FAIL, "splitPathAndFileName");
+  if (b.instanceName.IsNull()) {
+    CATUnicodeString parentName;
+    if (parentProduct) {
+      if (!parentProduct->GetFatherProduct())
+        parentName = parentProduct->GetPartNumber();
+      else
+        parentProduct->GetPrdInstanceName(parentName);
+    }
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kEmptyNameList, kEmptyName);
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(
+        2, kEmptyNameList, kEmptyNameWhere, b.shortName.CastToCharPtr(), parentName.CastToCharPtr());
+    return trace.end(0L);
+  }
+  b.extension = VekUtilities::getFileExtension(b.shortName);
+  if (!_p_session || FAILED(_p_session->getSessionDocument(b.fullName, b.sessionDocument)))
+    return failed(trace, E_FAIL, "getSessionDocument");
+  b.broken = _p_tools->isBrokenIcon(child, _p_switch_manager) != 0;
+  rq3vek::journal()->writeMsg(b.broken ? "is a broken icon" : "is not a broken icon");
+  // The fills read the document's side file through the cache.
+  if (_p_cache_manager) _p_cache_manager->addDocument(b.fullName, b.childDocument);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::createComponentInstance(EMHOperation& trace, InstanceBuild& b,
+                                                 CATUnicodeString& componentPath,
+                                                 RQ3CAAVekAbsoluteOccurrence*& occurrence) {
+  rq3vek::journal()->writeMsg("Current absolute occurrence is component");
+  long rc = createAbsoluteComponent(b.parentComponent, b.child, componentPath, b.componentName,
+                                    _instance_counter, occurrence);
+  if (rc < 0 || !occurrence) return failed(trace, rc, "createAbsoluteComponent");
+  unsigned char ignore = 0;
+  if (_p_ignore_nodes_manager)
+    _p_ignore_nodes_manager->isAnIgnoreNode(b.child, b.shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_COMPONENT,
+                                            ignore);
+  if (ignore) {
+    occurrence->setAsIgnoreNode(1);
+    return trace.end(0L);
+  }
+  unsigned char hasShapes = 0, shapesModified = 0;
+  long shapes = getShapeRepresentations(b.child, occurrence, b.extension, 0, hasShapes, shapesModified);
+  if (shapes < 0) return failed(trace, shapes, "getShapeRepresentations");
+  if (hasShapes) {
+    rq3vek::journal()->writeMsg("set CteVekABS_PROPERTY_HAS_COMPONENT_SHAPE_REP to TRUE");
+    b.parentComponent->addBooleanProperty(kHasComponentShapeRep, 1);
+    const int total = b.parentComponent->getIntegerProperty(kTotalComponent);
+    b.parentComponent->addIntegerProperty(kTotalComponent, (total < 0 ? 0 : total) + 1);
+  }
+  if (shapesModified) markParentModifiedBySynch(b.parentComponent);
+  return trace.end(0L);
+}
+
+long RQ3CAAVekWorkSpace::checkDocumentInstance(EMHOperation& trace, InstanceBuild& b, int type,
+                                               unsigned char& ignore) {
+  PROCManager* process = PROCManager::getInstance();
+  rq3vek::journal()->writeMsg("abs_type = %d", type);
+  if (type == DOCUMENT_TYPE_CATPRODUCT && !b.broken && _p_env_manager &&
+      _p_env_manager->needToCheckGhostLinks()) {
+    unsigned char conform = 0;
+    if (checkProductConformity(b.child, conform) < 0 || !conform)
+      return failed(trace, E_FAIL, "checkProductConformity");
+  }
+  if (b.shortName.IsNull()) {
+    rq3vek::journal()->writeMsg("abs_file_name is empty");
+    b.sessionDocument = nullptr;
+  }
+  if (b.sessionDocument && process->isProcessStateDetailsFactory() &&
+      !(_p_env_manager && _p_env_manager->isManageCatiaStatusInCatiaTree())) {
+    rq3vek::journal()->writeMsg("Le document existe deja en session!\n");
+    return trace.end(0L);
+  }
+  ignore = 0;
+  if (!b.broken) {
+    unsigned char reference = 0;
+    RQ3CAAToolsExportAsReference().isAnExportAsReference(b.fullName, reference);
+    if (_p_ignore_nodes_manager)
+      _p_ignore_nodes_manager->isAnIgnoreNode(b.child, b.shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE,
+                                              ignore);
+    ignore = ignore || reference;
+  } else if (_p_ignore_nodes_manager) {
+    _p_ignore_nodes_manager->isAnIgnoreNode(b.child, CATUnicodeString(),
+                                            RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON, ignore);
+  }
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::fillInstanceItem(EMHOperation& trace, InstanceBuild& b, int type, int level,
+                                          RQ3CAAVekAbsoluteOccurrence* occurrence) {
+  PROCManager* process = PROCManager::getInstance();
+  CATIProduct* child = b.child;
   // ---- Item, document and file
   unsigned char documentBroken = 0;
-  if (sessionDocument) sessionDocument->isABrokenIcon(documentBroken);
-  const bool refreshBroken = sessionDocument && documentBroken && !broken;
+  if (b.sessionDocument) b.sessionDocument->isABrokenIcon(documentBroken);
+  const bool refreshBroken = b.sessionDocument && documentBroken && !b.broken;
   const bool refreshForeign =
-      sessionDocument && !refreshBroken && foreign && !boundToProduct(sessionDocument);
-  const bool creation = !sessionDocument;
-  RQ3CAAVekItem* item = nullptr;
-  RQ3CAAVekDocument* document = nullptr;
-  RQ3CAAVekFile* file = nullptr;
-  bool opened = false, switched = false;
-  // What creation made goes to the session, or stays the work space's when the
-  // session keeps another of its UID or the call stops before registering it.
-  struct Registration {
-    RQ3CAAVekWorkSpace* workSpace;
-    RQ3CAAVekItem*& item;
-    RQ3CAAVekDocument*& document;
-    RQ3CAAVekFile*& file;
-    bool active = false;
-    ~Registration() {
-      if (!active) return;
-      RQ3CAAVekSession* session = workSpace->_p_session;
-      RQ3CAAVekItem* kept = nullptr;
-      RQ3CAAVekFile* keptFile = nullptr;
-      if (session && item) session->addSessionItem(item), session->getSessionItem(item->get_UID(), kept);
-      if (item && kept != item) workSpace->keepUnowned(item);
-      if (session && document) session->addSessionDocument(document);
-      if (document && (!session || session->getDocument(document->get_UID()) != document))
-        workSpace->keepUnowned(document);
-      if (session && file) session->addSessionFile(file), session->getSessionFile(file->get_UID(), keptFile);
-      if (file && keptFile != file) workSpace->keepUnowned(file);
-    }
-  } registration{this, item, document, file};
-
+      b.sessionDocument && !refreshBroken && b.foreign && !boundToProduct(b.sessionDocument);
+  const bool creation = !b.sessionDocument;
   if (!creation && !refreshBroken && !refreshForeign) {
-    sessionDocument->getDefaultItem(item);
-    if (!item) return fail(E_FAIL, "getDefaultItem");
-  } else {
-    const bool dummy = RQ3CAAToolsDummyPart::getInstance()->isADummyPart(child, 1) != 0;
-    const bool designTableData = _p_cache_manager && _p_cache_manager->isDesignTable(fullName);
-    if (!((!mustRead && designTableData) || dummy)) {
-      if (!childDocument && type == DOCUMENT_TYPE_CATPART && UTILFile::existingFile(fullName) &&
-          !(broken && process->isProcessStateDetailsFactory())) {
-        HRESULT rc = _p_tools->getAndSwitchdocument(child, _p_switch_manager, childDocument);
-        if (FAILED(rc)) return fail(rc, "getAndSwitchdocument");
-        opened = childDocument != nullptr;
-        if (!childDocument) occurrence->setAsBrokenIcon(1);
-      }
-      EnumWorkMode mode = WORK_MODE_NONE;
-      if (childDocument && type == DOCUMENT_TYPE_CATPART &&
-          SUCCEEDED(RQ3CAAToolsWorkModeServices::getWorkMode(child, mode)) && mode != WORK_MODE_DESIGN) {
-        _p_switch_manager->setWorkMode(child, WORK_MODE_DESIGN, mode, shortName, 0);
-        switched = true;
-      }
+    b.sessionDocument->getDefaultItem(b.item);
+    if (!b.item) return failed(trace, E_FAIL, "getDefaultItem");
+    return 0;
+  }
+  const bool dummy = RQ3CAAToolsDummyPart::getInstance()->isADummyPart(child, 1) != 0;
+  const bool designTableData = _p_cache_manager && _p_cache_manager->isDesignTable(b.fullName);
+  if (!((!b.mustRead && designTableData) || dummy)) {
+    if (!b.childDocument && type == DOCUMENT_TYPE_CATPART && UTILFile::existingFile(b.fullName) &&
+        !(b.broken && process->isProcessStateDetailsFactory())) {
+      HRESULT rc = _p_tools->getAndSwitchdocument(child, _p_switch_manager, b.childDocument);
+      if (FAILED(rc)) return failed(trace, rc, "getAndSwitchdocument");
+      b.opened = b.childDocument != nullptr;
+      if (!b.childDocument) occurrence->setAsBrokenIcon(1);
     }
-    CATListValCATUnicodeString keys, values;
-    long rc = manageProperties(childDocument, child, fullName, type, keys, values);
-    if (rc < 0) return fail(rc, "manageProperties");
-    const CATUnicodeString partNumber = child->GetPartNumber();
-    unsigned char nowBroken = 0;
-    occurrence->isABrokenIcon(nowBroken);
-
-    if (creation) {
-      registration.active = true;
-      HRESULT made = occurrence->createDefaultItem(fullName, partNumber, keys, item, nowBroken, values);
-      if (FAILED(made) || !item) {
-        // A failed item is linked to nothing.
-        delete item;
-        item = nullptr;
-        return fail(made, "createDefaultItem");
-      }
-      RQ3CAAVekItem* same = nullptr;
-      _p_session->getSessionItem(item->get_UID(), same);
-      RQ3CAAVekDocument* sameDocument = nullptr;
-      if (same) same->getItemDefaultDocument(sameDocument);
-      unsigned char open = 0;
-      if (_p_cache_manager) _p_cache_manager->isOpen(fullName, open);
-      const bool unchangedPart = type == DOCUMENT_TYPE_CATPART && open && process->isCommandSave();
-      if (same && same != item && !nowBroken && !dummy && sameDocument && !unchangedPart) {
-        CATIProduct* root = nullptr;
-        CATUnicodeString rootFile, sameFile;
-        _p_tools->getRootCatiproduct(child, root, rootFile);
-        sameDocument->getFullPathName(sameFile);
-        if (root && _p_tools->isFileInAssembly(root, sameFile)) {
-          RQ3CAAIHMMessageDialog::showInformation(1, kDuplicatePartNumber, item->get_UID().CastToCharPtr());
-          RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kDuplicateList, kDuplicatePartNumber,
-                                                             item->get_UID().CastToCharPtr());
-          rq3vek::journal()->writeMsg("Duplicate part number for p_document %s", fullName.CastToCharPtr());
-          process->set_stop_process(true);
-          return trace.end(static_cast<long>(E_FAIL));
-        }
-      }
-      HRESULT filled = item->createDefaultDocument(level, fullName, childDocument, keys, values, document,
-                                                   nowBroken, directory);
-      occurrence->setAbsoluteFullFileName(fullName);
-      if (foreign) {
-        if (!UTILFile::existingFile(directory + UTILFile::getPathSeparator() + shortName) && _p_env_manager &&
-            _p_env_manager->manageForeignFilesOnSave()) {
-          occurrence->setActionStatus(0);
-          occurrence->setModifiedStatus(0);
-        }
-        EnumLoadedFor loadedFor = LOADED_FOR_NONE;
-        _p_tools->isLoadedForLFCOrConsultOrAsCGR(fullName, nullptr, loadedFor);
-        if (loadedFor == LOADED_FOR_LFC_CGR || loadedFor == LOADED_FOR_CONSULT_CGR ||
-            loadedFor == LOADED_FOR_CGR)
-          occurrence->setAsCacheComponent();
-        else
-          occurrence->setAsForeignFile(1);
-        if (document) document->addStringProperty(_CteVekPROP_IS_A_FOREIGN_FILE, kForeignMark);
-      }
-      if (FAILED(filled) || !document) return fail(filled, "createDefaultDocument");
-      if (process->get_stop_process()) return trace.end(static_cast<long>(filled));
-      unsigned char hasShapes = 0, shapesModified = 0;
-      if (getShapeRepresentations(child, document, extension, 0, hasShapes, shapesModified) < 0)
-        trace.error(rq3vek::kFailedCall, "getShapeRepresentations");
-      int status = 0;
-      occurrence->getModifiedStatus(&status);
-      if (shapesModified && status != -1 && status != 1 && status != 3) {
-        rq3vek::journal()->writeMsg("abs occ parent_current_status=%d", status);
-        rq3vek::journal()->writeMsg("change abs occ modified status to MODIFIED_BY_SYNCH");
-        occurrence->setAbsolutesModifiedStatus(5);
-        occurrence->setActionStatus(2);
-      }
-      document->createDefaultFile(shortName, file, nowBroken);
-      if (!file) return fail(E_FAIL, "createDefaultFile");
-    } else {
-      sessionDocument->getDefaultItem(item);
-      if (!item) return fail(E_FAIL, "getDefaultItem");
-      if (refreshBroken) item->setFrameWorkParameters(fullName, partNumber, keys, nowBroken, values);
-      sessionDocument->setFrameWorkParameters(level, fullName, childDocument, keys, values, nowBroken,
-                                              directory);
-      occurrence->setAbsoluteFullFileName(fullName);
-      if (refreshBroken) {
-        if (process->get_stop_process()) return trace.end(0L);
-        RQ3CAAVekFile* defaultFile = nullptr;
-        sessionDocument->getDefaultFile(defaultFile);
-        if (defaultFile) {
-          defaultFile->setFrameWorkParameters(shortName, childDocument, nowBroken, 0);
-          sessionDocument->setDefaultFile(defaultFile);
-        }
-      } else {
-        sessionDocument->addStringProperty(_CteVekPROP_IS_A_FOREIGN_FILE, kForeignMark);
-      }
-    }
-
-    // ---- Searches for the documents linked to the child
-    if (!nowBroken) {
-      long found = searchLinkedDocuments(occurrence, creation ? document : sessionDocument, type);
-      if (found < 0) return fail(found, "searchLinkedDocuments");
+    EnumWorkMode mode = WORK_MODE_NONE;
+    if (b.childDocument && type == DOCUMENT_TYPE_CATPART &&
+        SUCCEEDED(RQ3CAAToolsWorkModeServices::getWorkMode(child, mode)) && mode != WORK_MODE_DESIGN) {
+      _p_switch_manager->setWorkMode(child, WORK_MODE_DESIGN, mode, b.shortName, 0);
+      b.switched = true;
     }
   }
+  CATListValCATUnicodeString keys, values;
+  long rc = manageProperties(b.childDocument, child, b.fullName, type, keys, values);
+  if (rc < 0) return failed(trace, rc, "manageProperties");
+  const CATUnicodeString partNumber = child->GetPartNumber();
+  unsigned char nowBroken = 0;
+  occurrence->isABrokenIcon(nowBroken);
 
+  if (creation)
+    rc = createInstanceItem(trace, b, type, level, dummy, partNumber, keys, values, nowBroken, occurrence);
+  else
+    rc = refreshInstanceItem(trace, b, level, refreshBroken, partNumber, keys, values, nowBroken, occurrence);
+  if (trace.ended()) return rc;
+
+  // ---- Searches for the documents linked to the child
+  if (!nowBroken) {
+    long found = searchLinkedDocuments(occurrence, creation ? b.document : b.sessionDocument, type);
+    if (found < 0) return failed(trace, found, "searchLinkedDocuments");
+  }
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::createInstanceItem(EMHOperation& trace, InstanceBuild& b, int type, int level,
+                                            bool dummy, const CATUnicodeString& partNumber,
+                                            CATListValCATUnicodeString& keys,
+                                            CATListValCATUnicodeString& values, unsigned char nowBroken,
+                                            RQ3CAAVekAbsoluteOccurrence* occurrence) {
+  PROCManager* process = PROCManager::getInstance();
+  CATIProduct* child = b.child;
+  b.registering = true;
+  HRESULT made = occurrence->createDefaultItem(b.fullName, partNumber, keys, b.item, nowBroken, values);
+  if (FAILED(made) || !b.item) {
+    // A failed item is linked to nothing.
+    delete b.item;
+    b.item = nullptr;
+    return failed(trace, made, "createDefaultItem");
+  }
+  RQ3CAAVekItem* same = nullptr;
+  _p_session->getSessionItem(b.item->get_UID(), same);
+  RQ3CAAVekDocument* sameDocument = nullptr;
+  if (same) same->getItemDefaultDocument(sameDocument);
+  unsigned char open = 0;
+  if (_p_cache_manager) _p_cache_manager->isOpen(b.fullName, open);
+  const bool unchangedPart = type == DOCUMENT_TYPE_CATPART && open && process->isCommandSave();
+  if (same && same != b.item && !nowBroken && !dummy && sameDocument && !unchangedPart) {
+    CATIProduct* root = nullptr;
+    CATUnicodeString rootFile, sameFile;
+    _p_tools->getRootCatiproduct(child, root, rootFile);
+    sameDocument->getFullPathName(sameFile);
+    if (root && _p_tools->isFileInAssembly(root, sameFile)) {
+      RQ3CAAIHMMessageDialog::showInformation(1, kDuplicatePartNumber, b.item->get_UID().CastToCharPtr());
+      RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kDuplicateList, kDuplicatePartNumber,
+                                                         b.item->get_UID().CastToCharPtr());
+      rq3vek::journal()->writeMsg("Duplicate part number for p_document %s", b.fullName.CastToCharPtr());
+      process->set_stop_process(true);
+      return trace.end(static_cast<long>(E_FAIL));
+    }
+  }
+  HRESULT filled = b.item->createDefaultDocument(level, b.fullName, b.childDocument, keys, values, b.document,
+                                                 nowBroken, b.directory);
+  occurrence->setAbsoluteFullFileName(b.fullName);
+  if (b.foreign) {
+    if (!UTILFile::existingFile(b.directory + UTILFile::getPathSeparator() + b.shortName) && _p_env_manager &&
+        _p_env_manager->manageForeignFilesOnSave()) {
+      occurrence->setActionStatus(0);
+      occurrence->setModifiedStatus(0);
+    }
+    EnumLoadedFor loadedFor = LOADED_FOR_NONE;
+    _p_tools->isLoadedForLFCOrConsultOrAsCGR(b.fullName, nullptr, loadedFor);
+    if (loadedFor == LOADED_FOR_LFC_CGR || loadedFor == LOADED_FOR_CONSULT_CGR || loadedFor == LOADED_FOR_CGR)
+      occurrence->setAsCacheComponent();
+    else
+      occurrence->setAsForeignFile(1);
+    if (b.document) b.document->addStringProperty(_CteVekPROP_IS_A_FOREIGN_FILE, kForeignMark);
+  }
+  if (FAILED(filled) || !b.document) return failed(trace, filled, "createDefaultDocument");
+  if (process->get_stop_process()) return trace.end(static_cast<long>(filled));
+  unsigned char hasShapes = 0, shapesModified = 0;
+  if (getShapeRepresentations(child, b.document, b.extension, 0, hasShapes, shapesModified) < 0)
+    trace.fail(rq3vek::kFailedCall, "getShapeRepresentations");
+  int status = 0;
+  occurrence->getModifiedStatus(&status);
+  if (shapesModified && status != -1 && status != 1 && status != 3) {
+    rq3vek::journal()->writeMsg("abs occ parent_current_status=%d", status);
+    rq3vek::journal()->writeMsg("change abs occ modified status to MODIFIED_BY_SYNCH");
+    occurrence->setAbsolutesModifiedStatus(5);
+    occurrence->setActionStatus(2);
+  }
+  b.document->createDefaultFile(b.shortName, b.file, nowBroken);
+  if (!b.file) return failed(trace, E_FAIL, "createDefaultFile");
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::refreshInstanceItem(EMHOperation& trace, InstanceBuild& b, int level,
+                                             bool refreshBroken, const CATUnicodeString& partNumber,
+                                             CATListValCATUnicodeString& keys,
+                                             CATListValCATUnicodeString& values, unsigned char nowBroken,
+                                             RQ3CAAVekAbsoluteOccurrence* occurrence) {
+  RQ3CAAVekDocument* sessionDocument = b.sessionDocument;
+  sessionDocument->getDefaultItem(b.item);
+  if (!b.item) return failed(trace, E_FAIL, "getDefaultItem");
+  if (refreshBroken) b.item->setFrameWorkParameters(b.fullName, partNumber, keys, nowBroken, values);
+  sessionDocument->setFrameWorkParameters(level, b.fullName, b.childDocument, keys, values, nowBroken,
+                                          b.directory);
+  occurrence->setAbsoluteFullFileName(b.fullName);
+  if (refreshBroken) {
+    if (PROCManager::getInstance()->get_stop_process()) return trace.end(0L);
+    RQ3CAAVekFile* defaultFile = nullptr;
+    sessionDocument->getDefaultFile(defaultFile);
+    if (defaultFile) {
+      defaultFile->setFrameWorkParameters(b.shortName, b.childDocument, nowBroken, 0);
+      sessionDocument->setDefaultFile(defaultFile);
+    }
+  } else {
+    sessionDocument->addStringProperty(_CteVekPROP_IS_A_FOREIGN_FILE, kForeignMark);
+  }
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::linkRelativeOccurrence(EMHOperation& trace, InstanceBuild& b,
+                                                RQ3CAAVekItem* parentItem,
+                                                RQ3CAAVekAbsoluteOccurrence* occurrence) {
   // ---- Relative occurrence
-  occurrence->setAbsoluteItem(item);
-  item->addAbsoluteOccurrence(occurrence);
+  occurrence->setAbsoluteItem(b.item);
+  b.item->addAbsoluteOccurrence(occurrence);
   rq3vek::journal()->writeMsg("Looking for relative occurrence of absolue %s",
                               occurrence->get_UID().CastToCharPtr());
   RQ3CAAVekRelativeOccurrence* relative = nullptr;
@@ -548,26 +606,19 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
                                 occurrence->get_UID().CastToCharPtr());
     CATUnicodeString occUid;
     occurrence->getOccurrenceID(occUid);
-    HRESULT rc = parentItem->createRelativeOccurrence(occUid, instanceName, item, relative);
+    HRESULT rc = parentItem->createRelativeOccurrence(occUid, b.instanceName, b.item, relative);
     if (FAILED(rc) || !relative) {
-      trace.error(rq3vek::kFailedCall, "createRelativeOccurrence");
+      trace.fail(rq3vek::kFailedCall, "createRelativeOccurrence");
       result = FAILED(rc) ? rc : E_FAIL;
     }
   }
   if (relative) {
     double matrix[16] = {};
-    _p_tools->getRelativeMatrixInParentContext(child, matrix);
+    _p_tools->getRelativeMatrixInParentContext(b.child, matrix);
     relative->setRelativeMatrix(matrix);
     occurrence->setRelativeOccurrence(relative);
     rq3vek::journal()->writeMsg("Relative occurrence was successful created for absolue %s",
                                 occurrence->get_UID().CastToCharPtr());
   }
-  if (foreign) componentPath = pathOnEntry;
-
-  // ---- What this call opened or switched goes back
-  if ((opened || switched) && childDocument && !isCatalogLinksSequence(_p_session)) {
-    if (switched) _p_switch_manager->restore(shortName);
-    if (opened) CATDocumentServices::Remove(*childDocument, 1);
-  }
-  return trace.end(result);
+  return result;
 }

@@ -8,8 +8,8 @@
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekItem.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "UTILFile.h"
 #include "VekConstants.h"
@@ -30,17 +30,14 @@ const int kModifiedBySynchronisation = 5;
 }  // namespace
 
 long RQ3CAAVekWorkSpace::createWorkSpaceItem() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createWorkSpaceItem");
+  EMHOperation trace(_CteCLASS_NAME, "createWorkSpaceItem");
   PROCManager* process = PROCManager::getInstance();
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
   const int type = getIntegerProperty(_CteVekPROP_FILE_TYPE);
 
   CATListValCATUnicodeString keys, values;
   long rc = manageProperties(_p_active_document, _p_active_product, fullPath, type, keys, values);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "manageProperties");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "manageProperties", rc);
 
   auto* item = new RQ3CAAVekItem();
   const bool foreign = getBooleanProperty(kIsForeignFile) != 0;
@@ -52,7 +49,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItem() {
     HRESULT filled = item->setFrameWorkParameters(fullPath, getStringProperty(kItemId), keys, 0, values);
     if (FAILED(filled)) {
       delete item;
-      trace.error(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
+      trace.fail(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
       return trace.end(static_cast<long>(filled));
     }
     if (type != DOCUMENT_TYPE_CATPRODUCT && type != DOCUMENT_TYPE_CATPART &&
@@ -79,7 +76,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItem() {
   if (FAILED(made) || !document) {
     // A document the item did not take is nobody's but this work space's.
     if (document) keepUnowned(document);
-    trace.error(rq3vek::kFailedCall, "createDefaultDocument");
+    trace.fail(rq3vek::kFailedCall, "createDefaultDocument");
     return trace.end(static_cast<long>(FAILED(made) ? made : E_FAIL));
   }
   if (process->get_stop_process()) {
@@ -95,7 +92,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItem() {
 
   unsigned char hasShapes = 0, shapesModified = 0;
   if (getShapeRepresentations(_p_active_product, document, extension, 1, hasShapes, shapesModified) < 0)
-    trace.error(rq3vek::kFailedCall, "getShapeRepresentations");
+    trace.fail(rq3vek::kFailedCall, "getShapeRepresentations");
   if (hasShapes) addBooleanProperty(kHasComponentShapeRep, 1);
   if (shapesModified) {
     int status = 0;
@@ -116,30 +113,24 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItem() {
 
   RQ3CAAVekFile* file = nullptr;
   document->createDefaultFile(documentPath, file, 0);
-  if (!file) {
-    trace.error(rq3vek::kFailedCall, "createDefaultFile");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!file) return trace.fail(rq3vek::kFailedCall, "createDefaultFile", static_cast<long>(E_FAIL));
   registerMade(file);
   return trace.end(0L);
 }
 
 long RQ3CAAVekWorkSpace::createWorkSpaceItemForDummyPart() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createWorkSpaceItemForDummyPart");
+  EMHOperation trace(_CteCLASS_NAME, "createWorkSpaceItemForDummyPart");
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
   const int type = getIntegerProperty(_CteVekPROP_FILE_TYPE);
 
   CATListValCATUnicodeString keys, values;
   long rc = manageProperties(nullptr, _p_active_product, fullPath, type, keys, values);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "manageProperties");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "manageProperties", rc);
   auto* item = new RQ3CAAVekItem();
   HRESULT filled = item->setFrameWorkParameters(fullPath, getStringProperty(kItemId), keys, 0, values);
   if (FAILED(filled)) {
     delete item;
-    trace.error(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
+    trace.fail(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
     return trace.end(static_cast<long>(filled));
   }
   setWorkSpaceItem(item);
@@ -151,7 +142,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItemForDummyPart() {
   HRESULT made = item->createDefaultDocument(0, documentPath, nullptr, keys, values, document, 0, directory);
   if (FAILED(made) || !document) {
     if (document) keepUnowned(document);
-    trace.error(rq3vek::kFailedCall, "createDefaultDocument");
+    trace.fail(rq3vek::kFailedCall, "createDefaultDocument");
     return trace.end(static_cast<long>(FAILED(made) ? made : E_FAIL));
   }
   if (PROCManager::getInstance()->get_stop_process()) {
@@ -163,10 +154,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceItemForDummyPart() {
 
   RQ3CAAVekFile* file = nullptr;
   document->createDefaultFile(fullPath, file, 0);
-  if (!file) {
-    trace.error(rq3vek::kFailedCall, "createDefaultFile");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!file) return trace.fail(rq3vek::kFailedCall, "createDefaultFile", static_cast<long>(E_FAIL));
   registerMade(file);
   return trace.end(0L);
 }

@@ -2,13 +2,13 @@
 // them looks anywhere yet: each finds nothing, says so in the journal and
 // succeeds, so that a build goes on as for a document without links.
 #include "CATDocument.h"
-#include "RQ3CAAVekTrace.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekWorkSpace.h"
 
 namespace {
 
 long nothingFound(const CATUnicodeString& prefix, const char* search) {
-  rq3vek::Trace trace(prefix, search, true);
+  EMHOperation trace(prefix, search, EMHOperation::kQuiet);
   rq3vek::journal()->writeMsg("%s: no linked documents searched", search);
   return trace.end(0L);
 }

@@ -11,7 +11,7 @@
 #include "RQ3CAAToolsMask.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
-#include "RQ3CAAVekTrace.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
 #include "UTILFile.h"
@@ -31,7 +31,7 @@ int withSecondaryBitOf(int value, int source) {
 }  // namespace
 
 long RQ3CAAVekWorkSpace::computeAndUpdateMaskProperty(int mask) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "computeAndUpdateMaskProperty");
+  EMHOperation trace(_CteCLASS_NAME, "computeAndUpdateMaskProperty");
   PROCManager* process = PROCManager::getInstance();
   if (!process->manageSavableStatusForNonSave() || process->isProcessLifeCycleFactory()) {
     addIntegerProperty(kMask, mask);
@@ -55,12 +55,9 @@ long RQ3CAAVekWorkSpace::computeAndUpdateMaskProperty(int mask) {
 }
 
 long RQ3CAAVekWorkSpace::applyMaskForWorkspace(CATIProduct* product, int currentMask) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "applyMaskForWorkspace");
+  EMHOperation trace(_CteCLASS_NAME, "applyMaskForWorkspace");
   if (!product) product = _p_active_product;
-  if (!product) {
-    trace.error(rq3vek::kNullObject, "pi_prod");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!product) return trace.fail(rq3vek::kNullObject, "pi_prod", static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   long rc = 0;
   if (process->manageSavableStatusForNonSave()) {
@@ -73,23 +70,17 @@ long RQ3CAAVekWorkSpace::applyMaskForWorkspace(CATIProduct* product, int current
     // A mask the model does not know (-1) is refused as invalid: nothing to write.
     if (rc == E_INVALIDARG) rc = 0;
   }
-  if (rc < 0) trace.error(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsMask::setMask");
   return trace.end(rc);
 }
 
 long RQ3CAAVekWorkSpace::applyMaskForSecondaries(CATIProduct* product, int currentMask) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "applyMaskForSecondaries");
+  EMHOperation trace(_CteCLASS_NAME, "applyMaskForSecondaries");
   if (!product) product = _p_active_product;
   RQ3CAAVekDocument* document = nullptr;
   long rc = getWorkSpaceDefaultDocument(document);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(rc);
-  }
-  if (!document) {
-    trace.error(rq3vek::kNullObject, "p_vek_doc");
-    return trace.end(0L);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument", rc);
+  if (!document) return trace.fail(rq3vek::kNullObject, "p_vek_doc", 0L);
   PROCManager* process = PROCManager::getInstance();
   unsigned char write = 0;
   if (process->manageSavableStatusForNonSave())
@@ -100,24 +91,18 @@ long RQ3CAAVekWorkSpace::applyMaskForSecondaries(CATIProduct* product, int curre
     return trace.end(0L);
   const int bit = (currentMask == -1 ? getIntegerProperty(kMask) : currentMask) & kSecondaryPartBit;
   rc = document->applyMaskForSecondaries(product, bit, write);
-  if (rc < 0) trace.error(rq3vek::kFailedCall, "RQ3CAAVekDocument::applyMaskForSecondares");
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "RQ3CAAVekDocument::applyMaskForSecondares");
   return trace.end(rc);
 }
 
 long RQ3CAAVekWorkSpace::applyMasksForAllAssembly() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "applyMasksForAllAssembly");
+  EMHOperation trace(_CteCLASS_NAME, "applyMasksForAllAssembly");
   RQ3CAAVekDocument* document = nullptr;
   getWorkSpaceDefaultDocument(document);
-  if (!document) {
-    trace.error(rq3vek::kNullObject, "p_vek_doc");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!document) return trace.fail(rq3vek::kNullObject, "p_vek_doc", static_cast<long>(E_FAIL));
   CATDocument* catDocument = nullptr;
   document->getCATIADocument(catDocument);
-  if (!catDocument) {
-    trace.error(rq3vek::kNullObject, "p_cat_doc");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!catDocument) return trace.fail(rq3vek::kNullObject, "p_cat_doc", static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   const bool save = process->isCommandSave() || process->isCommandSaveAs();
   unsigned char unsavedBefore = 0;
@@ -128,25 +113,25 @@ long RQ3CAAVekWorkSpace::applyMasksForAllAssembly() {
     dateBefore = UTILFile::getLastModificationDateOnFile(storageName.CastToCharPtr());
 
   long rc = applyMaskForWorkspace(nullptr, -1);
-  if (rc < 0) trace.error(rq3vek::kFailedCall, "applyMaskForWorkspace");
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "applyMaskForWorkspace");
   rc = applyMaskForSecondaries(nullptr, -1);
-  if (rc < 0) trace.error(rq3vek::kFailedCall, "applyMaskForSecondaries");
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "applyMaskForSecondaries");
   addBooleanProperty(kMaskModified, 0);
 
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* occurrences = nullptr;
   rc = getWorkSpaceAbsolutes(occurrences);
   if (rc < 0 || !occurrences) {
     delete occurrences;
-    trace.error(rq3vek::kNullObject, "p_abs_list");
+    trace.fail(rq3vek::kNullObject, "p_abs_list");
     return trace.end(static_cast<long>(E_FAIL));
   }
   for (int i = 0; i < occurrences->size(); ++i) {
     RQ3CAAVekAbsoluteOccurrence* occurrence = (*occurrences)[i];
     if (!occurrence) continue;
     rc = occurrence->applyMaskForAbsOcc();
-    if (rc < 0) trace.error(rq3vek::kFailedCall, "RQ3CAAVekAbsoluteOccurrence::applyMaskForAbsOcc");
+    if (rc < 0) trace.fail(rq3vek::kFailedCall, "RQ3CAAVekAbsoluteOccurrence::applyMaskForAbsOcc");
     rc = occurrence->applyMaskForSecondaries();
-    if (rc < 0) trace.error(rq3vek::kFailedCall, "RQ3CAAVekAbsoluteOccurrence::applyMaskForSecondaries");
+    if (rc < 0) trace.fail(rq3vek::kFailedCall, "RQ3CAAVekAbsoluteOccurrence::applyMaskForSecondaries");
     occurrence->addBooleanProperty(kMaskModified, 0);
   }
   delete occurrences;
@@ -159,17 +144,14 @@ long RQ3CAAVekWorkSpace::applyMasksForAllAssembly() {
     UTILFile::splitPathAndFileName(storageName, directory, fileName);
     if (!directory.IsNull()) {
       rc = CATDocumentServices::Save(*catDocument);
-      if (rc < 0) {
-        trace.error(rq3vek::kFailedCall, "CATDocumentServices::Save");
-        return trace.end(rc);
-      }
+      if (rc < 0) return trace.fail(rq3vek::kFailedCall, "CATDocumentServices::Save", rc);
       rc = UTILFile::setLastModificationDateOnFile(storageName.CastToCharPtr(), dateBefore);
-      if (rc < 0) trace.error(rq3vek::kFailedCall, "UTILFile::setLastModificationDateOnFile");
+      if (rc < 0) trace.fail(rq3vek::kFailedCall, "UTILFile::setLastModificationDateOnFile");
     } else {
       const CATUnicodeString target =
           _p_env_manager ? _p_env_manager->getFilesDirectory() + fileName : fileName;
       rc = CATDocumentServices::SaveAs(*catDocument, target);
-      if (rc < 0) trace.error(rq3vek::kFailedCall, "CATDocumentServices::SaveAs");
+      if (rc < 0) trace.fail(rq3vek::kFailedCall, "CATDocumentServices::SaveAs");
     }
     return trace.end(rc);
   }

@@ -17,8 +17,8 @@
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekItem.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "SOCKManagerForProgressBar.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -76,78 +76,27 @@ bool cancelledByUser() {
 
 long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsigned char light,
                                                     const CATListValCATUnicodeString& catalogPath) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
+  EMHOperation trace(_CteCLASS_NAME, "createNonAssemblyWorkSpace");
   unsigned char mmlProgressTold = 0;
   if (_p_session) _p_session->getMMLLinksSequenceForPB(mmlProgressTold);
-  if (!document) {
-    trace.error(rq3vek::kNullArgument, "ip_catdocument");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
-  if (!_p_session || !_p_tools) {
-    trace.error(rq3vek::kNullObject, "_p_session");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!document) return trace.fail(rq3vek::kNullArgument, "ip_catdocument", static_cast<long>(E_FAIL));
+  if (!_p_session || !_p_tools)
+    return trace.fail(rq3vek::kNullObject, "_p_session", static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   const int type = _p_tools->returnDocumentType(document->StorageName());
 
   // ---- A drawing's sheets
   int sheetCount = 0;
   CATUnicodeString activeSheet;
+  long rc = 0;
   if (type == DOCUMENT_TYPE_CATDRAWING) {
-    _p_session->set_is_there_drawing(1);
-    CATIDrawing* drawing = nullptr;
-    HRESULT rc = APIDraftingInterfaces::getCATIDrawing(document, drawing);
-    if (FAILED(rc) || !drawing) {
-      trace.error(rq3vek::kFailedCall, "APIDraftingInterfaces::getCATIDrawing");
-      return trace.end(static_cast<long>(FAILED(rc) ? rc : E_FAIL));
-    }
-    // The document holds the drawing: the work space borrows it.
-    drawing->Release();
-    set_ActiveDrawing(drawing);
-    auto* ordered = new TYPVectorPCATISheet();
-    auto* treeOrder = new TYPVectorPCATISheet();
-    rc = APIDraftingInterfaces::getSheetsList(drawing, _p_env_manager && _p_env_manager->saveDetailSheet(),
-                                              *ordered, *treeOrder, sheetCount, activeSheet);
-    // Both take the sheets' references, also of a partial list.
-    set_ActiveSheets(ordered);
-    setSpecTreeSheets(treeOrder);
-    if (FAILED(rc)) {
-      trace.error(rq3vek::kFailedCall, "APIDraftingInterfaces::getSheetsList");
-      return trace.end(static_cast<long>(rc));
-    }
+    rc = bindDrawingSheets(trace, document, sheetCount, activeSheet);
+    if (trace.ended()) return rc;
   }
 
   // ---- Binding
-  HRESULT upToDate = _p_tools->documentIsUpToDate(document, type);
-  if (FAILED(upToDate)) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAAToolsCommon::documentIsUpToDate");
-    return trace.end(static_cast<long>(upToDate));
-  }
-  long rc = set_ActiveDocument(document);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "set_ActiveDocument");
-    return trace.end(rc);
-  }
-  if (type == DOCUMENT_TYPE_CATPRODUCT || type == DOCUMENT_TYPE_CATPART) {
-    CATIProduct* root = nullptr;
-    HRESULT found = _p_tools->getActiveCATIProduct(document, root);
-    if (FAILED(found) || !root) {
-      trace.error(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getActiveCATIProduct");
-      return trace.end(static_cast<long>(FAILED(found) ? found : E_FAIL));
-    }
-    rc = set_ActiveProduct(root);
-    root->Release();
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "set_ActiveProduct");
-      return trace.end(rc);
-    }
-  } else if (type == DOCUMENT_TYPE_CATALOG) {
-    rc = set_ActiveCatalog();
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "set_ActiveCatalog");
-      return trace.end(rc);
-    }
-  }
+  rc = bindActiveDocument(trace, document, type);
+  if (trace.ended()) return rc;
 
   // ---- Documents left out
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
@@ -182,19 +131,15 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
   }
   if (!knownItem) {
     rc = createWorkSpaceItem();
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "createWorkSpaceItem");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createWorkSpaceItem", rc);
     if (process->get_stop_process()) return trace.end(0L);
   }
 
   RQ3CAAVekDocument* own = nullptr;
   rc = getWorkSpaceDefaultDocument(own);
-  if (rc < 0 || !own) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(rc < 0 ? rc : static_cast<long>(E_FAIL));
-  }
+  if (rc < 0 || !own)
+    return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument",
+                      rc < 0 ? rc : static_cast<long>(E_FAIL));
   unsigned char saveLinks = 0;
   _p_session->getSaveLinkAnswer(&saveLinks);
   if (type == DOCUMENT_TYPE_CATDRAWING) {
@@ -217,6 +162,96 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
   }
 
   // ---- The linked documents of its kind
+  rc = searchLinkedDocumentsOfKind(trace, type, saveLinks != 0, fullPath, catalogPath);
+  if (trace.ended()) return rc;
+  const bool active = isCurrentWorkspace() != 0;
+  const bool catalogInSaveAs = isCompCatalog(this) && process->isCommandSaveAs();
+
+  // ---- Design tables: a failed search does not stop the build
+  if (_p_session->isDesignTablesManagedOnCurrentProcess() &&
+      (process->isCommandCheckin() || process->isCommandCheckout() || process->isCommandStateDetails() ||
+       process->isCommandStateDetailsUpdate() || active || catalogInSaveAs ||
+       process->isCommandCreateSpreadsheet() || process->isCommandImport() || process->isCommandBRR() ||
+       saveLinks))
+    searchForDesignTable(this, document);
+
+  // ---- Progress and multi-model links
+  if (cancelledByUser()) return trace.end(static_cast<long>(E_FAIL));
+  unsigned char drawLinks = 0, mmlLinks = 0, catalogLinks = 0;
+  _p_session->getDrawLinksSequence(drawLinks);
+  _p_session->getMMLSequence(mmlLinks);
+  _p_session->getCatalogLinksSequence(catalogLinks);
+  const bool tell = !drawLinks && !mmlLinks && !catalogLinks && tellsProgress(process);
+  if (type == DOCUMENT_TYPE_CATPART) {
+    if (tell) {
+      progress(0, 304, 0, "1");
+      if (!mmlProgressTold) _p_session->setMMLLinksSequenceForPB(1);
+    }
+    rc = createMissingMML();
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createMissingMML", rc);
+  }
+  if (tell) progress(0, 303, 0, "1");
+
+  // ---- Secondary parts of a product taken as a single document
+  if (cancelledByUser()) return trace.end(static_cast<long>(E_FAIL));
+  if (type == DOCUMENT_TYPE_CATPRODUCT && process->manageSPAnalysisFirstLevel()) {
+    rc = firstLevelAnalysisForSP(_p_active_product, this);
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "firstLevelAnalysisForSP", rc);
+  }
+  return trace.end(0L);
+}
+
+long RQ3CAAVekWorkSpace::bindDrawingSheets(EMHOperation& trace, CATDocument* document, int& sheetCount,
+                                           CATUnicodeString& activeSheet) {
+  _p_session->set_is_there_drawing(1);
+  CATIDrawing* drawing = nullptr;
+  HRESULT rc = APIDraftingInterfaces::getCATIDrawing(document, drawing);
+  if (FAILED(rc) || !drawing)
+    return trace.fail(rq3vek::kFailedCall, "APIDraftingInterfaces::getCATIDrawing",
+                      static_cast<long>(FAILED(rc) ? rc : E_FAIL));
+  // The document holds the drawing: the work space borrows it.
+  drawing->Release();
+  set_ActiveDrawing(drawing);
+  auto* ordered = new TYPVectorPCATISheet();
+  auto* treeOrder = new TYPVectorPCATISheet();
+  rc = APIDraftingInterfaces::getSheetsList(drawing, _p_env_manager && _p_env_manager->saveDetailSheet(),
+                                            *ordered, *treeOrder, sheetCount, activeSheet);
+  // Both take the sheets' references, also of a partial list.
+  set_ActiveSheets(ordered);
+  setSpecTreeSheets(treeOrder);
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kFailedCall, "APIDraftingInterfaces::getSheetsList", static_cast<long>(rc));
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::bindActiveDocument(EMHOperation& trace, CATDocument* document, int type) {
+  HRESULT upToDate = _p_tools->documentIsUpToDate(document, type);
+  if (FAILED(upToDate))
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::documentIsUpToDate",
+                      static_cast<long>(upToDate));
+  long rc = set_ActiveDocument(document);
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveDocument", rc);
+  if (type == DOCUMENT_TYPE_CATPRODUCT || type == DOCUMENT_TYPE_CATPART) {
+    CATIProduct* root = nullptr;
+    HRESULT found = _p_tools->getActiveCATIProduct(document, root);
+    if (FAILED(found) || !root)
+      return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getActiveCATIProduct",
+                        static_cast<long>(FAILED(found) ? found : E_FAIL));
+    rc = set_ActiveProduct(root);
+    root->Release();
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveProduct", rc);
+  } else if (type == DOCUMENT_TYPE_CATALOG) {
+    rc = set_ActiveCatalog();
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveCatalog", rc);
+  }
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::searchLinkedDocumentsOfKind(EMHOperation& trace, int type, bool saveLinks,
+                                                     const CATUnicodeString& fullPath,
+                                                     const CATListValCATUnicodeString& catalogPath) {
+  PROCManager* process = PROCManager::getInstance();
+  long rc = 0;
   const bool active = isCurrentWorkspace() != 0;
   const bool catalogComponent = isCompCatalog(this);
   const bool catalogInSaveAs = catalogComponent && process->isCommandSaveAs();
@@ -286,7 +321,7 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
       if (_p_cache_manager) {
         CATListValCATUnicodeString skipped;
         if (FAILED(_p_cache_manager->getSkippedOccList(fullPath, skipped)))
-          trace.error(rq3vek::kFailedCall, "RQ3CAACache::getSkippedOccList");
+          trace.fail(rq3vek::kFailedCall, "RQ3CAACache::getSkippedOccList");
         else
           setSkippedOccList(skipped);
       }
@@ -294,65 +329,22 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpace(CATDocument* document, unsig
     default:
       break;
   }
-
-  // ---- Design tables: a failed search does not stop the build
-  if (_p_session->isDesignTablesManagedOnCurrentProcess() &&
-      (process->isCommandCheckin() || process->isCommandCheckout() || process->isCommandStateDetails() ||
-       process->isCommandStateDetailsUpdate() || active || catalogInSaveAs ||
-       process->isCommandCreateSpreadsheet() || process->isCommandImport() || process->isCommandBRR() ||
-       saveLinks))
-    searchForDesignTable(this, document);
-
-  // ---- Progress and multi-model links
-  if (cancelledByUser()) return trace.end(static_cast<long>(E_FAIL));
-  unsigned char drawLinks = 0, mmlLinks = 0, catalogLinks = 0;
-  _p_session->getDrawLinksSequence(drawLinks);
-  _p_session->getMMLSequence(mmlLinks);
-  _p_session->getCatalogLinksSequence(catalogLinks);
-  const bool tell = !drawLinks && !mmlLinks && !catalogLinks && tellsProgress(process);
-  if (type == DOCUMENT_TYPE_CATPART) {
-    if (tell) {
-      progress(0, 304, 0, "1");
-      if (!mmlProgressTold) _p_session->setMMLLinksSequenceForPB(1);
-    }
-    rc = createMissingMML();
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "createMissingMML");
-      return trace.end(rc);
-    }
-  }
-  if (tell) progress(0, 303, 0, "1");
-
-  // ---- Secondary parts of a product taken as a single document
-  if (cancelledByUser()) return trace.end(static_cast<long>(E_FAIL));
-  if (type == DOCUMENT_TYPE_CATPRODUCT && process->manageSPAnalysisFirstLevel()) {
-    rc = firstLevelAnalysisForSP(_p_active_product, this);
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "firstLevelAnalysisForSP");
-      return trace.end(rc);
-    }
-  }
-  return trace.end(0L);
+  return 0;
 }
 
 long RQ3CAAVekWorkSpace::createWorkSpaceSheets() {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createWorkSpaceSheets");
+  EMHOperation trace(_CteCLASS_NAME, "createWorkSpaceSheets");
   RQ3CAAVekDocument* document = nullptr;
   getWorkSpaceDefaultDocument(document);
-  if (!document) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
-  if (!_p_spec_tree_sheets) {
-    trace.error(rq3vek::kNullObject, "p_vec_catisheet");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!document)
+    return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument", static_cast<long>(E_FAIL));
+  if (!_p_spec_tree_sheets)
+    return trace.fail(rq3vek::kNullObject, "p_vec_catisheet", static_cast<long>(E_FAIL));
   TYPVectorCATUnicodeString names;
   unsigned char sameNames = 0;
-  if (FAILED(_p_tools->computeSheetNameAsAuxiliary(_p_spec_tree_sheets, names, sameNames))) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAAToolsCommon::computeSheetNameAsAuxiliary");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (FAILED(_p_tools->computeSheetNameAsAuxiliary(_p_spec_tree_sheets, names, sameNames)))
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::computeSheetNameAsAuxiliary",
+                      static_cast<long>(E_FAIL));
   if (sameNames) document->setDrawingWithSameSheetNames();
   for (int i = 0; i < names.size(); ++i) {
     const CATUnicodeString name = names[i];
@@ -360,7 +352,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceSheets() {
     if (FAILED(document->addSheetName(name)) || FAILED(file->setFrameWorkParameters(name, nullptr, 0, 1)) ||
         FAILED(document->addSheetFile(file))) {
       keepUnowned(file);
-      trace.error(rq3vek::kFailedCall, "addSheetFile");
+      trace.fail(rq3vek::kFailedCall, "addSheetFile");
       return trace.end(static_cast<long>(E_FAIL));
     }
     registerMade(file);
@@ -370,7 +362,7 @@ long RQ3CAAVekWorkSpace::createWorkSpaceSheets() {
 
 long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForDummyPart(const CATUnicodeString& path,
                                                                 CATIProduct* product, unsigned char foreign) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForDummyPart");
+  EMHOperation trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForDummyPart");
   // The product stands for a file that is not loaded: no document.
   _p_active_document = nullptr;
   if (product && _p_active_product != product) {
@@ -379,41 +371,27 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForDummyPart(const CATUnicode
     product->AddRef();
   }
   long rc = setFullPathName(path);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "setFullPathName");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "setFullPathName", rc);
   setCurrentWorkspace(0);
   if (foreign) {
     addBooleanProperty(kIsForeignFile, 1);
     addStringProperty(kType, "COMP");
   }
   rc = createWorkSpaceItemForDummyPart();
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "createWorkSpaceItemForDummyPart");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "createWorkSpaceItemForDummyPart", rc);
   return trace.end(0L);
 }
 
 long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* document,
                                                                   CATIProduct* product) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForForeignFile");
-  if (!document || !product) {
-    trace.error(rq3vek::kNullArgument, "ip_catdocument / ipi_catiproduct");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  EMHOperation trace(_CteCLASS_NAME, "createNonAssemblyWorkSpaceForForeignFile");
+  if (!document || !product)
+    return trace.fail(rq3vek::kNullArgument, "ip_catdocument / ipi_catiproduct", static_cast<long>(E_FAIL));
   long rc = set_ActiveProduct(product);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "set_ActiveProduct");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveProduct", rc);
   // The foreign file's own document, not the product's.
   rc = set_ActiveDocument(document);
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "set_ActiveDocument");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "set_ActiveDocument", rc);
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
   CATUnicodeString directory, shortName;
   UTILFile::splitPathAndFileName(fullPath, directory, shortName);
@@ -436,18 +414,14 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* d
     addStringProperty(kType, "COMP");
   }
   rc = createWorkSpaceItem();
-  if (rc < 0) {
-    trace.error(rq3vek::kFailedCall, "WorkSpaceItem");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(rq3vek::kFailedCall, "WorkSpaceItem", rc);
   if (PROCManager::getInstance()->get_stop_process()) return trace.end(0L);
 
   RQ3CAAVekDocument* own = nullptr;
   rc = getWorkSpaceDefaultDocument(own);
-  if (rc < 0 || !own) {
-    trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    return trace.end(rc < 0 ? rc : static_cast<long>(E_FAIL));
-  }
+  if (rc < 0 || !own)
+    return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument",
+                      rc < 0 ? rc : static_cast<long>(E_FAIL));
   if (_p_cache_manager) _p_cache_manager->addDocument(fullPath, document);
   int status = 0;
   getModifiedStatus(&status);
@@ -456,10 +430,7 @@ long RQ3CAAVekWorkSpace::createNonAssemblyWorkSpaceForForeignFile(CATDocument* d
 
   if (_p_session && _p_session->isDesignTablesManagedOnCurrentProcess()) {
     rc = searchForDesignTable(this, document);
-    if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "searchForDesignTable");
-      return trace.end(rc);
-    }
+    if (rc < 0) return trace.fail(rq3vek::kFailedCall, "searchForDesignTable", rc);
   }
   return trace.end(0L);
 }

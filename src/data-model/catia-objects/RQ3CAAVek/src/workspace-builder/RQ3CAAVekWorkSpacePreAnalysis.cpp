@@ -18,8 +18,8 @@
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAVekAssemblyBuild.h"
 #include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "UTILFile.h"
@@ -87,7 +87,7 @@ void addOnce(TYPVectorCATUnicodeString* list, const CATUnicodeString& file) {
 
 // The representation's document: in the CATIA session, else through the product.
 CATDocument* shapeDocument(CATIProduct* product, const CATUnicodeString& name, const CATUnicodeString& path,
-                           bool& inSession, const rq3vek::Trace& trace) {
+                           bool& inSession, const EMHOperation& trace) {
   CATDocument* document = nullptr;
   CATUnicodeString directory, fileName;
   UTILFile::splitPathAndFileName(path, directory, fileName);
@@ -97,7 +97,7 @@ CATDocument* shapeDocument(CATIProduct* product, const CATUnicodeString& name, c
   rq3vek::journal()->writeMsg("Document is not found in session");
   CATILinkableObject* representation = nullptr;
   if (FAILED(product->GetShapeRep(representation, name)) || !representation) {
-    trace.error(rq3vek::kFailedCall, "CATIProduct::GetShapeRep");
+    trace.fail(rq3vek::kFailedCall, "CATIProduct::GetShapeRep");
     return nullptr;
   }
   document = representation->GetDocument();
@@ -108,15 +108,12 @@ CATDocument* shapeDocument(CATIProduct* product, const CATUnicodeString& name, c
 }  // namespace
 
 long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned char& modifiedBelow) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "structurePreAnalysis");
+  EMHOperation trace(_CteCLASS_NAME, "structurePreAnalysis");
   modifiedBelow = 0;
   PROCManager* process = PROCManager::getInstance();
   if (process->get_stop_process()) return trace.end(0L);
   rq3vek::Children children(product);
-  if (!children.hasProduct()) {
-    trace.error(rq3vek::kNullObject, "p_product_as_CATIAProduct");
-    return trace.end(0L);
-  }
+  if (!children.hasProduct()) return trace.fail(rq3vek::kNullObject, "p_product_as_CATIAProduct", 0L);
   if (!children.hasCollection()) {
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
@@ -125,10 +122,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
 
   CATDocument* document = nullptr;
   CATUnicodeString fullName;
-  if (FAILED(_p_tools->getDocumentFileName(product, document, fullName))) {
-    trace.error(rq3vek::kFailedCall, "getDocumentFileName");
-    return trace.end(0L);
-  }
+  if (FAILED(_p_tools->getDocumentFileName(product, document, fullName)))
+    return trace.fail(rq3vek::kFailedCall, "getDocumentFileName", 0L);
   if (!process->isProcessStateDetailsFactory()) {
     if (const int message = refusal(loadType(_p_cache_manager, fullName, document), false)) {
       refuse(message, fullName);
@@ -145,21 +140,13 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
 
   auto noteModified = [&](const CATUnicodeString& childShortName) {
     if (addToModifiedElementsSet(childShortName) < 0 || addToModifiedElementsSet(shortName) < 0)
-      trace.error(rq3vek::kFailedCall, "addToModifiedElementsSet");
+      trace.fail(rq3vek::kFailedCall, "addToModifiedElementsSet");
     modifiedBelow = 1;
   };
   if (product->GetFatherProduct() == NULL_var) {
-    unsigned char changed = 0, broken = 0;
-    const long rc = preAnalysisForShapeRepresentation(product, nullptr, changed, broken);
-    if (rc == kShapeRefused) {
-      process->set_stop_process(true);
-      return trace.end(0L);
-    }
-    if (rc < 0) trace.error(rq3vek::kFailedCall, "preAnalysisForShapeRepresentation");
-    if (changed) {
-      rq3vek::journal()->writeMsg("At least one sr has changed for document %s", fullName.CastToCharPtr());
-      modifiedBelow = 1;
-    }
+    bool changed = false, broken = false;
+    if (!analyseShapes(trace, product, nullptr, fullName, changed, broken)) return trace.end(0L);
+    if (changed) modifiedBelow = 1;
   }
 
   const bool readsLoadTypes = !process->isProcessStateDetailsFactory() &&
@@ -179,92 +166,41 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       }
     } held{child, feature};
     if (!child) {
-      trace.error(rq3vek::kNullObject, "pi_child_catiproduct");
+      trace.fail(rq3vek::kNullObject, "pi_child_catiproduct");
       continue;
     }
     CATDocument* childDocument = nullptr;
     CATUnicodeString childFullName;
     if (FAILED(_p_tools->getDocumentFileName(child, childDocument, childFullName))) {
-      trace.error(rq3vek::kFailedCall, "getDocumentFileName on child");
+      trace.fail(rq3vek::kFailedCall, "getDocumentFileName on child");
       continue;
     }
-    if (readsLoadTypes) {
-      CATUnicodeString cgrPath, name = childFullName;
-      EnumLoadedFor type;
-      if (_p_tools->isCgrForeignFile(child, _p_switch_manager, cgrPath)) {
-        type = loadType(_p_cache_manager, cgrPath, nullptr);
-        CATUnicodeString instanceName;
-        _p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName);
-        name = child->GetPartNumber() + " (" + instanceName + ")";
-      } else {
-        type = loadType(_p_cache_manager, childFullName, childDocument);
-      }
-      if (const int message = refusal(type, true)) {
-        refuse(message, name);
-        return trace.end(static_cast<long>(E_FAIL));
-      }
-    }
+    if (readsLoadTypes && refusesLoadOf(child, childFullName, childDocument))
+      return trace.end(static_cast<long>(E_FAIL));
     if (_p_session) _p_session->setCATIAFileName(childFullName);
     CATUnicodeString childDirectory, childShortName;
     UTILFile::splitPathAndFileName(childFullName, childDirectory, childShortName);
-    unsigned char reference = 0, ignore = 0;
-    RQ3CAAToolsExportAsReference().isAnExportAsReference(childFullName, reference);
-    if (!reference && _p_ignore_nodes_manager)
-      _p_ignore_nodes_manager->isAnIgnoreNode(child, childShortName,
-                                              RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE, ignore);
-    if (reference || ignore) {
-      rq3vek::journal()->writeMsg("document %s is an ignorenode, don't store it",
-                                  childShortName.CastToCharPtr());
-      continue;
-    }
-    if (process->isCommandSynchronizeActiveShapes()) {
-      unsigned char context = 0;
-      _p_tools->isInsertReplaceRBRContextProduct(child, context);
-      if (context) {
-        rq3vek::journal()->writeMsg("document %s is a Context node, don't store it",
-                                    childShortName.CastToCharPtr());
-        continue;
-      }
-    }
+    if (isPassedOverInPreAnalysis(child, childFullName, childShortName)) continue;
     if (_p_cache_manager) _p_cache_manager->addDocument(childFullName, childDocument);
     addCATIProduct(childShortName, child);
 
     unsigned char open = 0;
     if (!_p_cache_manager || FAILED(_p_cache_manager->isOpen(childFullName, open))) {
-      trace.error(rq3vek::kFailedCall, "RQ3CAACache::isOpen");
+      trace.fail(rq3vek::kFailedCall, "RQ3CAACache::isOpen");
       continue;
     }
     unsigned char secondary = 0;
     if (detectSecondaryPart(child, childFullName, secondary) < 0) {
-      trace.error(kFailedModelChange, "detectSecondaryPart");
+      trace.fail(kFailedModelChange, "detectSecondaryPart");
       continue;
     }
     if (open && process->isCommandSave() && UTILFile::isACATPart(childFullName)) {
-      if (process->manageCATIAIcons()) {
-        int mask = 0;
-        if (RQ3CAAToolsMask::getMask(child, mask) < 0)
-          trace.error(kFailedModelChange, "RQ3CAAToolsMask::getMask");
-        else if (mask != 0 && _p_session)
-          _p_session->addPairMaskProduct(mask, child);
-      }
+      if (process->manageCATIAIcons()) recordMask(trace, child);
       continue;
     }
     bool broken = _p_tools->isBrokenIcon(child, _p_switch_manager) != 0;
     bool changed = false;
-    if (!broken) {
-      unsigned char shapesChanged = 0, shapeBroken = 0;
-      const long rc = preAnalysisForShapeRepresentation(child, product, shapesChanged, shapeBroken);
-      if (rc == kShapeRefused) {
-        process->set_stop_process(true);
-        return trace.end(0L);
-      }
-      if (rc < 0) trace.error(rq3vek::kFailedCall, "preAnalysisForShapeRepresentation");
-      if (shapesChanged) {
-        rq3vek::journal()->writeMsg("At least one sr has changed for document %s", fullName.CastToCharPtr());
-        changed = true;
-      }
-      if (shapeBroken) broken = true;
-    }
+    if (!broken && !analyseShapes(trace, child, product, fullName, changed, broken)) return trace.end(0L);
     if (changed || (!open && !broken)) {
       noteModified(childShortName);
       unsigned char modified = 0;
@@ -285,7 +221,7 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     unsigned char below = 0;
     const long rc = structurePreAnalysis(child, below);
     if (rc < 0) {
-      trace.error(rq3vek::kFailedCall, "structurePreAnalysis");
+      trace.fail(rq3vek::kFailedCall, "structurePreAnalysis");
       // A refused document anywhere below refuses the whole tree.
       if (RQ3CAAIHMMessageDialog::hasDynamicMessage(kRefusedList)) return trace.end(rc);
     }
@@ -296,33 +232,87 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
 
   unsigned char open = 0;
   if (!modifiedBelow && _p_cache_manager) _p_cache_manager->isOpen(fullName, open);
-  if (!modifiedBelow && open && process->isCommandSave() && process->manageCATIAIcons()) {
-    int mask = 0;
-    if (RQ3CAAToolsMask::getMask(product, mask) < 0) {
-      trace.error(kFailedModelChange, "RQ3CAAToolsMask::getMask");
-      return trace.end(0L);
-    }
-    if (mask != 0 && _p_session) _p_session->addPairMaskProduct(mask, product);
-  }
+  if (!modifiedBelow && open && process->isCommandSave() && process->manageCATIAIcons())
+    recordMask(trace, product);
   return trace.end(0L);
+}
+
+bool RQ3CAAVekWorkSpace::refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName,
+                                       CATDocument* childDocument) {
+  CATUnicodeString cgrPath, name = childFullName;
+  EnumLoadedFor type;
+  if (_p_tools->isCgrForeignFile(child, _p_switch_manager, cgrPath)) {
+    type = loadType(_p_cache_manager, cgrPath, nullptr);
+    CATUnicodeString instanceName;
+    _p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName);
+    name = child->GetPartNumber() + " (" + instanceName + ")";
+  } else {
+    type = loadType(_p_cache_manager, childFullName, childDocument);
+  }
+  const int message = refusal(type, true);
+  if (message) refuse(message, name);
+  return message != 0;
+}
+
+bool RQ3CAAVekWorkSpace::isPassedOverInPreAnalysis(CATIProduct* child, const CATUnicodeString& childFullName,
+                                                   const CATUnicodeString& childShortName) {
+  unsigned char reference = 0, ignore = 0;
+  RQ3CAAToolsExportAsReference().isAnExportAsReference(childFullName, reference);
+  if (!reference && _p_ignore_nodes_manager)
+    _p_ignore_nodes_manager->isAnIgnoreNode(child, childShortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE,
+                                            ignore);
+  if (reference || ignore) {
+    rq3vek::journal()->writeMsg("document %s is an ignorenode, don't store it",
+                                childShortName.CastToCharPtr());
+    return true;
+  }
+  if (PROCManager::getInstance()->isCommandSynchronizeActiveShapes()) {
+    unsigned char context = 0;
+    _p_tools->isInsertReplaceRBRContextProduct(child, context);
+    if (context) {
+      rq3vek::journal()->writeMsg("document %s is a Context node, don't store it",
+                                  childShortName.CastToCharPtr());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RQ3CAAVekWorkSpace::analyseShapes(const EMHOperation& trace, CATIProduct* product, CATIProduct* parent,
+                                       const CATUnicodeString& documentName, bool& changed, bool& broken) {
+  unsigned char shapesChanged = 0, shapeBroken = 0;
+  const long rc = preAnalysisForShapeRepresentation(product, parent, shapesChanged, shapeBroken);
+  if (rc == kShapeRefused) {
+    PROCManager::getInstance()->set_stop_process(true);
+    return false;
+  }
+  if (rc < 0) trace.fail(rq3vek::kFailedCall, "preAnalysisForShapeRepresentation");
+  if (shapesChanged) {
+    rq3vek::journal()->writeMsg("At least one sr has changed for document %s", documentName.CastToCharPtr());
+    changed = true;
+  }
+  if (shapeBroken) broken = true;
+  return true;
+}
+
+void RQ3CAAVekWorkSpace::recordMask(const EMHOperation& trace, CATIProduct* product) {
+  int mask = 0;
+  if (RQ3CAAToolsMask::getMask(product, mask) < 0)
+    trace.fail(kFailedModelChange, "RQ3CAAToolsMask::getMask");
+  else if (mask != 0 && _p_session)
+    _p_session->addPairMaskProduct(mask, product);
 }
 
 long RQ3CAAVekWorkSpace::preAnalysisForShapeRepresentation(CATIProduct* product, CATIProduct* parent,
                                                            unsigned char& changed, unsigned char& broken) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "preAnalysisForShapeRepresentation");
+  EMHOperation trace(_CteCLASS_NAME, "preAnalysisForShapeRepresentation");
   changed = 0;
   broken = 0;
-  if (!product) {
-    trace.error(rq3vek::kNullArgument, "ipi_product");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_product", static_cast<long>(E_FAIL));
   CATDocument* document = nullptr;
   CATUnicodeString fullName;
   HRESULT rc = _p_tools->getDocumentFileName(product, document, fullName);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "getCATDocument");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getCATDocument", static_cast<long>(rc));
   rq3vek::journal()->writeMsg("file full name is %s", fullName.CastToCharPtr());
   CATListValCATUnicodeString names, paths;
   CATListValCATUnicodeString* namesOut = &names;

@@ -8,8 +8,8 @@
 #include "RQ3CAAToolsCADDOCProperties.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDummyPart.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 
 namespace {
@@ -25,7 +25,7 @@ long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* pr
                                           CATUnicodeString fileName, int docType,
                                           CATListValCATUnicodeString& pdmAttributes,
                                           CATListValCATUnicodeString& catiaAttributes) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "manageProperties");
+  EMHOperation trace(_CteCLASS_NAME, "manageProperties");
   if (!_p_cache_manager) return trace.end(static_cast<long>(E_FAIL));
   PROCManager* process = PROCManager::getInstance();
   auto sideFile = [&]() {
@@ -40,10 +40,8 @@ long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* pr
     return docType == DOCUMENT_TYPE_CATPART && process->isCommandSave() &&
            SUCCEEDED(_p_cache_manager->isOpen(fileName, open)) && open;
   };
-  if (!document && docType != DOCUMENT_TYPE_CATPROCESS && docType != DOCUMENT_TYPE_CATANALYSIS) {
-    trace.error(rq3vek::kNullArgument, "ip_cat_document");
-    return trace.end(unmodifiedPartOfSave() ? sideFile() : 0L);
-  }
+  if (!document && docType != DOCUMENT_TYPE_CATPROCESS && docType != DOCUMENT_TYPE_CATANALYSIS)
+    return trace.fail(rq3vek::kNullArgument, "ip_cat_document", unmodifiedPartOfSave() ? sideFile() : 0L);
   const bool stateDetails = process->isProcessStateDetailsFactory();
 
   switch (docType) {
@@ -78,10 +76,10 @@ long RQ3CAAVekWorkSpace::manageProperties(CATDocument* document, CATIProduct* pr
         return trace.end(manageStateDetailsProperties(document, product, fileName, docType, pdmAttributes,
                                                       catiaAttributes));
       long rc = sideFile();
-      if (rc < 0) trace.error(rq3vek::kFailedCall, "getAttributeList");
+      if (rc < 0) trace.fail(rq3vek::kFailedCall, "getAttributeList");
       HRESULT read = _p_tools ? _p_tools->retrieveObjectAttributes(product, catiaAttributes) : E_FAIL;
       if (FAILED(read)) {
-        trace.error(rq3vek::kFailedCall, "retrieveObjectAttributes");
+        trace.fail(rq3vek::kFailedCall, "retrieveObjectAttributes");
         rc = read;
       }
       return trace.end(rc);
@@ -113,7 +111,7 @@ long RQ3CAAVekWorkSpace::manageStateDetailsProperties(CATDocument* document, CAT
                                                       CATUnicodeString fileName, int docType,
                                                       CATListValCATUnicodeString& pdmAttributes,
                                                       CATListValCATUnicodeString& catiaAttributes) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "manageStateDetailsProperties");
+  EMHOperation trace(_CteCLASS_NAME, "manageStateDetailsProperties");
   pdmAttributes.RemoveAll();
   catiaAttributes.RemoveAll();
   rq3vek::journal()->writeMsg("recuperer les infos du dat\n");
@@ -143,7 +141,7 @@ long RQ3CAAVekWorkSpace::manageStateDetailsProperties(CATDocument* document, CAT
     rc = _p_tools ? _p_tools->retrieveObjectAttributes(product, catiaAttributes) : E_FAIL;
   else
     rc = _p_tools ? _p_tools->retrieveObjectAttributes(document, _p_cache_manager, catiaAttributes) : E_FAIL;
-  if (FAILED(rc)) trace.error(rq3vek::kFailedCall, "Error retrieving properties");
+  if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "Error retrieving properties");
 
   if (docType == DOCUMENT_TYPE_NONE) {
     if (!product) {
@@ -175,7 +173,7 @@ long RQ3CAAVekWorkSpace::replacePropertyValue(CATListValCATUnicodeString& list, 
 }
 
 long RQ3CAAVekWorkSpace::mustReadFromCATIA(unsigned char& fromCATIA) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "mustReadFromCATIA");
+  EMHOperation trace(_CteCLASS_NAME, "mustReadFromCATIA");
   fromCATIA = getIntegerProperty(kModifiedFlag) > 0 ? 1 : 0;
   rq3vek::journal()->writeMsg("%s returned o_is_read_from_CATIA = %d and rc = %d",
                               trace.context().CastToCharPtr(), static_cast<int>(fromCATIA), 0);

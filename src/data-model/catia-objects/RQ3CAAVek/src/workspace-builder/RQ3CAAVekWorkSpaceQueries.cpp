@@ -14,8 +14,8 @@
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "SOCKManagerForProgressBar.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
@@ -61,7 +61,7 @@ TYPVectorPRQ3CAAVekDocument* documentsOf(VekWorkSpace* ws, bool typedOnly) {
 // ---------------------------------------------------------------- flattening links
 
 long RQ3CAAVekWorkSpace::searchForFlatteningLinks(VekComponent* component) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "searchForFlatteningLinks");
+  EMHOperation trace(_CteCLASS_NAME, "searchForFlatteningLinks");
   PROCManager* process = PROCManager::getInstance();
   if (!process->manageFlatteningLinks()) {
     rq3vek::journal()->writeMsg("Current command does not manage flattening links");
@@ -102,14 +102,14 @@ long RQ3CAAVekWorkSpace::searchForFlatteningLinks(VekComponent* component) {
     CATDocument* pointing = nullptr;
     document->getCATIADocument(pointing);
     if (!pointing) {
-      trace.error(rq3vek::kNullObject, "p_cat_pointing_doc");
+      trace.fail(rq3vek::kNullObject, "p_cat_pointing_doc");
     } else if (!APICATDocument::isElectricalCATProduct(pointing)) {
       hostRead = true;
     } else if (RQ3CAAToolsLibraryLoader::getElectricalInterfacesModule()) {
       rq3vek::journal()->writeMsg("Document [%s] is an electrical CATProduct, search for flattening links",
                                   fullPath.CastToCharPtr());
       if (FAILED(APICATDocument::getFlatteningPointedDocs(pointing, hostNames, hostDocuments)))
-        trace.error(rq3vek::kFailedCall, "APICATDocument::getFlatteningPointedDocs");
+        trace.fail(rq3vek::kFailedCall, "APICATDocument::getFlatteningPointedDocs");
       hostRead = true;
     } else {
       UTILLog::writeInLogFile(
@@ -162,7 +162,7 @@ long RQ3CAAVekWorkSpace::searchForFlatteningLinks(VekComponent* component) {
 // ---------------------------------------------------------------- import identities
 
 long RQ3CAAVekWorkSpace::updateDrawingIDAndRevIDOnImport(CATListValCATUnicodeString& attributes) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "updateDrawingIDAndRevIDOnImport");
+  EMHOperation trace(_CteCLASS_NAME, "updateDrawingIDAndRevIDOnImport");
   if (!PROCManager::getInstance()->isCommandImport()) {
     rq3vek::journal()->writeMsg("Not in import process. Skip function");
     return trace.end(0L);
@@ -221,7 +221,7 @@ long RQ3CAAVekWorkSpace::getCATIProduct(CATUnicodeString key, CATIProduct*& prod
 }
 
 long RQ3CAAVekWorkSpace::getInstanceOfParentItem(CATIProduct* instance, CATIProduct*& parent) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getInstanceOfParentItem");
+  EMHOperation trace(_CteCLASS_NAME, "getInstanceOfParentItem");
   parent = nullptr;
   if (!instance) return trace.end(static_cast<long>(E_FAIL));
   CATIProduct* current = nullptr;

@@ -17,8 +17,8 @@
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorPVekLink.h"
@@ -117,34 +117,25 @@ bool refuse(const CATUnicodeString& fullName) {
 
 long RQ3CAAVekWorkSpace::detectSecondaryPart(CATIProduct* product, CATUnicodeString fullFileName,
                                              unsigned char& secondaryPart) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "detectSecondaryPart");
+  EMHOperation trace(_CteCLASS_NAME, "detectSecondaryPart");
   secondaryPart = 0;
   if (_p_secondary_part_documents && _p_secondary_part_documents->find(fullFileName)) {
     rq3vek::journal()->writeMsg("document %s already listed as secondary part", fullFileName.CastToCharPtr());
     secondaryPart = 1;
     return trace.end(0L);
   }
-  if (!_p_cache_manager || !product) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAACache::isNew");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!_p_cache_manager || !product)
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::isNew", static_cast<long>(E_FAIL));
   unsigned char isNew = 0;
   HRESULT rc = _p_cache_manager->isNew(fullFileName, isNew);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAACache::isNew");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::isNew", static_cast<long>(rc));
   CATUnicodeString itemRevision;
   rc = _p_cache_manager->getItemRevUID(fullFileName, itemRevision);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAACache::getItemRevUID");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::getItemRevUID", static_cast<long>(rc));
   rc = _p_tools->isElementSecondaryPart(product, isNew, itemRevision, secondaryPart);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "RQ3CAAToolsCommon::isElementSecondaryPart");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc))
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::isElementSecondaryPart",
+                      static_cast<long>(rc));
   if (!secondaryPart) return trace.end(0L);
   if (_p_secondary_part_documents) _p_secondary_part_documents->push_back(fullFileName);
   rq3vek::journal()->writeMsg("Add %s in list of SP\n", fullFileName.CastToCharPtr());
@@ -164,14 +155,12 @@ long RQ3CAAVekWorkSpace::newSecondaryPartDocument(CATIProduct* child, CATDocumen
                                                   CATUnicodeString shortFileName, unsigned char imported,
                                                   RQ3CAAVekDocument* parentDocument, int level,
                                                   RQ3CAAVekDocument*& secondary, unsigned char& changed) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "newSecondaryPartDocument", true);
+  EMHOperation trace(_CteCLASS_NAME, "newSecondaryPartDocument", EMHOperation::kQuiet);
   secondary = nullptr;
   changed = 0;
   RQ3CAAVekDocument* made = nullptr;
-  if (FAILED(parentDocument->addSecondaryPart(made)) || !made) {
-    trace.error(kFailedModelChange, "addSecondaryPart");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (FAILED(parentDocument->addSecondaryPart(made)) || !made)
+    return trace.fail(kFailedModelChange, "addSecondaryPart", static_cast<long>(E_FAIL));
   const CATUnicodeString before = fullFileName;
   CATUnicodeString newDirectory = directory;
   made->setFrameWorkParameters(level, fullFileName, childDocument, CATListValCATUnicodeString(),
@@ -209,7 +198,7 @@ long RQ3CAAVekWorkSpace::newSecondaryPartDocument(CATIProduct* child, CATDocumen
     if (RQ3CAAToolsMask::getMask(child, mask) < 0) {
       // The document is the parent's already: the session destroys it.
       registerMade(made);
-      trace.error(kFailedModelChange, "RQ3CAAToolsMask::getMask");
+      trace.fail(kFailedModelChange, "RQ3CAAToolsMask::getMask");
       return trace.end(static_cast<long>(E_FAIL));
     }
     mask &= ~2;
@@ -234,19 +223,14 @@ long RQ3CAAVekWorkSpace::attachSecondaryPart(CATIProduct* child, CATDocument* ch
                                              CATUnicodeString fullFileName, CATUnicodeString directory,
                                              CATUnicodeString shortFileName, VekComponent* parentComponent,
                                              int level, unsigned char& secondaryPart) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "attachSecondaryPart");
+  EMHOperation trace(_CteCLASS_NAME, "attachSecondaryPart");
   secondaryPart = 0;
-  if (!child || !parentComponent) {
-    trace.error(rq3vek::kNullArgument, "ip_child / ip_parent_component");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!child || !parentComponent)
+    return trace.fail(rq3vek::kNullArgument, "ip_child / ip_parent_component", static_cast<long>(E_FAIL));
   rq3vek::journal()->writeMsg("file %s is a SP", fullFileName.CastToCharPtr());
   unsigned char imported = 0;
   long rc = SPImportManagement(directory, imported);
-  if (rc < 0) {
-    trace.error(kFailedModelChange, "SPImportManagement");
-    return trace.end(rc);
-  }
+  if (rc < 0) return trace.fail(kFailedModelChange, "SPImportManagement", rc);
   RQ3CAAVekDocument* parentDocument = parentDocumentOf(parentComponent);
   if (!parentDocument) return trace.end(0L);
 
@@ -271,13 +255,13 @@ long RQ3CAAVekWorkSpace::attachSecondaryPart(CATIProduct* child, CATDocument* ch
         occurrence->getModifiedStatus(&status);
         if (status != kModified && status != kNew &&
             FAILED(occurrence->setAbsolutesModifiedStatus(isNew ? kModified : kModifiedBySynchronisation)))
-          trace.error(kFailedModelChange, "setAbsolutesModifiedStatus");
+          trace.fail(kFailedModelChange, "setAbsolutesModifiedStatus");
         int action = 0;
         occurrence->getActionStatus(&action);
         occurrence->getModifiedStatus(&status);
         if (((action != 1 && action != 2) && status == kModified) || !isNew) {
           if (FAILED(occurrence->forceParentsToOpenIfNeeded()))
-            trace.error(rq3vek::kFailedCall, "forceParentsToOpenIfNeeded");
+            trace.fail(rq3vek::kFailedCall, "forceParentsToOpenIfNeeded");
         }
       } else if (auto* ws =
                      rq3vek::exactly<RQ3CAAVekWorkSpace>(parentComponent, _CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
@@ -317,7 +301,7 @@ long RQ3CAAVekWorkSpace::attachSecondaryPart(CATIProduct* child, CATDocument* ch
     CATIProduct_var reference = parent->GetReferenceProduct();
     CATIProduct_var instance = reference != NULL_var ? child->FindInstance(reference) : CATIProduct_var();
     if (instance != NULL_var && FAILED(_p_tools->addSecondaryPartInInstanceDescription(instance)))
-      trace.error(rq3vek::kFailedCall, "addSecondaryPartInInstanceDescription");
+      trace.fail(rq3vek::kFailedCall, "addSecondaryPartInInstanceDescription");
     parent->Release();
   }
   secondaryPart = 1;
@@ -325,12 +309,10 @@ long RQ3CAAVekWorkSpace::attachSecondaryPart(CATIProduct* child, CATDocument* ch
 }
 
 long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekComponent* parentComponent) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "firstLevelAnalysisForSP");
+  EMHOperation trace(_CteCLASS_NAME, "firstLevelAnalysisForSP");
   Children children(product);
-  if (!children.automation()) {
-    trace.error(rq3vek::kNullObject, "CATIAProduct");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!children.automation())
+    return trace.fail(rq3vek::kNullObject, "CATIAProduct", static_cast<long>(E_FAIL));
   if (!children.collection() || children.count() == 0) {
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
@@ -341,7 +323,7 @@ long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekCompon
   for (int i = 1; i <= children.count(); ++i) {
     CATIProduct* child = children.product(i);
     if (!child) {
-      trace.error(rq3vek::kNullObject, "CATIProduct");
+      trace.fail(rq3vek::kNullObject, "CATIProduct");
       continue;
     }
     // The child's reference, released however the turn ends.
@@ -353,7 +335,7 @@ long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekCompon
     CATUnicodeString fullName, directory, shortName;
     if (FAILED(_p_tools->getDocumentFileName(child, document, fullName)) ||
         FAILED(UTILFile::splitPathAndFileName(fullName, directory, shortName))) {
-      trace.error(rq3vek::kFailedCall, "getDocumentFileName");
+      trace.fail(rq3vek::kFailedCall, "getDocumentFileName");
       continue;
     }
 
@@ -362,7 +344,7 @@ long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekCompon
       if (_p_cache_manager) _p_cache_manager->addDocument(fullName, document);
       addCATIProduct(shortName, child);
       if (detectSecondaryPart(child, fullName, secondary) < 0) {
-        trace.error(kFailedModelChange, "detectSecondaryPart");
+        trace.fail(kFailedModelChange, "detectSecondaryPart");
         continue;
       }
     } else {
@@ -373,7 +355,7 @@ long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekCompon
     rq3vek::journal()->writeMsg("file %s is a SP", fullName.CastToCharPtr());
     unsigned char imported = 0;
     if (SPImportManagement(directory, imported) < 0) {
-      trace.error(kFailedModelChange, "SPImportManagement");
+      trace.fail(kFailedModelChange, "SPImportManagement");
       continue;
     }
     RQ3CAAVekDocument* parentDocument = parentDocumentOf(parentComponent);
@@ -383,7 +365,7 @@ long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekCompon
     }
     RQ3CAAVekDocument* known = nullptr;
     if (!_p_session || _p_session->getSessionDocument(fullName, known) < 0) {
-      trace.error(rq3vek::kNoDefaultDocument, "getSessionDocument");
+      trace.fail(rq3vek::kNoDefaultDocument, "getSessionDocument");
       break;
     }
     if (!known) {
@@ -414,11 +396,11 @@ long RQ3CAAVekWorkSpace::firstLevelAnalysisForSP(CATIProduct* product, VekCompon
             set = ws->setModifiedStatus(kModifiedBySynchronisation) < 0 ? E_FAIL : S_OK;
           }
         }
-        if (FAILED(set)) trace.error(kFailedModelChange, "set parent as selected");
+        if (FAILED(set)) trace.fail(kFailedModelChange, "set parent as selected");
       }
     }
     if (firstLevelAnalysisForSP(child, parentComponent) < 0)
-      trace.error(kFailedModelChange, "firstLevelAnalysisForSP");
+      trace.fail(kFailedModelChange, "firstLevelAnalysisForSP");
   }
   return trace.end(0L);
 }

@@ -12,8 +12,8 @@
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
@@ -47,7 +47,7 @@ CATUnicodeString physicalPath(const CATUnicodeString& path, ENVManager* env) {
 // The representation's document: the loaded one, else the product's.
 CATDocument* representationDocument(RQ3CAAToolsCommon* tools, CATIProduct* product,
                                     const CATUnicodeString& name, const CATUnicodeString& path,
-                                    const rq3vek::Trace& trace) {
+                                    const EMHOperation& trace) {
   CATDocument* document = nullptr;
   unsigned char found = 0;
   tools->getDocumentInSession(path, document, found);
@@ -55,7 +55,7 @@ CATDocument* representationDocument(RQ3CAAToolsCommon* tools, CATIProduct* produ
   rq3vek::journal()->writeMsg("Document is not found in session");
   CATILinkableObject* representation = nullptr;
   if (FAILED(product->GetShapeRep(representation, name)) || !representation) {
-    trace.error(rq3vek::kFailedCall, "CATIProduct::GetShapeRep");
+    trace.fail(rq3vek::kFailedCall, "CATIProduct::GetShapeRep");
     return nullptr;
   }
   document = representation->GetDocument();
@@ -68,7 +68,7 @@ CATDocument* representationDocument(RQ3CAAToolsCommon* tools, CATIProduct* produ
 long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekComponent* owner,
                                                  CATUnicodeString extension, unsigned char,
                                                  unsigned char& hasShapes, unsigned char& modified) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "getShapeRepresentations");
+  EMHOperation trace(_CteCLASS_NAME, "getShapeRepresentations");
   hasShapes = 0;
   modified = 0;
   if (!product || !owner || (extension != "CATPart" && extension != "CATProduct") ||
@@ -84,7 +84,7 @@ long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekCompon
   if (FAILED(listed)) {
     delete names;
     delete paths;
-    trace.error(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getShapeRepresentations");
+    trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::getShapeRepresentations");
     return trace.end(static_cast<long>(E_FAIL));
   }
 
@@ -128,7 +128,7 @@ long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekCompon
       linked = occurrence->linkComponentShape(name, shape);
     }
     if (FAILED(linked) || !shape) {
-      trace.error(rq3vek::kFailedCall, document ? "addAlternateShape" : "addComponentShape");
+      trace.fail(rq3vek::kFailedCall, document ? "addAlternateShape" : "addComponentShape");
       continue;
     }
     if (occurrence) occurrence->addBooleanProperty(kHasComponentShapeRep, 1);
@@ -138,7 +138,7 @@ long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekCompon
       CATUnicodeString directory, fileName;
       UTILFile::splitPathAndFileName(path, directory, fileName);
       if (FAILED(_p_tools->createOEMFilePathAttribute(path, fileName, shown))) {
-        trace.error(rq3vek::kFailedCall, "createOEMFilePathAttribute");
+        trace.fail(rq3vek::kFailedCall, "createOEMFilePathAttribute");
         result = E_FAIL;
         break;
       }

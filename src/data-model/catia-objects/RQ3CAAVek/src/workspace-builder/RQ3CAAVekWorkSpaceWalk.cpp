@@ -18,8 +18,8 @@
 #include "RQ3CAAVekAssemblyBuild.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
-#include "RQ3CAAVekTrace.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPVekLink.h"
@@ -72,7 +72,7 @@ namespace rq3vek {
 long cutComponentSegment(CATUnicodeString& path, const CATUnicodeString& context) {
   for (int cuts = 0;; ++cuts) {
     if (cuts >= kMaxCuts) {
-      EMHManager::getInstance()->writeMsg(context, kPathCut, "num");
+      EMHOperation(context, "", EMHOperation::kUntraced).fail(kPathCut, "num");
       return E_FAIL;
     }
     const int slash = path.SearchSubString("/", -1, CATUnicodeString::CATSearchModeBackward);
@@ -90,17 +90,15 @@ long cutComponentSegment(CATUnicodeString& path, const CATUnicodeString& context
 
 long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                                          CATUnicodeString& componentPath, int level) {
-  rq3vek::Trace trace(_CteCLASS_NAME, "createStructure");
+  EMHOperation trace(_CteCLASS_NAME, "createStructure");
   PROCManager* process = PROCManager::getInstance();
   const CATUnicodeString reference =
       _p_env_manager ? _p_env_manager->getReferenceProduct() : CATUnicodeString();
   std::set<std::string> namesSeen;
 
   rq3vek::Children children(parentProduct);
-  if (!children.hasProduct()) {
-    trace.error(rq3vek::kNullObject, "p_parent_as_CATIAProduct");
-    return trace.end(static_cast<long>(E_FAIL));
-  }
+  if (!children.hasProduct())
+    return trace.fail(rq3vek::kNullObject, "p_parent_as_CATIAProduct", static_cast<long>(E_FAIL));
   if (!children.hasCollection()) {
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
@@ -109,24 +107,19 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   CATUnicodeString parentFullName, parentDirectory, parentShortName;
   HRESULT rc = _p_tools->getDocumentFileName(parentProduct, parentDocument, parentFullName);
   if (SUCCEEDED(rc)) rc = UTILFile::splitPathAndFileName(parentFullName, parentDirectory, parentShortName);
-  if (FAILED(rc)) {
-    trace.error(rq3vek::kFailedCall, "splitPathAndFileName");
-    return trace.end(static_cast<long>(rc));
-  }
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "splitPathAndFileName", static_cast<long>(rc));
   bool withScenes = false;
   if (process->isProcessSave() && _p_env_manager && _p_env_manager->isSaveScenesManagedOnSave()) {
     RQ3CAAVekDocument* document = nullptr;
     getWorkSpaceDefaultDocument(document);
     if (!document)
-      trace.error(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
+      trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
     else
       withScenes = document->hasScene();
   }
   const int count = children.count();
   rq3vek::journal()->writeMsg("There is (are) %d child (children) found on current product %s", count,
                               parentFullName.CastToCharPtr());
-  auto* parentOccurrence = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
-      parentComponent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
 
   // The segment the previous child added to the component path, cut before
   // the next child and after the last one.
@@ -145,7 +138,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     CATIProduct* child = nullptr;
     CATISpecObject* feature = nullptr;
     if (!children.item(index, child, feature)) {
-      trace.error(rq3vek::kNullObject, "p_child_as_CATIAProduct");
+      trace.fail(rq3vek::kNullObject, "p_child_as_CATIAProduct");
       continue;
     }
     // The child's interfaces go back whatever happens to it.
@@ -158,59 +151,15 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
       }
     } held{child, feature};
     if (!child) {
-      trace.error(rq3vek::kNullObject, "pi_child_catiproduct");
+      trace.fail(rq3vek::kNullObject, "pi_child_catiproduct");
       continue;
     }
     CATUnicodeString instanceName;
     _p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName);
-    if (!feature) {
-      trace.error(rq3vek::kNullObject, "pi_child_catispecobject");
+    CATUnicodeString childFullName, childShortName;
+    if (isChildLeftOut(trace, child, feature, instanceName, parentShortName, reference, childFullName,
+                       childShortName))
       continue;
-    }
-    const CATUnicodeString type = feature->GetType();
-    if (arrangement(type)) {
-      rq3vek::journal()->writeMsg(
-          "Item with instance name \"%s\" has a not supported Feature type : %s from "
-          "SuperType : %s",
-          instanceName.CastToCharPtr(), type.CastToCharPtr(), feature->GetSuperType().CastToCharPtr());
-      continue;
-    }
-    if (rq3vek::debugMode())
-      rq3vek::journal()->writeMsg("Item with instance name \"%s\" has a supported Feature type : %s",
-                                  instanceName.CastToCharPtr(), type.CastToCharPtr());
-
-    CATDocument* childDocument = nullptr;
-    CATUnicodeString childFullName, childDirectory, childShortName;
-    rc = _p_tools->getDocumentFileName(child, childDocument, childFullName);
-    if (SUCCEEDED(rc)) rc = UTILFile::splitPathAndFileName(childFullName, childDirectory, childShortName);
-    if (FAILED(rc)) {
-      trace.error(rq3vek::kFailedCall, "splitPathAndFileName on child");
-      continue;
-    }
-    if (process->isCommandSynchronizeActiveShapes()) {
-      unsigned char context = 0;
-      if (FAILED(_p_tools->isInsertReplaceRBRContextProduct(child, context))) {
-        trace.error(rq3vek::kFailedCall, "isInsertReplaceRBRContextProduct");
-      } else if (context) {
-        rq3vek::journal()->writeMsg("document %s is a Context node, don't store it",
-                                    childShortName.CastToCharPtr());
-        continue;
-      }
-    }
-    if (process->manageCATIAIcons() && process->isCommandSave() && _p_session)
-      _p_session->removeNotModifiedChildren(child, childFullName);
-
-    if (!reference.IsNull() && child->GetPartNumber().SearchSubString(reference) >= 0) {
-      rq3vek::journal()->writeMsg("Found a product reference matching product reference name %s",
-                                  reference.CastToCharPtr());
-      if (!_p_reference_products->find(parentShortName, kStringTag)) {
-        auto* value = new CATUnicodeString(childFullName);
-        if (!_p_reference_products->insert(parentShortName, value, kStringTag)) delete value;
-      }
-      if (!_p_reference_catiproducts->find(parentShortName, kProductTag))
-        _p_reference_catiproducts->insert(parentShortName, child, kProductTag);
-      continue;
-    }
 
     if (!cutPending()) return trace.end(static_cast<long>(E_FAIL));
     const CATUnicodeString pathBefore = componentPath;
@@ -220,32 +169,18 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
                                        occurrence, secondary);
     segmentPending = componentPath != pathBefore;
     if (made < 0) {
-      trace.error(rq3vek::kFailedCall, "createAssemblyInstance");
+      trace.fail(rq3vek::kFailedCall, "createAssemblyInstance");
       return end(static_cast<long>(E_FAIL));
     }
     if (process->get_stop_process()) return end(0L);
 
     if (secondary) {
-      rq3vek::journal()->writeMsg("Current product is a secondary part, stop recurse!");
-      if (firstLevelAnalysisForSP(child, parentComponent) < 0) {
-        trace.error(rq3vek::kFailedCall, "firstLevelAnalysisForSP");
-        return end(static_cast<long>(E_FAIL));
-      }
-      unsigned char selected = 0;
-      if (_p_session) _p_session->isCSO(child, selected);
-      if (selected) {
-        if (parentOccurrence) {
-          if (FAILED(parentOccurrence->setAbsolutesModifiedStatus(2)))
-            trace.error(2007, "set parent as selected");
-        } else if (parentComponent == this) {
-          setModifiedStatus(2);
-        }
-      }
+      if (markSecondaryPart(trace, child, parentComponent) < 0) return end(static_cast<long>(E_FAIL));
       continue;
     }
     if (!occurrence) {
       if (process->isProcessStateDetailsFactory()) continue;
-      trace.error(rq3vek::kNullObject, "p_child_abs");
+      trace.fail(rq3vek::kNullObject, "p_child_abs");
       return end(static_cast<long>(E_FAIL));
     }
     unsigned char ignore = 0, component = 0;
@@ -260,19 +195,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
 
     unsigned char broken = 0;
     occurrence->isABrokenIcon(broken);
-    const int parentAction = parentComponent->getIntegerProperty(_CteVekPROP_MAJ);
-    int modified = 0, action = 0;
-    occurrence->getModifiedStatus(&modified);
-    if (modified == -1) occurrence->getActionStatus(&action);
-    if (parentAction != 1 && parentAction != 2 &&
-        (modified == 1 || modified == 3 || (modified == -1 && action == 1)) && !broken &&
-        !process->manageStructureAnalysis() && FAILED(occurrence->forceParentsToOpenIfNeeded())) {
-      trace.error(rq3vek::kFailedCall, "forceParentsToOpenIfNeeded");
+    if (openParentsIfNeeded(trace, occurrence, parentComponent, broken) < 0)
       return end(static_cast<long>(E_FAIL));
-    }
-    CATUnicodeString occUid;
-    occurrence->getOccurrenceID(occUid);
-    rq3vek::journal()->writeMsg("childAbs OccUID %s", occUid.CastToCharPtr());
 
     if (!namesSeen.insert(instanceName.ConvertToUTF8()).second) {
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(
@@ -283,92 +207,218 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     unsigned char selected = 0;
     if (_p_session) _p_session->isCSO(child, selected);
     if (selected && FAILED(occurrence->setAbsolutesModifiedStatus(2)))
-      trace.error(rq3vek::kFailedCall, "setAbsolutesModifiedStatus");
+      trace.fail(rq3vek::kFailedCall, "setAbsolutesModifiedStatus");
 
-    unsigned char noneModified = 0, pseudoForeign = 0;
-    if (hasNoChildrenModified(childShortName, noneModified) < 0 ||
-        FAILED(occurrence->isAPseudoForeignFile(pseudoForeign))) {
-      trace.error(rq3vek::kFailedCall, "hasNoChildrenModified");
-      continue;
-    }
-    bool descend = false, switcherOff = false;
-    if (!noneModified || process->manageStructureAnalysis()) {
-      if (occurrence->isToBeSkippedBySaveSelectecLevel()) {
-        rq3vek::journal()->writeMsg("Stop recursivity");
-      } else {
-        rq3vek::journal()->writeMsg("There are modified children");
-        if (broken)
-          rq3vek::journal()->writeMsg("Current child is a broken icon");
-        else
-          descend = true;
-      }
-    } else {
-      rq3vek::journal()->writeMsg("Current command is not a SAVE AS command, and there is no child modified");
-      if (process->isCommandSave() && _p_env_manager && _p_env_manager->isManageCatiaStatusInCatiaTree() &&
-          firstLevelAnalysisForSP(child, occurrence) < 0) {
-        trace.error(rq3vek::kFailedCall, "firstLevelAnalysisForSP");
-        continue;
-      }
-      descend = pseudoForeign || component || withScenes;
-      // Nothing below changed: the scenes alone ask for the descent, which
-      // then switches no work mode.
-      if (withScenes && _p_switch_manager && _p_switch_manager->isSwitchEnabled()) {
-        _p_switch_manager->setSwitchEnabled(0);
-        switcherOff = true;
-      }
-    }
+    bool switcherOff = false;
+    const long descent =
+        descentOf(trace, child, occurrence, childShortName, component, broken, withScenes, switcherOff);
+    if (descent < 0) continue;
+    const bool descend = descent > 0;
 
-    if (process->isCommandSynchronizeActiveShapes()) {
-      occurrence->setActionStatus(0);
-      CATUnicodeString uid;
-      occurrence->getOccurrenceID(uid);
-      unsigned char deactivated = 1;
-      if (!component && !uid.IsNull()) {
-        RQ3CAAVekDocument* document = nullptr;
-        occurrence->getAbsoluteDocument(document);
-        const bool part = UTILFile::isACATPart(childFullName) != 0;
-        occurrence->isDeactivated(deactivated, part ? 1 : 0);
-        int alternates = 0;
-        if (!part && document) alternates = linkCount(document->getLinkedAlternateShapeRepresentations());
-        if (!part) rq3vek::journal()->writeMsg("nb ASR = %d", alternates);
-        if (!deactivated && (part || alternates > 0)) occurrence->setActionStatus(2);
-      } else if (component) {
-        unsigned char foreign = 0;
-        occurrence->isAForeignFile(foreign);
-        occurrence->isDeactivated(deactivated, 0);
-        const int shapes = linkCount(occurrence->getLinkedComponentShapeRepresentations());
-        rq3vek::journal()->writeMsg("nb CSR = %d", shapes);
-        if (!foreign && !deactivated && shapes > 0) {
-          rq3vek::journal()->writeMsg("update MAJ flag for parent");
-          parentComponent->addIntegerProperty(_CteVekPROP_MAJ, 2);
-        }
-      }
-    }
+    if (process->isCommandSynchronizeActiveShapes())
+      markActiveShapeAction(occurrence, parentComponent, childFullName, component);
 
     if (descend) {
-      long below = 0;
-      if (component) {
-        below = createStructure(child, parentComponent, componentPath, level + 1);
-      } else {
-        CATUnicodeString ownPath;
-        below = createStructure(child, occurrence, ownPath, level + 1);
-      }
-      if (switcherOff) _p_switch_manager->setSwitchEnabled(1);
-      if (below < 0) {
-        trace.error(rq3vek::kFailedCall, "createStructure on recurse");
-        if (stopListHoldsAMessage()) {
-          rq3vek::journal()->writeMsg("Stop createStructure");
-          return end(static_cast<long>(E_FAIL));
-        }
-        rq3vek::journal()->writeMsg("Continue createStructure");
-      }
-      if (process->get_stop_process()) {
-        rq3vek::journal()->writeMsg("createStructure - '_stop_process' = TRUE : EXIT");
-        return end(0L);
-      }
+      const long below = descendInto(trace, child, parentComponent, occurrence, componentPath, level,
+                                     component, switcherOff);
+      if (below < 0) return end(static_cast<long>(E_FAIL));
+      if (below > 0) return end(0L);
     } else if (switcherOff) {
       _p_switch_manager->setSwitchEnabled(1);
     }
   }
   return end(0L);
+}
+
+bool RQ3CAAVekWorkSpace::isChildLeftOut(EMHOperation& trace, CATIProduct* child, CATISpecObject* feature,
+                                        const CATUnicodeString& instanceName,
+                                        const CATUnicodeString& parentShortName,
+                                        const CATUnicodeString& reference, CATUnicodeString& childFullName,
+                                        CATUnicodeString& childShortName) {
+  PROCManager* process = PROCManager::getInstance();
+  if (!feature) {
+    trace.fail(rq3vek::kNullObject, "pi_child_catispecobject");
+    return true;
+  }
+  const CATUnicodeString type = feature->GetType();
+  if (arrangement(type)) {
+    rq3vek::journal()->writeMsg(
+        "Item with instance name \"%s\" has a not supported Feature type : %s from "
+        "SuperType : %s",
+        instanceName.CastToCharPtr(), type.CastToCharPtr(), feature->GetSuperType().CastToCharPtr());
+    return true;
+  }
+  if (rq3vek::debugMode())
+    rq3vek::journal()->writeMsg("Item with instance name \"%s\" has a supported Feature type : %s",
+                                instanceName.CastToCharPtr(), type.CastToCharPtr());
+
+  CATDocument* childDocument = nullptr;
+  CATUnicodeString childDirectory;
+  HRESULT rc = _p_tools->getDocumentFileName(child, childDocument, childFullName);
+  if (SUCCEEDED(rc)) rc = UTILFile::splitPathAndFileName(childFullName, childDirectory, childShortName);
+  if (FAILED(rc)) {
+    trace.fail(rq3vek::kFailedCall, "splitPathAndFileName on child");
+    return true;
+  }
+  if (process->isCommandSynchronizeActiveShapes()) {
+    unsigned char context = 0;
+    if (FAILED(_p_tools->isInsertReplaceRBRContextProduct(child, context))) {
+      trace.fail(rq3vek::kFailedCall, "isInsertReplaceRBRContextProduct");
+    } else if (context) {
+      rq3vek::journal()->writeMsg("document %s is a Context node, don't store it",
+                                  childShortName.CastToCharPtr());
+      return true;
+    }
+  }
+  if (process->manageCATIAIcons() && process->isCommandSave() && _p_session)
+    _p_session->removeNotModifiedChildren(child, childFullName);
+
+  if (!reference.IsNull() && child->GetPartNumber().SearchSubString(reference) >= 0) {
+    rq3vek::journal()->writeMsg("Found a product reference matching product reference name %s",
+                                reference.CastToCharPtr());
+    if (!_p_reference_products->find(parentShortName, kStringTag)) {
+      auto* value = new CATUnicodeString(childFullName);
+      if (!_p_reference_products->insert(parentShortName, value, kStringTag)) delete value;
+    }
+    if (!_p_reference_catiproducts->find(parentShortName, kProductTag))
+      _p_reference_catiproducts->insert(parentShortName, child, kProductTag);
+    return true;
+  }
+  return false;
+}
+
+long RQ3CAAVekWorkSpace::descentOf(EMHOperation& trace, CATIProduct* child,
+                                   RQ3CAAVekAbsoluteOccurrence* occurrence,
+                                   const CATUnicodeString& childShortName, unsigned char component,
+                                   unsigned char broken, bool withScenes, bool& switcherOff) {
+  PROCManager* process = PROCManager::getInstance();
+  switcherOff = false;
+  unsigned char noneModified = 0, pseudoForeign = 0;
+  if (hasNoChildrenModified(childShortName, noneModified) < 0 ||
+      FAILED(occurrence->isAPseudoForeignFile(pseudoForeign))) {
+    trace.fail(rq3vek::kFailedCall, "hasNoChildrenModified");
+    return -1;
+  }
+  bool descend = false;
+  switcherOff = false;
+  if (!noneModified || process->manageStructureAnalysis()) {
+    if (occurrence->isToBeSkippedBySaveSelectecLevel()) {
+      rq3vek::journal()->writeMsg("Stop recursivity");
+    } else {
+      rq3vek::journal()->writeMsg("There are modified children");
+      if (broken)
+        rq3vek::journal()->writeMsg("Current child is a broken icon");
+      else
+        descend = true;
+    }
+  } else {
+    rq3vek::journal()->writeMsg("Current command is not a SAVE AS command, and there is no child modified");
+    if (process->isCommandSave() && _p_env_manager && _p_env_manager->isManageCatiaStatusInCatiaTree() &&
+        firstLevelAnalysisForSP(child, occurrence) < 0) {
+      trace.fail(rq3vek::kFailedCall, "firstLevelAnalysisForSP");
+      return -1;
+    }
+    descend = pseudoForeign || component || withScenes;
+    // Nothing below changed: the scenes alone ask for the descent, which
+    // then switches no work mode.
+    if (withScenes && _p_switch_manager && _p_switch_manager->isSwitchEnabled()) {
+      _p_switch_manager->setSwitchEnabled(0);
+      switcherOff = true;
+    }
+  }
+  return descend ? 1 : 0;
+}
+
+void RQ3CAAVekWorkSpace::markActiveShapeAction(RQ3CAAVekAbsoluteOccurrence* occurrence,
+                                               VekComponent* parentComponent,
+                                               const CATUnicodeString& childFullName,
+                                               unsigned char component) {
+  occurrence->setActionStatus(0);
+  CATUnicodeString uid;
+  occurrence->getOccurrenceID(uid);
+  unsigned char deactivated = 1;
+  if (!component && !uid.IsNull()) {
+    RQ3CAAVekDocument* document = nullptr;
+    occurrence->getAbsoluteDocument(document);
+    const bool part = UTILFile::isACATPart(childFullName) != 0;
+    occurrence->isDeactivated(deactivated, part ? 1 : 0);
+    int alternates = 0;
+    if (!part && document) alternates = linkCount(document->getLinkedAlternateShapeRepresentations());
+    if (!part) rq3vek::journal()->writeMsg("nb ASR = %d", alternates);
+    if (!deactivated && (part || alternates > 0)) occurrence->setActionStatus(2);
+  } else if (component) {
+    unsigned char foreign = 0;
+    occurrence->isAForeignFile(foreign);
+    occurrence->isDeactivated(deactivated, 0);
+    const int shapes = linkCount(occurrence->getLinkedComponentShapeRepresentations());
+    rq3vek::journal()->writeMsg("nb CSR = %d", shapes);
+    if (!foreign && !deactivated && shapes > 0) {
+      rq3vek::journal()->writeMsg("update MAJ flag for parent");
+      parentComponent->addIntegerProperty(_CteVekPROP_MAJ, 2);
+    }
+  }
+}
+
+long RQ3CAAVekWorkSpace::markSecondaryPart(EMHOperation& trace, CATIProduct* child,
+                                           VekComponent* parentComponent) {
+  rq3vek::journal()->writeMsg("Current product is a secondary part, stop recurse!");
+  if (firstLevelAnalysisForSP(child, parentComponent) < 0) {
+    trace.fail(rq3vek::kFailedCall, "firstLevelAnalysisForSP");
+    return E_FAIL;
+  }
+  unsigned char selected = 0;
+  if (_p_session) _p_session->isCSO(child, selected);
+  if (!selected) return 0;
+  if (auto* parentOccurrence = rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(
+          parentComponent, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME)) {
+    if (FAILED(parentOccurrence->setAbsolutesModifiedStatus(2))) trace.fail(2007, "set parent as selected");
+  } else if (parentComponent == this) {
+    setModifiedStatus(2);
+  }
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::openParentsIfNeeded(EMHOperation& trace, RQ3CAAVekAbsoluteOccurrence* occurrence,
+                                             VekComponent* parentComponent, unsigned char broken) {
+  const int parentAction = parentComponent->getIntegerProperty(_CteVekPROP_MAJ);
+  int modified = 0, action = 0;
+  occurrence->getModifiedStatus(&modified);
+  if (modified == -1) occurrence->getActionStatus(&action);
+  if (parentAction != 1 && parentAction != 2 &&
+      (modified == 1 || modified == 3 || (modified == -1 && action == 1)) && !broken &&
+      !PROCManager::getInstance()->manageStructureAnalysis() &&
+      FAILED(occurrence->forceParentsToOpenIfNeeded())) {
+    trace.fail(rq3vek::kFailedCall, "forceParentsToOpenIfNeeded");
+    return E_FAIL;
+  }
+  CATUnicodeString occUid;
+  occurrence->getOccurrenceID(occUid);
+  rq3vek::journal()->writeMsg("childAbs OccUID %s", occUid.CastToCharPtr());
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::descendInto(EMHOperation& trace, CATIProduct* child, VekComponent* parentComponent,
+                                     RQ3CAAVekAbsoluteOccurrence* occurrence, CATUnicodeString& componentPath,
+                                     int level, unsigned char component, bool switcherOff) {
+  long below = 0;
+  if (component) {
+    below = createStructure(child, parentComponent, componentPath, level + 1);
+  } else {
+    CATUnicodeString ownPath;
+    below = createStructure(child, occurrence, ownPath, level + 1);
+  }
+  if (switcherOff) _p_switch_manager->setSwitchEnabled(1);
+  if (below < 0) {
+    trace.fail(rq3vek::kFailedCall, "createStructure on recurse");
+    if (stopListHoldsAMessage()) {
+      rq3vek::journal()->writeMsg("Stop createStructure");
+      return E_FAIL;
+    }
+    rq3vek::journal()->writeMsg("Continue createStructure");
+  }
+  if (PROCManager::getInstance()->get_stop_process()) {
+    rq3vek::journal()->writeMsg("createStructure - '_stop_process' = TRUE : EXIT");
+    return 1;
+  }
+  return 0;
 }

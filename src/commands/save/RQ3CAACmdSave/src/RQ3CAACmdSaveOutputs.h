@@ -1,0 +1,138 @@
+// What the save utility's writers of side files, auxiliary files and prints
+// share: the error records and the trace of an operation, and the numbers
+// written for the PDM side.
+#pragma once
+
+#include <string>
+
+#include "CATUnicodeString.h"
+#include "EMHOperation.h"
+#include "JNLManager.h"
+#include "RQ3CAACmdSaveUtility.h"
+#include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPRQ3CAAVekWorkSpace.h"
+#include "UTILExchangeFile.h"
+#include "UTILFile.h"
+#include "UTILString.h"
+#include "VekConstants.h"
+#include "WinTypes.h"
+
+namespace rq3saveout {
+
+const int kNullArgument = 4101;
+const int kNullObject = 4102;
+const int kCallFailed = 4103;
+const int kFileNotWritten = 4105;
+const int kNoSheet = 4106;
+const int kNoSheetNames = 4107;
+const int kNotInSession = 4109;
+const int kAuxiliaryMissing = 4110;
+const int kWrongNameCount = 4111;
+
+inline JNLManager* journal() { return JNLManager::getInstance(); }
+
+// An error record under "RQ3CAACmdSaveUtility::<operation>", for a step that
+// is not an operation of its own.
+inline void report(const char* operation, int code, const CATUnicodeString& argument) {
+  EMHOperation(RQ3CAACmdSaveUtility::_CteCLASS_NAME, operation, EMHOperation::kUntraced).fail(code, argument);
+}
+
+// The frame of a save-output operation: its begin record, and its end with a
+// return record of the result.
+class OutputOperation : public EMHOperation {
+ public:
+  explicit OutputOperation(const char* operation)
+      : EMHOperation(RQ3CAACmdSaveUtility::_CteCLASS_NAME, operation, EMHOperation::kReturnRecord) {}
+};
+
+// The CATIA side of a model object, null when it is another kind.
+template <class T, class From>
+T* catiaSide(From* object, const CATUnicodeString& className) {
+  return object && object->instanceOf(className) ? static_cast<T*>(object) : nullptr;
+}
+inline RQ3CAAVekDocument* catiaDocument(VekComponent* object) {
+  return catiaSide<RQ3CAAVekDocument>(object, _CteRQ3CAAVekDOCUMENT_CLASSNAME);
+}
+
+// The modified documents of the work spaces, from the last work space to the
+// first, with the records of every such walk: a null work space or document
+// (4102), a document list that cannot be made (4103), none (journal).
+// `visit(document)` answers whether the walk goes on. `lastQuery`, when
+// given, receives each document list's result as it comes; the result is
+// whether any work space had a list of documents.
+template <class Visit>
+bool forEachModifiedDocument(const EMHOperation& trace, RQ3CAAVekSession* session,
+                             TYPVectorPRQ3CAAVekWorkSpace* workspaces, Visit visit,
+                             HRESULT* lastQuery = nullptr) {
+  bool anyList = false, goOn = true;
+  for (int w = workspaces ? workspaces->size() - 1 : -1; w >= 0 && goOn; --w) {
+    RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
+    if (!workspace) {
+      trace.fail(kNullObject, "p_current_wsp");
+      continue;
+    }
+    TYPVectorPRQ3CAAVekDocument* documents = nullptr;
+    const long listed = session->getModifiedCATIADocuments(workspace, documents);
+    if (lastQuery) *lastQuery = static_cast<HRESULT>(listed);
+    if (listed < 0) {
+      trace.fail(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");
+      delete documents;
+      continue;
+    }
+    if (!documents) {
+      journal()->writeMsg("No modified document in current workspace");
+      continue;
+    }
+    anyList = true;
+    for (int d = 0; d < documents->size() && goOn; ++d) {
+      RQ3CAAVekDocument* document = (*documents)[d];
+      if (!document) {
+        trace.fail(kNullObject, "p_current_document");
+        continue;
+      }
+      goOn = visit(document);
+    }
+    delete documents;
+  }
+  return anyList;
+}
+
+// The loaded document of a file of the save, or null with the records of a
+// document that is not in the session (4109, then 4103 or a journal line).
+inline CATDocument* loadedDocument(const EMHOperation& trace, RQ3CAAToolsCommon* tools,
+                                   const CATUnicodeString& fullPath) {
+  CATDocument* document = nullptr;
+  unsigned char found = 0;
+  const HRESULT rc = tools ? tools->getDocumentInSession(fullPath, document, found) : E_FAIL;
+  if (SUCCEEDED(rc) && found && document) return document;
+  trace.fail(kNotInSession, fullPath);
+  if (FAILED(rc))
+    trace.fail(kCallFailed, "RQ3CAAToolsCommon::getDocumentInSession");
+  else
+    journal()->writeMsg(!found ? "Document is not found in session" : "Unable to get document.");
+  return nullptr;
+}
+
+// A number for the PDM side: "%.15Le", never with the locale's decimal comma.
+inline CATUnicodeString pdmNumber(double value) { return UTILString::numberText(value, "%.15Le"); }
+
+// Puts a side file of the save in place. When it cannot be written whole, the
+// file of an earlier save is removed too, so that the companion never reads
+// values that are not this save's; the failure is reported (4105). The
+// commit's result.
+inline HRESULT commitSideFile(UTILExchangeFile& file, const char* operation) {
+  const HRESULT rc = file.failed() ? E_FAIL : file.commit();
+  if (FAILED(rc)) {
+    file.discard();
+    journal()->writeMsg("Cannot write %s (%s)", file.path().CastToCharPtr(), file.failure());
+    if (UTILFile::existingFile(file.path())) UTILFile::deleteFile(file.path());
+    report(operation, kFileNotWritten, file.path());
+  }
+  return rc;
+}
+
+}  // namespace rq3saveout

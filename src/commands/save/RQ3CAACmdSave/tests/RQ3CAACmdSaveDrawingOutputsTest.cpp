@@ -1,0 +1,218 @@
+// The auxiliary files of a drawing in the staging folder: printed through the
+// host's file printers (PostScript merged by the installation's PageJoiner) or
+// exported by the host, under the companion's names only when they are plain
+// names of that folder; an export the host did not write becomes an empty
+// file that the user's list names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "APIDraftingInterfaces.h"
+#include "CATIDrawing.h"
+#include "CATISheet.h"
+#include "CATModelStandIn.h"
+#include "ENVManager.h"
+#include "ENVManagerTestPeer.h"
+#include "PDFPrinterProduct.h"
+#include "RQ3CAAConstants.h"
+#include "SaveOutputsTestWorld.h"
+#include "TYPVectorPVekLink.h"
+#include "WinProcessRecord.h"
+
+namespace {
+
+using saveout::SaveOutputsTestWorld;
+
+// Plan.CATDrawing of three A4 sheets, Front, Side and Top, the current one
+// Side; PDFCreator is the host's only file printer; the installation holds the
+// real PageJoiner; the staging folder's name holds blanks, a quote and an
+// ampersand.
+class SaveDrawingOutputsTest : public SaveOutputsTestWorld {
+ protected:
+  void SetUp() override {
+    SaveOutputsTestWorld::SetUp();
+    ASSERT_EQ(ENVManagerTestPeer::text("KLIX_OS", _CteWIN32), S_OK);
+    // One file of all sheets is printed unless detail sheets are saved too.
+    ASSERT_EQ(ENVManagerTestPeer::flag("CATIA_dwg_save_aux_for_details_sheets", false), S_OK);
+    _program = install().path("bin/WIN32/PageJoiner.exe");
+    std::filesystem::create_directories(std::filesystem::path(_program).parent_path());
+    std::filesystem::copy_file(RQ3_PAGEJOINER_PROGRAM, _program);
+    catmodel::installPrinter("PDFCreator", {"A4 ISO", "A3 ISO"});
+
+    catmodel::SessionBuilder b(cad());
+    auto& plan = b.document("Plan.CATDrawing", "CATDrawing");
+    for (const char* sheet : {"Front", "Side", "Top"}) plan.sheet(sheet).format("A4 ISO");
+    plan.currentSheet("Side");
+    b.build();
+    _plan = b.document(plan);
+    _drawing = modelDocument(_plan, "PLAN-UID", "Plan", DOCUMENT_TYPE_CATDRAWING);
+    RQ3CAAVekWorkSpace* workspace = nullptr;
+    ASSERT_EQ(session()->createNonAssemblyWorkSpace(_plan, workspace, 1, 0, CATListValCATUnicodeString()), 0);
+    for (const char* sheet : {"Front", "Side", "Top"}) _drawing->addSheetName(sheet);
+
+    _stagingFolder = tempFile("O'Neil & Co plans");
+    std::filesystem::create_directories(_stagingFolder);
+    session()->setStagingPath((_stagingFolder + "/").c_str());
+  }
+  std::string staged(const std::string& name) const { return _stagingFolder + "/" + name; }
+  std::vector<std::string> stagedFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(_stagingFolder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // PageJoiner's runs.
+  std::vector<win::processes::Start> joinerRuns() const {
+    std::vector<win::processes::Start> runs;
+    for (const auto& start : win::processes::started())
+      if (start.applicationName.find("PageJoiner") != std::string::npos) runs.push_back(start);
+    return runs;
+  }
+  // The program as the save names it, from the installation's folder.
+  std::string programName() const {
+    CATUnicodeString bin;
+    ENVManager::getInstance()->getBinPath(bin);
+    return std::string(bin.CastToCharPtr()) + "WIN32" + UTILFile::getPathSeparator().CastToCharPtr() +
+           "PageJoiner.exe";
+  }
+
+  std::string _program, _stagingFolder;
+  CATDocument* _plan = nullptr;
+  RQ3CAAVekDocument* _drawing = nullptr;
+};
+
+TEST_F(SaveDrawingOutputsTest, AllSheetsInOnePdfArePrintedAsPostScriptAndJoinedByPageJoiner) {
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "Plan.pdf");
+  ASSERT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), S_OK);
+
+  // One PostScript print per sheet, in the drawing's order.
+  const std::string staging = _stagingFolder + "/";
+  std::vector<std::string> printed;
+  for (const auto& print : catmodel::prints()) {
+    EXPECT_EQ(print.printer, "PDFCreator");
+    ASSERT_EQ(print.sheets.size(), 1u);
+    printed.push_back(print.file + " " + print.sheets[0].substr(print.sheets[0].find('|') + 1));
+  }
+  EXPECT_EQ(printed, (std::vector<std::string>{staging + "Plan.ps Front", staging + "Plan_2.ps Side",
+                                               staging + "Plan_3.ps Top"}));
+  // One run of the installation's PageJoiner with its arguments, each whole.
+  const auto runs = joinerRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].applicationName, programName());
+  EXPECT_EQ(runs[0].arguments,
+            (std::vector<std::string>{programName(), staging + "Plan.pdf", "3", staging + "Plan.ps",
+                                      staging + "Plan_2.ps", staging + "Plan_3.ps"}));
+  // One PDF of three pages; the prints are gone.
+  EXPECT_EQ(pdfprinter::pageCount(staged("Plan.pdf")), 3);
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{"Plan.pdf"});
+}
+
+TEST_F(SaveDrawingOutputsTest, PageJoinerGetsPathsWithBlanksAndQuotesAsWholeArguments) {
+  CATListValCATUnicodeString prints;
+  const std::vector<std::string> files{"/tmp/a \"quoted\" name.ps", "/tmp/ends with \\\" & echo x.ps"};
+  for (const auto& f : files) prints.Append(f.c_str());
+  const std::string target = "/tmp/target \"x\" & del *.pdf";
+  EXPECT_EQ(utility().mergeOrConvertPostScriptFile(&prints, target.c_str()), S_OK);  // it ran and ended
+  const auto runs = joinerRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].applicationName, programName());
+  EXPECT_EQ(runs[0].arguments, (std::vector<std::string>{programName(), target, "2", files[0], files[1]}));
+  EXPECT_TRUE(runs[0].started);
+}
+
+TEST_F(SaveDrawingOutputsTest, WithoutPageJoinerThePrintFailsAndLeavesNoPostScript) {
+  std::filesystem::remove(_program);
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "Plan.pdf");
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_EQ(catmodel::prints().size(), 3u);
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+  // The drawing shows its current sheet again.
+  CATISheet* current = nullptr;
+  CATIDrawing* dft = nullptr;
+  ASSERT_TRUE(SUCCEEDED(APIDraftingInterfaces::getCATIDrawing(_plan, dft)));
+  ASSERT_TRUE(SUCCEEDED(APIDraftingInterfaces::getCurrentSheet(dft, current)));
+  CATUnicodeString name;
+  APIDraftingInterfaces::getSheetName(current, name);
+  EXPECT_STREQ(name.CastToCharPtr(), "Side");
+  current->Release();
+  dft->Release();
+}
+
+TEST_F(SaveDrawingOutputsTest, PdfPerSheetIsTheHostsExportRenamedToEachName) {
+  rq3test::writeFile(staged("DRAWING_PDF_Top.pdf"), "of an earlier save");
+  auxiliary(_drawing, "pdf", "Front.pdf");
+  auxiliary(_drawing, "pdf", "Side.pdf");
+  auxiliary(_drawing, "pdf", "Top.pdf");
+  ASSERT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), S_OK);
+  EXPECT_EQ(stagedFiles(), (std::vector<std::string>{"Front.pdf", "Side.pdf", "Top.pdf"}));
+  for (const char* name : {"Front.pdf", "Side.pdf", "Top.pdf"})
+    EXPECT_EQ(pdfprinter::pageCount(staged(name)), 1);
+  EXPECT_NE(rq3test::readFile(staged("Top.pdf")), "of an earlier save");
+  EXPECT_TRUE(joinerRuns().empty());
+}
+
+TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedBeforeAnyFileIsTouched) {
+  const std::string outside = tempFile("Plan.tif");
+  rq3test::writeFile(outside, "the user's own file");
+  auxiliary(_drawing, "tif", "..\\Plan.tif");
+  auxiliary(_drawing, "tif", "Side.tif");
+  auxiliary(_drawing, "tif", "Top.tif");
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
+  EXPECT_FALSE(rq3test::fileExists(tempFile("..\\Plan.tif")));
+  EXPECT_NE(xmlJournal().find("Auxiliary file name [..\\Plan.tif] is not a plain file name"),
+            std::string::npos);
+  // Two names for three sheets: nothing of the type is made.
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+
+  // Saved in other formats as a product or part is: refused alike, and the
+  // user's list names each refused format.
+  CATDocument* plan = _plan;
+  auxiliary(_drawing, "stp", "C:\\Plan.stp");
+  RQ3CAAIHMMessageDialog::clean();
+  EXPECT_EQ(utility().saveProductAndPartAuxiliaryFiles(_drawing, plan), 0);
+  EXPECT_EQ(dynamicList(11209),
+            (std::vector<std::string>{"The tif file of the CATDrawing could not be made",
+                                      "The stp file of the CATDrawing could not be made"}));
+  EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.stp")));
+  EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
+}
+
+// An export the host answers and does not write, or refuses: the expected
+// file is there, empty, and the user's list names the format.
+TEST_F(SaveDrawingOutputsTest, AnExportTheHostDidNotWriteBecomesAnEmptyFileTheUserIsToldOf) {
+  struct Case {
+    HRESULT hostAnswer;
+    HRESULT result;
+    std::vector<std::string> files;  // empty files in the staging folder
+  };
+  const Case cases[] = {
+      {S_OK, S_OK, {"Front.tif", "Side.tif", "Top.tif"}},  // every sheet tried
+      {E_FAIL, E_FAIL, {"Front.tif"}},                     // the first failure ends the type
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(_stagingFolder);
+    std::filesystem::create_directories(_stagingFolder);
+    RQ3CAAIHMMessageDialog::clean();
+    catmodel::failCall(_plan, "SaveAs", c.hostAnswer);
+    TYPVectorPVekLink* links = nullptr;
+    _drawing->getAuxiliaryDocuments(links);
+    if (!links || links->size() == 0)
+      for (const char* name : {"Front.tif", "Side.tif", "Top.tif"}) auxiliary(_drawing, "tif", name);
+    delete links;
+    EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), c.result) << c.hostAnswer;
+    EXPECT_EQ(stagedFiles(), c.files) << c.hostAnswer;
+    for (const auto& name : c.files) EXPECT_EQ(rq3test::readFile(staged(name)), "") << name;
+    EXPECT_EQ(dynamicList(11209),
+              std::vector<std::string>{"The tif file of the CATDrawing could not be made"})
+        << c.hostAnswer;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The reader of the description file "desc.xml": brings the companion's
+// answer back into the model session that wrote it (VekDMToXML), or, for the
+// final load, builds drawing work spaces on an empty session from a file the
+// companion wrote from scratch.
+//
+// The file is read line by line, never parsed as XML: every tag and every
+// value stands on a line of its own, and a line is compared whole and exactly.
+// Lines are read whole, whatever their length. The block of each element
+// ("Item_Info") is read into a map from tag to value; a list block is recorded
+// by its position and read again from there once the element's plain tags have
+// been applied.
+//
+// An element names its model object by the handle the writer gave it
+// ("POINTER_ADDRESS"). The handle is looked up in the model session's table of
+// issued handles and nowhere else: a text the session did not issue names no
+// object, and its element changes nothing. A number read from the file is
+// never taken for an address.
+//
+// A reader serves one read:
+//
+//   VekXMLToDM reader(path);
+//   reader.execute(session);       // or readOptions(session) in save phase 2
+//
+// Both entry points open the file and close it at their end. Whatever counts
+// the file holds, every read stops at the end of the file or of its block.
+// Runs on the host's user-interface thread only.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "CATUnicodeString.h"
+#include "WinTypes.h"
+
+class RQ3CAAVekDocument;
+class RQ3CAAVekWorkSpace;
+class TYPMapCATUnicodeStringPVoid;
+class TYPMapIntPVoid;
+class TYPVectorCATUnicodeString;
+class TYPVectorPVekAbsoluteOccurrence;
+class VekAbsoluteOccurrence;
+class VekComponent;
+class VekDocument;
+class VekItem;
+class VekRelativeOccurrence;
+class VekSession;
+class VekWorkSpace;
+
+class VekXMLToDM {
+ public:
+  // Keeps a copy of the path; opens nothing.
+  explicit VekXMLToDM(const char* path);
+  // Closes the file when it is still open.
+  ~VekXMLToDM();
+  VekXMLToDM(const VekXMLToDM&) = delete;
+  VekXMLToDM& operator=(const VekXMLToDM&) = delete;
+
+  // The whole answer into the session (a CATIA-side session: its handles).
+  void execute(VekSession* session);
+  // Save phase 2: the options, then of each element the item identities and
+  // the flags "Read_ActiveShapes", "Update_Flag", "Calcul_Flag", "ComputeGeo".
+  void readOptions(VekSession* session);
+
+ private:
+  // ---- The file
+  int openFile();
+  int closeFile();
+  bool readLine(std::string& line);
+  void seek(long long start);
+  long long position();
+
+  // ---- Header and elements
+  // The header up to the count; the count (0 when the read ends here).
+  int readHeader(VekSession* session, bool options);
+  bool getOptions(VekSession* session, long long start, long long& end);
+  // The lines up to the end tag line into the map: a tag to its value, a list
+  // tag to the position of its block.
+  bool getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
+                         const CATUnicodeString& endTag);
+  // The first line of the next element into first, read from at (after: past
+  // it); false, journalled, where the root's close tag or the end of the file
+  // comes first ("read" of "count" elements read).
+  bool nextElement(long long at, long long& after, int read, int count, CATUnicodeString& first);
+  // The component the handle text was issued for, or null.
+  VekComponent* resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
+
+  // ---- Scanners
+  // The tag among the siblings from the start: its value (further lines
+  // joined with a line feed before and a blank after each).
+  bool getBaliseValueByName(long long start, const CATUnicodeString& tag, long long& end,
+                            CATUnicodeString& value);
+  // The lines between the tag's lines, each an entry (a new vector, empty
+  // when the tag is not there).
+  TYPVectorCATUnicodeString* getBaliseValueListByName(long long start, const CATUnicodeString& tag,
+                                                      long long& end);
+  // The position after the tag's open line.
+  bool getNodePosition(const CATUnicodeString& tag, long long start, long long& end);
+  // The tag's value (its lines run together) before the stop line; E_FAIL
+  // when the stop line or the end of the file comes first.
+  HRESULT getTagValueByName(long long start, const CATUnicodeString& stop, const CATUnicodeString& tag,
+                            long long& end, CATUnicodeString& value);
+
+  // ---- Applying one element
+  VekWorkSpace* createWorkspace(VekWorkSpace* workSpace, VekSession* session, int type,
+                                TYPMapCATUnicodeStringPVoid* map);
+  void createAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence, VekSession* session, long long start,
+                                long long& end, int type, TYPMapCATUnicodeStringPVoid* map);
+  void createDocument(VekDocument* document, int type, TYPMapCATUnicodeStringPVoid* map);
+  void createCompCatalogSpecificDocument(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+  void createDesignTableDocument(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+
+  // ---- Updating the model from the answer
+  void updateProperty(VekComponent* component, TYPMapCATUnicodeStringPVoid* map);
+  void updatePropertyCompCatalogSpecific(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+  void updatePropertyDT(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+  // The catalog-component and design-table updates differ in the "Type" rule
+  // and in when mapped attributes are read.
+  void updateDocumentOnly(VekDocument* document, TYPMapCATUnicodeStringPVoid* map, bool designTable);
+  HRESULT updateDocumentForMaskManagement(RQ3CAAVekWorkSpace* activeWorkSpace,
+                                          RQ3CAAVekDocument* activeDocument,
+                                          TYPMapCATUnicodeStringPVoid* map);
+  HRESULT updateMappingAttributs(TYPMapCATUnicodeStringPVoid* map, VekDocument* document,
+                                 long long& position);
+  HRESULT updateMappingInst(TYPMapCATUnicodeStringPVoid* map, VekRelativeOccurrence* relativeOccurrence,
+                            long long& position);
+  // The pairs of a mapping block into the dynamic property of the component.
+  HRESULT updateMapping(const char* operation, TYPMapCATUnicodeStringPVoid* map,
+                        const CATUnicodeString& block, VekComponent* component,
+                        const CATUnicodeString& property, long long& position);
+  HRESULT readAndUpdateItemIdItemRevId(VekComponent* component, VekItem* item,
+                                       TYPMapCATUnicodeStringPVoid* map);
+  // The pairs of "Mapping_Attribut" read with getBaliseValueByName (the
+  // document-only updates).
+  void readMappingPairs(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+
+  // ---- Lists of the answer
+  void readAuxiliaries(VekComponent* component, VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+  void readSecondariesAttributes(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+  void readAlternateShapes(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+  void readActiveShapes(VekComponent* component, TYPMapCATUnicodeStringPVoid* map);
+  void readAnalysisFiles(VekComponent* component, TYPMapCATUnicodeStringPVoid* map);
+  void readDesignTableFiles(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
+  void readComponentShapes(TYPMapCATUnicodeStringPVoid* components, TYPMapCATUnicodeStringPVoid* map);
+  HRESULT readAndUpdateExternalFiles(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
+  HRESULT readAndUpdateCompositeFiles(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
+  bool getValuesAndStoreForComponents(long long start, long long& end, TYPMapIntPVoid*& components);
+  bool getValuesAndStoreAnalysisFiles(long long start, long long& end, TYPVectorCATUnicodeString*& results,
+                                      TYPVectorCATUnicodeString*& computes);
+  // The count of the counted block recorded under the tag, and the position
+  // after it; false when the map has no such block or its count cannot be read.
+  bool blockCount(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag, int& count, long long& end);
+
+  FILE* _p_file;
+  std::string _path;
+  TYPVectorPVekAbsoluteOccurrence* _p_occurrences;
+  // The session of the running entry point (not owned).
+  VekSession* _p_session;
+  std::string _line;
+};

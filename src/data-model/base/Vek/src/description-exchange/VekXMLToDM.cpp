@@ -1,0 +1,676 @@
+// The description-file reader: the file and its line scanners, the header and
+// the options, the element loop of the whole answer and of save phase 2, and
+// the application of one element to its model object.
+#include "VekXMLToDM.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "CATDocument.h"
+#include "EMHManager.h"
+#include "ENVManager.h"
+#include "JNLManager.h"
+#include "PROCManager.h"
+#include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsDesc.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
+#include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPVekAbsoluteOccurrence.h"
+#include "UTILFile.h"
+#include "VekAbsoluteOccurrence.h"
+#include "VekConstants.h"
+#include "VekDescModel.h"
+#include "VekDescNames.h"
+#include "VekDocument.h"
+#include "VekItem.h"
+#include "VekRelativeOccurrence.h"
+#include "VekSession.h"
+#include "VekUtilities.h"
+#include "VekWorkSpace.h"
+#include "VekXMLReading.h"
+#include "VekXMLToDMNames.h"
+#include "WinCRT.h"
+#include "WinError.h"
+
+using namespace vekdesc;
+using namespace vekread;
+
+namespace vekread {
+
+namespace {
+const char* const kContext = "VekXMLToDM::";
+}
+
+CATUnicodeString* entry(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag) {
+  return map ? static_cast<CATUnicodeString*>(map->find(tag, CATUnicodeString())) : nullptr;
+}
+
+CATUnicodeString valueOf(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag) {
+  CATUnicodeString* value = entry(map, tag);
+  return value ? *value : CATUnicodeString();
+}
+
+int integerOf(const CATUnicodeString& text) {
+  const long long value = std::strtoll(text.CastToCharPtr(), nullptr, 10);
+  if (value > 2147483647LL) return 2147483647;
+  if (value < -2147483647LL - 1) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+long long positionOf(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag) {
+  CATUnicodeString* value = entry(map, tag);
+  return value ? std::strtoll(value->CastToCharPtr(), nullptr, 10) : 0;
+}
+
+void clearValues(TYPMapCATUnicodeStringPVoid* map) {
+  if (!map) return;
+  for (TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator(); !it.end(); it.next())
+    delete static_cast<CATUnicodeString*>(it.getObject());
+  map->clear();
+}
+
+void journal(const char* format, const CATUnicodeString& value) {
+  JNLManager::getInstance()->writeMsg(format, value.CastToCharPtr());
+}
+
+void journal(const char* format, const CATUnicodeString& first, const CATUnicodeString& second) {
+  JNLManager::getInstance()->writeMsg(format, first.CastToCharPtr(), second.CastToCharPtr());
+}
+
+void begin(const char* operation) {
+  JNLManager::getInstance()->writeFunctionBegin((std::string(kContext) + operation).c_str());
+}
+
+long end(const char* operation, long rc) {
+  JNLManager::getInstance()->writeFunctionEnd((std::string(kContext) + operation).c_str(),
+                                              static_cast<int>(rc));
+  return rc;
+}
+
+void failure(const char* operation, int code, const CATUnicodeString& argument) {
+  EMHManager::getInstance()->writeMsg(CATUnicodeString(kContext) + operation, code, argument);
+}
+
+}  // namespace vekread
+
+namespace {
+
+const CATUnicodeString kTextClass("CATUnicodeString");
+// An element holds a few dozen tags.
+const int kElementBuckets = 64;
+
+// The tags whose blocks the element map records by position.
+bool isListTag(const std::string& name) {
+  static const char* const kListTags[] = {
+      "Mapping_Attribut", "AbsoluteMatrix",       "DesignTable_Name", "DT_Files",      "DesignTable_File",
+      "Sheets",           "Auxiliaries",          "LinkedDocs",       "Shapes",        "secondaries",
+      "Components",       "DefaultShapeForCache", "ActivateShapes",   "AnalysisFiles", "Externals",
+      "Mapping_Inst",     "PartComposites"};
+  for (const char* tag : kListTags)
+    if (name == tag) return true;
+  return false;
+}
+
+std::string withoutBrackets(const std::string& line) {
+  std::string name;
+  name.reserve(line.size());
+  for (char c : line)
+    if (c != '<' && c != '>') name += c;
+  return name;
+}
+
+CATUnicodeString textOf(const std::string& text) { return CATUnicodeString(text.data(), text.size()); }
+
+bool equals(const std::string& line, const CATUnicodeString& text) {
+  const size_t length = static_cast<size_t>(text.GetLengthInByte());
+  return line.size() == length && std::memcmp(line.data(), text.CastToCharPtr(), length) == 0;
+}
+
+CATUnicodeString openTag(const CATUnicodeString& name) { return CATUnicodeString("<") + name + ">"; }
+CATUnicodeString closeTag(const CATUnicodeString& name) { return CATUnicodeString("</") + name + ">"; }
+
+// The numbers of a matrix text, split at blanks, read whatever the locale.
+int readMatrix(const CATUnicodeString& text, double* matrix) {
+  const char* at = text.CastToCharPtr();
+  const char* stop = at + text.GetLengthInByte();
+  int count = 0;
+  while (at < stop && count < 16) {
+    while (at < stop && *at == ' ') ++at;
+    if (at >= stop) break;
+    const char* word = at;
+    while (at < stop && *at != ' ') ++at;
+    // As atof: the leading number of the part, 0 without one.
+    const char* from = word;
+    if (from < at && *from == '+') ++from;
+    double value = 0.0;
+    std::from_chars(from, at, value);
+    matrix[count++] = value;
+  }
+  return count;
+}
+
+PROCManager* process() { return PROCManager::getInstance(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- life
+
+VekXMLToDM::VekXMLToDM(const char* path)
+    : _p_file(nullptr),
+      _path(path ? path : ""),
+      _p_occurrences(new TYPVectorPVekAbsoluteOccurrence),
+      _p_session(nullptr) {}
+
+VekXMLToDM::~VekXMLToDM() {
+  closeFile();
+  delete _p_occurrences;
+  _p_occurrences = nullptr;
+}
+
+// ---------------------------------------------------------------- the file
+
+int VekXMLToDM::openFile() {
+  if (_p_file) return 0;
+  _p_file = win_fopen(_path.c_str(), "r");
+  return _p_file ? 0 : -1;
+}
+
+int VekXMLToDM::closeFile() {
+  if (_p_file) std::fclose(_p_file);
+  _p_file = nullptr;
+  return 0;
+}
+
+bool VekXMLToDM::readLine(std::string& line) { return UTILFile::readLine(_p_file, line); }
+
+// A seek drops what the stream has read ahead: none to where it stands.
+void VekXMLToDM::seek(long long start) {
+  if (start > 0 && ftello(_p_file) != static_cast<off_t>(start))
+    fseeko(_p_file, static_cast<off_t>(start), SEEK_SET);
+}
+
+long long VekXMLToDM::position() { return static_cast<long long>(ftello(_p_file)); }
+
+// ---------------------------------------------------------------- scanners
+
+bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
+                                   const CATUnicodeString& endTag) {
+  seek(start);
+  std::string line;
+  std::string value;
+  std::string close;
+  bool more = readLine(line);
+  while (more && !equals(line, endTag)) {
+    const std::string name = withoutBrackets(line);
+    const CATUnicodeString key = textOf(name);
+    const long long after = position();
+    CATUnicodeString* text = nullptr;
+    if (isListTag(name)) {
+      text = new CATUnicodeString(std::to_string(after).c_str());
+      long long skipped = 0;
+      RQ3CAAToolsDesc::searchClosingNode(_p_file, key, 0, skipped);
+    } else {
+      close.assign("</").append(name).push_back('>');
+      readLine(value);
+      while (readLine(line) && line != close) value.append(1, '\n').append(line);
+      text = new CATUnicodeString(textOf(value));
+    }
+    // A tag met again keeps its first value.
+    if (!map || !map->insert(key, text, kTextClass)) delete text;
+    more = readLine(line);
+  }
+  end = position();
+  return true;
+}
+
+bool VekXMLToDM::getNodePosition(const CATUnicodeString& tag, long long start, long long& end) {
+  const CATUnicodeString open = openTag(tag);
+  seek(start);
+  std::string line;
+  bool more = readLine(line);
+  // A close tag where a sibling should stand: the enclosing block has ended.
+  while (more && !equals(line, open)) {
+    if (line.size() > 1 && line[1] == '/') return false;
+    // A sibling block is skipped to its own close tag; a line that opens no
+    // block is passed over.
+    const size_t to = line.find('>');
+    if (!line.empty() && line[0] == '<' && to != std::string::npos) {
+      long long after = 0;
+      RQ3CAAToolsDesc::searchClosingNode(_p_file, textOf(line.substr(1, to - 1)), 0, after);
+    }
+    more = readLine(line);
+  }
+  if (!more) return false;
+  end = position();
+  return true;
+}
+
+bool VekXMLToDM::getBaliseValueByName(long long start, const CATUnicodeString& tag, long long& end,
+                                      CATUnicodeString& value) {
+  value = CATUnicodeString();
+  long long after = 0;
+  if (!getNodePosition(tag, start, after)) return false;
+  const CATUnicodeString close = closeTag(tag);
+  std::string line;
+  std::string text;
+  readLine(text);
+  bool closed = false;
+  while (!closed && readLine(line)) {
+    closed = equals(line, close);
+    if (!closed) text.append(1, '\n').append(line).append(1, ' ');
+  }
+  // A block the end of the file cuts short is not there.
+  if (!closed) return false;
+  value = textOf(text);
+  end = position();
+  return true;
+}
+
+TYPVectorCATUnicodeString* VekXMLToDM::getBaliseValueListByName(long long start, const CATUnicodeString& tag,
+                                                                long long& end) {
+  auto* lines = new TYPVectorCATUnicodeString;
+  long long after = 0;
+  if (!getNodePosition(tag, start, after)) return lines;
+  const CATUnicodeString close = closeTag(tag);
+  std::string line;
+  bool closed = false;
+  while (!closed && readLine(line)) {
+    closed = equals(line, close);
+    if (!closed) lines->push_back(textOf(line));
+  }
+  if (!closed) {
+    lines->clear();
+    return lines;
+  }
+  end = position();
+  return lines;
+}
+
+HRESULT VekXMLToDM::getTagValueByName(long long start, const CATUnicodeString& stop,
+                                      const CATUnicodeString& tag, long long& end, CATUnicodeString& value) {
+  value = CATUnicodeString();
+  const CATUnicodeString open = openTag(tag);
+  const CATUnicodeString close = closeTag(tag);
+  seek(start);
+  std::string line;
+  bool found = false;
+  while (!found && readLine(line)) {
+    if (equals(line, stop)) break;
+    found = equals(line, open);
+  }
+  if (!found) {
+    journal("%s tag was not found", open);
+    return E_FAIL;
+  }
+  std::string text;
+  while (readLine(line)) {
+    if (equals(line, close)) {
+      value = textOf(text);
+      end = position();
+      return S_OK;
+    }
+    // The stop line before the close tag: what was read stays.
+    if (equals(line, stop)) {
+      value = textOf(text);
+      return S_OK;
+    }
+    text += line;
+  }
+  journal("%s tag was not found", open);
+  return E_FAIL;
+}
+
+bool VekXMLToDM::blockCount(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag, int& count,
+                            long long& end) {
+  count = 0;
+  if (!has(map, tag)) return false;
+  CATUnicodeString text;
+  if (!RQ3CAAToolsDesc::getNodeValue(_p_file, positionOf(map, tag), kNBElements, end, text)) return false;
+  count = integerOf(text);
+  return true;
+}
+
+// ---------------------------------------------------------------- header and options
+
+bool VekXMLToDM::getOptions(VekSession* session, long long start, long long& end) {
+  seek(start);
+  std::string line;
+  if (!readLine(line) || line != "<Options>") return false;
+  auto* options = new TYPMapCATUnicodeStringPVoid("p_list_options", kElementBuckets);
+  getValuesAndStore(0, end, options, closeTag(kOptions));
+  for (TYPMapCATUnicodeStringPVoidIterator it = options->beginIterator(); !it.end(); it.next()) {
+    CATUnicodeString name = it.getKey();
+    name.ReplaceAll("</", "");
+    name.ReplaceAll("<", "");
+    name.ReplaceAll(">", "");
+    auto* value = static_cast<CATUnicodeString*>(it.getObject());
+    if (session && value) session->addBooleanProperty(name, flagOf(*value));
+  }
+  clearValues(options);
+  delete options;
+  return true;
+}
+
+int VekXMLToDM::readHeader(VekSession* session, bool optionsOnly) {
+  if (openFile() != 0) {
+    journal("Error while opening desc.xml file %s", _path.c_str());
+    return 0;
+  }
+  std::string line;
+  readLine(line);
+  readLine(line);
+  if (line != "<DESCFILE>") {
+    if (optionsOnly)
+      journal("Cannot found balise %s", "<DESCFILE>");
+    else
+      journal("Error while reading desc.xml file %s. Balise DESC_FILE not found", _path.c_str());
+    return 0;
+  }
+  long long at = position();
+  const bool options = getOptions(session, at, at);
+  CATUnicodeString count;
+  long long afterCount = at;
+  if (RQ3CAAToolsDesc::getNodeValue(_p_file, at, kNBElements, afterCount, count)) at = afterCount;
+  // The options may follow the count.
+  if (!options) getOptions(session, at, at);
+  seek(at);
+  const int elements = integerOf(count);
+  return elements < 1 ? 0 : elements;
+}
+
+bool VekXMLToDM::nextElement(long long at, long long& after, int read, int count, CATUnicodeString& first) {
+  RQ3CAAToolsDesc::getNodeName(_p_file, at, after, first);
+  // A count above the elements present ends at the root's close tag.
+  if (first != kDescFile && !(first.IsNull() && std::feof(_p_file))) return true;
+  JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read",
+                                      _path.c_str(), read, count);
+  return false;
+}
+
+VekComponent* VekXMLToDM::resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map) {
+  // Only the session's own table: a text it did not issue names nothing.
+  CATUnicodeString* handle = entry(map, kPointerAddress);
+  RQ3CAAVekSession* catia = catiaSession(session);
+  if (!handle || handle->IsNull() || !catia) return nullptr;
+  VekComponent* component = nullptr;
+  catia->getIssuedHandle(*handle, component);
+  return component;
+}
+
+// ---------------------------------------------------------------- the whole answer
+
+void VekXMLToDM::execute(VekSession* session) {
+  _p_session = session;
+  const int count = readHeader(session, false);
+  if (count < 1) {
+    closeFile();
+    return;
+  }
+  PROCManager* proc = process();
+  RQ3CAAVekSession* catia = catiaSession(session);
+
+  // Mask mode: a command that manages saved status outside a save only
+  // refreshes the masks of a product.
+  bool maskMode = false;
+  bool catalogInStateDetails = false;
+  RQ3CAAVekWorkSpace* activeWorkSpace = nullptr;
+  RQ3CAAVekDocument* activeDocument = nullptr;
+  if (proc && proc->manageSavableStatusForNonSave()) {
+    CATUnicodeString fileName;
+    bool catalogComponent = false;
+    if (!proc->isProcessLifeCycleFactory() && !proc->isProcessStateDetailsFactory()) {
+      VekWorkSpace* current = session ? session->getCurrentWorkSpace() : nullptr;
+      if (current && current->instanceOf(_CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
+        activeWorkSpace = static_cast<RQ3CAAVekWorkSpace*>(current);
+        activeWorkSpace->getWorkSpaceDefaultDocument(activeDocument);
+      }
+      if (!current || !activeDocument) {
+        failure("execute", kMissingObject, current ? "p_active_document" : "p_active_wsp");
+        closeFile();
+        return;
+      }
+      activeDocument->getFileName(fileName);
+    } else {
+      CATDocument* editorDocument = nullptr;
+      RQ3CAAToolsCommon tools;
+      tools.getActiveCATDocument(editorDocument, 0);
+      if (editorDocument) {
+        fileName = editorDocument->StorageName();
+        if (catia) catia->getSessionDocument(fileName, activeDocument);
+        if (activeDocument) catalogComponent = activeDocument->isCatalogComp();
+      }
+      activeWorkSpace = nullptr;
+    }
+    const CATUnicodeString extension = UTILFile::getExtension(fileName);
+    maskMode = extension == "CATProduct";
+    catalogInStateDetails = (extension == "catalog" || catalogComponent) &&
+                            (proc->isProcessStateDetails() || proc->isProcessStateDetailsUpdate());
+  }
+  const bool emptyModel = proc && proc->manageDescForEmptyVek();
+  const bool externals = proc && proc->manageExternalFiles();
+  ENVManager* env = nullptr;
+  if (catia) catia->get_EnvManager(env);
+  const bool composites = env && env->isCompositeManaged();
+
+  auto* map = new TYPMapCATUnicodeStringPVoid("p_list_balises", kElementBuckets);
+  long long at = position();
+  bool stop = false;
+  for (int i = 0; i < count && !stop; ++i) {
+    CATUnicodeString first;
+    long long after = at;
+    if (!nextElement(at, after, i, count, first)) break;
+    const int type = RQ3CAAToolsDesc::getDocumentTypeFromBalise(first);
+    CATUnicodeString second;
+    RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
+    if (second == kItemInfo) {
+      long long afterInfo = after;
+      getValuesAndStore(after, afterInfo, map, closeTag(kItemInfo));
+      after = afterInfo;
+      if (externals && readAndUpdateExternalFiles(session, map) < 0)
+        journal("ERROR : The external files are not updated.");
+      if (composites && readAndUpdateCompositeFiles(session, map) < 0)
+        journal("ERROR : The composite files are not updated.");
+
+      if (catalogInStateDetails) {
+        journal(" document is comp_catalog in state details no mask to update");
+      } else if (maskMode) {
+        updateDocumentForMaskManagement(activeWorkSpace, activeDocument, map);
+      } else {
+        VekWorkSpace* workSpace = nullptr;
+        VekAbsoluteOccurrence* occurrence = nullptr;
+        VekDocument* document = nullptr;
+        const bool handled = has(map, kPointerAddress);
+        if (VekComponent* object = handled ? resolve(session, map) : nullptr) {
+          if (object->isWorkSpace())
+            workSpace = static_cast<VekWorkSpace*>(object);
+          else if (object->isAbsolute())
+            occurrence = static_cast<VekAbsoluteOccurrence*>(object);
+          else if (object->instanceOf(_CteVekDOCUMENT_CLASSNAME) ||
+                   object->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME))
+            document = static_cast<VekDocument*>(object);
+        }
+        CATUnicodeString* parent = entry(map, kParentItemRevUID);
+        const bool root = !handled && parent && (*parent == kError || parent->IsNull());
+
+        if (type == 7 || document) {
+          if (emptyModel) {
+            journal("Design Table ignored");
+            stop = true;
+          } else if (document) {
+            if (type == 7)
+              updatePropertyDT(document, map);
+            else
+              updatePropertyCompCatalogSpecific(document, map);
+          }
+        } else if (!root && !workSpace) {
+          if (emptyModel) {
+            journal("Element in assembly ignored");
+            stop = true;
+          } else {
+            long long ignored = after;
+            createAbsoluteOccurrence(occurrence, session, after, ignored, type, map);
+          }
+        } else if (emptyModel && type != 3) {
+          journal("Document of type %s ignored",
+                  VekUtilities::getDocFilRefNameFromDocumentType(static_cast<EnumDocumentType>(type)));
+          stop = true;
+        } else {
+          createWorkspace(workSpace, session, type, map);
+        }
+      }
+
+      // The loading flag of a check-out.
+      if (maskMode && (type == 2 || type == -1) && proc->isProcessCheckout()) {
+        if (!has(map, kPointerAddress)) {
+          journal("Cannot find balise POINTER_ADDRESS");
+        } else if (has(map, kLoadFlag)) {
+          VekComponent* object = resolve(session, map);
+          if (object && object->instanceOf(_CteRQ3CAAVekWORKSPACE_CLASSNAME)) {
+            RQ3CAAVekDocument* loaded = nullptr;
+            static_cast<RQ3CAAVekWorkSpace*>(object)->getWorkSpaceDefaultDocument(loaded);
+            if (loaded) loaded->addIntegerProperty(kLoadFlag, integerOf(map, kLoadFlag));
+          }
+        }
+      }
+    }
+    RQ3CAAToolsDesc::searchClosingNode(_p_file, first, after, at);
+    clearValues(map);
+  }
+  delete map;
+  closeFile();
+}
+
+// ---------------------------------------------------------------- save phase 2
+
+void VekXMLToDM::readOptions(VekSession* session) {
+  _p_session = session;
+  const int count = readHeader(session, true);
+  auto* map = count > 0 ? new TYPMapCATUnicodeStringPVoid("p_list_nodes", kElementBuckets) : nullptr;
+  long long at = position();
+  for (int i = 0; i < count; ++i) {
+    CATUnicodeString first;
+    long long after = at;
+    if (!nextElement(at, after, i, count, first)) break;
+    CATUnicodeString second;
+    RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
+    if (second != kItemInfo) {
+      journal("Error while reading file");
+      break;
+    }
+    getValuesAndStore(after, after, map, closeTag(kItemInfo));
+
+    VekComponent* object = resolve(session, map);
+    VekDocument* document = nullptr;
+    if (object && object->getStringProperty(kType) != kComp) {
+      VekItem* item = nullptr;
+      if (object->isAbsolute()) {
+        item = static_cast<VekAbsoluteOccurrence*>(object)->getLinkedItem();
+        if (!item) {
+          failure("readOptions", kMissingObject, "p_item");
+        } else {
+          if (readAndUpdateItemIdItemRevId(object, item, map) < 0)
+            journal("Impossible to read and update the Item/ItemRev");
+          document = itemDocument(item);
+        }
+      } else if (object->isWorkSpace()) {
+        auto* workSpace = static_cast<VekWorkSpace*>(object);
+        document = workSpace->getLinkedDocument();
+        item = document ? workSpace->getItem() : nullptr;
+        if (document && !item) {
+          failure("readOptions", kMissingObject, "p_item");
+          document = nullptr;
+        } else if (document && readAndUpdateItemIdItemRevId(object, item, map) < 0) {
+          journal("Impossible to read and update the Item/ItemRev");
+        }
+      }
+    }
+    if (document) {
+      if (CATUnicodeString* read = entry(map, kReadActiveShapes))
+        object->addBooleanProperty(kReadActiveShapes, flagOf(*read));
+      if (CATUnicodeString* update = entry(map, kUpdateFlag))
+        document->addIntegerProperty(kUpdateFlag, integerOf(*update));
+      if (CATUnicodeString* calcul = entry(map, kCalculFlag)) {
+        const auto status = static_cast<unsigned char>(integerOf(*calcul));
+        if (session) session->setCalculGeometricStatus(status);
+        document->setCalculGeometricStatus(status);
+      }
+      if (document->getType() == DOCUMENT_TYPE_CATPART)
+        if (CATUnicodeString* compute = entry(map, kComputeGeo)) document->setComputeGeo(*compute == "1");
+    }
+    RQ3CAAToolsDesc::searchClosingNode(_p_file, first, after, at);
+    clearValues(map);
+  }
+  delete map;
+  closeFile();
+}
+
+// ---------------------------------------------------------------- one element
+
+VekWorkSpace* VekXMLToDM::createWorkspace(VekWorkSpace* workSpace, VekSession* session, int type,
+                                          TYPMapCATUnicodeStringPVoid* map) {
+  if (!workSpace) {
+    const CATUnicodeString itemId = valueOf(map, kItemID);
+    const CATUnicodeString fileName = valueOf(map, kFileName);
+    const auto documentType = static_cast<EnumDocumentType>(type);
+    PROCManager* proc = process();
+    RQ3CAAVekSession* catia = catiaSession(session);
+    if (proc && proc->manageDescForEmptyVek() && catia) {
+      RQ3CAAVekWorkSpace* made = nullptr;
+      if (SUCCEEDED(catia->createEmptyWorkSpace(documentType, fileName, fileName, fileName, made)) && made)
+        workSpace = made;
+    }
+    if (!workSpace) {
+      journal("ERROR : p_wsp is NULL. The desc file is not correctly filled.");
+      if (session) workSpace = session->createWorkSpace(documentType, fileName, fileName, itemId);
+    }
+  }
+  if (workSpace) updateProperty(workSpace, map);
+  return workSpace;
+}
+
+void VekXMLToDM::createAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence, VekSession*, long long start,
+                                          long long& end, int, TYPMapCATUnicodeStringPVoid* map) {
+  // The element's parent is named, but creating a missing occurrence under it
+  // is nothing the companion's answer asks for.
+  if (!occurrence) {
+    journal("ERROR : p_abs is NULL. The desc file is not correctly filled.");
+    return;
+  }
+  updateProperty(occurrence, map);
+  VekRelativeOccurrence* relative = occurrence->getLinkedRelativeOccurrence();
+  end = start;
+  if (relative) {
+    const CATUnicodeString text = valueOf(map, kMatrix);
+    if (!text.IsNull()) {
+      // Entries the text does not give keep what the matrix held.
+      double matrix[16] = {0.0};
+      if (const double* old = relative->getMatrixProperty(kRelativeMatrix))
+        std::memcpy(matrix, old, sizeof matrix);
+      readMatrix(text, matrix);
+      relative->addMatrixProperty(kRelativeMatrix, matrix);
+    }
+    updateMappingInst(map, relative, end);
+  }
+  _p_occurrences->push_back(occurrence);
+}
+
+void VekXMLToDM::createDocument(VekDocument* document, int type, TYPMapCATUnicodeStringPVoid* map) {
+  if (!document) return;
+  if (type == 7)
+    updatePropertyDT(document, map);
+  else
+    updatePropertyCompCatalogSpecific(document, map);
+}
+
+void VekXMLToDM::createCompCatalogSpecificDocument(VekDocument* document, TYPMapCATUnicodeStringPVoid* map) {
+  updatePropertyCompCatalogSpecific(document, map);
+}
+
+void VekXMLToDM::createDesignTableDocument(VekDocument* document, TYPMapCATUnicodeStringPVoid* map) {
+  updatePropertyDT(document, map);
+}

@@ -1,0 +1,659 @@
+// Reading the companion's answer back: a model written by the writer, the
+// answer the companion gives to it (a golden file each), read into the same
+// session and checked property by property on the objects the handles name.
+#include <string>
+#include <vector>
+
+#include "CompanionDescription.h"
+#include "RQ3CAAVekItem.h"
+#include "RQ3CAAVekPliesGroup.h"
+#include "RQ3CAAVekPly.h"
+#include "RQ3CAAVekSequence.h"
+#include "RQ3CAAVekStacking.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "RQ3Support.h"
+#include "TYPVectorCATUnicodeString.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
+#include "TYPVectorPVekDocument.h"
+#include "TYPVectorPVekFile.h"
+#include "TYPVectorPVekLink.h"
+#include "VekDescTestWorld.h"
+#include "VekDocument.h"
+#include "VekFile.h"
+#include "VekLink.h"
+#include "VekXMLToDM.h"
+
+namespace {
+
+class VekXMLToDMTest : public VekDescTestWorld {
+ protected:
+  static std::string handle(const void* component) { return win::pointerText(component); }
+
+  // Top holds Bolt.1 and Bolt.2 of the part P-1.
+  struct Assembly {
+    VekDescWorkSpace* top = nullptr;
+    VekItem* topItem = nullptr;
+    RQ3CAAVekDocument* topDocument = nullptr;
+    VekItem* boltItem = nullptr;
+    RQ3CAAVekDocument* boltDocument = nullptr;
+    VekAbsoluteOccurrence* bolt1 = nullptr;
+    RQ3CAAVekAbsoluteOccurrence* bolt2 = nullptr;
+  };
+  Assembly assembly() {
+    Assembly a;
+    a.topItem = item("TOP", "TOP", "REV-TOP");
+    a.topDocument = document(a.topItem, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT, "DST-TOP");
+    a.top = workSpace(a.topItem, a.topDocument, 1, true);
+    a.top->addIntegerProperty("Modified_Flag", 1);
+    a.boltItem = item("BOLT", "P-1", "REV-BOLT");
+    a.boltDocument = document(a.boltItem, "C:\\cad\\Bolt.CATPart", DOCUMENT_TYPE_CATPART, "DST-BOLT");
+    a.bolt1 = occurrence(a.top, "Bolt.1", a.boltItem, 1);
+    a.bolt1->addIntegerProperty("Modified_Flag", 1);
+    matrix(a.bolt1->getLinkedRelativeOccurrence(), "RelativeMatrix",
+           {1, 0, 0, 0, 1, 0, 0, 0, 1, 10.5, 0, 0, 7, 7, 7, 1});
+    a.bolt2 = catiaOccurrence(a.top, "Bolt.2", a.boltItem, 2);
+    a.bolt2->addIntegerProperty("Modified_Flag", 1);
+    return a;
+  }
+
+  // The answer where the reader finds it, after its comparison with the golden file.
+  void answer(const std::string& text, const std::string& golden = std::string()) {
+    if (!golden.empty()) expectGolden(text, golden);
+    rq3test::writeFile(descPath(), text);
+  }
+  void read() {
+    VekXMLToDM reader(descPath().c_str());
+    reader.execute(session());
+  }
+  void readOptions() {
+    VekXMLToDM reader(descPath().c_str());
+    reader.readOptions(session());
+  }
+  // The read of save phase 3.
+  static void phase3() { PROCManager::getInstance()->setAsPhasePhase3(); }
+
+  static std::string text(VekComponent* component, const char* name) {
+    return component->getStringProperty(name).ConvertToUTF8();
+  }
+  int journalled(const std::string& line) const { return count(xmlJournal(), line); }
+
+  // The text with the first occurrence of `from` replaced.
+  static std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  }
+  // An item of the CATIA side, whose documents count as primary.
+  VekItem* catiaItem(const std::string& uid, const std::string& partNumber) {
+    auto* made = new RQ3CAAVekItem;
+    made->set_UID(uid.c_str());
+    made->addStringProperty("Part_Number", partNumber.c_str());
+    session()->addSessionItem(made);
+    return made;
+  }
+};
+
+TEST_F(VekXMLToDMTest, TheAnswerOfASaveComesBackOnTheObjectsOfItsHandles) {
+  Assembly a = assembly();
+  save(1);
+  const std::string longValue(2000, 'n');
+  companion::DescriptionAnswer reply(written());
+  reply.value(handle(a.top), "Item_ID", "ITM-TOP")
+      .value(handle(a.top), "ItemRev_ID", "A")
+      .value(handle(a.top), "File_Name", "TOP_A.CATProduct")
+      .value(handle(a.top), "Old_File_Name", "Top.CATProduct")
+      .value(handle(a.top), "File_Version", "A.1")
+      .value(handle(a.top), "DST_UID", "DST-TOP-2")
+      .value(handle(a.top), "Update_Flag", "2")
+      .value(handle(a.top), "Check_Action", "1")
+      .value(handle(a.top), "Synchronize_Flag", "1")
+      .value(handle(a.top), "Nomenclature", longValue)
+      // Both occurrences of the part: the document keeps the first flag, the
+      // item its part number from before the answer.
+      .value(handle(a.bolt1), "Update_Flag", "3")
+      .value(handle(a.bolt1), "Part_Number", "P-2")
+      .value(handle(a.bolt1), "Occ_UID", "OCC-1")
+      .value(handle(a.bolt1), "Occ_CreatedFlag", "1")
+      .value(handle(a.bolt1), "Inst_Description", "first bolt")
+      .value(handle(a.bolt1), "Matrix", "1 0 0 0 1 0 0 0 1 20.5 0 -3")
+      .value(handle(a.bolt2), "Update_Flag", "5")
+      .value(handle(a.bolt2), "Part_Number", "P-2")
+      .value(handle(a.bolt2), "Occ_UID", "OCC-2")
+      .value(handle(a.bolt2), "Date_Last_Modification", "1709635327");
+  answer(reply.text(), "answer-save.xml");
+  phase3();
+  read();
+
+  VekFile* topFile = a.top->getFile();
+  const struct {
+    VekComponent* object;
+    const char* name;
+    std::string value;
+  } texts[] = {
+      {a.topItem, "Item_ID", "ITM-TOP"},
+      {a.topItem, "ItemRev_ID", "A"},
+      {a.topItem, "Nomenclature", longValue},
+      {a.topDocument, "ShortFileName", "TOP_A.CATProduct"},
+      {a.topDocument, "Doc_Old_File_Name", "Top.CATProduct"},
+      {a.topDocument, "DST_UID", "DST-TOP-2"},
+      {topFile, "File_Name", "TOP_A.CATProduct"},
+      {topFile, "Old_File_Name", "Top.CATProduct"},
+      {topFile, "File_Version", "A.1"},
+      {a.boltItem, "Part_Number", "P-2"},
+      {a.boltItem, "Old_Part_Number", "P-1"},
+      {a.bolt1, "Occ_UID", "OCC-1"},
+      {a.bolt1, "Inst_Description", "first bolt"},
+      {a.bolt2, "Occ_UID", "OCC-2"},
+      {a.boltDocument, "Date_Last_Modification", "1709635327"},
+  };
+  for (const auto& t : texts) EXPECT_EQ(text(t.object, t.name), t.value) << t.name;
+  EXPECT_EQ(a.topDocument->getIntegerProperty("Update_Flag"), 2);
+  EXPECT_EQ(a.topDocument->getIntegerProperty("Check_Action"), 1);
+  EXPECT_EQ(a.topDocument->getIntegerProperty("Synchronize_Flag"), 1);
+  EXPECT_EQ(a.boltDocument->getIntegerProperty("Update_Flag"), 3);
+  EXPECT_TRUE(a.boltDocument->getBooleanProperty("Already_treated"));
+  EXPECT_TRUE(a.bolt1->getBooleanProperty("Occ_CreatedFlag"));
+  EXPECT_FALSE(a.bolt2->getBooleanProperty("Occ_CreatedFlag"));
+  // The matrix takes the twelve numbers and keeps its last four.
+  const double* placed = a.bolt1->getLinkedRelativeOccurrence()->getMatrixProperty("RelativeMatrix");
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(std::vector<double>(placed, placed + 16),
+            (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1, 20.5, 0, -3, 7, 7, 7, 1}));
+  // The active work space stages into the files directory.
+  EXPECT_EQ(session()->getStagingPath(), ENVManager::getInstance()->getFilesDirectory());
+  EXPECT_EQ(journalled("ERROR : p_abs is NULL"), 0);
+}
+
+// The options block may stand before or after the element count; a file
+// without options is read all the same. Every option becomes a session
+// boolean: true for the value 1 only.
+TEST_F(VekXMLToDMTest, TheOptionsStandBeforeOrAfterTheCount) {
+  Assembly a = assembly();
+  save(1);
+  companion::DescriptionAnswer reply(written());
+  reply.option("MgtHideShow", "1").option("SaveDesignTables", "2").value(handle(a.bolt1), "Occ_UID", "OCC-1");
+  const std::string before = reply.text();
+  const size_t from = before.find("<Options>\r\n");
+  const size_t to = before.find("</Options>\r\n") + 12;
+  const std::string options = before.substr(from, to - from);
+  std::string after = before;
+  after.erase(from, to - from);
+  std::string none = after;
+  after = replaced(after, "</NBElements>\r\n", "</NBElements>\r\n" + options);
+  const struct {
+    const char* what;
+    std::string text;
+    bool options;
+  } cases[] = {{"before the count", before, true}, {"after the count", after, true}, {"none", none, false}};
+  for (const auto& c : cases) {
+    session()->addBooleanProperty("MgtHideShow", 0);
+    session()->addBooleanProperty("SaveDesignTables", 1);
+    session()->addBooleanProperty("CATIAEnvironment", 1);
+    a.bolt1->addStringProperty("Occ_UID", "");
+    answer(c.text);
+    read();
+    EXPECT_EQ(session()->getBooleanProperty("MgtHideShow"), c.options) << c.what;
+    EXPECT_EQ(session()->getBooleanProperty("SaveDesignTables"), !c.options) << c.what;
+    EXPECT_EQ(session()->getBooleanProperty("CATIAEnvironment"), !c.options) << c.what;
+    EXPECT_EQ(text(a.bolt1, "Occ_UID"), "OCC-1") << c.what;
+  }
+}
+
+// A handle is only ever looked up among those the session issued: a number it
+// did not issue, an empty one, or those of the session before (whose objects
+// may even stand at the same addresses now) apply nothing and make nothing.
+TEST_F(VekXMLToDMTest, AHandleTheSessionDidNotIssueAppliesNothing) {
+  const struct {
+    const char* what;
+    const char* handle;  // every element's; null: the session's before
+  } cases[] = {
+      {"a number never issued", "00000000DEADBEEF"}, {"an empty handle", ""}, {"another session's", nullptr}};
+  for (const auto& c : cases) {
+    renewSession();
+    Assembly a = assembly();
+    save(1);
+    companion::DescriptionAnswer reply(written());
+    std::vector<std::string> handles = reply.handles();
+    for (const std::string& h : handles) reply.value(h, "Part_Number", "P-9").value(h, "Occ_UID", "OCC-9");
+    std::string answered = reply.text();
+    if (c.handle) {
+      for (const std::string& h : handles)
+        answered = replaced(answered, "<POINTER_ADDRESS>\r\n" + h + "\r\n",
+                            std::string("<POINTER_ADDRESS>\r\n") + c.handle + "\r\n");
+    } else {
+      renewSession();
+      a = assembly();
+    }
+    answer(answered);
+    const int before = journalled("ERROR : p_abs is NULL. The desc file is not correctly filled.");
+    const int workSpaces = session()->getWorkSpaceCount();
+    phase3();
+    read();
+    EXPECT_EQ(journalled("ERROR : p_abs is NULL. The desc file is not correctly filled.") - before, 3)
+        << c.what;
+    EXPECT_EQ(session()->getWorkSpaceCount(), workSpaces) << c.what;
+    EXPECT_EQ(text(a.boltItem, "Part_Number"), "P-1") << c.what;
+    EXPECT_EQ(text(a.topItem, "Part_Number"), "TOP") << c.what;
+    EXPECT_EQ(text(a.bolt1, "Occ_UID"), "") << c.what;
+  }
+}
+
+// Whatever the count says, the read ends with the file or at "</DESCFILE>",
+// keeping what it read.
+TEST_F(VekXMLToDMTest, ATruncatedAnswerKeepsWhatWasRead) {
+  Assembly a = assembly();
+  save(1);
+  companion::DescriptionAnswer reply(written());
+  reply.value(handle(a.top), "Item_ID", "ITM-TOP")
+      .value(handle(a.bolt1), "Occ_UID", "OCC-1")
+      .value(handle(a.bolt2), "Occ_UID", "OCC-2");
+  const std::string whole = reply.text();
+  const struct {
+    const char* what;
+    std::string text;
+    const char* bolt2;
+    std::string message;
+  } cases[] = {
+      {"a count above the elements",
+       replaced(whole, "<NBElements>\r\n3\r\n", "<NBElements>\r\n2000000000\r\n"), "OCC-2",
+       "3 of 2000000000 elements read"},
+      {"cut inside an element", whole.substr(0, whole.find("OCC-1\r\n") + 7), "", "2 of 3 elements read"},
+  };
+  for (const auto& c : cases) {
+    a.topItem->addStringProperty("Item_ID", "");
+    a.bolt1->addStringProperty("Occ_UID", "");
+    a.bolt2->addStringProperty("Occ_UID", "");
+    answer(c.text);
+    read();
+    EXPECT_EQ(text(a.topItem, "Item_ID"), "ITM-TOP") << c.what;
+    EXPECT_EQ(text(a.bolt1, "Occ_UID"), "OCC-1") << c.what;
+    EXPECT_EQ(text(a.bolt2, "Occ_UID"), c.bolt2) << c.what;
+    EXPECT_EQ(journalled("Unexpected end of desc.xml file " + descPath() + ": " + c.message), 1) << c.what;
+  }
+}
+
+// Save phase 2 reads the options and of each element the identities and flags.
+TEST_F(VekXMLToDMTest, PhaseTwoReadsTheIdentitiesAndFlags) {
+  Assembly a = assembly();
+  save(2);
+  companion::DescriptionAnswer reply(written());
+  reply.option("Read_ActiveShapes", "1")
+      .value(handle(a.top), "Item_ID", "ITM-TOP")
+      .value(handle(a.top), "ItemRev_ID", "A")
+      .value(handle(a.top), "Calcul_Flag", "1")
+      .value(handle(a.bolt1), "Item_ID", "ITM-BOLT")
+      .value(handle(a.bolt1), "ItemRev_ID", "B")
+      .value(handle(a.bolt1), "Read_ActiveShapes", "1")
+      .value(handle(a.bolt1), "ComputeGeo", "1")
+      .value(handle(a.bolt1), "Update_Flag", "3")
+      // Phase 2 keeps the last flag of a document.
+      .value(handle(a.bolt2), "Item_ID", "ITM-BOLT")
+      .value(handle(a.bolt2), "ItemRev_ID", "B")
+      .value(handle(a.bolt2), "Update_Flag", "4");
+  answer(reply.text(), "answer-phase2.xml");
+  readOptions();
+  EXPECT_TRUE(session()->getBooleanProperty("Read_ActiveShapes"));
+  EXPECT_EQ(text(a.topItem, "Item_ID"), "ITM-TOP");
+  EXPECT_EQ(text(a.topItem, "ItemRev_ID"), "A");
+  EXPECT_EQ(text(a.boltItem, "Item_ID"), "ITM-BOLT");
+  EXPECT_EQ(text(a.boltItem, "ItemRev_ID"), "B");
+  EXPECT_TRUE(a.bolt1->getBooleanProperty("Read_ActiveShapes"));
+  EXPECT_EQ(a.boltDocument->getIntegerProperty("Update_Flag"), 4);
+  unsigned char status = 0;
+  session()->getCalculGeometricStatus(status);
+  EXPECT_EQ(status, 1);
+  a.topDocument->getCalculGeometricStatus(status);
+  EXPECT_EQ(status, 1);
+  a.boltDocument->getComputeGeo(status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(journalled("Impossible to read and update the Item/ItemRev"), 0);
+}
+
+// The lists of an answer back into the model: auxiliary files, secondaries,
+// shape representations of the document and of its components, analysis,
+// design-table and external files, composite plies.
+TEST_F(VekXMLToDMTest, TheListsOfTheAnswerComeBackIntoTheModel) {
+  setting(ENVManager::_ENVCteCATIA_MANAGE_COMPOSITE, "TRUE");
+  VekItem* topItem = item("TOP", "TOP");
+  RQ3CAAVekDocument* top = document(topItem, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT);
+  VekDescWorkSpace* ws = workSpace(topItem, top, 1, true);
+  ws->addIntegerProperty("Modified_Flag", 1);
+  ws->addIntegerProperty("totalComponent", 1);
+  pairs(ws, "AnalysisResult", {"C:\\r\\a.CATAnalysisResults", "1", "C:\\r\\b.CATAnalysisResults", "1"});
+  pairs(ws, "AnalysisComputation", {"C:\\r\\run.CATAnalysisComputations", "1"});
+  // A secondary part.
+  RQ3CAAVekDocument* secondary = nullptr;
+  top->addSecondaryPart(secondary);
+  secondary->set_UID("C:\\cad\\Sec.CATPart");
+  secondary->addStringProperty("ShortFileName", "Sec.CATPart");
+  secondary->addStringProperty("spfilenametodisplay", "C:\\cad\\Sec.CATPart");
+  secondary->addStringProperty("Part_Number", "SEC-1");
+  session()->addSessionDocument(secondary);
+  // Two alternate shapes of one name, case apart.
+  VekDocument* light = top->addAlternateShapeRepresentation("Light", "C:\\cad\\Top_light.cgr");
+  light->addStringProperty("ShortFileName", "Top_light.cgr");
+  VekDocument* light2 = top->addAlternateShapeRepresentation("LIGHT", "C:\\cad\\Top_light2.cgr");
+  light2->addStringProperty("ShortFileName", "Top_light2.cgr");
+  // A component with two shapes that both answer to the name.
+  auto* comp = new VekAbsoluteOccurrence("", "Comp1", ws);
+  comp->addStringProperty("ComponentName", "Comp1");
+  comp->addBooleanProperty("HasComponentShapeRep", 1);
+  top->linkComponentAbsoluteOccurrence(comp);
+  comp->addComponentShapeRepresentation("Box", "Comp1_box.cgr")
+      ->addStringProperty("ShortFileName", "Comp1_box.cgr");
+  comp->addComponentShapeRepresentation("box", "Comp1_box2.cgr")
+      ->addStringProperty("ShortFileName", "Comp1_box2.cgr");
+  // Two design tables.
+  top->addDesignTable("DT1", "C:\\cad\\dt1.xls");
+  top->addDesignTable("DT2", "C:\\cad\\dt2.xls");
+  // Three external files.
+  std::vector<RQ3CAAVekDocument*> externals;
+  for (const char* name : {"n1.pdf", "n2.pdf", "n3.pdf"}) {
+    auto* external = new RQ3CAAVekDocument;
+    external->set_UID((std::string("C:\\cad\\") + name).c_str());
+    external->addStringProperty("Doc_Old_File_Name", name);
+    top->addExternalFileDocument(external);
+    session()->addSessionDocument(external);
+    externals.push_back(external);
+  }
+  // A composites part placed in Top.
+  VekItem* boltItem = catiaItem("BOLT", "BOLT");
+  RQ3CAAVekDocument* bolt = document(boltItem, "C:\\cad\\Bolt.CATPart", DOCUMENT_TYPE_CATPART);
+  VekAbsoluteOccurrence* placed = occurrence(ws, "Bolt.1", boltItem, 1);
+  placed->addIntegerProperty("Modified_Flag", 1);
+  RQ3CAAVekStacking* stacking = nullptr;
+  bolt->createStacking("Stacking.1", stacking);
+  RQ3CAAVekPliesGroup* group = nullptr;
+  stacking->createPliesGroup("PliesGroup.1", group);
+  RQ3CAAVekSequence* sequence = nullptr;
+  group->createSequence("Sequence.1", sequence);
+  RQ3CAAVekPly* ply1 = nullptr;
+  RQ3CAAVekPly* ply2 = nullptr;
+  sequence->createPly("Ply.1", ply1);
+  sequence->createPly("Ply.2", ply2);
+  ply2->set3DRepresentationNewFileName("kept.model");
+
+  // The external files listed against the order of the session's documents:
+  // each entry still finds its own.
+  std::vector<std::vector<std::string>> externalEntries;
+  TYPVectorPVekDocument* all = session()->getAllVekDocuments();
+  for (int i = 0; i < all->size(); ++i) {
+    const std::string old = text((*all)[i], "Doc_Old_File_Name");
+    if (!old.empty())
+      externalEntries.insert(externalEntries.begin(), {"<Attribut>", old, "A_" + old, "</Attribut>"});
+  }
+  delete all;
+  ASSERT_EQ(externalEntries.size(), 3u);
+
+  save(1);
+  companion::DescriptionAnswer reply(written());
+  auto attribut = [](const std::string& value) {
+    return std::vector<std::string>{"<Attribut>", value, "</Attribut>"};
+  };
+  auto counted = [&](int n, const std::vector<std::vector<std::string>>& entries) {
+    std::vector<std::string> lines{"<NBElements>", std::to_string(n), "</NBElements>"};
+    for (const auto& entry : entries) lines.insert(lines.end(), entry.begin(), entry.end());
+    return lines;
+  };
+  reply
+      .block(handle(ws), "Auxiliaries",
+             counted(1, {{"<Attribut>", "CGM", "Top_A.cgm", "PDF", "Top_A.pdf", "</Attribut>"}}))
+      // The companion's order of a secondary's lines; a second one for a file no link has.
+      .block(handle(ws), "secondaries",
+             counted(2, {{"<secondary>", "C:\\cad\\Sec.CATPart", "SEC-2_A.CATPart", "x", "SEC-2", "x", "1",
+                          "4", "</secondary>"},
+                         {"<secondary>", "C:\\cad\\Other.CATPart", "O.CATPart", "x", "O", "x", "1", "8",
+                          "</secondary>"}}))
+      .block(handle(ws), "Shapes",
+             counted(1, {{"<SR>", "", "Top_light_A.cgr", "light", "DST-LIGHT", "</SR>"}}))
+      .block(handle(ws), "Components",
+             {"<NBElements>", "1", "</NBElements>", "<ComponentName>", "Comp1", "</ComponentName>",
+              "<Shapes>", "<NBElements>", "1", "</NBElements>", "<SR>", "", "Comp1_box_A.cgr", "BOX",
+              "DST-BOX", "</SR>", "</Shapes>"})
+      .block(handle(ws), "AnalysisFiles",
+             {"<NBElements>",
+              "2",
+              "</NBElements>",
+              "<AnalysisResultsFiles>",
+              "<NBElements>",
+              "2",
+              "</NBElements>",
+              "<Attribut>",
+              "a_A.CATAnalysisResults",
+              "</Attribut>",
+              "<Attribut>",
+              "b_A.CATAnalysisResults",
+              "</Attribut>",
+              "</OldAnalysisResultsFiles>",
+              "<AnalysisComputeFiles>",
+              "<NBElements>",
+              "2",
+              "</NBElements>",
+              "<Attribut>",
+              "r1.CATAnalysisComputations",
+              "</Attribut>",
+              "<Attribut>",
+              "r2.CATAnalysisComputations",
+              "</Attribut>",
+              "</OldAnalysisComputeFiles>"})
+      .block(handle(ws), "DesignTable_File",
+             counted(3, {attribut("dt1_A.xls"), attribut("dt2_A.xls"), attribut("dt3_A.xls")}))
+      .block(handle(ws), "Externals", counted(3, externalEntries))
+      .block(handle(placed), "PartComposites",
+             {"<Stacking>", "stacking.1", "<PliesGroup>", "PliesGroup.1", "<Sequence>", "SEQUENCE.1", "<Ply>",
+              "PLY.1", "Ply1_3D.model", "Ply1_2D.dxf", "</Ply>", "<Ply>", "Ply.2", "", "Ply2_2D.dxf",
+              "</Ply>", "</Sequence>", "</PliesGroup>", "</Stacking>"});
+  answer(reply.text(), "answer-lists.xml");
+  phase3();
+  read();
+
+  // Two auxiliary documents from the four lines of one entry.
+  TYPVectorPVekLink* auxiliaries =
+      top->getGRMDocumentLinks("CATIA_<dataSetType>_<auxiliaryDataSetType>_aux_Link_on_dataset");
+  ASSERT_NE(auxiliaries, nullptr);
+  ASSERT_EQ(auxiliaries->size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    VekComponent* auxiliary = (*auxiliaries)[i]->get_Secondary();
+    const std::string name = text(auxiliary, "ShortFileName");
+    EXPECT_EQ(text(auxiliary, "TypeAuxiliary"), name == "Top_A.cgm" ? "CGM" : "PDF");
+    EXPECT_EQ(session()->getDocument(name.c_str()), auxiliary);
+    EXPECT_NE(static_cast<VekDocument*>(auxiliary)->getLinkedFiles("auxiliary"), nullptr);
+  }
+  delete auxiliaries;
+
+  EXPECT_EQ(text(secondary, "New_File_name"), "SEC-2_A.CATPart");
+  EXPECT_EQ(text(secondary, "Part_Number"), "SEC-2");
+  EXPECT_TRUE(secondary->getBooleanProperty("Modified_Flag"));
+  EXPECT_EQ(secondary->getIntegerProperty("Mask"), 4);
+
+  TYPVectorPVekLink* shapes = top->getLinkedAlternateShapeRepresentations();
+  ASSERT_EQ(shapes->size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ((*shapes)[i]->getStringProperty("ShortFileName").ConvertToUTF8(), "Top_light_A.cgr");
+    EXPECT_EQ(text((*shapes)[i]->get_Secondary(), "DST_UID"), "DST-LIGHT");
+  }
+  delete shapes;
+  // Of a component only the first shape of the name.
+  TYPVectorPVekLink* boxes = comp->getLinkedComponentShapeRepresentations();
+  ASSERT_EQ(boxes->size(), 2);
+  int renamed = 0;
+  for (int i = 0; i < 2; ++i) renamed += (*boxes)[i]->getStringProperty("ShortFileName") == "Comp1_box_A.cgr";
+  EXPECT_EQ(renamed, 1);
+  delete boxes;
+
+  // Result files pair with the component's; compute files that do not count alike are dropped.
+  TYPVectorCATUnicodeString* results = ws->getDynamicProperty("FinalAnalysisResultsFiles");
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results->size(), 4);
+  EXPECT_EQ((*results)[0].ConvertToUTF8(), "C:\\r\\a.CATAnalysisResults");
+  EXPECT_EQ((*results)[1].ConvertToUTF8(), "a_A.CATAnalysisResults");
+  EXPECT_EQ((*results)[3].ConvertToUTF8(), "b_A.CATAnalysisResults");
+  EXPECT_EQ(ws->getDynamicProperty("FinalAnalysisComputeFiles"), nullptr);
+
+  TYPVectorPVekDocument* tables = top->getLinkedDesignTables();
+  ASSERT_EQ(tables->size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "dt" + std::to_string(i + 1) + "_A.xls";
+    EXPECT_EQ(text((*tables)[i], "ShortFileName"), name);
+    TYPVectorPVekFile* files = (*tables)[i]->getAllLinkedFiles();
+    EXPECT_EQ(text((*files)[0], "File_Name"), name);
+    delete files;
+  }
+  delete tables;
+
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(text(externals[i], "New_File_name"), "A_n" + std::to_string(i + 1) + ".pdf");
+
+  // Ply names match whatever their case; an empty file name changes nothing.
+  CATUnicodeString value;
+  ply1->get3DRepresentationNewFileName(value);
+  EXPECT_EQ(value.ConvertToUTF8(), "Ply1_3D.model");
+  ply1->get2DRepresentationNewFileName(value);
+  EXPECT_EQ(value.ConvertToUTF8(), "Ply1_2D.dxf");
+  ply2->get3DRepresentationNewFileName(value);
+  EXPECT_EQ(value.ConvertToUTF8(), "kept.model");
+  ply2->get2DRepresentationNewFileName(value);
+  EXPECT_EQ(value.ConvertToUTF8(), "Ply2_2D.dxf");
+  EXPECT_EQ(journalled("is missing in Desc"), 0);
+}
+
+// The final load: the companion writes the file from scratch, without handles,
+// for an empty session; each drawing becomes a work space, and the first
+// element of another kind ends the read.
+TEST_F(VekXMLToDMTest, AFinalLoadMakesTheDrawingWorkSpaces) {
+  PROCManager::getInstance()->setCommand(79);
+  PROCManager::getInstance()->setProcessFinalLoadFactory();
+  const std::string load = bytes(std::string(RQ3_TEST_DATA) + "/desc/final-load.xml");
+  const struct {
+    const char* what;
+    std::string text;
+    int workSpaces;
+  } cases[] = {{"two drawings, then a part", load, 2},
+               {"a part first", replaced(load, "<CATDrawing>\r\n", "<CATPart>\r\n"), 0}};
+  for (const auto& c : cases) {
+    renewSession();
+    answer(c.text);
+    const int ignored = journalled("Document of type catpart ignored");
+    read();
+    EXPECT_EQ(session()->getWorkSpaceCount(), c.workSpaces) << c.what;
+    EXPECT_EQ(journalled("Document of type catpart ignored") - ignored, 1) << c.what;
+    VekWorkSpace* sheet = session()->getWorkSpace("Plate.CATDrawing");
+    if (c.workSpaces == 0) {
+      EXPECT_EQ(sheet, nullptr);
+      continue;
+    }
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(text(sheet->getItem(), "Part_Number"), "PLATE-1");
+    EXPECT_EQ(text(sheet->getItem(), "ItemRev_UID"), "REV-PLATE");
+    EXPECT_EQ(text(sheet->getLinkedDocument(), "DST_UID"), "DST-PLATE");
+    EXPECT_EQ(text(sheet->getFile(), "File_Name"), "Plate.CATDrawing");
+    EXPECT_EQ(sheet->getLinkedDocument()->getType(), DOCUMENT_TYPE_CATDRAWING);
+    ASSERT_NE(session()->getWorkSpace("Frame.CATDrawing"), nullptr);
+    EXPECT_EQ(text(session()->getWorkSpace("Frame.CATDrawing")->getItem(), "Part_Number"), "FRAME-1");
+    EXPECT_EQ(session()->getWorkSpace("Bracket.CATPart"), nullptr);
+  }
+}
+
+// An element named by a document's handle (a document without work space of
+// its own): a design table takes "Type" by the exact word and keeps no old
+// part number; a catalog component takes any "Type" that begins with it.
+TEST_F(VekXMLToDMTest, ADocumentElementUpdatesTheDocumentAndItsItem) {
+  VekItem* partItem = item("PART", "P-1");
+  RQ3CAAVekDocument* part = document(partItem, "C:\\cad\\Part.CATPart", DOCUMENT_TYPE_CATPART);
+  VekItem* tableItem = item("DT", "T-1");
+  RQ3CAAVekDocument* table = document(tableItem, "C:\\cad\\table.xls", DOCUMENT_TYPE_DESIGNTABLE);
+  command(34);
+  TYPVectorPRQ3CAAVekDocument documents;
+  documents.push_back(part);
+  documents.push_back(table);
+  {
+    VekDMToXML writer(descPath().c_str());
+    writer.execute(session(), &documents);
+  }
+  const struct {
+    const char* type;
+    bool partCatalog, tableCatalog;
+  } cases[] = {{"CatalogComp_v2", true, false}, {"CatalogComp", true, true}, {"Part", false, false}};
+  for (const auto& c : cases) {
+    companion::DescriptionAnswer reply(bytes(descPath()));
+    for (const void* document : {static_cast<const void*>(part), static_cast<const void*>(table)})
+      reply.value(handle(document), "Type", c.type)
+          .value(handle(document), "Part_Number", "N-2")
+          .value(handle(document), "File_Name", "renamed.file")
+          .value(handle(document), "Update_Flag", "2");
+    answer(reply.text());
+    // Read outside the status update, whose answer only refreshes masks.
+    save(1);
+    read();
+    command(34);
+    EXPECT_EQ(partItem->getBooleanProperty("CatalogComp"), c.partCatalog) << c.type;
+    EXPECT_EQ(tableItem->getBooleanProperty("CatalogComp"), c.tableCatalog) << c.type;
+  }
+  EXPECT_EQ(text(partItem, "Part_Number"), "N-2");
+  EXPECT_EQ(text(partItem, "Old_Part_Number"), "");
+  EXPECT_EQ(text(tableItem, "Part_Number"), "N-2");
+  EXPECT_EQ(text(part, "ShortFileName"), "renamed.file");
+  TYPVectorPVekFile* files = table->getAllLinkedFiles();
+  ASSERT_EQ(files->size(), 1);
+  EXPECT_EQ(text((*files)[0], "File_Name"), "renamed.file");
+  delete files;
+  EXPECT_EQ(part->getIntegerProperty("Update_Flag"), 2);
+}
+
+// The status update of a product only refreshes masks: the active work space
+// takes the new mask but keeps its own secondary-part bit, a secondary
+// document takes it as it is, a part passes it to every occurrence of its item
+// (which keeps its not-configured bit); nothing else of the answer applies.
+TEST_F(VekXMLToDMTest, TheStatusUpdateOfAProductOnlyRefreshesMasks) {
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  session()->createEmptyWorkSpace(DOCUMENT_TYPE_CATPRODUCT, "Top", "C:\\cad\\Top.CATProduct",
+                                  "C:\\cad\\Top.CATProduct", ws);
+  ws->setCurrentWorkspace(1);
+  ws->addIntegerProperty("Mask", 2);
+  RQ3CAAVekDocument* top = nullptr;
+  ws->getWorkSpaceDefaultDocument(top);
+  ASSERT_NE(top, nullptr);
+  top->setFileName("Top.CATProduct");
+  RQ3CAAVekDocument* secondary =
+      document(item("SEC", "SEC-1"), "C:\\cad\\Sec.CATPart", DOCUMENT_TYPE_CATPART);
+  secondary->addBooleanProperty("IsSecondary", 1);
+  VekItem* boltItem = catiaItem("BOLT", "P-1");
+  RQ3CAAVekDocument* bolt = document(boltItem, "C:\\cad\\Bolt.CATPart", DOCUMENT_TYPE_CATPART);
+  // The CATIA-side work space owns its occurrences.
+  auto placed = [&](const char* instance, int index) {
+    auto* made = new RQ3CAAVekAbsoluteOccurrence;
+    made->set_UID(instance);
+    made->addStringProperty("InstanceName", instance);
+    return place(made, ws, instance, boltItem, index);
+  };
+  RQ3CAAVekAbsoluteOccurrence* bolt1 = placed("Bolt.1", 1);
+  RQ3CAAVekAbsoluteOccurrence* bolt2 = placed("Bolt.2", 2);
+  bolt1->addIntegerProperty("Mask", 0);
+  bolt2->addIntegerProperty("Mask", 2);
+  command(34);
+  TYPVectorPRQ3CAAVekDocument documents;
+  for (RQ3CAAVekDocument* d : {top, secondary, bolt}) documents.push_back(d);
+  {
+    VekDMToXML writer(descPath().c_str());
+    writer.execute(session(), &documents);
+  }
+  companion::DescriptionAnswer reply(bytes(descPath()));
+  reply.value(handle(top), "Mask", "4")
+      .value(handle(secondary), "Mask", "8")
+      .value(handle(bolt), "Mask", "1")
+      .value(handle(bolt), "Part_Number", "P-2");
+  answer(reply.text(), "answer-status.xml");
+  read();
+  const struct {
+    VekComponent* object;
+    int mask;
+  } masks[] = {{ws, 6}, {secondary, 8}, {bolt1, 1}, {bolt2, 3}};
+  for (const auto& m : masks) {
+    EXPECT_EQ(m.object->getIntegerProperty("Mask"), m.mask) << m.object->get_UID().ConvertToUTF8();
+    EXPECT_TRUE(m.object->getBooleanProperty("MaskModified")) << m.object->get_UID().ConvertToUTF8();
+  }
+  EXPECT_EQ(text(boltItem, "Part_Number"), "P-1");
+  EXPECT_EQ(journalled("ERROR : p_abs is NULL"), 0);
+}
+
+}  // namespace
