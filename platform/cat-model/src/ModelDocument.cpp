@@ -196,14 +196,14 @@ HRESULT CATModelProducts::Item(const CATVariant& index, CATIAProduct*& product) 
   product = nullptr;
   HRESULT hr;
   if (Faulted("Item", hr)) return hr;
-  std::vector<CATAsmProduct*> children = _product->childObjects();
   CATAsmProduct* found = nullptr;
   if (index.vt == VT_I4 || index.vt == VT_I2) {
+    // One child made, not all of them: a walk by position stays linear.
     const long n = index.vt == VT_I4 ? index.lVal : index.iVal;
-    if (n >= 1 && n <= static_cast<long>(children.size())) found = children[static_cast<size_t>(n - 1)];
+    if (n >= 1) found = _product->childObject(static_cast<size_t>(n - 1));
   } else if (index.vt == VT_BSTR) {
     const CATUnicodeString name = fromBSTR(index.bstrVal);
-    for (CATAsmProduct* c : children)
+    for (CATAsmProduct* c : _product->childObjects())
       if (!found && c->instanceName() == name) found = c;
   }
   if (!found) return E_FAIL;

@@ -473,6 +473,8 @@ class CATAsmProduct : public CATModelObject,
 
   // The children of this product as product objects, in order.
   std::vector<CATAsmProduct*> childObjects() const;
+  // The child at that position (from 0); null past the last.
+  CATAsmProduct* childObject(size_t index) const;
   // Adds an instance of the document's root at the end; null when refused.
   InstanceRecord* addInstance(CATDocument* target);
   // The instance names of this path below its root, "/" between them ("" for a reference).

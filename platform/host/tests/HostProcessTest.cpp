@@ -99,7 +99,7 @@ class HostProcessTest : public rq3test::TempDirTest {
   std::string temp(const std::string& name) const { return run + "/temp/" + name; }
 
   // The companion's scenario with other acts of the Save Manager's user
-  // (instead of the sample's navigate, wait, cancel) and rules of its own,
+  // (instead of the sample's navigate, cancel) and rules of its own,
   // which come before the Save Manager's.
   void scenario(const std::string& acts, const std::string& rules = std::string()) {
     std::string text = rq3test::readFile(kprless() + "/companion-scenario");

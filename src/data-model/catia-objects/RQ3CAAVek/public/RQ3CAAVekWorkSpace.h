@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "CATListOfCATUnicodeString.h"
@@ -538,8 +539,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   ENVManager* _p_env_manager;
   TYPMapCATUnicodeStringPVoid* _p_reference_products;      // "MAP_REFERENCE_PRODUCT"
   TYPMapCATUnicodeStringPVoid* _p_reference_catiproducts;  // "MAP_REFERENCE_CATIPRODUCT"
-  TYPVectorCATUnicodeString* _p_modified_elements;
-  TYPMapCATUnicodeStringPVoid* _p_mml_not_treated;  // "MAP_MML_NOT_TREATED"
+  std::set<CATUnicodeString>* _p_modified_elements;        // short names, looked up for every instance
+  TYPMapCATUnicodeStringPVoid* _p_mml_not_treated;         // "MAP_MML_NOT_TREATED"
   TYPVectorPCATISheet* _p_active_sheets;
   TYPMapCATUnicodeStringPVoid* _p_catiproducts;  // "MAP_CATIPRODUCT"
   TYPVectorCATUnicodeString* _p_secondary_part_documents;

@@ -154,7 +154,7 @@ long RQ3CAAVekWorkSpace::initClassVariables() {
   _p_tools = new RQ3CAAToolsCommon();
   _p_active_sheets = new TYPVectorPCATISheet();
   _p_spec_tree_sheets = new TYPVectorPCATISheet();
-  _p_modified_elements = new TYPVectorCATUnicodeString();
+  _p_modified_elements = new std::set<CATUnicodeString>();
   _p_secondary_part_documents = new TYPVectorCATUnicodeString();
   _p_secondary_parts_handled = new TYPVectorCATUnicodeString();
   _p_foreign_shape_files = new TYPVectorCATUnicodeString();
