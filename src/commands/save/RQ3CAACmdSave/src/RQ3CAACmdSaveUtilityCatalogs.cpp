@@ -10,6 +10,7 @@
 #include "CATICatalogChapterFactory.h"
 #include "CATICatalogDescription.h"
 #include "CATICkeSheet.h"
+#include "CATIContainer.h"
 #include "CATIDesignTable.h"
 #include "CATILinkableObject.h"
 #include "CATISpecObject.h"
@@ -189,16 +190,16 @@ HRESULT RQ3CAACmdSaveUtility::saveCompCatalogSpecificFile(RQ3CAAVekDocument* doc
 HRESULT RQ3CAACmdSaveUtility::updateCompCatalogSpecificFileName(CATDocument* catalog) {
   EMHOperation op(_CteCLASS_NAME, "updateCompCatalogSpecificFileName", EMHOperation::kReturnRecord);
   if (!catalog) return op.fail(kNullArgument, "ip_catalog", E_FAIL);
-  auto* factory = static_cast<CATICatalogChapterFactory*>(catalog->GetRootContainer("CATIContainer"));
-  CATICatalogChapterFactory* chapters = nullptr;
-  if (factory) {
-    factory->QueryInterface(IID_CATICatalogChapterFactory, reinterpret_cast<void**>(&chapters));
-    factory->Release();
+  auto* container = static_cast<CATIContainer*>(catalog->GetRootContainer("CATIContainer"));
+  CATICatalogChapterFactory* factory = nullptr;
+  if (container) {
+    container->QueryInterface(IID_CATICatalogChapterFactory, reinterpret_cast<void**>(&factory));
+    container->Release();
   }
   CATICatalogChapter* root = nullptr;
-  if (chapters) {
-    chapters->GetRootChapter(root);
-    chapters->Release();
+  if (factory) {
+    factory->GetRootChapter(root);
+    factory->Release();
   }
   if (!root) return op.fail(kNullObject, "GetRootChapter", E_FAIL);
   CATListValCATUnicodeString visited;
