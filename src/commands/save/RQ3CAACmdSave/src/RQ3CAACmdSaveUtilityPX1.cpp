@@ -106,19 +106,21 @@ HRESULT RQ3CAACmdSaveUtilityPX1::saveSecondaryParts(RQ3CAAVekWorkSpace* workspac
     } else if (saved) {
       journal()->writeMsg("SP document is traited! Loop on next SP document");
     } else {
-      // The CATIA document is found under the names it has before the rename.
+      CATUnicodeString oldName, newName;
+      secondary->getFileName(oldName);
+      secondary->setOriginalDocumentName(oldName);
+      // The CATIA document is looked up before the document takes its new
+      // name: a secondary document ("IsSecondary") is looked up under its
+      // short file name, which the rename would turn into the new one.
       CATDocument* catia = nullptr;
       unsigned char opened = 0;
       rc = getDocumentFromMode(0, secondary, catia, opened);
+      newName = secondary->getStringProperty("New_File_name");
+      secondary->setFileName(newName);
       if (FAILED(rc) || !catia) {
         op.fail(kCallFailed, "RQ3CAACmdSaveUtility::getDocumentFromMode");
         continue;
       }
-      CATUnicodeString oldName, newName;
-      secondary->getFileName(oldName);
-      secondary->setOriginalDocumentName(oldName);
-      newName = secondary->getStringProperty("New_File_name");
-      secondary->setFileName(newName);
       CATIProduct* product = nullptr;
       const rq3save::ReleasedAtEnd release{product};
       if (_p_tools) _p_tools->getActiveCATIProduct(catia, product);

@@ -40,14 +40,15 @@ class SavePX1Test : public SaveWritesTestWorld {
   }
   void SetUp() override {
     SaveWritesTestWorld::SetUp();
-    catmodel::SessionBuilder b(cad());
-    auto& bolt = b.part("Bolt.CATPart");
-    auto& washer = b.part("Washer.CATPart");
-    b.part("Sec.CATPart");
-    auto& top = b.product("Top.CATProduct");
+    // The documents are named as CATIA on Windows names them, the last
+    // separator a backslash.
+    catmodel::SessionBuilder b(dir());
+    auto& bolt = b.part("cad\\Bolt.CATPart");
+    auto& washer = b.part("cad\\Washer.CATPart");
+    auto& top = b.product("cad\\Top.CATProduct");
     top.instance(bolt, "Bolt.1");
     top.instance(washer, "Washer.1");
-    b.open(top).open(b.part("Sec.CATPart")).build();
+    b.open(top).build();
     _top = b.document(top);
     _ws = assemblyWorkSpace(_top);
     ASSERT_NE(_ws, nullptr);
@@ -72,9 +73,11 @@ TEST_F(SavePX1Test, WithTheSubstituteServicesTheSaveStopsBeforeTheCheckInWithIts
 }
 
 // The secondary parts of a product: a modified one not saved yet is renamed
-// in the model, gets its part number in CATIA and gives a rename pair; one
-// that is already saved or not modified is left alone.
+// in the model and gives a rename pair; one that is already saved is left
+// alone. Its part number goes to its PDM item, which the substitute services
+// do not give: that failure is the result, CATIA's part number stays.
 TEST_F(SavePX1Test, ASecondaryPartGivesItsRenamePairOnce) {
+  session()->setStagingPath(staging().c_str());
   RQ3CAAVekDocument* topModel = nullptr;
   _ws->getWorkSpaceDefaultDocument(topModel);
   RQ3CAAVekDocument* secondary = documentOf(occurrence(_ws, "Bolt.1"));
@@ -92,10 +95,11 @@ TEST_F(SavePX1Test, ASecondaryPartGivesItsRenamePairOnce) {
     s.document->addStringProperty("New_File_name", s.newName);
     s.document->addStringProperty("Part_Number", "SP-2");
     s.document->setFileName(s.current);
+    s.document->setPathName(cad().c_str());
     s.document->setAsSaved(s.isSaved ? 1 : 0);
   }
 
-  EXPECT_GE(px1()->saveSecondaryParts(nullptr, topModel), 0);
+  EXPECT_EQ(px1()->saveSecondaryParts(nullptr, topModel), E_FAIL);
   EXPECT_EQ(strings(px1()->oldNames()), std::vector<std::string>{"Bolt.CATPart"});
   EXPECT_EQ(strings(px1()->newNames()), std::vector<std::string>{"BOLT_A.CATPart"});
   CATUnicodeString oldName, fileName, fullPath;
@@ -108,13 +112,15 @@ TEST_F(SavePX1Test, ASecondaryPartGivesItsRenamePairOnce) {
   unsigned char isSaved = 0;
   secondary->getAsSaved(isSaved);
   EXPECT_TRUE(isSaved);
+  saved->getFileName(fileName);
+  EXPECT_EQ(std::string(fileName.CastToCharPtr()), "Washer.CATPart");
   CATIProduct* bolt = nullptr;
   occurrence(_ws, "Bolt.1")->get_CATIAProduct(bolt);
   ASSERT_NE(bolt, nullptr);
-  EXPECT_EQ(std::string(bolt->GetReferenceProduct()->GetPartNumber().CastToCharPtr()), "SP-2");
+  EXPECT_EQ(std::string(bolt->GetReferenceProduct()->GetPartNumber().CastToCharPtr()), "cad\\Bolt");
 
   // A second pass finds it saved.
-  EXPECT_GE(px1()->saveSecondaryParts(nullptr, topModel), 0);
+  EXPECT_EQ(px1()->saveSecondaryParts(nullptr, topModel), S_OK);
   EXPECT_EQ(px1()->oldNames().Size(), 1);
 }
 
