@@ -254,12 +254,14 @@ class RQ3CAACmdSaveUtility {
   // default again (SetDefaultRep).
   long saveShapeRepresentations(CATIProduct* product, VekComponent* owner, unsigned char component,
                                 VekComponent* parent, CATUnicodeString extension);
-  // A work space's own product or part: its secondary parts, graphical
-  // properties, representations and instance properties.
+  // A work space's own product or part: its representations, its secondary
+  // parts and its components' representations (other documents: 0).
   long manageWorkSpace(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document,
                        CATIProduct* referenceProduct, CATUnicodeString extension);
-  // The same for the absolute occurrences of a document's item (only the
-  // foreign files' with foreignFilesOnly).
+  // A document saved as an item's occurrence: its reference properties,
+  // representations and secondary parts, then per occurrence its foreign
+  // file and its components' representations (only the foreign file with
+  // foreignFilesOnly).
   long manageAbsolutesOccurrences(CATIProduct* referenceProduct, CATDocument* catDocument,
                                   RQ3CAAVekWorkSpace* workspace, RQ3CAAVekItem* item,
                                   unsigned char foreignFilesOnly);
@@ -380,7 +382,8 @@ class RQ3CAACmdSaveUtilityPX1 : public RQ3CAACmdSaveUtility {
   // the model to their new names, their part numbers written into CATIA, a
   // rename pair recorded when the name changes, marked saved.
   HRESULT saveSecondaryParts(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) override;
-  // E_NOTIMPL, reported.
+  // The analysis work space's result and computation files whose name the
+  // PDM side changed, recorded as rename pairs; always 0.
   HRESULT saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisWorkspace) override;
   // The session's PDM items to rename (with their documents and new names)
   // and to save; a staging file in the way of a new name is deleted first.

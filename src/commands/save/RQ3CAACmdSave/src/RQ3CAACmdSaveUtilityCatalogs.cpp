@@ -42,8 +42,6 @@ using namespace rq3writes;
 
 namespace {
 
-JNLManager* journal() { return JNLManager::getInstance(); }
-
 const int kMsgCatalogDirectoryMissing = 11161;
 const char* const kCatalogDirectoryKey = "Klix_catalog_dir";
 
@@ -94,11 +92,6 @@ CATListValCATUnicodeString mapNames(const CATUnicodeString& map) {
     start = i + 1;
   }
   return names;
-}
-
-RQ3CAAVekDocument* modelDocumentOf(VekComponent* component) {
-  if (!component || !component->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME)) return nullptr;
-  return static_cast<RQ3CAAVekDocument*>(component);
 }
 
 }  // namespace
@@ -392,7 +385,8 @@ HRESULT RQ3CAACmdSaveUtility::updateAllDesignTableFileName(CATDocument* catiaDoc
     // table that none matches keeps its file.
     CATUnicodeString newName;
     for (int l = 0; l < links->size() && newName.IsNull(); ++l) {
-      RQ3CAAVekDocument* secondary = (*links)[l] ? modelDocumentOf((*links)[l]->get_Secondary()) : nullptr;
+      RQ3CAAVekDocument* secondary =
+          (*links)[l] ? rq3saveout::catiaDocument((*links)[l]->get_Secondary()) : nullptr;
       if (!secondary || oldFullPath(secondary) != current) continue;
       updateDesignTableParameterName(document, l, table);
       secondary->getFileName(newName);
@@ -435,7 +429,7 @@ HRESULT RQ3CAACmdSaveUtility::updateDesignTableParameterName(RQ3CAAVekDocument* 
   delete links;
   bool changed = false;
   for (int i = 1; i <= names.Size() && !changed; ++i) {
-    RQ3CAAVekDocument* driven = modelDocumentOf(_p_session->getDocumentByOldName(names[i]));
+    RQ3CAAVekDocument* driven = catiaDocument(_p_session->getDocumentByOldName(names[i]));
     RQ3CAAVekItem* item = nullptr;
     if (driven) driven->getDefaultItem(item);
     if (!item) continue;

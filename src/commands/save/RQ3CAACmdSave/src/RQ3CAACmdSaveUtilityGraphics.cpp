@@ -26,8 +26,6 @@ using namespace rq3writes;
 
 namespace {
 
-JNLManager* journal() { return JNLManager::getInstance(); }
-
 const char* text(const CATUnicodeString& value) { return value.CastToCharPtr(); }
 
 // The occurrence's view in the context item, made when it has none yet.

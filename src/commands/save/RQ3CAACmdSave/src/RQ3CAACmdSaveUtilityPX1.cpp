@@ -26,6 +26,8 @@
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPVekLink.h"
 #include "UTILFile.h"
@@ -35,8 +37,6 @@
 using namespace rq3writes;
 
 namespace {
-
-JNLManager* journal() { return JNLManager::getInstance(); }
 
 const char* const kPX1 = "RQ3CAACmdSaveUtilityPX1::";
 
@@ -72,8 +72,22 @@ HRESULT RQ3CAACmdSaveUtilityPX1::saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekW
   return op.end(rq3save::notBuilt(kPX1, "saveCATIAFilesInWorkSpaces"));
 }
 
-HRESULT RQ3CAACmdSaveUtilityPX1::saveAnalysisFiles(RQ3CAAVekWorkSpace*) {
-  return rq3save::notBuilt(kPX1, "saveAnalysisFiles");
+HRESULT RQ3CAACmdSaveUtilityPX1::saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisWorkspace) {
+  EMHOperation op(kPX1, "manageAnalysisFiles", EMHOperation::kReturnRecord);
+  if (!analysisWorkspace) return op.end(S_OK);
+  TYPVectorCATUnicodeString* results = nullptr;
+  TYPVectorCATUnicodeString* computations = nullptr;
+  analysisWorkspace->getAnalysisResultFile(results);
+  analysisWorkspace->getAnalysisComputationFile(computations);
+  // The session save renames a file whose name the PDM side changed.
+  for (TYPVectorCATUnicodeString* files : {results, computations})
+    forEachPair(files, [&](const CATUnicodeString& oldPath, const CATUnicodeString& newName) {
+      const CATUnicodeString oldName = fileNameOf(oldPath);
+      if (sameName(oldName, newName)) return;
+      _old_names.Append(oldName);
+      _new_names.Append(newName);
+    });
+  return op.end(S_OK);
 }
 
 HRESULT RQ3CAACmdSaveUtilityPX1::saveSecondaryParts(RQ3CAAVekWorkSpace* workspace,
@@ -92,9 +106,7 @@ HRESULT RQ3CAACmdSaveUtilityPX1::saveSecondaryParts(RQ3CAAVekWorkSpace* workspac
   for (int i = 0; i < links->size(); ++i) {
     VekLink* link = (*links)[i];
     VekComponent* end = link ? link->get_Secondary() : nullptr;
-    auto* secondary = end && end->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME)
-                          ? static_cast<RQ3CAAVekDocument*>(end)
-                          : nullptr;
+    RQ3CAAVekDocument* secondary = catiaDocument(end);
     unsigned char saved = 0;
     if (secondary) secondary->getAsSaved(saved);
     if (!link) {

@@ -17,12 +17,10 @@ using namespace rq3writes;
 
 namespace {
 
-JNLManager* journal() { return JNLManager::getInstance(); }
-
 // The parameters of the answer for a document without reference product; the
 // result is that of reading "Update_Flag" when the document is not to be
-// written (a dataset in error, or one the PDM side did not change): then
-// write is false.
+// written (a dataset in error, or one the PDM side did not change: then write
+// is false), else that of reading the mapping.
 long documentParameters(RQ3CAAVekDocument* document, const CATUnicodeString& prefix, Attributes& out,
                         bool& write) {
   static const char* const kNeverParameters[] = {"partNumber",   "nomenclature", "DB_PART_NO",
@@ -38,7 +36,7 @@ long documentParameters(RQ3CAAVekDocument* document, const CATUnicodeString& pre
     return rc;
   }
   TYPVectorCATUnicodeString* mapping = nullptr;
-  document->getMappingAttributes(mapping);
+  const long read = document->getMappingAttributes(mapping);
   forEachPair(mapping, [&](const CATUnicodeString& name, const CATUnicodeString& value) {
     journal()->writeMsg("Mapping attribute name = %s value = %s", name.CastToCharPtr(),
                         value.CastToCharPtr());
@@ -51,7 +49,7 @@ long documentParameters(RQ3CAAVekDocument* document, const CATUnicodeString& pre
     }
     out.add(attribute, value, name.SubString(0, 1));
   });
-  return rc;
+  return read;
 }
 
 }  // namespace

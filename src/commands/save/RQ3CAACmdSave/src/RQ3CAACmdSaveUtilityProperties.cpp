@@ -33,8 +33,6 @@ using namespace rq3writes;
 
 namespace {
 
-JNLManager* journal() { return JNLManager::getInstance(); }
-
 const CATUnicodeString kRefParamMarker("CATIARefParam");
 const CATUnicodeString kPartParamMarker("CATIAPartParam");
 

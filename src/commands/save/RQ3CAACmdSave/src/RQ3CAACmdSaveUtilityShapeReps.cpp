@@ -34,8 +34,6 @@ using namespace rq3writes;
 
 namespace {
 
-JNLManager* journal() { return JNLManager::getInstance(); }
-
 bool isPart(const CATUnicodeString& extension) { return extension == "CATPart"; }
 bool isProduct(const CATUnicodeString& extension) { return extension == "CATProduct"; }
 

@@ -1,12 +1,14 @@
-// What the save utility's writers into CATIA and the staging folder share: the
-// codes of their reports, the test of the OEM prefix on an attribute name, the
-// three parallel lists the attribute writers take, and the comparisons of
-// names the PDM side and CATIA spell differently.
+// What the save utility's writers into CATIA and the staging folder share
+// (the codes of their reports and the journal are the save outputs'): the
+// test of the OEM prefix on an attribute name, the three parallel lists the
+// attribute writers take, and the comparisons of names the PDM side and
+// CATIA spell differently.
 #pragma once
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "ENVManager.h"
+#include "RQ3CAACmdSaveOutputs.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAVekDocument.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -16,9 +18,11 @@
 
 namespace rq3writes {
 
-const int kNullArgument = 4101;
-const int kNullObject = 4102;
-const int kCallFailed = 4103;
+using rq3saveout::catiaDocument;
+using rq3saveout::journal;
+using rq3saveout::kCallFailed;
+using rq3saveout::kNullArgument;
+using rq3saveout::kNullObject;
 
 // Names compared as the PDM side compares them: letter case aside.
 inline bool sameName(CATUnicodeString a, CATUnicodeString b) {

@@ -1,7 +1,7 @@
 // The save over the host's PDM exchange: chosen by the configuration; while
 // the host's PDM-exchange services are the substitutes that do nothing, it
 // writes nothing and stops the save before the check-in with its message;
-// the secondary parts it prepares give their rename pairs.
+// the secondary parts and analysis files it prepares give their rename pairs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,6 +122,18 @@ TEST_F(SavePX1Test, ASecondaryPartGivesItsRenamePairOnce) {
   // A second pass finds it saved.
   EXPECT_EQ(px1()->saveSecondaryParts(nullptr, topModel), S_OK);
   EXPECT_EQ(px1()->oldNames().Size(), 1);
+}
+
+// The analysis files of the answer: a file whose name the PDM side changed
+// gives a rename pair of its file name (letter case aside), results first.
+TEST_F(SavePX1Test, AnalysisFilesWhoseNameChangedGiveRenamePairs) {
+  const std::string old = cad() + "\\";
+  _ws->addDynamicProperty("FinalAnalysisResultsFiles", (old + "Stress.cae").c_str(), "STRESS_A.cae", 0);
+  _ws->addDynamicProperty("FinalAnalysisResultsFiles", (old + "Same.cae").c_str(), "SAME.CAE", 0);
+  _ws->addDynamicProperty("FinalAnalysisComputeFiles", (old + "Mesh.dat").c_str(), "MESH_A.dat", 0);
+  EXPECT_EQ(px1()->saveAnalysisFiles(_ws), S_OK);
+  EXPECT_EQ(strings(px1()->oldNames()), (std::vector<std::string>{"Stress.cae", "Mesh.dat"}));
+  EXPECT_EQ(strings(px1()->newNames()), (std::vector<std::string>{"STRESS_A.cae", "MESH_A.dat"}));
 }
 
 // Without the configuration's flag the default variant saves.
