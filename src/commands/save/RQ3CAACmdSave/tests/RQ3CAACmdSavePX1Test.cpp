@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "CATIProduct.h"
+#include "CATListPtrRQ3CAACATIxPDMItem.h"
 #include "SaveWritesTestWorld.h"
+#include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
 #include "VekConstants.h"
 #include "VekLink.h"
@@ -134,6 +136,19 @@ TEST_F(SavePX1Test, AnalysisFilesWhoseNameChangedGiveRenamePairs) {
   EXPECT_EQ(px1()->saveAnalysisFiles(_ws), S_OK);
   EXPECT_EQ(strings(px1()->oldNames()), (std::vector<std::string>{"Stress.cae", "Mesh.dat"}));
   EXPECT_EQ(strings(px1()->newNames()), (std::vector<std::string>{"STRESS_A.cae", "MESH_A.dat"}));
+}
+
+// The substitute services have no items in session: nothing to rename or to
+// save, reported as the failure it is.
+TEST_F(SavePX1Test, WithTheSubstituteServicesNoItemIsFoundToRenameOrSave) {
+  CATListPtrRQ3CAACATIxPDMItem toSave, toRename;
+  TYPVectorPRQ3CAAVekDocument documentsToSave, documentsToRename;
+  CATListValCATUnicodeString newNames;
+  EXPECT_EQ(px1()->getDocumentsInSessionToRenameOrSave(staging().c_str(), toSave, documentsToSave, toRename,
+                                                       documentsToRename, newNames),
+            E_FAIL);
+  EXPECT_EQ(toSave.Size() + toRename.Size() + newNames.Size(), 0);
+  EXPECT_EQ(count(systemLog(), "RQ3CAACmdSaveUtilityPX1::getDocumentsInSessionToRenameOrSave: 4103"), 1);
 }
 
 // Without the configuration's flag the default variant saves.
