@@ -24,7 +24,7 @@ using savewrites::SaveWritesTestWorld;
 
 std::string text(const CATUnicodeString& value) { return value.CastToCharPtr(); }
 
-// A catalog Parts.catalog whose root chapter describes the PDF spec.pdf, the
+// A catalog Parts.catalog whose root chapter describes the PDF datasheet.pdf, the
 // part Bolt.CATPart and the chapter More, which describes the sheet data
 // sheet.dat and the root chapter again; the product Top.CATProduct with
 // Bolt.1 and the design tables Sizes (sizes.txt, driving the bolt) and Other
@@ -38,14 +38,16 @@ class SaveCatalogsTest : public SaveWritesTestWorld {
     ENVManagerTestPeer::text("Klix_catalog_dir", _catalogFolder);
 
     catmodel::SessionBuilder b(cad());
-    b.file("spec.pdf", "the spec").file("sheet.dat", "the sheet");
+    b.file("datasheet.pdf", "the datasheet").file("sheet.dat", "the sheet");
     b.tableFile("sizes.txt", {{"Size", "PartNumber"}, {"M8", "BOLT-1"}});
     b.tableFile("other.txt", {{"Size"}, {"M6"}});
     auto& bolt = b.part("Bolt.CATPart");
     auto& catalog = b.document("Parts.catalog", "catalog");
     auto& root = catalog.chapter("Root");
     auto& more = catalog.chapter("More");
-    root.describes("Spec", windows("spec.pdf")).describes("Bolt", bolt).describesChapter("More", more);
+    root.describes("Datasheet", windows("datasheet.pdf"))
+        .describes("Bolt", bolt)
+        .describesChapter("More", more);
     more.describes("Sheet", windows("sheet.dat")).describesChapter("Root", root);
     auto& top = b.product("Top.CATProduct");
     top.instance(bolt, "Bolt.1");
@@ -60,10 +62,10 @@ class SaveCatalogsTest : public SaveWritesTestWorld {
     _ws->getWorkSpaceDefaultDocument(_topModel);
     _bolt = occurrence(_ws, "Bolt.1");
     // The catalog's work space and its components, as the catalog's save builds them.
-    _spec = fileDocument("spec.pdf", DOCUMENT_TYPE_NONE);
+    _datasheet = fileDocument("datasheet.pdf", DOCUMENT_TYPE_NONE);
     _sheet = fileDocument("sheet.dat", DOCUMENT_TYPE_NONE);
     RQ3CAAVekDocument* catalogModel = modelDocument(_catalog, "CATALOG-UID", "Parts", DOCUMENT_TYPE_CATALOG);
-    for (RQ3CAAVekDocument* component : {_spec, _sheet}) {
+    for (RQ3CAAVekDocument* component : {_datasheet, _sheet}) {
       RQ3CAAVekItem* item = nullptr;
       component->getDefaultItem(item);
       catalogModel->addCatalogItem(item);
@@ -77,7 +79,7 @@ class SaveCatalogsTest : public SaveWritesTestWorld {
     use->addStringProperty(_CteDT_MAP, "Bolt.CATPart!!!");
 
     readAnswer("catalog-and-design-tables.xml",
-               {{"spec", _spec}, {"sheet", _sheet}, {"sizes", _sizes}, {"bolt", _bolt}});
+               {{"datasheet", _datasheet}, {"sheet", _sheet}, {"sizes", _sizes}, {"bolt", _bolt}});
   }
 
   // The path of a file of the CATIA folder as CATIA on Windows names it.
@@ -140,7 +142,7 @@ class SaveCatalogsTest : public SaveWritesTestWorld {
   RQ3CAAVekWorkSpace* _catalogSpace = nullptr;
   RQ3CAAVekDocument* _topModel = nullptr;
   RQ3CAAVekAbsoluteOccurrence* _bolt = nullptr;
-  RQ3CAAVekDocument* _spec = nullptr;
+  RQ3CAAVekDocument* _datasheet = nullptr;
   RQ3CAAVekDocument* _sheet = nullptr;
   RQ3CAAVekDocument* _sizes = nullptr;
 };
@@ -152,15 +154,15 @@ TEST_F(SaveCatalogsTest, ACatalogComponentIsCopiedAndItsDescriptionRepointed) {
   TYPVectorPRQ3CAAVekWorkSpace spaces;
   spaces.push_back(_catalogSpace);
   EXPECT_EQ(utility().saveCompCatalogSpecificFiles(&spaces), S_OK);
-  EXPECT_EQ(rq3test::readFile(_catalogFolder + "/SPEC_A.pdf"), "the spec");
+  EXPECT_EQ(rq3test::readFile(_catalogFolder + "/DATASHEET_A.pdf"), "the datasheet");
   EXPECT_EQ(rq3test::readFile(_catalogFolder + "/SHEET_A.dat"), "the sheet");
-  EXPECT_TRUE(saved(_spec));
+  EXPECT_TRUE(saved(_datasheet));
   EXPECT_TRUE(saved(_sheet));
   // Saved already: nothing more to do.
-  EXPECT_EQ(utility().saveCompCatalogSpecificFile(_spec), 1);
+  EXPECT_EQ(utility().saveCompCatalogSpecificFile(_datasheet), 1);
 
   EXPECT_EQ(utility().updateCompCatalogSpecificFileName(_catalog), S_OK);
-  EXPECT_EQ(described("Root"), (std::vector<std::string>{_catalogFolder + "\\SPEC_A.pdf", _boltStorage,
+  EXPECT_EQ(described("Root"), (std::vector<std::string>{_catalogFolder + "\\DATASHEET_A.pdf", _boltStorage,
                                                          text(_catalog->StorageName())}));
   EXPECT_EQ(described("More"),
             (std::vector<std::string>{_catalogFolder + "\\SHEET_A.dat", text(_catalog->StorageName())}));
