@@ -567,6 +567,20 @@ HRESULT CATAsmProduct::GetDefaultShapeName(CATUnicodeString& name, int flag) {
   return E_FAIL;
 }
 
+HRESULT CATAsmProduct::SetDefaultRep(const CATUnicodeString& name) {
+  HRESULT hr;
+  if (Faulted("SetDefaultRep", hr)) return hr;
+  ReferenceData* r = currentReference();
+  if (!r) return E_FAIL;
+  const bool known =
+      std::any_of(r->reps.begin(), r->reps.end(), [&](const Rep& rep) { return rep.name == name; });
+  if (!known && !(isPartRoot(r) && name == r->masterName)) return E_FAIL;
+  r->defaultRep = name;
+  markDirty(r->document);
+  sync();
+  return S_OK;
+}
+
 // ---- CATIProductInSession -------------------------------------------------------------
 
 HRESULT CATAsmProduct::GetActiveShapeName(CATUnicodeString& name) {

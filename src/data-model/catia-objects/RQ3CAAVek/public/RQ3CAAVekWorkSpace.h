@@ -180,6 +180,11 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // "AnalysisComputation" and "AnalysisResult": a name keeps its value.
   long addAnalysisComputationFile(CATUnicodeString name, CATUnicodeString value);
   long addAnalysisResultFile(CATUnicodeString name, CATUnicodeString value);
+  // The answer's analysis files, "FinalAnalysisResultsFiles" and
+  // "FinalAnalysisComputeFiles": pairs of an old full path and a new file
+  // name; null when absent (the work space's list, not a copy); 0.
+  long getAnalysisResultFile(TYPVectorCATUnicodeString*& files);
+  long getAnalysisComputationFile(TYPVectorCATUnicodeString*& files);
 
   // ---- Builds, run by the session's entry points on a new work space
   // (HRESULT-style results; the session numbers and registers it).
@@ -236,10 +241,6 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long searchDocumentInImportDir(CATUnicodeString& name, CATUnicodeString pointingPath,
                                  CATUnicodeString importDirectory);
 
-  // The analysis files the save keeps ("FinalAnalysisResultsFiles",
-  // "FinalAnalysisComputeFiles"): the work space's own list, null when none. 0.
-  long getAnalysisResultFile(TYPVectorCATUnicodeString*& files);
-  long getAnalysisComputationFile(TYPVectorCATUnicodeString*& files);
 
   // ---- The documents of the work space that point somewhere, per kind of
   // link ("DWGLink", "MFGLink", "AnalysisLink", "MML", "MMLAssy", "EHFLink"):

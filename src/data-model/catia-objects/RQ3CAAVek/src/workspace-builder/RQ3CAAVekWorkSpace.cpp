@@ -53,6 +53,8 @@ const CATUnicodeString kActivateShapes("ActivateShapes");
 const CATUnicodeString kDefaultShapeForCache("DefaultShapeForCache");
 const CATUnicodeString kAnalysisComputation("AnalysisComputation");
 const CATUnicodeString kAnalysisResult("AnalysisResult");
+const CATUnicodeString kFinalAnalysisResultsFiles("FinalAnalysisResultsFiles");
+const CATUnicodeString kFinalAnalysisComputeFiles("FinalAnalysisComputeFiles");
 const CATUnicodeString kCorSkipped("CorSkipped");
 const CATUnicodeString kMapReferenceProduct("MAP_REFERENCE_PRODUCT");
 const CATUnicodeString kMapReferenceCATIProduct("MAP_REFERENCE_CATIPRODUCT");
@@ -612,6 +614,16 @@ long RQ3CAAVekWorkSpace::addAnalysisComputationFile(CATUnicodeString name, CATUn
 
 long RQ3CAAVekWorkSpace::addAnalysisResultFile(CATUnicodeString name, CATUnicodeString value) {
   addDynamicProperty(kAnalysisResult, name, value, 0);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getAnalysisResultFile(TYPVectorCATUnicodeString*& files) {
+  files = getDynamicProperty(kFinalAnalysisResultsFiles);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getAnalysisComputationFile(TYPVectorCATUnicodeString*& files) {
+  files = getDynamicProperty(kFinalAnalysisComputeFiles);
   return 0;
 }
 
