@@ -1,11 +1,13 @@
 // The test's side of the Dialog framework: the user's answers to notify
-// windows and what those windows showed.
+// windows and what those windows showed, and the user's choice in a file dialog.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "CATDialog.h"
+
+class CATDlgFile;
 
 namespace catdialog {
 
@@ -24,5 +26,12 @@ std::vector<NotifyRecord> notifies();
 
 // Forgets the queued answers and the records.
 void reset();
+
+// The file dialogs shown now (CATDlgFile.h), in the order they were made.
+std::vector<CATDlgFile*> shownFileDialogs();
+// The user chooses the path in the last of them and clicks OK (false when none
+// is shown); or clicks Cancel.
+bool userChoosesFile(const std::string& path);
+bool userCancelsFileDialog();
 
 }  // namespace catdialog

@@ -1,7 +1,8 @@
 // The test's side of process starts: every CreateProcessW call, started or
-// not, with what it was asked to run. Tests read it to see which program a
-// piece of code started and with which arguments, without waiting for it.
-// Shared by all threads; forgotten by reset() (rq3test::HostTest resets it).
+// not, with what it was asked to run, and every document handed to the shell
+// (ShellExecuteW, shellapi.h). Tests read it to see which program a piece of
+// code started and with which arguments, without waiting for it. Shared by
+// all threads; forgotten by reset() (rq3test::HostTest resets it).
 #pragma once
 
 #include <string>
@@ -26,6 +27,19 @@ struct Start {
 
 // The calls in order.
 std::vector<Start> started();
+
+struct Opened {
+  std::string operation;               // UTF-8; empty when none was given
+  std::vector<std::string> arguments;  // the document, then the parameters split by the Windows rules
+  std::string directory;               // UTF-8; empty when none was given
+  int show = 0;
+  bool opened = false;  // the document was there and handed over
+};
+
+// The ShellExecuteW calls in order.
+std::vector<Opened> opened();
+
+// Forgets both.
 void reset();
 
 }  // namespace processes
