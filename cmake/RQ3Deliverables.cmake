@@ -283,9 +283,14 @@ rq3_entry(RQ3CAACmdCheckOutQV plugin src/commands/catalog-lookup-web/RQ3CAACmdCh
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdCloseQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdCloseQVHosted
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket)
 rq3_entry(RQ3CAACmdCopyInQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdCopyInQVHosted
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdCloseQVHosted RQ3CAACmdQVAction
+                  RQ3CAACmdReturnToCATIA RQ3CAACmdStartQVHosted RQ3CAAQVIHM RQ3CAAQVTools RQ3CAAQVWorkshopImpl
+                  RQ3CAAWebBrowser cat-dialog cat-frame companion webview)
 rq3_entry(RQ3CAACmdCreateCATPartDataset plugin src/commands/catalog-lookup-web/RQ3CAACmdCreateCATPartDataset
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket)
@@ -309,14 +314,16 @@ rq3_entry(RQ3CAACmdOpenKLIXLoader plugin src/commands/catalog-lookup-web/RQ3CAAC
           PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAASocket
                   RQ3CAATools RQ3CAAUtils)
 rq3_entry(RQ3CAACmdQVAction plugin src/commands/catalog-lookup-web/RQ3CAACmdQVAction
-          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAIHMMessageDialog RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAIHMMessageDialog RQ3CAASocket)
 rq3_entry(RQ3CAACmdRefreshDocumentInCatalog plugin src/commands/catalog-lookup-web/RQ3CAACmdRefreshDocumentInCatalog
           PRIVATE @core RQ3CAACmd RQ3CAASocket)
 rq3_entry(RQ3CAACmdReloadCatalogBrowser plugin src/commands/catalog-lookup-web/RQ3CAACmdReloadCatalogBrowser
           PRIVATE RQ3CAACatalogBrowser RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling
                   RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdReturnToCATIA plugin src/commands/catalog-lookup-web/RQ3CAACmdReturnToCATIA
-          PRIVATE RQ3CAAUtilsOSWindows)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE RQ3CAAUtilsOSWindows windows)
 rq3_entry(RQ3CAACmdShowInCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvane
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdShowInCorvaneFromQV plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvaneFromQV
@@ -336,7 +343,8 @@ rq3_entry(RQ3CAACmdStartCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmd
                   RQ3CAACmdDisconnectGateway RQ3CAACmdOpenKLIXLoader RQ3CAACmdShowInCorvaneFromQV
                   RQ3CAACmdUserSettings companion)
 rq3_entry(RQ3CAACmdStartQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdStartQVHosted
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdUserSettings plugin src/commands/catalog-lookup-web/RQ3CAACmdUserSettings
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket)
