@@ -288,9 +288,10 @@ rq3_entry(RQ3CAACmdCloseQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACm
 rq3_entry(RQ3CAACmdCopyInQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdCopyInQVHosted
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek cat-model
-          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdCloseQVHosted RQ3CAACmdQVAction
-                  RQ3CAACmdReturnToCATIA RQ3CAACmdStartQVHosted RQ3CAAQVIHM RQ3CAAQVTools RQ3CAAQVWorkshopImpl
-                  RQ3CAAWebBrowser cat-dialog cat-frame companion webview)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdCloseQVHosted RQ3CAACmdDisplayProperties
+                  RQ3CAACmdImpactAnalysis RQ3CAACmdQVAction RQ3CAACmdReturnToCATIA RQ3CAACmdShowInCorvane
+                  RQ3CAACmdStartQVHosted RQ3CAAQVIHM RQ3CAAQVTools RQ3CAAQVWorkshopImpl RQ3CAAWebBrowser
+                  cat-dialog cat-frame companion webview)
 rq3_entry(RQ3CAACmdCreateCATPartDataset plugin src/commands/catalog-lookup-web/RQ3CAACmdCreateCATPartDataset
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket)
@@ -302,11 +303,13 @@ rq3_entry(RQ3CAACmdDisconnectGateway plugin src/commands/catalog-lookup-web/RQ3C
           PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAASocket RQ3CAATools
                   RQ3CAAUtils)
 rq3_entry(RQ3CAACmdDisplayProperties plugin src/commands/catalog-lookup-web/RQ3CAACmdDisplayProperties
-          PRIVATE @core RQ3CAACmd RQ3CAACmdShowInCorvane RQ3CAASocket RQ3CAATools Vek)
+          PUBLIC  RQ3CAACmd RQ3CAACmdShowInCorvane cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdDocumentation plugin src/commands/catalog-lookup-web/RQ3CAACmdDocumentation
           PRIVATE @core RQ3CAACmd)
 rq3_entry(RQ3CAACmdImpactAnalysis plugin src/commands/catalog-lookup-web/RQ3CAACmdImpactAnalysis
-          PRIVATE @core RQ3CAACmd RQ3CAACmdShowInCorvane RQ3CAASocket RQ3CAATools Vek)
+          PUBLIC  RQ3CAACmd RQ3CAACmdShowInCorvane cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdLoadAllDocumentsInCatalog plugin src/commands/catalog-lookup-web/RQ3CAACmdLoadAllDocumentsInCatalog
           PRIVATE @core RQ3CAACatalogBrowser RQ3CAACmd RQ3CAASocket RQ3CAATools Vek)
 rq3_entry(RQ3CAACmdOpenKLIXLoader plugin src/commands/catalog-lookup-web/RQ3CAACmdOpenKLIXLoader
@@ -325,7 +328,10 @@ rq3_entry(RQ3CAACmdReturnToCATIA plugin src/commands/catalog-lookup-web/RQ3CAACm
           PUBLIC  RQ3CAACmd cat-system
           PRIVATE RQ3CAAUtilsOSWindows windows)
 rq3_entry(RQ3CAACmdShowInCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvane
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek
+          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdDisplayProperties RQ3CAACmdImpactAnalysis
+                  cat-frame cat-model companion)
 rq3_entry(RQ3CAACmdShowInCorvaneFromQV plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvaneFromQV
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket RQ3CAATools)

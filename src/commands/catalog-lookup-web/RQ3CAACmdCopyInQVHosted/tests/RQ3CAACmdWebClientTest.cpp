@@ -1,7 +1,8 @@
 // The commands that drive the hosted web client, against the stand-in
 // companion: the window opened with its tab and closed again, the copy of
 // the selected documents through "CADFilesInSession.txt", the page commands,
-// and the return to CATIA's main window.
+// and the return to CATIA's main window; and, with the web-client window
+// active, the refusal of the commands that work on CATIA's documents.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,9 +30,12 @@
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCloseQVHosted.h"
 #include "RQ3CAACmdCopyInQVHosted.h"
+#include "RQ3CAACmdDisplayProperties.h"
 #include "RQ3CAACmdFactory.h"
+#include "RQ3CAACmdImpactAnalysis.h"
 #include "RQ3CAACmdQVAction.h"
 #include "RQ3CAACmdReturnToCATIA.h"
+#include "RQ3CAACmdShowInCorvane.h"
 #include "RQ3CAACmdStartQVHosted.h"
 #include "RQ3CommandTest.h"
 #include "RQ3Installation.h"
@@ -205,15 +209,9 @@ TEST_F(RQ3CAACmdWebClientTest, TheCopyListsTheDocumentsToCopyOnceEach) {
 TEST_F(RQ3CAACmdWebClientTest, ACopyThatCannotGoIsToldAndUnlocks) {
   struct Case {
     const char* what;
-    bool webClientActive;
     std::vector<const char*> selected;
-    const char* shown;
   };
-  const Case cases[] = {
-      {"nothing of the PDM selected", false, {"Loose.1"}, "Nothing to copy."},
-      {"nothing selected", false, {}, "Nothing to copy."},
-      {"the web-client window is the active one", true, {"Bracket.1"}, "Not in this window."},
-  };
+  const Case cases[] = {{"nothing of the PDM selected", {"Loose.1"}}, {"nothing selected", {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     closeWindows();
@@ -221,20 +219,42 @@ TEST_F(RQ3CAACmdWebClientTest, ACopyThatCannotGoIsToldAndUnlocks) {
     CATFrmWindow* window = open("Top.CATProduct");
     ASSERT_NE(window, nullptr);
     for (const char* instance : c.selected) select(window, instance);
-    if (c.webClientActive) {
-      ASSERT_TRUE(start("Mav2StartQVHosted"));
-      ASSERT_EQ(webClientWindows().size(), 1u);
-      CATFrmLayout::GetCurrentLayout()->SetCurrentWindow(webClientWindows().front());
-      ASSERT_TRUE(waitFor(3));
-      companion().clearRecord();
-    }
     const size_t boxes = shown().size();
     ASSERT_TRUE(start("Mav2CopyInQVHosted"));
     ASSERT_TRUE(waitFor(2));
     catloop::runFor(20);
     EXPECT_EQ(words(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
     ASSERT_EQ(shown().size(), boxes + 1);
-    EXPECT_EQ(shown().back(), c.shown);
+    EXPECT_EQ(shown().back(), "Nothing to copy.");
+  }
+}
+
+// In the web-client window the commands that work on CATIA's documents (the
+// copy and the three PDM lookups) refuse, and give the lock back.
+TEST_F(RQ3CAACmdWebClientTest, TheWebClientWindowActiveRefusesTheDocumentCommands) {
+  for (const RQ3CAACmdTable* table :
+       {&RQ3CAACmdShowInCorvaneTable(), &RQ3CAACmdDisplayPropertiesTable(), &RQ3CAACmdImpactAnalysisTable()})
+    useLibrary(*table);
+  for (const char* header :
+       {"Mav2CopyInQVHosted", "Mav2ShowInCorvane", "Mav2DisplayProperties", "Mav2ImpactAnalysis"}) {
+    SCOPED_TRACE(header);
+    closeWindows();
+    companion().clearRecord();
+    CATFrmWindow* window = open("Top.CATProduct");
+    ASSERT_NE(window, nullptr);
+    select(window, "Bracket.1");
+    ASSERT_TRUE(start("Mav2StartQVHosted"));
+    ASSERT_EQ(webClientWindows().size(), 1u);
+    CATFrmLayout::GetCurrentLayout()->SetCurrentWindow(webClientWindows().front());
+    ASSERT_TRUE(waitFor(3));
+    companion().clearRecord();
+    const size_t boxes = shown().size();
+    ASSERT_TRUE(start(header));
+    ASSERT_TRUE(waitFor(2));
+    catloop::runFor(20);
+    EXPECT_EQ(words(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+    ASSERT_EQ(shown().size(), boxes + 1);
+    EXPECT_EQ(shown().back(), "Not in this window.");
   }
 }
 
