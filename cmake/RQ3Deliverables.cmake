@@ -306,7 +306,9 @@ rq3_entry(RQ3CAACmdDisplayProperties plugin src/commands/catalog-lookup-web/RQ3C
           PUBLIC  RQ3CAACmd RQ3CAACmdShowInCorvane cat-system windows
           PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdDocumentation plugin src/commands/catalog-lookup-web/RQ3CAACmdDocumentation
-          PRIVATE @core RQ3CAACmd)
+          PUBLIC  RQ3CAACmd cat-dialog cat-system windows
+          PRIVATE @core cat-frame
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdImpactAnalysis plugin src/commands/catalog-lookup-web/RQ3CAACmdImpactAnalysis
           PUBLIC  RQ3CAACmd RQ3CAACmdShowInCorvane cat-system windows
           PRIVATE @core RQ3CAASocket)
