@@ -1,6 +1,6 @@
 // The command of the companion's about box, made by name: the host's
-// dictionary gets "fctCreateRQ3CAACmdAboutIntegrationMain", which makes the command behind the header "Mav2AboutIntegration" (command 39)
-// and asks the host to activate it. The library registers it from its
+// dictionary gets "fctCreateRQ3CAACmdAboutIntegrationMain", which makes the command behind the header
+// "Mav2AboutIntegration" (command 39) and asks the host to activate it. The library registers it from its
 // registration function, which the host runs when it loads "RQ3CAACmdAboutIntegration":
 //
 //   RQ3CAACmdAboutIntegrationTable().install();

@@ -1,5 +1,6 @@
-#include "PROCManager.h"
 #include "RQ3CAACmdAboutIntegrationFactory.h"
+
+#include "PROCManager.h"
 #include "SOCKManager.h"
 
 const CATUnicodeString RQ3CAACmdAboutIntegrationFactory::_CteCLASS_NAME("RQ3CAACmdAboutIntegrationFactory::");
@@ -10,8 +11,8 @@ RQ3CAACmdAboutIntegrationFactory::~RQ3CAACmdAboutIntegrationFactory() = default;
 HRESULT RQ3CAACmdAboutIntegrationFactory::startAboutIntegrationFactory(long lock) {
   PROCManager::getInstance()->setProcessAboutIntegration();
   const HRESULT rc = askCompanion(
-      "run AboutIntegrationCommand ... ", [](SOCKManager& c, long id) { return c.aboutIntegrationCommand(id); },
-      lock);
+      "run AboutIntegrationCommand ... ",
+      [](SOCKManager& c, long id) { return c.aboutIntegrationCommand(id); }, lock);
   releaseProcess();
   return FAILED(rc) ? rc : 0;
 }

@@ -1,8 +1,7 @@
 // The command of the check-in from the hosted web client, made by name: the host's
-// dictionary gets "fctCreateRQ3CAACmdCheckInQVMain", which makes the command 47, which no header of the system names: it is made by
-// its class name
-// and asks the host to activate it. The library registers it from its
-// registration function, which the host runs when it loads "RQ3CAACmdCheckInQV":
+// dictionary gets "fctCreateRQ3CAACmdCheckInQVMain", which makes the command 47, which no header of the
+// system names: it is made by its class name and asks the host to activate it. The library registers it from
+// its registration function, which the host runs when it loads "RQ3CAACmdCheckInQV":
 //
 //   RQ3CAACmdCheckInQVTable().install();
 //   fctCreateRQ3CAACmdCheckInQVMain(nullptr);  // made by name, activated by the host

@@ -1,8 +1,7 @@
 // The command of the check-out from the hosted web client, made by name: the host's
-// dictionary gets "fctCreateRQ3CAACmdCheckOutQVMain", which makes the command 47, which no header of the system names: it is made by
-// its class name
-// and asks the host to activate it. The library registers it from its
-// registration function, which the host runs when it loads "RQ3CAACmdCheckOutQV":
+// dictionary gets "fctCreateRQ3CAACmdCheckOutQVMain", which makes the command 47, which no header of the
+// system names: it is made by its class name and asks the host to activate it. The library registers it from
+// its registration function, which the host runs when it loads "RQ3CAACmdCheckOutQV":
 //
 //   RQ3CAACmdCheckOutQVTable().install();
 //   fctCreateRQ3CAACmdCheckOutQVMain(nullptr);  // made by name, activated by the host

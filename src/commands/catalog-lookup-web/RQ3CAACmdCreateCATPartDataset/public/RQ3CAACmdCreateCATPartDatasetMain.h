@@ -1,5 +1,5 @@
-// The command of the creation of a part dataset from the hosted web client: one run of its rules (RQ3CAACmdRun.h,
-// the rules in its source) with its worker, RQ3CAACmdCreateCATPartDatasetFactory.
+// The command of the creation of a part dataset from the hosted web client: one run of its rules
+// (RQ3CAACmdRun.h, the rules in its source) with its worker, RQ3CAACmdCreateCATPartDatasetFactory.
 #pragma once
 
 #include "RQ3CAACmdRun.h"

@@ -1,8 +1,8 @@
 // The command of the creation of a product dataset from the hosted web client, made by name: the host's
-// dictionary gets "fctCreateRQ3CAACmdCreateCATProductDatasetMain", which makes the command 43, which no header of the system names: it is made by
-// its class name
-// and asks the host to activate it. The library registers it from its
-// registration function, which the host runs when it loads "RQ3CAACmdCreateCATProductDataset":
+// dictionary gets "fctCreateRQ3CAACmdCreateCATProductDatasetMain", which makes the command 43, which no
+// header of the system names: it is made by its class name and asks the host to activate it. The library
+// registers it from its registration function, which the host runs when it loads
+// "RQ3CAACmdCreateCATProductDataset":
 //
 //   RQ3CAACmdCreateCATProductDatasetTable().install();
 //   fctCreateRQ3CAACmdCreateCATProductDatasetMain(nullptr);  // made by name, activated by the host

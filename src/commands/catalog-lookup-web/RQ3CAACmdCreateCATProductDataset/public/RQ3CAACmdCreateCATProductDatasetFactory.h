@@ -1,5 +1,5 @@
-// The worker of the creation of a product dataset from the hosted web client: one start that asks the companion
-// for the work, which the companion then does in its own windows.
+// The worker of the creation of a product dataset from the hosted web client: one start that asks the
+// companion for the work, which the companion then does in its own windows.
 #pragma once
 
 #include "CATUnicodeString.h"

@@ -1,6 +1,6 @@
 // The command of the stop of the gateway, made by name: the host's
-// dictionary gets "fctCreateRQ3CAACmdDisconnectGatewayMain", which makes the command behind the header "Mav2DisconnectGateway" (command 66)
-// and asks the host to activate it. The library registers it from its
+// dictionary gets "fctCreateRQ3CAACmdDisconnectGatewayMain", which makes the command behind the header
+// "Mav2DisconnectGateway" (command 66) and asks the host to activate it. The library registers it from its
 // registration function, which the host runs when it loads "RQ3CAACmdDisconnectGateway":
 //
 //   RQ3CAACmdDisconnectGatewayTable().install();

@@ -1,8 +1,10 @@
-#include "JNLManager.h"
 #include "RQ3CAACmdDisconnectGatewayFactory.h"
+
+#include "JNLManager.h"
 #include "SOCKManager.h"
 
-const CATUnicodeString RQ3CAACmdDisconnectGatewayFactory::_CteCLASS_NAME("RQ3CAACmdDisconnectGatewayFactory::");
+const CATUnicodeString RQ3CAACmdDisconnectGatewayFactory::_CteCLASS_NAME(
+    "RQ3CAACmdDisconnectGatewayFactory::");
 
 RQ3CAACmdDisconnectGatewayFactory::RQ3CAACmdDisconnectGatewayFactory() = default;
 RQ3CAACmdDisconnectGatewayFactory::~RQ3CAACmdDisconnectGatewayFactory() = default;

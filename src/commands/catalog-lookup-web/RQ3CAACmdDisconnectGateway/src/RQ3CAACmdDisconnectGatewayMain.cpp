@@ -23,11 +23,19 @@ bool gatewayConnected() {
 
 namespace {
 
-const RQ3CAACmdRun::Rules kRules = {66, RQ3CAACmdRun::kTimeLock,
-                                  RQ3CAACmdRun::kCheckTemp | RQ3CAACmdRun::kQuietProgress | RQ3CAACmdRun::kUntraced,
-                                  RQ3CAACmdRun::kNeverUnlock, nullptr, 0, 0, "RQ3CAACmdDisconnectGatewayFactory",
-                                  nullptr, &gatewayConnected};
+const RQ3CAACmdRun::Rules kRules = {
+    66,
+    RQ3CAACmdRun::kTimeLock,
+    RQ3CAACmdRun::kCheckTemp | RQ3CAACmdRun::kQuietProgress | RQ3CAACmdRun::kUntraced,
+    RQ3CAACmdRun::kNeverUnlock,
+    nullptr,
+    0,
+    0,
+    "RQ3CAACmdDisconnectGatewayFactory",
+    nullptr,
+    &gatewayConnected};
 
 }  // namespace
 
-RQ3CAACMD_DEFINE_RUN_COMMAND(RQ3CAACmdDisconnectGatewayMain, kRules, RQ3CAACmdDisconnectGatewayFactory, worker.startDisconnectGatewayFactory())
+RQ3CAACMD_DEFINE_RUN_COMMAND(RQ3CAACmdDisconnectGatewayMain, kRules, RQ3CAACmdDisconnectGatewayFactory,
+                             worker.startDisconnectGatewayFactory())

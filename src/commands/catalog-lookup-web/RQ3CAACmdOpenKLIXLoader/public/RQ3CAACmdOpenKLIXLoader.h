@@ -1,6 +1,6 @@
 // The command of the companion's loader, made by name: the host's
-// dictionary gets "fctCreateRQ3CAACmdOpenKLIXLoaderMain", which makes the command behind the header "Mav2OpenKLIXLoader" (command 93)
-// and asks the host to activate it. The library registers it from its
+// dictionary gets "fctCreateRQ3CAACmdOpenKLIXLoaderMain", which makes the command behind the header
+// "Mav2OpenKLIXLoader" (command 93) and asks the host to activate it. The library registers it from its
 // registration function, which the host runs when it loads "RQ3CAACmdOpenKLIXLoader":
 //
 //   RQ3CAACmdOpenKLIXLoaderTable().install();

@@ -1,6 +1,7 @@
+#include "RQ3CAACmdOpenKLIXLoaderFactory.h"
+
 #include "EMHOperation.h"
 #include "PROCManager.h"
-#include "RQ3CAACmdOpenKLIXLoaderFactory.h"
 #include "SOCKManager.h"
 
 const CATUnicodeString RQ3CAACmdOpenKLIXLoaderFactory::_CteCLASS_NAME("RQ3CAACmdOpenKLIXLoaderFactory::");

@@ -1,8 +1,7 @@
 // The command of the show in the PDM client of an object of the hosted web client, made by name: the host's
-// dictionary gets "fctCreateRQ3CAACmdShowInCorvaneFromQVMain", which makes the command 92, which no header of the system names: it is made by
-// its class name
-// and asks the host to activate it. The library registers it from its
-// registration function, which the host runs when it loads "RQ3CAACmdShowInCorvaneFromQV":
+// dictionary gets "fctCreateRQ3CAACmdShowInCorvaneFromQVMain", which makes the command 92, which no header of
+// the system names: it is made by its class name and asks the host to activate it. The library registers it
+// from its registration function, which the host runs when it loads "RQ3CAACmdShowInCorvaneFromQV":
 //
 //   RQ3CAACmdShowInCorvaneFromQVTable().install();
 //   fctCreateRQ3CAACmdShowInCorvaneFromQVMain(nullptr);  // made by name, activated by the host

@@ -1,5 +1,5 @@
-// The command of the show in the PDM client of an object of the hosted web client: one run of its rules (RQ3CAACmdRun.h,
-// the rules in its source) with its worker, RQ3CAACmdShowInCorvaneFromQVFactory.
+// The command of the show in the PDM client of an object of the hosted web client: one run of its rules
+// (RQ3CAACmdRun.h, the rules in its source) with its worker, RQ3CAACmdShowInCorvaneFromQVFactory.
 #pragma once
 
 #include "RQ3CAACmdRun.h"

@@ -1,9 +1,11 @@
+#include "RQ3CAACmdShowInCorvaneFromQVFactory.h"
+
 #include "EMHOperation.h"
 #include "PROCManager.h"
-#include "RQ3CAACmdShowInCorvaneFromQVFactory.h"
 #include "SOCKManager.h"
 
-const CATUnicodeString RQ3CAACmdShowInCorvaneFromQVFactory::_CteCLASS_NAME("RQ3CAACmdShowInCorvaneFromQVFactory::");
+const CATUnicodeString RQ3CAACmdShowInCorvaneFromQVFactory::_CteCLASS_NAME(
+    "RQ3CAACmdShowInCorvaneFromQVFactory::");
 
 RQ3CAACmdShowInCorvaneFromQVFactory::RQ3CAACmdShowInCorvaneFromQVFactory() = default;
 RQ3CAACmdShowInCorvaneFromQVFactory::~RQ3CAACmdShowInCorvaneFromQVFactory() = default;

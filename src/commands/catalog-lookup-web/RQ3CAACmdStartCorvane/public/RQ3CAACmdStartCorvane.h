@@ -1,7 +1,7 @@
 // The command of the PDM client's environment panel, made by name: the host's
-// dictionary gets "fctCreateRQ3CAACmdStartCorvaneMain", which makes the command behind the header "Mav2Corvane" (command 8)
-// and asks the host to activate it. The library registers it from its
-// registration function, which the host runs when it loads "RQ3CAACmdStartCorvane":
+// dictionary gets "fctCreateRQ3CAACmdStartCorvaneMain", which makes the command behind the header
+// "Mav2Corvane" (command 8) and asks the host to activate it. The library registers it from its registration
+// function, which the host runs when it loads "RQ3CAACmdStartCorvane":
 //
 //   RQ3CAACmdStartCorvaneTable().install();
 //   CATAfrStartCommand("Mav2Corvane");

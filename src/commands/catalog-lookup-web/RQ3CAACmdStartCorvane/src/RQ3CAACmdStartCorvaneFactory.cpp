@@ -1,7 +1,8 @@
+#include "RQ3CAACmdStartCorvaneFactory.h"
+
 #include "APIDialog.h"
 #include "EMHOperation.h"
 #include "PROCManager.h"
-#include "RQ3CAACmdStartCorvaneFactory.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "SOCKManager.h"
 

@@ -1,5 +1,6 @@
-#include "PROCManager.h"
 #include "RQ3CAACmdUserSettingsFactory.h"
+
+#include "PROCManager.h"
 #include "SOCKManager.h"
 
 const CATUnicodeString RQ3CAACmdUserSettingsFactory::_CteCLASS_NAME("RQ3CAACmdUserSettingsFactory::");
@@ -10,7 +11,8 @@ RQ3CAACmdUserSettingsFactory::~RQ3CAACmdUserSettingsFactory() = default;
 HRESULT RQ3CAACmdUserSettingsFactory::startUserSettingsFactory(long lock) {
   PROCManager::getInstance()->setProcessUserSettings();
   const HRESULT rc = askCompanion(
-      "run UserSettingsCommand ... ", [](SOCKManager& c, long id) { return c.userSettingsCommand(id); }, lock);
+      "run UserSettingsCommand ... ", [](SOCKManager& c, long id) { return c.userSettingsCommand(id); },
+      lock);
   releaseProcess();
   return FAILED(rc) ? rc : 0;
 }

@@ -4,13 +4,19 @@
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdUserSettings, RQ3CAACmdUserSettings_COMMANDS)
 
-
 namespace {
 
-const RQ3CAACmdRun::Rules kRules = {67, RQ3CAACmdRun::kTimeLock, RQ3CAACmdRun::kTellStartUp,
-                                  RQ3CAACmdRun::kUnlockOnWorkerFailure, "UserSettingsProcess.log", 5201, 5201,
-                                  "p_user_settings_factory", "startUserSettingsFactory"};
+const RQ3CAACmdRun::Rules kRules = {67,
+                                    RQ3CAACmdRun::kTimeLock,
+                                    RQ3CAACmdRun::kTellStartUp,
+                                    RQ3CAACmdRun::kUnlockOnWorkerFailure,
+                                    "UserSettingsProcess.log",
+                                    5201,
+                                    5201,
+                                    "p_user_settings_factory",
+                                    "startUserSettingsFactory"};
 
 }  // namespace
 
-RQ3CAACMD_DEFINE_RUN_COMMAND(RQ3CAACmdUserSettingsMain, kRules, RQ3CAACmdUserSettingsFactory, worker.startUserSettingsFactory(lock))
+RQ3CAACMD_DEFINE_RUN_COMMAND(RQ3CAACmdUserSettingsMain, kRules, RQ3CAACmdUserSettingsFactory,
+                             worker.startUserSettingsFactory(lock))

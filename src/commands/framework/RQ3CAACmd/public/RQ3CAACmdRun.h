@@ -46,13 +46,13 @@ class RQ3CAACmdRun {
   static const long kTimeLock = 0;
 
   enum Option {
-    kCheckTemp = 1,      // missing TEMP or TMP (message 11181) end the command first, with 0
-    kTellClock = 2,      // message 11102 when the clock fails
-    kTellStartUp = 4,    // message 11102 when the start-up sequence fails
-    kRunLock = 8,        // after the start-up the lock is the run's (PROCManager::getLockIdentifier)
-    kUntraced = 16,      // no begin and end records of execute
+    kCheckTemp = 1,       // missing TEMP or TMP (message 11181) end the command first, with 0
+    kTellClock = 2,       // message 11102 when the clock fails
+    kTellStartUp = 4,     // message 11102 when the start-up sequence fails
+    kRunLock = 8,         // after the start-up the lock is the run's (PROCManager::getLockIdentifier)
+    kUntraced = 16,       // no begin and end records of execute
     kQuietProgress = 32,  // the progress window's client made and disabled before the worker
-    kKeepJournal = 64,   // the journal and the process log are left open
+    kKeepJournal = 64,    // the journal and the process log are left open
   };
   // When the companion is unlocked of the command's lock at the end.
   enum Unlock {
@@ -126,27 +126,27 @@ class RQ3CAACmdRun {
   bool _worker_failed = false;
 };
 
-#define RQ3CAACMD_DECLARE_RUN_COMMAND(Class)                                      \
-  class Class : public RQ3CAACmdBaseCommandCAA {                                  \
-    CATDeclareClass;                                                              \
-                                                                                  \
-   public:                                                                        \
+#define RQ3CAACMD_DECLARE_RUN_COMMAND(Class)                                    \
+  class Class : public RQ3CAACmdBaseCommandCAA {                                \
+    CATDeclareClass;                                                            \
+                                                                                \
+   public:                                                                      \
     static const CATUnicodeString _CteCLASS_NAME; /* the class name and "::" */ \
-    Class(CATCommand* parent, const CATString& name);                             \
-    ~Class() override;                                                            \
-    HRESULT execute() override;                                                   \
+    Class(CATCommand* parent, const CATString& name);                           \
+    ~Class() override;                                                          \
+    HRESULT execute() override;                                                 \
   }
 
-#define RQ3CAACMD_DEFINE_RUN_COMMAND(Class, RULES, Worker, START)                                 \
-  CATImplementClass(Class, Implementation, RQ3CAACmdBaseCommandCAA, CATNull);                     \
-  const CATUnicodeString Class::_CteCLASS_NAME(#Class "::");                                      \
+#define RQ3CAACMD_DEFINE_RUN_COMMAND(Class, RULES, Worker, START)                                    \
+  CATImplementClass(Class, Implementation, RQ3CAACmdBaseCommandCAA, CATNull);                        \
+  const CATUnicodeString Class::_CteCLASS_NAME(#Class "::");                                         \
   Class::Class(CATCommand* parent, const CATString& name) : RQ3CAACmdBaseCommandCAA(parent, name) {} \
-  Class::~Class() = default;                                                                      \
-  HRESULT Class::execute() {                                                                      \
-    return RQ3CAACmdRun(_CteCLASS_NAME, RULES)                                                    \
-        .execute<Worker>([](Worker& worker, long lock, unsigned char& failFlag) -> HRESULT {      \
-          (void)lock;                                                                             \
-          (void)failFlag;                                                                         \
-          return START;                                                                           \
-        });                                                                                       \
+  Class::~Class() = default;                                                                         \
+  HRESULT Class::execute() {                                                                         \
+    return RQ3CAACmdRun(_CteCLASS_NAME, RULES)                                                       \
+        .execute<Worker>([](Worker& worker, long lock, unsigned char& failFlag) -> HRESULT {         \
+          (void)lock;                                                                                \
+          (void)failFlag;                                                                            \
+          return START;                                                                              \
+        });                                                                                          \
   }
