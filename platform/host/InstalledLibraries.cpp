@@ -17,6 +17,7 @@
 #include "RQ3CAACmdDisconnectGateway.h"
 #include "RQ3CAACmdDisplayProperties.h"
 #include "RQ3CAACmdDocumentation.h"
+#include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdImpactAnalysis.h"
 #include "RQ3CAACmdOpenKLIXLoader.h"
 #include "RQ3CAACmdQVAction.h"
@@ -24,6 +25,8 @@
 #include "RQ3CAACmdSave.h"
 #include "RQ3CAACmdShowInCorvane.h"
 #include "RQ3CAACmdShowInCorvaneFromQV.h"
+#include "RQ3CAACmdShowInformation.h"
+#include "RQ3CAACmdShowInformationUpdateSettings.h"
 #include "RQ3CAACmdStartCorvane.h"
 #include "RQ3CAACmdStartQVHosted.h"
 #include "RQ3CAACmdUserSettings.h"
@@ -63,6 +66,9 @@ void installLibraries() {
   // The command libraries, from their command tables.
   RQ3CAACmdCATScriptTable().install();
   RQ3CAACmdSaveTable().install();
+  RQ3CAACmdHighlightTable().install();
+  RQ3CAACmdShowInformationTable().install();
+  RQ3CAACmdShowInformationUpdateSettingsTable().install();
   // The PDM lookups, the companion's requests, the web client's and the documentation's.
   RQ3CAACmdAboutIntegrationTable().install();
   RQ3CAACmdCheckInQVTable().install();
