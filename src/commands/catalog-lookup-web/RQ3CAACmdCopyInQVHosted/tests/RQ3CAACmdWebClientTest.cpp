@@ -105,24 +105,6 @@ class RQ3CAACmdWebClientTest : public rq3test::CommandTest {
     window->GetEditor()->GetCSO()->AddElement(path);
     path->Release();
   }
-  // The requests of the page, without the busy checks of the start-up.
-  std::vector<companion::Request> requests() const {
-    std::vector<companion::Request> out;
-    for (const companion::Request& r : companion().requests())
-      if (r.channel == companion::Channel::Request && r.word != "IsCorEngFreeCommand" &&
-          r.word != "TClassCheckCorEngBusy")
-        out.push_back(r);
-    return out;
-  }
-  std::vector<std::string> words() const {
-    std::vector<std::string> out;
-    for (const companion::Request& r : requests()) out.push_back(r.word);
-    return out;
-  }
-  bool waitFor(size_t n) const {
-    for (int i = 0; i < 200 && requests().size() < n; ++i) catloop::runFor(10);
-    return requests().size() >= n;
-  }
   static std::vector<QVIHMFrmWindow*> webClientWindows() {
     std::vector<QVIHMFrmWindow*> out;
     for (CATFrmWindow* w : catframe::windows())
@@ -149,18 +131,19 @@ TEST_F(RQ3CAACmdWebClientTest, TheWebClientOpensWithItsTabAndClosesWithoutTellin
   ASSERT_EQ(webClientWindows().size(), 1u);
   const std::vector<std::string> pages = pagesShown();
   EXPECT_NE(std::find(pages.begin(), pages.end(), "https://qv/app/#tab=t1"), pages.end());
-  ASSERT_TRUE(waitFor(3));
-  EXPECT_EQ(words(), (std::vector<std::string>{"LockSocketServerCommand", "GetQVPropertiesCommand",
-                                               "UnlockSocketServerCommand"}));
+  ASSERT_TRUE(waitForCompanionRequests(3));
+  EXPECT_EQ(companionWords(), (std::vector<std::string>{"LockSocketServerCommand", "GetQVPropertiesCommand",
+                                                        "UnlockSocketServerCommand"}));
   // The lock given back is the run's, the one the start-up took.
-  EXPECT_EQ(requests().back().param("process_id"), requests().front().param("process_id"));
+  EXPECT_EQ(companionRequests().back().param("process_id"), companionRequests().front().param("process_id"));
 
   companion().clearRecord();
   ASSERT_TRUE(start("Mav2CloseQVHosted"));
   EXPECT_TRUE(webClientWindows().empty());
-  ASSERT_TRUE(waitFor(2));
+  ASSERT_TRUE(waitForCompanionRequests(2));
   catloop::runFor(50);
-  EXPECT_EQ(words(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+  EXPECT_EQ(companionWords(),
+            (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
   EXPECT_TRUE(relayed().empty());
 }
 
@@ -191,12 +174,13 @@ TEST_F(RQ3CAACmdWebClientTest, TheCopyListsTheDocumentsToCopyOnceEach) {
     for (const char* instance : c.selected) select(window, instance);
     ASSERT_TRUE(start("Mav2CopyInQVHosted"));
     EXPECT_EQ(rq3test::readFile(tempFile("CADFilesInSession.txt")), c.file);
-    ASSERT_TRUE(waitFor(2));
+    ASSERT_TRUE(waitForCompanionRequests(2));
     catloop::runFor(20);
-    EXPECT_EQ(words(), (std::vector<std::string>{"LockSocketServerCommand", "CopyInQVHostedCommand"}));
-    const companion::Request copy = requests()[1];
+    EXPECT_EQ(companionWords(),
+              (std::vector<std::string>{"LockSocketServerCommand", "CopyInQVHostedCommand"}));
+    const companion::Request copy = companionRequests()[1];
     EXPECT_EQ(copy.param("client"), "QV");
-    EXPECT_EQ(copy.param("process_id"), requests()[0].param("process_id"));
+    EXPECT_EQ(copy.param("process_id"), companionRequests()[0].param("process_id"));
   }
   std::string log = rq3test::readFile(tempFile("CopyProcess.log"));
   log.erase(std::remove(log.begin(), log.end(), '\r'), log.end());
@@ -221,9 +205,10 @@ TEST_F(RQ3CAACmdWebClientTest, ACopyThatCannotGoIsToldAndUnlocks) {
     for (const char* instance : c.selected) select(window, instance);
     const size_t boxes = shown().size();
     ASSERT_TRUE(start("Mav2CopyInQVHosted"));
-    ASSERT_TRUE(waitFor(2));
+    ASSERT_TRUE(waitForCompanionRequests(2));
     catloop::runFor(20);
-    EXPECT_EQ(words(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+    EXPECT_EQ(companionWords(),
+              (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
     ASSERT_EQ(shown().size(), boxes + 1);
     EXPECT_EQ(shown().back(), "Nothing to copy.");
   }
@@ -246,13 +231,14 @@ TEST_F(RQ3CAACmdWebClientTest, TheWebClientWindowActiveRefusesTheDocumentCommand
     ASSERT_TRUE(start("Mav2StartQVHosted"));
     ASSERT_EQ(webClientWindows().size(), 1u);
     CATFrmLayout::GetCurrentLayout()->SetCurrentWindow(webClientWindows().front());
-    ASSERT_TRUE(waitFor(3));
+    ASSERT_TRUE(waitForCompanionRequests(3));
     companion().clearRecord();
     const size_t boxes = shown().size();
     ASSERT_TRUE(start(header));
-    ASSERT_TRUE(waitFor(2));
+    ASSERT_TRUE(waitForCompanionRequests(2));
     catloop::runFor(20);
-    EXPECT_EQ(words(), (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
+    EXPECT_EQ(companionWords(),
+              (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
     ASSERT_EQ(shown().size(), boxes + 1);
     EXPECT_EQ(shown().back(), "Not in this window.");
   }
@@ -276,10 +262,10 @@ TEST_F(RQ3CAACmdWebClientTest, ThePageCommandsAskWithoutLocking) {
     companion().clearRecord();
     ASSERT_NE(c.create(nullptr), nullptr);
     catloop::runUntilIdle();
-    ASSERT_TRUE(waitFor(2));
+    ASSERT_TRUE(waitForCompanionRequests(2));
     catloop::runFor(20);
-    EXPECT_EQ(words(), (std::vector<std::string>{"CATIAIsRunningCommand", c.word}));
-    EXPECT_EQ(requests()[1].param("action"), c.action);
+    EXPECT_EQ(companionWords(), (std::vector<std::string>{"CATIAIsRunningCommand", c.word}));
+    EXPECT_EQ(companionRequests()[1].param("action"), c.action);
   }
 }
 

@@ -19,10 +19,6 @@ bool gatewayConnected() {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 const RQ3CAACmdRun::Rules kRules = {
     66,
     RQ3CAACmdRun::kTimeLock,

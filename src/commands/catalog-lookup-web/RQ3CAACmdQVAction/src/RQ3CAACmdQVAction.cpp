@@ -1,10 +1,8 @@
 // The library's creation functions and registration, the page commands and their run.
 #include "RQ3CAACmdQVAction.h"
 
-#include "PROCManager.h"
 #include "RQ3CAACmdQVActionFactory.h"
 #include "RQ3CAACmdRun.h"
-#include "SOCKManager.h"
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdQVAction, RQ3CAACmdQVAction_COMMANDS)
 
@@ -44,24 +42,6 @@ HRESULT RQ3CAACmdQVActionCommand::execute() {
     id = Command;                                                                                     \
     return 0;                                                                                         \
   }
-// clang-format off (what follows a macro without semicolon would be indented)
+// The expansion ends without semicolon: left as it is to the end of the file.
+// clang-format off
 RQ3CAACmdQVAction_COMMANDS(RQ3CAACMDQVACTION_DEFINE_COMMAND_)
-    // clang-format on
-
-    // ---- The worker ------------------------------------------------------------------------
-
-    const CATUnicodeString RQ3CAACmdQVActionFactory::_CteCLASS_NAME("RQ3CAACmdQVActionFactory::");
-
-RQ3CAACmdQVActionFactory::RQ3CAACmdQVActionFactory() = default;
-RQ3CAACmdQVActionFactory::~RQ3CAACmdQVActionFactory() = default;
-
-HRESULT RQ3CAACmdQVActionFactory::startQVActionProcess(int commandId) {
-  PROCManager::getInstance()->setProcessFromCommand(commandId);
-  if (_p_socket) {
-    if (commandId == 91) _p_socket->updateQVCommand();
-    if (commandId == 109) _p_socket->qvGoBackOnePageCommand();
-    if (commandId == 110) _p_socket->qvGoForwardOnePageCommand();
-  }
-  releaseProcess();
-  return 0;
-}

@@ -111,17 +111,9 @@ class RQ3CAACmdPDMLookupTest : public rq3test::CommandTest {
   // The requests, without the busy checks of the start-up, once the one-way
   // ones have come (n of them) and nothing more did.
   std::vector<companion::Request> requests(size_t n) const {
-    for (int i = 0; i < 200 && requestsSoFar().size() < n; ++i) catloop::runFor(10);
+    waitForCompanionRequests(n);
     catloop::runFor(20);
-    return requestsSoFar();
-  }
-  std::vector<companion::Request> requestsSoFar() const {
-    std::vector<companion::Request> out;
-    for (const companion::Request& r : companion().requests())
-      if (r.channel == companion::Channel::Request && r.word != "IsCorEngFreeCommand" &&
-          r.word != "TClassCheckCorEngBusy")
-        out.push_back(r);
-    return out;
+    return companionRequests();
   }
   static std::vector<std::string> words(const std::vector<companion::Request>& requests) {
     std::vector<std::string> out;

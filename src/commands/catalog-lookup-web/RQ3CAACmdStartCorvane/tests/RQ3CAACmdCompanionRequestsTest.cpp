@@ -52,26 +52,6 @@ class RQ3CAACmdCompanionRequestsTest : public rq3test::CommandTest {
       ASSERT_TRUE(start(header));
     }
   }
-
-  // The companion requests, without the busy checks of the start-up.
-  std::vector<companion::Request> requests() const {
-    std::vector<companion::Request> out;
-    for (const companion::Request& r : companion().requests())
-      if (r.channel == companion::Channel::Request && r.word != "IsCorEngFreeCommand" &&
-          r.word != "TClassCheckCorEngBusy")
-        out.push_back(r);
-    return out;
-  }
-  std::vector<std::string> words() const {
-    std::vector<std::string> out;
-    for (const companion::Request& r : requests()) out.push_back(r.word);
-    return out;
-  }
-  // Waits for the one-way requests still on their way.
-  bool waitFor(size_t n) const {
-    for (int i = 0; i < 200 && requests().size() < n; ++i) catloop::runFor(10);
-    return requests().size() >= n;
-  }
 };
 
 TEST_F(RQ3CAACmdCompanionRequestsTest, EachCommandSendsItsRequestUnderItsLockRule) {
@@ -145,11 +125,11 @@ TEST_F(RQ3CAACmdCompanionRequestsTest, EachCommandSendsItsRequestUnderItsLockRul
     if (c.lock == kRunningReport) expected.push_back("CATIAIsRunningCommand");
     expected.push_back(c.word);
     if (c.unlocked) expected.push_back("UnlockSocketServerCommand");
-    ASSERT_TRUE(waitFor(expected.size()));
+    ASSERT_TRUE(waitForCompanionRequests(expected.size()));
     catloop::runFor(20);  // nothing more comes
-    EXPECT_EQ(words(), expected);
+    EXPECT_EQ(companionWords(), expected);
 
-    const std::vector<companion::Request> seen = requests();
+    const std::vector<companion::Request> seen = companionRequests();
     const companion::Request& request = seen[c.lock == kNoLock ? 0 : 1];
     std::vector<std::string> keys;
     for (const auto& p : request.params) keys.push_back(p.first);
@@ -172,9 +152,10 @@ TEST_F(RQ3CAACmdCompanionRequestsTest, EachCommandSendsItsRequestUnderItsLockRul
 TEST_F(RQ3CAACmdCompanionRequestsTest, APanelWithoutTheOkLineIsTold) {
   companion().on("ShowClientEnvPanelCommand").file("results", ":failed\r\n").reply("done");
   run("Mav2Corvane", nullptr);
-  ASSERT_TRUE(waitFor(3));
-  EXPECT_EQ(words(), (std::vector<std::string>{"LockSocketServerCommand", "ShowClientEnvPanelCommand",
-                                               "UnlockSocketServerCommand"}));
+  ASSERT_TRUE(waitForCompanionRequests(3));
+  EXPECT_EQ(companionWords(),
+            (std::vector<std::string>{"LockSocketServerCommand", "ShowClientEnvPanelCommand",
+                                      "UnlockSocketServerCommand"}));
   EXPECT_TRUE(wasShown("The process is stopped."));
 }
 
