@@ -8,21 +8,25 @@
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdAboutIntegration.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdCatiaOptions.h"
 #include "RQ3CAACmdCheckInQV.h"
 #include "RQ3CAACmdCheckOutQV.h"
 #include "RQ3CAACmdCloseQVHosted.h"
 #include "RQ3CAACmdCopyInQVHosted.h"
 #include "RQ3CAACmdCreateCATPartDataset.h"
 #include "RQ3CAACmdCreateCATProductDataset.h"
+#include "RQ3CAACmdCreateInstanceProperty.h"
 #include "RQ3CAACmdDisconnectGateway.h"
 #include "RQ3CAACmdDisplayProperties.h"
 #include "RQ3CAACmdDocumentation.h"
+#include "RQ3CAACmdEditImportSpreadsheet.h"
 #include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdImpactAnalysis.h"
 #include "RQ3CAACmdOpenKLIXLoader.h"
 #include "RQ3CAACmdQVAction.h"
 #include "RQ3CAACmdReturnToCATIA.h"
 #include "RQ3CAACmdSave.h"
+#include "RQ3CAACmdShapeSearch.h"
 #include "RQ3CAACmdShowInCorvane.h"
 #include "RQ3CAACmdShowInCorvaneFromQV.h"
 #include "RQ3CAACmdShowInformation.h"
@@ -65,10 +69,14 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
   // The command libraries, from their command tables.
   RQ3CAACmdCATScriptTable().install();
+  RQ3CAACmdCatiaOptionsTable().install();
+  RQ3CAACmdCreateInstancePropertyTable().install();
+  RQ3CAACmdEditImportSpreadsheetTable().install();
   RQ3CAACmdSaveTable().install();
   RQ3CAACmdHighlightTable().install();
   RQ3CAACmdShowInformationTable().install();
   RQ3CAACmdShowInformationUpdateSettingsTable().install();
+  RQ3CAACmdShapeSearchTable().install();
   // The PDM lookups, the companion's requests, the web client's and the documentation's.
   RQ3CAACmdAboutIntegrationTable().install();
   RQ3CAACmdCheckInQVTable().install();

@@ -1,8 +1,10 @@
 // The test's side of process starts: every CreateProcessW call, started or
 // not, with what it was asked to run, and every document handed to the shell
 // (ShellExecuteW, shellapi.h). Tests read it to see which program a piece of
-// code started and with which arguments, without waiting for it. Shared by
-// all threads; forgotten by reset() (rq3test::HostTest resets it).
+// code started and with which arguments, without waiting for it. And the
+// process's own end (ExitProcess): who is told, and whether it ends. Shared
+// by all threads; forgotten by reset() (rq3test::HostTest resets it and
+// holds exits).
 #pragma once
 
 #include <string>
@@ -39,8 +41,17 @@ struct Opened {
 // The ShellExecuteW calls in order.
 std::vector<Opened> opened();
 
-// Forgets both.
+// Forgets the starts, the shell's opens and the exits recorded (not the hold
+// or the observer).
 void reset();
+
+// Told the exit code just before ExitProcess ends the process (the stand-in
+// host says what happened); null for none.
+void setExitObserver(void (*observer)(UINT exitCode));
+// While held, ExitProcess only records its code and returns: the process goes on.
+void holdExits(bool hold);
+// The codes of the exits held, in order.
+std::vector<UINT> exits();
 
 }  // namespace processes
 }  // namespace win
