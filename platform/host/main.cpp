@@ -36,6 +36,7 @@
 // what happened so far.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -58,6 +59,7 @@
 #include "CATCommandStandIn.h"
 #include "CATDialogStandIn.h"
 #include "CATDictionary.h"
+#include "CATDlgFile.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "CATEventLoop.h"
@@ -403,6 +405,9 @@ std::string hresultText(HRESULT rc) {
 // The dialogs, scripts and header starts told so far.
 std::mutex toldLock;
 size_t boxesTold = 0, notifiesTold = 0, scriptsTold = 0, startsTold = 0;
+// The shell's opens of documents and the file dialogs shown, told once each.
+size_t shellOpensTold = 0;
+std::vector<const CATDlgFile*> fileDialogsTold;
 
 std::string startText(const catframe::HeaderStart& s) {
   const std::string header = "Command header " + s.id + " started";
@@ -430,6 +435,17 @@ void tellDialogsAndScripts() {
         hresultText(s[scriptsTold].result) + ")");
   const std::vector<catframe::HeaderStart> h = catframe::headerStarts();
   for (; startsTold < h.size(); ++startsTold) say(startText(h[startsTold]));
+  const std::vector<win::processes::Opened> o = win::processes::opened();
+  for (; shellOpensTold < o.size(); ++shellOpensTold)
+    say("The shell is asked to open " + o[shellOpensTold].arguments.front() +
+        (o[shellOpensTold].opened ? ": its program (the default browser) opens it"
+                                  : ": it is not there, nothing opens"));
+  for (const CATDlgFile* d : catdialog::shownFileDialogs()) {
+    if (std::find(fileDialogsTold.begin(), fileDialogsTold.end(), d) != fileDialogsTold.end()) continue;
+    fileDialogsTold.push_back(d);
+    say("File dialog \"" + d->GetTitle().ConvertToUTF8() + "\" shown in " +
+        d->GetDirectory().ConvertToUTF8() + " (no file is chosen here)");
+  }
 }
 
 // A command ends CATIA: what it did is told first.
