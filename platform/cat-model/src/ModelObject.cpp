@@ -14,7 +14,9 @@
 #include "CATIADrawingSheets.h"
 #include "CATIADrawingView.h"
 #include "CATIAParameters.h"
+#include "CATIAFactory.h"
 #include "CATIAPart.h"
+#include "CATIAPartDocument.h"
 #include "CATIAProduct.h"
 #include "CATIAProducts.h"
 #include "CATIAScene.h"
@@ -97,6 +99,8 @@ CATImplementInterface(CATIABase, CATBaseDispatch);
 CATImplementInterface(CATIACollection, CATIABase);
 CATImplementInterface(CATIADocument, CATIABase);
 CATImplementInterface(CATIAPart, CATIABase);
+CATImplementInterface(CATIAFactory, CATIABase);
+CATImplementInterface(CATIAPartDocument, CATIADocument);
 CATImplementInterface(CATIADesignTable, CATIABase);
 CATImplementInterface(CATIAProduct, CATIABase);
 CATImplementInterface(CATIAProducts, CATIACollection);

@@ -59,11 +59,13 @@ extern const IID IID_CATBaseUnknown;
   const IID IID_##Iface = __VA_ARGS__;                                                      \
   const CATMetaClass* Iface::MetaObject() {                                                 \
     static const IID rq3Id = __VA_ARGS__;                                                   \
-    static const CATMetaClass meta(#Iface, Base::MetaObject(), Interface, "CATNull", rq3Id, \
-                                   [](CATBaseUnknown* p) -> void* {                         \
-                                     Iface* i = dynamic_cast<Iface*>(p);                    \
-                                     return static_cast<void*>(i);                          \
-                                   });                                                      \
+    static const CATMetaClass meta(                                                         \
+        #Iface, Base::MetaObject(), Interface, "CATNull", rq3Id,                            \
+        [](CATBaseUnknown* p) -> void* {                                                    \
+          Iface* i = dynamic_cast<Iface*>(p);                                               \
+          return static_cast<void*>(i);                                                     \
+        },                                                                                  \
+        [](void* p) -> CATBaseUnknown* { return static_cast<Iface*>(p); });                 \
     return &meta;                                                                           \
   }                                                                                         \
   const char* Iface::ClassName() { return #Iface; }                                         \
