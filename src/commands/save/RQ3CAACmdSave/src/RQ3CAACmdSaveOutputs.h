@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CATUnicodeString.h"
-#include "EMHManager.h"
+#include "EMHOperation.h"
 #include "JNLManager.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAToolsCommon.h"
@@ -35,28 +35,18 @@ const int kWrongNameCount = 4111;
 
 inline JNLManager* journal() { return JNLManager::getInstance(); }
 
-// An error record under "RQ3CAACmdSaveUtility::<operation>".
+// An error record under "RQ3CAACmdSaveUtility::<operation>", for a step that
+// is not an operation of its own.
 inline void report(const char* operation, int code, const CATUnicodeString& argument) {
-  EMHManager::getInstance()->writeMsg(RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation, code, argument);
+  EMHOperation(RQ3CAACmdSaveUtility::_CteCLASS_NAME, operation, EMHOperation::kUntraced).fail(code, argument);
 }
 
-// The begin record of an operation, and its end with the result.
-class Trace {
+// The frame of a save-output operation: its begin record, and its end with a
+// return record of the result.
+class OutputOperation : public EMHOperation {
  public:
-  explicit Trace(const char* operation) : _operation(operation) {
-    _context = (RQ3CAACmdSaveUtility::_CteCLASS_NAME + operation).CastToCharPtr();
-    journal()->writeFunctionBegin(_context.c_str());
-  }
-  HRESULT end(HRESULT rc) {
-    journal()->writeReturn("%d", static_cast<int>(rc));
-    journal()->writeFunctionEnd(_context.c_str(), static_cast<int>(rc));
-    return rc;
-  }
-  void error(int code, const CATUnicodeString& argument) const { report(_operation, code, argument); }
-
- private:
-  const char* _operation;
-  std::string _context;
+  explicit OutputOperation(const char* operation)
+      : EMHOperation(RQ3CAACmdSaveUtility::_CteCLASS_NAME, operation, EMHOperation::kReturnRecord) {}
 };
 
 // The CATIA side of a model object, null when it is another kind.
@@ -75,21 +65,21 @@ inline RQ3CAAVekDocument* catiaDocument(VekComponent* object) {
 // given, receives each document list's result as it comes; the result is
 // whether any work space had a list of documents.
 template <class Visit>
-bool forEachModifiedDocument(const Trace& trace, RQ3CAAVekSession* session,
+bool forEachModifiedDocument(const EMHOperation& trace, RQ3CAAVekSession* session,
                              TYPVectorPRQ3CAAVekWorkSpace* workspaces, Visit visit,
                              HRESULT* lastQuery = nullptr) {
   bool anyList = false, goOn = true;
   for (int w = workspaces ? workspaces->size() - 1 : -1; w >= 0 && goOn; --w) {
     RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
     if (!workspace) {
-      trace.error(kNullObject, "p_current_wsp");
+      trace.fail(kNullObject, "p_current_wsp");
       continue;
     }
     TYPVectorPRQ3CAAVekDocument* documents = nullptr;
     const long listed = session->getModifiedCATIADocuments(workspace, documents);
     if (lastQuery) *lastQuery = static_cast<HRESULT>(listed);
     if (listed < 0) {
-      trace.error(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");
+      trace.fail(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");
       delete documents;
       continue;
     }
@@ -101,7 +91,7 @@ bool forEachModifiedDocument(const Trace& trace, RQ3CAAVekSession* session,
     for (int d = 0; d < documents->size() && goOn; ++d) {
       RQ3CAAVekDocument* document = (*documents)[d];
       if (!document) {
-        trace.error(kNullObject, "p_current_document");
+        trace.fail(kNullObject, "p_current_document");
         continue;
       }
       goOn = visit(document);
@@ -113,15 +103,15 @@ bool forEachModifiedDocument(const Trace& trace, RQ3CAAVekSession* session,
 
 // The loaded document of a file of the save, or null with the records of a
 // document that is not in the session (4109, then 4103 or a journal line).
-inline CATDocument* loadedDocument(const Trace& trace, RQ3CAAToolsCommon* tools,
+inline CATDocument* loadedDocument(const EMHOperation& trace, RQ3CAAToolsCommon* tools,
                                    const CATUnicodeString& fullPath) {
   CATDocument* document = nullptr;
   unsigned char found = 0;
   const HRESULT rc = tools ? tools->getDocumentInSession(fullPath, document, found) : E_FAIL;
   if (SUCCEEDED(rc) && found && document) return document;
-  trace.error(kNotInSession, fullPath);
+  trace.fail(kNotInSession, fullPath);
   if (FAILED(rc))
-    trace.error(kCallFailed, "RQ3CAAToolsCommon::getDocumentInSession");
+    trace.fail(kCallFailed, "RQ3CAAToolsCommon::getDocumentInSession");
   else
     journal()->writeMsg(!found ? "Document is not found in session" : "Unable to get document.");
   return nullptr;

@@ -104,9 +104,9 @@ RQ3CAAVekDocument* auxiliaryOf(VekLink* link) {
 
 HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links,
                                                       TYPMapCATUnicodeStringPVoid** outMap) {
-  Trace trace("getAuxiliaryFilesByType");
+  OutputOperation trace("getAuxiliaryFilesByType");
   if (!outMap) {
-    trace.error(kNullArgument, "op_map");
+    trace.fail(kNullArgument, "op_map");
     return trace.end(E_FAIL);
   }
   *outMap = new TYPMapCATUnicodeStringPVoid("MAP_AUX_FILES_BY_TYPE");
@@ -114,13 +114,13 @@ HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links,
     RQ3CAAVekDocument* auxiliary = auxiliaryOf((*links)[i]);
     CATUnicodeString type, name;
     if (!auxiliary || FAILED(auxiliary->getAuxiliaryType(type))) {
-      trace.error(kCallFailed, "getAuxiliaryType");
+      trace.fail(kCallFailed, "getAuxiliaryType");
       return trace.end(E_FAIL);
     }
     auxiliary->getFileName(name);
     if (!UTILFile::isPlainFileName(name)) {
       // Never a path out of the staging folder: the file is not made.
-      trace.error(kAuxiliaryMissing, name);
+      trace.fail(kAuxiliaryMissing, name);
       journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
                           name.CastToCharPtr());
       continue;
@@ -150,13 +150,13 @@ HRESULT RQ3CAACmdSaveUtility::getMainSheetForMultisheetAuxiliaryFile(CATISheet* 
 }
 
 HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawing) {
-  Trace trace("saveDrawingAuxiliaryFiles");
+  OutputOperation trace("saveDrawingAuxiliaryFiles");
   if (!drawing) {
-    trace.error(kNullArgument, "ip_document");
+    trace.fail(kNullArgument, "ip_document");
     return trace.end(E_FAIL);
   }
   if (!_p_session || !_p_environment) {
-    trace.error(kNullObject, "_p_session");
+    trace.fail(kNullObject, "_p_session");
     return trace.end(E_FAIL);
   }
   unsigned char oneFile = 0;
@@ -172,28 +172,28 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
         catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(oldName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
   }
   if (!workspace) {
-    trace.error(kNullArgument, "p_dwg_wsp");
+    trace.fail(kNullArgument, "p_dwg_wsp");
     return trace.end(E_FAIL);
   }
   CATIDrawing* dftDrawing = nullptr;
   TYPVectorPCATISheet* activeSheets = nullptr;
   TYPVectorPCATISheet* treeSheets = nullptr;
   if (workspace->get_ActiveDrawing(dftDrawing) < 0 || !dftDrawing) {
-    trace.error(kCallFailed, "get_ActiveDrawing");
+    trace.fail(kCallFailed, "get_ActiveDrawing");
     return trace.end(E_FAIL);
   }
   if (workspace->get_ActiveSheets(activeSheets) < 0 || !activeSheets) {
-    trace.error(kCallFailed, "get_ActiveSheets");
+    trace.fail(kCallFailed, "get_ActiveSheets");
     return trace.end(E_FAIL);
   }
   if (workspace->getSpecTreeSheets(treeSheets) < 0 || !treeSheets) {
-    trace.error(kCallFailed, "getSpecTreeSheets");
+    trace.fail(kCallFailed, "getSpecTreeSheets");
     return trace.end(E_FAIL);
   }
   TYPVectorCATUnicodeString* sheetNames = nullptr;
   drawing->getSheetsNames(sheetNames);
   if (!sheetNames || sheetNames->size() == 0) {
-    trace.error(kNoSheetNames, "catisheet_size");
+    trace.fail(kNoSheetNames, "catisheet_size");
     return trace.end(E_FAIL);
   }
   TYPVectorPVekLink* links = nullptr;
@@ -205,12 +205,12 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
   std::unique_ptr<TYPVectorPVekLink> ownedLinks(links);
   CATDocument* document = nullptr;
   if (FAILED(drawing->getCATIADocument(document)) || !document) {
-    trace.error(kCallFailed, "getCATIADocument");
+    trace.fail(kCallFailed, "getCATIADocument");
     return trace.end(E_FAIL);
   }
   const int nbSheets = drawing->getIntegerProperty("nbSheets");
   if (nbSheets <= 0) {
-    trace.error(kNoSheet, "");
+    trace.fail(kNoSheet, "");
     return trace.end(0);
   }
   const CATUnicodeString staging = _p_session->getStagingPath();
@@ -239,12 +239,12 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
   TYPVectorCATUnicodeString formerNames;
   if (sameNames) {
     if (FAILED(APIDraftingInterfaces::getSheetNames(*treeSheets, formerNames))) {
-      trace.error(kCallFailed, "APIDraftingInterfaces::getSheetNames");
+      trace.fail(kCallFailed, "APIDraftingInterfaces::getSheetNames");
       if (current) current->Release();
       return trace.end(E_FAIL);
     }
     if (FAILED(APIDraftingInterfaces::setSheetNames(*treeSheets, *sheetNames))) {
-      trace.error(kCallFailed, "APIDraftingInterfaces::setSheetNames");
+      trace.fail(kCallFailed, "APIDraftingInterfaces::setSheetNames");
       APIDraftingInterfaces::setSheetNames(*treeSheets, formerNames);
       if (current) current->Release();
       return trace.end(E_FAIL);
@@ -258,7 +258,7 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
       *treeSheets, oneFile ? mainSheet : nullptr, images.list, pdfForms, creatorForms, mainImages.list,
       mainPdfForms, mainCreatorForms);
   if (FAILED(printInfo)) {
-    trace.error(kCallFailed, "APIDraftingInterfaces::getPrintInformationsForSheetsList");
+    trace.fail(kCallFailed, "APIDraftingInterfaces::getPrintInformationsForSheetsList");
   } else {
     for (void* object = types.map->beginObject(); object; object = types.map->nextObject()) {
       const CATUnicodeString type = types.map->getCurrentKey();
@@ -272,7 +272,7 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
       if (oneFile && vector) {
         if (names->Size() != 1) {
           journal()->writeMsg("Wrong list size : %d", names->Size());
-          trace.error(kWrongNameCount, type);
+          trace.fail(kWrongNameCount, type);
           if (names->Size() == 0) continue;
           journal()->writeMsg("First file name would be used");
         }
@@ -291,7 +291,7 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
       }
       if (names->Size() != sheetNames->size()) {
         journal()->writeMsg("Wrong list size : %d", names->Size());
-        trace.error(kWrongNameCount, type);
+        trace.fail(kWrongNameCount, type);
         continue;
       }
       CATListValCATPrintForm* forms = type == "pdf" && pdfForms.Size() > 0 ? &pdfForms : &creatorForms;
@@ -314,10 +314,10 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
 
   // The sheets' own names and the sheet the user had, whatever happened.
   if (sameNames && FAILED(APIDraftingInterfaces::setSheetNames(*treeSheets, formerNames)))
-    trace.error(kCallFailed, "APIDraftingInterfaces::setSheetNames");
+    trace.fail(kCallFailed, "APIDraftingInterfaces::setSheetNames");
   if (current) {
     if (FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(dftDrawing, current)))
-      trace.error(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
+      trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
     current->Release();
   }
   if (FAILED(rc) || FAILED(printInfo)) return trace.end(E_FAIL);
@@ -328,7 +328,7 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
     CATUnicodeString name;
     if (auxiliary) auxiliary->getFileName(name);
     if (!UTILFile::isPlainFileName(name) || !UTILFile::existingFile(staging + name)) {
-      trace.error(kAuxiliaryMissing, staging + name);
+      trace.fail(kAuxiliaryMissing, staging + name);
       rc = E_FAIL;
     }
   }
@@ -382,9 +382,9 @@ HRESULT RQ3CAACmdSaveUtility::createAuxiliaryFilesForEachSheet(
     CATDocument* drawing, CATIDrawing* dftDrawing, CATUnicodeString type, CATUnicodeString stagingDirectory,
     TYPVectorPCATISheet* sheets, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
     CATListValCATUnicodeString* fileNames) {
-  Trace trace("createAuxiliaryFilesForEachSheet");
+  OutputOperation trace("createAuxiliaryFilesForEachSheet");
   if (!drawing || !fileNames || !_p_environment) {
-    trace.error(kNullArgument, "ip_drawing");
+    trace.fail(kNullArgument, "ip_drawing");
     return trace.end(E_FAIL);
   }
   if (!_p_environment->printWhiteVectorsInBlack()) {
@@ -396,11 +396,11 @@ HRESULT RQ3CAACmdSaveUtility::createAuxiliaryFilesForEachSheet(
   for (int i = 0; sheets && i < sheets->size() && i < fileNames->Size(); ++i) {
     CATISheet* sheet = (*sheets)[i];
     if (FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(dftDrawing, sheet)))
-      trace.error(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
+      trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
     const CATUnicodeString target = stagingDirectory + (*fileNames)[i + 1];
     CATUnicodeString name;
     if (FAILED(APIDraftingInterfaces::getSheetName(sheet, name)))
-      trace.error(kCallFailed, "APIDraftingInterfaces::getSheetName");
+      trace.fail(kCallFailed, "APIDraftingInterfaces::getSheetName");
     if (FAILED(saveAsFormat("createAuxiliaryFilesForEachSheet", drawing, name, target, type, true)))
       return trace.end(E_FAIL);
   }
@@ -411,9 +411,9 @@ HRESULT RQ3CAACmdSaveUtility::createPDFAuxiliaryFilesForEachSheet(
     CATDocument* drawing, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
     CATUnicodeString stagingDirectory, int nbSheets, TYPVectorCATUnicodeString* sheetNames,
     CATListValCATUnicodeString* fileNames) {
-  Trace trace("createPDFAuxiliaryFilesForEachSheet");
+  OutputOperation trace("createPDFAuxiliaryFilesForEachSheet");
   if (!drawing || !fileNames || !sheetNames || !_p_environment) {
-    trace.error(kNullArgument, "ip_drawing");
+    trace.fail(kNullArgument, "ip_drawing");
     return trace.end(E_FAIL);
   }
   if (!_p_environment->printWhiteVectorsInBlack()) {
@@ -470,7 +470,7 @@ HRESULT RQ3CAACmdSaveUtility::createDWGAuxiliaryFilesForEachSheet(
     CATDocument* drawing, CATIDrawing* dftDrawing, CATUnicodeString stagingDirectory, bool exportAllSheets,
     int nbSheets, TYPVectorPCATISheet* sheets, TYPVectorCATUnicodeString* sheetNames,
     CATListValCATUnicodeString* fileNames) {
-  Trace trace("createDWGAuxiliaryFilesForEachSheet");
+  OutputOperation trace("createDWGAuxiliaryFilesForEachSheet");
   return trace.end(exportEachSheet(*this, "createDWGAuxiliaryFilesForEachSheet", "dwg", drawing, dftDrawing,
                                    stagingDirectory, exportAllSheets, nbSheets, sheets, sheetNames,
                                    fileNames));
@@ -480,7 +480,7 @@ HRESULT RQ3CAACmdSaveUtility::createDXFAuxiliaryFilesForEachSheet(
     CATDocument* drawing, CATIDrawing* dftDrawing, CATUnicodeString stagingDirectory, bool exportAllSheets,
     int nbSheets, TYPVectorPCATISheet* sheets, TYPVectorCATUnicodeString* sheetNames,
     CATListValCATUnicodeString* fileNames) {
-  Trace trace("createDXFAuxiliaryFilesForEachSheet");
+  OutputOperation trace("createDXFAuxiliaryFilesForEachSheet");
   return trace.end(exportEachSheet(*this, "createDXFAuxiliaryFilesForEachSheet", "dxf", drawing, dftDrawing,
                                    stagingDirectory, exportAllSheets, nbSheets, sheets, sheetNames,
                                    fileNames));
@@ -488,7 +488,7 @@ HRESULT RQ3CAACmdSaveUtility::createDXFAuxiliaryFilesForEachSheet(
 
 HRESULT RQ3CAACmdSaveUtility::renameAuxiliaryFiles(CATUnicodeString stagingDirectory, CATUnicodeString type,
                                                    CATUnicodeString sheetName, CATUnicodeString targetPath) {
-  Trace trace("renameAuxiliaryFiles");
+  OutputOperation trace("renameAuxiliaryFiles");
   const char* prefix = exportPrefix(type);
   if (!prefix) return trace.end(E_INVALIDARG);
   CATUnicodeString source = stagingDirectory + prefix;
@@ -497,7 +497,7 @@ HRESULT RQ3CAACmdSaveUtility::renameAuxiliaryFiles(CATUnicodeString stagingDirec
   if (UTILFile::existingFile(targetPath)) UTILFile::deleteFile(targetPath);
   if (UTILFile::existingFile(source)) {
     journal()->writeMsg("%s rename %s", source.CastToCharPtr(), targetPath.CastToCharPtr());
-    if (FAILED(UTILFile::renameFile(source, targetPath))) trace.error(kCallFailed, "rename");
+    if (FAILED(UTILFile::renameFile(source, targetPath))) trace.fail(kCallFailed, "rename");
     return trace.end(0);
   }
   if (!replaceMissingFile("renameAuxiliaryFiles", source, targetPath, type)) return trace.end(E_FAIL);
@@ -507,7 +507,7 @@ HRESULT RQ3CAACmdSaveUtility::renameAuxiliaryFiles(CATUnicodeString stagingDirec
 HRESULT RQ3CAACmdSaveUtility::deleteDrawingAuxiliaryFiles(CATUnicodeString type,
                                                           CATUnicodeString stagingDirectory,
                                                           CATIDrawing* dftDrawing) {
-  Trace trace("deleteDrawingAuxiliaryFiles");
+  OutputOperation trace("deleteDrawingAuxiliaryFiles");
   if (type != "pdf" || !dftDrawing) return trace.end(0);
   CATListValCATBaseUnknown_var* sheets = dftDrawing->GetSheetList();
   if (!sheets || sheets->Size() <= 1) {
@@ -532,9 +532,9 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
     CATDocument* drawing, CATIDrawing* dftDrawing, CATISheet* mainSheet, CATListPtrCATPrintImage* images,
     CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory, CATUnicodeString type,
     CATUnicodeString filePath) {
-  Trace trace("createOneAuxiliaryFileForAllSheets");
+  OutputOperation trace("createOneAuxiliaryFileForAllSheets");
   if (!drawing || !_p_environment) {
-    trace.error(kNullArgument, "ip_drawing");
+    trace.fail(kNullArgument, "ip_drawing");
     return trace.end(E_FAIL);
   }
   if (!(_p_environment->saveDetailSheet() && _p_environment->printWhiteVectorsInBlack())) {
@@ -543,14 +543,14 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
     if (printer.IsValid()) {
       const HRESULT rc = print(&printer, images, forms, stagingDirectory, type, true, filePath);
       if (FAILED(rc)) {
-        trace.error(kCallFailed, "print");
+        trace.fail(kCallFailed, "print");
         return trace.end(E_FAIL);
       }
       return trace.end(rc);
     }
   }
   if (FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(dftDrawing, mainSheet)))
-    trace.error(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
+    trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
   return trace.end(saveAsFormat("createOneAuxiliaryFileForAllSheets", drawing, drawing->StorageName(),
                                 filePath, type, false));
 }
@@ -559,14 +559,14 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
 
 HRESULT RQ3CAACmdSaveUtility::saveProductAndPartAuxiliaryFiles(RQ3CAAVekDocument* document,
                                                                CATDocument* catDocument) {
-  Trace trace("saveProductAndPartAuxiliaryFiles");
+  OutputOperation trace("saveProductAndPartAuxiliaryFiles");
   if (!document || !catDocument) {
-    trace.error(kNullArgument, "ip_document");
+    trace.fail(kNullArgument, "ip_document");
     return trace.end(0);
   }
   TYPVectorPVekLink* links = nullptr;
   if (FAILED(document->getAuxiliaryDocuments(links))) {
-    trace.error(kCallFailed, "getAuxiliaryDocuments");
+    trace.fail(kCallFailed, "getAuxiliaryDocuments");
     delete links;
     return trace.end(0);
   }
@@ -586,7 +586,7 @@ HRESULT RQ3CAACmdSaveUtility::saveProductAndPartAuxiliaryFiles(RQ3CAAVekDocument
     auxiliary->getAuxiliaryType(type);
     auxiliary->getFileName(name);
     if (!UTILFile::isPlainFileName(name)) {
-      trace.error(kAuxiliaryMissing, name);
+      trace.fail(kAuxiliaryMissing, name);
       journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
                           name.CastToCharPtr());
       formatNotMade(type, kind);

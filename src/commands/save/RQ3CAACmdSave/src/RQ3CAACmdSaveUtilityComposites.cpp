@@ -111,13 +111,13 @@ void writePly(UTILExchangeFile& file, RQ3CAAVekPly* ply) {
 // ---- Reading the parts -------------------------------------------------------------------
 
 HRESULT RQ3CAACmdSaveUtility::getCompositesData(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
-  Trace trace("getCompositesData");
+  OutputOperation trace("getCompositesData");
   if (!workspaces) {
-    trace.error(kNullArgument, "ip_workspaces");
+    trace.fail(kNullArgument, "ip_workspaces");
     return trace.end(E_FAIL);
   }
   if (!_p_session || !_p_tools) {
-    trace.error(kNullObject, "_p_session");
+    trace.fail(kNullObject, "_p_session");
     return trace.end(E_FAIL);
   }
   CATIIniInteractiveSession_var interactive;
@@ -139,15 +139,15 @@ HRESULT RQ3CAACmdSaveUtility::getCompositesData(TYPVectorPRQ3CAAVekWorkSpace* wo
       if (interactive == NULL_var || FAILED(interactive->Open(storage.CastToCharPtr(), FALSE, &opened)) ||
           !opened) {
         opened = nullptr;
-        trace.error(kCallFailed, "CATIIniInteractiveSession::Open");
+        trace.fail(kCallFailed, "CATIIniInteractiveSession::Open");
       } else {
         journal()->writeMsg("Open document %s in its own window", fullPath.CastToCharPtr());
       }
     }
     rc = retrieveCompositeDataFromCATPart(document, part, fullPath);
-    if (FAILED(rc)) trace.error(kCallFailed, "retrieveCompositeDataFromCATPart");
+    if (FAILED(rc)) trace.fail(kCallFailed, "retrieveCompositeDataFromCATPart");
     if (opened && FAILED(interactive->Close(opened)))
-      trace.error(kCallFailed, "CATIIniInteractiveSession::Close");
+      trace.fail(kCallFailed, "CATIIniInteractiveSession::Close");
     return true;
   });
   return trace.end(rc);
@@ -178,9 +178,9 @@ bool RQ3CAACmdSaveUtility::needToOpenInItsOwnWindowToGetInertia(CATDocument* doc
 
 HRESULT RQ3CAACmdSaveUtility::retrieveCompositeDataFromCATPart(RQ3CAAVekDocument* document, CATDocument* part,
                                                                CATUnicodeString fullPath) {
-  Trace trace("retrieveCompositeDataFromCATPart");
+  OutputOperation trace("retrieveCompositeDataFromCATPart");
   if (!document || !part) {
-    trace.error(kNullArgument, "ip_document");
+    trace.fail(kNullArgument, "ip_document");
     return trace.end(E_FAIL);
   }
   CATInit_var init = CATBaseUnknown_var(part);
@@ -243,7 +243,7 @@ HRESULT RQ3CAACmdSaveUtility::retrieveCompositeDataFromCATPart(RQ3CAAVekDocument
           if (FAILED(rc)) journal()->writeMsg("createPly failed");
           if (!ply) continue;
           rc = APICATISpecObject::getInertia(plyFeature, mass, x, y, z, wetArea, xx, yy, zz, xy, zx, zy);
-          if (FAILED(rc)) trace.error(kCallFailed, "APICATISpecObject::getInertia");
+          if (FAILED(rc)) trace.fail(kCallFailed, "APICATISpecObject::getInertia");
           if (CATISpecObject* compMaterial = APICATISpecObject::getCompMaterialSpec(plyFeature)) {
             CATISpecObject* name = APICATISpecObject::getMaterialNameSpecObject(compMaterial);
             CATISpecObject* weight = APICATISpecObject::getSurfacicMassSpecObject(compMaterial);
@@ -286,9 +286,9 @@ HRESULT RQ3CAACmdSaveUtility::retrieveCompositeDataFromCATPart(RQ3CAAVekDocument
 
 HRESULT RQ3CAACmdSaveUtility::searchCompositeFiles(CATUnicodeString fullPath, RQ3CAAVekPliesGroup* group,
                                                    RQ3CAAVekPly* ply) {
-  Trace trace("searchCompositeFiles");
+  OutputOperation trace("searchCompositeFiles");
   if (!group || !ply) {
-    trace.error(kNullArgument, "ip_ply");
+    trace.fail(kNullArgument, "ip_ply");
     return trace.end(E_FAIL);
   }
   if (!UTILFile::existingFile(fullPath)) {
@@ -333,7 +333,7 @@ HRESULT RQ3CAACmdSaveUtility::searchCompositeFiles(CATUnicodeString fullPath, RQ
 // ---- The files in the staging folder -----------------------------------------------------
 
 HRESULT RQ3CAACmdSaveUtility::saveCompositeFiles() {
-  Trace trace("saveCompositeFiles");
+  OutputOperation trace("saveCompositeFiles");
   if (!_p_session) {
     journal()->writeMsg("ERROR : _p_session is NULL.");
     return trace.end(E_FAIL);
@@ -402,14 +402,14 @@ void RQ3CAACmdSaveUtility::copyOrRenameCompositeFile(CATUnicodeString oldPath,
 // ---- "composites_desc.xml" ---------------------------------------------------------------
 
 HRESULT RQ3CAACmdSaveUtility::createCompositesDesc() {
-  Trace trace("createCompositesDesc");
+  OutputOperation trace("createCompositesDesc");
   if (!_p_session || !_p_environment) {
-    trace.error(kNullObject, "_p_session");
+    trace.fail(kNullObject, "_p_session");
     return trace.end(E_FAIL);
   }
   UTILExchangeFile file(_p_environment->getTempDirectory() + kCompositesDesc);
   if (file.failed()) {
-    trace.error(kNullObject, "p_comps_desc");
+    trace.fail(kNullObject, "p_comps_desc");
     commitSideFile(file, "createCompositesDesc");
     return trace.end(E_FAIL);
   }
@@ -418,7 +418,7 @@ HRESULT RQ3CAACmdSaveUtility::createCompositesDesc() {
   bool any = false;
   TYPVectorPRQ3CAAVekWorkSpace* workspaces = nullptr;
   if (_p_session->getOrderedWorkSpaces(workspaces, 1) < 0 || !workspaces) {
-    trace.error(kCallFailed, "getOrderedWorkSpaces");
+    trace.fail(kCallFailed, "getOrderedWorkSpaces");
     rc = E_FAIL;
   }
   forEachModifiedDocument(
@@ -427,7 +427,7 @@ HRESULT RQ3CAACmdSaveUtility::createCompositesDesc() {
         RQ3CAAVekItem* item = nullptr;
         rc = document->getDefaultItem(item);
         if (FAILED(rc) || !item) {
-          trace.error(kNullObject, "p_item");
+          trace.fail(kNullObject, "p_item");
           if (SUCCEEDED(rc)) rc = E_FAIL;
           return true;
         }

@@ -87,7 +87,7 @@ void writeProperty(UTILExchangeFile& file, const char* name, const CATUnicodeStr
 // ---- Deciding and computing ------------------------------------------------------------
 
 bool RQ3CAACmdSaveUtility::isGeometryDataManaged() {
-  Trace trace("isGeometryDataManaged");
+  OutputOperation trace("isGeometryDataManaged");
   ENVManager* environment = _p_environment ? _p_environment : ENVManager::getInstance();
   bool managed = false;
   if (!environment->saveMassProperties() && !environment->saveMaterials() &&
@@ -116,13 +116,13 @@ bool RQ3CAACmdSaveUtility::isGeometryDataManaged() {
 }
 
 HRESULT RQ3CAACmdSaveUtility::saveGeometryData(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
-  Trace trace("saveGeometryData");
+  OutputOperation trace("saveGeometryData");
   if (!workspaces) {
-    trace.error(kNullArgument, "ip_workspaces");
+    trace.fail(kNullArgument, "ip_workspaces");
     return trace.end(E_FAIL);
   }
   if (!_p_session || !_p_tools || !_p_environment) {
-    trace.error(kNullObject, "_p_session");
+    trace.fail(kNullObject, "_p_session");
     return trace.end(E_FAIL);
   }
   if (!isGeometryDataManaged()) {
@@ -134,7 +134,7 @@ HRESULT RQ3CAACmdSaveUtility::saveGeometryData(TYPVectorPRQ3CAAVekWorkSpace* wor
   bool importDefault = false;
   if (_p_environment->manageMandatoryAttributesOnImport()) {
     if (FAILED(RQ3CAAToolsSpreadsheet::getCATPartMainBodyOption(options.map()))) {
-      trace.error(kCallFailed, "getCATPartMainBodyOption");
+      trace.fail(kCallFailed, "getCATPartMainBodyOption");
       return trace.end(E_FAIL);
     }
   } else {
@@ -162,7 +162,7 @@ HRESULT RQ3CAACmdSaveUtility::saveGeometryData(TYPVectorPRQ3CAAVekWorkSpace* wor
     if (!part) return true;
     _p_session->setGeoDescDocuments(fullPath);
     if (FAILED(retrieveGeometryDataFromCATPart(document, part, fullPath, mainBodyOnly)))
-      trace.error(kCallFailed, "retrieveGeometryDataFromCATPart");
+      trace.fail(kCallFailed, "retrieveGeometryDataFromCATPart");
     return true;
   });
   return trace.end(0);
@@ -170,20 +170,20 @@ HRESULT RQ3CAACmdSaveUtility::saveGeometryData(TYPVectorPRQ3CAAVekWorkSpace* wor
 
 HRESULT RQ3CAACmdSaveUtility::retrieveGeometryDataFromCATPart(RQ3CAAVekDocument* document, CATDocument* part,
                                                               CATUnicodeString fullPath, bool mainBodyOnly) {
-  Trace trace("retrieveGeometryDataFromCATPart");
+  OutputOperation trace("retrieveGeometryDataFromCATPart");
   if (!part) {
-    trace.error(kNullArgument, "ip_catpart_document");
+    trace.fail(kNullArgument, "ip_catpart_document");
     return trace.end(E_FAIL);
   }
   if (!document || !_p_tools || !_p_environment) {
-    trace.error(kNullArgument, "ip_document");
+    trace.fail(kNullArgument, "ip_document");
     return trace.end(E_FAIL);
   }
   if (auto* space = queryOf<CATISpaEnvironment>(part, IID_CATISpaEnvironment)) {
     if (FAILED(space->Init())) journal()->writeMsg("Failure on CATISpaEnvironment initialization.");
     space->Release();
   } else {
-    trace.error(kNullObject, "pi_spa_environment");
+    trace.fail(kNullObject, "pi_spa_environment");
   }
 
   CATListValCATUnicodeString list;
@@ -224,16 +224,16 @@ HRESULT RQ3CAACmdSaveUtility::retrieveGeometryDataFromCATPart(RQ3CAAVekDocument*
       CATUnicodeString material;
       if (RQ3CAAToolsGeometryData::saveMaterial(_p_environment->saveMaterials(), mainBodyOnly, product, part,
                                                 &density, &material) < 0)
-        trace.error(kCallFailed, "saveMaterial");
+        trace.fail(kCallFailed, "saveMaterial");
       if (list.Size() >= 10)
         list.InsertAt(11, material);
       else
         list.Append(material);
       if (FAILED(calculateGeoDataMassProperties(document, saveMass != 0, mainBodyOnly, product, part)))
-        trace.error(kCallFailed, "calculateGeoDataMassProperties");
+        trace.fail(kCallFailed, "calculateGeoDataMassProperties");
       if (_p_environment->boundingBowCalculation() &&
           RQ3CAAToolsGeometryData::saveAsWRL(part, fullPath, _p_environment->getTempDirectory()) < 0)
-        trace.error(kCallFailed, "saveAsWRL");
+        trace.fail(kCallFailed, "saveAsWRL");
     }
     if (activated && FAILED(inSession->SetActiveShapeRep("", 1))) {
       journal()->writeMsg("Fail to deactivate shape representation");
@@ -249,10 +249,10 @@ HRESULT RQ3CAACmdSaveUtility::retrieveGeometryDataFromCATPart(RQ3CAAVekDocument*
 HRESULT RQ3CAACmdSaveUtility::calculateGeoDataMassProperties(RQ3CAAVekDocument* document,
                                                              bool saveMassProperties, bool mainBodyOnly,
                                                              CATIProduct* product, CATDocument* part) {
-  Trace trace("calculateGeoDataMassProperties");
+  OutputOperation trace("calculateGeoDataMassProperties");
   if (!saveMassProperties) return trace.end(0);
   if (!document || !part) {
-    trace.error(kNullArgument, "ip_document");
+    trace.fail(kNullArgument, "ip_document");
     return trace.end(E_FAIL);
   }
   document->setHasGeoDatas(1);
@@ -341,9 +341,9 @@ HRESULT RQ3CAACmdSaveUtility::calculateGeoDataMassProperties(RQ3CAAVekDocument* 
 }
 
 HRESULT RQ3CAACmdSaveUtility::getGeoDataMassProperties(RQ3CAAVekGeoDatas* body, CATBaseUnknown_var hostBody) {
-  Trace trace("getGeoDataMassProperties");
+  OutputOperation trace("getGeoDataMassProperties");
   if (!body || hostBody == NULL_var) {
-    trace.error(kNullArgument, "ip_body");
+    trace.fail(kNullArgument, "ip_body");
     return trace.end(E_FAIL);
   }
   CATUnicodeString material;
@@ -408,9 +408,9 @@ HRESULT RQ3CAACmdSaveUtility::getGeoDataMassProperties(RQ3CAAVekGeoDatas* body, 
 // ---- The side files -----------------------------------------------------------------------
 
 HRESULT RQ3CAACmdSaveUtility::createGeoDesc() {
-  Trace trace("createGeoDesc");
+  OutputOperation trace("createGeoDesc");
   if (!_p_session || !_p_environment) {
-    trace.error(kNullObject, "_p_session");
+    trace.fail(kNullObject, "_p_session");
     return trace.end(E_FAIL);
   }
   const CATUnicodeString path = _p_environment->getTempDirectory() + kGeoDesc;
@@ -445,15 +445,15 @@ HRESULT RQ3CAACmdSaveUtility::createGeoDesc() {
 }
 
 HRESULT RQ3CAACmdSaveUtility::createGeoDataDesc() {
-  Trace trace("createGeoDataDesc");
+  OutputOperation trace("createGeoDataDesc");
   if (!_p_session || !_p_environment) {
-    trace.error(kNullObject, "_p_session");
+    trace.fail(kNullObject, "_p_session");
     return trace.end(E_FAIL);
   }
   const CATUnicodeString path = _p_environment->getTempDirectory() + kGeoDataDesc;
   UTILExchangeFile file(path);
   if (file.failed()) {
-    trace.error(kNullObject, "p_geo_desc");
+    trace.fail(kNullObject, "p_geo_desc");
     commitSideFile(file, "createGeoDataDesc");
     return trace.end(E_FAIL);
   }
@@ -461,7 +461,7 @@ HRESULT RQ3CAACmdSaveUtility::createGeoDataDesc() {
   HRESULT rc = 0;
   TYPVectorPRQ3CAAVekWorkSpace* workspaces = nullptr;
   if (_p_session->getOrderedWorkSpaces(workspaces, 1) < 0 || !workspaces) {
-    trace.error(kCallFailed, "getOrderedWorkSpaces");
+    trace.fail(kCallFailed, "getOrderedWorkSpaces");
     rc = E_FAIL;
   }
   TYPVectorPRQ3CAAVekWorkSpace* walked = SUCCEEDED(rc) ? workspaces : nullptr;
@@ -475,7 +475,7 @@ HRESULT RQ3CAACmdSaveUtility::createGeoDataDesc() {
     writeProperty(file, "file_name", fullPath);
     RQ3CAAVekItem* item = nullptr;
     if (FAILED(document->getDefaultItem(item)) || !item) {
-      trace.error(kNullObject, "p_item");
+      trace.fail(kNullObject, "p_item");
       rc = E_FAIL;
       return false;
     }

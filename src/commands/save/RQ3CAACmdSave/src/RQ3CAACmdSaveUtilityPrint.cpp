@@ -52,9 +52,9 @@ HRESULT RQ3CAACmdSaveUtility::getPrinterFromAuxType(const char* type, bool pdfAn
 HRESULT RQ3CAACmdSaveUtility::print(CATPrinter* printer, CATListPtrCATPrintImage* images,
                                     CATListValCATPrintForm* forms, CATUnicodeString stagingDirectory,
                                     CATUnicodeString type, bool merge, CATUnicodeString targetPath) {
-  Trace trace("print");
+  OutputOperation trace("print");
   if (!printer || !images || !forms) {
-    trace.error(kNullArgument, "ip_printer");
+    trace.fail(kNullArgument, "ip_printer");
     return trace.end(E_FAIL);
   }
   const CATUnicodeString device = printer->GetDeviceName();
@@ -71,16 +71,16 @@ HRESULT RQ3CAACmdSaveUtility::print(CATPrinter* printer, CATListPtrCATPrintImage
 HRESULT RQ3CAACmdSaveUtility::printWithMicrosoftPrintToPDF(CATPrinter* printer,
                                                            CATListPtrCATPrintImage* images,
                                                            CATPrintForm* form, CATUnicodeString targetPath) {
-  Trace trace("printWithMicrosoftPrintToPDF");
+  OutputOperation trace("printWithMicrosoftPrintToPDF");
   if (!printer || !images || !form) {
-    trace.error(kNullArgument, "ip_printer");
+    trace.fail(kNullArgument, "ip_printer");
     return trace.end(E_FAIL);
   }
   CATPrinterDevice device(*printer, targetPath, 1);
   CATPrintForm oriented = *form;
   oriented.SetOrientation(2);
   if (FAILED(device.Print(*images, printParameters(_p_environment, oriented)))) {
-    trace.error(kCallFailed, "Print");
+    trace.fail(kCallFailed, "Print");
     return trace.end(E_FAIL);
   }
   return trace.end(0);
@@ -90,9 +90,9 @@ HRESULT RQ3CAACmdSaveUtility::printWithPDFCreator(CATPrinter* printer, CATListPt
                                                   CATListValCATPrintForm* forms,
                                                   CATUnicodeString stagingDirectory, CATUnicodeString type,
                                                   bool merge, CATUnicodeString targetPath) {
-  Trace trace("printWithPDFCreator");
+  OutputOperation trace("printWithPDFCreator");
   if (!printer || !images || !forms) {
-    trace.error(kNullArgument, "ip_printer");
+    trace.fail(kNullArgument, "ip_printer");
     return trace.end(E_FAIL);
   }
   CATUnicodeString folder, fileName, base;
@@ -104,7 +104,7 @@ HRESULT RQ3CAACmdSaveUtility::printWithPDFCreator(CATPrinter* printer, CATListPt
 
   if (images->Size() == 1 && type == "ps") {
     if (FAILED(device.Print((*images)[1], printParameters(_p_environment, formAt(1))))) {
-      trace.error(kCallFailed, "Print");
+      trace.fail(kCallFailed, "Print");
       return trace.end(E_FAIL);
     }
     return trace.end(0);
@@ -118,7 +118,7 @@ HRESULT RQ3CAACmdSaveUtility::printWithPDFCreator(CATPrinter* printer, CATListPt
     const CATUnicodeString postScript = stagingDirectory + base + number + ".ps";
     device.SetFileName(postScript);
     if (FAILED(device.Print((*images)[i], printParameters(_p_environment, formAt(i))))) {
-      trace.error(kCallFailed, "Print");
+      trace.fail(kCallFailed, "Print");
       rc = E_FAIL;
     }
     if (UTILFile::existingFile(postScript)) printed.Append(postScript);
@@ -131,9 +131,9 @@ HRESULT RQ3CAACmdSaveUtility::printWithPDFCreator(CATPrinter* printer, CATListPt
 
 HRESULT RQ3CAACmdSaveUtility::mergeOrConvertPostScriptFile(CATListValCATUnicodeString* postScriptFiles,
                                                            CATUnicodeString targetPath) {
-  Trace trace("mergeOrConvertPostScriptFile");
+  OutputOperation trace("mergeOrConvertPostScriptFile");
   if (!postScriptFiles) {
-    trace.error(kNullArgument, "ip_postscript_files");
+    trace.fail(kNullArgument, "ip_postscript_files");
     return trace.end(E_FAIL);
   }
   ENVManager* environment = _p_environment ? _p_environment : ENVManager::getInstance();
@@ -157,11 +157,11 @@ HRESULT RQ3CAACmdSaveUtility::mergeOrConvertPostScriptFile(CATListValCATUnicodeS
   if (rc == E_ABORT) {
     journal()->writeMsg("PageJoiner did not end within %u s: it is stopped",
                         static_cast<unsigned>(_CtePAGEJOINER_WAIT_MS / 1000));
-    trace.error(kCallFailed, "PageJoiner");
+    trace.fail(kCallFailed, "PageJoiner");
     return trace.end(E_FAIL);
   }
   if (FAILED(rc)) {
-    trace.error(kCallFailed, "createProcess");
+    trace.fail(kCallFailed, "createProcess");
     return trace.end(E_FAIL);
   }
   journal()->writeMsg("PageJoiner exit code : %d", code);

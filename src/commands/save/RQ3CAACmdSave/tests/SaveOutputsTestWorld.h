@@ -47,6 +47,8 @@ class SaveOutputsTestWorld : public savetest::SaveTestWorld {
   void TearDown() override {
     RQ3CAACmdSaveUtility::kill();
     RQ3CAAIHMMessageDialog::clean();
+    VekSession::removeInstance();  // the test's model session, which no worker released
+    _session = nullptr;
     SaveTestWorld::TearDown();
   }
 
