@@ -143,8 +143,9 @@ TEST_F(AutomationTest, AMethodIsCalledWithTheScriptsVariantsAndItsCallsAreCaptur
   EXPECT_EQ(CATAutomationInvoke(greeter, &ITestGreeter::greet, args, 3), DISP_E_TYPEMISMATCH);
   for (CATVariant& v : args) VariantClear(&v);
 
-  EXPECT_EQ(heard, (std::vector<std::string>{"greet(\"Anna\", 2, \"\")",
-                                             "greet(\"Anna\", 2, \"Hello Anna! Hello Anna! \") = 0x00000000"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"greet(\"Anna\", 2, \"\")",
+                                      "greet(\"Anna\", 2, \"Hello Anna! Hello Anna! \") = 0x00000000"}));
   const std::vector<CATAutomationCall> calls = catmodel::automationCalls("ITestGreeter", "greet");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].method, 1);
@@ -190,7 +191,8 @@ TEST_F(AutomationTest, TheEngineRunsWhatIsRegisteredForTheFolderFileAndFunction)
   VariantInit(&result);
   auto run = [&](const std::string& folder, const char* function) {
     return CATScriptUtilities::ExecuteScript(CATUnicodeString(path(folder).c_str()),
-                                             catScriptLibraryTypeDirectory, "Run.CATScript", result, function);
+                                             catScriptLibraryTypeDirectory, "Run.CATScript", result,
+                                             function);
   };
   EXPECT_EQ(run("one", "CATMain"), S_OK);
   EXPECT_EQ(run("one", "Other"), S_OK);

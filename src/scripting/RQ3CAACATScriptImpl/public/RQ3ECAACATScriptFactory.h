@@ -168,13 +168,12 @@ class RQ3ECAACATScriptFactory : public virtual CATBaseUnknown {
   // ---- The list of loaded documents (for the tests and the family methods)
   // The number of documents in the list.
   static int loadedDocumentCount();
+  // Each entry released, every entry removed (initCommand and releaseCommand do it).
+  static void emptyLoadedDocuments();
 
  private:
   RQ3ECAACATScriptFactory(const RQ3ECAACATScriptFactory&) = delete;
   RQ3ECAACATScriptFactory& operator=(const RQ3ECAACATScriptFactory&) = delete;
-
-  // Each entry released, every entry removed.
-  static void emptyLoadedDocuments();
 
   // Base interfaces of the documents' automation objects, one reference each; 1-based.
   static CATListPtrCATBaseUnknown _list_of_loaded_docs;
