@@ -22,7 +22,9 @@
 // products, settings and the session) answer from the TIE with notBuilt:
 // E_FAIL, journalled as not part of this build. Among the process methods,
 // those whose worker this build does not have answer the report of that
-// worker's creation failure and E_FAIL, with a journal line naming it.
+// worker's creation failure and E_FAIL, with a journal line naming it; the
+// save runs the worker's steps this build has (resources, phase 1, phase 2,
+// release), and its phase 2 is not built yet, so a save ends failed.
 //
 // The only state is the list of loaded documents, shared by every instance.
 // Host user-interface thread only.
@@ -135,31 +137,37 @@ class RQ3ECAACATScriptFactory : public virtual CATBaseUnknown {
   HRESULT setLoadTypeAndMode(const CATBSTR& iLoadType, const CATBSTR& iLoadMode);
 
   // ---- Processes run in one call
-  // 12: the import (command 9) through the save worker's batch save, with the
-  // design-table answer recorded in the model session; the process log the
-  // given file. S_OK; the outcome in the status (0 saved, 1 not).
+  // 12: the import (command 9) through the save worker, with the design-table
+  // answer recorded in the model session; the process log the given file.
+  // S_OK; the outcome in the status (0 saved, 1 not).
   HRESULT importAll(const CATBSTR& iLogFile, CAT_VARIANT_BOOL iManageDesignTables, double& oStatus);
-  // 19: the background save (command 13) through the save worker's batch
-  // save, on a companion client of its own and into the given staging
-  // directory; in batch mode ("-batch") on the given document. The save's
-  // code (E_FAIL without worker or session); the status 0 when it is not
-  // negative, else 1.
+  // 19: the background save (command 13) through the save worker, on a
+  // companion client of its own and into the given staging directory (the
+  // configuration's files directory); in batch mode ("-batch") on the given
+  // document. The save's code (E_FAIL without worker or session); the status
+  // 0 when it is not negative, else 1.
   HRESULT saveBRR(const CATBSTR& iLogFile, const CATBSTR& iStagingDirectory, CAT_VARIANT_BOOL iProgressBar,
                   CATIADocument* iDocument, double& oStatus);
+  // 58, 110: journalled; the process log the given file, the highlight
+  // command (52, 108) made, activated and released: its code, a negative one
+  // reported 10005 "<command> :: activate"; S_OK after 10006 "p_highlight"
+  // when it cannot be made.
+  HRESULT activateHighlightSelected(const CATBSTR& iLogFile);
+  HRESULT activateHighlightItemRevision(const CATBSTR& iLogFile);
+  // 61: journalled; the highlight worker run under the command identifier the
+  // script has set: its code, a negative one reported 10005
+  // "startHighlightFactory"; E_FAIL after 10007 "Highlight" when it cannot be made.
+  HRESULT startHighlightFactory();
   // The processes whose worker this build does not have yet: each reports its
-  // worker's creation failure (18: 10004; 20: 10002; 58, 110: 10006
-  // "p_highlight"; 59: 10006 "p_HPSD"; 60: 10006 "p_checkout_sd"; 61, 62, 71:
-  // 10007 "Highlight", "StateDetails", "CheckOut"), journals which worker is
-  // missing and answers E_FAIL (18: status 1).
+  // worker's creation failure (18: 10004; 20: 10002; 59: 10006 "p_HPSD"; 60:
+  // 10006 "p_checkout_sd"; 62, 71: 10007 "StateDetails", "CheckOut"),
+  // journals which worker is missing and answers E_FAIL (18: status 1).
   HRESULT createAllSpreadSheets(double& oStatus);
   HRESULT updateStatusWindow(const CATBSTR& iLogFile, CATLONG iProcessId);
-  HRESULT activateHighlightSelected(const CATBSTR& iLogFile);
   HRESULT activateMultiProcHighlightParentSD(const CATBSTR& iLogFile, CATLONG iProcessId);
   HRESULT activateMultiProcCheckOutSD(const CATBSTR& iLogFile, CATLONG iProcessId);
-  HRESULT startHighlightFactory();
   HRESULT startStateDetailsFactory(CATLONG iProcessId);
   HRESULT checkOutCtxFactory();
-  HRESULT activateHighlightItemRevision(const CATBSTR& iLogFile);
 
   // ---- A method of the interface not built yet (the TIE calls it)
   // Journals "<context> is not part of this build"; E_FAIL.

@@ -76,10 +76,12 @@ int RQ3CAACATScriptOperation::integer(double number) {
 bool RQ3CAACATScriptOperation::texts(const CATSafeArrayVariant& array, CATListValCATUnicodeString& list) {
   list.RemoveAll();
   CATLONG count = 0;
-  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&array, static_cast<CATUnicodeString*>(nullptr), count)))
+  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&array, static_cast<CATUnicodeString*>(nullptr),
+                                                         count)))
     return false;
   std::vector<CATUnicodeString> values(static_cast<size_t>(count));
-  if (count > 0 && FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&array, values.data(), count))) return false;
+  if (count > 0 && FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&array, values.data(), count)))
+    return false;
   for (const CATUnicodeString& v : values) list.Append(v);
   return true;
 }
@@ -91,14 +93,15 @@ void RQ3CAACATScriptOperation::setTexts(CATSafeArrayVariant*& out, const CATList
   out = CATScriptUtilities::BuildSafeArrayVariant(values.data(), static_cast<CATLONG>(values.size()));
 }
 
-void RQ3CAACATScriptOperation::setDocuments(CATSafeArrayVariant*& out, const CATListPtrCATDocument& documents) {
+void RQ3CAACATScriptOperation::setDocuments(CATSafeArrayVariant*& out,
+                                            const CATListPtrCATDocument& documents) {
   if (out) SafeArrayDestroy(out);
   std::vector<CATIADocument*> objects;
   for (int i = 1; i <= documents.Size(); ++i) {
     void* p = nullptr;
     CATDocument* d = documents[i];
-    objects.push_back(d && SUCCEEDED(d->QueryInterface(IID_CATIADocument, &p)) ? static_cast<CATIADocument*>(p)
-                                                                                : nullptr);
+    objects.push_back(
+        d && SUCCEEDED(d->QueryInterface(IID_CATIADocument, &p)) ? static_cast<CATIADocument*>(p) : nullptr);
   }
   std::vector<CATBaseDispatch*> dispatches(objects.begin(), objects.end());
   out = CATScriptUtilities::BuildSafeArrayVariant(dispatches.data(), static_cast<CATLONG>(dispatches.size()));

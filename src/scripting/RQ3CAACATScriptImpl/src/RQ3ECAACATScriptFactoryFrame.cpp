@@ -22,7 +22,7 @@ namespace {
 // The process log name of the command; empty for a command without one.
 CATUnicodeString logNameOf(int command) {
   return command >= 0 && command < _CteNB_COMMAND_IDENTIFIERS ? _CtePROCESS_LOG_FILES[command]
-                                                               : CATUnicodeString();
+                                                              : CATUnicodeString();
 }
 
 }  // namespace
@@ -85,7 +85,8 @@ HRESULT RQ3ECAACATScriptFactory::EMHWriteMsg(const CATBSTR& iContext, double iCo
 // ---- The progress window ---------------------------------------------------------------
 
 HRESULT RQ3ECAACATScriptFactory::enableProgressBar() {
-  if (SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance()) bar->setProgressBarEnable(true);
+  if (SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance())
+    bar->setProgressBarEnable(true);
   return S_OK;
 }
 

@@ -1,16 +1,20 @@
 // The scripting object's process methods: a script of the installation that
 // saves the sample assembly in the background through them, against the
-// stand-in companion, with the host's capture of its calls; and the processes
-// whose worker this build lacks, and the methods not built yet, answering
+// stand-in companion, with the host's capture of its calls; the highlight
+// processes selecting what the companion lists; and the processes whose
+// worker this build lacks, and the methods not built yet, answering
 // failure and saying what is missing.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "CATCSO.h"
 #include "CATDocumentServices.h"
+#include "CATFrmEditor.h"
 #include "CATHostStandIn.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "ScriptFactoryTestWorld.h"
+#include "UTILLog.h"
 
 namespace {
 
@@ -139,16 +143,15 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBac
   std::vector<std::string> progress;
   for (const companion::Request& r : companion().requests())
     if (r.channel == companion::Channel::ProgressBar) progress.push_back(r.payload);
-  ASSERT_GE(progress.size(), 3u);
+  ASSERT_GE(progress.size(), 2u);
   EXPECT_EQ(progress.front(), "SET,initCATIAService");
-  EXPECT_EQ(std::count(progress.begin(), progress.end(), "0,305,0,1"), 1);  // phase 1 done
-  EXPECT_EQ(progress.back(), "");                                           // closed by the script
-  if (count(journal, "Phase 2 of the save (writing into the PDM) is not part of this build.") == 1) {
+  EXPECT_EQ(progress.back(), "");  // closed by the script
+  if (count(journal, "phase 2 of the save (writing into the PDM) is not part of this build.") == 1) {
     // This build ends there: nothing was written into the PDM, and the script is told.
     EXPECT_EQ(saveRc, E_NOTIMPL);
-    EXPECT_EQ(
-        count(journalFiles(".syslog"), "startSaveProcess: 4103 - Error : Call failed : saveProcessPhase2"),
-        1);
+    EXPECT_EQ(count(journalFiles(".syslog"),
+                    "RQ3ECAACATScriptFactory::saveBRR: 10005 - Error : Call failed : saveProcessPhase2"),
+              1);
   } else {
     // Phases 2 and 3 are built: the save runs to its end.
     EXPECT_EQ(saveRc, S_OK);
@@ -176,6 +179,77 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBac
                              }));
 }
 
+// The highlight processes run the highlight library's commands and worker
+// on what the companion's status window lists, and say when one fails.
+class RQ3ECAACATScriptFactoryHighlightTest : public scripttest::ScriptFactoryTestWorld {
+ protected:
+  // Top.CATProduct (TOP-1) holds Bracket.1 (BRK-100), open in a window.
+  void SetUp() override {
+    ScriptFactoryTestWorld::SetUp();
+    if (HasFatalFailure()) return;
+    catmodel::SessionBuilder& b = session();
+    b.product("Top.CATProduct")
+        .partNumber("TOP-1")
+        .instance(b.part("Bracket.CATPart").partNumber("BRK-100"), "Bracket.1");
+    buildSession();
+    ASSERT_NE(open("Top.CATProduct"), nullptr);
+    ASSERT_EQ(load(52), S_OK);
+    _factory = factoryOf("Bracket.CATPart");
+    ASSERT_NE(_factory, nullptr);
+  }
+  void TearDown() override {
+    if (_factory) _factory->Release();
+    UTILLog::closeLogFile();
+    ScriptFactoryTestWorld::TearDown();
+  }
+  void statusWindow(const std::string& window, const std::string& partNumber, const std::string& file) {
+    rq3test::writeFile(tempFile("documentsOfStatusWindow.xml"),
+                       "<Context>\n" + window + "\n</Context>\n<selection>\n<partnumber>\n" + partNumber +
+                           "\n</partnumber>\n<filename>\n" + file + "\n</filename>\n</selection>\n");
+  }
+  // The current editor's selection, as paths.
+  static std::vector<std::string> selected() {
+    std::vector<std::string> out;
+    CATCSO* cso = CATFrmEditor::GetCurrentEditor() ? CATFrmEditor::GetCurrentEditor()->GetCSO() : nullptr;
+    for (int i = 0; cso && i < cso->GetSize(); ++i) out.push_back(catmodel::describe((*cso)[i]));
+    return out;
+  }
+  RQ3IACAACATScriptFactory* _factory = nullptr;
+};
+
+TEST_F(RQ3ECAACATScriptFactoryHighlightTest, TheHighlightProcessesSelectWhatTheCompanionLists) {
+  CATBSTR log = bstr(tempFile("Highlight.log"));
+  statusWindow("Top.CATProduct", "BRK-100", "Bracket.CATPart");
+  EXPECT_EQ(_factory->activateHighlightSelected(log), S_OK);
+  EXPECT_EQ(selected(), std::vector<std::string>{"TOP-1/Bracket.1"});
+
+  // The worker alone runs under the command the script has set: the parents.
+  statusWindow("Top.CATProduct", "BRK-100", "Bracket.CATPart");
+  EXPECT_EQ(_factory->procManagerSetCommand(59), 0);
+  EXPECT_EQ(_factory->startHighlightFactory(), S_OK);
+  EXPECT_EQ(selected(), std::vector<std::string>{"TOP-1"});
+
+  // Without the companion's list the command fails, and the script is told.
+  std::filesystem::remove(tempFile("documentsOfStatusWindow.xml"));
+  EXPECT_LT(_factory->activateHighlightSelected(log), 0);
+  // A command the worker has no list for.
+  EXPECT_EQ(_factory->procManagerSetCommand(5), 0);
+  EXPECT_LT(_factory->startHighlightFactory(), 0);
+  SysFreeString(log);
+
+  const std::string syslog = systemLog();
+  const std::string c = "RQ3ECAACATScriptFactory::";
+  EXPECT_EQ(count(syslog, c + "activateHighlightSelected: 10005 - Error : Call failed : "
+                              "RQ3CAACmdHighlightSelected :: activate"),
+            1);
+  EXPECT_EQ(count(syslog, c + "startHighlightFactory: 10005 - Error : Call failed : startHighlightFactory"),
+            1);
+  // Journalled, begin and end, each call.
+  const std::string journal = xmlJournal();
+  EXPECT_EQ(count(journal, "<function id=\"" + c + "activateHighlightSelected\">"), 2);
+  EXPECT_EQ(count(journal, "<function id=\"" + c + "startHighlightFactory\">"), 2);
+}
+
 // A process whose worker this build lacks reports the worker's creation
 // failure, says which worker is missing and answers failure; a method not
 // built yet says so and answers failure.
@@ -190,11 +264,8 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, WhatThisBuildLacksAnswersFailureAndSa
   EXPECT_EQ(factory->createAllSpreadSheets(status), E_FAIL);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(factory->updateStatusWindow(log, 7), E_FAIL);
-  EXPECT_EQ(factory->activateHighlightSelected(log), E_FAIL);
-  EXPECT_EQ(factory->activateHighlightItemRevision(log), E_FAIL);
   EXPECT_EQ(factory->activateMultiProcHighlightParentSD(log, 7), E_FAIL);
   EXPECT_EQ(factory->activateMultiProcCheckOutSD(log, 7), E_FAIL);
-  EXPECT_EQ(factory->startHighlightFactory(), E_FAIL);
   EXPECT_EQ(factory->startStateDetailsFactory(7), E_FAIL);
   EXPECT_EQ(factory->checkOutCtxFactory(), E_FAIL);
   SysFreeString(log);
@@ -212,16 +283,10 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, WhatThisBuildLacksAnswersFailureAndSa
        "RQ3CAACmdCreateAllSpreadSheetsFactory"},
       {"updateStatusWindow", "10002 - Error : The state-details worker cannot be created",
        "RQ3CAACmdStateDetailsFactory"},
-      {"activateHighlightSelected", "10006 - Error : Null input argument : p_highlight",
-       "RQ3CAACmdHighlightSelected"},
-      {"activateHighlightItemRevision", "10006 - Error : Null input argument : p_highlight",
-       "RQ3CAACmdHighlightItemRevision"},
       {"activateMultiProcHighlightParentSD", "10006 - Error : Null input argument : p_HPSD",
        "RQ3CAACmdMultiProcHighlightParentSDMain"},
       {"activateMultiProcCheckOutSD", "10006 - Error : Null input argument : p_checkout_sd",
        "RQ3CAACmdMultiProcCheckOutSDMain"},
-      {"startHighlightFactory", "10007 - Error : The worker cannot be created : Highlight",
-       "RQ3CAACmdHighlightFactory"},
       {"startStateDetailsFactory", "10007 - Error : The worker cannot be created : StateDetails",
        "RQ3CAACmdStateDetailsFactory"},
       {"checkOutCtxFactory", "10007 - Error : The worker cannot be created : CheckOut",

@@ -10,16 +10,8 @@
 //   worker.releaseSaveProcessResources();     // documents the save opened closed, model deleted
 //
 // The later phases that write the documents into the PDM are not part of this
-// build: saveProcessPhase2 and saveProcessPhase3 say so in the journal and
-// fail, so a save whose Save Manager was closed with "go on", and a batch
-// save (startSaveProcess), end as a failed save does.
-//
-// The batch save, for a caller that prepared the command (its identifier, the
-// configuration, the process log) and works without the state command:
-//
-//   RQ3CAACmdSaveFactory worker;
-//   worker.setStagingDirectory(folder);       // where the documents' files go
-//   HRESULT rc = worker.startSaveProcess();   // resources, phases, release
+// build: saveProcessPhase2 says so in the journal and fails, so a save whose
+// Save Manager was closed with "go on" ends as a failed save does.
 //
 // Failures are reported with 4102 (a missing object, with the variable's
 // name) and 4103 (a failed call, with the operation's name), context
@@ -56,23 +48,6 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
   HRESULT saveProcessPhase1();
   // Not part of this build: journalled, E_NOTIMPL.
   HRESULT saveProcessPhase2();
-  HRESULT saveProcessPhase3();
-
-  // The directory of the documents' files for a batch save: the
-  // configuration's files directory (ENVManager::setFilesDirectory); its
-  // failure is reported (4103 "setFilesDirectory") and returned.
-  HRESULT setStagingDirectory(CATUnicodeString folder);
-  // The whole save in one call, without the state command and without waiting
-  // for the Save Manager: the resources; when they are there, phase 1 (a
-  // failure reported 4103 "saveProcessPhase1", the batch goes on), then,
-  // unless the user cancelled in the progress window (information 11102,
-  // result file ":user_cancel"), progress (0, 305, 0) and phase 2 and, when it
-  // succeeded, phase 3 (each failure reported 4103 with the phase's name);
-  // always the release. It neither sets the command identifier nor takes or
-  // gives back a companion lock. 0 when every step that ran succeeded, else
-  // the last failure (E_FAIL for a cancel): a save that failed never reaches
-  // its caller as a saved one.
-  HRESULT startSaveProcess();
   // Undo stacks emptied, windows renamed, the documents the save opened
   // closed, the save utility destroyed, the customer hook after the save, the
   // model session deleted. 0.

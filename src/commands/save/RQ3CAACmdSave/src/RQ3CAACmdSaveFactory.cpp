@@ -540,48 +540,10 @@ HRESULT RQ3CAACmdSaveFactory::runSaveManager(EMHOperation& trace) {
 
 HRESULT RQ3CAACmdSaveFactory::saveProcessPhase2() {
   JNLManager::getInstance()->writeMsg(
-      "Phase 2 of the save (writing into the PDM) is not part of this build. Nothing was saved.");
+      "The Save Manager asked to go on, but phase 2 of the save (writing into the PDM) is not part of this "
+      "build. "
+      "Nothing was saved.");
   return E_NOTIMPL;
-}
-
-HRESULT RQ3CAACmdSaveFactory::saveProcessPhase3() {
-  JNLManager::getInstance()->writeMsg(
-      "Phase 3 of the save (the check-in of the files) is not part of this build. Nothing was saved.");
-  return E_NOTIMPL;
-}
-
-// ---- The batch save -------------------------------------------------------------------
-
-HRESULT RQ3CAACmdSaveFactory::setStagingDirectory(CATUnicodeString folder) {
-  EMHOperation trace(_CteCLASS_NAME, "setStagingDirectory");
-  const HRESULT rc = _p_environment ? _p_environment->setFilesDirectory(folder) : E_FAIL;
-  if (FAILED(rc)) return trace.fail(kCallFailed, "setFilesDirectory", rc);
-  return trace.end(rc);
-}
-
-HRESULT RQ3CAACmdSaveFactory::startSaveProcess() {
-  EMHOperation trace(_CteCLASS_NAME, "startSaveProcess");
-  HRESULT rc = initSaveProcessResources();
-  if (SUCCEEDED(rc)) {
-    const HRESULT first = saveProcessPhase1();
-    if (FAILED(first)) trace.fail(kCallFailed, "saveProcessPhase1");
-    if (cancelledByUser()) {
-      rc = E_FAIL;
-    } else {
-      progress(0, 305, 0);
-      rc = saveProcessPhase2();
-      if (FAILED(rc)) {
-        trace.fail(kCallFailed, "saveProcessPhase2");
-      } else {
-        rc = saveProcessPhase3();
-        if (FAILED(rc)) trace.fail(kCallFailed, "saveProcessPhase3");
-      }
-      // Phases 2 and 3 run after a failed phase 1; the save has failed all the same.
-      if (SUCCEEDED(rc) && FAILED(first)) rc = first;
-    }
-  }
-  releaseSaveProcessResources();
-  return trace.end(rc);
 }
 
 // ---- Release --------------------------------------------------------------------------
