@@ -1,10 +1,17 @@
 // The scripting object's frame: its registration and name, the log names, the
 // journal records it writes for a script, the loaded documents' activation,
 // the input checks and their codes, and the answer of what this build lacks.
+#include "CATFrmEditor.h"
+#include "CATFrmWindow.h"
 #include "CATIAProduct.h"
 #include "CATIProduct.h"
+#include "CATPathElement.h"
+#include "PROCManager.h"
 #include "RQ3CAACATScriptOperation.h"
+#include "RQ3CAACmdBaseCommand.h"
+#include "SOCKManagerForProgressBar.h"
 #include "ScriptFactoryTestWorld.h"
+#include "UTILLog.h"
 
 namespace {
 
@@ -100,6 +107,91 @@ TEST_F(RQ3ECAACATScriptFactoryTest, OnlyADocumentTheScriptAddedIsActivated) {
   EXPECT_EQ(_factory->addLoadedDocument(bracket), S_OK);
   EXPECT_EQ(RQ3ECAACATScriptFactory::loadedDocumentCount(), 1);
   bracket->Release();
+}
+
+// The document a script added is activated once: the product becomes the
+// UI-active object of its window and the entry is consumed.
+TEST_F(RQ3ECAACATScriptFactoryTest, AnAddedDocumentsInstanceIsActivatedOnce) {
+  startServices();
+  CATFrmWindow* window = open("Top.CATProduct");
+  ASSERT_NE(window, nullptr);
+  CATIADocument* top = scriptDocument("Top.CATProduct");
+  ASSERT_NE(top, nullptr);
+  void* p = nullptr;
+  CATIProduct* instance = catmodel::findProduct(document("Top.CATProduct"), "Bracket.1");
+  ASSERT_NE(instance, nullptr);
+  ASSERT_EQ(instance->QueryInterface(IID_CATIAProduct, &p), S_OK);
+  CATIAProduct* product = static_cast<CATIAProduct*>(p);
+  EXPECT_EQ(_factory->addLoadedDocument(top), S_OK);
+  EXPECT_EQ(_factory->activateInstance(top, product), S_OK);
+  CATPathElement* active = window->GetEditor()->GetUIActiveObject();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(catmodel::describe(active), "Top/Bracket.1");
+  EXPECT_EQ(RQ3ECAACATScriptFactory::loadedDocumentCount(), 0);
+  EXPECT_EQ(_factory->activateInstance(top, product), S_FALSE);
+  EXPECT_EQ(count(xmlJournal(),
+                  "ActivateInstance for " + document("Top.CATProduct")->StorageName().ConvertToUTF8()),
+            1);
+
+  // The list's references are given back by the command's release, once each.
+  const ULONG held = top->AddRef() - 1;
+  top->Release();
+  EXPECT_EQ(_factory->addLoadedDocument(top), S_OK);
+  EXPECT_EQ(_factory->releaseCommand(), S_OK);
+  EXPECT_EQ(RQ3ECAACATScriptFactory::loadedDocumentCount(), 0);
+  EXPECT_EQ(top->AddRef() - 1, held);
+  top->Release();
+  product->Release();
+  top->Release();
+}
+
+// The frame a script builds piece by piece: the process log named after the
+// command, the progress-bar client taken and given back, error records for the script.
+TEST_F(RQ3ECAACATScriptFactoryTest, TheScriptsCommandFrame) {
+  startServices();
+  CATBSTR context = bstr("MyScript::check");
+  CATSafeArrayVariant* none =
+      CATScriptUtilities::BuildSafeArrayVariant(static_cast<CATUnicodeString*>(nullptr), 0);
+  const CATUnicodeString two[] = {"a.CATPart", "b.CATPart"};
+  CATSafeArrayVariant* names = CATScriptUtilities::BuildSafeArrayVariant(two, 2);
+  EXPECT_EQ(_factory->EMHWriteMsg(context, 10006.7, *none), S_OK);
+  EXPECT_EQ(_factory->EMHWriteMsg(context, 10005, *names), S_OK);
+  SafeArrayDestroy(none);
+  SafeArrayDestroy(names);
+  SysFreeString(context);
+  const std::string log = systemLog();
+  EXPECT_EQ(count(log, "MyScript::check: 10006 - Error : Null input argument :"), 1) << log;
+  EXPECT_EQ(count(log, "MyScript::check: 10005 - Error : Call failed : a.CATPart"), 1) << log;
+  EXPECT_EQ(_factory->stopProcess(), S_OK);
+  EXPECT_TRUE(PROCManager::getInstance()->get_stop_process());
+
+  EXPECT_EQ(_factory->initCAARessources(13), S_OK);
+  // In the temporary directory, whatever its separator.
+  const std::string name = UTILLog::getLogFileName().ConvertToUTF8();
+  const std::string temp = tempFile("");
+  EXPECT_EQ(name.substr(0, temp.size() - 1), temp.substr(0, temp.size() - 1));
+  EXPECT_EQ(name.substr(temp.size()), "Load_Update_Save.log");
+  EXPECT_TRUE(SOCKManagerForProgressBar::isInstantiated());
+  // The release closes the journal too.
+  EXPECT_EQ(_factory->releaseCAARessources(), S_OK);
+  EXPECT_FALSE(SOCKManagerForProgressBar::isInstantiated());
+  // Without a progress window open, none is left either.
+  EXPECT_EQ(_factory->releaseCAARessources(), S_OK);
+  EXPECT_FALSE(SOCKManagerForProgressBar::isInstantiated());
+}
+
+// An import that fails reaches the script as S_OK with status 1, the process
+// log closed: here no document is open in a window to import into.
+TEST_F(RQ3ECAACATScriptFactoryTest, AFailedImportAnswersSuccessWithStatusOne) {
+  startServices();
+  CATBSTR log = bstr(tempFile("Import.log"));
+  double status = 0;
+  EXPECT_EQ(_factory->importAll(log, 1, status), S_OK);
+  SysFreeString(log);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(PROCManager::getInstance()->get_command(), 9);
+  EXPECT_EQ(UTILLog::getLogFileName().ConvertToUTF8(), tempFile("Import.log"));
+  EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
 }
 
 // Each input check reports its code under the method's context and stops the method.
