@@ -29,6 +29,13 @@ class RQ3ECAACATScriptFactoryTest : public scripttest::ScriptFactoryTestWorld {
     if (_factory) _factory->Release();
     ScriptFactoryTestWorld::TearDown();
   }
+  // The automation object of Top's instance Bracket.1 (counted), as a script holds it.
+  static CATIAProduct* bracketInstance() {
+    CATIProduct* instance = catmodel::findProduct(document("Top.CATProduct"), "Bracket.1");
+    void* p = nullptr;
+    if (!instance || FAILED(instance->QueryInterface(IID_CATIAProduct, &p))) return nullptr;
+    return static_cast<CATIAProduct*>(p);
+  }
   RQ3IACAACATScriptFactory* _factory = nullptr;
 };
 
@@ -92,11 +99,8 @@ TEST_F(RQ3ECAACATScriptFactoryTest, TheScriptsEndRecordHoldsItsCodeTowardZero) {
 TEST_F(RQ3ECAACATScriptFactoryTest, OnlyADocumentTheScriptAddedIsActivated) {
   CATIADocument* bracket = scriptDocument("Bracket.CATPart");
   ASSERT_NE(bracket, nullptr);
-  void* p = nullptr;
-  CATIProduct* instance = catmodel::findProduct(document("Top.CATProduct"), "Bracket.1");
-  ASSERT_NE(instance, nullptr);
-  ASSERT_EQ(instance->QueryInterface(IID_CATIAProduct, &p), S_OK);
-  CATIAProduct* product = static_cast<CATIAProduct*>(p);
+  CATIAProduct* product = bracketInstance();
+  ASSERT_NE(product, nullptr);
   EXPECT_EQ(_factory->activateInstance(nullptr, product), E_INVALIDARG);
   EXPECT_EQ(_factory->activateInstance(bracket, nullptr), E_INVALIDARG);
   // The document was never added: nothing happens.
@@ -117,11 +121,8 @@ TEST_F(RQ3ECAACATScriptFactoryTest, AnAddedDocumentsInstanceIsActivatedOnce) {
   ASSERT_NE(window, nullptr);
   CATIADocument* top = scriptDocument("Top.CATProduct");
   ASSERT_NE(top, nullptr);
-  void* p = nullptr;
-  CATIProduct* instance = catmodel::findProduct(document("Top.CATProduct"), "Bracket.1");
-  ASSERT_NE(instance, nullptr);
-  ASSERT_EQ(instance->QueryInterface(IID_CATIAProduct, &p), S_OK);
-  CATIAProduct* product = static_cast<CATIAProduct*>(p);
+  CATIAProduct* product = bracketInstance();
+  ASSERT_NE(product, nullptr);
   EXPECT_EQ(_factory->addLoadedDocument(top), S_OK);
   EXPECT_EQ(_factory->activateInstance(top, product), S_OK);
   CATPathElement* active = window->GetEditor()->GetUIActiveObject();
