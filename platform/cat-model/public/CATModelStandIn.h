@@ -781,8 +781,8 @@ typedef std::function<HRESULT(const ScriptCall& call, CATVariant& result)> Scrip
 // folder is compared as the file system sees it: either separator, no
 // trailing one. This is the one registry of the host's script engine: tests
 // and the stand-in host (for the sample installation's scripts) register here.
-void registerScript(const std::string& folder, const std::string& programFileName, const std::string& function,
-                    ScriptBody body);
+void registerScript(const std::string& folder, const std::string& programFileName,
+                    const std::string& function, ScriptBody body);
 // Registers what the program file of that name does in any folder and for any
 // function; a registration of the folder, file and function comes first.
 void registerScript(const std::string& programFileName, ScriptBody body);

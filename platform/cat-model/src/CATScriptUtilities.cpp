@@ -197,18 +197,20 @@ CATSafeArrayVariant* buildArray(CATLONG count, Fill fill) {
 
 }  // namespace
 
-CATSafeArrayVariant* CATScriptUtilities::BuildSafeArrayVariant(const CATUnicodeString* values, CATLONG count) {
+CATSafeArrayVariant* CATScriptUtilities::BuildSafeArrayVariant(const CATUnicodeString* values,
+                                                               CATLONG count) {
   if (count > 0 && !values) return nullptr;
   return buildArray(count, [&](CATLONG i, CATVariant& element) { BuildVariant(values[i], element); });
 }
 
-CATSafeArrayVariant* CATScriptUtilities::BuildSafeArrayVariant(CATBaseDispatch* const* objects, CATLONG count) {
+CATSafeArrayVariant* CATScriptUtilities::BuildSafeArrayVariant(CATBaseDispatch* const* objects,
+                                                               CATLONG count) {
   if (count > 0 && !objects) return nullptr;
   return buildArray(count, [&](CATLONG i, CATVariant& element) { BuildVariant(objects[i], element); });
 }
 
-HRESULT CATScriptUtilities::ConvertSafeArrayVariant(const CATSafeArrayVariant* array, CATUnicodeString* values,
-                                                    CATLONG& count) {
+HRESULT CATScriptUtilities::ConvertSafeArrayVariant(const CATSafeArrayVariant* array,
+                                                    CATUnicodeString* values, CATLONG& count) {
   if (FAILED(ConvertSafeArrayVariant(array, static_cast<CATVariant*>(nullptr), count))) return E_FAIL;
   if (!values) return S_OK;
   std::vector<CATVariant> elements(static_cast<size_t>(count));
@@ -253,8 +255,8 @@ HRESULT CATScriptUtilities::ConvertSafeArrayVariant(const CATSafeArrayVariant* a
 
 namespace catmodel {
 
-void registerScript(const std::string& folder, const std::string& programFileName, const std::string& function,
-                    ScriptBody body) {
+void registerScript(const std::string& folder, const std::string& programFileName,
+                    const std::string& function, ScriptBody body) {
   scripts().bodies[std::make_tuple(folderKey(folder), programFileName, function)] = std::move(body);
 }
 

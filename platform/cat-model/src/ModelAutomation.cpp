@@ -106,7 +106,8 @@ std::vector<CATAutomationCall> automationCalls() { return capture().calls; }
 std::vector<CATAutomationCall> automationCalls(const std::string& interfaceName, const std::string& method) {
   std::vector<CATAutomationCall> out;
   for (const CATAutomationCall& c : capture().calls)
-    if ((interfaceName.empty() || c.interfaceName == interfaceName) && c.methodName == method) out.push_back(c);
+    if ((interfaceName.empty() || c.interfaceName == interfaceName) && c.methodName == method)
+      out.push_back(c);
   return out;
 }
 

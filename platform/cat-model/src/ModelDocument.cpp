@@ -221,7 +221,8 @@ HRESULT CATModelProducts::AddComponentsFromFiles(const CATSafeArrayVariant& file
   HRESULT hr;
   if (Faulted("AddComponentsFromFiles", hr)) return hr;
   CATLONG count = 0;
-  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&files, static_cast<CATVariant*>(nullptr), count))) return E_FAIL;
+  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&files, static_cast<CATVariant*>(nullptr), count)))
+    return E_FAIL;
   std::vector<CATVariant> values(static_cast<size_t>(count));
   for (CATVariant& v : values) VariantInit(&v);
   CATScriptUtilities::ConvertSafeArrayVariant(&files, values.data(), count);

@@ -26,7 +26,8 @@
 
 extern const IID IID_RQ3IACAACATScriptFactory;
 
-#define RQ3IACAACATScriptFactory_DECLARE_(number, name, parameters, names) virtual HRESULT name parameters = 0;
+#define RQ3IACAACATScriptFactory_DECLARE_(number, name, parameters, names) \
+  virtual HRESULT name parameters = 0;
 
 class RQ3IACAACATScriptFactory : public virtual CATIAFactory {
   CATDeclareInterface;
@@ -34,10 +35,6 @@ class RQ3IACAACATScriptFactory : public virtual CATIAFactory {
  public:
   // The name under which GetCustomerFactory finds the interface.
   static const char* const _CteALIAS;  // "CAACATScriptFactory"
-
-  // clang-format off
-  RQ3CAACATScript_METHODS(RQ3IACAACATScriptFactory_DECLARE_)
-  // clang-format on
 
   // The method of that number, called as the host's script engine calls it
   // late-bound: the script's arguments in the order of the call, converted to
@@ -47,6 +44,11 @@ class RQ3IACAACATScriptFactory : public virtual CATIAFactory {
   // outside 1 to 137; DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH for arguments
   // that do not fit, nothing called.
   HRESULT invoke(int methodNumber, CATVariant* arguments, unsigned int count);
+
+  // The 137 methods, in the order of the interface.
+  // clang-format off
+  RQ3CAACATScript_METHODS(RQ3IACAACATScriptFactory_DECLARE_)
+  // clang-format on
 };
 CATDeclareHandler(RQ3IACAACATScriptFactory, CATBaseUnknown);
 

@@ -25,15 +25,6 @@
 
 namespace rq3tie {
 
-// Whether T declares the method.
-#define TIE_RQ3IACAACATScriptFactory_HAS_(number, name, parameters, names) \
-  template <class T, class = void>                                       \
-  struct Has_##name : std::false_type {};                                \
-  template <class T>                                                     \
-  struct Has_##name<T, std::void_t<decltype(&T::name)>> : std::true_type {};
-RQ3CAACATScript_METHODS(TIE_RQ3IACAACATScriptFactory_HAS_)
-#undef TIE_RQ3IACAACATScriptFactory_HAS_
-
 // An out argument cleared before a method that is not built answers: numbers
 // 0, arrays and objects null. Texts are left as they are (one may be in and out).
 inline void clearOut(double& value) { value = 0; }
@@ -77,16 +68,25 @@ Captured<Run> captured(int number, const char* name, Run run) {
   return Captured<Run>{number, name, run};
 }
 
+// Whether T declares the method.
+#define TIE_RQ3IACAACATScriptFactory_HAS_(number, name, parameters, names) \
+  template <class T, class = void>                                         \
+  struct Has_##name : std::false_type {};                                  \
+  template <class T>                                                       \
+  struct Has_##name<T, std::void_t<decltype(&T::name)>> : std::true_type {};
+RQ3CAACATScript_METHODS(TIE_RQ3IACAACATScriptFactory_HAS_)
+#undef TIE_RQ3IACAACATScriptFactory_HAS_
+
 }  // namespace rq3tie
 
-#define TIE_RQ3IACAACATScriptFactory_METHOD_(number, name, parameters, names)            \
-  HRESULT name parameters override {                                                   \
-    return rq3tie::captured(number, #name, [&]() -> HRESULT {                          \
-      if constexpr (rq3tie::Has_##name<T>::value)                                      \
-        return this->T::name names;                                                    \
-      else                                                                             \
-        return rq3tie::NotBuilt<T>{this, number, #name} names;                         \
-    }) names;                                                                          \
+#define TIE_RQ3IACAACATScriptFactory_METHOD_(number, name, parameters, names) \
+  HRESULT name parameters override {                                          \
+    return rq3tie::captured(number, #name, [&]() -> HRESULT {                 \
+      if constexpr (rq3tie::Has_##name<T>::value)                             \
+        return this->T::name names;                                           \
+      else                                                                    \
+        return rq3tie::NotBuilt<T>{this, number, #name} names;                \
+    }) names;                                                                 \
   }
 
 template <class T>
