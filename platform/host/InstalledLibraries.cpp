@@ -35,6 +35,7 @@
 #include "RQ3CAACmdStartQVHosted.h"
 #include "RQ3CAACmdUserSettings.h"
 #include "RQ3CAASessionAddIn.h"
+#include "RQ3ECAACATScriptFactory.h"
 #include "RQ3ECAAEntryPoints.h"
 #include "TLBCorAddCATShapeAddin.h"
 #include "TLBCorImportAddin.h"
@@ -67,6 +68,8 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAEntryPointsImpl", RQ3CAAEntryPointsImplRegistration);
   CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
+  // The scripting object of the parts, which the installation's scripts ask for.
+  CATRegisterLibrary("RQ3CAACATScriptImpl", RQ3CAACATScriptImplRegistration);
   // The command libraries, from their command tables.
   RQ3CAACmdCATScriptTable().install();
   RQ3CAACmdCatiaOptionsTable().install();

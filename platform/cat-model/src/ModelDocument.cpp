@@ -6,11 +6,15 @@
 
 using namespace catmodel::impl;
 
-CATBSTR newBSTR(const CATUnicodeString& text) { return SysAllocString(text.GetText16().c_str()); }
+CATBSTR newBSTR(const CATUnicodeString& text) {
+  CATBSTR out = nullptr;
+  text.ConvertToBSTR(&out);
+  return out;
+}
 
 CATUnicodeString fromBSTR(const CATBSTR text) {
   CATUnicodeString s;
-  if (text) s.SetText16(std::u16string(text, SysStringLen(text)));
+  s.BuildFromBSTR(text);
   return s;
 }
 
@@ -36,6 +40,7 @@ HRESULT CATDocument::QueryInterface(const IID& iid, void** out) {
     if (name == "CATIADrawingDocument" || name == "CATIDftDocumentServices")
       refused = _d->type != "CATDrawing";
     if (name == "CATISamAccess") refused = _d->type != "CATAnalysis";
+    if (name == "CATIAPartDocument") refused = _d->type != "CATPart";
     if (refused) {
       if (out) *out = nullptr;
       return E_NOINTERFACE;
@@ -216,7 +221,8 @@ HRESULT CATModelProducts::AddComponentsFromFiles(const CATSafeArrayVariant& file
   HRESULT hr;
   if (Faulted("AddComponentsFromFiles", hr)) return hr;
   CATLONG count = 0;
-  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&files, nullptr, count))) return E_FAIL;
+  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&files, static_cast<CATVariant*>(nullptr), count)))
+    return E_FAIL;
   std::vector<CATVariant> values(static_cast<size_t>(count));
   for (CATVariant& v : values) VariantInit(&v);
   CATScriptUtilities::ConvertSafeArrayVariant(&files, values.data(), count);

@@ -46,9 +46,10 @@ const CATBaseUnknown_var NULL_var;
 
 const CATMetaClass* CATBaseUnknown::MetaObject() {
   // Not IID_CATBaseUnknown: another file's static initialisation may come here first.
-  static const CATMetaClass meta("CATBaseUnknown", nullptr, Interface, "CATNull",
-                                 CATIdentifierFromName("CATBaseUnknown"),
-                                 [](CATBaseUnknown* p) -> void* { return p; });
+  static const CATMetaClass meta(
+      "CATBaseUnknown", nullptr, Interface, "CATNull", CATIdentifierFromName("CATBaseUnknown"),
+      [](CATBaseUnknown* p) -> void* { return p; },
+      [](void* p) -> CATBaseUnknown* { return static_cast<CATBaseUnknown*>(p); });
   return &meta;
 }
 static const CATMetaClass* const rq3BaseRegistration = CATBaseUnknown::MetaObject();

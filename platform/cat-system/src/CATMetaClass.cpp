@@ -34,8 +34,14 @@ std::map<std::string, const CATMetaClass*>& interfacesByName() {
 }  // namespace
 
 CATMetaClass::CATMetaClass(const char* className, const CATMetaClass* base, CATMetaKind kind,
-                           const char* lateType, const IID& classId, Caster caster)
-    : _name(className), _base(base), _kind(kind), _lateType(lateType), _id(classId), _caster(caster) {
+                           const char* lateType, const IID& classId, Caster caster, Upcaster upcaster)
+    : _name(className),
+      _base(base),
+      _kind(kind),
+      _lateType(lateType),
+      _id(classId),
+      _caster(caster),
+      _upcaster(upcaster) {
   if (kind == Interface) {
     interfacesById()[classId] = this;
     interfacesByName()[className] = this;
