@@ -241,7 +241,6 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long searchDocumentInImportDir(CATUnicodeString& name, CATUnicodeString pointingPath,
                                  CATUnicodeString importDirectory);
 
-
   // ---- The documents of the work space that point somewhere, per kind of
   // link ("DWGLink", "MFGLink", "AnalysisLink", "MML", "MMLAssy", "EHFLink"):
   // a new vector (the caller deletes it, not the documents), null when none. 0.
