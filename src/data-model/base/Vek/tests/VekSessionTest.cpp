@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -371,21 +372,32 @@ TEST_F(VekSessionTest, DocumentByFullPathAnswersAsAWalkOfTheRegistry) {
   int destroyed = 0;
   CATIASideSession side(&destroyed);
   const CATUnicodeString kPath("fullPathName");
-  auto walk = [&](const CATUnicodeString& path, const CATUnicodeString& className) -> VekDocument* {
+  // The registered documents of that path and class, in the registry's order.
+  auto walk = [&](const CATUnicodeString& path, const CATUnicodeString& className) {
+    std::vector<VekDocument*> found;
     TYPMapCATUnicodeStringPVoid* documents = side.getDocuments();
     for (TYPMapCATUnicodeStringPVoidIterator it = documents ? documents->beginIterator()
                                                             : TYPMapCATUnicodeStringPVoidIterator();
          documents && !it.end(); it.next()) {
       auto* document = static_cast<VekDocument*>(it.getObject());
-      if (document->getStringProperty(kPath) == path && document->instanceOf(className)) return document;
+      if (document->getStringProperty(kPath) == path && document->instanceOf(className))
+        found.push_back(document);
     }
-    return nullptr;
+    return found;
   };
+  // One of a path: that one; several (one file registered twice): one of them.
   auto expectAsWalk = [&](const char* step) {
     for (const char* path : {"C:\\p1.CATPart", "C:\\p2.CATPart", "C:\\p3.CATPart", ""})
-      for (const CATUnicodeString& className : {_CteVekDOCUMENT_CLASSNAME, CATUnicodeString("other")})
-        EXPECT_EQ(walk(path, className), side.getDocumentByFullPath(path, className))
-            << step << ": " << path << " " << className.CastToCharPtr();
+      for (const CATUnicodeString& className : {_CteVekDOCUMENT_CLASSNAME, CATUnicodeString("other")}) {
+        const std::vector<VekDocument*> found = walk(path, className);
+        VekDocument* answer = side.getDocumentByFullPath(path, className);
+        if (found.size() <= 1)
+          EXPECT_EQ(found.empty() ? nullptr : found[0], answer)
+              << step << ": " << path << " " << className.CastToCharPtr();
+        else
+          EXPECT_NE(found.end(), std::find(found.begin(), found.end(), answer))
+              << step << ": " << path << " " << className.CastToCharPtr();
+      }
   };
   auto document = [&](const char* uid, const char* path) {
     auto* made = own(new VekDocument(uid));
