@@ -76,6 +76,8 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
     } else if (name == "CATIElecAttrAccess") {
       ReferenceData* r = currentReference();
       refused = !r || !r->electrical;
+    } else if (name == "CATIAlias") {
+      refused = !isReference() || rootOf(ownerDocument()) != this;
     }
     if (refused) {
       if (out) *out = nullptr;
@@ -83,6 +85,11 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
     }
   }
   return CATModelObject::QueryInterface(iid, out);
+}
+
+CATUnicodeString CATAsmProduct::GetAlias() {
+  CATDocument* document = ownerDocument();
+  return document ? fileNameOf(document->StorageName()) : CATUnicodeString();
 }
 
 void CATAsmProduct::Redraw() {

@@ -1,0 +1,68 @@
+#include "RQ3CAACmdLoadAllDocumentsInCatalogMain.h"
+
+#include <new>
+
+#include "EMHOperation.h"
+#include "ENVManager.h"
+#include "JNLManager.h"
+#include "PROCManager.h"
+#include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
+#include "RQ3CAACmdLoadAllDocumentsInCatalogFactory.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAToolsCommon.h"
+#include "SOCKManager.h"
+#include "UTILLog.h"
+#include "UTILTime.h"
+
+RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdLoadAllDocumentsInCatalog, RQ3CAACmdLoadAllDocumentsInCatalog_COMMANDS)
+
+CATImplementClass(RQ3CAACmdLoadAllDocumentsInCatalogMain, Implementation, RQ3CAACmdBaseCommandCAA, CATNull);
+
+const CATUnicodeString RQ3CAACmdLoadAllDocumentsInCatalogMain::_CteCLASS_NAME(
+    "RQ3CAACmdLoadAllDocumentsInCatalogMain::");
+
+namespace {
+
+const int kCommand = 100;
+const int kErr = 9101;
+const int kMsgCancelled = 11102;
+const char kProcessLog[] = "LoadAllDocumentsInCatalogProcess.log";
+
+}  // namespace
+
+RQ3CAACmdLoadAllDocumentsInCatalogMain::RQ3CAACmdLoadAllDocumentsInCatalogMain(CATCommand* parent,
+                                                                               const CATString& name)
+    : RQ3CAACmdBaseCommandCAA(parent, name) {}
+
+RQ3CAACmdLoadAllDocumentsInCatalogMain::~RQ3CAACmdLoadAllDocumentsInCatalogMain() = default;
+
+HRESULT RQ3CAACmdLoadAllDocumentsInCatalogMain::execute() {
+  EMHOperation op(_CteCLASS_NAME, "LoadAllDocumentsInCatalog");
+  if (!RQ3CAAToolsCommon::checkTempDirectories()) return op.end(E_FAIL);
+  RQ3CAAIHMMessageDialog::updateCATIAStatusBarMessage("verifing_referenced_docs");
+  PROCManager::getInstance()->setCommand(kCommand);
+  long lock = 0;
+  if (FAILED(UTILTime::getTimestamp(lock))) return op.fail(kErr, "UTILTime::getTimestamp", E_FAIL);
+  ENVManager* environment = ENVManager::getInstance();
+  HRESULT rc = environment->load(kCommand, lock, 0);
+  if (FAILED(rc)) {
+    RQ3CAAIHMMessageDialog::showError(0, kMsgCancelled);
+    return op.fail(kErr, "ENVManager::load", rc);
+  }
+  UTILLog::initLogFileName(environment->getTempDirectory() + kProcessLog);
+  UTILLog::openLogFile();
+  auto* worker = new (std::nothrow) RQ3CAACmdLoadAllDocumentsInCatalogFactory;
+  if (!worker) {
+    op.fail(kErr, "p_load_all_documents_factory");
+    rc = E_FAIL;
+  } else {
+    rc = worker->startLoadAllDocumentsInCatalogProcess(lock, kCommand);
+    if (FAILED(rc)) op.fail(kErr, "startLoadAllDocumentsInCatalogProcess");
+  }
+  op.end(rc);
+  JNLManager::getInstance()->close();
+  UTILLog::closeLogFile();
+  if (SOCKManager* socket = environment->getSocket()) socket->unlockServer(lock);
+  delete worker;
+  return rc;
+}
