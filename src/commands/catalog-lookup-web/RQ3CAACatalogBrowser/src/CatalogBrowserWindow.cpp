@@ -126,7 +126,7 @@ HRESULT CatalogBrowserWindow::currentPath(CATUnicodeString& path, bool physical)
   catalog->GetCatalogPath(path);
   catalog->Release();
   CATUnicodeString converted;
-  if (physical && ENVManager::getInstance()->getCATIAIsUsingDLName() &&
+  if (physical && ENVManager::createInstance()->getCATIAIsUsingDLName() &&
       SUCCEEDED(UTILDLName::getPhysicalPathFromDLName(path, converted)))
     path = converted;
   return 0;
