@@ -7,7 +7,11 @@
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdCatalogBrowser.h"
 #include "RQ3CAACmdHighlight.h"
+#include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
+#include "RQ3CAACmdRefreshDocumentInCatalog.h"
+#include "RQ3CAACmdReloadCatalogBrowser.h"
 #include "RQ3CAACmdSave.h"
 #include "RQ3CAACmdShowInformation.h"
 #include "RQ3CAACmdShowInformationUpdateSettings.h"
@@ -50,6 +54,10 @@ void installLibraries() {
   RQ3CAACmdHighlightTable().install();
   RQ3CAACmdShowInformationTable().install();
   RQ3CAACmdShowInformationUpdateSettingsTable().install();
+  RQ3CAACmdCatalogBrowserTable().install();
+  RQ3CAACmdLoadAllDocumentsInCatalogTable().install();
+  RQ3CAACmdRefreshDocumentInCatalogTable().install();
+  RQ3CAACmdReloadCatalogBrowserTable().install();
 }
 
 }  // namespace rq3host
