@@ -1,9 +1,6 @@
 #include "CatalogBrowserDebugLogFile.h"
 
-#include <cstdint>
-#include <ctime>
 
-#include "CATLib.h"
 #include "CatalogBrowserManagerLifeCycleManager.h"
 #include "RQ3CAADebugOptions.h"
 
@@ -12,18 +9,11 @@ CATImplementClass(CatalogBrowserDebugLogFile, Implementation, UTILAbstractDebugL
 namespace {
 
 const char kFilePrefix[] = "klix_catalogbrowser_out_";
-const char kNoTemp[] = "\\temp\\";
 
 }  // namespace
 
 CatalogBrowserDebugLogFile::CatalogBrowserDebugLogFile() {
-  CATUnicodeString temp;
-  if (!CATLibSucceeded(CATGetEnvValue("TEMP", temp))) temp = kNoTemp;
-  const std::time_t now = std::time(nullptr);
-  const int32_t seconds = now == static_cast<std::time_t>(-1) ? 0 : static_cast<int32_t>(now);
-  CATUnicodeString stamp;
-  stamp.BuildFromNum(static_cast<int>(seconds));
-  p_file_path = temp + "\\" + kFilePrefix + stamp + ".log";
+  p_file_path = pathInTemp(kFilePrefix);
 }
 
 CatalogBrowserDebugLogFile::~CatalogBrowserDebugLogFile() { closeFile(); }

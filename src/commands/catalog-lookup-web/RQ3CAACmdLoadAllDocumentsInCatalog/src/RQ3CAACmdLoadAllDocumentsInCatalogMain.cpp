@@ -5,14 +5,11 @@
 #include "EMHOperation.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
-#include "PROCManager.h"
 #include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
 #include "RQ3CAACmdLoadAllDocumentsInCatalogFactory.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "RQ3CAAToolsCommon.h"
 #include "SOCKManager.h"
 #include "UTILLog.h"
-#include "UTILTime.h"
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdLoadAllDocumentsInCatalog, RQ3CAACmdLoadAllDocumentsInCatalog_COMMANDS)
 
@@ -25,7 +22,6 @@ namespace {
 
 const int kCommand = 100;
 const int kErr = 9101;
-const int kMsgCancelled = 11102;
 const char kProcessLog[] = "LoadAllDocumentsInCatalogProcess.log";
 
 }  // namespace
@@ -38,17 +34,11 @@ RQ3CAACmdLoadAllDocumentsInCatalogMain::~RQ3CAACmdLoadAllDocumentsInCatalogMain(
 
 HRESULT RQ3CAACmdLoadAllDocumentsInCatalogMain::execute() {
   EMHOperation op(_CteCLASS_NAME, "LoadAllDocumentsInCatalog");
-  if (!RQ3CAAToolsCommon::checkTempDirectories()) return op.end(E_FAIL);
   RQ3CAAIHMMessageDialog::updateCATIAStatusBarMessage("verifing_referenced_docs");
-  PROCManager::getInstance()->setCommand(kCommand);
   long lock = 0;
-  if (FAILED(UTILTime::getTimestamp(lock))) return op.fail(kErr, "UTILTime::getTimestamp", E_FAIL);
+  HRESULT rc = startLockedRun(op, kCommand, kErr, lock);
+  if (FAILED(rc)) return op.end(rc);
   ENVManager* environment = ENVManager::getInstance();
-  HRESULT rc = environment->load(kCommand, lock, 0);
-  if (FAILED(rc)) {
-    RQ3CAAIHMMessageDialog::showError(0, kMsgCancelled);
-    return op.fail(kErr, "ENVManager::load", rc);
-  }
   UTILLog::initLogFileName(environment->getTempDirectory() + kProcessLog);
   UTILLog::openLogFile();
   auto* worker = new (std::nothrow) RQ3CAACmdLoadAllDocumentsInCatalogFactory;

@@ -5,13 +5,10 @@
 #include "EMHOperation.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
-#include "PROCManager.h"
 #include "RQ3CAACmdRefreshDocumentInCatalog.h"
 #include "RQ3CAACmdRefreshDocumentInCatalogFactory.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "RQ3CAAToolsCommon.h"
 #include "SOCKManager.h"
-#include "UTILTime.h"
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdRefreshDocumentInCatalog, RQ3CAACmdRefreshDocumentInCatalog_COMMANDS)
 
@@ -24,7 +21,6 @@ namespace {
 
 const int kCommand = 101;
 const int kErr = 9201;
-const int kMsgCancelled = 11102;
 
 }  // namespace
 
@@ -36,17 +32,11 @@ RQ3CAACmdRefreshDocumentInCatalogMain::~RQ3CAACmdRefreshDocumentInCatalogMain() 
 
 HRESULT RQ3CAACmdRefreshDocumentInCatalogMain::execute() {
   EMHOperation op(_CteCLASS_NAME, "RefreshDocumentInCatalog");
-  if (!RQ3CAAToolsCommon::checkTempDirectories()) return op.end(E_FAIL);
   RQ3CAAIHMMessageDialog::updateCATIAStatusBarMessage("refrech_selected_docs_in_cor");
-  PROCManager::getInstance()->setCommand(kCommand);
   long lock = 0;
-  if (FAILED(UTILTime::getTimestamp(lock))) return op.fail(kErr, "UTILTime::getTimestamp", E_FAIL);
+  HRESULT rc = startLockedRun(op, kCommand, kErr, lock);
+  if (FAILED(rc)) return op.end(rc);
   ENVManager* environment = ENVManager::getInstance();
-  HRESULT rc = environment->load(kCommand, lock, 0);
-  if (FAILED(rc)) {
-    RQ3CAAIHMMessageDialog::showError(0, kMsgCancelled);
-    return op.fail(kErr, "ENVManager::load", rc);
-  }
   auto* worker = new (std::nothrow) RQ3CAACmdRefreshDocumentInCatalogFactory;
   if (!worker) {
     op.fail(kErr, "p_refresh_document_factory");
