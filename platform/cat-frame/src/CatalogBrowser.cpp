@@ -165,7 +165,8 @@ class CATFrmCatalogBrowser : public CATICatalogBrowser {
 
   // ---- The user ----
   bool entersChapter(const CATUnicodeString& name) {
-    CATICatalogDescription_var d = _chapters.empty() ? CATICatalogDescription_var() : find(_chapters.back(), name);
+    CATICatalogDescription_var d =
+        _chapters.empty() ? CATICatalogDescription_var() : find(_chapters.back(), name);
     CATICatalogChapter* c = d && typeOf(d) == kChapter ? chapterOf(d) : nullptr;
     if (!c) return false;
     _chapters.push_back(CATICatalogChapter_var(c));
@@ -175,7 +176,8 @@ class CATFrmCatalogBrowser : public CATICatalogBrowser {
     return true;
   }
   bool selects(const CATUnicodeString& name) {
-    CATICatalogDescription_var d = _chapters.empty() ? CATICatalogDescription_var() : find(_chapters.back(), name);
+    CATICatalogDescription_var d =
+        _chapters.empty() ? CATICatalogDescription_var() : find(_chapters.back(), name);
     if (!d || typeOf(d) == kChapter) return false;
     _selected = d;
     send(_notifications[1]);
@@ -204,7 +206,9 @@ class CATFrmCatalogBrowser : public CATICatalogBrowser {
     for (const CATICatalogDescription_var& d : descriptionsOf(_chapters.back())) {
       const int type = typeOf(d);
       std::string line = "  " + nameOf(d).ConvertToUTF8() +
-                         (type == kComponent ? " (component)" : type == kChapter ? " (chapter)" : " (keywords)");
+                         (type == kComponent ? " (component)"
+                          : type == kChapter ? " (chapter)"
+                                             : " (keywords)");
       if (_selected && d.get() == _selected.get()) line += " *";
       out.push_back(line);
     }
@@ -220,7 +224,8 @@ class CATFrmCatalogBrowser : public CATICatalogBrowser {
     CATICatalogChapter_var root;
     CATICatalogChapterFactory* factory = nullptr;
     if (container &&
-        SUCCEEDED(container->QueryInterface(IID_CATICatalogChapterFactory, reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(
+            container->QueryInterface(IID_CATICatalogChapterFactory, reinterpret_cast<void**>(&factory))) &&
         factory) {
       CATICatalogChapter* chapter = nullptr;
       if (SUCCEEDED(factory->GetRootChapter(chapter)) && chapter) {
@@ -243,7 +248,8 @@ class CATFrmCatalogBrowser : public CATICatalogBrowser {
     delete list;
     return out;
   }
-  static CATICatalogDescription_var find(const CATICatalogChapter_var& chapter, const CATUnicodeString& name) {
+  static CATICatalogDescription_var find(const CATICatalogChapter_var& chapter,
+                                         const CATUnicodeString& name) {
     for (const CATICatalogDescription_var& d : descriptionsOf(chapter))
       if (nameOf(d) == name) return d;
     return CATICatalogDescription_var();

@@ -65,7 +65,8 @@ class CatalogBrowserTest : public rq3test::HostTest {
   CATICatalogBrowser* make(CATDlgStyle style) {
     CATICatalogBrowserFactory* factory = nullptr;
     CATFrmEditor* editor = CATFrmEditor::GetCurrentEditor();
-    if (!editor || FAILED(editor->QueryInterface(IID_CATICatalogBrowserFactory, (void**)&factory))) return nullptr;
+    if (!editor || FAILED(editor->QueryInterface(IID_CATICatalogBrowserFactory, (void**)&factory)))
+      return nullptr;
     CATICatalogBrowser* browser = nullptr;
     factory->CreateCatalogBrowser(browser, style, 1, 1);
     factory->Release();
@@ -152,8 +153,8 @@ void recordClose(CATCallbackEvent, void* publisher, CATNotification*, CATSubscri
 TEST_F(CatalogBrowserTest, TheLayoutTellsWhenAnEditorHasClosed) {
   std::vector<void*> closed;
   CATFrmEditor* editor = CATFrmEditor::GetCurrentEditor();
-  CATFrmLayout::GetCurrentLayout()->GetCallbackManager()->AddCallback(recordClose, CATFrmEditor::EDITOR_CLOSE_ENDED(),
-                                                                      &closed);
+  CATFrmLayout::GetCurrentLayout()->GetCallbackManager()->AddCallback(
+      recordClose, CATFrmEditor::EDITOR_CLOSE_ENDED(), &closed);
   for (CATFrmWindow* w : catframe::windows()) w->DeleteWindow();
   catloop::runUntilIdle();
   EXPECT_EQ(closed, (std::vector<void*>{editor}));

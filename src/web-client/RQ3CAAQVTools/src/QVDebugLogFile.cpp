@@ -16,9 +16,7 @@ const char kFilePrefix[] = "klix_qvhosted_out_";
 
 }  // namespace
 
-QVDebugLogFile::QVDebugLogFile() {
-  p_file_path = pathInTemp(kFilePrefix);
-}
+QVDebugLogFile::QVDebugLogFile() { p_file_path = pathInTemp(kFilePrefix); }
 
 QVDebugLogFile::~QVDebugLogFile() {
   if (_p_instance == this) _p_instance = nullptr;

@@ -1,6 +1,5 @@
 #include "CatalogBrowserDebugLogFile.h"
 
-
 #include "CatalogBrowserManagerLifeCycleManager.h"
 #include "RQ3CAADebugOptions.h"
 
@@ -12,9 +11,7 @@ const char kFilePrefix[] = "klix_catalogbrowser_out_";
 
 }  // namespace
 
-CatalogBrowserDebugLogFile::CatalogBrowserDebugLogFile() {
-  p_file_path = pathInTemp(kFilePrefix);
-}
+CatalogBrowserDebugLogFile::CatalogBrowserDebugLogFile() { p_file_path = pathInTemp(kFilePrefix); }
 
 CatalogBrowserDebugLogFile::~CatalogBrowserDebugLogFile() { closeFile(); }
 
@@ -23,11 +20,15 @@ HRESULT CatalogBrowserDebugLogFile::open() {
   return 0;
 }
 
-CatalogBrowserDebugLogFile* catalogBrowserLog() { return CatalogBrowserManagerLifeCycleManager::loaded().log(); }
+CatalogBrowserDebugLogFile* catalogBrowserLog() {
+  return CatalogBrowserManagerLifeCycleManager::loaded().log();
+}
 
 CatalogBrowserTrace::CatalogBrowserTrace(const char* className, const char* operation)
     : _context(CATUnicodeString(className) + operation) {
   catalogBrowserLog()->writeMsg("Enter %s", _context.CastToCharPtr());
 }
 
-CatalogBrowserTrace::~CatalogBrowserTrace() { catalogBrowserLog()->writeMsg("Exit %s", _context.CastToCharPtr()); }
+CatalogBrowserTrace::~CatalogBrowserTrace() {
+  catalogBrowserLog()->writeMsg("Exit %s", _context.CastToCharPtr());
+}

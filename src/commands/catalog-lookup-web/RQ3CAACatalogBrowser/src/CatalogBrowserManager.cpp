@@ -25,7 +25,8 @@ CatalogBrowserManager::~CatalogBrowserManager() { closeWindow(true); }
 CatalogBrowserManager* CatalogBrowserManager::createInstance() {
   CatalogBrowserTrace trace(kClass, "createInstance");
   if (_p_instance)
-    catalogBrowserLog()->writeMsg("WARNING : instance already created %s", win::pointerText(_p_instance).c_str());
+    catalogBrowserLog()->writeMsg("WARNING : instance already created %s",
+                                  win::pointerText(_p_instance).c_str());
   else
     _p_instance = new CatalogBrowserManager;
   return _p_instance;

@@ -3,11 +3,11 @@
 #include "CATCommandHeader.h"
 #include "CATFrmEditor.h"
 #include "CATFrmLayout.h"
+#include "CATIAlias.h"
 #include "CATICatalog.h"
 #include "CATICatalogBrowser.h"
 #include "CATICatalogBrowserFactory.h"
 #include "CATICatalogDescription.h"
-#include "CATIAlias.h"
 #include "CATIDocId.h"
 #include "CATOmbDocIdFinder.h"
 #include "CatalogBrowserDebugLogFile.h"
@@ -86,9 +86,10 @@ HRESULT CatalogBrowserWindow::build(unsigned char openDefaultCatalog) {
   CATUnicodeString shown;
   getCurrentCatalog(shown);
   retrieveNotifications();
-  const CATCommandMethod methods[] = {(CATCommandMethod)&CatalogBrowserWindow::onCatalogBrowserCloseNotification,
-                                      (CATCommandMethod)&CatalogBrowserWindow::onCatalogBrowserSelectNotification,
-                                      (CATCommandMethod)&CatalogBrowserWindow::onCatalogBrowserChangeNotification};
+  const CATCommandMethod methods[] = {
+      (CATCommandMethod)&CatalogBrowserWindow::onCatalogBrowserCloseNotification,
+      (CATCommandMethod)&CatalogBrowserWindow::onCatalogBrowserSelectNotification,
+      (CATCommandMethod)&CatalogBrowserWindow::onCatalogBrowserChangeNotification};
   CATNotification* notifications[] = {_p_close_notification, _p_select_notification, _p_change_notification};
   CATCallback* callbacks[] = {&_close_cb, &_select_cb, &_change_cb};
   const char* missing[] = {"Can not access to Close notication. It can not be managed",
@@ -195,7 +196,8 @@ HRESULT CatalogBrowserWindow::releaseNotifications() {
     if (*cb) RemoveAnalyseNotificationCB(*cb);
     *cb = 0;
   }
-  if (CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout()) layout->GetCallbackManager()->RemoveCallbacksOn(this);
+  if (CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout())
+    layout->GetCallbackManager()->RemoveCallbacksOn(this);
   _editor_cb = 0;
   _p_close_notification = _p_select_notification = _p_change_notification = nullptr;
   return 0;

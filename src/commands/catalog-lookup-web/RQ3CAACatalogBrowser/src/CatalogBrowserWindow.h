@@ -44,9 +44,9 @@ class CatalogBrowserWindow : public CATDlgDialog {
   // The browser's catalog path; with physical, a DLName path turned into its folder's path.
   HRESULT currentPath(CATUnicodeString& path, bool physical);
 
-  CATICatalogBrowser* _p_browser = nullptr;                 // counted
+  CATICatalogBrowser* _p_browser = nullptr;                    // counted
   CATListValCATUnicodeString* _p_current_comp_path = nullptr;  // owned
-  CATDialog* _p_browser_dialog = nullptr;                    // the browser's
+  CATDialog* _p_browser_dialog = nullptr;                      // the browser's
   CATNotification* _p_close_notification = nullptr;
   CATNotification* _p_select_notification = nullptr;
   CATNotification* _p_change_notification = nullptr;

@@ -127,10 +127,9 @@ TEST_F(CatalogBrowserManagerTest, OnlyAChangeToACatalogWithItsSideFileLoadsItsDo
     int command;
     int starts;
   } cases[] = {
-      {"Plain.catalog", 0, 0},  // no side file
-      {"Tools.catalog", 0, 1},
-      {"Tools.catalog", 0, 0},   // the same catalog
-      {"Parts.catalog", 79, 0},  // during the final load
+      {"Plain.catalog", 0, 0},                            // no side file
+      {"Tools.catalog", 0, 1},  {"Tools.catalog", 0, 0},  // the same catalog
+      {"Parts.catalog", 79, 0},                           // during the final load
       {"Tools.catalog", 0, 1},
   };
   for (const Case& c : cases) {

@@ -23,7 +23,7 @@ HRESULT RQ3CAACmdCatalogBrowserFactory::startCatalogBrowserFactory() {
     rc = E_FAIL;
     op.fail(kErr, "getActiveCATDocument");
   } else if (!(manager = CatalogBrowserManager::isInstantiated() ? CatalogBrowserManager::getInstance()
-                                                                  : CatalogBrowserManager::createInstance())) {
+                                                                 : CatalogBrowserManager::createInstance())) {
     rc = E_FAIL;
     op.fail(kErr, "CatalogBrowserManager::createInstance()");
   } else if (SUCCEEDED(manager->openWindow(1))) {
@@ -33,7 +33,8 @@ HRESULT RQ3CAACmdCatalogBrowserFactory::startCatalogBrowserFactory() {
       op.fail(kErr, "CatalogBrowserManager::getOpenedCatalogFile()");
     } else if (UTILFile::existingFile(catalog + "." + "dat")) {
       CATCommandHeader* header = nullptr;
-      if (SUCCEEDED(CATAfrGetCommandHeader(kLoadAllHeader, header)) && header) CATAfrStartCommand(kLoadAllHeader);
+      if (SUCCEEDED(CATAfrGetCommandHeader(kLoadAllHeader, header)) && header)
+        CATAfrStartCommand(kLoadAllHeader);
     }
   }
   releaseProcess();

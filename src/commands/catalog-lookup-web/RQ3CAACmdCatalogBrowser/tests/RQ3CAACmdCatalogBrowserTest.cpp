@@ -161,8 +161,8 @@ TEST_F(RQ3CAACmdCatalogBrowserTest, ASelectionRefreshesItsDocumentAndTheReloadRe
   EXPECT_EQ(unlocks.back().param("process_id"), lock);
   EXPECT_EQ(catframe::catalogBrowsersMade(), 2);  // closed and opened again
   EXPECT_EQ(catframe::describeCatalogBrowser(),
-            (std::vector<std::string>{"catalog " + catalogPath(), "path Root/Screws/Bolt", "  Bolt (component) *",
-                                      "  Nut (component)"}));
+            (std::vector<std::string>{"catalog " + catalogPath(), "path Root/Screws/Bolt",
+                                      "  Bolt (component) *", "  Nut (component)"}));
 }
 
 TEST_F(RQ3CAACmdCatalogBrowserTest, AComponentWithoutSideFileIsNotRefreshed) {

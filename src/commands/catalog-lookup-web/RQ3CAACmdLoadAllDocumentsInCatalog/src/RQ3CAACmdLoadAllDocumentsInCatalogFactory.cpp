@@ -26,7 +26,7 @@ const char kDocumentsFile[] = "documents.txt";
 }  // namespace
 
 HRESULT RQ3CAACmdLoadAllDocumentsInCatalogFactory::startLoadAllDocumentsInCatalogProcess(long lockId,
-                                                                                        int commandId) {
+                                                                                         int commandId) {
   EMHOperation op(_CteCLASS_NAME, "startLoadAllDocumentsInCatalogProcess");
   const int set = PROCManager::getInstance()->setProcessFromCommand(commandId);
   if (set < 0) return op.fail(kErr, "PROCManager::setProcessFromCommand", static_cast<HRESULT>(set));

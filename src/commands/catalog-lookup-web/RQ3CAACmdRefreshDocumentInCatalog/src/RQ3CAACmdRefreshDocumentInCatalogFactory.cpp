@@ -15,7 +15,7 @@ const int kErr = 9201;
 }  // namespace
 
 HRESULT RQ3CAACmdRefreshDocumentInCatalogFactory::startRefreshDocumentInCatalogProcess(long lockId,
-                                                                                      int commandId) {
+                                                                                       int commandId) {
   EMHOperation op(_CteCLASS_NAME, "startRefreshDocumentInCatalogProcess");
   const int set = PROCManager::getInstance()->setProcessFromCommand(commandId);
   if (set < 0) return op.fail(kErr, "PROCManager::setProcessFromCommand", static_cast<HRESULT>(set));

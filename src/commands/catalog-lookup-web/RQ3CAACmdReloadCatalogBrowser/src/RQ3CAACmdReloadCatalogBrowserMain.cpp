@@ -15,7 +15,8 @@ RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdReloadCatalogBrowser, RQ3CAACmdReloadCatalogBr
 
 CATImplementClass(RQ3CAACmdReloadCatalogBrowserMain, Implementation, RQ3CAACmdBaseCommandCAA, CATNull);
 
-const CATUnicodeString RQ3CAACmdReloadCatalogBrowserMain::_CteCLASS_NAME("RQ3CAACmdReloadCatalogBrowserMain::");
+const CATUnicodeString RQ3CAACmdReloadCatalogBrowserMain::_CteCLASS_NAME(
+    "RQ3CAACmdReloadCatalogBrowserMain::");
 
 namespace {
 
@@ -23,7 +24,8 @@ const int kCommand = 116;
 
 }  // namespace
 
-RQ3CAACmdReloadCatalogBrowserMain::RQ3CAACmdReloadCatalogBrowserMain(CATCommand* parent, const CATString& name)
+RQ3CAACmdReloadCatalogBrowserMain::RQ3CAACmdReloadCatalogBrowserMain(CATCommand* parent,
+                                                                     const CATString& name)
     : RQ3CAACmdBaseCommandCAA(parent, name) {}
 
 RQ3CAACmdReloadCatalogBrowserMain::~RQ3CAACmdReloadCatalogBrowserMain() = default;

@@ -219,7 +219,8 @@ CATStatusChangeRC RQ3CAACmdBaseStateCommand::Cancel(CATCommand*, CATNotification
 
 void RQ3CAACmdBaseStateCommand::BuildGraph() {}
 
-HRESULT RQ3CAACmdBaseCommandCAA::startLockedRun(const EMHOperation& op, int command, int errorCode, long& lock) {
+HRESULT RQ3CAACmdBaseCommandCAA::startLockedRun(const EMHOperation& op, int command, int errorCode,
+                                                long& lock) {
   lock = 0;
   if (!RQ3CAAToolsCommon::checkTempDirectories()) return E_FAIL;
   PROCManager::getInstance()->setCommand(command);
