@@ -8,11 +8,15 @@
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCATScript.h"
 #include "RQ3CAACmdCatalogBrowser.h"
+#include "RQ3CAACmdCatiaOptions.h"
+#include "RQ3CAACmdCreateInstanceProperty.h"
+#include "RQ3CAACmdEditImportSpreadsheet.h"
 #include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
 #include "RQ3CAACmdRefreshDocumentInCatalog.h"
 #include "RQ3CAACmdReloadCatalogBrowser.h"
 #include "RQ3CAACmdSave.h"
+#include "RQ3CAACmdShapeSearch.h"
 #include "RQ3CAACmdShowInformation.h"
 #include "RQ3CAACmdShowInformationUpdateSettings.h"
 #include "RQ3CAASessionAddIn.h"
@@ -50,6 +54,9 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
   // The command libraries, from their command tables.
   RQ3CAACmdCATScriptTable().install();
+  RQ3CAACmdCatiaOptionsTable().install();
+  RQ3CAACmdCreateInstancePropertyTable().install();
+  RQ3CAACmdEditImportSpreadsheetTable().install();
   RQ3CAACmdSaveTable().install();
   RQ3CAACmdHighlightTable().install();
   RQ3CAACmdShowInformationTable().install();
@@ -58,6 +65,7 @@ void installLibraries() {
   RQ3CAACmdLoadAllDocumentsInCatalogTable().install();
   RQ3CAACmdRefreshDocumentInCatalogTable().install();
   RQ3CAACmdReloadCatalogBrowserTable().install();
+  RQ3CAACmdShapeSearchTable().install();
 }
 
 }  // namespace rq3host

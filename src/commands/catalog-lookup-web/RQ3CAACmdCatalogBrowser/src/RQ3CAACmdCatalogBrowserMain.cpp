@@ -6,7 +6,6 @@
 #include "ENVManager.h"
 #include "RQ3CAACmdCatalogBrowser.h"
 #include "RQ3CAACmdCatalogBrowserFactory.h"
-#include "SOCKManager.h"
 #include "SOCKManagerForProgressBar.h"
 #include "UTILLog.h"
 
@@ -45,7 +44,7 @@ HRESULT RQ3CAACmdCatalogBrowserMain::execute() {
     rc = worker->startCatalogBrowserFactory();
     if (FAILED(rc)) op.fail(kErr, "startCatalogBrowserFactory");
   }
-  if (SOCKManager* socket = environment->getSocket()) socket->unlockServer(lock);
+  unlockCompanion(lock);
   SOCKManagerForProgressBar::removeInstance();
   UTILLog::closeLogFile();
   delete worker;

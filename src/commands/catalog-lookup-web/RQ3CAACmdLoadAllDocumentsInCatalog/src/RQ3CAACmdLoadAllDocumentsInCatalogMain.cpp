@@ -8,7 +8,6 @@
 #include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
 #include "RQ3CAACmdLoadAllDocumentsInCatalogFactory.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "SOCKManager.h"
 #include "UTILLog.h"
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdLoadAllDocumentsInCatalog, RQ3CAACmdLoadAllDocumentsInCatalog_COMMANDS)
@@ -52,7 +51,7 @@ HRESULT RQ3CAACmdLoadAllDocumentsInCatalogMain::execute() {
   op.end(rc);
   JNLManager::getInstance()->close();
   UTILLog::closeLogFile();
-  if (SOCKManager* socket = environment->getSocket()) socket->unlockServer(lock);
+  unlockCompanion(lock);
   delete worker;
   return rc;
 }

@@ -3,12 +3,10 @@
 #include <new>
 
 #include "EMHOperation.h"
-#include "ENVManager.h"
 #include "JNLManager.h"
 #include "RQ3CAACmdRefreshDocumentInCatalog.h"
 #include "RQ3CAACmdRefreshDocumentInCatalogFactory.h"
 #include "RQ3CAAIHMMessageDialog.h"
-#include "SOCKManager.h"
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdRefreshDocumentInCatalog, RQ3CAACmdRefreshDocumentInCatalog_COMMANDS)
 
@@ -36,7 +34,6 @@ HRESULT RQ3CAACmdRefreshDocumentInCatalogMain::execute() {
   long lock = 0;
   HRESULT rc = startLockedRun(op, kCommand, kErr, lock);
   if (FAILED(rc)) return op.end(rc);
-  ENVManager* environment = ENVManager::getInstance();
   auto* worker = new (std::nothrow) RQ3CAACmdRefreshDocumentInCatalogFactory;
   if (!worker) {
     op.fail(kErr, "p_refresh_document_factory");
@@ -49,7 +46,7 @@ HRESULT RQ3CAACmdRefreshDocumentInCatalogMain::execute() {
   JNLManager::getInstance()->close();
   // The companion keeps the lock of a sent request until its reload.
   if (rc == E_FAIL)
-    if (SOCKManager* socket = environment->getSocket()) socket->unlockServer(lock);
+    unlockCompanion(lock);
   delete worker;
   return rc;
 }

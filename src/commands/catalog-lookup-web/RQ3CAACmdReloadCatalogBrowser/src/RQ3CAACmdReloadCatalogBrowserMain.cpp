@@ -9,7 +9,6 @@
 #include "RQ3CAACmdReloadCatalogBrowser.h"
 #include "RQ3CAACmdReloadCatalogBrowserFactory.h"
 #include "RQ3CAAToolsCommon.h"
-#include "SOCKManager.h"
 
 RQ3CAACMD_DEFINE_LIBRARY(RQ3CAACmdReloadCatalogBrowser, RQ3CAACmdReloadCatalogBrowser_COMMANDS)
 
@@ -43,7 +42,7 @@ HRESULT RQ3CAACmdReloadCatalogBrowserMain::execute() {
     worker = new (std::nothrow) RQ3CAACmdReloadCatalogBrowserFactory;
     rc = worker ? worker->startReloadCatalogBrowserProcess() : E_OUTOFMEMORY;
   }
-  if (SOCKManager* socket = environment->getSocket()) socket->unlockServer(process->getLockIdentifier());
+  unlockCompanion(process->getLockIdentifier());
   op.end(rc);
   JNLManager::getInstance()->close();
   delete worker;
