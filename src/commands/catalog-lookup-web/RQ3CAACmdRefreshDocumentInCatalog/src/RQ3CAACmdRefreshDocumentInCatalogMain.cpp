@@ -45,8 +45,7 @@ HRESULT RQ3CAACmdRefreshDocumentInCatalogMain::execute() {
   op.end(rc);
   JNLManager::getInstance()->close();
   // The companion keeps the lock of a sent request until its reload.
-  if (rc == E_FAIL)
-    unlockCompanion(lock);
+  if (rc == E_FAIL) unlockCompanion(lock);
   delete worker;
   return rc;
 }
