@@ -5,7 +5,6 @@
 // browser at the same component again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "RQ3CAACmdRefreshDocumentInCatalog.h"
 #include "RQ3CAACmdReloadCatalogBrowser.h"
 #include "RQ3CommandTest.h"
+#include "RQ3GoldenFiles.h"
 #include "RQ3TestSupport.h"
 
 namespace {
@@ -96,15 +96,12 @@ class RQ3CAACmdCatalogBrowserTest : public rq3test::CommandTest {
       if (r.word == word) out.push_back(r);
     return out;
   }
-  // The file as the companion kept it, compared with its golden file (the
-  // session's folder written "@CAD@"); RQ3_WRITE_GOLDEN=1 writes the golden file.
+  // The file as the companion kept it, compared with its golden file, the
+  // session's folder written "@CAD@" (RQ3GoldenFiles.h).
   void expectGolden(const std::string& bytes, const std::string& name) const {
     std::string text = bytes;
     for (size_t at; (at = text.find(cad())) != std::string::npos;) text.replace(at, cad().size(), "@CAD@");
-    const std::string golden = std::string(RQ3_TEST_DATA) + "/" + name;
-    const char* write = std::getenv("RQ3_WRITE_GOLDEN");
-    if (write && std::string(write) == "1") rq3test::writeFile(golden, text);
-    EXPECT_EQ(text, rq3test::readFile(golden)) << name;
+    rq3test::expectGolden(text, std::string(RQ3_TEST_DATA) + "/" + name);
   }
   // The user opens the browser from its header; what it starts runs too.
   void openBrowser() {
