@@ -36,5 +36,9 @@ class CATICatalogDescription : public virtual CATBaseUnknown {
   virtual HRESULT GetDescriptionType(int& type) = 0;
   // Its name in its chapter.
   virtual HRESULT GetName(CATUnicodeString& name) = 0;
+  // Describes from now on the document of that storage name (its root
+  // product, or the document itself): a component file that moved. E_FAIL for
+  // a description of a chapter or of keywords.
+  virtual HRESULT SetObjectName(const CATUnicodeString& storageName) = 0;
 };
 CATDeclareHandler(CATICatalogDescription, CATBaseUnknown);

@@ -120,6 +120,16 @@ HRESULT CATModelDescription::GetDescriptionType(int& type) {
   return _chapter ? S_OK : E_FAIL;
 }
 
+HRESULT CATModelDescription::SetObjectName(const CATUnicodeString& storageName) {
+  HRESULT hr;
+  if (Faulted("SetObjectName", hr)) return hr;
+  if (_kind != Object || storageName.IsNull() || !_chapter || !_chapter->document()) return E_FAIL;
+  _target = storageName;
+  _object = CATUnicodeString();
+  markDirty(_chapter->document());
+  return S_OK;
+}
+
 // ---- The chapter factory -------------------------------------------------------------------
 
 HRESULT CATModelContainer::GetRootChapter(CATICatalogChapter*& chapter) {
