@@ -277,12 +277,18 @@ rq3_entry(RQ3CAACmdUpdateStatus plugin src/commands/load-highlight-structure/RQ3
 
 # commands/catalog-lookup-web
 rq3_entry(RQ3CAACatalogBrowser library src/commands/catalog-lookup-web/RQ3CAACatalogBrowser
-          PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAUtils Vek)
+          PUBLIC  cat-system
+          PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAUtils Vek cat-dialog cat-frame
+                  cat-model windows
+          TEST    rq3-command-testing)
 rq3_entry(RQ3CAACmdAboutIntegration plugin src/commands/catalog-lookup-web/RQ3CAACmdAboutIntegration
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdCatalogBrowser plugin src/commands/catalog-lookup-web/RQ3CAACmdCatalogBrowser
-          PRIVATE @core RQ3CAACatalogBrowser RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAACatalogBrowser RQ3CAASocket RQ3CAATools cat-frame
+          TEST    rq3-command-testing RQ3CAACmdLoadAllDocumentsInCatalog RQ3CAACmdRefreshDocumentInCatalog
+                  RQ3CAACmdReloadCatalogBrowser cat-model companion)
 rq3_entry(RQ3CAACmdCheckInQV plugin src/commands/catalog-lookup-web/RQ3CAACmdCheckInQV
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket)
@@ -320,7 +326,8 @@ rq3_entry(RQ3CAACmdImpactAnalysis plugin src/commands/catalog-lookup-web/RQ3CAAC
           PUBLIC  RQ3CAACmd RQ3CAACmdShowInCorvane cat-system windows
           PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdLoadAllDocumentsInCatalog plugin src/commands/catalog-lookup-web/RQ3CAACmdLoadAllDocumentsInCatalog
-          PRIVATE @core RQ3CAACatalogBrowser RQ3CAACmd RQ3CAASocket RQ3CAATools Vek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAACatalogBrowser RQ3CAASocket RQ3CAATools Vek cat-model)
 rq3_entry(RQ3CAACmdOpenKLIXLoader plugin src/commands/catalog-lookup-web/RQ3CAACmdOpenKLIXLoader
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAASocket
@@ -329,10 +336,12 @@ rq3_entry(RQ3CAACmdQVAction plugin src/commands/catalog-lookup-web/RQ3CAACmdQVAc
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAIHMMessageDialog RQ3CAASocket)
 rq3_entry(RQ3CAACmdRefreshDocumentInCatalog plugin src/commands/catalog-lookup-web/RQ3CAACmdRefreshDocumentInCatalog
-          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdReloadCatalogBrowser plugin src/commands/catalog-lookup-web/RQ3CAACmdReloadCatalogBrowser
-          PRIVATE RQ3CAACatalogBrowser RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling
-                  RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE RQ3CAACatalogBrowser RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
+                  RQ3CAAJournaling RQ3CAASocket RQ3CAATools cat-model)
 rq3_entry(RQ3CAACmdReturnToCATIA plugin src/commands/catalog-lookup-web/RQ3CAACmdReturnToCATIA
           PUBLIC  RQ3CAACmd cat-system
           PRIVATE RQ3CAAUtilsOSWindows windows)

@@ -8,6 +8,7 @@
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdAboutIntegration.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdCatalogBrowser.h"
 #include "RQ3CAACmdCatiaOptions.h"
 #include "RQ3CAACmdCheckInQV.h"
 #include "RQ3CAACmdCheckOutQV.h"
@@ -22,8 +23,11 @@
 #include "RQ3CAACmdEditImportSpreadsheet.h"
 #include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdImpactAnalysis.h"
+#include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
 #include "RQ3CAACmdOpenKLIXLoader.h"
 #include "RQ3CAACmdQVAction.h"
+#include "RQ3CAACmdRefreshDocumentInCatalog.h"
+#include "RQ3CAACmdReloadCatalogBrowser.h"
 #include "RQ3CAACmdReturnToCATIA.h"
 #include "RQ3CAACmdSave.h"
 #include "RQ3CAACmdShapeSearch.h"
@@ -79,6 +83,10 @@ void installLibraries() {
   RQ3CAACmdHighlightTable().install();
   RQ3CAACmdShowInformationTable().install();
   RQ3CAACmdShowInformationUpdateSettingsTable().install();
+  RQ3CAACmdCatalogBrowserTable().install();
+  RQ3CAACmdLoadAllDocumentsInCatalogTable().install();
+  RQ3CAACmdRefreshDocumentInCatalogTable().install();
+  RQ3CAACmdReloadCatalogBrowserTable().install();
   RQ3CAACmdShapeSearchTable().install();
   // The PDM lookups, the companion's requests, the web client's and the documentation's.
   RQ3CAACmdAboutIntegrationTable().install();

@@ -20,6 +20,7 @@
 #include "CATFrmWindow.h"
 
 class CATCommandHeader;
+class CATICatalogBrowser;
 class CATPathElement;
 
 namespace catframe {
@@ -64,6 +65,26 @@ bool userStarts(const std::string& headerId);
 
 // The layout's windows, in order.
 std::vector<CATFrmWindow*> windows();
+
+// ---- The catalog browser (CATICatalogBrowser.h) ----
+// The catalog new browsers show at first (empty: none); until the frame ends.
+void setDefaultCatalog(const std::string& path);
+// The browser made last that is not closed (borrowed); null when none.
+CATICatalogBrowser* catalogBrowser();
+// How many browsers were made since the frame started.
+int catalogBrowsersMade();
+// The user's acts in the browser made last; false without one or, for the
+// next three, for a file that is not a catalog or a name the current chapter
+// does not describe (as a chapter, or as a component).
+bool userOpensCatalog(const std::string& path);
+bool userEntersChapter(const std::string& name);
+bool userSelectsDescription(const std::string& name);
+bool userClosesCatalogBrowser();
+// What the browser made last shows, one line each: "catalog " and its path,
+// "path " and the component path joined by "/", then each description of the
+// current chapter, "  " its name, " (component)", " (chapter)" or
+// " (keywords)", and " *" when selected. Empty without browser.
+std::vector<std::string> describeCatalogBrowser();
 
 // The workshop the frame shows: its name (empty for none), whether a factory
 // made it (else it is the host's own, named after the document type), the

@@ -64,6 +64,9 @@ class EditorFrame : public catmodel::EditorFrame {
   }
   void editorClosing(CATFrmEditor* editor) override {
     for (CATFrmWindow* w : windowsOf(editor)) w->DeleteWindow();
+    if (frame().layout)
+      frame().layout->GetCallbackManager()->DispatchCallbacks(CATFrmEditor::EDITOR_CLOSE_ENDED(), nullptr,
+                                                              editor);
   }
   void activationChanged() override { refreshWorkshop(); }
   int windowCount(const CATFrmEditor* editor) const override {
@@ -144,11 +147,13 @@ void startFrame(CATDlgDocument* mainWindow, const std::vector<std::string>& ids)
       CATDictionaryAdd(lateType, "CATIUIActivate", "CATExtIUIActivate",
                        []() -> CATBaseUnknown* { return new CATExtIUIActivate; });
   if (mainWindow) f.layout = CATFrameAccess::newLayout();
+  registerCatalogBrowserFactory();
   catmodel::setEditorFrame(&editorFrame());
 }
 
 void endFrame() {
   FrameState& f = frame();
+  endCatalogBrowsers();
   if (f.layout) {
     CATListPtrCATFrmWindow all = f.layout->GetWindowList();
     for (int i = all.Size(); i >= 1; --i) all[i]->DeleteWindow();

@@ -43,6 +43,11 @@ FrameState& frame();
 void startFrame(CATDlgDocument* mainWindow, const std::vector<std::string>& headers);
 void endFrame();
 
+// The editors answer the catalog browser's factory; the browsers made close
+// with the frame (CatalogBrowser.cpp).
+void registerCatalogBrowserFactory();
+void endCatalogBrowsers();
+
 // Shows the workshop of the current editor's UI-active object.
 void refreshWorkshop();
 

@@ -78,6 +78,10 @@ class CATFrmEditor : public CATCommand {
   // The number of windows that show the editor (the frame's; 0 without a frame).
   int GetWindowCount() const;
 
+  // The event of the current layout's callback manager (cat-frame) once an
+  // editor has closed and its windows are deleted; the editor is the publisher.
+  static CATCallbackEvent EDITOR_CLOSE_ENDED();
+
  private:
   friend struct catmodel::impl::Access;
   explicit CATFrmEditor(CATDocument* document);

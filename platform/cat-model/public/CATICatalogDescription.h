@@ -1,5 +1,6 @@
 // A description of a catalog chapter: it describes an object of a document (a
-// part's or product's root product, or a feature by name), or a chapter of this
+// part's or product's root product, which answers CATIAlias with its document's
+// file name, or a feature by name), or a chapter of this
 // catalog or of another one, or only keywords (it keeps no document then). It
 // resolves only through loaded documents: nothing is opened here.
 #pragma once
@@ -30,6 +31,11 @@ class CATICatalogDescription : public virtual CATBaseUnknown {
   virtual HRESULT GetDocumentName(CATUnicodeString& fileName) = 0;
   // A description of keywords only: there is nothing to follow.
   virtual CATBoolean HasNoDocument() = 0;
+  // What it describes: 0 an object of a document (a component), 1 a chapter,
+  // 2 keywords only.
+  virtual HRESULT GetDescriptionType(int& type) = 0;
+  // Its name in its chapter.
+  virtual HRESULT GetName(CATUnicodeString& name) = 0;
   // Describes from now on the document of that storage name (its root
   // product, or the document itself): a component file that moved. E_FAIL for
   // a description of a chapter or of keywords.

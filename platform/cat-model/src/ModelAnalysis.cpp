@@ -78,6 +78,8 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
     } else if (std::strcmp(name, "CATIElecAttrAccess") == 0) {
       ReferenceData* r = currentReference();
       refused = !r || !r->electrical;
+    } else if (std::strcmp(name, "CATIAlias") == 0) {
+      refused = !isReference() || rootOf(ownerDocument()) != this;
     }
     if (refused) {
       if (out) *out = nullptr;
@@ -85,6 +87,11 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
     }
   }
   return CATModelObject::QueryInterface(iid, out);
+}
+
+CATUnicodeString CATAsmProduct::GetAlias() {
+  CATDocument* document = ownerDocument();
+  return document ? fileNameOf(document->StorageName()) : CATUnicodeString();
 }
 
 void CATAsmProduct::Redraw() {

@@ -113,6 +113,13 @@ HRESULT CATModelDescription::GetDocumentName(CATUnicodeString& fileName) {
 
 CATBoolean CATModelDescription::HasNoDocument() { return _kind == Keywords ? TRUE : FALSE; }
 
+HRESULT CATModelDescription::GetDescriptionType(int& type) {
+  type = _kind;
+  HRESULT hr;
+  if (Faulted("GetDescriptionType", hr)) return hr;
+  return _chapter ? S_OK : E_FAIL;
+}
+
 HRESULT CATModelDescription::SetObjectName(const CATUnicodeString& storageName) {
   HRESULT hr;
   if (Faulted("SetObjectName", hr)) return hr;

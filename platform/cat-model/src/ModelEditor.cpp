@@ -52,6 +52,8 @@ CATFrmEditor::~CATFrmEditor() {
 
 CATDocument* CATFrmEditor::GetDocument() const { return _document; }
 
+CATCallbackEvent CATFrmEditor::EDITOR_CLOSE_ENDED() { return "CATFrmEditor::EDITOR_CLOSE_ENDED"; }
+
 CATFrmEditor* CATFrmEditor::GetCurrentEditor() { return currentEditor; }
 
 CATCommand* CATFrmEditor::GetActiveCommand() const {

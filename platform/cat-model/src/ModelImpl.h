@@ -343,6 +343,7 @@ class CATAsmProduct : public CATModelObject,
                       public CATIAttributesDescription,
                       public CATIInstance,
                       public CATIPrdObjectPublisher,
+                      public CATIAlias,
                       public virtual CATIAProduct {
   CATDeclareClass;
 
@@ -417,6 +418,10 @@ class CATAsmProduct : public CATModelObject,
   // CATIAttributesDescription, CATIInstance
   HRESULT List(CATListValCATAttributeInfos* list) override;
   CATIValue* GetValue(const CATUnicodeString& name) override;
+  // CATIAlias, answered by a document's root product only (as a catalog
+  // browser's description gives it): the document's file name. It cannot be renamed so.
+  CATUnicodeString GetAlias() override;
+  void SetAlias(const CATUnicodeString&) override {}
   // CATILinkableObject
   CATDocument* GetDocument() override;
   // CATIMovable
@@ -627,6 +632,11 @@ class CATModelDescription : public CATModelObject, public CATICatalogDescription
   HRESULT GetChapter(CATICatalogChapter*& chapter) override;
   HRESULT GetDocumentName(CATUnicodeString& fileName) override;
   CATBoolean HasNoDocument() override;
+  HRESULT GetDescriptionType(int& type) override;
+  HRESULT GetName(CATUnicodeString& name) override {
+    name = _name;
+    return S_OK;
+  }
   HRESULT SetObjectName(const CATUnicodeString& storageName) override;
 
   void detach() { _chapter = nullptr; }

@@ -30,6 +30,10 @@ class UTILAbstractDebugLogFile : public CATBaseUnknown {
   HRESULT initFile();
   // Closes the file when one is open; returns 0.
   HRESULT closeFile();
+  // The path of a log of one process: the value of TEMP ("\temp\" without
+  // it), "\", the prefix, the current time in seconds since 1970 (0 when the
+  // clock fails) and ".log".
+  static CATUnicodeString pathInTemp(const char* prefix);
 
   CATUnicodeString p_file_path;
   FILE* p_file;

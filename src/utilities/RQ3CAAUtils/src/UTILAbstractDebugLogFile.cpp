@@ -1,7 +1,10 @@
 #include "UTILAbstractDebugLogFile.h"
 
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 
+#include "CATLib.h"
 #include "WinCRT.h"
 
 CATImplementClass(UTILAbstractDebugLogFile, Implementation, CATBaseUnknown, CATnull);
@@ -76,4 +79,14 @@ HRESULT writeThroughList(UTILAbstractDebugLogFile* log, const char* format, ...)
 
 HRESULT UTILAbstractDebugLogFile::writeMsg(const char* format, int value) {
   return writeThroughList(this, format, value);
+}
+
+CATUnicodeString UTILAbstractDebugLogFile::pathInTemp(const char* prefix) {
+  CATUnicodeString temp;
+  if (!CATLibSucceeded(CATGetEnvValue("TEMP", temp))) temp = "\\temp\\";
+  const std::time_t now = std::time(nullptr);
+  const int32_t seconds = now == static_cast<std::time_t>(-1) ? 0 : static_cast<int32_t>(now);
+  CATUnicodeString stamp;
+  stamp.BuildFromNum(static_cast<int>(seconds));
+  return temp + "\\" + prefix + stamp + ".log";
 }

@@ -1,11 +1,8 @@
 #include "QVDebugLogFile.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
-#include "CATLib.h"
 #include "RQ3CAADebugOptions.h"
 #include "SOCKDebugLogFile.h"
 
@@ -16,19 +13,10 @@ QVDebugLogFile* QVDebugLogFile::_p_instance = nullptr;
 namespace {
 
 const char kFilePrefix[] = "klix_qvhosted_out_";
-const char kNoTemp[] = "\\temp\\";
 
 }  // namespace
 
-QVDebugLogFile::QVDebugLogFile() {
-  CATUnicodeString temp;
-  if (!CATLibSucceeded(CATGetEnvValue("TEMP", temp))) temp = kNoTemp;
-  const std::time_t now = std::time(nullptr);
-  const int32_t seconds = now == static_cast<std::time_t>(-1) ? 0 : static_cast<int32_t>(now);
-  CATUnicodeString stamp;
-  stamp.BuildFromNum(static_cast<int>(seconds));
-  p_file_path = temp + "\\" + kFilePrefix + stamp + ".log";
-}
+QVDebugLogFile::QVDebugLogFile() { p_file_path = pathInTemp(kFilePrefix); }
 
 QVDebugLogFile::~QVDebugLogFile() {
   if (_p_instance == this) _p_instance = nullptr;

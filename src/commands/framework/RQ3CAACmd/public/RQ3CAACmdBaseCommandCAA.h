@@ -7,6 +7,8 @@
 
 #include "RQ3CAACmdBaseCommand.h"
 
+class EMHOperation;
+
 class RQ3CAACmdBaseCommandCAA : public RQ3CAACmdBaseCommand {
   CATDeclareClass;
 
@@ -24,4 +26,13 @@ class RQ3CAACmdBaseCommandCAA : public RQ3CAACmdBaseCommand {
 
   // The command's operation; 0 here.
   virtual HRESULT execute();
+
+ protected:
+  // The start of a run that locks the companion: TEMP and TMP checked, the
+  // command identifier set, the lock identifier the current time and the
+  // configuration loaded with it (ENVManager::load). A failure is reported
+  // under the operation (the error code with "UTILTime::getTimestamp", or
+  // message 11102 and the error code with "ENVManager::load") and returned;
+  // E_FAIL, nothing reported, for a missing TEMP or TMP.
+  static HRESULT startLockedRun(const EMHOperation& op, int command, int errorCode, long& lock);
 };

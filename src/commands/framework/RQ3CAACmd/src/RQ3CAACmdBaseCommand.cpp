@@ -3,16 +3,20 @@
 #include "RQ3CAACmdBaseCommand.h"
 
 #include "CATApplicationFrame.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdBaseCommandCAA.h"
 #include "RQ3CAACmdBaseDialogCommand.h"
 #include "RQ3CAACmdBaseStateCommand.h"
 #include "RQ3CAAConstants.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAToolsCommon.h"
 #include "SOCKManager.h"
 #include "SOCKManagerForProgressBar.h"
 #include "TYPBaseUnknown.h"
 #include "UTILFile.h"
+#include "UTILTime.h"
 
 // ---- RQ3CAACmdBaseCommand -------------------------------------------------------------
 
@@ -222,3 +226,20 @@ CATStatusChangeRC RQ3CAACmdBaseStateCommand::Cancel(CATCommand*, CATNotification
 }
 
 void RQ3CAACmdBaseStateCommand::BuildGraph() {}
+
+HRESULT RQ3CAACmdBaseCommandCAA::startLockedRun(const EMHOperation& op, int command, int errorCode,
+                                                long& lock) {
+  lock = 0;
+  if (!RQ3CAAToolsCommon::checkTempDirectories()) return E_FAIL;
+  PROCManager::getInstance()->setCommand(command);
+  if (FAILED(UTILTime::getTimestamp(lock))) {
+    op.fail(errorCode, "UTILTime::getTimestamp");
+    return E_FAIL;
+  }
+  const HRESULT rc = ENVManager::getInstance()->load(command, lock, 0);
+  if (FAILED(rc)) {
+    RQ3CAAIHMMessageDialog::showError(0, 11102);  // the command is cancelled
+    op.fail(errorCode, "ENVManager::load");
+  }
+  return rc;
+}
