@@ -1,6 +1,7 @@
 // Analysis documents (their linked-document features), the electrical
 // attributes of products, and the interfaces a product answers only when its
 // reference has the data (mass properties, electrical attributes).
+#include "CATFrmEditor.h"
 #include "ModelImpl.h"
 
 using namespace catmodel::impl;
@@ -90,6 +91,9 @@ void CATAsmProduct::Redraw() {
   ReferenceData* r = currentReference();
   record(catmodel::Event{"redraw", utf8(_ref ? (r ? r->partNumber : CATUnicodeString()) : instanceName()),
                          utf8(pathText()), "", r ? S_OK : E_FAIL});
+  if (r)
+    if (catmodel::EditorFrame* frame = catmodel::editorFrame())
+      frame->redrawRequested(static_cast<CATIProduct*>(this));
 }
 
 HRESULT CATAsmProduct::GetInertia(double* density, double* mass, double* centre, double* matrix, double* axes,
