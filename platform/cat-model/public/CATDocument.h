@@ -18,6 +18,7 @@
 #include "CATBoolean.h"
 #include "CATIADocument.h"
 #include "CATIADrawingDocument.h"
+#include "CATIAPartDocument.h"
 #include "CATIDftDocumentServices.h"
 #include "CATIDocRoots.h"
 #include "CATIEditor.h"
@@ -44,6 +45,7 @@ class CATDocument : public CATModelObject,
                     public CATInit,
                     public virtual CATIADocument,
                     public CATIADrawingDocument,
+                    public CATIAPartDocument,
                     public CATIDftDocumentServices,
                     public CATISamAccess,
                     public CATISpaEnvironment,
@@ -92,6 +94,8 @@ class CATDocument : public CATModelObject,
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
   HRESULT get_Saved(CAT_VARIANT_BOOL& saved) override;
   HRESULT get_FullName(CATBSTR& fullName) override;
+  // CATIAPartDocument (a part)
+  HRESULT get_Part(CATIAPart*& part) override;
   // CATIADrawingDocument
   HRESULT get_Sheets(CATIADrawingSheets*& sheets) override;
   HRESULT get_Standard(CatDrawingStandard& standard) override;

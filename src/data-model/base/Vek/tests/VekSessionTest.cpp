@@ -29,6 +29,7 @@ class CATIASideSession : public VekSession {
   static void installWithoutDestroyer(CATIASideSession* session) { setInstance(session); }
   static void destroy(VekSession* session) { delete static_cast<CATIASideSession*>(session); }
   using VekSession::removeAllComponents;
+  using VekSession::removeComponent;
   using VekSession::removeComponents;
 
  private:
@@ -133,6 +134,56 @@ TEST_F(VekSessionTest, QueriesByPropertyAndMaj) {
   EXPECT_EQ(nullptr, session->getDocumentByOldName("OLD.CATPart"));
   EXPECT_EQ(document, session->getDocumentByStringProperty("Part_Number", "PN-1"));
   EXPECT_EQ(nullptr, session->getDocumentByStringProperty("Part_Number", "PN-2"));
+}
+
+// The index by path follows the model: documents registered before and after
+// its first use, a path written again or taken away, a document destroyed or
+// removed from the registry, and the class asked for.
+TEST_F(VekSessionTest, DocumentsByFullPathFollowRegistrationsAndPathChanges) {
+  const CATUnicodeString any;
+  int destroyed = 0;
+  CATIASideSession side(&destroyed);
+  auto* early = own(new VekDocument("E"));
+  early->addStringProperty("fullPathName", "C:\\cad\\Early.CATPart");
+  side.addDocument(early);
+  EXPECT_EQ(early, side.getDocumentByFullPath("C:\\cad\\Early.CATPart", any));
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\early.catpart", any));
+
+  // Registered before its path is written, and after the index was built.
+  auto* late = own(new VekDocument("L"));
+  side.addDocument(late);
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Late.CATPart", any));
+  late->addStringProperty("fullPathName", "C:\\cad\\Late.CATPart");
+  EXPECT_EQ(late, side.getDocumentByFullPath("C:\\cad\\Late.CATPart", any));
+
+  // A new path replaces the old; a property of another type takes it away.
+  early->addStringProperty("fullPathName", "C:\\cad\\Renamed.CATPart");
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Early.CATPart", any));
+  EXPECT_EQ(early, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", any));
+  early->addIntegerProperty("fullPathName", 1);
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", any));
+  early->addStringProperty("fullPathName", "C:\\cad\\Renamed.CATPart");
+
+  // Only registered documents, and only of the class asked for.
+  auto* loose = own(new VekDocument("X"));
+  loose->addStringProperty("fullPathName", "C:\\cad\\Loose.CATPart");
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Loose.CATPart", any));
+  EXPECT_EQ(early, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", _CteVekDOCUMENT_CLASSNAME));
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", _CteVekFILE_CLASSNAME));
+
+  // A document leaves with its removal or its destruction.
+  side.removeComponent(_CteVekDOCUMENT_CLASSNAME, "L");
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Late.CATPart", any));
+  auto* gone = new VekDocument("G");
+  gone->addStringProperty("fullPathName", "C:\\cad\\Gone.CATPart");
+  side.addDocument(gone);
+  EXPECT_EQ(gone, side.getDocumentByFullPath("C:\\cad\\Gone.CATPart", any));
+  side.removeComponent(_CteVekDOCUMENT_CLASSNAME, "G");
+  delete gone;
+  auto* again = own(new VekDocument("A"));
+  side.addDocument(again);
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Gone.CATPart", any));
+  EXPECT_EQ(early, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", any));
 }
 
 TEST_F(VekSessionTest, WorkSpacesAreCreatedOnceAndOrderedByIndex) {
@@ -311,4 +362,64 @@ TEST_F(VekSessionTest, ClassMapsDroppedAndFiledAgain) {
   EXPECT_EQ(nullptr, side.getDocument("D1"));
   side.addFile(file);
   EXPECT_EQ(file, side.getFile("F"));
+}
+
+// The lookup by path answers what a walk of the registry in its order would,
+// whenever a path is written (before or after registration, many at once), a
+// document released, or the registry let go of the documents.
+TEST_F(VekSessionTest, DocumentByFullPathAnswersAsAWalkOfTheRegistry) {
+  int destroyed = 0;
+  CATIASideSession side(&destroyed);
+  const CATUnicodeString kPath("fullPathName");
+  auto walk = [&](const CATUnicodeString& path, const CATUnicodeString& className) -> VekDocument* {
+    TYPMapCATUnicodeStringPVoid* documents = side.getDocuments();
+    for (TYPMapCATUnicodeStringPVoidIterator it = documents ? documents->beginIterator()
+                                                            : TYPMapCATUnicodeStringPVoidIterator();
+         documents && !it.end(); it.next()) {
+      auto* document = static_cast<VekDocument*>(it.getObject());
+      if (document->getStringProperty(kPath) == path && document->instanceOf(className)) return document;
+    }
+    return nullptr;
+  };
+  auto expectAsWalk = [&](const char* step) {
+    for (const char* path : {"C:\\p1.CATPart", "C:\\p2.CATPart", "C:\\p3.CATPart", ""})
+      for (const CATUnicodeString& className : {_CteVekDOCUMENT_CLASSNAME, CATUnicodeString("other")})
+        EXPECT_EQ(walk(path, className), side.getDocumentByFullPath(path, className))
+            << step << ": " << path << " " << className.CastToCharPtr();
+  };
+  auto document = [&](const char* uid, const char* path) {
+    auto* made = own(new VekDocument(uid));
+    if (path) made->addStringProperty(kPath, path);
+    return made;
+  };
+
+  expectAsWalk("no documents");
+  VekDocument* a = document("A", "C:\\p1.CATPart");
+  VekDocument* b = document("B", "C:\\p2.CATPart");
+  side.addDocument(a);
+  side.addDocument(b);
+  EXPECT_EQ(a, side.getDocumentByFullPath("C:\\p1.CATPart", _CteVekDOCUMENT_CLASSNAME));
+  expectAsWalk("registered");
+  a->addStringProperty(kPath, "C:\\p3.CATPart");
+  expectAsWalk("a registered path written");
+  for (int i = 0; i < 20; ++i) {
+    VekDocument* same = document(("S" + std::to_string(i)).c_str(), nullptr);
+    same->addStringProperty(kPath, "C:\\p2.CATPart");
+    side.addDocument(same);
+  }
+  expectAsWalk("several of one path, in the registry's order");
+  VekDocument* late = document("L", nullptr);
+  side.addDocument(late);
+  expectAsWalk("one without a path");
+  late->addStringProperty(kPath, "C:\\p1.CATPart");
+  expectAsWalk("its path written after registration");
+  for (int i = 0; i < 100; ++i) document(("U" + std::to_string(i)).c_str(), "C:\\p1.CATPart");
+  late->addIntegerProperty(kPath, 1);
+  expectAsWalk("more writes than the index follows one by one");
+  a->release();
+  expectAsWalk("a released");
+  side.removeComponents(_CteVekDOCUMENT_CLASSNAME);
+  expectAsWalk("the documents let go");
+  side.addDocument(b);
+  expectAsWalk("one registered again");
 }

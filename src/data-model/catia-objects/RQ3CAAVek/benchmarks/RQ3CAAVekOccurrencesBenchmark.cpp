@@ -12,6 +12,9 @@
 // BM_BuildAssemblyWorkSpace builds the whole work space of the same assembly
 // through the session's door as a save does (the top and the groups changed,
 // the parts not): the pre-analysis, the walk, and an occurrence per instance.
+//
+// Each reports its allocations per instance (the counting allocator of the
+// data model base's benchmarks).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../base/Vek/benchmarks/CountingAllocator.h"
 #include "CATDocument.h"
 #include "CATIProduct.h"
 #include "CATISpecAttrAccess.h"
@@ -36,6 +40,7 @@
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekGeneratedAssembly.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
@@ -52,19 +57,11 @@
 
 namespace {
 
-const long long kDelivered = 1709635327;
-const int kPerGroup = 99;
-
-// modified: changed since delivered.
-std::string sideFile(bool modified = false) {
-  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" +
-         std::to_string(modified ? kDelivered - 60 : kDelivered) + "\n";
-}
-
-// The shape of the assembly of n instances: groups of 99 parts, and the part
-// documents (one document for ten instances, the top and the groups included).
-int groupsOf(int n) { return n / (kPerGroup + 1) > 0 ? n / (kPerGroup + 1) : 1; }
-int partsOf(int n) { return n / 10 - groupsOf(n) - 1 > 0 ? n / 10 - groupsOf(n) - 1 : 1; }
+using vekbench::groupsOf;
+using vekbench::kDelivered;
+using vekbench::kPerGroup;
+using vekbench::partsOf;
+using vekbench::sideFile;
 
 CATUnicodeString numbered(const char* prefix, int n) {
   CATUnicodeString text;
@@ -90,24 +87,13 @@ class Assembly {
     RQ3CAAMaskImplRegistration();
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
 
-    const int groups = groupsOf(instances), parts = partsOf(instances);
+    const int parts = partsOf(instances);
     catmodel::SessionBuilder b(_root + "/cad");
     std::vector<catmodel::DocumentSpec*> partSpecs;
     for (int p = 0; p < parts; ++p)
       partSpecs.push_back(
           &b.part("Part" + std::to_string(p) + ".CATPart").lastWritten(kDelivered).sideFile(sideFile()));
-    auto& top = b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile(productsModified));
-    int next = 0;
-    for (int g = 0; g < groups; ++g) {
-      auto& group = b.product("Group" + std::to_string(g) + ".CATProduct")
-                        .lastWritten(kDelivered)
-                        .sideFile(sideFile(productsModified));
-      for (int i = 0; i < kPerGroup; ++i) {
-        catmodel::DocumentSpec& part = *partSpecs[static_cast<size_t>(next++ % parts)];
-        group.instance(part, "Inst." + std::to_string(i + 1)).translated(i, g, 0);
-      }
-      top.instance(group, "Group." + std::to_string(g + 1));
-    }
+    auto& top = vekbench::groupedAssembly(b, instances, partSpecs, productsModified);
     b.build();
     _top = b.document(top);
   }
@@ -127,15 +113,16 @@ class Assembly {
 };
 
 Assembly& assembly(int instances, bool productsModified = false) {
-  static std::map<int, std::unique_ptr<Assembly>> made;
-  const int key = instances * 2 + (productsModified ? 1 : 0);
-  std::unique_ptr<Assembly>& a = made[key];
-  if (!a) {
-    made.clear();  // one host session at a time
-    made[key] = std::make_unique<Assembly>(instances, productsModified);
-    return *made[key];
-  }
-  return *a;
+  return vekbench::onlyWorld<Assembly>(instances * 2 + (productsModified ? 1 : 0), instances,
+                                       productsModified);
+}
+
+// The time and the allocations (of the last run) per instance.
+void perInstance(benchmark::State& state, int n, int64_t allocations) {
+  state.SetComplexityN(n);
+  state.counters["s_per_instance"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_instance"] = static_cast<double>(allocations) / n;
 }
 
 // ---------------------------------------------------------------- the CATIA-side fill
@@ -160,7 +147,9 @@ void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Assembly& a = assembly(n);
   int made = 0;
+  int64_t allocations = 0;
   for (auto _ : state) {
+    rq3bench::AllocationProbe probe;
     RQ3CAAVekSession* session = nullptr;
     RQ3CAAVekSession::getCATIASessionInstance(session);
     RQ3CAAToolsCommon tools;
@@ -184,12 +173,11 @@ void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
     walk(ws, root, ws, 1, made);
     root->Release();
     benchmark::DoNotOptimize(made);
+    allocations = probe.allocations();
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("an instance got no occurrence");
-  state.SetComplexityN(n);
-  state.counters["s_per_instance"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  perInstance(state, n, allocations);
 }
 
 // ---------------------------------------------------------------- the whole assembly build
@@ -201,7 +189,9 @@ void BM_BuildAssemblyWorkSpace(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Assembly& a = assembly(n, true);
   int made = 0;
+  int64_t allocations = 0;
   for (auto _ : state) {
+    rq3bench::AllocationProbe probe;
     RQ3CAAVekSession* session = nullptr;
     RQ3CAAVekSession::getCATIASessionInstance(session);
     RQ3CAAToolsCommon tools;
@@ -213,12 +203,11 @@ void BM_BuildAssemblyWorkSpace(benchmark::State& state) {
     TYPMapCATUnicodeStringPVoid* occurrences = ws ? ws->getLinkedAbsoluteOccurrences() : nullptr;
     made = occurrences ? occurrences->size() : 0;
     benchmark::DoNotOptimize(made);
+    allocations = probe.allocations();
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("an instance got no occurrence");
-  state.SetComplexityN(n);
-  state.counters["s_per_instance"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  perInstance(state, n, allocations);
 }
 
 // ---------------------------------------------------------------- the reference: the base alone
@@ -237,7 +226,9 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int groups = groupsOf(n), parts = partsOf(n);
   int made = 0;
+  int64_t allocations = 0;
   for (auto _ : state) {
+    rq3bench::AllocationProbe probe;
     VekSession* session = VekSession::getInstance();
     VekWorkSpace* ws =
         session->createWorkSpace(DOCUMENT_TYPE_CATPRODUCT, "Top.CATProduct", "Top.CATProduct", "Top");
@@ -283,6 +274,7 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
     }
     made = static_cast<int>(occurrences.size());
     benchmark::DoNotOptimize(made);
+    allocations = probe.allocations();
     for (VekAbsoluteOccurrence* o : occurrences) delete o;
     for (VekRelativeOccurrence* r : relatives) delete r;
     destroyAll<VekDocument>(session->getDocuments());
@@ -292,9 +284,7 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("the tree is not the assembly's");
-  state.SetComplexityN(n);
-  state.counters["s_per_instance"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  perInstance(state, n, allocations);
 }
 
 }  // namespace
@@ -302,6 +292,12 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
 // Each size's assembly is generated once, before its first run.
 BENCHMARK(BM_FillOccurrencesFromCATIA)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuildAssemblyWorkSpace)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BuildSameTreeInTheBase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BuildAssemblyWorkSpace)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildSameTreeInTheBase)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 BENCHMARK_MAIN();
