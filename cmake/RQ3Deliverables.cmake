@@ -392,8 +392,8 @@ rq3_entry(RQ3CAAInformationWindow library src/extensions/RQ3CAAInformationWindow
           PRIVATE RQ3CAAIWDialog RQ3CAAToolbarEnvironment RQ3CAAUtils cat-dialog cat-frame cat-model
           TEST    rq3-system-testing RQ3CAADebug RQ3CAAWebBrowser webview)
 rq3_entry(RQ3CAAMaskImpl plugin src/extensions/RQ3CAAMaskImpl
-          PUBLIC  RQ3CAAMaskInterfaces cat-system
-          PRIVATE cat-model)
+          PUBLIC  RQ3CAAMaskInterfaces cat-model cat-system
+          PRIVATE cat-frame)
 rq3_entry(RQ3CAAMaskInterfaces library src/extensions/RQ3CAAMaskInterfaces PUBLIC cat-system)
 rq3_entry(RQ3CAAPropertyPageIHM library src/extensions/RQ3CAAPropertyPageIHM
           PRIVATE RQ3CAAEntryPointsUI RQ3CAASystemEnv RQ3CAATools)

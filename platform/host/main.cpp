@@ -14,7 +14,16 @@
 //   rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
 //            [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]
-//            [-- HOST-ARGUMENT...]
+//            [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]
+//
+// --mask sets the mask of a product of the first document opened (its path of
+// instance names, "" the root) through the session's mask manager once the
+// host is idle, as the document tools do after a status update. --tree prints
+// the specification tree of every window that shows one, with the nodes' icons
+// and mask overlays, once the host is idle and again after the run. The host
+// knows the masks' feature catalog "MSKCatalog.CATfct", and without a
+// CATGraphicPath of the caller its graphic path is the installation's
+// "resources\graphic".
 //
 // The host is idle once no command runs, no time-out is set and the loop has
 // nothing queued; after the add-ins' start it also waits for the first message
@@ -64,14 +73,19 @@
 #include "CATDocumentServices.h"
 #include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
+#include "CATFrmNavigGraphicWindow.h"
 #include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
+#include "CATIProduct.h"
+#include "CATISpecAttrAccess.h"
+#include "CATISpecObject.h"
 #include "CATModelStandIn.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "CATSettingsStandIn.h"
 #include "InstalledLibraries.h"
+#include "MSKIMaskManager.h"
 #include "WinDesktop.h"
 #include "WinProcessRecord.h"
 #include "winsock2.h"
@@ -94,12 +108,17 @@ int usage(const std::string& why) {
       << "usage: rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]\n"
       << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
       << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
-      << "                [-- HOST-ARGUMENT...]\n";
+      << "                [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]\n";
   return 2;
 }
 
 struct HeaderSpec {
   std::string id, library, className;
+};
+
+struct MaskSpec {
+  std::string path;
+  int value = 0;
 };
 
 struct Options {
@@ -115,6 +134,8 @@ struct Options {
   std::string dictionary;
   std::string settings;
   bool toolbars = false;
+  std::vector<MaskSpec> masks;
+  bool tree = false;
   std::vector<std::string> hostArguments;
 };
 
@@ -472,6 +493,34 @@ std::string quotedTitle(const CATUnicodeString& title) {
 
 void tellAccess(const CATCmdAccess* node, const std::string& indent);
 
+// ---- The specification trees and the masks ---------------------------------------------
+
+void tellTrees() {
+  for (CATFrmWindow* w : catframe::windows()) {
+    auto* window = dynamic_cast<CATFrmNavigGraphicWindow*>(w);
+    if (!window) continue;
+    say("The specification tree of the window " + window->GetBaseName().ConvertToUTF8() + ":");
+    for (const std::string& line : catframe::describeTree(window)) say("  " + line);
+  }
+}
+
+void setMasks(const std::vector<MaskSpec>& masks) {
+  // The document of the first window opened.
+  CATDocument* document = nullptr;
+  std::vector<CATFrmWindow*> all = catframe::windows();
+  if (!all.empty() && all.front()->GetEditor()) document = all.front()->GetEditor()->GetDocument();
+  MSKIMaskManager_var manager = CATBaseUnknown_var(GetPtrSession());
+  for (const MaskSpec& m : masks) {
+    CATIProduct* found = document ? catmodel::findProduct(document, m.path) : nullptr;
+    CATISpecObject_var product = CATBaseUnknown_var(found);
+    const HRESULT rc = !!manager && !!product ? manager->setMask(product, m.value) : E_FAIL;
+    say("The mask of \"" + m.path + "\" set to " + std::to_string(m.value) +
+        (rc == S_OK      ? "."
+         : rc == S_FALSE ? ": it had it already."
+                         : ": it could not be set."));
+  }
+}
+
 void tellChain(const CATCmdAccess* first, const std::string& indent) {
   for (const CATCmdAccess* node = first; node; node = node->GetNext()) tellAccess(node, indent);
 }
@@ -673,6 +722,19 @@ int main(int argc, char** argv) {
       if (!value(o.settings)) return usage("--settings needs a folder");
     } else if (a == "--toolbars") {
       o.toolbars = true;
+    } else if (a == "--tree") {
+      o.tree = true;
+    } else if (a == "--mask") {
+      MaskSpec m;
+      std::string number;
+      if (i + 2 >= argc) return usage("--mask needs a product path and a value");
+      m.path = argv[++i];
+      number = argv[++i];
+      char* end = nullptr;
+      const long v = std::strtol(number.c_str(), &end, 10);
+      if (number.empty() || *end != '\0' || v < -1000 || v > 1000) return usage("--mask needs a number");
+      m.value = static_cast<int>(v);
+      o.masks.push_back(m);
     } else {
       return usage("unknown argument " + a);
     }
@@ -686,6 +748,9 @@ int main(int argc, char** argv) {
 
   say("CATIA stand-in: installation " + env("KLIXV5_DIR") + ", documents " + o.documents + ".");
   rq3host::installLibraries();
+  catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
+  if (env("CATGraphicPath").empty())
+    setenv("CATGraphicPath", (env("KLIXV5_DIR") + "/resources/graphic").c_str(), 1);
   if (!win::desktop::openToOtherProcesses())
     say("The inbound field cannot be reached from other processes: another host holds this handle space.");
   win::winsock::setSendObserver(&tellSent);
@@ -728,6 +793,8 @@ int main(int argc, char** argv) {
   pump(&noCommandRuns, &companionAnswerOwed, o.settleMs, deadline);
   say("CATIA is idle.");
   if (o.toolbars) tellToolbars();
+  if (!o.masks.empty()) setMasks(o.masks);
+  if (o.tree) tellTrees();
 
   std::vector<CATCommandHeader*> made;
   for (const HeaderSpec& h : o.headers)
@@ -765,6 +832,7 @@ int main(int argc, char** argv) {
   tellFiles();
   tellOutcome();
   tellCatiaState();
+  if (o.tree && !o.run.empty()) tellTrees();
 
   say("Closing CATIA.");
   for (CATCommandHeader* h : made) h->Release();

@@ -51,6 +51,11 @@ void userMovesMouse(CATViewer* viewer, int x, int y, const std::vector<CATPathEl
 // becomes the only one of its editor's preselected set, and the tree's viewer
 // tells one empty path.
 void userMovesMouseOverTree(CATFrmNavigGraphicWindow* window, int x, int y, CATPathElement* object);
+// The window's specification tree (CATNavigBox.h) as lines, one a node, depth
+// first, indented by two blanks a level: its name, " [<icon>]" when it has an
+// icon of its own, and " + <overlay file name> (<placement values>)" when an
+// image lies over it.
+std::vector<std::string> describeTree(CATFrmNavigGraphicWindow* window);
 // The user activates a viewer of the window (a click in it): VIEWER_ACTIVATED
 // on the layout's callback manager, with the viewer as publisher.
 void userActivatesViewer(CATFrmWindow* window, CATViewer* viewer);

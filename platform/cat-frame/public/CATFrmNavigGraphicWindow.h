@@ -4,6 +4,8 @@
 
 #include "CATFrmWindow.h"
 
+class CATNavigBox;
+
 class CATFrmNavigGraphicWindow : public CATFrmWindow {
   CATDeclareClass;
 
@@ -16,7 +18,10 @@ class CATFrmNavigGraphicWindow : public CATFrmWindow {
   // The 3D view (the window's GetViewer) and the specification tree.
   CATViewer* GetGraphicViewer() { return GetViewer(); }
   CATViewer* GetNavigViewer() { return _tree; }
+  // The specification tree shown in the tree viewer (CATNavigBox.h).
+  CATNavigBox* GetNavigBox() { return _box; }
 
  private:
-  CATViewer* _tree;  // owned
+  CATViewer* _tree;   // owned
+  CATNavigBox* _box;  // owned
 };

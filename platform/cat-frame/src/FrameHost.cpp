@@ -11,6 +11,7 @@
 #include "CATIGenericFactory.h"
 #include "CATIUIActivate.h"
 #include "CATIWorkshop.h"
+#include "CATNavigBox.h"
 #include "CATPSO.h"
 #include "CATPathElement.h"
 #include "CATSO.h"
@@ -69,6 +70,12 @@ class EditorFrame : public catmodel::EditorFrame {
                                                               editor);
   }
   void activationChanged() override { refreshWorkshop(); }
+  void redrawRequested(CATBaseUnknown* object) override {
+    if (!frame().layout) return;
+    CATListPtrCATFrmWindow all = frame().layout->GetWindowList();
+    for (int i = 1; i <= all.Size(); ++i)
+      if (auto* w = dynamic_cast<CATFrmNavigGraphicWindow*>(all[i])) w->GetNavigBox()->repaint(object);
+  }
   int windowCount(const CATFrmEditor* editor) const override {
     return static_cast<int>(windowsOf(const_cast<CATFrmEditor*>(editor)).size());
   }

@@ -5,6 +5,7 @@
 #include "CATDeskWindow.h"
 #include "CATFrmEditor.h"
 #include "CATFrmNavigGraphicWindow.h"
+#include "CATNavigBox.h"
 #include "FrameImpl.h"
 #include "WinUser.h"
 
@@ -141,9 +142,12 @@ void CATFrmWindow::DeleteWindow() {
 CATImplementClass(CATFrmNavigGraphicWindow, Implementation, CATFrmWindow, CATNull);
 
 CATFrmNavigGraphicWindow::CATFrmNavigGraphicWindow(const CATString& name, CATFrmEditor* editor)
-    : CATFrmWindow(name, editor), _tree(new CATViewer) {}
+    : CATFrmWindow(name, editor), _tree(new CATViewer), _box(new CATNavigBox(this)) {}
 
-CATFrmNavigGraphicWindow::~CATFrmNavigGraphicWindow() { _tree->Release(); }
+CATFrmNavigGraphicWindow::~CATFrmNavigGraphicWindow() {
+  _box->Release();
+  _tree->Release();
+}
 
 CATFrmWindow* CATFrmNavigGraphicWindow::DuplicateWindow() {
   if (IsDeleted()) return nullptr;

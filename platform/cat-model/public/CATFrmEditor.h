@@ -112,6 +112,8 @@ class EditorFrame {
   virtual void activationChanged() = 0;
   // How many windows show the editor.
   virtual int windowCount(const CATFrmEditor* editor) const { return 0; }
+  // An object asked for a redraw (CATIRedrawEvent): its tree nodes are repainted.
+  virtual void redrawRequested(CATBaseUnknown* object) {}
 };
 
 void setEditorFrame(EditorFrame* frame);

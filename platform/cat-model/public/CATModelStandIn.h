@@ -721,6 +721,12 @@ CATDocument* findDocument(const std::string& storageName);
 // between names ("" is the root itself); borrowed (the model holds it). Null
 // when there is none.
 CATIProduct* findProduct(CATDocument* document, const std::string& instancePath);
+// Whether the two objects are the same product as the specification tree
+// shows it: the same reference, or the same instance below the same father,
+// from whichever assembly level each was reached. False unless both are products.
+bool sameProduct(CATBaseUnknown* a, CATBaseUnknown* b);
+// The extensions of the product (CATIOsmExtendable), as CATISpecObject; borrowed.
+std::vector<CATBaseUnknown*> extensionsOf(CATBaseUnknown* product);
 // A design table of the document by name (borrowed), null when none.
 CATBaseUnknown* findDesignTable(CATDocument* document, const std::string& name);
 // A chapter of a catalog by name (borrowed, CATICatalogChapter), null when none.

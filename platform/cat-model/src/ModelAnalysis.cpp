@@ -3,6 +3,7 @@
 // reference has the data (mass properties, electrical attributes).
 #include <cstring>
 
+#include "CATFrmEditor.h"
 #include "ModelImpl.h"
 
 using namespace catmodel::impl;
@@ -99,6 +100,9 @@ void CATAsmProduct::Redraw() {
   ReferenceData* r = currentReference();
   record(catmodel::Event{"redraw", utf8(_ref ? (r ? r->partNumber : CATUnicodeString()) : instanceName()),
                          utf8(pathText()), "", r ? S_OK : E_FAIL});
+  if (r)
+    if (catmodel::EditorFrame* frame = catmodel::editorFrame())
+      frame->redrawRequested(static_cast<CATIProduct*>(this));
 }
 
 HRESULT CATAsmProduct::GetInertia(double* density, double* mass, double* centre, double* matrix, double* axes,

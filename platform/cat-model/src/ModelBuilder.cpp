@@ -585,6 +585,43 @@ CATDocument* SessionBuilder::document(const DocumentSpec& spec) const {
 
 CATDocument* findDocument(const std::string& storageName) { return findLoaded(fromUtf8(storageName)); }
 
+namespace {
+
+// The product object behind any interface of it; null for anything else.
+CATAsmProduct* productObject(CATBaseUnknown* object) {
+  CATIProduct* product = nullptr;
+  if (!object || FAILED(object->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&product))) ||
+      !product)
+    return nullptr;
+  auto* p = dynamic_cast<CATAsmProduct*>(product);
+  product->Release();
+  return p;
+}
+
+}  // namespace
+
+bool sameProduct(CATBaseUnknown* a, CATBaseUnknown* b) {
+  CATAsmProduct* pa = productObject(a);
+  CATAsmProduct* pb = productObject(b);
+  if (!pa || !pb) return false;
+  if (pa == pb) return true;
+  ReferenceData *ha, *hb;
+  std::shared_ptr<InstanceRecord> ra, rb;
+  return pa->extensionBase(ha, ra) && pb->extensionBase(hb, rb) && ha == hb && ra == rb;
+}
+
+std::vector<CATBaseUnknown*> extensionsOf(CATBaseUnknown* product) {
+  std::vector<CATBaseUnknown*> out;
+  CATAsmProduct* p = productObject(product);
+  ReferenceData* holder;
+  std::shared_ptr<InstanceRecord> record;
+  if (!p || !p->extensionBase(holder, record)) return out;
+  for (CATModelFeature* f : allFeatures(holder->document))
+    if (f->isExtension() && f->baseAlive() && f->extends(holder, record.get()))
+      out.push_back(static_cast<CATISpecObject*>(f));
+  return out;
+}
+
 CATIProduct* findProduct(CATDocument* document, const std::string& instancePath) {
   CATAsmProduct* current = rootOf(document);
   size_t start = 0;

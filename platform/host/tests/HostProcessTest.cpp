@@ -486,6 +486,31 @@ TEST_F(HostProcessTest, InfrastructureFaultsSayWhatWentWrong) {
   }
 }
 
+// A status update of the sample's sub-assemblies lays their masks over their
+// nodes in the assembly's tree; a mask inside a sub-assembly belongs to a
+// document no window shows.
+TEST_F(HostProcessTest, TheTreeOfTheSampleAssemblyShowsItsMaskOverlays) {
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--mask", "Frame.1", "2", "--mask", "Drive.1", "10",
+                     "--mask", "Drive.1/Motor.1", "1", "--tree", "--settle", "300", "--limit", "40"}),
+            0)
+      << said;
+  expectSaid({"The mask of \"Frame.1\" set to 2.\n", "The mask of \"Drive.1/Motor.1\" set to 1.\n"});
+  EXPECT_EQ(
+      saidLines({"The specification tree", "  "}),
+      (std::vector<std::string>{
+          "The specification tree of the window Assembly.CATProduct:",
+          "  ASM-0100",
+          "    Frame.1 (FRAME-1000) [I_Mav2PRDProduct] + I_Mav2MaskNotConfigured.bmp (23 1 1)",
+          "      Rail.1 (RAIL-100)",
+          "      Crossbar.1 (CROSS-110)",
+          "      Bracket.1 (BRK-120)",
+          "    Drive.1 (DRIVE-2000) [I_Mav2PRDProduct] + I_Mav2MaskCatalogCompAndNotConfigured.bmp (23 1 1)",
+          "      Motor.1 (MOT-200)",
+          "      Gear.1 (GEAR-210)",
+          "      Shaft.1 (SHAFT-220)",
+      }));
+}
+
 // The host's start makes the add-ins' headers and toolbars; the listing shows
 // the six toolbars and the menu in the add-ins' order, with their entries.
 TEST_F(HostProcessTest, TheHostListsTheSixToolbarsAndTheMenu) {

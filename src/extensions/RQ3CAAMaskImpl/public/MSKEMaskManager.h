@@ -30,6 +30,7 @@ class MSKEMaskManager : public MSKIMaskManager {
 CATBaseUnknown* CreateTIEMSKIMaskManagerMSKEMaskManager();
 
 // Registers, under the framework "External": MSKEFeatExtAccess (MSKIFeatExtAccess
-// of "MSKExtensionLT"), MSKEMaskManager (MSKIMaskManager of "CATSession") and
+// of "MSKExtensionLT"), MSKEMaskManager (MSKIMaskManager of "CATSession"),
+// MSKEProductIcon (CATICustoIconProduct of "MSKExtensionLT") and
 // MSKEProductMask (MSKIProductMask of "ASMPRODUCT").
 void RQ3CAAMaskImplRegistration();

@@ -2,6 +2,7 @@
 
 #include "CATDictionary.h"
 #include "MSKEFeatExtAccess.h"
+#include "MSKEProductIcon.h"
 #include "MSKEProductMask.h"
 #include "MSKIProductMask.h"
 #include "WinError.h"
@@ -66,6 +67,8 @@ void RQ3CAAMaskImplRegistration() {
                    &CreateTIEMSKIFeatExtAccessMSKEFeatExtAccess);
   CATDictionaryAdd("CATSession", "MSKIMaskManager", "MSKEMaskManager",
                    &CreateTIEMSKIMaskManagerMSKEMaskManager);
+  CATDictionaryAdd("MSKExtensionLT", "CATICustoIconProduct", "MSKEProductIcon",
+                   &CreateTIECATICustoIconProductMSKEProductIcon);
   CATDictionaryAdd("ASMPRODUCT", "MSKIProductMask", "MSKEProductMask",
                    &CreateTIEMSKIProductMaskMSKEProductMask);
 }

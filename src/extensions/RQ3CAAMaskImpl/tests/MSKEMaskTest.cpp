@@ -8,6 +8,8 @@
 #include "CATDictionary.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
+#include "CATFrameStandIn.h"
+#include "CATHostStandIn.h"
 #include "CATIContainer.h"
 #include "CATIOsmExtendable.h"
 #include "CATIProduct.h"
@@ -17,6 +19,7 @@
 #include "CATSessionServices.h"
 #include "MSKEFeatExtAccess.h"
 #include "MSKEMaskManager.h"
+#include "MSKEProductIcon.h"
 #include "MSKEProductMask.h"
 #include "MSKIFeatExtAccess.h"
 #include "MSKIProductMask.h"
@@ -258,6 +261,100 @@ TEST_F(MSKEMaskTest, TheIconOfEachValueIsFoundAlongTheGraphicPath) {
   CATUnicodeString path = "stale";
   EXPECT_EQ(feature("Bolt.1")->getMaskIconPath(path), S_OK);
   EXPECT_TRUE(path.IsNull());
+}
+
+// The world of the tree tests: a host with its frame, the mask icons on the
+// graphic path, and Top open in a window of its own.
+class MSKEProductIconTest : public MSKEMaskTest {
+ protected:
+  void SetUp() override {
+    MSKEMaskTest::SetUp();
+    icons_ = dir() + "/icons";
+    for (int value : {1, 2, 3, 4, 6, 8, 10})
+      rq3test::writeFile(icons_ + "/" + MSKEFeatExtAccess::iconName(value).ConvertToUTF8(), "BM");
+    env().set("CATGraphicPath", icons_);
+    cathost::HostBuilder().build();
+    window_ = dynamic_cast<CATFrmNavigGraphicWindow*>(
+        catframe::openDocumentWindow(top_->StorageName().ConvertToUTF8()));
+    ASSERT_NE(window_, nullptr);
+  }
+  std::vector<std::string> tree() { return catframe::describeTree(window_); }
+  // The mask feature's icon customisation of a product.
+  CATICustoIconProduct_var icon(const std::string& path) { return CATBaseUnknown_var(feature(path)); }
+
+  std::string icons_;
+  CATFrmNavigGraphicWindow* window_ = nullptr;
+};
+
+TEST_F(MSKEProductIconTest, AStatusUpdateLaysTheMaskOverTheProductsNodes) {
+  EXPECT_EQ(tree(), (std::vector<std::string>{"Top", "  Bolt.1 (Bolt)", "  Nut.1 (Nut)", "  Sub.1 (Sub)",
+                                              "    Bolt.1 (Bolt)"}));
+  ASSERT_EQ(manager()->setMask(spec("Bolt.1"), 6), S_OK);
+  ASSERT_EQ(manager()->setMask(spec("Sub.1"), 10), S_OK);
+  EXPECT_EQ(tree(),
+            (std::vector<std::string>{
+                "Top", "  Bolt.1 (Bolt) [I_Mav2PRDProduct] + I_Mav2MaskDummyAndNotConfigured.bmp (23 1 1)",
+                "  Nut.1 (Nut)",
+                "  Sub.1 (Sub) [I_Mav2PRDProduct] + I_Mav2MaskCatalogCompAndNotConfigured.bmp (23 1 1)",
+                "    Bolt.1 (Bolt)"}));
+  // The same status again asks for no redraw and changes nothing.
+  const size_t before = redraws();
+  EXPECT_EQ(manager()->setMask(spec("Bolt.1"), 6), S_FALSE);
+  EXPECT_EQ(redraws(), before);
+  // A value without a bitmap keeps the product icon without overlay; removal
+  // gives the node back to the host.
+  ASSERT_EQ(manager()->setMask(spec("Bolt.1"), 5), S_OK);
+  EXPECT_EQ(tree()[1], "  Bolt.1 (Bolt) [I_Mav2PRDProduct]");
+  ASSERT_EQ(manager()->removeAllMasks(spec("Sub.1")), S_OK);
+  EXPECT_EQ(tree()[3], "  Sub.1 (Sub)");
+}
+
+TEST_F(MSKEProductIconTest, TheMasksOfAnOpenedAssemblyArePaintedWithItsTree) {
+  ASSERT_EQ(manager()->setMask(spec("Nut.1"), 1), S_OK);
+  // A second window of Top paints its own tree when it is first shown; the
+  // overlay goes to the first window of the document, the first one is closed.
+  auto* again = dynamic_cast<CATFrmNavigGraphicWindow*>(window_->DuplicateWindow());
+  ASSERT_NE(again, nullptr);
+  catframe::userCloses(window_);
+  EXPECT_EQ(catframe::describeTree(again)[2],
+            "  Nut.1 (Nut) [I_Mav2PRDProduct] + I_Mav2MaskLocked.bmp (23 1 1)");
+}
+
+TEST_F(MSKEProductIconTest, BothIconsAreNamedAndTheOthersLeftToTheHost) {
+  ASSERT_EQ(manager()->setMask(spec("Bolt.1"), 3), S_OK);
+  CATICustoIconProduct_var custo = icon("Bolt.1");
+  ASSERT_TRUE(!!custo);
+  EXPECT_STREQ(custo->GetMetaObject()->GetClassName(), "MSKEProductIcon");
+  CATUnicodeString name;
+  EXPECT_EQ(custo->GetIconName(name), S_OK);
+  EXPECT_EQ(name.ConvertToUTF8(), "I_Mav2PRDProduct");
+  EXPECT_EQ(custo->GetComponentIconName(name), S_OK);
+  EXPECT_EQ(name.ConvertToUTF8(), "I_Mav2PRDComponent");
+  EXPECT_EQ(tree()[1],
+            "  Bolt.1 (Bolt) [I_Mav2PRDComponent] + I_Mav2MaskLockedAndNotConfigured.bmp (23 1 1)");
+  for (auto other :
+       {&CATICustoIconProduct::GetRootIconName, &CATICustoIconProduct::GetUnloadedIconName,
+        &CATICustoIconProduct::GetBrokenIconName, &CATICustoIconProduct::GetHiddenIconName,
+        &CATICustoIconProduct::GetVisualisationIconName, &CATICustoIconProduct::GetOverlayIconName}) {
+    name = "kept";
+    EXPECT_EQ(((*custo).*other)(name), S_OK);
+    EXPECT_EQ(name.ConvertToUTF8(), "kept");
+  }
+}
+
+TEST_F(MSKEProductIconTest, WithoutATreeOfTheRootsDocumentTheIconIsNamedButNotLaid) {
+  // Sub.1/Bolt.1 belongs to Sub, which no window shows.
+  ASSERT_EQ(manager()->setMask(spec("Sub.1/Bolt.1"), 1), S_OK);
+  CATUnicodeString name;
+  EXPECT_EQ(icon("Sub.1/Bolt.1")->GetIconName(name), E_FAIL);
+  EXPECT_EQ(name.ConvertToUTF8(), "I_Mav2PRDProduct");
+  EXPECT_EQ(tree()[4], "    Bolt.1 (Bolt)");
+  // A window that is not a tree and 3D window gives no overlay either.
+  catframe::openDeskWindow(window_->GetEditor());
+  catframe::userCloses(window_);
+  ASSERT_EQ(manager()->setMask(spec("Bolt.1"), 1), S_OK);
+  EXPECT_EQ(icon("Bolt.1")->GetIconName(name), E_FAIL);
+  EXPECT_EQ(name.ConvertToUTF8(), "I_Mav2PRDProduct");
 }
 
 }  // namespace
