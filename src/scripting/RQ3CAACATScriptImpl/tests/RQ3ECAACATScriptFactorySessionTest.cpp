@@ -5,7 +5,11 @@
 // engine does, checked against the host's capture.
 #include <regex>
 
+#include "CATCSO.h"
+#include "CATFrmEditor.h"
+#include "CATPathElement.h"
 #include "CATSettingsStandIn.h"
+#include "CatalogBrowserManager.h"
 #include "PITManager.h"
 #include "QVManager.h"
 #include "RQ3CAACATScriptOperation.h"
@@ -26,6 +30,7 @@ class RQ3ECAACATScriptFactorySessionTest : public scripttest::ScriptFactoryTestW
   void TearDown() override {
     if (_factory) _factory->Release();
     QVManager::destroyInstance();
+    CatalogBrowserManager::destroyInstance();
     PITManager::destroyInstance();
     catsettings::reset();
     ScriptFactoryTestWorld::TearDown();
@@ -147,6 +152,40 @@ TEST_F(RQ3ECAACATScriptFactorySessionTest, ACommandStopsUnlessADrawingIsTheWindo
   top->Release();
 }
 
+TEST_F(RQ3ECAACATScriptFactorySessionTest, TheSelectedDocumentAndTheWindows) {
+  build();
+  startServices();
+  CATFrmWindow* window = open("Top.CATProduct");
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(open("Plan.CATDrawing"), nullptr);
+  CATIADocument* selected = nullptr;
+  // Nothing selected: the tools say so, the script is told.
+  EXPECT_EQ(_factory->getSelectedDocumentForRLD(selected), E_FAIL);
+  EXPECT_EQ(selected, nullptr);
+  CATBSTR top = bstr("Top.CATProduct");
+  EXPECT_EQ(_factory->activateWindowInCATIA(top), S_OK);
+  SysFreeString(top);
+  CATPathElement* bracket = catmodel::pathTo(document("Top.CATProduct"), "Bracket.1");
+  ASSERT_NE(bracket, nullptr);
+  CATFrmEditor::GetCurrentEditor()->GetCSO()->AddElement(bracket);
+  bracket->Release();
+  // A saved part: its document.
+  EXPECT_EQ(_factory->getSelectedDocumentForRLD(selected), S_OK);
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(RQ3CAACATScriptOperation::document(selected), document("Bracket.CATPart"));
+  selected->Release();
+  EXPECT_EQ(_factory->centerGraphOnSelection(), S_OK);
+  CAT_VARIANT_BOOL flag = 1;
+  EXPECT_EQ(_factory->isProductListSelected(flag), S_OK);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(_factory->desktopIsActiveWindow(flag), S_OK);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(count(systemLog(),
+                  "RQ3ECAACATScriptFactory::getSelectedDocumentForRLD: 10005 - Error : Call failed : "
+                  "RQ3CAAToolsCommon::getSelectedObjectFromPathElement(...)"),
+            1);
+}
+
 TEST_F(RQ3ECAACATScriptFactorySessionTest, AStoredScriptObjectIsTakenBackOnce) {
   build();
   startServices();
@@ -245,6 +284,17 @@ TEST_F(RQ3ECAACATScriptFactorySessionTest, TheDocumentsACatalogPointsTo) {
   EXPECT_EQ(names(documents), (std::vector<std::string>{"Bolt.CATPart", "-"}));
   parts->Release();
 
+  // The catalog browser is made to show the catalog.
+  const CATUnicodeString storage = document("Parts.catalog")->StorageName();
+  CATBSTR file = bstr(storage.ConvertToUTF8());
+  ASSERT_NE(open("Bracket.CATPart"), nullptr);
+  EXPECT_EQ(_factory->openCatalogInBrowser(file), S_OK);
+  SysFreeString(file);
+  ASSERT_TRUE(CatalogBrowserManager::isInstantiated());
+  CATUnicodeString shown;
+  EXPECT_EQ(CatalogBrowserManager::getInstance()->getOpenedCatalogFile(shown), 0);
+  EXPECT_EQ(shown.ConvertToUTF8(), storage.ConvertToUTF8());
+
   CATIADocument* bracket = scriptDocument("Bracket.CATPart");
   EXPECT_EQ(_factory->getCatalogLinkedDoc(bracket, documents, linked, count), E_FAIL);
   EXPECT_EQ(_factory->getCatalogLinkedDoc(nullptr, documents, linked, count), E_FAIL);
@@ -254,6 +304,7 @@ TEST_F(RQ3ECAACATScriptFactorySessionTest, TheDocumentsACatalogPointsTo) {
   const std::string journal = xmlJournal();
   EXPECT_EQ(this->count(journal, "Active document is not a catalgo"), 1);
   EXPECT_EQ(this->count(journal, "Active document is NULL."), 1);
+  EXPECT_EQ(this->count(journal, "<function id=\"RQ3ECAACATScriptFactory::openCatalogInBrowser\">"), 1);
 }
 
 // One late-bound call of the script, as the host's engine makes it.

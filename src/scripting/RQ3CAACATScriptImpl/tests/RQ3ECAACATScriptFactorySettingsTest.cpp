@@ -8,6 +8,7 @@
 #include "CATSettingsStandIn.h"
 #include "ENVManagerTestPeer.h"
 #include "RQ3CAACATScriptFolderGuard.h"
+#include "RQ3CAADebugOptions.h"
 #include "ScriptFactoryTestWorld.h"
 
 namespace {
@@ -125,6 +126,45 @@ TEST_F(RQ3ECAACATScriptFactorySettingsTest, TheTreeSettingSwitchedOffForOpeningA
   EXPECT_EQ(catsettings::current("VisuCustomize", "TreeGraphOnly").numbers, std::vector<long long>{0});
   EXPECT_EQ(_factory->restoreCATSettingDoNotActivateDefaultShapeOnOpen(), S_OK);
   EXPECT_EQ(catsettings::current("VisuCustomize", "TreeGraphOnly").numbers, std::vector<long long>{1});
+}
+
+TEST_F(RQ3ECAACATScriptFactorySettingsTest, SettingsTheConfigurationManagerReads) {
+  startServices();
+  double result = -1;
+  // Without the repositories: no typed-in part numbers, every sheet exported.
+  EXPECT_EQ(_factory->getCATIAPNManualInputValue(result), E_FAIL);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(_factory->getCATIAExportSheetsDxfSetting(result), S_OK);
+  EXPECT_EQ(result, 1);
+  catsettings::Builder("ProductStructure").intValue("IdentType", 1).build();
+  catsettings::Builder("DXF").intValue("ExportSheets", 1).build();
+  EXPECT_EQ(_factory->getCATIAPNManualInputValue(result), S_OK);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(_factory->getCATIAExportSheetsDxfSetting(result), S_OK);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(_factory->setIsLoadFromCatuii(1), S_OK);
+}
+
+TEST_F(RQ3ECAACATScriptFactorySettingsTest, TheScreenLockAndTheDebugSwitches) {
+  EXPECT_EQ(_factory->lockScreen(), S_OK);
+  EXPECT_TRUE(CATScriptUtilities::IsScreenLocked());
+  EXPECT_EQ(_factory->lockScreen(), S_OK);
+  EXPECT_EQ(_factory->unlockScreen(), S_OK);
+  EXPECT_FALSE(CATScriptUtilities::IsScreenLocked());
+  for (bool on : {true, false}) {
+    // A new instance starts with the switches off; then as the companion sends them.
+    RQ3CAADebugOptions::removeInstance();
+    RQ3CAADebugOptions::getInstance();
+    RQ3CAADebugOptions::setDebugSettingsValue(on ? "DEBUG_MODE=true" : "PRESERVE_EXPORT_TMP=true");
+    CAT_VARIANT_BOOL debug = 2, preserve = 2;
+    EXPECT_EQ(_factory->isDebugMode(debug), S_OK);
+    EXPECT_EQ(_factory->isPreserveExportTmp(preserve), S_OK);
+    EXPECT_EQ(debug, on ? 1 : 0);
+    EXPECT_EQ(preserve, on ? 0 : 1);
+  }
+  CATLONG now = 0;
+  EXPECT_EQ(_factory->getTimestamp(now), S_OK);
+  EXPECT_GT(now, 1600000000);
 }
 
 TEST_F(RQ3ECAACATScriptFactorySettingsTest, MessageTextsAndTheirArguments) {
