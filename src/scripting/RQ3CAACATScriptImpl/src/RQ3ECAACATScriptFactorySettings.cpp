@@ -73,6 +73,18 @@ CATListValCATUnicodeString firstTexts(const CATSafeArrayVariant& array, int coun
   return out;
 }
 
+// A text of the installation configuration for the script: the read's code,
+// an empty text when it gives none, E_FAIL without a configuration.
+HRESULT configurationText(HRESULT (RQ3CAAEnvConfig::*read)(const CATUnicodeString&, CATUnicodeString&),
+                          const CATBSTR& key, CATBSTR& out) {
+  CATUnicodeString value;
+  RQ3CAAEnvConfig* configuration = RQ3CAAEnvConfig::getInstance();
+  const HRESULT rc =
+      configuration ? (configuration->*read)(RQ3CAACATScriptOperation::text(key), value) : E_FAIL;
+  RQ3CAACATScriptOperation::setText(out, value);
+  return rc;
+}
+
 }  // namespace
 
 // ---- Host settings ---------------------------------------------------------------------
@@ -339,17 +351,9 @@ HRESULT RQ3ECAACATScriptFactory::isValidVarEnv(CAT_VARIANT_BOOL& oValid) {
 }
 
 HRESULT RQ3ECAACATScriptFactory::getVarEnvValue(const CATBSTR& iKey, CATBSTR& oValue) {
-  CATUnicodeString value;
-  RQ3CAAEnvConfig* configuration = RQ3CAAEnvConfig::getInstance();
-  const HRESULT rc = configuration ? configuration->getVarEnvValue(Op::text(iKey), value) : E_FAIL;
-  Op::setText(oValue, value);
-  return rc;
+  return configurationText(&RQ3CAAEnvConfig::getVarEnvValue, iKey, oValue);
 }
 
 HRESULT RQ3ECAACATScriptFactory::getEnvFullFilename(const CATBSTR& iFileKey, CATBSTR& oFullName) {
-  CATUnicodeString path;
-  RQ3CAAEnvConfig* configuration = RQ3CAAEnvConfig::getInstance();
-  const HRESULT rc = configuration ? configuration->getEnvFullFilename(Op::text(iFileKey), path) : E_FAIL;
-  Op::setText(oFullName, path);
-  return rc;
+  return configurationText(&RQ3CAAEnvConfig::getEnvFullFilename, iFileKey, oFullName);
 }
