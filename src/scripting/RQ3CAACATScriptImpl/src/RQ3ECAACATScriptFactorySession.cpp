@@ -233,10 +233,7 @@ HRESULT RQ3ECAACATScriptFactory::getCATIAWindowProperties(CATBSTR& oMonitor, CAT
 HRESULT RQ3ECAACATScriptFactory::bringCATIAToFront() {
   HWND window = nullptr;
   if (FAILED(RQ3CAAUtilsOSWindows::getApplicationHandle(window)) || !window) return E_FAIL;
-  if (IsIconic(window)) {
-    const HRESULT restored = RQ3CAAUtilsOSWindows::restoreWindow(window);
-    if (FAILED(restored)) return restored;
-  }
+  if (IsIconic(window)) RQ3CAAUtilsOSWindows::restoreWindow(window);
   return RQ3CAAUtilsOSWindows::toFront(window);
 }
 

@@ -281,6 +281,7 @@ TEST_F(RQ3ECAACATScriptFactorySessionTest, TheDocumentsACatalogPointsTo) {
   EXPECT_EQ(list[1].ConvertToUTF8(), document("Bolt.CATPart")->StorageName().ConvertToUTF8());
   EXPECT_EQ(list[2].ConvertToUTF8(), path("cad/Gone.CATPart"));
   SafeArrayDestroy(linked);
+  linked = nullptr;
   EXPECT_EQ(names(documents), (std::vector<std::string>{"Bolt.CATPart", "-"}));
   parts->Release();
 
