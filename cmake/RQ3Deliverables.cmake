@@ -245,8 +245,8 @@ rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-str
 rq3_entry(RQ3CAACmdEditImportSpreadsheet plugin src/commands/load-highlight-structure/RQ3CAACmdEditImportSpreadsheet
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek)
 rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAACmdHighlight
-          PUBLIC  cat-system windows
-          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek
                   Vek cat-frame cat-model
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
@@ -315,11 +315,15 @@ rq3_entry(RQ3CAACmdShowInCorvane plugin src/commands/catalog-lookup-web/RQ3CAACm
 rq3_entry(RQ3CAACmdShowInCorvaneFromQV plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvaneFromQV
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdShowInformation plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformation
-          PRIVATE RQ3CAAAPIDialog RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess
-                  RQ3CAAErrorMessageHandler RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAASocket RQ3CAATools
-                  RQ3CAAUtilsOSWindows)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAAAPIDialog RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
+                  RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAAJournaling RQ3CAASocket RQ3CAATools
+                  RQ3CAAUtilsOSWindows cat-dialog cat-frame cat-model
+          TEST    rq3-command-testing RQ3CAAWebBrowser webview)
 rq3_entry(RQ3CAACmdShowInformationUpdateSettings plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformationUpdateSettings
-          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling
+          TEST    rq3-command-testing RQ3CAAInformationWindow)
 rq3_entry(RQ3CAACmdStartCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdStartCorvane
           PRIVATE @core RQ3CAAAPIDialog RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdStartQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdStartQVHosted
@@ -339,8 +343,8 @@ rq3_entry(RQ3CAAIWDialog library src/extensions/RQ3CAAIWDialog
           TEST    rq3-system-testing RQ3CAADebug RQ3CAAQVTools mfc webview)
 rq3_entry(RQ3CAAInformationWindow library src/extensions/RQ3CAAInformationWindow
           PUBLIC  cat-system windows
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAUtils
-          TEST    rq3-system-testing)
+          PRIVATE RQ3CAAIWDialog RQ3CAAToolbarEnvironment RQ3CAAUtils cat-dialog cat-frame cat-model
+          TEST    rq3-system-testing RQ3CAADebug RQ3CAAWebBrowser webview)
 rq3_entry(RQ3CAAMaskImpl plugin src/extensions/RQ3CAAMaskImpl
           PUBLIC  RQ3CAAMaskInterfaces cat-system
           PRIVATE cat-model)

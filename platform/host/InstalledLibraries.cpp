@@ -7,7 +7,10 @@
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdSave.h"
+#include "RQ3CAACmdShowInformation.h"
+#include "RQ3CAACmdShowInformationUpdateSettings.h"
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3ECAAEntryPoints.h"
 #include "TLBCorAddCATShapeAddin.h"
@@ -44,6 +47,9 @@ void installLibraries() {
   // The command libraries, from their command tables.
   RQ3CAACmdCATScriptTable().install();
   RQ3CAACmdSaveTable().install();
+  RQ3CAACmdHighlightTable().install();
+  RQ3CAACmdShowInformationTable().install();
+  RQ3CAACmdShowInformationUpdateSettingsTable().install();
 }
 
 }  // namespace rq3host

@@ -112,6 +112,12 @@ class CATDialog : public CATCommand {
   // Repaints the dialog at once.
   void Refresh();
 
+  // The resource file of the dialog's class level at the index (0: the class
+  // itself, each further index one base up): a subclass answers its own name
+  // at 0 and its base's answer for index - 1. "CATDialog" at 0 here, empty
+  // beyond.
+  virtual CATString GetResourceFilename(int index);
+
   // CATDlgShow or CATDlgHide. Shown: the native window is visible when its
   // fathers are.
   void SetVisibility(CATULong visibility);

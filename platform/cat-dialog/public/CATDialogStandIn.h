@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CATDialog.h"
+#include "CATDlgWindow.h"
 
 namespace catdialog {
 
@@ -21,6 +22,10 @@ struct NotifyRecord {
   int answer;
 };
 std::vector<NotifyRecord> notifies();
+
+// The user clicks the window's close box: its window-close notification
+// (CATDlgWindow.h), nothing else.
+void userClosesWindow(CATDlgWindow* window);
 
 // Forgets the queued answers and the records.
 void reset();

@@ -11,4 +11,7 @@ class CATDlgDialog : public CATDlgWindow {
  public:
   CATDlgDialog(CATDialog* father, const CATString& name, CATDlgStyle style = 0);
   ~CATDlgDialog() override;
+
+  // "CATDlgDialog" at index 0, then CATDialog's.
+  CATString GetResourceFilename(int index) override;
 };

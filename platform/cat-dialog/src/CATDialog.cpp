@@ -60,6 +60,10 @@ CATDialog::~CATDialog() {
   if (_visibility) _visibility->Release();
 }
 
+CATString CATDialog::GetResourceFilename(int index) {
+  return index <= 0 ? CATString("CATDialog") : CATString();
+}
+
 CATNotification* CATDialog::GetVisibilityNotification() {
   if (!_visibility) _visibility = new CATDlgVisibilityNotification;
   return _visibility;

@@ -8,6 +8,7 @@
 #include "CATDlgDocument.h"
 #include "CATDlgNotify.h"
 #include "CATDlgStatusBar.h"
+#include "CATNotification.h"
 
 CATImplementClass(CATDlgWindow, Implementation, CATDialog, CATNull);
 CATImplementClass(CATDlgStatusBar, Implementation, CATDialog, CATNull);
@@ -25,7 +26,20 @@ CATDlgWindow::CATDlgWindow(CATDialog* father, const CATString& name, CATDlgStyle
   if (!topLevel) SetVisibility(CATDlgHide);
 }
 
-CATDlgWindow::~CATDlgWindow() = default;
+// The window-close notification, by class: a subscription by class name works too.
+class CATDlgWindCloseNotification : public CATNotification {
+  CATDeclareClass;
+};
+CATImplementClass(CATDlgWindCloseNotification, Implementation, CATNotification, CATNull);
+
+CATDlgWindow::~CATDlgWindow() {
+  if (_close) _close->Release();
+}
+
+CATNotification* CATDlgWindow::GetWindCloseNotification() {
+  if (!_close) _close = new CATDlgWindCloseNotification;
+  return _close;
+}
 
 CATDlgStatusBar::CATDlgStatusBar(CATDialog* father, const CATString& name, CATDlgStyle style)
     : CATDialog(father, name, style, "CATDlgStatusBar", false) {}
@@ -42,6 +56,10 @@ CATDlgDialog::CATDlgDialog(CATDialog* father, const CATString& name, CATDlgStyle
     : CATDlgWindow(father, name, style, "CATDlgDialog") {}
 
 CATDlgDialog::~CATDlgDialog() = default;
+
+CATString CATDlgDialog::GetResourceFilename(int index) {
+  return index <= 0 ? CATString("CATDlgDialog") : CATDialog::GetResourceFilename(index - 1);
+}
 
 namespace {
 
@@ -87,6 +105,10 @@ void queueNotifyAnswer(int answer) {
 std::vector<NotifyRecord> notifies() {
   std::lock_guard<std::mutex> g(notifyState().lock);
   return notifyState().records;
+}
+
+void userClosesWindow(CATDlgWindow* window) {
+  if (window) window->SendNotification(window, window->GetWindCloseNotification());
 }
 
 void reset() {

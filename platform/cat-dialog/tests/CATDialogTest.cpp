@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CATDialogStandIn.h"
+#include "CATDlgDialog.h"
 #include "CATDlgDocument.h"
 #include "CATDlgNotify.h"
 #include "WinDesktop.h"
@@ -91,6 +92,33 @@ TEST_F(CATDialogTest, NotifyWindowsAnswerFromTheQueue) {
   EXPECT_EQ(shown[0].message, "Save the modified documents?");
   EXPECT_EQ(shown[0].title, "Save");
   EXPECT_EQ(shown[0].answer, 3);
+  doc->Release();
+}
+
+// A dialog box shown becomes the active window; its close box only tells the window.
+class ClosingDialog : public CATDlgDialog {
+ public:
+  explicit ClosingDialog(CATDialog* father) : CATDlgDialog(father, "Box") {
+    AddAnalyseNotificationCB(this, GetWindCloseNotification(), (CATCommandMethod)&ClosingDialog::onClose,
+                             nullptr);
+  }
+  void onClose(CATCommand*, CATNotification*, CATCommandClientData) { ++closes; }
+  int closes = 0;
+};
+
+TEST_F(CATDialogTest, ADialogBoxShownIsActiveAndItsCloseBoxOnlyTellsIt) {
+  auto* doc = new CATDlgDocument(nullptr, "CATIA");
+  doc->SetVisibility(CATDlgShow);
+  EXPECT_EQ(GetActiveWindow(), doc->GetWindowHandle());
+  auto* dialog = new ClosingDialog(doc);
+  dialog->SetVisibility(CATDlgShow);
+  EXPECT_EQ(GetActiveWindow(), dialog->GetWindowHandle());
+  catdialog::userClosesWindow(dialog);
+  EXPECT_EQ(dialog->closes, 1);
+  EXPECT_EQ(dialog->GetVisibility(), static_cast<CATULong>(CATDlgShow));
+  EXPECT_STREQ(dialog->GetResourceFilename(0).CastToCharPtr(), "CATDlgDialog");
+  EXPECT_STREQ(dialog->GetResourceFilename(1).CastToCharPtr(), "CATDialog");
+  EXPECT_STREQ(dialog->GetResourceFilename(2).CastToCharPtr(), "");
   doc->Release();
 }
 

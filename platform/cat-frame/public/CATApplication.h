@@ -1,5 +1,6 @@
 // The host application: one per process, made by the host at start
-// (CATHostStandIn.h builds it for a test). It holds the host's command line,
+// (CATHostStandIn.h builds it for a test) as an interactive application
+// (CATInteractiveApplication.h). It holds the host's command line,
 // its application time-outs and its default callback manager. Both run on the
 // host's event loop (CATEventLoop.h), on the thread that built the host.
 #pragma once
@@ -38,11 +39,17 @@ class CATApplication : public CATBaseUnknown {
   // The application's own callback manager; it lives as long as the application.
   CATCallbackManager* GetDefaultCallbackManager();
 
+  // Redraws the host's windows at once; the host counts the redraws
+  // (cathost::displayUpdates).
+  void UpdateDisplay();
+
   ~CATApplication() override;
+
+ protected:
+  explicit CATApplication(std::vector<std::string> arguments);
 
  private:
   friend struct CATHostAccess;
-  explicit CATApplication(std::vector<std::string> arguments);
 
   struct TimeOut {
     uint64_t task;

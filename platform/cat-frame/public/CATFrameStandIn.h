@@ -16,6 +16,7 @@
 #include "CATCmdWorkshop.h"
 #include "CATDeskWindow.h"
 #include "CATFrmEditor.h"
+#include "CATFrmNavigGraphicWindow.h"
 #include "CATFrmWindow.h"
 
 class CATCommandHeader;
@@ -38,6 +39,20 @@ void userResizes(CATFrmWindow* window, int width, int height);
 void userMoves(CATFrmWindow* window, int x, int y);
 void userCloses(CATFrmWindow* window);
 void userActivates(CATFrmWindow* window);
+
+// The user moves the mouse to (x, y) on the screen, over the viewer: the
+// cursor moves there and, when the viewer's feedback mode is on, the viewer
+// tells what lies under the mouse (CATViewer.h): these paths, the nearest first
+// (none: empty space), in this context (0 a plain move).
+void userMovesMouse(CATViewer* viewer, int x, int y, const std::vector<CATPathElement*>& under,
+                    int context = 0);
+// The same over the specification tree of the window: the object's path
+// becomes the only one of its editor's preselected set, and the tree's viewer
+// tells one empty path.
+void userMovesMouseOverTree(CATFrmNavigGraphicWindow* window, int x, int y, CATPathElement* object);
+// The user activates a viewer of the window (a click in it): VIEWER_ACTIVATED
+// on the layout's callback manager, with the viewer as publisher.
+void userActivatesViewer(CATFrmWindow* window, CATViewer* viewer);
 
 // The user's selection in the editor's window: the editor's current selection
 // becomes these paths (counted by the set), and every active other-document

@@ -23,7 +23,8 @@
 //
 // Layout events, dispatched on the layout's callback manager with the window
 // as publisher and no notification: WINDOW_ACTIVATED, WINDOW_DEACTIVATED,
-// WINDOW_DELETED.
+// WINDOW_DELETED; and VIEWER_ACTIVATED, when the user activates a viewer of a
+// window (catframe::userActivatesViewer), with that viewer as publisher.
 #pragma once
 
 #include "CATCallbackManager.h"
@@ -61,8 +62,8 @@ class CATFrmWindow : public CATDlgWindow {
 
   // The frame the window's content lives in (attached to the window's four sides).
   CATDlgFrame* GetViewerFrame() const { return _viewer; }
-  // The window's viewer (the window's own, it lives with it).
-  CATViewer* GetViewer() { return &_graphics; }
+  // The window's viewer, its 3D view (the window's own, it lives with it).
+  CATViewer* GetViewer() { return _graphics; }
 
   void Maximize();
   void Minimize();
@@ -78,6 +79,7 @@ class CATFrmWindow : public CATDlgWindow {
   static CATCallbackEvent WINDOW_ACTIVATED();
   static CATCallbackEvent WINDOW_DEACTIVATED();
   static CATCallbackEvent WINDOW_DELETED();
+  static CATCallbackEvent VIEWER_ACTIVATED();
 
   // A new window of the same editor and base name (in the layout, not current);
   // null when the window cannot be duplicated.
@@ -91,7 +93,7 @@ class CATFrmWindow : public CATDlgWindow {
   CATUnicodeString _baseName;
   CATString _icon, _iconSelected, _iconFocused, _iconDisabled;
   CATDlgFrame* _viewer;  // a child
-  CATViewer _graphics;
+  CATViewer* _graphics;  // owned
   int _state = CATFrmMDINormal;
   DRECT _normal{0, 0, 0, 0};  // the rectangle to restore
   CATNotification* _notifications[5];

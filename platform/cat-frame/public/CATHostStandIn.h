@@ -108,6 +108,15 @@ void raiseUnhandledError();
 // taken over and released after its dispatch.
 void raiseNotification(CATNotification* notification);
 
+// The user brings the host to the front: its main window becomes the
+// foreground window and the application tells APPLICATION_ACTIVATED
+// (CATInteractiveApplication.h).
+void userActivatesApplication();
+// The user turns to another window: it becomes the foreground window and,
+// when it belongs to another thread than the host's (another program), the
+// application tells APPLICATION_DEACTIVATED.
+void userActivatesOtherWindow(HWND window);
+
 // Changes while the host runs.
 void setVisible(bool visible);
 void setArguments(const std::vector<std::string>& args);
@@ -131,6 +140,8 @@ struct PendingTimeOut {
 std::vector<PendingTimeOut> pendingTimeOuts();
 // Calls of the automation object's operations (and of its system configuration's).
 int applicationObjectCalls();
+// The redraws asked of the application (CATApplication::UpdateDisplay).
+int displayUpdates();
 // The titles given to the automation object's StartCommand, in order (UTF-8).
 std::vector<std::string> commandsStarted();
 

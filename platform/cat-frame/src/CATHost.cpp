@@ -13,7 +13,9 @@
 #include "CATIAApplication.h"
 #include "CATIADocuments.h"
 #include "CATIAfrGeneralWksAddin.h"
+#include "CATInteractiveApplication.h"
 #include "FrameImpl.h"
+#include "ProcessThreadsApi.h"
 #include "SystemConfiguration.h"
 #include "WinCodePage.h"
 #include "WinDesktop.h"
@@ -27,7 +29,7 @@ CATImplementInterface(SystemConfiguration, CATBaseUnknown)
 
     struct CATHostAccess {
   static CATApplication* newApplication(std::vector<std::string> args) {
-    return new CATApplication(std::move(args));
+    return new CATInteractiveApplication(std::move(args));
   }
   static CATApplicationFrame* newFrame(CATDlgDocument* doc) { return new CATApplicationFrame(doc); }
   static void setArguments(CATApplication* app, std::vector<std::string> args) {
@@ -56,6 +58,7 @@ struct Host {
   std::vector<cathost::StatusMessage> messages;
   int levelInfoCalls = 0;
   int applicationObjectCalls = 0;
+  int displayUpdates = 0;
   std::vector<std::string> commandsStarted;
   std::vector<CATBaseUnknown*> addIns;  // counted
   std::vector<std::string> addInClasses;
@@ -195,6 +198,23 @@ CATCallbackManager* CATApplication::GetDefaultCallbackManager() {
 }
 
 CATApplication* CATApplication::MainApplication() { return host().application; }
+
+void CATApplication::UpdateDisplay() { ++host().displayUpdates; }
+
+CATImplementClass(CATInteractiveApplication, Implementation, CATApplication, CATNull);
+
+CATInteractiveApplication::CATInteractiveApplication(std::vector<std::string> arguments)
+    : CATApplication(std::move(arguments)) {}
+
+CATInteractiveApplication::~CATInteractiveApplication() = default;
+
+CATCallbackEvent CATInteractiveApplication::APPLICATION_ACTIVATED() {
+  return "CATInteractiveApplication::APPLICATION_ACTIVATED";
+}
+
+CATCallbackEvent CATInteractiveApplication::APPLICATION_DEACTIVATED() {
+  return "CATInteractiveApplication::APPLICATION_DEACTIVATED";
+}
 
 CATUnicodeString CATApplication::GetArgument(int index) const {
   CATUnicodeString out;
@@ -394,6 +414,7 @@ void removeHost() {
   h.levelInfoCalls = 0;
   h.commandsStarted.clear();
   h.applicationObjectCalls = 0;
+  h.displayUpdates = 0;
 }
 
 void raiseNotification(CATNotification* notification) {
@@ -488,5 +509,27 @@ int levelInfoCalls() { return host().levelInfoCalls; }
 std::vector<std::string> commandsStarted() { return host().commandsStarted; }
 
 int applicationObjectCalls() { return host().applicationObjectCalls; }
+
+int displayUpdates() { return host().displayUpdates; }
+
+void userActivatesApplication() {
+  CATApplication* app = CATApplication::MainApplication();
+  if (!app) return;
+  if (CATApplicationFrame* frame = CATApplicationFrame::GetFrame())
+    if (frame->GetApplicationDocument())
+      win::desktop::setForegroundWindow(frame->GetApplicationDocument()->GetWindowHandle());
+  app->GetDefaultCallbackManager()->DispatchCallbacks(CATInteractiveApplication::APPLICATION_ACTIVATED(),
+                                                      nullptr, app);
+}
+
+void userActivatesOtherWindow(HWND window) {
+  win::desktop::setForegroundWindow(window);
+  CATApplication* app = CATApplication::MainApplication();
+  if (!app || !window) return;
+  // Within the host's own thread the application stays the active one.
+  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) return;
+  app->GetDefaultCallbackManager()->DispatchCallbacks(CATInteractiveApplication::APPLICATION_DEACTIVATED(),
+                                                      nullptr, app);
+}
 
 }  // namespace cathost

@@ -11,9 +11,13 @@
 #include "CATIGenericFactory.h"
 #include "CATIUIActivate.h"
 #include "CATIWorkshop.h"
+#include "CATPSO.h"
 #include "CATPathElement.h"
+#include "CATSO.h"
 #include "CATSession.h"
+#include "CATVisViewerFeedbackEvent.h"
 #include "FrameImpl.h"
+#include "WinDesktop.h"
 
 namespace catframe {
 namespace impl {
@@ -190,6 +194,33 @@ void userSelects(CATFrmEditor* editor, const std::vector<CATPathElement*>& paths
   cso->Empty();
   for (CATPathElement* path : paths) cso->AddElement(path);
   impl::userSelected(paths);
+}
+
+void userMovesMouse(CATViewer* viewer, int x, int y, const std::vector<CATPathElement*>& under, int context) {
+  win::desktop::setCursorPos(x, y);
+  if (!viewer || !viewer->GetFeedbackMode()) return;
+  auto* paths = new CATSO;
+  for (CATPathElement* path : under) paths->AddElement(path);
+  auto* event = new CATVisViewerFeedbackEvent(viewer, paths, context);
+  paths->Release();
+  viewer->GetCallbackManager()->DispatchCallbacks(CATViewer::VIEWER_FEEDBACK_UPDATE(), event, viewer);
+  event->Release();
+}
+
+void userMovesMouseOverTree(CATFrmNavigGraphicWindow* window, int x, int y, CATPathElement* object) {
+  if (!window) return;
+  if (CATFrmEditor* editor = window->GetEditor()) {
+    editor->GetPSO()->Empty();
+    if (object) editor->GetPSO()->AddElement(object);
+  }
+  auto* empty = new CATPathElement;
+  userMovesMouse(window->GetNavigViewer(), x, y, {empty});
+  empty->Release();
+}
+
+void userActivatesViewer(CATFrmWindow* window, CATViewer* viewer) {
+  if (!window || !viewer || !frame().layout) return;
+  frame().layout->GetCallbackManager()->DispatchCallbacks(CATFrmWindow::VIEWER_ACTIVATED(), nullptr, viewer);
 }
 
 bool userStarts(const std::string& headerId) {

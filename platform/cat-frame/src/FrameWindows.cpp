@@ -38,7 +38,7 @@ const int kWidth = 800, kHeight = 600, kCascade = 24;
 CATImplementClass(CATFrmWindow, Implementation, CATDlgWindow, CATNull);
 
 CATFrmWindow::CATFrmWindow(const CATString& name, CATFrmEditor* editor)
-    : CATDlgWindow(mainWindow(), name, 0, "CATFrmWindow", false), _editor(editor) {
+    : CATDlgWindow(mainWindow(), name, 0, "CATFrmWindow", false), _editor(editor), _graphics(new CATViewer) {
   _notifications[0] = new CATFrmWindowMaximizeNotification;
   _notifications[1] = new CATFrmWindowMinimizeNotification;
   _notifications[2] = new CATFrmWindowRestoreNotification;
@@ -55,6 +55,7 @@ CATFrmWindow::CATFrmWindow(const CATString& name, CATFrmEditor* editor)
 CATFrmWindow::~CATFrmWindow() {
   if (!_deleted && frame().layout) CATFrameAccess::forget(frame().layout, this);
   for (CATNotification* n : _notifications) n->Release();
+  _graphics->Release();
 }
 
 void CATFrmWindow::SetBaseName(const CATUnicodeString& name) {
@@ -102,6 +103,7 @@ void CATFrmWindow::Restore() {
 CATCallbackEvent CATFrmWindow::WINDOW_ACTIVATED() { return "CATFrmWindow::WINDOW_ACTIVATED"; }
 CATCallbackEvent CATFrmWindow::WINDOW_DEACTIVATED() { return "CATFrmWindow::WINDOW_DEACTIVATED"; }
 CATCallbackEvent CATFrmWindow::WINDOW_DELETED() { return "CATFrmWindow::WINDOW_DELETED"; }
+CATCallbackEvent CATFrmWindow::VIEWER_ACTIVATED() { return "CATFrmWindow::VIEWER_ACTIVATED"; }
 
 CATFrmWindow* CATFrmWindow::DuplicateWindow() {
   if (_deleted) return nullptr;
@@ -139,9 +141,9 @@ void CATFrmWindow::DeleteWindow() {
 CATImplementClass(CATFrmNavigGraphicWindow, Implementation, CATFrmWindow, CATNull);
 
 CATFrmNavigGraphicWindow::CATFrmNavigGraphicWindow(const CATString& name, CATFrmEditor* editor)
-    : CATFrmWindow(name, editor) {}
+    : CATFrmWindow(name, editor), _tree(new CATViewer) {}
 
-CATFrmNavigGraphicWindow::~CATFrmNavigGraphicWindow() = default;
+CATFrmNavigGraphicWindow::~CATFrmNavigGraphicWindow() { _tree->Release(); }
 
 CATFrmWindow* CATFrmNavigGraphicWindow::DuplicateWindow() {
   if (IsDeleted()) return nullptr;

@@ -13,9 +13,15 @@
 #include "CATFrmLayout.h"
 #include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
+#include "CATInteractiveApplication.h"
 #include "CATModelStandIn.h"
+#include "CATPSO.h"
+#include "CATPathElement.h"
+#include "CATSO.h"
 #include "CATSession.h"
+#include "CATVisViewerFeedbackEvent.h"
 #include "RQ3HostTest.h"
+#include "WinDesktop.h"
 #include "WinUser.h"
 
 namespace {
@@ -163,6 +169,104 @@ TEST_F(FrameWindowTest, ClosingTheLastWindowClosesTheEditorAndTheWindowGoesFromT
   EXPECT_EQ(layout->GetCurrentWindow(), nullptr);
   EXPECT_EQ(CATFrmEditor::GetCurrentEditor(), nullptr);
   catloop::runUntilIdle();
+}
+
+// What a subscriber of the viewers and the application hears.
+struct Heard {
+  std::vector<std::string> feedback;  // "paths context" per update
+  std::vector<void*> activatedViewers;
+  std::vector<std::string> application;
+};
+Heard heard;
+
+void onFeedback(CATCallbackEvent, void* publisher, CATNotification* n, CATSubscriberData, CATCallback) {
+  auto* event = dynamic_cast<CATVisViewerFeedbackEvent*>(n);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->GetViewer(), publisher);
+  std::string paths;
+  for (int i = 0; i < event->GetPathList()->GetSize(); ++i)
+    paths += std::string(i ? "," : "") + std::to_string((*event->GetPathList())[i]->GetSize());
+  heard.feedback.push_back(paths + " " + std::to_string(event->GetContext()));
+}
+
+TEST_F(FrameWindowTest, ViewersTellTheMouseWhileTheirFeedbackIsOn) {
+  heard = Heard();
+  auto* window =
+      dynamic_cast<CATFrmNavigGraphicWindow*>(catframe::openDocumentWindow(path("Bracket.CATPart")));
+  ASSERT_NE(window, nullptr);
+  CATViewer* graphic = window->GetGraphicViewer();
+  CATViewer* tree = window->GetNavigViewer();
+  ASSERT_NE(tree, graphic);
+  EXPECT_EQ(graphic, window->GetViewer());
+  for (CATViewer* v : {graphic, tree})
+    v->GetCallbackManager()->AddCallback(onFeedback, CATViewer::VIEWER_FEEDBACK_UPDATE());
+  layout->GetCallbackManager()->AddCallback(
+      [](CATCallbackEvent, void* publisher, CATNotification*, CATSubscriberData, CATCallback) {
+        heard.activatedViewers.push_back(publisher);
+      },
+      CATFrmWindow::VIEWER_ACTIVATED());
+
+  CATPathElement* part = catmodel::pathTo(catmodel::findDocument(path("Bracket.CATPart")), "");
+  ASSERT_NE(part, nullptr);
+  catframe::userMovesMouse(graphic, 10, 20, {part});  // feedback off: the cursor only
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 10);
+  EXPECT_EQ(cursor.y, 20);
+  EXPECT_TRUE(heard.feedback.empty());
+  graphic->SetFeedbackMode(1);
+  tree->SetFeedbackMode(1);
+  catframe::userMovesMouse(graphic, 11, 20, {part});
+  catframe::userMovesMouse(graphic, 12, 20, {}, 4);
+  catframe::userMovesMouseOverTree(window, 13, 20, part);
+  EXPECT_EQ(heard.feedback, (std::vector<std::string>{std::to_string(part->GetSize()) + " 0", " 4", "0 0"}));
+  EXPECT_EQ(window->GetEditor()->GetPSO()->GetSize(), 1);
+  part->Release();
+
+  catframe::userActivatesViewer(window, tree);
+  EXPECT_EQ(heard.activatedViewers, std::vector<void*>{tree});
+}
+
+TEST_F(FrameWindowTest, TheApplicationTellsWhenAnotherProgramComesToTheFront) {
+  heard = Heard();
+  CATApplication* app = CATApplication::MainApplication();
+  ASSERT_TRUE(app->IsAKindOf("CATInteractiveApplication"));
+  for (CATCallbackEvent e : {CATInteractiveApplication::APPLICATION_ACTIVATED(),
+                             CATInteractiveApplication::APPLICATION_DEACTIVATED()})
+    app->GetDefaultCallbackManager()->AddCallback(
+        [](CATCallbackEvent event, void*, CATNotification*, CATSubscriberData, CATCallback) {
+          heard.application.push_back(std::string(event).substr(std::string(event).find("::") + 2));
+        },
+        e);
+  win::desktop::WindowSpec spec;
+  spec.className = "Notepad";
+  spec.threadId = win::desktop::otherThreadId();
+  HWND other = win::desktop::createWindow(spec);
+  HWND main = CATApplicationFrame::GetFrame()->GetApplicationDocument()->GetWindowHandle();
+  cathost::userActivatesOtherWindow(other);
+  EXPECT_EQ(GetForegroundWindow(), other);
+  cathost::userActivatesOtherWindow(main);  // the host's own window: no change of application
+  cathost::userActivatesApplication();
+  EXPECT_EQ(GetForegroundWindow(), main);
+  EXPECT_EQ(heard.application,
+            (std::vector<std::string>{"APPLICATION_DEACTIVATED", "APPLICATION_ACTIVATED"}));
+
+  EXPECT_EQ(cathost::displayUpdates(), 0);
+  app->UpdateDisplay();
+  EXPECT_EQ(cathost::displayUpdates(), 1);
+}
+
+TEST_F(FrameWindowTest, TheEditorsActiveCommandIsTheLastOneTheHostHoldsElseSelect) {
+  CATFrmWindow* window = catframe::openDocumentWindow(path("Bracket.CATPart"));
+  ASSERT_NE(window, nullptr);
+  CATFrmEditor* editor = window->GetEditor();
+  EXPECT_STREQ(editor->GetActiveCommand()->GetName().CastToCharPtr(), "Select");
+  auto* measure = new CATCommand(nullptr, "Measure");
+  measure->RequestStatusChange(CATCommandMsgRequestActivation);
+  catloop::runUntilIdle();
+  EXPECT_EQ(editor->GetActiveCommand(), measure);
+  measure->Release();
+  EXPECT_STREQ(editor->GetActiveCommand()->GetName().CastToCharPtr(), "Select");
 }
 
 TEST_F(FrameWindowTest, DeskWindowIsTheHostsFileDeskClass) {

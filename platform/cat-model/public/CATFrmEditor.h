@@ -52,6 +52,12 @@ class CATFrmEditor : public CATCommand {
   // Borrowed; null when there is none.
   CATPathElement* GetUIActiveObject() const { return _uiActive; }
 
+  // The command the host runs in the editor: the most recently activated
+  // command the host holds active (CATCommandStandIn.h), else the host's
+  // selection command, named "Select" (the host's; it lives to the end of the
+  // process). Borrowed; the same for every editor.
+  CATCommand* GetActiveCommand() const;
+
   // The editor's selection sets (the editor's, not counted); they live as long
   // as the editor and are empty at first.
   CATCSO* GetCSO();

@@ -1,6 +1,9 @@
 // Editors: the current editor, the UI-active object, activation and closing;
 // the frame (cat-frame) follows them through catmodel::EditorFrame.
+#include <vector>
+
 #include "CATCSO.h"
+#include "CATCommandStandIn.h"
 #include "CATEventLoop.h"
 #include "CATFrmEditor.h"
 #include "CATHSO.h"
@@ -50,6 +53,12 @@ CATFrmEditor::~CATFrmEditor() {
 CATDocument* CATFrmEditor::GetDocument() const { return _document; }
 
 CATFrmEditor* CATFrmEditor::GetCurrentEditor() { return currentEditor; }
+
+CATCommand* CATFrmEditor::GetActiveCommand() const {
+  static CATCommand* select = new CATCommand(nullptr, "Select");
+  std::vector<CATCommand*> active = catcommand::activeCommands();
+  return active.empty() ? select : active.back();
+}
 
 void CATFrmEditor::SetCurrentEditor(CATFrmEditor* editor) {
   if (editor && editor->_closed) return;

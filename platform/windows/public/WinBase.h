@@ -13,6 +13,12 @@
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
+// ---- Arithmetic -------------------------------------------------------------
+
+// number × numerator / denominator with a 64-bit product, rounded half away
+// from zero; -1 when the denominator is 0 or the result does not fit an int.
+int MulDiv(int number, int numerator, int denominator);
+
 // ---- Messages of the system -------------------------------------------------
 
 #define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100

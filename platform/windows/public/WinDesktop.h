@@ -42,6 +42,8 @@ std::vector<HWND> windows();
 DWORD otherThreadId();
 // Sets the foreground window directly, as the user clicking it would.
 void setForegroundWindow(HWND window);
+// Moves the cursor, as the user moving the mouse would (GetCursorPos).
+void setCursorPos(int x, int y);
 
 struct AttachCall {
   DWORD attach;
@@ -124,9 +126,9 @@ void setIncomingTextObserver(std::function<void(HWND window, const std::string& 
 std::string transportFolder();
 
 // Forgets every window (without sending it a message), monitor, window class,
-// queued answer and record; "Shcore.dll" becomes available again, no module is
-// refused or lacks a function, and neither AttachThreadInput nor RegisterClassW
-// is refused any more. Handles are not reused after a reset either.
+// queued answer and record, and puts the cursor back at (0, 0); "Shcore.dll" becomes available again, no
+// module is refused or lacks a function, and neither AttachThreadInput nor RegisterClassW is refused any
+// more. Handles are not reused after a reset either.
 void reset();
 
 }  // namespace desktop

@@ -106,7 +106,9 @@ HWND GetWindow(HWND window, UINT command);
 BOOL IsWindowVisible(HWND window);
 BOOL IsZoomed(HWND window);
 BOOL IsIconic(HWND window);
-// Returns non-zero when the window was visible before the call.
+// Returns non-zero when the window was visible before the call. SW_SHOW and
+// SW_SHOWNORMAL on a hidden top-level window also activate it, as Windows
+// does (SetActiveWindow below); the other commands do not.
 BOOL ShowWindow(HWND window, int command);
 // Repaints at once; the desktop counts the repaints (WinDesktop.h).
 BOOL UpdateWindow(HWND window);
@@ -131,6 +133,19 @@ BOOL SetForegroundWindow(HWND window);
 // Fails for identical or null thread identifiers, for a detach of threads that
 // are not attached, and when the desktop refuses (WinDesktop.h).
 BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach);
+
+// The active window: the foreground window when the calling thread owns it,
+// else null.
+HWND GetActiveWindow();
+// Activates a top-level window of the calling thread: it becomes the
+// foreground window when the thread may set the foreground (the rule of
+// SetForegroundWindow). Returns the window active before (null when none was);
+// null, changing nothing, for a child window, a window of another thread or
+// while another thread's window has the foreground.
+HWND SetActiveWindow(HWND window);
+
+// The cursor's screen position; (0, 0) until the user moves it (WinDesktop.h).
+BOOL GetCursorPos(POINT* point);
 
 // ---- Monitors ---------------------------------------------------------------
 

@@ -56,6 +56,7 @@ struct Desktop {
   std::map<uintptr_t, Window> windows;  // handles grow, so this is creation order
   std::vector<HWND> topLevel;
   HWND foreground = nullptr;
+  POINT cursor{0, 0};
   std::set<std::pair<DWORD, DWORD>> attached;
   std::vector<win::desktop::AttachCall> attachCalls;
   bool refuseAttach = false;
@@ -195,6 +196,13 @@ std::u16string classKey(const std::u16string& name) {
   return k;
 }
 
+// The calling thread may set the foreground (SetForegroundWindow's rule).
+bool mayTakeForeground() {
+  Window* current = find(state().foreground);
+  DWORD me = GetCurrentThreadId();
+  return !current || current->thread == me || state().attached.count({me, current->thread}) > 0;
+}
+
 bool isDescendantOrSelf(HWND candidate, HWND of) {
   for (HWND p = candidate; p; p = find(p)->parent)
     if (p == of) return true;
@@ -270,6 +278,11 @@ void setForegroundWindow(HWND window) {
   state().foreground = find(window) ? window : nullptr;
 }
 
+void setCursorPos(int x, int y) {
+  Guard g(state().lock);
+  state().cursor = POINT{x, y};
+}
+
 std::vector<AttachCall> attachThreadInputCalls() {
   Guard g(state().lock);
   return state().attachCalls;
@@ -342,6 +355,7 @@ void reset() {
   d.windows.clear();
   d.topLevel.clear();
   d.foreground = nullptr;
+  d.cursor = POINT{0, 0};
   d.attached.clear();
   d.attachCalls.clear();
   d.refuseAttach = false;
@@ -635,6 +649,10 @@ BOOL ShowWindow(HWND window, int command) {
   Window* w = find(window);
   if (!w) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+  if (!wasVisible && (command == SW_SHOW || command == SW_SHOWNORMAL)) {
+    w->style |= WS_VISIBLE;
+    SetActiveWindow(window);
+  }
   const DWORD maximised = WS_MAXIMIZE, minimised = WS_MINIMIZE;
   switch (command) {
     case SW_HIDE:
@@ -723,10 +741,30 @@ HWND GetForegroundWindow() {
 BOOL SetForegroundWindow(HWND window) {
   Guard g(state().lock);
   if (!find(window)) return FALSE;
-  DWORD me = GetCurrentThreadId();
-  Window* current = find(state().foreground);
-  if (current && current->thread != me && !state().attached.count({me, current->thread})) return FALSE;
+  if (!mayTakeForeground()) return FALSE;
   state().foreground = window;
+  return TRUE;
+}
+
+HWND GetActiveWindow() {
+  Guard g(state().lock);
+  Window* current = find(state().foreground);
+  return current && current->thread == GetCurrentThreadId() ? state().foreground : nullptr;
+}
+
+HWND SetActiveWindow(HWND window) {
+  Guard g(state().lock);
+  Window* w = find(window);
+  if (!w || w->parent || w->thread != GetCurrentThreadId() || !mayTakeForeground()) return nullptr;
+  HWND before = GetActiveWindow();
+  state().foreground = window;
+  return before;
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  Guard g(state().lock);
+  *point = state().cursor;
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 
 #include "WinBase.h"
@@ -13,6 +14,19 @@ thread_local DWORD lastError = ERROR_SUCCESS;
 
 DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD error) { lastError = error; }
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  long long product = static_cast<long long>(number) * numerator;
+  long long half = (denominator < 0 ? -static_cast<long long>(denominator) : denominator) / 2;
+  // Rounded half away from zero: the sign of the quotient decides the side.
+  bool negative = (product < 0) != (denominator < 0);
+  long long magnitude = (product < 0 ? -product : product) + half;
+  long long quotient = magnitude / (denominator < 0 ? -static_cast<long long>(denominator) : denominator);
+  if (negative) quotient = -quotient;
+  if (quotient > INT_MAX || quotient < INT_MIN) return -1;
+  return static_cast<int>(quotient);
+}
 
 namespace win {
 

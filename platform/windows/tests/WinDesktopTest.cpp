@@ -144,6 +144,60 @@ TEST_F(WinDesktopTest, ForegroundOfAnotherThreadNeedsAttachedInput) {
   EXPECT_EQ(win::desktop::attachThreadInputCalls().size(), 4u);
 }
 
+// Showing a hidden top-level window activates it, unless another thread has
+// the foreground; a child window is never activated.
+TEST_F(WinDesktopTest, TheActiveWindowIsTheForegroundWindowOfTheCallingThread) {
+  HWND frame = make("Frame");
+  WindowSpec hidden;
+  hidden.className = "Dialog";
+  hidden.owner = frame;
+  hidden.style = 0;
+  HWND dialog = win::desktop::createWindow(hidden);
+  HWND child = make("Pane", frame);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(SetActiveWindow(frame), nullptr);  // none was active
+  EXPECT_EQ(GetActiveWindow(), frame);
+  EXPECT_EQ(SetActiveWindow(child), nullptr);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(GetForegroundWindow(), dialog);
+  EXPECT_EQ(SetActiveWindow(frame), dialog);
+
+  WindowSpec other;
+  other.className = "DevTools";
+  other.threadId = win::desktop::otherThreadId();
+  HWND theirs = win::desktop::createWindow(other);
+  win::desktop::setForegroundWindow(theirs);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(SetActiveWindow(frame), nullptr);
+  ShowWindow(dialog, SW_HIDE);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(GetForegroundWindow(), theirs);
+  EXPECT_EQ(SetActiveWindow(theirs), nullptr);  // not the caller's
+}
+
+TEST_F(WinDesktopTest, TheCursorAndMulDiv) {
+  POINT p{7, 7};
+  ASSERT_TRUE(GetCursorPos(&p));
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, 0);
+  win::desktop::setCursorPos(640, -20);
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 640);
+  EXPECT_EQ(p.y, -20);
+  EXPECT_FALSE(GetCursorPos(nullptr));
+  win::desktop::reset();
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 0);
+
+  EXPECT_EQ(MulDiv(350, 144, 96), 525);
+  EXPECT_EQ(MulDiv(50, 120, 96), 63);  // 62.5 rounds up
+  EXPECT_EQ(MulDiv(-50, 120, 96), -63);
+  EXPECT_EQ(MulDiv(5, 1, -2), -3);
+  EXPECT_EQ(MulDiv(1, 1, 0), -1);
+  EXPECT_EQ(MulDiv(0x7fffffff, 4, 2), -1);
+}
+
 TEST_F(WinDesktopTest, WindowsCreatedOnAnotherThreadBelongToIt) {
   DWORD other = 0;
   HWND h = nullptr;

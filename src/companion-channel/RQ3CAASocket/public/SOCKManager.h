@@ -47,8 +47,9 @@ class SOCKManager {
   HRESULT getAnswerFromServer(CATUnicodeString& answer);
 
   // ---- Requests (the words are the companion's)
-  void DCHInCATIADone();
-  // E_FAIL when the request did not reach the companion (no answer will come), else 0.
+  // Each: E_FAIL when the request did not reach the companion, else 0 (for
+  // DCHInSaveManager no answer will then come).
+  HRESULT DCHInCATIADone();
   HRESULT DCHInSaveManager();
   void LoadAllDocumentsInCatalog(long n);
   void RefreshDocumentInCatalog(long n);

@@ -294,7 +294,7 @@ void SOCKManager::writeDebugLogMsg(const char* format, ...) {
 // Requests
 // ---------------------------------------------------------------------------
 
-void SOCKManager::DCHInCATIADone() { sendOneWayMessage("DCHInCATIADoneAction"); }
+HRESULT SOCKManager::DCHInCATIADone() { return sendOneWayMessage("DCHInCATIADoneAction") ? 0 : E_FAIL; }
 
 HRESULT SOCKManager::DCHInSaveManager() { return sendOneWayMessage("DCHInSaveManagerAction") ? 0 : E_FAIL; }
 

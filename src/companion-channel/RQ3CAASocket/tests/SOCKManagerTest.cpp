@@ -41,10 +41,10 @@ HRESULT none(std::function<void()> f) {
 
 TEST_F(SOCKManagerTest, EveryRequestSendsItsWordAndParametersInItsPattern) {
   const std::vector<RequestRow> rows = {
-      {"DCHInCATIADone", [](SOCKManager& s) { return none([&] { s.DCHInCATIADone(); }); },
-       "DCHInCATIADoneAction", Kind::OneWay},
-      {"DCHInSaveManager", [](SOCKManager& s) { return none([&] { s.DCHInSaveManager(); }); },
-       "DCHInSaveManagerAction", Kind::OneWay},
+      {"DCHInCATIADone", [](SOCKManager& s) { return s.DCHInCATIADone(); }, "DCHInCATIADoneAction",
+       Kind::OneWay},
+      {"DCHInSaveManager", [](SOCKManager& s) { return s.DCHInSaveManager(); }, "DCHInSaveManagerAction",
+       Kind::OneWay},
       {"LoadAllDocumentsInCatalog",
        [](SOCKManager& s) { return none([&] { s.LoadAllDocumentsInCatalog(42); }); },
        "LoadAllDocumentsInCatalog__param__process_id=42", Kind::Answered},

@@ -96,8 +96,10 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, TheHighlightFile) {
       {"neither part number nor file name", kContext + block(part("") + file("")), "failed|ctx||",
        "ERROR : filename and partnumber are empty."},
       {"an empty part number", kContext + block(part("") + file("A")), "ok|ctx||A", ""},
-      {"a block without file name stays aligned",
-       kContext + block(part("P1")) + block(part("P2") + file("B")), "ok|ctx|P1,P2|,B", ""},
+      {"a block without file name is skipped, the others kept",
+       kContext + block(part("P1")) + block(part("P2") + file("B")), "ok|ctx|P2|B", "instead of 1: skipped."},
+      {"a block without part number too", kContext + block(file("A")) + block(part("P2") + file("B")),
+       "ok|ctx|P2|B", "holds 0 partnumber and 1 filename instead of 1: skipped."},
       {"an element without its closing tag", kContext + block("<partnumber>\nP1\n"), "failed|ctx||",
        "ERROR : There is no end balise."},
       {"the last line without line end", kContext + "<selection>\n" + part("P1") + "</selection>",
@@ -117,12 +119,19 @@ TEST_F(RQ3CAAToolsExchangeFilesTest, TheHighlightFile) {
 }
 
 TEST_F(RQ3CAAToolsExchangeFilesTest, ThreeDocumentsAnObjectForTheHighlightsOfAnItemRevision) {
+  // A block with fewer than three of each is skipped with an error record.
   const std::string content =
       kContext + block(part("P1") + part("P2") + part("P3") + part("P4") + file("A") + file("B")) +
-      block(part("Q1") + file("C"));
+      block(part("Q1") + file("C")) +
+      block(part("R1") + part("R2") + part("R3") + file("D") + file("E") + file("F") + file("G"));
   for (int command : {108, 90}) {
     PROCManager::getInstance()->setCommand(command);
-    EXPECT_EQ(highlight(content, false), "ok|ctx|P1,P2,P3,Q1,,|A,B,,C,,") << command;
+    const std::string before = xmlJournal();
+    EXPECT_EQ(highlight(content, false), "ok|ctx|R1,R2,R3|D,E,F") << command;
+    EXPECT_EQ(
+        count(xmlJournal(), "ERROR : A selection balise holds 4 partnumber and 2 filename instead of 3") -
+            count(before, "ERROR : A selection balise holds 4 partnumber and 2 filename instead of 3"),
+        1);
   }
   // Another command must allow any highlight, or the file is not even opened.
   PROCManager::getInstance()->setCommand(49);

@@ -8,7 +8,8 @@
 // The file: lines "name=value"; a line without "=" or with another name is
 // ignored. Each read starts with every switch off and the delay at -1; a
 // switch is on when a line gives it exactly "1" (a later line does not turn it
-// off again); the last delay and address lines win.
+// off again); the last delay and address lines win. The mouse-over mode runs
+// only with a delay of 0 or more: without one it is off.
 #pragma once
 
 #include <cstdio>
@@ -39,7 +40,7 @@ class IWSettings {
 
   bool isActivated();
   // Marks the settings applied and hands the summary address to the
-  // information dialog.
+  // information dialog when it exists.
   void activate();
   // Switches Show Information off: the mouse-over mode these settings started
   // and the contextual-menu entry.
@@ -48,8 +49,12 @@ class IWSettings {
   // Show Information off when it was on.
   void closeShowInformation();
 
+  // Starts the mouse-over listener (when it exists) with these values, or
+  // gives them to it when these settings started it already.
   void activateMouseOverMode(int delay, bool geometry, bool tree);
+  // Stops the listener when these settings started it.
   void deactivateMouseOverMode();
+  // The Show Information entry of the contextual menus (the toolbar environment's switch).
   void showActionInCtxMenu();
   void hideActionInCtxMenu();
 

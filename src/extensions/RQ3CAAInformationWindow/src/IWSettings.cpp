@@ -1,5 +1,7 @@
 #include "IWSettings.h"
 
+#include "IWActiveViewerFeedbackListener.h"
+#include "IWDialog.h"
 #include "TLBENVManager.h"
 #include "UTILConversion.h"
 #include "UTILFile.h"
@@ -69,7 +71,7 @@ HRESULT IWSettings::readSettingsFile(const CATUnicodeString& path) {
     return S_FALSE;
   }
   const int date = UTILFile::getLastModificationDateOnFile(path.CastToCharPtr());
-  if (path.Compare(_file_path) != 0 && date == _file_date) return S_FALSE;
+  if (path.Compare(_file_path) != 0 && date == _file_date) return S_FALSE;  // the same file, unchanged
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   if (!stream) return E_FAIL;
   _file_path = path;
@@ -79,7 +81,9 @@ HRESULT IWSettings::readSettingsFile(const CATUnicodeString& path) {
   fclose(stream);
   if (values.urlGiven) _summary_url = values.url;
 
-  if (values.rollover) {
+  // Without a delay (or with a negative one) the listener could never start
+  // Show Information: the mode is off.
+  if (values.rollover && values.delay >= 0) {
     activateMouseOverMode(values.delay, values.geometry, values.tree);
   } else {
     deactivateMouseOverMode();
@@ -94,9 +98,10 @@ HRESULT IWSettings::readSettingsFile(const CATUnicodeString& path) {
 
 bool IWSettings::isActivated() { return _activated; }
 
-// The information dialog takes the summary address when it exists; it is not
-// part of this build yet, so the address only waits here.
-void IWSettings::activate() { _activated = true; }
+void IWSettings::activate() {
+  _activated = true;
+  if (IWDialog* dialog = IWDialog::getInstance()) dialog->setUrl(_summary_url);
+}
 
 void IWSettings::deactivate() {
   _activated = false;
@@ -110,13 +115,25 @@ void IWSettings::closeShowInformation() {
   if (_activated) deactivate();
 }
 
-// The mouse-over listener follows these settings once it exists; until then
-// there is nothing to start or stop.
-void IWSettings::activateMouseOverMode(int /*delay*/, bool /*geometry*/, bool /*tree*/) {}
+void IWSettings::activateMouseOverMode(int delay, bool geometry, bool tree) {
+  IWActiveViewerFeedbackListener* listener = IWActiveViewerFeedbackListener::getInstance();
+  if (!listener) return;
+  if (_mouse_over_on) {
+    listener->setTime(delay);
+    listener->setMouseOverGeometryEnabled(geometry);
+    listener->setMouseOverSpecTreeEnabled(tree);
+    return;
+  }
+  listener->activate(delay, geometry, tree);
+  _mouse_over_on = true;
+}
 
+// Only a listener these settings started is stopped.
 void IWSettings::deactivateMouseOverMode() {
   if (!_mouse_over_on) return;
   _mouse_over_on = false;
+  if (IWActiveViewerFeedbackListener* listener = IWActiveViewerFeedbackListener::getInstance())
+    listener->deactivate();
 }
 
 // The contextual menus read the entry's visibility from the toolbar environment.

@@ -141,3 +141,68 @@ TEST_F(IWSettingsTest, LinesOfTheFile) {
 }
 
 }  // namespace
+
+#include "IWTestWorld.h"
+
+namespace {
+
+// The settings as the listener and the dialog see them.
+class IWSettingsAppliedTest : public iwtest::World {};
+
+TEST_F(IWSettingsAppliedTest, TheFileDrivesTheListener) {
+  const struct {
+    const char* what;
+    const char* text;
+    bool active;
+    int delay;
+    bool geometry, tree;
+  } cases[] = {
+      {"a key twice: the first \"1\" wins, the last delay",
+       "rollover_mode=1\nrollover_time=800\nrollover_mode=0\n"
+       "rollover_time=300\nrollover_geometry=1\n",
+       true, 300, true, false},
+      {"the switches change, the listener stays on",
+       "rollover_mode=1\nrollover_time=200\nrollover_specification_tree=1\n", true, 200, false, true},
+      {"no delay: the mode is off", "rollover_mode=1\nrollover_geometry=1\n", false, -1, false, false},
+      {"back on", "rollover_mode=1\nrollover_time=0\n", true, 0, false, false},
+      {"a negative delay: off", "rollover_mode=1\nrollover_time=-5\n", false, -1, false, false},
+      {"off", "rollover_mode=0\nrollover_time=500\n", false, -1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(settle(c.text), S_OK);
+    EXPECT_TRUE(settings->isActivated());
+    EXPECT_EQ(IWListenerTestPeer::active(), c.active);
+    EXPECT_EQ(IWListenerTestPeer::delay(), c.delay);
+    EXPECT_EQ(IWListenerTestPeer::geometry(), c.geometry);
+    EXPECT_EQ(IWListenerTestPeer::tree(), c.tree);
+    EXPECT_EQ(graphic()->GetFeedbackMode(), c.geometry ? 1 : 0);
+  }
+}
+
+TEST_F(IWSettingsAppliedTest, UnchangedItIsNotReadAgainDeletedItSwitchesEverythingOff) {
+  IWDialog* dialog = makeDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(settle("rollover_mode=1\nrollover_time=500\nrollover_geometry=1\ncontextuel_menu_mode=1\n"
+                   "summary_url=http://pdm/summary\n"),
+            S_OK);
+  EXPECT_EQ(dialog->getUrl().ConvertToUTF8(), "http://pdm/summary");
+  EXPECT_TRUE(TLBENVManager::isShowInformationVisible());
+
+  // The same file again (its time kept): nothing is read or changed.
+  const int date = UTILFile::getLastModificationDateOnFile(file().c_str());
+  rq3test::writeFile(file(), "rollover_mode=0\nsummary_url=http://other\n");
+  UTILFile::setLastModificationDateOnFile(file().c_str(), date);
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_FALSE);
+  EXPECT_TRUE(IWListenerTestPeer::active());
+  EXPECT_EQ(dialog->getUrl().ConvertToUTF8(), "http://pdm/summary");
+
+  std::remove(file().c_str());
+  EXPECT_EQ(settings->readSettingsFile(file().c_str()), S_FALSE);
+  EXPECT_FALSE(settings->isActivated());
+  EXPECT_FALSE(IWListenerTestPeer::active());
+  EXPECT_EQ(graphic()->GetFeedbackMode(), 0);
+  EXPECT_FALSE(TLBENVManager::isShowInformationVisible());
+}
+
+}  // namespace

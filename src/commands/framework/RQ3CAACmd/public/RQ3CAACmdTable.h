@@ -25,7 +25,9 @@
 // host's dictionary under its creation name. A creation function makes the
 // class with the creation name as its name (RQ3CAACmdTable::create): a state
 // command is made as it is (the host activates it), any other command also
-// asks for its activation. The rows and the table live for the process.
+// asks for its activation; a class that is no command (the highlight
+// library's, which its caller runs and releases) is made as it is. The rows
+// and the table live for the process.
 #pragma once
 
 #include <new>
@@ -75,7 +77,10 @@ class RQ3CAACmdTable {
   // The command of the class, named name; null when memory runs out.
   template <class Command>
   static CATBaseUnknown* create(const char* name) {
-    if constexpr (std::is_base_of<CATStateCommand, Command>::value) {
+    if constexpr (!std::is_base_of<CATCommand, Command>::value) {
+      (void)name;
+      return new (std::nothrow) Command;
+    } else if constexpr (std::is_base_of<CATStateCommand, Command>::value) {
       (void)name;
       return new (std::nothrow) Command;
     } else {

@@ -35,6 +35,14 @@ class CMDTableState : public CATStateCommand {
 int CMDTableState::made = 0;
 std::vector<CMDTableState*> CMDTableState::alive;
 
+// No command: its caller runs and releases it.
+class CMDTableObject : public CATBaseUnknown {
+ public:
+  CMDTableObject() { ++made; }
+  static int made;
+};
+int CMDTableObject::made = 0;
+
 }  // namespace
 
 // Two plain commands of one class under two creation names, and a state command.
@@ -45,6 +53,11 @@ std::vector<CMDTableState*> CMDTableState::alive;
 
 RQ3CAACMD_DECLARE_LIBRARY(CMDTestLibrary, CMDTestLibrary_COMMANDS);
 RQ3CAACMD_DEFINE_LIBRARY(CMDTestLibrary, CMDTestLibrary_COMMANDS)
+
+#define CMDTestObjects_COMMANDS(X) X(CMDTableObject, CMDTableObject, "", 43)
+
+RQ3CAACMD_DECLARE_LIBRARY(CMDTestObjects, CMDTestObjects_COMMANDS);
+RQ3CAACMD_DEFINE_LIBRARY(CMDTestObjects, CMDTestObjects_COMMANDS)
 
 namespace {
 
@@ -107,6 +120,19 @@ TEST_F(RQ3CAACmdTableTest, TheHeadersStartTheirCommandsWhichTheHostActivates) {
   // The plain command is named after its creation name and asked for its activation itself.
   EXPECT_EQ(catcommand::activations(), (std::vector<std::string>{"CMDTablePlainA", "CMDTableState"}));
   EXPECT_EQ(CMDTableState::made, 1);
+}
+
+TEST_F(RQ3CAACmdTableTest, AClassThatIsNoCommandIsMadeAsItIs) {
+  CMDTestObjectsTable().install();
+  ASSERT_TRUE(CATLoadRegisteredLibrary("CMDTestObjects"));
+  CATCreationFunction create = CATDictionaryFindCreation("CMDTableObject");
+  ASSERT_EQ(create, &fctCreateCMDTableObject);
+  CATBaseUnknown* made = create(nullptr);
+  ASSERT_NE(dynamic_cast<CMDTableObject*>(made), nullptr);
+  EXPECT_EQ(CMDTableObject::made, 1);
+  catloop::runUntilIdle();
+  EXPECT_TRUE(catcommand::activations().empty());
+  made->Release();
 }
 
 TEST_F(RQ3CAACmdTableTest, TheScriptCommandsTableNamesEachHeaderOnce) {

@@ -16,6 +16,7 @@ class RQ3CAACmdDCHInCatiaFactory {
   // makes what it found the current selection (or empties the selections and
   // activates the first window) and answers the companion
   // ("DCHInCATIADoneAction"). Nothing is answered when the file cannot be read
-  // or the selection cannot be made.
+  // or the selection cannot be made; an answer that cannot be sent (reported
+  // 4503 "SOCKManager::DCHInCATIADone") fails the call too.
   static HRESULT DCHInCatia();
 };

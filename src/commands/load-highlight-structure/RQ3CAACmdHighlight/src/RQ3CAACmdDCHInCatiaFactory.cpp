@@ -1,6 +1,7 @@
 #include "RQ3CAACmdDCHInCatiaFactory.h"
 
 #include "CATSO.h"
+#include "EMHManager.h"
 #include "ENVManager.h"
 #include "HighlightOperation.h"
 #include "RQ3CAACmdHighlightUtility.h"
@@ -98,8 +99,13 @@ HRESULT RQ3CAACmdDCHInCatiaFactory::DCHInCatia() {
     }
   }
 
-  // The companion waits for this answer before it lets its user go on.
-  if (SOCKManager* companion = SOCKManager::getInstance(ENVManager::getInstance()->getSocketPort()))
-    companion->DCHInCATIADone();
+  // The companion waits for this answer before it lets its user go on; one
+  // that could not be sent is a failure.
+  SOCKManager* companion = SOCKManager::getInstance(ENVManager::getInstance()->getSocketPort());
+  if (!companion || FAILED(companion->DCHInCATIADone())) {
+    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "DCHInCatia", kErrCallFailed,
+                                        "SOCKManager::DCHInCATIADone");
+    return finish(E_FAIL);
+  }
   return finish(S_OK);
 }

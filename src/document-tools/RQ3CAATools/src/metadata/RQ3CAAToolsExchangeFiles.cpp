@@ -9,6 +9,7 @@
 #include "CATFrmLayout.h"
 #include "CATFrmWindow.h"
 #include "CATListOfCATFrmWindow.h"
+#include "EMHManager.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "QVManager.h"
@@ -77,10 +78,11 @@ bool readContext(FILE* stream, bool optional, CATListValCATUnicodeString* contex
 }
 
 // The selection blocks after the context part; the first `taken` part numbers
-// and file names of each block are appended (empty texts where the block has
-// fewer, so that the two lists stay aligned).
-HRESULT readBlocks(RQ3CAAToolsCommon& tools, FILE* stream, int taken, CATListValCATUnicodeString& partNumbers,
-                   CATListValCATUnicodeString& fileNames) {
+// and file names of each block are appended. A block that has fewer is
+// skipped with an error record when `whole` is set, else completed with empty
+// texts; either way the two lists stay aligned.
+HRESULT readBlocks(RQ3CAAToolsCommon& tools, FILE* stream, int taken, bool whole,
+                   CATListValCATUnicodeString& partNumbers, CATListValCATUnicodeString& fileNames) {
   if (feof(stream)) return S_OK;
   while (true) {
     Line line;
@@ -111,9 +113,17 @@ HRESULT readBlocks(RQ3CAAToolsCommon& tools, FILE* stream, int taken, CATListVal
       journal()->writeMsg("ERROR : readSelectionBalise is failed.");
       return E_FAIL;
     }
-    for (int k = 0; k < taken; ++k) {
-      partNumbers.Append(k < parts.size() ? parts[k] : CATUnicodeString());
-      fileNames.Append(k < files.size() ? files[k] : CATUnicodeString());
+    if (whole && (parts.size() < taken || files.size() < taken)) {
+      journal()->writeMsg(
+          "ERROR : A selection balise holds %d partnumber and %d filename instead of %d: skipped.",
+          static_cast<int>(parts.size()), static_cast<int>(files.size()), taken);
+      EMHManager::getInstance()->writeMsg(RQ3CAAToolsCommon::_CteCLASS_NAME + "readHighlightFile", 9001,
+                                          "selection balise");
+    } else {
+      for (int k = 0; k < taken; ++k) {
+        partNumbers.Append(k < parts.size() ? parts[k] : CATUnicodeString());
+        fileNames.Append(k < files.size() ? files[k] : CATUnicodeString());
+      }
     }
     if (feof(stream)) return S_OK;
   }
@@ -168,7 +178,7 @@ HRESULT RQ3CAAToolsCommon::readHighlightFile(bool anyHighlight, CATListValCATUni
     return trace.end(E_FAIL);
   }
   HRESULT rc = readContext(stream, true, &contexts, nullptr) ? S_OK : E_FAIL;
-  if (SUCCEEDED(rc)) rc = readBlocks(*this, stream, taken, partNumbers, fileNames);
+  if (SUCCEEDED(rc)) rc = readBlocks(*this, stream, taken, true, partNumbers, fileNames);
   fclose(stream);
   deleteSelectionFile(env, path);
   return trace.end(rc);
@@ -188,7 +198,7 @@ HRESULT RQ3CAAToolsCommon::readListOfElements(CATUnicodeString& context,
     return trace.end(E_FAIL);
   }
   HRESULT rc = readContext(stream, false, nullptr, &context) ? S_OK : E_FAIL;
-  if (SUCCEEDED(rc)) rc = readBlocks(*this, stream, 1, partNumbers, fileNames);
+  if (SUCCEEDED(rc)) rc = readBlocks(*this, stream, 1, false, partNumbers, fileNames);
   fclose(stream);
   deleteSelectionFile(env, path);
   return trace.end(rc);
