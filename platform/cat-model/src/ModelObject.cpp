@@ -38,6 +38,8 @@
 #include "CATIContainer.h"
 #include "CATICustoIconProduct.h"
 #include "CATIDescendants.h"
+#include "CATIDocEnvironment.h"
+#include "CATIDocId.h"
 #include "CATIDesignTable.h"
 #include "CATIDftDocumentServices.h"
 #include "CATIDftFormat.h"
@@ -80,6 +82,7 @@
 #include "CATISamAccess.h"
 #include "CATISamAnalysisContainer.h"
 #include "CATISamAnalysisManager.h"
+#include "CATISamAnalysisModelFactory.h"
 #include "CATISamDocumentManager.h"
 #include "CATISheet.h"
 #include "CATISpecAttrAccess.h"
@@ -175,6 +178,9 @@ CATImplementInterface(CATISamAccess, CATBaseUnknown);
 CATImplementInterface(CATISamAnalysisContainer, CATBaseUnknown);
 CATImplementInterface(CATISamAnalysisManager, CATBaseUnknown);
 CATImplementInterface(CATISamDocumentManager, CATBaseUnknown);
+CATImplementInterface(CATISamAnalysisModelFactory, CATBaseUnknown);
+CATImplementInterface(CATIDocEnvironment, CATBaseUnknown);
+CATImplementInterface(CATIDocId, CATBaseUnknown);
 CATImplementInterface(CATISheet, CATBaseUnknown);
 CATImplementInterface(CATISpecAttrAccess, CATBaseUnknown);
 CATImplementInterface(CATISpecAttrKey, CATBaseUnknown);

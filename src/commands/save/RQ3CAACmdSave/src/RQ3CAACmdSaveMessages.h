@@ -1,6 +1,6 @@
 // What the save's sources share beyond what its steps share with other
-// commands: its messages, the code of a failed call, the session's documents
-// and the release of a product at the end of a scope.
+// commands: its messages, the code of a failed call, the progress window, the
+// session's documents and the release of a product at the end of a scope.
 #pragma once
 
 #include <vector>
@@ -8,6 +8,9 @@
 #include "CATDocument.h"
 #include "CATIProduct.h"
 #include "CATSession.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAToolsCommon.h"
+#include "SOCKManagerForProgressBar.h"
 
 namespace rq3save {
 
@@ -15,8 +18,30 @@ namespace rq3save {
 inline const int kMsgCompanionGone = 11549;
 // A file the PDM side reads could not be written whole; argument: its name.
 inline const int kMsgExchangeFileNotWritten = 11550;
+// The list of the documents the host could not write into staging.
+inline const int kListNotSaved = 11216;
 // A call the save made failed; argument: what was called.
 inline const int kCallFailed = 4103;
+
+// The save command's progress window: the worker never opens one. Null when none is open.
+inline SOCKManagerForProgressBar* progressBar() {
+  return SOCKManagerForProgressBar::isInstantiated() ? SOCKManagerForProgressBar::getInstance() : nullptr;
+}
+
+// The user cancelled in the progress window: told (11102), recorded
+// (":user_cancel"), the save stops.
+inline bool cancelledByUser() {
+  SOCKManagerForProgressBar* bar = progressBar();
+  if (!bar || !bar->isProcessCanceledByUser()) return false;
+  RQ3CAAIHMMessageDialog::showInformation(0, 11102);
+  RQ3CAAToolsCommon::createResultFile(":user_cancel");
+  return true;
+}
+
+// A progress message of the save (three numbers and the text).
+inline void progress(int a, int b, int c, const char* text = "1") {
+  if (SOCKManagerForProgressBar* bar = progressBar()) bar->sendMessageToProgressBar(a, b, c, text);
+}
 
 // The documents of the host's session, in its order (none without a session).
 inline std::vector<CATDocument*> sessionDocuments() {

@@ -149,15 +149,8 @@ HRESULT notBuilt(const char* variant, const char* operation) {
 
 }  // namespace
 
-RQ3CAACmdSaveUtilityDflt::~RQ3CAACmdSaveUtilityDflt() = default;
-HRESULT RQ3CAACmdSaveUtilityDflt::saveSecondaryParts(RQ3CAAVekWorkSpace*, RQ3CAAVekDocument*) {
-  return notBuilt("RQ3CAACmdSaveUtilityDflt::", "saveSecondaryParts");
-}
 HRESULT RQ3CAACmdSaveUtilityDflt::saveAnalysisFiles(RQ3CAAVekWorkSpace*) {
   return notBuilt("RQ3CAACmdSaveUtilityDflt::", "saveAnalysisFiles");
-}
-HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace*) {
-  return notBuilt("RQ3CAACmdSaveUtilityDflt::", "saveCATIAFilesInWorkSpaces");
 }
 
 RQ3CAACmdSaveUtilityPX1::~RQ3CAACmdSaveUtilityPX1() = default;
