@@ -16,6 +16,7 @@ class CATISamAnalysisModelFactory : public virtual CATBaseUnknown {
   // for documents of the type ("CATAnalysisResults", ...), named after the
   // kind; it belongs to the analysis only once the document manager inserted
   // a document through it.
-  virtual HRESULT CreateAnalysisLink(const CATString& type, const CATString& linkKind, CATISpecObject*& link) = 0;
+  virtual HRESULT CreateAnalysisLink(const CATString& type, const CATString& linkKind,
+                                     CATISpecObject*& link) = 0;
 };
 CATDeclareHandler(CATISamAnalysisModelFactory, CATBaseUnknown);

@@ -182,7 +182,8 @@ HRESULT CATDocument::SetDocEnvironment(CATIDocEnvironment* environment) {
   HRESULT hr;
   if (Faulted("SetDocEnvironment", hr)) return hr;
   CATUnicodeString name;
-  if (!environment || !_d->inSession || FAILED(environment->GetEnvName(name)) || !environmentNamed(utf8(name)))
+  if (!environment || !_d->inSession || FAILED(environment->GetEnvName(name)) ||
+      !environmentNamed(utf8(name)))
     return E_FAIL;
   _d->environment = utf8(name);
   record(catmodel::Event{"setDocEnvironment", utf8(_d->storage), "", _d->environment, S_OK});

@@ -440,7 +440,8 @@ HRESULT CATAsmProduct::ReplaceProduct(const CATIProduct_var& child, const CATIPr
   CATAsmProduct* newRef = productOf(reference.get());
   InstanceRecord* record = c ? c->lastRecord() : nullptr;
   ReferenceData* target = newRef ? newRef->currentReference() : nullptr;
-  if (!r || !record || record->father != r || !target || !target->document || rootOf(target->document) != newRef)
+  if (!r || !record || record->father != r || !target || !target->document ||
+      rootOf(target->document) != newRef)
     return E_FAIL;
   record->targetPath = target->document->StorageName();
   record->targetRef.clear();

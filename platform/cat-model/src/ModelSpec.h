@@ -769,7 +769,8 @@ class CATModelAnalysisManager : public CATModelObject,
   HRESULT RemoveDocument(CATDocument* document) override;
   HRESULT InsertDocument(const CATString& type, CATDocument* document, CATISpecObject* link) override;
   // CATISamAnalysisModelFactory
-  HRESULT CreateAnalysisLink(const CATString& type, const CATString& linkKind, CATISpecObject*& link) override;
+  HRESULT CreateAnalysisLink(const CATString& type, const CATString& linkKind,
+                             CATISpecObject*& link) override;
   CATUnicodeString GetName() override { return "Analysis Manager"; }
   CATUnicodeString GetType() override { return "AnalysisManager"; }
   int Update(CATISpecObject* domain) override { return 0; }

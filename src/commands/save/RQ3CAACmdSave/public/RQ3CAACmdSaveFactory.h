@@ -67,7 +67,8 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
   HRESULT saveProcessPhase3();
   // The batch save's import data as session properties; the session's result.
   HRESULT setImportData(CATUnicodeString drawingItemId, CATUnicodeString drawingItemRevId,
-                        CATListValCATUnicodeString designTableNames, CATListValCATUnicodeString designTableIds,
+                        CATListValCATUnicodeString designTableNames,
+                        CATListValCATUnicodeString designTableIds,
                         CATListValCATUnicodeString designTableRevIds);
   // The configuration's files directory; its failure is reported (4103 "setFilesDirectory").
   HRESULT setStagingDirectory(CATUnicodeString directory);

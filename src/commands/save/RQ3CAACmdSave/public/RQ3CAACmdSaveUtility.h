@@ -239,7 +239,6 @@ class RQ3CAACmdSaveUtility {
                                        CATUnicodeString targetPath);
   static const DWORD _CtePAGEJOINER_WAIT_MS;  // ten minutes
 
-
   // ==== Phase 2: what only the open CATIA session knows, recorded in the
   // model for the second "desc.xml" (nothing is written into CATIA). Each is
   // 0 or E_FAIL; a failing step is reported and the walk goes on.
@@ -262,7 +261,8 @@ class RQ3CAACmdSaveUtility {
   // and queues the target in 11216. savedUnderNewPath is set only when the
   // document now lives at its new path. 0 unless the customer hooks cannot be
   // reached.
-  HRESULT saveDocument(RQ3CAAVekDocument* document, CATDocument*& catiaDocument, unsigned char& savedUnderNewPath);
+  HRESULT saveDocument(RQ3CAAVekDocument* document, CATDocument*& catiaDocument,
+                       unsigned char& savedUnderNewPath);
   // Save As in the "File" document environment; the documents that point to
   // it are marked modified, whatever the result.
   HRESULT saveAsCAA(CATDocument& document, const CATUnicodeString& path);
@@ -277,7 +277,8 @@ class RQ3CAACmdSaveUtility {
   // linked again ("ELFFeatureStorageLink") under that name.
   HRESULT replaceAnalysisLinkedDoc(CATISamDocumentManager_var documentManager,
                                    CATISamAnalysisModelFactory_var modelFactory, CATString type,
-                                   CATUnicodeString oldPath, CATUnicodeString newPath, CATUnicodeString linkName);
+                                   CATUnicodeString oldPath, CATUnicodeString newPath,
+                                   CATUnicodeString linkName);
   // The reference products of the work spaces marked "NeedUpdate" updated,
   // from the last; E_FAIL at the first failure.
   HRESULT updateWorkspaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
@@ -374,7 +375,8 @@ class RQ3CAACmdSaveUtilityDflt : public RQ3CAACmdSaveUtility {
   HRESULT saveCATIAFilesInStagingToManageMMLAssyLinks(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
   // Data into CATIA for every document, then the parts saved.
   HRESULT saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
-  HRESULT saveCATPartDocumentsOnPhase1(TYPVectorPRQ3CAAVekWorkSpace* workspaces, CATListPtrCATDocument* opened);
+  HRESULT saveCATPartDocumentsOnPhase1(TYPVectorPRQ3CAAVekWorkSpace* workspaces,
+                                       CATListPtrCATDocument* opened);
   // The products.
   HRESULT saveCATIAFilesPhase2(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
   // The other documents, in rounds while a saved document asks another to be

@@ -1,9 +1,9 @@
 // The save worker after the Save Manager: phases 2 and 3, and the batch save.
+#include "APIDraftingInterfaces.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "CATFrmLayout.h"
 #include "CATFrmWindow.h"
-#include "APIDraftingInterfaces.h"
 #include "CATListOfCATFrmWindow.h"
 #include "EMHOperation.h"
 #include "ENVManager.h"
@@ -167,8 +167,8 @@ bool RQ3CAACmdSaveFactory::replyCame(const EMHOperation& trace, const char* requ
   CATUnicodeString reply;
   if (SUCCEEDED(_p_socket->getAnswerFromServer(reply))) return true;
   trace.fail(kCallFailed, "SOCKManager::getAnswerFromServer");
-  journal()->writeMsg("The companion closed the connection or went away instead of answering %s: the save stops.",
-                      request);
+  journal()->writeMsg(
+      "The companion closed the connection or went away instead of answering %s: the save stops.", request);
   RQ3CAAIHMMessageDialog::showError(0, kMsgCompanionGone);
   return false;
 }
@@ -210,7 +210,8 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase3() {
   journal()->writeMsg("saving CATIA files");
   utility->saveCATIAFiles();
   journal()->writeMsg("saving CATIA files...100%%");
-  if (RQ3CAAIHMMessageDialog::hasDynamicMessageLines(11209)) RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11209, false);
+  if (RQ3CAAIHMMessageDialog::hasDynamicMessageLines(11209))
+    RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11209, false);
   if (RQ3CAAIHMMessageDialog::hasDynamicMessageLines(11216)) {
     RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, 11216, 11189);
     RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11216, false);
@@ -416,7 +417,8 @@ HRESULT RQ3CAACmdSaveFactory::setImportData(CATUnicodeString drawingItemId, CATU
   long rc = 0;
   if (!_p_session) {
     rc = RQ3CAAVekSession::getCATIASessionInstance(_p_session);
-    if (rc < 0 || !_p_session) return trace.fail(kCallFailed, "getCATIASessionInstance", rc < 0 ? rc : E_FAIL);
+    if (rc < 0 || !_p_session)
+      return trace.fail(kCallFailed, "getCATIASessionInstance", rc < 0 ? rc : E_FAIL);
   }
   const struct {
     const char* name;
@@ -430,7 +432,8 @@ HRESULT RQ3CAACmdSaveFactory::setImportData(CATUnicodeString drawingItemId, CATU
   for (int i = 1; i <= designTableNames.Size(); ++i) {
     _p_session->addStringArrayProperty("importDTName", designTableNames[i]);
     _p_session->addStringArrayProperty("importDTID", i <= designTableIds.Size() ? designTableIds[i] : "");
-    _p_session->addStringArrayProperty("importDTRevID", i <= designTableRevIds.Size() ? designTableRevIds[i] : "");
+    _p_session->addStringArrayProperty("importDTRevID",
+                                       i <= designTableRevIds.Size() ? designTableRevIds[i] : "");
   }
   return trace.end(static_cast<HRESULT>(rc));
 }

@@ -73,8 +73,10 @@ bool standBy(RQ3CAAVekDocument* document) {
   return is != 0;
 }
 
-bool extensionIs(const CATUnicodeString& fileName, std::initializer_list<const char*> extensions, bool ignoreCase) {
-  const CATUnicodeString extension = ignoreCase ? upper(UTILFile::getExtension(fileName)) : UTILFile::getExtension(fileName);
+bool extensionIs(const CATUnicodeString& fileName, std::initializer_list<const char*> extensions,
+                 bool ignoreCase) {
+  const CATUnicodeString extension =
+      ignoreCase ? upper(UTILFile::getExtension(fileName)) : UTILFile::getExtension(fileName);
   for (const char* e : extensions)
     if (extension == (ignoreCase ? upper(e) : CATUnicodeString(e))) return true;
   return false;
@@ -130,7 +132,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVek
     }
   };
   if (PROCManager::getInstance()->manageMMLAssy())
-    step(saveCATIAFilesInStagingToManageMMLAssyLinks(workspaces), "saveCATIAFilesInStagingToManageMMLAssyLinks");
+    step(saveCATIAFilesInStagingToManageMMLAssyLinks(workspaces),
+         "saveCATIAFilesInStagingToManageMMLAssyLinks");
   step(saveCATIAFilesPhase1(workspaces), "saveCATIAFilesPhase1");
   rq3save::progress(0, 308, 0, "0");
   step(saveCATIAFilesPhase2(workspaces), "saveCATIAFilesPhase2");
@@ -160,8 +163,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesInStagingToManageMMLAssyLinks(
 }
 
 bool RQ3CAACmdSaveUtilityDflt::saveOne(const EMHOperation& trace, RQ3CAAVekWorkSpace* workspace,
-                                       RQ3CAAVekDocument* document, CATDocument*& catDocument, RQ3CAAVekItem* item,
-                                       CATIProduct* instance, bool withAuxiliaries) {
+                                       RQ3CAAVekDocument* document, CATDocument*& catDocument,
+                                       RQ3CAAVekItem* item, CATIProduct* instance, bool withAuxiliaries) {
   unsigned char newPath = 0;
   if (FAILED(saveDocument(document, catDocument, newPath))) {
     trace.fail(kCallFailed, "saveDocument");
@@ -202,73 +205,75 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSp
   // save writes besides the documents is in. TODO(save-links):
   // openInSessionPointingDocuments(document) before them.
   CATListPtrCATDocument opened;
-  const HRESULT walked = eachDocument(op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace,
-                                                                      RQ3CAAVekDocument* document) {
-    const CATUnicodeString fileName = fileNameOf(document);
-    const bool drawing = UTILFile::isACATDrawing(fileName), part = UTILFile::isACATPart(fileName),
-               analysis = UTILFile::isACATAnalysis(fileName);
-    const bool known = drawing || part || analysis || UTILFile::isACATProduct(fileName) ||
-                       UTILFile::isACATProcess(fileName) || UTILFile::isACatalog(fileName);
-    if (!known && extensionIs(fileName, {"xls", "txt", "xlsx", "xlsm"}, false)) return true;
-    CATDocument* catDocument = nullptr;
-    unsigned char openedNow = 0;
-    if (FAILED(getDocumentFromMode(0, document, catDocument, openedNow)))
-      op.fail(kCallFailed, "RQ3CAACmdSaveUtility::getDocumentFromMode");
-    if (!catDocument) {
-      op.fail(kNullObject, "p_catdocument");
-      return true;
-    }
-    if (isWorkspaceDocument(workspace, document)) {
-      RQ3CAAVekItem* item = nullptr;
-      if (workspace->getWorkSpaceItem(item) < 0 || !item) {
-        op.fail(kNullObject, "p_item");
-        return false;  // the whole pass stops
-      }
-    }
-    if (saved(document)) return true;
-    if (drawing) {
-      if (FAILED(saveDrawingAuxiliaryFiles(document))) op.fail(kCallFailed, "saveDrawingAuxiliaryFiles");
-    } else if (analysis) {
-      if (FAILED(saveAnalysisFiles(workspace))) op.fail(kCallFailed, "saveAnalysisFiles");
-    } else if (part && openedNow && opened.Locate(catDocument) == 0) {
-      opened.Append(catDocument);
-    }
-    if (!part) journal()->writeMsg("Current document is not a part. Will not be saved.");
-    return true;
-  });
+  const HRESULT walked = eachDocument(
+      op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) {
+        const CATUnicodeString fileName = fileNameOf(document);
+        const bool drawing = UTILFile::isACATDrawing(fileName), part = UTILFile::isACATPart(fileName),
+                   analysis = UTILFile::isACATAnalysis(fileName);
+        const bool known = drawing || part || analysis || UTILFile::isACATProduct(fileName) ||
+                           UTILFile::isACATProcess(fileName) || UTILFile::isACatalog(fileName);
+        if (!known && extensionIs(fileName, {"xls", "txt", "xlsx", "xlsm"}, false)) return true;
+        CATDocument* catDocument = nullptr;
+        unsigned char openedNow = 0;
+        if (FAILED(getDocumentFromMode(0, document, catDocument, openedNow)))
+          op.fail(kCallFailed, "RQ3CAACmdSaveUtility::getDocumentFromMode");
+        if (!catDocument) {
+          op.fail(kNullObject, "p_catdocument");
+          return true;
+        }
+        if (isWorkspaceDocument(workspace, document)) {
+          RQ3CAAVekItem* item = nullptr;
+          if (workspace->getWorkSpaceItem(item) < 0 || !item) {
+            op.fail(kNullObject, "p_item");
+            return false;  // the whole pass stops
+          }
+        }
+        if (saved(document)) return true;
+        if (drawing) {
+          if (FAILED(saveDrawingAuxiliaryFiles(document))) op.fail(kCallFailed, "saveDrawingAuxiliaryFiles");
+        } else if (analysis) {
+          if (FAILED(saveAnalysisFiles(workspace))) op.fail(kCallFailed, "saveAnalysisFiles");
+        } else if (part && openedNow && opened.Locate(catDocument) == 0) {
+          opened.Append(catDocument);
+        }
+        if (!part) journal()->writeMsg("Current document is not a part. Will not be saved.");
+        return true;
+      });
   if (FAILED(walked)) return op.end(E_FAIL);
   if (FAILED(updateWorkspaces(workspaces))) op.fail(kCallFailed, "updateWorkspaces");
-  if (FAILED(saveCATPartDocumentsOnPhase1(workspaces, &opened))) op.fail(kCallFailed, "saveCATPartDocumentsOnPhase1");
+  if (FAILED(saveCATPartDocumentsOnPhase1(workspaces, &opened)))
+    op.fail(kCallFailed, "saveCATPartDocumentsOnPhase1");
   return op.end(0);
 }
 
 HRESULT RQ3CAACmdSaveUtilityDflt::saveCATPartDocumentsOnPhase1(TYPVectorPRQ3CAAVekWorkSpace* workspaces,
-                                                              CATListPtrCATDocument* opened) {
+                                                               CATListPtrCATDocument* opened) {
   DfltOperation op("saveCATPartDocumentsOnPhase1");
-  const HRESULT rc = eachDocument(op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace,
-                                                                  RQ3CAAVekDocument* document) {
-    if (!UTILFile::isACATPart(fileNameOf(document)) || saved(document)) return true;
-    RQ3CAAVekItem* item = nullptr;
-    if (isWorkspaceDocument(workspace, document))
-      workspace->getWorkSpaceItem(item);
-    else
-      document->getDefaultItem(item);
-    CATDocument* catDocument = nullptr;
-    unsigned char openedNow = 0;
-    if (!item || FAILED(getDocumentFromMode(0, document, catDocument, openedNow)) || !catDocument) return true;
-    // TODO(save-links): a part with multi-model (assembly) links (hasMMLAssyLinks,
-    // hasMMLLinks) stays not saved and setParentAsStandBy(item) puts its
-    // parent in stand-by, once the save's link tests are in; every part
-    // counts as without links until then.
-    if (!saveOne(op, workspace, document, catDocument, item, nullptr, true)) return true;
-    journal()->writeMsg("No MML links. Document set as saved and restored.");
-    document->setAsSaved(1);
-    if (opened && opened->Locate(catDocument) > 0) {
-      opened->RemoveValue(catDocument);
-      CATDocumentServices::Remove(*catDocument, 1);
-    }
-    return true;
-  });
+  const HRESULT rc = eachDocument(
+      op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) {
+        if (!UTILFile::isACATPart(fileNameOf(document)) || saved(document)) return true;
+        RQ3CAAVekItem* item = nullptr;
+        if (isWorkspaceDocument(workspace, document))
+          workspace->getWorkSpaceItem(item);
+        else
+          document->getDefaultItem(item);
+        CATDocument* catDocument = nullptr;
+        unsigned char openedNow = 0;
+        if (!item || FAILED(getDocumentFromMode(0, document, catDocument, openedNow)) || !catDocument)
+          return true;
+        // TODO(save-links): a part with multi-model (assembly) links (hasMMLAssyLinks,
+        // hasMMLLinks) stays not saved and setParentAsStandBy(item) puts its
+        // parent in stand-by, once the save's link tests are in; every part
+        // counts as without links until then.
+        if (!saveOne(op, workspace, document, catDocument, item, nullptr, true)) return true;
+        journal()->writeMsg("No MML links. Document set as saved and restored.");
+        document->setAsSaved(1);
+        if (opened && opened->Locate(catDocument) > 0) {
+          opened->RemoveValue(catDocument);
+          CATDocumentServices::Remove(*catDocument, 1);
+        }
+        return true;
+      });
   return op.end(rc);
 }
 
@@ -276,74 +281,77 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATPartDocumentsOnPhase1(TYPVectorPRQ3CAAV
 
 HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase2(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
   DfltOperation op("saveCATIAFilesPhase2");
-  const HRESULT rc = eachDocument(op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace,
-                                                                  RQ3CAAVekDocument* document) {
-    RQ3CAAVekDocument* own = nullptr;
-    if (workspace->getWorkSpaceDefaultDocument(own) < 0 || !own) {
-      op.fail(kNullObject, "getWorkSpaceDefaultDocument");
-      return true;
-    }
-    const CATUnicodeString fileName = fileNameOf(document);
-    if (!UTILFile::isACATProduct(fileName)) {
-      journal()->writeMsg("current document is not a product. Skip it");
-      return true;
-    }
-    const CATUnicodeString oldName = document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
-    CATIProduct* instance = nullptr;
-    workspace->getCATIProduct(oldName, instance);
-    CATUnicodeString path;
-    document->getPathName(path);
-    CATDocument* catDocument = nullptr;
-    RQ3CAAToolsDocument::getDocumentInSession(path.IsNull() ? fileName : oldFullPath(document), catDocument);
-    if (!catDocument && instance && FAILED(_p_tools->getCATDocument(instance, catDocument)))
-      op.fail(kCallFailed, "RQ3CAAToolsCommon::getCATDocument");
-    if (!catDocument || !instance) {
-      op.fail(kNullObject, "pi_instance_product");
-      return true;
-    }
-    const bool held = standBy(document);
-    unsigned char hasReference = 0;
-    CATIProduct* reference = nullptr;
-    TYPVectorInt states;
-    TYPVectorCATUnicodeString names;
-    if (!held) workspace->hasReferenceCATIProduct(oldName, hasReference, reference);
-    if (!held && hasReference && reference) {
-      CATDocument* referenceDocument = nullptr;
-      CATUnicodeString referenceName;
-      if (SUCCEEDED(_p_tools->getDocumentFileName(reference, referenceDocument, referenceName)) &&
-          referenceDocument) {
-        if (FAILED(CATDocumentServices::SaveAs(*referenceDocument, referenceDocument->StorageName(), "", TRUE)))
-          op.fail(kCallFailed, "CATDocumentServices::SaveAs");
-      } else if (RQ3CAADebugOptions::getDebugModeValue()) {
-        journal()->writeMsg("getDocumentFileName is failed");
-      }
-      if (getActiveShapeRepForAllInstancesUnderProduct(reference, states, names) < 0) {
-        states.clear();
-        names.clear();
-      }
-      _p_tools->cutLinkInCATIA(instance, reference);
-    }
-    // TODO(save-writes): updateAllDesignTableFileName(catDocument, document) here.
-    if (!saveOne(op, workspace, document, catDocument, nullptr, instance, true)) return true;
-    unsigned char hasName = 0;
-    CATUnicodeString referenceProductName;
-    if (!held) workspace->hasReferenceProduct(oldName, hasName, referenceProductName);
-    if (!held && hasName && !referenceProductName.IsNull()) {
-      _p_tools->addLinkInCATIA(instance, referenceProductName);
-      CATListValCATBaseUnknown_var* children = instance->GetChildren();
-      CATIProduct_var last = children && children->Size() > 0 ? CATIProduct_var((*children)[children->Size()])
-                                                               : CATIProduct_var();
-      delete children;
-      if (!last)
-        op.fail(kNullArgument, "pi_reference_product");
-      else
-        setActiveShapeRepForAllInstancesUnderProduct(last.get(), states, names);
-    }
-    // TODO(save-links): a product with flattening links (hasFlatteningLinks)
-    // goes to stand-by for pass 4 instead, once the save's link tests are in.
-    document->setAsSaved(1);
-    return true;
-  });
+  const HRESULT rc = eachDocument(
+      op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) {
+        RQ3CAAVekDocument* own = nullptr;
+        if (workspace->getWorkSpaceDefaultDocument(own) < 0 || !own) {
+          op.fail(kNullObject, "getWorkSpaceDefaultDocument");
+          return true;
+        }
+        const CATUnicodeString fileName = fileNameOf(document);
+        if (!UTILFile::isACATProduct(fileName)) {
+          journal()->writeMsg("current document is not a product. Skip it");
+          return true;
+        }
+        const CATUnicodeString oldName = document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
+        CATIProduct* instance = nullptr;
+        workspace->getCATIProduct(oldName, instance);
+        CATUnicodeString path;
+        document->getPathName(path);
+        CATDocument* catDocument = nullptr;
+        RQ3CAAToolsDocument::getDocumentInSession(path.IsNull() ? fileName : oldFullPath(document),
+                                                  catDocument);
+        if (!catDocument && instance && FAILED(_p_tools->getCATDocument(instance, catDocument)))
+          op.fail(kCallFailed, "RQ3CAAToolsCommon::getCATDocument");
+        if (!catDocument || !instance) {
+          op.fail(kNullObject, "pi_instance_product");
+          return true;
+        }
+        const bool held = standBy(document);
+        unsigned char hasReference = 0;
+        CATIProduct* reference = nullptr;
+        TYPVectorInt states;
+        TYPVectorCATUnicodeString names;
+        if (!held) workspace->hasReferenceCATIProduct(oldName, hasReference, reference);
+        if (!held && hasReference && reference) {
+          CATDocument* referenceDocument = nullptr;
+          CATUnicodeString referenceName;
+          if (SUCCEEDED(_p_tools->getDocumentFileName(reference, referenceDocument, referenceName)) &&
+              referenceDocument) {
+            if (FAILED(CATDocumentServices::SaveAs(*referenceDocument, referenceDocument->StorageName(), "",
+                                                   TRUE)))
+              op.fail(kCallFailed, "CATDocumentServices::SaveAs");
+          } else if (RQ3CAADebugOptions::getDebugModeValue()) {
+            journal()->writeMsg("getDocumentFileName is failed");
+          }
+          if (getActiveShapeRepForAllInstancesUnderProduct(reference, states, names) < 0) {
+            states.clear();
+            names.clear();
+          }
+          _p_tools->cutLinkInCATIA(instance, reference);
+        }
+        // TODO(save-writes): updateAllDesignTableFileName(catDocument, document) here.
+        if (!saveOne(op, workspace, document, catDocument, nullptr, instance, true)) return true;
+        unsigned char hasName = 0;
+        CATUnicodeString referenceProductName;
+        if (!held) workspace->hasReferenceProduct(oldName, hasName, referenceProductName);
+        if (!held && hasName && !referenceProductName.IsNull()) {
+          _p_tools->addLinkInCATIA(instance, referenceProductName);
+          CATListValCATBaseUnknown_var* children = instance->GetChildren();
+          CATIProduct_var last = children && children->Size() > 0
+                                     ? CATIProduct_var((*children)[children->Size()])
+                                     : CATIProduct_var();
+          delete children;
+          if (!last)
+            op.fail(kNullArgument, "pi_reference_product");
+          else
+            setActiveShapeRepForAllInstancesUnderProduct(last.get(), states, names);
+        }
+        // TODO(save-links): a product with flattening links (hasFlatteningLinks)
+        // goes to stand-by for pass 4 instead, once the save's link tests are in.
+        document->setAsSaved(1);
+        return true;
+      });
   return op.end(rc);
 }
 
@@ -353,9 +361,9 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
   DfltOperation op("saveCATIAFilesPhase3");
   if (!workspaces) return op.fail(kNullArgument, "ip_list_wsp", E_FAIL);
   PROCManager* process = PROCManager::getInstance();
-  const bool updateDrawings =
-      !process->isCommandCreateSpreadsheet() && (process->isCommandBRR() ? _p_environment->isUpdateDrawingInLUS() != 0
-                                                                         : _p_environment->updateDrawing() != 0);
+  const bool updateDrawings = !process->isCommandCreateSpreadsheet() &&
+                              (process->isCommandBRR() ? _p_environment->isUpdateDrawingInLUS() != 0
+                                                       : _p_environment->updateDrawing() != 0);
   // Links that lead back to a document saved in the same pass would repeat
   // rounds without end: as many rounds as there are documents, and one more.
   int documentCount = 0;
@@ -377,7 +385,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
       if (document->isAForeignFile() || saved(document)) return true;
       CATDocument* catDocument = nullptr;
       unsigned char openedNow = 0;
-      HRESULT found = getDocumentFromMode(UTILFile::isACATPart(fileName) ? 1 : 0, document, catDocument, openedNow);
+      HRESULT found =
+          getDocumentFromMode(UTILFile::isACATPart(fileName) ? 1 : 0, document, catDocument, openedNow);
       if (!UTILFile::isACATPart(fileName) && (FAILED(found) || !catDocument))
         found = getDocumentFromMode(1, document, catDocument, openedNow);
       if (FAILED(found) || !catDocument) {
@@ -395,7 +404,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
       const bool drawing = extensionIs(fileName, {"CATDrawing"}, true);
       if (drawing && updateDrawings) {
         openDrawingLinkedAssembly(document);
-        if (FAILED(APIDraftingInterfaces::updateDrawing(catDocument, 1))) op.fail(kCallFailed, "updateDrawing");
+        if (FAILED(APIDraftingInterfaces::updateDrawing(catDocument, 1)))
+          op.fail(kCallFailed, "updateDrawing");
       }
       if (!saveOne(op, workspace, document, catDocument, nullptr, nullptr, !drawing)) return true;
       document->setAsSaved(1);
@@ -404,7 +414,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
       } else {
         journal()->writeMsg("has no unsaved MML link set it to SAVED and restore it");
         if (openedNow) CATDocumentServices::Remove(*catDocument, 1);
-        if (_p_switch_manager) _p_switch_manager->restore(document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME));
+        if (_p_switch_manager)
+          _p_switch_manager->restore(document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME));
       }
       return true;
     });
@@ -428,25 +439,26 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
 
 HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase4(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
   DfltOperation op("saveCATIAFilesPhase4");
-  const HRESULT rc = eachDocument(op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace,
-                                                                  RQ3CAAVekDocument* document) {
-    const CATUnicodeString fileName = fileNameOf(document);
-    if (!UTILFile::isACATProduct(fileName) || !standBy(document)) return true;
-    CATIProduct* instance = nullptr;
-    workspace->getCATIProduct(document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME), instance);
-    CATUnicodeString path;
-    document->getPathName(path);
-    CATDocument* catDocument = nullptr;
-    RQ3CAAToolsDocument::getDocumentInSession(path.IsNull() ? fileName : oldFullPath(document), catDocument);
-    // TODO(save-links): with flattening links, the session document at the
-    // staging path followed by the file name (hasFlatteningLinks).
-    if (!catDocument) {
-      op.fail(kCallFailed, "RQ3CAAToolsDocument::getDocumentInSession");
-      return true;
-    }
-    if (saveOne(op, workspace, document, catDocument, nullptr, instance, true)) document->setAsSaved(1);
-    return true;
-  });
+  const HRESULT rc = eachDocument(
+      op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) {
+        const CATUnicodeString fileName = fileNameOf(document);
+        if (!UTILFile::isACATProduct(fileName) || !standBy(document)) return true;
+        CATIProduct* instance = nullptr;
+        workspace->getCATIProduct(document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME), instance);
+        CATUnicodeString path;
+        document->getPathName(path);
+        CATDocument* catDocument = nullptr;
+        RQ3CAAToolsDocument::getDocumentInSession(path.IsNull() ? fileName : oldFullPath(document),
+                                                  catDocument);
+        // TODO(save-links): with flattening links, the session document at the
+        // staging path followed by the file name (hasFlatteningLinks).
+        if (!catDocument) {
+          op.fail(kCallFailed, "RQ3CAAToolsDocument::getDocumentInSession");
+          return true;
+        }
+        if (saveOne(op, workspace, document, catDocument, nullptr, instance, true)) document->setAsSaved(1);
+        return true;
+      });
   return op.end(rc);
 }
 
@@ -454,18 +466,20 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase4(TYPVectorPRQ3CAAVekWorkSp
 
 HRESULT RQ3CAACmdSaveUtilityDflt::manageSecondaryPartPhase2(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
   DfltOperation op("manageSecondaryPartPhase2");
-  const HRESULT rc = eachDocument(op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace,
-                                                                  RQ3CAAVekDocument* document) {
-    if (UTILFile::isACATProduct(fileNameOf(document)) && FAILED(saveSecondaryPartPhase2(workspace, document)))
-      op.fail(kCallFailed, "RQ3CAACmdSaveUtility::saveSecondaryParts");
-    return true;
-  });
+  const HRESULT rc = eachDocument(op, _p_session, workspaces,
+                                  [&](RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) {
+                                    if (UTILFile::isACATProduct(fileNameOf(document)) &&
+                                        FAILED(saveSecondaryPartPhase2(workspace, document)))
+                                      op.fail(kCallFailed, "RQ3CAACmdSaveUtility::saveSecondaryParts");
+                                    return true;
+                                  });
   return op.end(rc);
 }
 
 HRESULT RQ3CAACmdSaveUtilityDflt::saveSecondaryPartPhase2(RQ3CAAVekWorkSpace*, RQ3CAAVekDocument* document) {
   DfltOperation op("saveSecondaryPartPhase2");
-  TYPVectorPVekLink* links = document ? document->getGRMDocumentLinksWhereUsedAsPrimary(kSecondaryLink) : nullptr;
+  TYPVectorPVekLink* links =
+      document ? document->getGRMDocumentLinksWhereUsedAsPrimary(kSecondaryLink) : nullptr;
   if (!links || links->size() == 0) {
     delete links;
     journal()->writeMsg("There is no secondary part. Exit function");
@@ -489,9 +503,11 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveSecondaryPartPhase2(RQ3CAAVekWorkSpace*, R
   return op.end(rc);
 }
 
-HRESULT RQ3CAACmdSaveUtilityDflt::saveSecondaryParts(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) {
+HRESULT RQ3CAACmdSaveUtilityDflt::saveSecondaryParts(RQ3CAAVekWorkSpace* workspace,
+                                                     RQ3CAAVekDocument* document) {
   DfltOperation op("saveSecondaryParts");
-  TYPVectorPVekLink* links = document ? document->getGRMDocumentLinksWhereUsedAsPrimary(kSecondaryLink) : nullptr;
+  TYPVectorPVekLink* links =
+      document ? document->getGRMDocumentLinksWhereUsedAsPrimary(kSecondaryLink) : nullptr;
   if (!links || links->size() == 0) {
     delete links;
     journal()->writeMsg("There is no secondary part. Exit function");

@@ -1,14 +1,17 @@
 // Phase 3 of a save: the CATIA documents written into the staging folder
 // under the names the PDM side gave them, their old copies removed, the
 // instances and analysis links pointed at the new files.
+#include <vector>
+
 #include "CATApplicationFrame.h"
-#include "CATIAApplication.h"
 #include "CATDocEnvManager.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "CATFrmLayout.h"
 #include "CATFrmWindow.h"
+#include "CATIAApplication.h"
 #include "CATIADocument.h"
+#include "CATIAlias.h"
 #include "CATIDocEnvironment.h"
 #include "CATIDocId.h"
 #include "CATIProduct.h"
@@ -28,10 +31,7 @@
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3ICAAEntryPoints.h"
-#include "CATIAlias.h"
 #include "oleauto.h"
-
-#include <vector>
 
 using namespace rq3saveout;
 
@@ -80,7 +80,8 @@ HRESULT writeKeepingTheOldFile(const CATUnicodeString& target, Write write) {
   } else {
     if (UTILFile::existingFile(target)) UTILFile::deleteFile(target);
     if (FAILED(UTILFile::renameFile(aside, target)))
-      journal()->writeMsg("The previous copy of %s stays as %s.", target.CastToCharPtr(), aside.CastToCharPtr());
+      journal()->writeMsg("The previous copy of %s stays as %s.", target.CastToCharPtr(),
+                          aside.CastToCharPtr());
   }
   return rc;
 }
@@ -124,7 +125,8 @@ HRESULT RQ3CAACmdSaveUtility::saveCATIAFiles() {
   const bool cache = _p_session->getHasToManageCache(manageCache) >= 0 && manageCache &&
                      _p_session->getCacheActivated(cacheActivated) >= 0 && cacheActivated;
   if (_p_switch_manager) _p_switch_manager->restoreAll(cache ? 1 : 0);
-  if (activateAllShapeRepresentations(workspaces) < 0) op.fail(kCallFailed, "activateAllShapeRepresentations");
+  if (activateAllShapeRepresentations(workspaces) < 0)
+    op.fail(kCallFailed, "activateAllShapeRepresentations");
   rq3save::progress(0, 309, 0, "0");
   delete workspaces;
   // TODO(save-links): the step's result is manageCacheFiles()'s, once the save's cache writer is in.
@@ -145,14 +147,15 @@ HRESULT RQ3CAACmdSaveUtility::saveDocument(RQ3CAAVekDocument* document, CATDocum
   if (!session) return op.fail(kCallFailed, "GetPtrSession", E_FAIL);
   RQ3ICAAEntryPoints* hooks = nullptr;
   const HRESULT queried = session->QueryInterface(IID_RQ3ICAAEntryPoints, reinterpret_cast<void**>(&hooks));
-  if (FAILED(queried) || !hooks) return op.fail(kCallFailed, "QueryInterface", FAILED(queried) ? queried : E_FAIL);
+  if (FAILED(queried) || !hooks)
+    return op.fail(kCallFailed, "QueryInterface", FAILED(queried) ? queried : E_FAIL);
 
   CATUnicodeString fileName;
   document->getFileName(fileName);
   const CATUnicodeString oldFileName = document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
   const CATUnicodeString target = staging + fileName;
-  journal()->writeMsg("saving document from old file name %s to new file name %s", oldFileName.CastToCharPtr(),
-                      fileName.CastToCharPtr());
+  journal()->writeMsg("saving document from old file name %s to new file name %s",
+                      oldFileName.CastToCharPtr(), fileName.CastToCharPtr());
   journal()->writeMsg("Call function RQ3ICAAEntryPoints::entryPointBeforeLocalSave");
   if (FAILED(hooks->entryPointBeforeLocalSave(storage, target)) && RQ3CAADebugOptions::getDebugModeValue())
     journal()->writeMsg("entryPointBeforeLocalSave is failed.");
@@ -161,7 +164,8 @@ HRESULT RQ3CAACmdSaveUtility::saveDocument(RQ3CAAVekDocument* document, CATDocum
   CATDocument& cat = *catiaDocument;
   if (target == storage) {
     journal()->writeMsg("about to Save document");
-    if (FAILED(writeKeepingTheOldFile(target, [&] { return CATDocumentServices::SaveAs(cat, target, "", FALSE); })))
+    if (FAILED(writeKeepingTheOldFile(target,
+                                      [&] { return CATDocumentServices::SaveAs(cat, target, "", FALSE); })))
       op.fail(kCallFailed, "CATDocumentServices::SaveAs");
     return op.end(0);
   }
@@ -172,8 +176,8 @@ HRESULT RQ3CAACmdSaveUtility::saveDocument(RQ3CAAVekDocument* document, CATDocum
   document->setFullPathName(target);
   journal()->writeMsg("about to Save As document");
   CATUnicodeString nameUsed;
-  const bool fromPDM =
-      !PROCManager::getInstance()->isCommandImport() && _p_tools->isACorElement(catiaDocument, storage, nameUsed);
+  const bool fromPDM = !PROCManager::getInstance()->isCommandImport() &&
+                       _p_tools->isACorElement(catiaDocument, storage, nameUsed);
   const CATUnicodeString upperPath = upper(pathName), upperStaging = upper(staging);
   const bool besideStaging = !pathName.IsNull() && (upperPath.SearchSubString(upperStaging) >= 0 ||
                                                     upperStaging.SearchSubString(upperPath) >= 0);
@@ -213,8 +217,9 @@ HRESULT RQ3CAACmdSaveUtility::saveAsCAA(CATDocument& document, const CATUnicodeS
   CATIDocId* id = nullptr;
   CATIDocEnvironment* environment = nullptr;
   CATUnicodeString environmentName;
-  if (SUCCEEDED(document.GetDocId(&id)) && id && SUCCEEDED(id->GetDocEnvironment(environment)) && environment &&
-      SUCCEEDED(environment->GetEnvName(environmentName)) && environmentName != _CteFILE_DOC_ENV) {
+  if (SUCCEEDED(document.GetDocId(&id)) && id && SUCCEEDED(id->GetDocEnvironment(environment)) &&
+      environment && SUCCEEDED(environment->GetEnvName(environmentName)) &&
+      environmentName != _CteFILE_DOC_ENV) {
     CATIDocEnvironment* file = CATDocEnvManager::GetEnvironment(_CteFILE_DOC_ENV);
     if (file && SUCCEEDED(document.SetDocEnvironment(file)))
       journal()->writeMsg("Document environment has been changed for document [%s] : from %s to File",
@@ -227,7 +232,8 @@ HRESULT RQ3CAACmdSaveUtility::saveAsCAA(CATDocument& document, const CATUnicodeS
   document.IsPointedBy(pointing);
   for (int i = 1; i <= pointing.Size(); ++i) {
     CATDocument* other = pointing[i];
-    if (!other || other->IsDirty() || !marksPointing(_p_tools->returnDocumentType(other->DisplayName()))) continue;
+    if (!other || other->IsDirty() || !marksPointing(_p_tools->returnDocumentType(other->DisplayName())))
+      continue;
     other->SetDirty(TRUE);
     journal()->writeMsg("Set document %s as Modified", other->StorageName().CastToCharPtr());
   }
@@ -294,9 +300,9 @@ HRESULT RQ3CAACmdSaveUtility::replaceProduct(CATDocument* newDocument, CATIProdu
 }
 
 HRESULT RQ3CAACmdSaveUtility::replaceAnalysisLinkedDoc(CATISamDocumentManager_var documentManager,
-                                                       CATISamAnalysisModelFactory_var modelFactory, CATString type,
-                                                       CATUnicodeString oldPath, CATUnicodeString newPath,
-                                                       CATUnicodeString linkName) {
+                                                       CATISamAnalysisModelFactory_var modelFactory,
+                                                       CATString type, CATUnicodeString oldPath,
+                                                       CATUnicodeString newPath, CATUnicodeString linkName) {
   OutputOperation op("replaceAnalysisLinkedDoc");
   if (!documentManager || !modelFactory) return op.fail(kNullArgument, "ip_document_manager", E_FAIL);
   CATDocument* old = nullptr;
@@ -352,7 +358,8 @@ HRESULT automationSave(const char* operation, CATDocument* document, Save save) 
   OutputOperation op(operation);
   if (!document) return op.fail(kNullArgument, "ip_document", E_FAIL);
   CATIADocument* automation = nullptr;
-  if (FAILED(document->QueryInterface(IID_CATIADocument, reinterpret_cast<void**>(&automation))) || !automation) {
+  if (FAILED(document->QueryInterface(IID_CATIADocument, reinterpret_cast<void**>(&automation))) ||
+      !automation) {
     journal()->writeMsg("Cannot get CATIADocument");
     return op.end(E_FAIL);
   }
@@ -360,7 +367,8 @@ HRESULT automationSave(const char* operation, CATDocument* document, Save save) 
   CAT_VARIANT_BOOL alerts = VARIANT_TRUE;
   CATApplicationFrame* frame = CATApplicationFrame::GetFrame();
   const bool reached =
-      frame && SUCCEEDED(frame->QueryInterface(IID_CATIAApplication, reinterpret_cast<void**>(&application))) &&
+      frame &&
+      SUCCEEDED(frame->QueryInterface(IID_CATIAApplication, reinterpret_cast<void**>(&application))) &&
       application;
   if (!reached) journal()->writeMsg("Cannot get CATIAApplication");
   if (reached && FAILED(application->get_DisplayFileAlerts(alerts)))
@@ -393,7 +401,8 @@ HRESULT RQ3CAACmdSaveUtility::saveAsCATScript(CATDocument* document, const CATUn
 }
 
 HRESULT RQ3CAACmdSaveUtility::saveCATScript(CATDocument* document) {
-  return automationSave("saveCATScript", document, [](CATIADocument* automation) { return automation->Save(); });
+  return automationSave("saveCATScript", document,
+                        [](CATIADocument* automation) { return automation->Save(); });
 }
 
 HRESULT RQ3CAACmdSaveUtility::updateCATIADocumentFileName(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
@@ -403,7 +412,8 @@ HRESULT RQ3CAACmdSaveUtility::updateCATIADocumentFileName(TYPVectorPRQ3CAAVekWor
     CATUnicodeString fileName;
     document->getFileName(fileName);
     const CATUnicodeString oldName = document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
-    journal()->writeMsg("Updating switcher: %s replaced by %s", oldName.CastToCharPtr(), fileName.CastToCharPtr());
+    journal()->writeMsg("Updating switcher: %s replaced by %s", oldName.CastToCharPtr(),
+                        fileName.CastToCharPtr());
     if (_p_switch_manager->updateDocumentName(oldName, fileName) == 0)
       journal()->writeMsg("Update switcher successfull: %s replaced by %s", oldName.CastToCharPtr(),
                           fileName.CastToCharPtr());

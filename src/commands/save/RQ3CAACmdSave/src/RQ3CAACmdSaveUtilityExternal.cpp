@@ -90,7 +90,8 @@ HRESULT RQ3CAACmdSaveUtility::searchAndAddExternalFiles() {
         map->insert(found[f], claimants, kVectorClass);
       }
       claimants->push_back(document);
-      journal()->writeMsg("[%s] is added as externalFile for this primary document.", found[f].CastToCharPtr());
+      journal()->writeMsg("[%s] is added as externalFile for this primary document.",
+                          found[f].CastToCharPtr());
     }
   }
   delete documents;
@@ -108,7 +109,8 @@ HRESULT RQ3CAACmdSaveUtility::searchAndAddExternalFiles() {
   return op.end(rc);
 }
 
-HRESULT RQ3CAACmdSaveUtility::searchExternalFiles(CATUnicodeString documentPath, TYPVectorCATUnicodeString* extensions,
+HRESULT RQ3CAACmdSaveUtility::searchExternalFiles(CATUnicodeString documentPath,
+                                                  TYPVectorCATUnicodeString* extensions,
                                                   EnumDocumentType type, TYPVectorCATUnicodeString*& found) {
   OutputOperation op("searchExternalFiles");
   if (!found) return op.fail(kNullArgument, "iop_found", E_FAIL);
@@ -156,7 +158,8 @@ HRESULT RQ3CAACmdSaveUtility::searchExternalFiles(CATUnicodeString documentPath,
       if (name != upperBase) continue;
     }
     found->push_back(prefix + file);
-    if (type != DOCUMENT_TYPE_CATPROCESS) journal()->writeMsg("[%s] is added to vect.", (prefix + file).CastToCharPtr());
+    if (type != DOCUMENT_TYPE_CATPROCESS)
+      journal()->writeMsg("[%s] is added to vect.", (prefix + file).CastToCharPtr());
   }
   return op.end(0);
 }
@@ -247,7 +250,8 @@ HRESULT RQ3CAACmdSaveUtility::saveExternalFiles() {
     document->getExternalFileDocuments(links);
     if (!links || links->size() == 0) {
       delete links;
-      journal()->writeMsg("saveExternalFiles : There is no External Files attached at this primary document.");
+      journal()->writeMsg(
+          "saveExternalFiles : There is no External Files attached at this primary document.");
       continue;
     }
     for (int l = 0; l < links->size(); ++l) {
@@ -270,7 +274,8 @@ HRESULT RQ3CAACmdSaveUtility::saveExternalFiles() {
         if (FAILED(rc = UTILFile::renameFile(oldPath, target)))
           op.fail(kCallFailed, "rename");
         else
-          journal()->writeMsg("File [%s] is renamed in [%s]", oldPath.CastToCharPtr(), target.CastToCharPtr());
+          journal()->writeMsg("File [%s] is renamed in [%s]", oldPath.CastToCharPtr(),
+                              target.CastToCharPtr());
       }
     }
     delete links;

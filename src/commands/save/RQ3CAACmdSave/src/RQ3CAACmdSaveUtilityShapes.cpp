@@ -121,7 +121,8 @@ long RQ3CAACmdSaveUtility::getDefaultShapeRepresentation(CATIProduct* product, V
   return op.end(0);
 }
 
-long RQ3CAACmdSaveUtility::getComponentChildrenActiveShape(CATIProduct* ipi_catiproduct, VekComponent* component) {
+long RQ3CAACmdSaveUtility::getComponentChildrenActiveShape(CATIProduct* ipi_catiproduct,
+                                                           VekComponent* component) {
   OutputOperation op("getComponentChildrenActiveShape");
   const bool debug = RQ3CAADebugOptions::getDebugModeValue();
   if (!ipi_catiproduct) {
@@ -159,8 +160,8 @@ long RQ3CAACmdSaveUtility::getComponentChildrenActiveShape(CATIProduct* ipi_cati
       continue;
     }
     unsigned char ignored = 0;
-    if (ignoreNodes.isAnIgnoreNode(child.get(), fileName, RQ3CAAToolsIgnoreNodes::_CteKIND_COMPONENT, ignored) <
-        0) {
+    if (ignoreNodes.isAnIgnoreNode(child.get(), fileName, RQ3CAAToolsIgnoreNodes::_CteKIND_COMPONENT,
+                                   ignored) < 0) {
       journal()->writeMsg("isAnIgnoreNode is failed. is_an_ignore_node set to FALSE.");
       ignored = 0;
     }
@@ -184,14 +185,17 @@ namespace {
 // The pattern of the two setters: the value recorded under the key made active.
 long activateRecorded(RQ3CAAToolsCommon* tools, EMHOperation& op, CATIProduct* product,
                       VekComponent* component, const CATUnicodeString& key, bool active) {
-  journal()->writeMsg("Trying to activate shape rep on %s", component ? component->get_UID().CastToCharPtr() : "");
+  journal()->writeMsg("Trying to activate shape rep on %s",
+                      component ? component->get_UID().CastToCharPtr() : "");
   TYPVectorCATUnicodeString* list = shapeList(component, active);
   if (!list) {
-    journal()->writeMsg(active ? "Returned list of active shapes is NULL" : "Returned list of default shapes is NULL");
+    journal()->writeMsg(active ? "Returned list of active shapes is NULL"
+                               : "Returned list of default shapes is NULL");
     return 0;
   }
-  journal()->writeMsg(active ? "Searching for active shape alias = %s" : "Searching for default shape alias = %s",
-                      key.CastToCharPtr());
+  journal()->writeMsg(
+      active ? "Searching for active shape alias = %s" : "Searching for default shape alias = %s",
+      key.CastToCharPtr());
   journal()->writeMsg(active ? "Number of active shape representations found = %d"
                              : "Number of default shape representations found = %d",
                       list->size());
@@ -233,8 +237,8 @@ namespace {
 // work space, the child of that name of the occurrence's product below an
 // occurrence (null, reported, when none).
 CATIProduct_var componentProduct(RQ3CAAToolsCommon* tools, const EMHOperation& op,
-                                 RQ3CAAVekAbsoluteOccurrence* component, CATListValCATBaseUnknown_var* children,
-                                 const CATUnicodeString& key) {
+                                 RQ3CAAVekAbsoluteOccurrence* component,
+                                 CATListValCATBaseUnknown_var* children, const CATUnicodeString& key) {
   if (!children) {
     CATIProduct* own = nullptr;
     component->get_CATIAProduct(own);
@@ -260,8 +264,9 @@ CATIProduct_var componentProduct(RQ3CAAToolsCommon* tools, const EMHOperation& o
 
 // The components of a document below its parent; withDefaults: the default
 // representation is activated just before the active one.
-static long activateComponents(RQ3CAACmdSaveUtility* utility, RQ3CAAToolsCommon* tools, const EMHOperation& op,
-                               VekComponent* parent, RQ3CAAVekDocument* document, bool withDefaults) {
+static long activateComponents(RQ3CAACmdSaveUtility* utility, RQ3CAAToolsCommon* tools,
+                               const EMHOperation& op, VekComponent* parent, RQ3CAAVekDocument* document,
+                               bool withDefaults) {
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* components = nullptr;
   if (!document || document->getCATIAComponents(components) < 0 || !components || components->size() == 0) {
     delete components;
@@ -308,7 +313,8 @@ static long activateComponents(RQ3CAACmdSaveUtility* utility, RQ3CAAToolsCommon*
   return rc;
 }
 
-long RQ3CAACmdSaveUtility::activateAllCompShapeRepresentations(VekComponent* parent, RQ3CAAVekDocument* document) {
+long RQ3CAACmdSaveUtility::activateAllCompShapeRepresentations(VekComponent* parent,
+                                                               RQ3CAAVekDocument* document) {
   OutputOperation op("activateAllCompShapeRepresentations");
   return op.end(activateComponents(this, _p_tools, op, parent, document, true));
 }
@@ -384,7 +390,8 @@ long activateWorkspace(RQ3CAACmdSaveUtility* utility, const EMHOperation& op, RQ
       rc = withDefaults ? utility->activateAllCompShapeRepresentations(occurrence, own)
                         : utility->restoreActiveShapesForComp(occurrence, own);
       if (rc < 0)
-        op.fail(kCallFailed, withDefaults ? "activateAllCompShapeRepresentations" : "restoreActiveShapesForComp");
+        op.fail(kCallFailed,
+                withDefaults ? "activateAllCompShapeRepresentations" : "restoreActiveShapesForComp");
     }
   }
   delete occurrences;
@@ -464,7 +471,8 @@ long RQ3CAACmdSaveUtility::getActiveShapeRepForAllInstancesUnderProduct(CATIProd
         state = 1;
       } else {
         CATUnicodeString defaultName;
-        if (!_p_switch_manager || FAILED(rc = _p_switch_manager->getDefaultRepName(child.get(), defaultName))) {
+        if (!_p_switch_manager ||
+            FAILED(rc = _p_switch_manager->getDefaultRepName(child.get(), defaultName))) {
           delete all;
           return op.fail(kCallFailed, "RQ3CAAToolsSwitchMgt::getDefaultRepName", rc < 0 ? rc : E_FAIL);
         }
@@ -511,7 +519,8 @@ long RQ3CAACmdSaveUtility::setActiveShapeRepForAllInstancesUnderProduct(CATIProd
       delete all;
       return op.fail(kCallFailed, "QueryInterface", E_FAIL);
     }
-    if (FAILED(rc = _p_tools->setActiveShapeRepresentation(child.get(), state == 3 ? names[i] : CATUnicodeString()))) {
+    if (FAILED(rc = _p_tools->setActiveShapeRepresentation(child.get(),
+                                                           state == 3 ? names[i] : CATUnicodeString()))) {
       delete all;
       return op.fail(kCallFailed, "RQ3CAAToolsCommon::setActiveShapeRepresentation", rc);
     }
@@ -547,7 +556,8 @@ long RQ3CAACmdSaveUtility::manageWorkspaceOnPhase2(RQ3CAAVekWorkSpace* ip_wsp) {
     op.fail(kCallFailed, "getActiveShapeRepresentation");
   if (getDefaultShapeRepresentation(root, ip_wsp, extension, 1) < 0)
     op.fail(kCallFailed, "getDefaultShapeRepresentation");
-  if (getComponentChildrenActiveShape(root, ip_wsp) < 0) op.fail(kCallFailed, "getComponentChildrenActiveShape");
+  if (getComponentChildrenActiveShape(root, ip_wsp) < 0)
+    op.fail(kCallFailed, "getComponentChildrenActiveShape");
   // TODO(save-writes): for a CATProduct, the four switches of the context and
   // manageGraphicalPropertiesForContext (absolute views, hide/show, scenes,
   // mappings), once what the save writes besides the documents is in.
@@ -613,7 +623,8 @@ long RQ3CAACmdSaveUtility::manageItemOnPhase2(RQ3CAAVekItem* ip_item) {
     return op.end(0);
   }
   TYPVectorPVekLink* alternates = nullptr;
-  if (isPart) alternates = document->getGRMDocumentLinksWhereUsedAsPrimary("CATIA_alternateShapeRep_Link_type");
+  if (isPart)
+    alternates = document->getGRMDocumentLinksWhereUsedAsPrimary("CATIA_alternateShapeRep_Link_type");
   long rc = 0;
   for (int i = 0; i < occurrences->size(); ++i) {
     RQ3CAAVekAbsoluteOccurrence* occurrence = (*occurrences)[i];
@@ -650,7 +661,8 @@ long RQ3CAACmdSaveUtility::manageAbsoluteOccurrenceOnPhase2(RQ3CAAVekAbsoluteOcc
   if (!ip_abs) return op.fail(kNullArgument, "ip_abs", E_FAIL);
   journal()->writeMsg("Manage absocc = %s", ip_abs->get_UID().CastToCharPtr());
   CATIProduct* product = nullptr;
-  if (ip_abs->get_CATIAProduct(product) < 0 || !product) return op.fail(kCallFailed, "get_CATIAProduct", E_FAIL);
+  if (ip_abs->get_CATIAProduct(product) < 0 || !product)
+    return op.fail(kCallFailed, "get_CATIAProduct", E_FAIL);
   long rc = 0;
   if ((rc = getActiveShapeRepresentation(product, ip_abs, extension, 0)) < 0)
     op.fail(kCallFailed, "getActiveShapeRepresentation");
@@ -684,7 +696,8 @@ long RQ3CAACmdSaveUtility::manageAbsoluteOccurrenceOnPhase2(RQ3CAAVekAbsoluteOcc
   return op.end(rc);
 }
 
-long RQ3CAACmdSaveUtility::manageComponentOnPhase2(VekComponent* parent, RQ3CAAVekAbsoluteOccurrence* ip_component,
+long RQ3CAACmdSaveUtility::manageComponentOnPhase2(VekComponent* parent,
+                                                   RQ3CAAVekAbsoluteOccurrence* ip_component,
                                                    CATUnicodeString) {
   OutputOperation op("manageComponentOnPhase2");
   if (!ip_component) return op.fail(kNullArgument, "ip_component", E_FAIL);
@@ -692,7 +705,8 @@ long RQ3CAACmdSaveUtility::manageComponentOnPhase2(VekComponent* parent, RQ3CAAV
   unsigned char ignored = 0;
   ip_component->isAnIgnoreNode(ignored);
   if (ignored) {
-    journal()->writeMsg("Current component = %s is an Ignore Node. Skip.", ip_component->get_UID().CastToCharPtr());
+    journal()->writeMsg("Current component = %s is an Ignore Node. Skip.",
+                        ip_component->get_UID().CastToCharPtr());
     return op.end(E_FAIL);
   }
   CATIProduct* product = nullptr;

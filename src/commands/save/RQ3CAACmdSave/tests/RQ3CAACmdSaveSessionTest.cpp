@@ -203,16 +203,24 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheHostsStopEndsTheSaveWithoutItsLaterPhases) {
   EXPECT_FALSE(inOrder(manager().progress(), {"0,305,0,1"}));
 }
 
-TEST_F(RQ3CAACmdSaveSessionTest, GoingOnFromTheSaveManagerEndsAsAFailedSaveWhileTheLaterPhasesAreMissing) {
-  const std::vector<std::string> before = sessionDocuments();
+// Going on from the Save Manager runs the save to its end: the PDM side's
+// answer, the documents into staging, the check-in, the unlock.
+TEST_F(RQ3CAACmdSaveSessionTest, GoingOnFromTheSaveManagerRunsTheSaveToItsEnd) {
   startAndShow("Mav2SaveAs");
   manager().close(false);
-  ASSERT_TRUE(waitForEnd());
+  ASSERT_TRUE(waitForEnd(20000));
   EXPECT_FALSE(wasShown("The save is cancelled"));
-  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
-  EXPECT_TRUE(inOrder(manager().progress(), {"0,305,0,1", "CLOSE_BY_CANCEL"}));
-  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
-  EXPECT_EQ(sessionDocuments(), before);
+  EXPECT_FALSE(wasShown("The PDM side is gone"));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_TRUE(inOrder(words, {"LockSocketServerCommand", "SaveManagerCommand", "SaveAssemblyCommand",
+                              "SaveManagerSaveFilesCommand", "UnlockSocketServerCommand"}))
+      << ::testing::PrintToString(words);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_EQ(paramOf("LockSocketServerCommand", "process_id"),
+            paramOf("UnlockSocketServerCommand", "process_id"));
+  EXPECT_TRUE(inOrder(manager().progress(), {"0,305,0,1"})) << ::testing::PrintToString(manager().progress());
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_CHECK_ERROR"))
+      << ::testing::PrintToString(manager().progress());
 }
 
 TEST_F(RQ3CAACmdSaveSessionTest, ACancelInTheProgressWindowStopsTheSaveBeforeItsLaterPhases) {
