@@ -237,13 +237,19 @@ rq3_entry(RQ3CAACmdAddCATShape plugin src/commands/load-highlight-structure/RQ3C
           PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools
                   RQ3CAAVek)
 rq3_entry(RQ3CAACmdCatiaOptions plugin src/commands/load-highlight-structure/RQ3CAACmdCatiaOptions
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame windows
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-model)
 rq3_entry(RQ3CAACmdCreateAllSpreadSheets plugin src/commands/load-highlight-structure/RQ3CAACmdCreateAllSpreadSheets
           PRIVATE @core RQ3CAACmd RQ3CAACmdSave RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-structure/RQ3CAACmdCreateInstanceProperty
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAVek)
+          PUBLIC  RQ3CAACmd cat-dialog cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdEditImportSpreadsheet plugin src/commands/load-highlight-structure/RQ3CAACmdEditImportSpreadsheet
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket RQ3CAATools RQ3CAAVek
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAACmdHighlight
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek
@@ -260,7 +266,9 @@ rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAA
 rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdStateDetails plugin src/commands/load-highlight-structure/RQ3CAACmdStateDetails
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdSynchronizeActiveShapes plugin src/commands/load-highlight-structure/RQ3CAACmdSynchronizeActiveShapes

@@ -7,8 +7,12 @@
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdCatiaOptions.h"
+#include "RQ3CAACmdCreateInstanceProperty.h"
+#include "RQ3CAACmdEditImportSpreadsheet.h"
 #include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdSave.h"
+#include "RQ3CAACmdShapeSearch.h"
 #include "RQ3CAACmdShowInformation.h"
 #include "RQ3CAACmdShowInformationUpdateSettings.h"
 #include "RQ3CAASessionAddIn.h"
@@ -46,10 +50,14 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
   // The command libraries, from their command tables.
   RQ3CAACmdCATScriptTable().install();
+  RQ3CAACmdCatiaOptionsTable().install();
+  RQ3CAACmdCreateInstancePropertyTable().install();
+  RQ3CAACmdEditImportSpreadsheetTable().install();
   RQ3CAACmdSaveTable().install();
   RQ3CAACmdHighlightTable().install();
   RQ3CAACmdShowInformationTable().install();
   RQ3CAACmdShowInformationUpdateSettingsTable().install();
+  RQ3CAACmdShapeSearchTable().install();
 }
 
 }  // namespace rq3host

@@ -25,7 +25,10 @@
 // Cancel, 3 Yes, 4 No, 6 Yes and 7 No of a message box) for the next dialog of
 // each kind. The installation and the user are the caller's KLIXV5_DIR, TEMP,
 // TMP and USERPROFILE. Exit code: 0 when the run ended, 1 when it did not (no
-// such header, no command, the time limit), 2 for bad arguments.
+// such header, no command, the time limit), 2 for bad arguments; a command
+// that ends CATIA itself (ExitProcess, as the options command does under the
+// host argument -batch) ends the host at once with its code, after telling
+// what happened so far.
 #include <sys/stat.h>
 
 #include <atomic>
@@ -63,6 +66,7 @@
 #include "CATSettingsStandIn.h"
 #include "InstalledLibraries.h"
 #include "WinDesktop.h"
+#include "WinProcessRecord.h"
 #include "winsock2.h"
 
 namespace {
@@ -423,6 +427,14 @@ void tellDialogsAndScripts() {
   for (; startsTold < h.size(); ++startsTold) say(startText(h[startsTold]));
 }
 
+// A command ends CATIA: what it did is told first.
+void tellExit(UINT exitCode) {
+  tellDialogsAndScripts();
+  tellFiles();
+  say("CATIA ends with exit code " + std::to_string(exitCode) + ".");
+  win::desktop::closeToOtherProcesses();
+}
+
 // ---- The add-ins' headers, toolbars and menus ------------------------------------------
 
 std::string headerText(CATCommandHeader* h) {
@@ -642,6 +654,7 @@ int main(int argc, char** argv) {
     say("The inbound field cannot be reached from other processes: another host holds this handle space.");
   win::winsock::setSendObserver(&tellSent);
   win::desktop::setIncomingTextObserver(&tellIncoming);
+  win::processes::setExitObserver(&tellExit);
   for (int answer : o.answers) {
     win::desktop::queueMessageBoxAnswer(answer);
     catdialog::queueNotifyAnswer(answer);
@@ -723,6 +736,7 @@ int main(int argc, char** argv) {
   tellDialogsAndScripts();  // what the end of the frame started
   win::winsock::setSendObserver(nullptr);
   win::desktop::setIncomingTextObserver(nullptr);
+  win::processes::setExitObserver(nullptr);
   win::desktop::closeToOtherProcesses();
   say(exitCode == 0 ? "Done." : "Done, but the run did not end as asked.");
   return exitCode;

@@ -37,6 +37,7 @@
 #include "CATBaseUnknown.h"
 #include "CATCommand.h"
 #include "CATString.h"
+#include "CATUnicodeString.h"
 #include "WinTypes.h"
 
 typedef uint64_t CATDlgStyle;
@@ -58,6 +59,10 @@ struct DPOS {
 // Visibility.
 #define CATDlgShow 2
 #define CATDlgHide 4
+
+// Sensitivity.
+#define CATDlgDisable 0
+#define CATDlgEnable 1
 
 // Grid justification of a child in its cell.
 #define CATGRID_LEFT 0x02
@@ -129,6 +134,18 @@ class CATDialog : public CATCommand {
   // it has been asked for: no one can listen to it before.
   CATNotification* GetVisibilityNotification();
 
+  // CATDlgEnable (the user can act on the dialog, the default) or
+  // CATDlgDisable. The program's own calls work whatever it is.
+  void SetSensitivity(CATULong sensitivity);
+  CATULong GetSensitivity() const { return _sensitive ? CATDlgEnable : CATDlgDisable; }
+
+  // The title shown with the dialog. Until one is set, the text of the key
+  // "<name>.Title" ("Title" for the window itself) in the catalogue named by
+  // the first resource file (GetResourceFilename(0)) of the window the dialog
+  // belongs to; empty without one.
+  void SetTitle(const CATUnicodeString& title);
+  CATUnicodeString GetTitle() const;
+
   // ---- Layout of this dialog's children ----
   void SetGridRowResizable(int row, int resizable = 1);
   void SetGridColumnResizable(int column, int resizable = 1);
@@ -170,6 +187,9 @@ class CATDialog : public CATCommand {
   HWND _window = nullptr;
   std::vector<CATDialog*> _children;
   bool _visible = true;
+  bool _sensitive = true;
+  bool _titled = false;
+  CATUnicodeString _title;
   DRECT _asked{0, 0, 0, 0};  // relative to the father's window
   int _attachment = 0;       // sides of the father this dialog is attached to
   bool _gridded = false;

@@ -1,5 +1,6 @@
 // The test's side of the Dialog framework: the user's answers to notify
-// windows and what those windows showed.
+// windows and what those windows showed, the dialogs alive and the user's
+// actions on them.
 #pragma once
 
 #include <string>
@@ -12,6 +13,27 @@ namespace catdialog {
 
 // The answer of the next DisplayBlocked (1 OK, 2 Cancel, 3 Yes, 4 No, or any other value).
 void queueNotifyAnswer(int answer);
+
+// ---- The dialogs alive and what the user does with them
+// The dialog of that name made last (a window or a control), itself or below
+// root when one is given; null when none is alive.
+CATDialog* find(const std::string& name, CATDialog* root = nullptr);
+// The user can reach the dialog: it and its fathers are shown and sensitive.
+bool reachable(const CATDialog* dialog);
+// The user types the text into an editor (CATDlgEditor.h), in place of what
+// it holds: the native window's text, so its selection-change notification
+// follows from the loop. False, nothing typed, for another dialog or one the
+// user cannot reach.
+bool userTypes(CATDialog* editor, const std::string& text);
+// The user chooses a line of a combo (CATDlgCombo.h): it is selected, then the
+// combo's select notification is sent at once. False, nothing chosen, for
+// another dialog, one the user cannot reach, or no such line.
+bool userChooses(CATDialog* combo, int line);
+// The user clicks OK or Cancel of a dialog box (CATDlgDialog.h): its
+// notification at once, nothing else. False for another dialog or a box the
+// user cannot reach.
+bool userClicksOK(CATDialog* box);
+bool userClicksCancel(CATDialog* box);
 
 struct NotifyRecord {
   HWND owner;  // the father's window

@@ -29,6 +29,10 @@ class CATDlgEditor : public CATDialog {
 
   CATNotification* GetEditSelectionChangeNotification() const { return _selection; }
 
+  // How many characters the field is wide.
+  void SetVisibleTextWidth(int characters) { _width = characters; }
+  int GetVisibleTextWidth() const { return _width; }
+
  private:
   static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void tellSelection();
@@ -36,4 +40,5 @@ class CATDlgEditor : public CATDialog {
   CATNotification* _selection;  // owned
   WNDPROC _previous = nullptr;
   bool _settingOwnText = false;
+  int _width = 0;
 };

@@ -2,14 +2,29 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
+#include "CATDlgWindow.h"
 #include "CATEventLoop.h"
+#include "CATMsgCatalog.h"
 #include "CATNotification.h"
 #include "LibLoaderApi.h"
 #include "WinDesktop.h"
 #include "WinUser.h"
 
 CATImplementClass(CATDialog, Implementation, CATCommand, CATNull);
+
+namespace catdialog {
+namespace impl {
+
+// The dialogs alive, in the order made (the test side finds them here).
+std::vector<CATDialog*>& liveDialogs() {
+  static auto* dialogs = new std::vector<CATDialog*>;
+  return *dialogs;
+}
+
+}  // namespace impl
+}  // namespace catdialog
 
 // The visibility notification, by class: a subscription by class name works too.
 class CATDlgVisibilityNotification : public CATNotification {
@@ -45,10 +60,13 @@ void CATDialog::init(const char* windowClass, bool topLevel) {
   _window = win::desktop::createWindow(spec);
   // The host's windows belong to the program's module.
   SetWindowLongPtrW(_window, GWLP_HINSTANCE, reinterpret_cast<LONG_PTR>(GetModuleHandleW(nullptr)));
+  catdialog::impl::liveDialogs().push_back(this);
 }
 
 CATDialog::~CATDialog() {
   *_here = false;
+  std::vector<CATDialog*>& live = catdialog::impl::liveDialogs();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   _layingOut = true;  // no layout of what is going
   while (!_children.empty()) delete _children.back();
   if (_father) {
@@ -147,6 +165,27 @@ void CATDialog::SetVisibility(CATULong visibility) {
       if (*here) SendNotification(this, _visibility);
     });
   }
+}
+
+void CATDialog::SetSensitivity(CATULong sensitivity) {
+  if (sensitivity == CATDlgEnable || sensitivity == CATDlgDisable) _sensitive = sensitivity == CATDlgEnable;
+}
+
+void CATDialog::SetTitle(const CATUnicodeString& title) {
+  _title = title;
+  _titled = true;
+}
+
+CATUnicodeString CATDialog::GetTitle() const {
+  if (_titled) return _title;
+  // The window the dialog belongs to names the catalogue of its texts.
+  CATDialog* window = const_cast<CATDialog*>(this);
+  while (window && !dynamic_cast<CATDlgWindow*>(window)) window = window->_father;
+  if (!window) return CATUnicodeString();
+  const CATString catalog = window->GetResourceFilename(0);
+  if (catalog.IsNull()) return CATUnicodeString();
+  const std::string key = window == this ? std::string("Title") : GetName().str() + ".Title";
+  return CATMsgCatalog::BuildMessage(catalog, key.c_str());
 }
 
 // ---- Layout ----

@@ -27,6 +27,8 @@ class CATDocumentServices {
   // With an empty format: writes the document to path, which becomes its storage
   // name; its identifier is renewed unless keepUuid. With another format ("wrl",
   // "cgr", "pdf", ...): writes an export file at path; the document is unchanged.
+  // "stl" is a part's only: an ASCII STL of its stand-in geometry (E_FAIL for
+  // another document).
   // E_FAIL when path belongs to another loaded document or cannot be written
   // (nothing changes then).
   static HRESULT SaveAs(CATDocument& document, const CATUnicodeString& path, const char* format = "",

@@ -19,5 +19,9 @@ class CATIIniInteractiveSession : public virtual CATBaseUnknown {
   // document leaves unless something keeps it); E_FAIL for a null, closed or
   // unknown editor.
   virtual HRESULT Close(CATFrmEditor* editor) = 0;
+  // Saves the editor's document as CATDocumentServices::SaveAs does: with a
+  // format ("stl", "wrl", ...) an export file at path, the document unchanged.
+  // E_FAIL for a null, closed or unknown editor.
+  virtual HRESULT SaveAs(CATFrmEditor* editor, const char* path, const char* format) = 0;
 };
 CATDeclareHandler(CATIIniInteractiveSession, CATBaseUnknown);

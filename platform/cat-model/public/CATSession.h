@@ -32,6 +32,7 @@ class CATSession : public CATModelObject, public CATIIniInteractiveSession {
   // CATIIniInteractiveSession
   HRESULT Open(const char* path, CATBoolean readOnly, CATFrmEditor** editor) override;
   HRESULT Close(CATFrmEditor* editor) override;
+  HRESULT SaveAs(CATFrmEditor* editor, const char* path, const char* format) override;
 
   ~CATSession() override;
 

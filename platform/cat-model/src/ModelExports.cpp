@@ -1,12 +1,16 @@
 // The host's other formats of a document (the exports of a drawing, sheet by
-// sheet), the space-analysis environment, and a document's editor with its
-// windows.
+// sheet, and a part's STL), the space-analysis environment, and a document's
+// editor with its windows.
 #include "ModelExports.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "CATDocument.h"
+#include "CATDocumentServices.h"
 #include "CATFrmEditor.h"
 #include "CATIEditor.h"
 #include "CATISpaEnvironment.h"
@@ -114,6 +118,74 @@ bool exportDrawing(CATDocument& drawing, const CATUnicodeString& path, const std
   return true;
 }
 
+namespace {
+
+// A cube of the stand-in geometry: its centre and edge, in millimetres.
+struct Cube {
+  double centre[3];
+  double edge;
+};
+
+Cube cubeOf(const InertiaData& inertia) {
+  Cube cube{{inertia.centre[0] * 1000, inertia.centre[1] * 1000, inertia.centre[2] * 1000},
+            std::cbrt(std::max(inertia.volume, 0.0)) * 1000};
+  return cube;
+}
+
+// A number as STL writes it, whatever the C locale: "1.250000e+01".
+std::string stlNumber(double value) {
+  char buffer[64];
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+  return std::string(buffer, r.ptr);
+}
+
+// The twelve triangles of the cube, each with its outward normal, turning
+// counter-clockwise seen from outside.
+std::string stlFacets(const Cube& cube) {
+  // The normal's axis and sign, then the face's corners (bit 0: high x, bit 1:
+  // high y, bit 2: high z) counter-clockwise seen from outside.
+  static const int kFaces[6][6] = {{0, -1, 0, 4, 6, 2}, {0, 1, 1, 3, 7, 5},  {1, -1, 0, 1, 5, 4},
+                                   {1, 1, 2, 6, 7, 3},  {2, -1, 0, 2, 3, 1}, {2, 1, 4, 5, 7, 6}};
+  auto vertex = [&cube](int corner) {
+    std::string line = "      vertex";
+    for (int axis = 0; axis < 3; ++axis)
+      line += " " + stlNumber(cube.centre[axis] + ((corner >> axis) & 1 ? 0.5 : -0.5) * cube.edge);
+    return line + "\n";
+  };
+  std::string out;
+  for (const int* face : kFaces) {
+    std::string normal = "  facet normal";
+    for (int axis = 0; axis < 3; ++axis) normal += " " + stlNumber(axis == face[0] ? face[1] : 0);
+    const int triangles[2][3] = {{face[2], face[3], face[4]}, {face[2], face[4], face[5]}};
+    for (const auto& triangle : triangles) {
+      out += normal + "\n    outer loop\n";
+      for (int corner : triangle) out += vertex(corner);
+      out += "    endloop\n  endfacet\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool exportPart(CATDocument& part, const CATUnicodeString& path, const std::string& type, HRESULT& result) {
+  if (type != "stl") return false;
+  result = E_FAIL;
+  DocumentData& d = Access::data(&part);
+  if (d.type != "CATPart" || !d.feature) return true;
+  std::vector<Cube> cubes;
+  for (CATModelFeature* body : bodiesOf(&part))
+    if (body->hasInertia()) cubes.push_back(cubeOf(body->inertia()));
+  if (cubes.empty() && d.feature->hasInertia()) cubes.push_back(cubeOf(d.feature->inertia()));
+  const std::string name = utf8(d.feature->name());
+  std::string text = "solid " + name + "\n";
+  for (const Cube& cube : cubes)
+    if (cube.edge > 0) text += stlFacets(cube);
+  text += "endsolid " + name + "\n";
+  if (writeTextFile(physicalPath(path), text)) result = S_OK;
+  return true;
+}
+
 }  // namespace impl
 }  // namespace catmodel
 
@@ -145,4 +217,14 @@ HRESULT CATSession::Close(CATFrmEditor* editor) {
     return E_FAIL;
   editor->Close();
   return S_OK;
+}
+
+HRESULT CATSession::SaveAs(CATFrmEditor* editor, const char* path, const char* format) {
+  HRESULT hr;
+  if (Faulted("SaveAs", hr)) return hr;
+  std::vector<CATFrmEditor*>& editors = _d->editors;
+  if (!editor || editor->IsClosed() || std::find(editors.begin(), editors.end(), editor) == editors.end() ||
+      !editor->GetDocument() || !path)
+    return E_FAIL;
+  return CATDocumentServices::SaveAs(*editor->GetDocument(), CATUnicodeString(path), format ? format : "");
 }

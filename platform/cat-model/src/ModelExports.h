@@ -26,6 +26,13 @@ bool writeBinaryFile(const std::string& path, const std::string& bytes);
 // these, with result the outcome; false for any other type.
 bool exportDrawing(CATDocument& drawing, const CATUnicodeString& path, const std::string& type,
                    HRESULT& result);
+// A part saved as "stl": an ASCII STL of its stand-in geometry, one closed cube
+// per body that has mass properties, of the body's volume and centred at its
+// centre of gravity, in millimetres (the part feature's own mass properties
+// when no body has any; no facet without any). True when the type is "stl",
+// with result the outcome (E_FAIL, nothing written, for a document that is no
+// part); false for any other type.
+bool exportPart(CATDocument& part, const CATUnicodeString& path, const std::string& type, HRESULT& result);
 
 }  // namespace impl
 }  // namespace catmodel

@@ -451,6 +451,8 @@ HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeStrin
   } else if (inSession(document) && !path.IsNull() && (!other || other == &document)) {
     if (!type.empty() && exportDrawing(document, path, type, hr)) {
       // A drawing's export, sheet by sheet.
+    } else if (!type.empty() && exportPart(document, path, type, hr)) {
+      // A part's geometry.
     } else if (!type.empty()) {
       // An export: a file of that type made from the document.
       std::string text =

@@ -520,6 +520,22 @@ TEST_F(HostProcessTest, TheHostListsTheSixToolbarsAndTheMenu) {
        "installed: no command."});
 }
 
+// The options command runs the installation's batch script; a CATIA started
+// with -batch for it ends with exit code 0 at once, one started for the user
+// stays.
+TEST_F(HostProcessTest, TheOptionsScriptRunsAndABatchCatiaEndsWithZero) {
+  EXPECT_EQ(runHost({"--run", "Mav2CatiaOptions", "--settle", "500", "--limit", "40", "--", "-batch"}), 0)
+      << said;
+  expectSaid({"Running the command Mav2CatiaOptions.", "Script run: Catia_Options.CATScript",
+              "CATIA ends with exit code 0."});
+  expectNotSaid({"The command Mav2CatiaOptions has ended.", "Done."});
+
+  prepare("interactive");
+  EXPECT_EQ(runHost({"--run", "Mav2CatiaOptions", "--settle", "500", "--limit", "40"}), 0) << said;
+  expectSaid({"Script run: Catia_Options.CATScript", "The command Mav2CatiaOptions has ended.", "Done."});
+  expectNotSaid({"CATIA ends with exit code"});
+}
+
 // The companion starts headers by identifier through the inbound field: a
 // script command runs; one whose library is not installed starts nothing.
 TEST_F(HostProcessTest, TheCompanionStartsHeadersByIdentifierThroughTheInboundField) {

@@ -4,7 +4,9 @@
 // real clock), no browser records (webview::reset), no CATIA session
 // (catmodel::reset), no settings folder (catsettings::reset) and no record of
 // started processes (win::processes::reset); they are removed again at its
-// end. It is a TempDirTest, so TEMP and TMP point into the test's own folder.
+// end. Exits of the process are held (win::processes::holdExits): code that
+// ends CATIA records its exit code and the test goes on. It is a TempDirTest,
+// so TEMP and TMP point into the test's own folder.
 #pragma once
 
 #include <string>

@@ -31,6 +31,8 @@ void clearHost() {
 void HostTest::SetUp() {
   TempDirTest::SetUp();
   clearHost();
+  // Code that ends CATIA must not end the test program.
+  win::processes::holdExits(true);
 }
 
 void HostTest::TearDown() {

@@ -124,6 +124,13 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 // TRUE also for a process that had ended already; FALSE for a bad handle.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 
+// Ends the calling process with the exit code, as Windows does: at once, with
+// no destructor of a static object run. The stand-in tells the exit observer
+// first (win::processes::setExitObserver, WinProcessRecord.h) and flushes the
+// standard streams. While exits are held (win::processes::holdExits: a test's
+// own process), the call is only recorded and returns.
+void ExitProcess(UINT exitCode);
+
 // Suspends the calling thread for the time given (real time, whatever clock
 // the host's event loop runs on).
 void Sleep(DWORD milliseconds);

@@ -1,7 +1,9 @@
 // The test's side of process starts: every CreateProcessW call, started or
 // not, with what it was asked to run. Tests read it to see which program a
 // piece of code started and with which arguments, without waiting for it.
-// Shared by all threads; forgotten by reset() (rq3test::HostTest resets it).
+// And the process's own end (ExitProcess): who is told, and whether it ends.
+// Shared by all threads; forgotten by reset() (rq3test::HostTest resets it
+// and holds exits).
 #pragma once
 
 #include <string>
@@ -26,7 +28,16 @@ struct Start {
 
 // The calls in order.
 std::vector<Start> started();
+// Forgets the starts and the exits recorded (not the hold or the observer).
 void reset();
+
+// Told the exit code just before ExitProcess ends the process (the stand-in
+// host says what happened); null for none.
+void setExitObserver(void (*observer)(UINT exitCode));
+// While held, ExitProcess only records its code and returns: the process goes on.
+void holdExits(bool hold);
+// The codes of the exits held, in order.
+std::vector<UINT> exits();
 
 }  // namespace processes
 }  // namespace win

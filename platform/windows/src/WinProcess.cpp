@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -134,6 +135,9 @@ std::string resolveProgram(const std::string& program, DWORD* error) {
 struct Recorder {
   std::mutex mutex;
   std::vector<win::processes::Start> starts;
+  std::vector<UINT> exits;
+  bool holdExits = false;
+  void (*exitObserver)(UINT) = nullptr;
 };
 
 Recorder& recorder() {
@@ -185,6 +189,42 @@ void win::processes::reset() {
   Recorder& r = recorder();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.starts.clear();
+  r.exits.clear();
+}
+
+void win::processes::setExitObserver(void (*observer)(UINT)) {
+  Recorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.exitObserver = observer;
+}
+
+void win::processes::holdExits(bool hold) {
+  Recorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.holdExits = hold;
+}
+
+std::vector<UINT> win::processes::exits() {
+  Recorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.exits;
+}
+
+void ExitProcess(UINT exitCode) {
+  Recorder& r = recorder();
+  void (*observer)(UINT) = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.holdExits) {
+      r.exits.push_back(exitCode);
+      return;
+    }
+    observer = r.exitObserver;
+  }
+  if (observer) observer(exitCode);
+  std::fflush(nullptr);
+  // As Windows ends a process: the other threads and the static objects are not waited for.
+  _exit(static_cast<int>(exitCode));
 }
 
 BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,4 +158,31 @@ TEST_F(WinProcessTest, EveryStartIsRecordedWithItsArguments) {
   EXPECT_EQ(starts[1].arguments, (std::vector<std::string>{path("missing.exe"), "x"}));
   win::processes::reset();
   EXPECT_TRUE(win::processes::started().empty());
+}
+
+namespace {
+
+void tellExit(UINT code) { std::fprintf(stderr, "ending with %u\n", code); }
+
+}  // namespace
+
+// The process's own end: held, it is only recorded; otherwise the observer is
+// told and the process ends with the code, whatever else runs.
+TEST_F(WinProcessTest, ExitProcessEndsTheProcessUnlessExitsAreHeld) {
+  win::processes::reset();
+  win::processes::holdExits(true);
+  ExitProcess(3);
+  ExitProcess(0);
+  EXPECT_EQ(win::processes::exits(), (std::vector<UINT>{3, 0}));
+  win::processes::reset();
+  EXPECT_TRUE(win::processes::exits().empty());
+  win::processes::holdExits(false);
+  EXPECT_EXIT(
+      {
+        win::processes::setExitObserver(&tellExit);
+        std::thread([] { std::this_thread::sleep_for(std::chrono::seconds(30)); }).detach();
+        ExitProcess(7);
+      },
+      ::testing::ExitedWithCode(7), "ending with 7");
+  EXPECT_TRUE(win::processes::exits().empty());
 }

@@ -51,6 +51,11 @@ class RQ3CAACmdBaseCommand : public CATCommand {
   static HRESULT release(unsigned char keep);
   // The same for the run that holder holds; nothing for any other. Always 0.
   static HRESULT releaseHeld(const void* holder, unsigned char keep);
+  // The last request of a command run: the unlock of the lock identifier,
+  // sent to the companion client of the configured port (nothing without a
+  // port; the client sends nothing for -1 and -2). The client's result; 0
+  // without port.
+  static HRESULT unlockCompanion(long lockId);
   // A run is alive: begun by init and not yet released.
   static unsigned char isRunAlive();
   // The command object that holds the alive run; null for a run no command

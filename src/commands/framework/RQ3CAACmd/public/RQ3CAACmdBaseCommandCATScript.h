@@ -43,6 +43,10 @@ class RQ3CAACmdBaseCommandCATScript : public RQ3CAACmdBaseCommand {
   // script or when the installation directory is not valid (message 11158).
   static HRESULT getCATScriptFromCommandId(const CATString& name, CATUnicodeString& folder,
                                            CATUnicodeString& file);
+  // Runs the script file of the folder (entry "CATMain", no arguments) with
+  // the CATIA screen locked, and cleans up a failed run with releaseOnFail;
+  // the screen is unlocked in every case. The script's result.
+  static HRESULT runLockedScript(const CATUnicodeString& folder, const CATUnicodeString& file);
   // The clean-up after a failed command: closes the progress window with
   // "CLOSE_WITH_ERROR", or without one gives back the companion lock of the
   // running command (its own lock identifier; nothing without one); closes the

@@ -64,6 +64,9 @@ class RQ3CAACmdFactory {
   // deleted when no other worker holds it, then the process state released
   // (PROCManager::releaseProcess). 0.
   HRESULT releaseProcess();
+  // The model-session half of releaseProcess alone, for a worker that lives on
+  // after its process without the model (a dialog's): the process state stays.
+  void releaseModelSession();
 
   // The staging directory of the document, stored in the model session: the
   // files directory, or the catalog directory for a catalog or a catalog

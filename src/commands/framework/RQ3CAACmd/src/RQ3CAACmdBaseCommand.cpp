@@ -9,6 +9,7 @@
 #include "RQ3CAACmdBaseDialogCommand.h"
 #include "RQ3CAACmdBaseStateCommand.h"
 #include "RQ3CAAConstants.h"
+#include "SOCKManager.h"
 #include "SOCKManagerForProgressBar.h"
 #include "TYPBaseUnknown.h"
 #include "UTILFile.h"
@@ -92,6 +93,13 @@ HRESULT RQ3CAACmdBaseCommand::endRun(unsigned char keep) {
   _is_run_alive = 0;
   _p_run_holder = nullptr;
   return 0;
+}
+
+HRESULT RQ3CAACmdBaseCommand::unlockCompanion(long lockId) {
+  const int port = ENVManager::getInstance()->getSocketPort();
+  if (port == -1) return 0;
+  SOCKManager* companion = SOCKManager::getInstance(port);
+  return companion ? companion->unlockServer(lockId) : 0;
 }
 
 unsigned char RQ3CAACmdBaseCommand::isRunAlive() { return _is_run_alive; }

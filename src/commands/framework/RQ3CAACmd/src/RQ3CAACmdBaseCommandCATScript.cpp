@@ -97,16 +97,8 @@ void RQ3CAACmdBaseCommandCATScript::execute(CATCommand*, int, void* data) {
   if (!_is_running && !isRunAlive() && name) {
     _is_running = 1;
     CATUnicodeString folder, file;
-    if (SUCCEEDED(getCATScriptFromCommandId(*name, folder, file)) && !folder.IsNull() && !file.IsNull()) {
-      CATScriptUtilities::LockScreen();
-      CATVariant result;
-      VariantInit(&result);
-      const HRESULT rc = CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, file,
-                                                           result, "CATMain", nullptr, 0, TRUE);
-      VariantClear(&result);
-      if (FAILED(rc)) releaseOnFail();
-      CATScriptUtilities::UnlockScreen(FALSE);
-    }
+    if (SUCCEEDED(getCATScriptFromCommandId(*name, folder, file)) && !folder.IsNull() && !file.IsNull())
+      runLockedScript(folder, file);
     // Only now: a script command made while this script ran must not start a second one.
     _is_running = 0;
   }
@@ -128,6 +120,19 @@ HRESULT RQ3CAACmdBaseCommandCATScript::getCATScriptFromCommandId(const CATString
     return 0;
   }
   return E_FAIL;
+}
+
+HRESULT RQ3CAACmdBaseCommandCATScript::runLockedScript(const CATUnicodeString& folder,
+                                                       const CATUnicodeString& file) {
+  CATScriptUtilities::LockScreen();
+  CATVariant result;
+  VariantInit(&result);
+  const HRESULT rc = CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, file, result,
+                                                       "CATMain", nullptr, 0, TRUE);
+  VariantClear(&result);
+  if (FAILED(rc)) releaseOnFail();
+  CATScriptUtilities::UnlockScreen(FALSE);
+  return rc;
 }
 
 HRESULT RQ3CAACmdBaseCommandCATScript::releaseOnFail() {

@@ -137,12 +137,16 @@ HRESULT RQ3CAACmdFactory::initiateProcess() {
 
 HRESULT RQ3CAACmdFactory::releaseProcess() {
   EMHOperation trace(_CteCLASS_NAME, "releaseProcess");
+  releaseModelSession();
+  PROCManager::getInstance()->releaseProcess();
+  return trace.end(0);
+}
+
+void RQ3CAACmdFactory::releaseModelSession() {
   // The model lives for one operation: the last of its workers to end deletes
   // it, with its switch manager; the others only let go of it.
   if (_p_session && _p_session == _p_shared_session) _session_ended = 1;
   dropSession();
-  PROCManager::getInstance()->releaseProcess();
-  return trace.end(0);
 }
 
 HRESULT RQ3CAACmdFactory::initCatiaOptions() {
