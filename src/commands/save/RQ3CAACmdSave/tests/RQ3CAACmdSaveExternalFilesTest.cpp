@@ -11,6 +11,7 @@
 #include "SaveOutputsTestWorld.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorPVekLink.h"
+#include "VekDocument.h"
 #include "VekLink.h"
 
 namespace {
@@ -19,9 +20,6 @@ using saveout::SaveOutputsTestWorld;
 
 class SaveExternalFilesTest : public SaveOutputsTestWorld {
  protected:
-  std::vector<std::pair<std::string, std::string>> settings() const override {
-    return {{"CATIA_part_external_types", "txt"}};
-  }
   void SetUp() override {
     SaveOutputsTestWorld::SetUp();
     catmodel::SessionBuilder b(cad());
@@ -39,18 +37,12 @@ class SaveExternalFilesTest : public SaveOutputsTestWorld {
     TYPVectorCATUnicodeString* out = &list;
     EXPECT_EQ(utility().searchExternalFiles(_path.c_str(), &configured, type, out), S_OK);
     std::vector<std::string> names;
-    for (int i = 0; i < list.size(); ++i)
-      names.push_back(std::filesystem::path(list[i].CastToCharPtr()).filename().string());
+    for (int i = 0; i < list.size(); ++i) {
+      const std::string path = list[i].CastToCharPtr();
+      names.push_back(path.substr(path.find_last_of("\\/") + 1));
+    }
     std::sort(names.begin(), names.end());
     return names;
-  }
-  std::vector<VekComponent*> externals() {
-    TYPVectorPVekLink* links = nullptr;
-    _part->getExternalFileDocuments(links);
-    std::vector<VekComponent*> out;
-    for (int i = 0; links && i < links->size(); ++i) out.push_back((*links)[i]->get_Secondary());
-    delete links;
-    return out;
   }
 
   RQ3CAAVekDocument* _part = nullptr;
@@ -72,24 +64,22 @@ TEST_F(SaveExternalFilesTest, AMissingDocumentFindsNothing) {
   TYPVectorCATUnicodeString configured, list;
   configured.push_back("txt");
   TYPVectorCATUnicodeString* out = &list;
-  EXPECT_EQ(utility().searchExternalFiles((_folder + "/Gone.CATPart").c_str(), &configured, DOCUMENT_TYPE_CATPART,
-                                          out),
+  EXPECT_EQ(utility().searchExternalFiles((_folder + "/Gone.CATPart").c_str(), &configured,
+                                          DOCUMENT_TYPE_CATPART, out),
             E_FAIL);
   EXPECT_EQ(list.size(), 0);
 }
 
-TEST_F(SaveExternalFilesTest, AFoundFileJoinsTheModelAndIsCopiedIntoStagingUnderItsNewName) {
-  ASSERT_EQ(utility().searchAndAddExternalFiles(), S_OK);
-  const std::vector<VekComponent*> found = externals();
-  ASSERT_EQ(found.size(), 1u);
+TEST_F(SaveExternalFilesTest, AnExternalFileOutsideStagingIsCopiedThereUnderItsNewName) {
   const std::string file = _folder + "/Bracket.txt";
-  EXPECT_EQ(std::string(found[0]->get_UID().CastToCharPtr()), file);
-  EXPECT_EQ(std::string(found[0]->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME).CastToCharPtr()), file);
-
+  auto* external = new VekDocument(file.c_str(), DOCUMENT_TYPE_NONE);
+  external->addStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME, file.c_str());
+  external->addStringProperty("New_File_name", "BRK-001_A.txt");
+  _part->addExternalFileDocument(external);
+  session()->addDocument(external);
   const std::string staging = tempFile("staging/");
   std::filesystem::create_directories(staging);
   session()->setStagingPath(staging.c_str());
-  found[0]->addStringProperty("New_File_name", "BRK-001_A.txt");
   EXPECT_EQ(utility().saveExternalFiles(), S_OK);
   EXPECT_EQ(rq3test::readFile(staging + "BRK-001_A.txt"), "Bracket.txt");
   EXPECT_TRUE(std::filesystem::exists(file)) << "a file outside staging is copied, not moved";

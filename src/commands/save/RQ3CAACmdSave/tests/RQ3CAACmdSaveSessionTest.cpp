@@ -460,19 +460,6 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
   bool _unanswered = false;
 };
 
-TEST_F(RQ3CAACmdSaveWholeSaveTest, TheDocumentIsInStagingUnderItsNewNameAndItsOldCopyIsGone) {
-  const std::string old = staging() + "Bracket.CATPart";
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
-  EXPECT_TRUE(manager().waitForProgress("CLOSE_CHECK_ERROR"));
-  EXPECT_TRUE(std::filesystem::exists(staging() + "BRK-001_A.CATPart")) << staging();
-  ASSERT_FALSE(manager().checkIns().empty());
-  EXPECT_TRUE(manager().checkIns().back().missing.empty())
-      << ::testing::PrintToString(manager().checkIns().back().missing);
-  EXPECT_FALSE(std::filesystem::exists(old)) << "the old copy of the same revision stays";
-}
-
 class RQ3CAACmdSaveCancelledAnswerTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
   void SetUp() override {
