@@ -547,6 +547,10 @@ class DocumentSpec {
   DocumentSpec& withoutDescriptor();
   // The side file "<file>.dat" with this text (lines end with "\n"; written with CR LF).
   DocumentSpec& sideFile(const std::string& text);
+  // Bytes of a CATIA document file that the file carries after its records
+  // (a line "hostBytes"), as given: the readers of document bytes (the link
+  // scanner) find them there, the stand-in ignores them and a save drops them.
+  DocumentSpec& hostBytes(const std::string& bytes);
   // The last-write time of the document's file (seconds since 1970, UTC),
   // set after the build wrote it, so that a side file can name that time.
   DocumentSpec& lastWritten(long long secondsSince1970);
@@ -619,8 +623,9 @@ class DocumentSpec {
   friend class ReferenceSpec;
   friend class FeatureSpec;
   SessionBuilder* _builder = nullptr;
-  std::string _fileName, _type, _featureName, _sideFile, _dlName;
+  std::string _fileName, _type, _featureName, _sideFile, _dlName, _hostBytes;
   bool _hasRoot = false, _descriptor = true, _modified = false, _unsaved = false, _hasSideFile = false;
+  bool _hasHostBytes = false;
   long long _lastWritten = -1;
   ReferenceSpec _root;
   std::deque<ReferenceSpec> _components;

@@ -299,6 +299,11 @@ DocumentSpec& DocumentSpec::sideFile(const std::string& text) {
   _hasSideFile = true;
   return *this;
 }
+DocumentSpec& DocumentSpec::hostBytes(const std::string& bytes) {
+  _hostBytes = bytes;
+  _hasHostBytes = true;
+  return *this;
+}
 DocumentSpec& DocumentSpec::lastWritten(long long secondsSince1970) {
   _lastWritten = secondsSince1970;
   return *this;
@@ -509,7 +514,14 @@ CATSession* SessionBuilder::build() {
           cgrFiles.push_back(i._cgr.empty() ? cgrCachePath(*i._document) : i._cgr);
     if (d._unsaved) continue;
     makeFolders(d.filePath());
-    writeTextFile(layerPath(d.filePath()), text(d));
+    if (d._hasHostBytes) {
+      // The records as a text-mode write puts them, then the bytes as they are.
+      std::string records;
+      for (char c : text(d)) records += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      writeBytes(layerPath(d.filePath()), records + "hostBytes\r\n" + d._hostBytes);
+    } else {
+      writeTextFile(layerPath(d.filePath()), text(d));
+    }
     if (d._lastWritten >= 0) {
       struct utimbuf times;
       times.actime = times.modtime = static_cast<time_t>(d._lastWritten);

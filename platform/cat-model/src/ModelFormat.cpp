@@ -7,7 +7,9 @@
 // descriptionRef, pdmSource, master, defaultRep, rep, mode, param, publication)
 // and then its "instance" lines, each followed by the instance's lines
 // (partNumber, description, placement, flexible, show, mode, active, cgr,
-// visuRep, publication). docs/platform.md lists every field.
+// visuRep, publication). A line "hostBytes" ends the records: the rest of the
+// file is left alone (a save does not keep it). docs/platform.md lists every
+// field.
 #include <charconv>
 #include <cstring>
 
@@ -36,6 +38,7 @@ CATUnicodeString fileNameOf(const CATUnicodeString& path) {
 namespace {
 
 const char kHeader[] = "CATModelDocument\t1";
+const char kHostBytes[] = "hostBytes";
 
 std::string escape(const std::string& field) {
   std::string out;
@@ -238,6 +241,9 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
       continue;
     }
     if (line.empty()) continue;
+    // What follows is not the stand-in's: the bytes of a CATIA file, for the
+    // readers of document bytes.
+    if (line == kHostBytes) break;
     std::vector<std::string> f;
     for (size_t start = 0;;) {
       size_t tab = line.find('\t', start);

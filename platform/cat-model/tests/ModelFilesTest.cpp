@@ -154,6 +154,27 @@ TEST_F(ModelFilesTest, TextsWithCtrlZSurviveTheFile) {
   props->Release();
 }
 
+TEST_F(ModelFilesTest, HostBytesFollowTheRecordsAndAreLeftAlone) {
+  // Bytes of a CATIA file, line breaks and Ctrl-Z included, after the records.
+  const std::string bytes(
+      "\x00\x01AppliCont\n\r\x1a"
+      "CATDocumentProperty\xff",
+      27);
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bolt.CATPart").property("Revision", "B").hostBytes(bytes);
+  b.build();
+  const std::string file = rq3test::readFile(path("Bolt.CATPart"));
+  ASSERT_GE(file.size(), bytes.size() + 11);
+  EXPECT_EQ(file.substr(file.size() - bytes.size() - 11), "hostBytes\r\n" + bytes);
+  EXPECT_EQ(file.rfind("CATModelDocument\t1\r\ntype\tCATPart\r\n", 0), 0u);
+  // The document reads as without them, and a save drops them.
+  CATDocument* document = b.document(part);
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(text(catmodel::findProduct(document, "")->GetPartNumber()), "Bolt");
+  ASSERT_EQ(CATDocumentServices::SaveAs(*document, path("Copy.CATPart").c_str(), "", TRUE), S_OK);
+  EXPECT_EQ(rq3test::readFile(path("Copy.CATPart")).find("hostBytes"), std::string::npos);
+}
+
 TEST_F(ModelFilesTest, SaveAndSaveAsRefuseWhatTheyCannotDo) {
   catmodel::SessionBuilder b(dir());
   auto& drawing = b.document("Drawing1.CATDrawing").unsaved();

@@ -114,6 +114,7 @@ void defaultErrors(std::map<int, std::pair<std::string, std::string>>& errors) {
     errors[b + 2] = {"ER", "Null object : %1"};
     errors[b + 3] = {"ER", "Call failed : %1"};
   }
+  errors[4105] = {"ER", "File cannot be opened : %1"};
   errors[6004] = {"ER", "Preference is not a boolean : %1"};
   errors[6005] = {"ER", "Directory cannot be created : %1"};
 }

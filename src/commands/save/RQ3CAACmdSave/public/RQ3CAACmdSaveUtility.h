@@ -19,6 +19,7 @@
 // call). Host user-interface thread only.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "CATBaseUnknown.h"
@@ -40,6 +41,7 @@ class CATIDrawing;
 class CATIProduct;
 class CATISheet;
 class CATListPtrCATFrmWindow;
+class CATListValCATUnicodeString;
 class EMHOperation;
 class ENVManager;
 class RQ3CAACache;
@@ -58,9 +60,11 @@ class TYPMapCATUnicodeStringPVoid;
 class TYPVectorCATUnicodeString;
 class TYPVectorInt;
 class TYPVectorPCATISheet;
+class TYPVectorPRQ3CAAVekDocument;
 class TYPVectorPRQ3CAAVekWorkSpace;
 class TYPVectorPVekLink;
 class VekComponent;
+class VekDocument;
 
 // The depth of analysis of a selected product: 1 the first level, other values all levels.
 typedef int EnumAnalysisLevel;
@@ -105,6 +109,170 @@ class RQ3CAACmdSaveUtility {
   // is made current for a moment, then the former current window again).
   bool isWindowOpenedForDocument(CATUnicodeString fileName, CATUnicodeString oldFileName);
 
+  // ==== Links and caches of a save: "multilink_desc", the multi-model
+  // assembly links, the CGR cache files and "cache_desc", the publications
+  // and the link tests of the save passes. Results are 0 or negative unless
+  // said otherwise; failures are reported under "RQ3CAACmdSaveUtility::
+  // <operation>" (4101 null argument, 4102 missing object, 4103 failed call,
+  // 4105 a side file not written) and none of them stops the save.
+
+  // ---- "multilink_desc" (phase 3): "%T", "%N", then the link records of the
+  // visible work spaces, the lowest "WorkspaceIndex" first. E_FAIL when the
+  // file cannot be written whole (an earlier one is removed then) or the work
+  // spaces cannot be had.
+  HRESULT createMultiLinkDesc();
+
+  // ---- Multi-model assembly links (phase 2): the links a saved part's file
+  // holds become relations, publication forms and link UUIDs of the model.
+  // The status of the last step; E_FAIL for a null list.
+  HRESULT manageMMLAssy(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+
+  // ---- CGR cache files (end of phase 3's saving) and "cache_desc"
+  // Finds, makes or only dates the visualisation file of every saved part and
+  // shape representation ("CacheFileName", "ModifiedDate"); the last step's result.
+  HRESULT manageCacheFiles();
+  // Three lines per dated document or representation link; E_FAIL when the
+  // file cannot be written whole.
+  HRESULT createCacheDesc();
+
+  // ---- Publications (phase 2) and the tests of the save passes
+  // The publications of the parts and products of the work spaces become
+  // forms of their documents; E_FAIL for a null list or a work space without
+  // documents.
+  HRESULT getPublicationsForWorkspaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // Each sets the flag when its query succeeds: the document has a link of
+  // that relation (hasFlatteningLinks of a null document: false and 0).
+  HRESULT hasDWGLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  HRESULT hasMFGLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  HRESULT hasAnalysisLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  HRESULT hasFlatteningLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  HRESULT hasMMLLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  HRESULT hasMMLAssyLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  HRESULT hasDesignTableLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  HRESULT isDocumentPointedByMMLAssyLink(RQ3CAAVekDocument* document, unsigned char& pointed);
+  // The default document of an item the document reaches through such links
+  // is not saved yet.
+  HRESULT hasUnsavedMMLLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  HRESULT hasUnsavedMMLAssyLinks(RQ3CAAVekDocument* document, unsigned char& has);
+  // Resave marks once the document was saved: the drawings that show it / the
+  // multi-model documents of a later work space that use it are marked not
+  // saved; true when one was.
+  bool setAlreadySavedPointingDWGLinkToResave(RQ3CAAVekDocument* document);
+  bool setAlreadySavedPointingMMLLinkToResave(RQ3CAAVekDocument* document, RQ3CAAVekWorkSpace* workspace);
+  // Switches the documents that use the document through multi-model links to
+  // design mode and appends their file names; E_FAIL without default item.
+  HRESULT openInSessionPointingDocuments(RQ3CAAVekDocument* document, CATListValCATUnicodeString& fileNames);
+  // Makes the windows of the assemblies the drawing shows current in turn
+  // (the last stays); E_FAIL when the drawing shows no item.
+  HRESULT activateLinkedAssembliesForDrawing(RQ3CAAVekDocument* drawing, CATFrmLayout* layout,
+                                             CATListPtrCATFrmWindow* windows, int windowCount,
+                                             unsigned char& found);
+  // Closes the editors of the assemblies the drawing shows that the save
+  // opened ("DocWindowWasOpen" false).
+  HRESULT closeDrawingLinkedAssembly(RQ3CAAVekDocument* drawing);
+
+ protected:
+  // ---- "multilink_desc": the records of one work space, and one link record.
+  // documents: what the caller already has of the work space, so that its
+  // writers share one walk of it (null: read anew): its documents that point
+  // through the kind (getPointingDocs) for writeLink, its CATIA documents
+  // (getCATIAWorkSpaceDocuments) for writePublicationLink, its documents to
+  // save (getModifiedCATIADocuments) for the three others, with their default
+  // items in that order when the caller read them.
+  HRESULT writeExistingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                     const TYPVectorPRQ3CAAVekDocument* documents = nullptr,
+                                     const std::vector<RQ3CAAVekItem*>* items = nullptr);
+  HRESULT writeLink(RQ3CAAVekWorkSpace* workspace, FILE* file, CATUnicodeString kind,
+                    const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+  HRESULT writePublicationLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                               const TYPVectorPRQ3CAAVekDocument* documents = nullptr);
+  HRESULT writeMissingLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                    const TYPVectorPRQ3CAAVekDocument* documents = nullptr,
+                                    const std::vector<RQ3CAAVekItem*>* items = nullptr);
+  HRESULT writeUnresolvedLinkedDocLink(RQ3CAAVekWorkSpace* workspace, FILE* file,
+                                       const TYPVectorPRQ3CAAVekDocument* documents = nullptr,
+                                       const std::vector<RQ3CAAVekItem*>* items = nullptr);
+  // solidNames and uuids: several values separated by line feeds. Always 0.
+  HRESULT writeSingleMultiLink(FILE* file, RQ3CAAVekDocument* pointingDocument, RQ3CAAVekItem* pointingItem,
+                               RQ3CAAVekItem* pointedItem, RQ3CAAVekDocument* pointedDocument,
+                               CATUnicodeString publication, CATUnicodeString solidNames,
+                               CATUnicodeString uuids, CATUnicodeString kind);
+
+  // ---- Multi-model assembly links, one link type each
+  // stop: handle no further link of this part; context: the context document
+  // of the model, null when it is not in the save.
+  HRESULT manageMMLAssyContext(CATUnicodeString linkedFile, RQ3CAAVekDocument* pointing,
+                               RQ3CAAVekWorkSpace* workspace, unsigned char& stop,
+                               RQ3CAAVekDocument*& context);
+  HRESULT manageMMLAssyImportNotPub(CATUnicodeString linkedFile, RQ3CAAVekDocument* pointing,
+                                    RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument*& pointed);
+  HRESULT manageMMLAssyRef(CATUnicodeString contextFile, CATUnicodeString linkedFile,
+                           CATUnicodeString pointingFileName, RQ3CAAVekDocument* pointing,
+                           RQ3CAAVekWorkSpace* workspace, CATUnicodeString reference,
+                           RQ3CAAVekDocument*& pointed);
+  // The instance a reference's path reaches from the pointing part's
+  // occurrences: its product (counted) and model component; solidName is
+  // extended with the path from the context down to it.
+  HRESULT manageMMLAssyRefOccurrences(CATUnicodeString contextFile, RQ3CAAVekWorkSpace* workspace,
+                                      CATUnicodeString pointingFileName, CATUnicodeString instancePath,
+                                      CATUnicodeString& solidName, CATIProduct*& product,
+                                      VekComponent*& component);
+  HRESULT createMMLAssyNoPubLink(RQ3CAAVekItem* pointedItem, RQ3CAAVekDocument* pointed,
+                                 RQ3CAAVekDocument* pointing);
+  HRESULT createMMLAssyWithPubLink(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekItem* pointedItem,
+                                   RQ3CAAVekDocument* pointed, RQ3CAAVekDocument* pointing,
+                                   CATUnicodeString pointedFullFileName, CATUnicodeString pointingFileName,
+                                   CATUnicodeString instancePath, CATUnicodeString solidName,
+                                   CATUnicodeString referenceName);
+  // Always 0.
+  HRESULT rollUpParentInstancePath(CATIProduct* product, RQ3CAAVekAbsoluteOccurrence* occurrence,
+                                   CATUnicodeString& path, RQ3CAAVekAbsoluteOccurrence*& context,
+                                   unsigned char& contextIsWorkSpace, unsigned char& noSuchParent);
+  HRESULT updateInstancePathUpToContext(RQ3CAAVekAbsoluteOccurrence* occurrence, CATUnicodeString contextFile,
+                                        CATUnicodeString& path);
+  // product: counted for the caller.
+  HRESULT getProductTopDownTree(CATIProduct* root, VekComponent* component, CATUnicodeString path,
+                                CATIProduct*& product, RQ3CAAVekAbsoluteOccurrence*& occurrence,
+                                CATUnicodeString& builtPath, unsigned char& found);
+  HRESULT searchAsAbsoluteInVek(VekComponent* component, CATUnicodeString name,
+                                RQ3CAAVekAbsoluteOccurrence*& occurrence, CATIProduct*& product,
+                                unsigned char& found);
+  HRESULT searchAsComponentInVek(VekComponent* component, CATUnicodeString name, CATIProduct*& product,
+                                 unsigned char& found);
+  // child: counted for the caller.
+  HRESULT searchInstanceInCATIA(CATIProduct* parent, CATUnicodeString name, CATIProduct*& child,
+                                unsigned char& found, unsigned char& isComponent);
+
+  // ---- CGR cache files: a part's or representation's visualisation file
+  HRESULT retrieveCacheFileForPart(VekDocument* document, unsigned char cacheActive,
+                                   unsigned char checkTimeStamp, unsigned char utc, CATUnicodeString cacheDir,
+                                   CATUnicodeString stagingDir);
+  HRESULT saveCacheFileForPart(VekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp,
+                               unsigned char utc, CATUnicodeString cacheDir, CATUnicodeString stagingDir);
+  HRESULT retrieveCacheFileForShapeRepresentation(VekDocument* document, unsigned char cacheActive,
+                                                  unsigned char checkTimeStamp, unsigned char utc,
+                                                  CATUnicodeString cacheDir, CATUnicodeString stagingDir);
+  HRESULT saveCacheFileForAltShapeRepresentation(VekDocument* document, unsigned char cacheActive,
+                                                 unsigned char checkTimeStamp, unsigned char utc,
+                                                 CATUnicodeString cacheDir, CATUnicodeString stagingDir);
+  HRESULT saveCacheFileForCompShapeRepresentation(VekDocument* document, unsigned char cacheActive,
+                                                  unsigned char checkTimeStamp, unsigned char utc,
+                                                  CATUnicodeString cacheDir, CATUnicodeString stagingDir);
+  HRESULT retrieveLastModDateForPart(VekDocument* document, CATUnicodeString stagingDir);
+  HRESULT retrieveLastModDateForShape(VekDocument* document, CATUnicodeString stagingDir);
+  // 0 when the cache file exists; date: the UTC date of the staged file (30 bytes).
+  HRESULT getCacheFileForShapeRepresentation(CATUnicodeString name, unsigned char cacheActive,
+                                             unsigned char checkTimeStamp, unsigned char utc,
+                                             CATUnicodeString cacheDir, CATUnicodeString stagingDir,
+                                             CATUnicodeString& cacheFile, char* date);
+  // Always 0.
+  HRESULT writeInCacheDesc(FILE* file, CATUnicodeString name, CATUnicodeString cacheFile,
+                           CATUnicodeString date);
+
+  // ---- Publications of one document (CATPart and CATProduct)
+  HRESULT getPublications(CATIProduct* product, RQ3CAAVekDocument* document, CATUnicodeString extension);
+
+ public:
   // ---- The CATIA session after a save ----
   // Closes the managed documents that the save opened (not in the session
   // when the utility was made) and that have no unsaved change; a document

@@ -150,9 +150,12 @@ HRESULT RQ3CAACmdSaveFactory::askForCheckIn(EMHOperation& trace, TYPVectorPRQ3CA
   else
     _p_socket->saveAssembly();
   // While the companion works: what it will need of CATIA at the check-in.
-  // TODO(save-links): unless BRR, manageMMLAssy(ordered) (4103 "RQ3CAACmdSaveUtility::manageMMLAssy") and,
-  // with publications, getPublicationsForWorkspaces(ordered) (4103
-  // "RQ3CAACmdSaveUtility::getPublicationsForWorkspaces") here, once the save's link writers are in.
+  if (!brr) {
+    if (FAILED(utility->manageMMLAssy(ordered)))
+      trace.fail(kCallFailed, "RQ3CAACmdSaveUtility::manageMMLAssy");
+    if (publications && FAILED(utility->getPublicationsForWorkspaces(ordered)))
+      trace.fail(kCallFailed, "RQ3CAACmdSaveUtility::getPublicationsForWorkspaces");
+  }
   const HRESULT rc = utility->saveGeometryData(ordered);
   if (FAILED(rc)) return trace.fail(kCallFailed, "RQ3CAACmdSaveUtility::saveGeometryData", rc);
   if (!brr && !replyCame(trace, request)) return E_FAIL;
@@ -235,11 +238,11 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase3() {
 
 HRESULT RQ3CAACmdSaveFactory::writeSideFiles(const EMHOperation& trace) {
   RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance();
-  // TODO(save-links): createMultiLinkDesc() and createCacheDesc() between these lines (results not
-  // looked at), once the save's link writers are in.
   journal()->writeMsg("create multilink_desc");
+  utility->createMultiLinkDesc();
   journal()->writeMsg("create multilink_desc...100%%");
   journal()->writeMsg("create cache_desc");
+  utility->createCacheDesc();
   journal()->writeMsg("create cache_desc...100%%");
   RQ3CAAIHMMessageDialog::updateCATIAStatusBarMessage("phase3_save_files_in_Cor");
   const struct {
@@ -380,8 +383,10 @@ HRESULT RQ3CAACmdSaveFactory::checkDrawing(EMHOperation& trace, RQ3CAAVekWorkSpa
   if (!current) return trace.fail(kCallFailed, "GetCurrentWindow", E_FAIL);
   RQ3CAAVekDocument* drawing = nullptr;
   drawingWs->getWorkSpaceDefaultDocument(drawing);
-  // TODO(save-links): activateLinkedAssembliesForDrawing(drawing, layout, windows, count, found) here,
-  // once the save's link writers are in.
+  CATListPtrCATFrmWindow windows = layout->GetWindowList();
+  unsigned char found = 0;
+  RQ3CAACmdSaveUtility::getInstance()->activateLinkedAssembliesForDrawing(drawing, layout, &windows,
+                                                                          windows.Size(), found);
   CATDocument* catDrawing = nullptr;
   if (!drawing || FAILED(drawing->getCATIADocument(catDrawing)) || !catDrawing) {
     layout->SetCurrentWindow(current);

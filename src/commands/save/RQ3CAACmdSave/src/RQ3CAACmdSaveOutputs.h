@@ -1,6 +1,7 @@
-// What the save utility's writers of side files, auxiliary files and prints
-// share: the error records and the trace of an operation, and the numbers
-// written for the PDM side.
+// What the save utility's outputs share (side files, auxiliary files, prints,
+// links and caches): the error codes, the frame and the records of an
+// operation, the names of the model's relations and properties they read, the
+// numbers written for the PDM side, and the commit of a side file.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "CATUnicodeString.h"
 #include "EMHOperation.h"
 #include "JNLManager.h"
+#include "RQ3CAACmdSaveMessages.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAVekDocument.h"
@@ -25,7 +27,7 @@ namespace rq3saveout {
 
 const int kNullArgument = 4101;
 const int kNullObject = 4102;
-const int kCallFailed = 4103;
+using rq3save::kCallFailed;  // 4103
 const int kFileNotWritten = 4105;
 const int kNoSheet = 4106;
 const int kNoSheetNames = 4107;
@@ -56,6 +58,31 @@ T* catiaSide(From* object, const CATUnicodeString& className) {
 }
 inline RQ3CAAVekDocument* catiaDocument(VekComponent* object) {
   return catiaSide<RQ3CAAVekDocument>(object, _CteRQ3CAAVekDOCUMENT_CLASSNAME);
+}
+
+// Relations of the model the link outputs read.
+inline const CATUnicodeString kMMLAssyRelation("COR_CATIAV5_MMLASSY");
+inline const CATUnicodeString kMMLRelation("COR_CATIAV5_MML");
+inline const CATUnicodeString kDrawingRelation("COR_CATIAV5_DWGLINK");
+// Properties of the model's components.
+inline const CATUnicodeString kShortFileName("ShortFileName");
+inline const CATUnicodeString kExistingPublication("VekFRM_PROPERTY_EXISTING_PUBLICATION");
+inline const CATUnicodeString kIsSaved("IsSaved");
+// The context of a part's multi-model assembly links known from an earlier save only.
+inline const CATUnicodeString kExistingContext("alreadyexistingmmlassyfromcache");
+
+// The file name of a path, without its folder.
+inline CATUnicodeString fileNameOf(const CATUnicodeString& path) {
+  CATUnicodeString directory, name;
+  UTILFile::splitPathAndFileName(path, directory, name);
+  return name;
+}
+
+// Equal texts, ignoring case.
+inline bool sameIgnoringCase(CATUnicodeString a, CATUnicodeString b) {
+  a.ToUpper();
+  b.ToUpper();
+  return a == b;
 }
 
 // The modified documents of the work spaces, from the last work space to the
@@ -122,8 +149,8 @@ inline CATUnicodeString pdmNumber(double value) { return UTILString::numberText(
 
 // Puts a side file of the save in place. When it cannot be written whole, the
 // file of an earlier save is removed too, so that the companion never reads
-// values that are not this save's; the failure is reported (4105). The
-// commit's result.
+// values, links or dates that are not this save's; the failure is reported
+// (4105). The commit's result.
 inline HRESULT commitSideFile(UTILExchangeFile& file, const char* operation) {
   const HRESULT rc = file.failed() ? E_FAIL : file.commit();
   if (FAILED(rc)) {

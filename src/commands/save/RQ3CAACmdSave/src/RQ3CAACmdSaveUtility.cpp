@@ -27,6 +27,7 @@
 #include "PROCManager.h"
 #include "RQ3CAACache.h"
 #include "RQ3CAACmdSaveMessages.h"
+#include "RQ3CAACmdSaveOutputs.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
@@ -52,18 +53,13 @@ RQ3CAACmdSaveUtility* RQ3CAACmdSaveUtility::_singleton = nullptr;
 
 namespace {
 
-const int kNullArgument = 4101;
 using rq3save::kCallFailed;
 using rq3save::sessionDocuments;
+using rq3saveout::fileNameOf;
+using rq3saveout::kNullArgument;
 // The masks' container and the client its features are made for.
 const CATUnicodeString kMaskContainer("MSKContainer");
 const CATUnicodeString kMaskClient("MSK");
-
-CATUnicodeString fileNameOf(const CATUnicodeString& path) {
-  CATUnicodeString directory, name;
-  UTILFile::splitPathAndFileName(path, directory, name);
-  return name;
-}
 
 }  // namespace
 

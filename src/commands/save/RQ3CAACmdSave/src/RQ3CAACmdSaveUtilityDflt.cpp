@@ -347,9 +347,12 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase2(TYPVectorPRQ3CAAVekWorkSp
           else
             setActiveShapeRepForAllInstancesUnderProduct(last.get(), states, names);
         }
-        // TODO(save-links): a product with flattening links (hasFlatteningLinks)
-        // goes to stand-by for pass 4 instead, once the save's link tests are in.
-        document->setAsSaved(1);
+        unsigned char flattening = 0;
+        hasFlatteningLinks(document, flattening);
+        if (flattening)
+          document->setAsStandBy(1);  // written again in pass 4
+        else
+          document->setAsSaved(1);
         return true;
       });
   return op.end(rc);
@@ -393,13 +396,13 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
         op.fail(kCallFailed, "RQ3CAACmdSaveUtility::getDocumentFromMode");
         return true;
       }
-      // TODO(save-links): hasUnsavedMMLLinks / hasUnsavedMMLAssyLinks hold a
-      // document back in the first round and ask for another round once it
-      // is saved; setAlreadySavedPointingDWGLinkToResave and
-      // setAlreadySavedPointingMMLLinkToResave mark what must be saved again;
-      // closeDrawingLinkedAssembly after a drawing's update; once the save's
-      // link tests are in, no document counts as having unsaved links.
-      const bool unsavedLinks = false;
+      unsigned char mml = 0, mmlAssy = 0;
+      if (FAILED(hasUnsavedMMLLinks(document, mml)) || FAILED(hasUnsavedMMLAssyLinks(document, mmlAssy))) {
+        op.fail(kCallFailed, "hasUnsavedMMLLinks");
+        return true;
+      }
+      const bool unsavedLinks = mml || mmlAssy;
+      if (round == 0 && unsavedLinks) return true;  // held back until what it points to is saved
       // TODO(save-writes): updateAllDesignTableFileName for an analysis, a process or a drawing.
       const bool drawing = extensionIs(fileName, {"CATDrawing"}, true);
       if (drawing && updateDrawings) {
@@ -407,7 +410,9 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
         if (FAILED(APIDraftingInterfaces::updateDrawing(catDocument, 1)))
           op.fail(kCallFailed, "updateDrawing");
       }
-      if (!saveOne(op, workspace, document, catDocument, nullptr, nullptr, !drawing)) return true;
+      const bool saveDone = saveOne(op, workspace, document, catDocument, nullptr, nullptr, !drawing);
+      if (drawing && updateDrawings) closeDrawingLinkedAssembly(document);
+      if (!saveDone) return true;
       document->setAsSaved(1);
       if (unsavedLinks) {
         again = true;
@@ -417,6 +422,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
         if (_p_switch_manager)
           _p_switch_manager->restore(document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME));
       }
+      const bool drawingsAgain = setAlreadySavedPointingDWGLinkToResave(document);
+      if (setAlreadySavedPointingMMLLinkToResave(document, workspace) || drawingsAgain) again = true;
       return true;
     });
   }

@@ -129,8 +129,7 @@ HRESULT RQ3CAACmdSaveUtility::saveCATIAFiles() {
     op.fail(kCallFailed, "activateAllShapeRepresentations");
   rq3save::progress(0, 309, 0, "0");
   delete workspaces;
-  // TODO(save-links): the step's result is manageCacheFiles()'s, once the save's cache writer is in.
-  return op.end(0);
+  return op.end(manageCacheFiles());
 }
 
 // ---- One document --------------------------------------------------------------------------

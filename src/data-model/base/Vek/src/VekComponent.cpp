@@ -403,12 +403,25 @@ TYPVectorPVekLink* VekComponent::getGRMLinksWhereUsedAsPrimary(CATUnicodeString 
     for (int i = 0; i < links->size(); ++i) result->push_back((*links)[i]);
     return result;
   }
-  // A link whose secondary object already came with an earlier link is passed over.
-  std::unordered_set<const VekComponent*> seen;
-  for (int i = 0; i < links->size(); ++i) {
+  // A link whose secondary object already came with an earlier link is passed
+  // over: a short list is searched, a long one hashed (most lists are short,
+  // and this is asked of every document of a save for each kind of link).
+  const int count = links->size();
+  const int kShort = 16;
+  const VekComponent* seenShort[kShort];
+  int seenCount = 0;
+  std::unordered_set<const VekComponent*> seenLong;
+  auto firstTime = [&](const VekComponent* secondary) {
+    if (count > kShort) return seenLong.insert(secondary).second;
+    for (int i = 0; i < seenCount; ++i)
+      if (seenShort[i] == secondary) return false;
+    seenShort[seenCount++] = secondary;
+    return true;
+  };
+  for (int i = 0; i < count; ++i) {
     VekLink* link = (*links)[i];
     VekComponent* secondary = link->get_Secondary();
-    if (!seen.insert(secondary).second) continue;
+    if (!firstTime(secondary)) continue;
     if (hasUID(link->get_Primary(), _uid) && secondary && secondary->isAKindOf(className))
       result->push_back(link);
   }

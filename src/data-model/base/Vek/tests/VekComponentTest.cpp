@@ -225,6 +225,28 @@ TEST_F(VekComponentTest, WhereUsedAsPrimaryByKindSkipsRepeatedSecondaries) {
             linksOf(document->getGRMLinksWhereUsedAsPrimary("catdesigntable", "VekITEM_CLASSNAME")));
 }
 
+TEST_F(VekComponentTest, WhereUsedAsPrimaryByKindSkipsRepeatsInShortAndLongLists) {
+  for (int distinct : {3, 40}) {
+    SCOPED_TRACE(distinct);
+    const std::string prefix = "N" + std::to_string(distinct);
+    Node* document = node(kDoc, (prefix + "D").c_str());
+    Node* other = node(kDoc, (prefix + "X").c_str());
+    Node* shared = node(kItem, (prefix + "S").c_str());
+    // The list begins with another component's link to S: this one's to S is passed over.
+    VekLink* foreign = new VekLink(GRM_LINK, "rel", other, shared);
+    document->addGRMLink(foreign);
+    other->addGRMLink(foreign);
+    shared->addGRMLink(foreign);
+    std::vector<VekLink*> expected;
+    for (int i = 0; i < distinct; ++i) {
+      expected.push_back(
+          document->addGRMLink("rel", node(kItem, (prefix + "I" + std::to_string(i)).c_str())));
+      if (i == 1) document->addGRMLink("rel", shared);
+    }
+    EXPECT_EQ(expected, linksOf(document->getGRMLinksWhereUsedAsPrimary("rel", "VekITEM_CLASSNAME")));
+  }
+}
+
 TEST_F(VekComponentTest, ReleaseDropsLinksAndPropertiesButKeepsIdentity) {
   Node* holder = node(kDoc, "H");
   Node* target = node(kItem, "T");

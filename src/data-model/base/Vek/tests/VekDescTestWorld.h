@@ -18,11 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +32,7 @@
 #include "RQ3CAAVekFile.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CoreServicesTest.h"
+#include "RQ3GoldenFiles.h"
 #include "RQ3Installation.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "VekAbsoluteOccurrence.h"
@@ -242,35 +240,18 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
     return bytes(descPath());
   }
 
-  static std::string bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  static std::string bytes(const std::string& path) { return rq3test::fileBytes(path); }
 
-  // The bytes with every handle replaced by the UID of its component.
+  // The bytes with every handle replaced by the UID of its component (the
+  // text must be the "%p" of the component issued under it).
   std::string withHandles(const std::string& text) const {
-    std::string out;
-    std::string::size_type at = 0;
-    const std::string tag = "<POINTER_ADDRESS>\r\n";
-    while (true) {
-      std::string::size_type found = text.find(tag, at);
-      if (found == std::string::npos) break;
-      std::string::size_type value = found + tag.size();
-      std::string::size_type end = text.find("\r\n", value);
-      std::string handle = text.substr(value, end - value);
+    return rq3test::withHandleNames(text, [this](const std::string& handle) {
       VekComponent* component = nullptr;
       _session->getIssuedHandle(handle.c_str(), component);
-      EXPECT_NE(component, nullptr) << "handle " << handle << " not issued";
-      if (component) {
-        EXPECT_EQ(win::pointerText(component), handle);
-      }
-      out +=
-          text.substr(at, value - at) + "@" + (component ? component->get_UID().ConvertToUTF8() : "?") + "@";
-      at = end;
-    }
-    return out + text.substr(at);
+      if (!component) return std::string();
+      EXPECT_EQ(win::pointerText(component), handle);
+      return component->get_UID().ConvertToUTF8();
+    });
   }
 
   // A request as its caller starts it: a save-family command with its phase
@@ -302,36 +283,11 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
   }
 
   void expectGolden(const std::string& text, const std::string& name) const {
-    const std::string path = std::string(RQ3_TEST_DATA) + "/desc/" + name;
-    const std::string actual = withHandles(text);
-    const char* write = std::getenv("RQ3_WRITE_GOLDEN");
-    if (write && std::string(write) == "1") {
-      std::ofstream(path, std::ios::binary) << actual;
-      return;
-    }
-    EXPECT_EQ(actual, bytes(path)) << "golden file " << name;
+    rq3test::expectGolden(withHandles(text), std::string(RQ3_TEST_DATA) + "/desc/" + name);
   }
 
-  // The lines of the text (CR LF ends) from the open tag of the block to its
-  // close tag, joined by "|"; empty when there is none.
   static std::string block(const std::string& text, const std::string& tag, int occurrence = 1) {
-    std::string open = "<" + tag + ">\r\n";
-    std::string close = "</" + tag + ">\r\n";
-    std::string::size_type start = std::string::npos;
-    std::string::size_type at = 0;
-    for (int i = 0; i < occurrence; ++i) {
-      start = text.find(open, at);
-      if (start == std::string::npos) return "";
-      at = start + 1;
-    }
-    std::string::size_type end = text.find(close, start);
-    if (end == std::string::npos) return "";
-    std::string lines = text.substr(start, end + close.size() - start - 2);
-    std::string out;
-    for (char c : lines) {
-      if (c != '\r') out += c == '\n' ? '|' : c;
-    }
-    return out;
+    return rq3test::block(text, tag, occurrence);
   }
 
   std::string systemLog() const { return rq3test::CoreServicesTest::systemLog(); }

@@ -240,6 +240,11 @@ class RQ3CAAVekSession : public VekSession {
   // A new vector (the caller deletes it) of the work space's documents to
   // write, deepest "Level" first, level 0 last. 0.
   long getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws, TYPVectorPRQ3CAAVekDocument*& documents);
+  // The same from the work space's documents as getAllWorkSpaceDocuments gave
+  // them, for a caller that walks them for other queries too.
+  long getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
+                                 const TYPVectorPRQ3CAAVekDocument& workspaceDocuments,
+                                 TYPVectorPRQ3CAAVekDocument*& documents);
   // A new vector (the caller deletes it) of the work space's products and
   // parts that the companion released unchanged ("Update_Flag" 0,
   // "Check_Action" -3) and that still have a shape representation to save,

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
@@ -224,6 +225,32 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long searchForDesignTable(VekComponent* component, CATDocument* document);
   long createMissingMML();
 
+  // ---- The documents of the work space that point somewhere, per kind of
+  // link ("DWGLink", "MFGLink", "AnalysisLink", "MML", "MMLAssy", "EHFLink"):
+  // a new vector (the caller deletes it, not the documents), null when none. 0.
+  long getPointingDocs(const CATUnicodeString& kind, TYPVectorPRQ3CAAVekDocument*& documents);
+  // The same among the work space's CATIA documents as
+  // getCATIAWorkSpaceDocuments gave them, for a caller that asks for several
+  // kinds or walks them for other queries too.
+  long getPointingDocs(const CATUnicodeString& kind, const TYPVectorPRQ3CAAVekDocument& catiaDocuments,
+                       TYPVectorPRQ3CAAVekDocument*& documents);
+  // Several kinds in one walk of those documents: lists[k] for kinds[k], as
+  // the form above gives it (its journal lines too). 0.
+  long getPointingDocs(const std::vector<CATUnicodeString>& kinds,
+                       const TYPVectorPRQ3CAAVekDocument& catiaDocuments,
+                       std::vector<TYPVectorPRQ3CAAVekDocument*>& lists);
+  long getAllDocumentsPointingToDrawing(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToProcess(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToAnalysis(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToMML(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingToMMLAssy(TYPVectorPRQ3CAAVekDocument*& documents);
+  long getAllDocumentsPointingAtFlattening(TYPVectorPRQ3CAAVekDocument*& documents);
+  // The documents with a publication form the host has (emptied first); the
+  // second form among the CATIA documents getCATIAWorkSpaceDocuments gave.
+  long getAllDocumentsPointingToPublications(TYPVectorPRQ3CAAVekDocument& documents);
+  long getAllDocumentsPointingToPublications(const TYPVectorPRQ3CAAVekDocument& catiaDocuments,
+                                             TYPVectorPRQ3CAAVekDocument& documents);
+
   // ---- The assembly build
   // Depth-first walk of the children of parentProduct into occurrences under
   // parentComponent; the component path holds the names of the components
@@ -312,6 +339,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // of the work space; those whose type is known. 0.
   long getAllWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& documents);
   long getCATIAWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& documents);
+  // The second from what the first gave, for a caller that needs both.
+  static long getCATIAWorkSpaceDocuments(const TYPVectorPRQ3CAAVekDocument& workspaceDocuments,
+                                         TYPVectorPRQ3CAAVekDocument*& documents);
   // A new vector of the occurrences without parent occurrence, by ascending
   // "IndiceOfAbsolute" (empty when there are none). 0.
   long getFirstLevelAbsoluteOccurrences(TYPVectorPRQ3CAAVekAbsoluteOccurrence*& occurrences);

@@ -73,22 +73,31 @@ CATUnicodeString resolvedDirectory(RQ3CAAVekDocument* document) {
 
 long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
                                                  TYPVectorPRQ3CAAVekDocument*& documents) {
+  TYPVectorPRQ3CAAVekDocument candidates;
+  for (RQ3CAAVekDocument* document : workSpaceDocuments(ws)) candidates.push_back(document);
+  return getModifiedCATIADocuments(ws, candidates, documents);
+}
+
+long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
+                                                 const TYPVectorPRQ3CAAVekDocument& candidates,
+                                                 TYPVectorPRQ3CAAVekDocument*& documents) {
   EMHOperation trace(_CteCLASS_NAME, "getModifiedCATIADocuments");
   const bool debug = rq3vek::debugMode();
   const CATUnicodeString staging = getStagingPath();
   PROCManager* process = PROCManager::getInstance();
   const bool import = process->isCommandImport();
 
-  const std::vector<RQ3CAAVekDocument*> candidates = workSpaceDocuments(ws);
   TYPVectorPRQ3CAAVekDocument kept;
-  if (!candidates.empty()) {
+  if (candidates.size() > 0) {
     // An operation on a catalog saves the catalog's unmodified components too.
     CATDocument* active = nullptr;
     const bool onCatalog = getActiveCATDocument(active, 0) >= 0 && active && active->IsA() &&
                            CATUnicodeString(active->IsA()) == kCatalogType;
     ENVManager* env = ENVManager::getInstance();
-    rq3vek::journal()->writeMsg("Number of documents for workspace %d", static_cast<int>(candidates.size()));
-    for (RQ3CAAVekDocument* document : candidates) {
+    rq3vek::journal()->writeMsg("Number of documents for workspace %d", candidates.size());
+    for (int i = 0; i < candidates.size(); ++i) {
+      RQ3CAAVekDocument* document = candidates[i];
+      if (!document) continue;
       if (debug)
         rq3vek::journal()->writeMsg("Processing op_document %s", document->get_UID().CastToCharPtr());
       if (document->getType() == DOCUMENT_TYPE_NONE &&

@@ -43,6 +43,9 @@ const int kMissingLinksList = 11201;
 const int kMissingLinks = 11112;
 
 // The work space's documents of the CATIA side, typed or all.
+// A CATIA document: one whose type is known.
+bool isCATIADocument(RQ3CAAVekDocument* document) { return document->getType() != DOCUMENT_TYPE_NONE; }
+
 TYPVectorPRQ3CAAVekDocument* documentsOf(VekWorkSpace* ws, bool typedOnly) {
   auto* documents = new TYPVectorPRQ3CAAVekDocument();
   TYPMapCATUnicodeStringPVoid* linked = ws->getWorkspaceDocuments();
@@ -50,7 +53,7 @@ TYPVectorPRQ3CAAVekDocument* documentsOf(VekWorkSpace* ws, bool typedOnly) {
   for (TYPMapCATUnicodeStringPVoidIterator it = linked->beginIterator(); !it.end(); it.next()) {
     auto* document = rq3vek::exactly<RQ3CAAVekDocument>(static_cast<VekComponent*>(it.getObject()),
                                                         _CteRQ3CAAVekDOCUMENT_CLASSNAME);
-    if (document && (!typedOnly || document->getType() != DOCUMENT_TYPE_NONE)) documents->push_back(document);
+    if (document && (!typedOnly || isCATIADocument(document))) documents->push_back(document);
   }
   delete linked;
   return documents;
@@ -200,6 +203,15 @@ long RQ3CAAVekWorkSpace::getAllWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& 
 
 long RQ3CAAVekWorkSpace::getCATIAWorkSpaceDocuments(TYPVectorPRQ3CAAVekDocument*& documents) {
   documents = documentsOf(this, true);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getCATIAWorkSpaceDocuments(const TYPVectorPRQ3CAAVekDocument& workspaceDocuments,
+                                                    TYPVectorPRQ3CAAVekDocument*& documents) {
+  documents = new TYPVectorPRQ3CAAVekDocument();
+  for (int i = 0; i < workspaceDocuments.size(); ++i)
+    if (RQ3CAAVekDocument* document = workspaceDocuments[i])
+      if (isCATIADocument(document)) documents->push_back(document);
   return 0;
 }
 
