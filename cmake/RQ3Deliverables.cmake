@@ -204,9 +204,8 @@ rq3_entry(RQ3CAAVek library src/data-model/catia-objects/RQ3CAAVek
           PUBLIC  RQ3CAAToolsType Vek cat-system
           PRIVATE @core RQ3CAAAPICATAnalysisInterfaces RQ3CAAAPIDMAPSInterfaces RQ3CAAAPIDraftingInterfaces
                   RQ3CAAAPIObjectModelerBase RQ3CAAEntryPointsInterfaces RQ3CAASocket RQ3CAASystemEnv
-                  RQ3CAATools cat-model windows
-          TEST    rq3-system-testing cat-dialog cat-frame RQ3CAAEntryPointsImpl RQ3CAAMaskImpl
-          LACKS   "the linked-document searches of the work-space builds (each finds nothing)")
+                  RQ3CAATools cat-frame cat-model windows
+          TEST    rq3-system-testing rq3-document-bytes cat-dialog RQ3CAAEntryPointsImpl RQ3CAAMaskImpl)
 
 # commands/framework
 rq3_entry(RQ3CAACmd library src/commands/framework/RQ3CAACmd

@@ -543,6 +543,14 @@ class DocumentSpec {
   // the context document and whose list "Inputs" holds one input per
   // publication name (string attribute "PubName"). The repository.
   FeatureSpec& multiModelLink(const DocumentSpec& context, const std::vector<std::string>& publications);
+  // An electrical flattening link of the document to the product it was
+  // flattened from: in the container "CATElecBehaviourCont" (made once), a
+  // link manager ("CATSpecXMan", "Flattening.<n>") whose result is a carrier
+  // ("CATElecLinkCarrier") with the link "_Elec_Fmbd_Link" to the source. The
+  // carrier. (The host reads such links only from an electrical product: give
+  // the root the attribute "_Elec_Type".)
+  FeatureSpec& flattenedFrom(const DocumentSpec& source);
+  FeatureSpec& flattenedFrom(const std::string& sourceStorageName);
   // No document descriptor (GetDocumentDescriptor fails).
   DocumentSpec& withoutDescriptor();
   // The side file "<file>.dat" with this text (lines end with "\n"; written with CR LF).
@@ -632,6 +640,7 @@ class DocumentSpec {
   std::deque<DesignTableSpec> _designTables;
   std::deque<ChapterSpec> _chapters;
   DesignTableSpec& newTable(const std::string& name, const std::string& sourcePath);
+  FeatureSpec& flatteningCarrier();
   FeatureSpec& newFeature(const std::string& role, const std::string& lateType, const std::string& name,
                           const std::string& container);
   FeatureSpec _part;

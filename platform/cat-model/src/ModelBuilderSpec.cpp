@@ -317,6 +317,22 @@ FeatureSpec& DocumentSpec::multiModelLink(const DocumentSpec& context,
   repository.list("Inputs", made);
   return repository;
 }
+FeatureSpec& DocumentSpec::flatteningCarrier() {
+  const std::string container = "CATElecBehaviourCont";
+  this->container(container, container);
+  int links = 0;
+  for (const FeatureSpec& f : _features) links += f._lateType == "CATSpecXMan" ? 1 : 0;
+  const std::string name = "Flattening." + std::to_string(links + 1);
+  FeatureSpec& carrier = feature("CATElecLinkCarrier", name + ".carrier", container);
+  feature("CATSpecXMan", name, container).result(carrier);
+  return carrier;
+}
+FeatureSpec& DocumentSpec::flattenedFrom(const DocumentSpec& source) {
+  return flatteningCarrier().link("_Elec_Fmbd_Link", source);
+}
+FeatureSpec& DocumentSpec::flattenedFrom(const std::string& sourceStorageName) {
+  return flatteningCarrier().link("_Elec_Fmbd_Link", sourceStorageName, {sourceStorageName});
+}
 FeatureSpec& DocumentSpec::feature(const std::string& lateType, const std::string& name,
                                    const std::string& container) {
   if (!container.empty()) {

@@ -172,6 +172,45 @@ TEST_F(CatalogAndLinksTest, ALinkLoadsItsContextAndLetsItGoWhenItIsRemoved) {
   key->Release();
 }
 
+// A document flattened from a product: in the electrical container, one link
+// manager per source, whose result carries the link to it.
+TEST_F(CatalogAndLinksTest, AFlattenedDocumentLinksEachSourceThroughALinkManager) {
+  catmodel::SessionBuilder b(dir());
+  auto& harness = b.product("Harness.CATProduct");
+  auto& flat = b.product("Flat.CATProduct");
+  flat.flattenedFrom(harness);
+  flat.flattenedFrom("D:\\gone\\Old.CATProduct");
+  b.open(flat).open(harness).build();
+  auto linkOf = [&](const std::string& manager, CATISpecAttrAccess_var& carrier) {
+    CATISpecObject_var feature = CATBaseUnknown_var(catmodel::findFeature(b.document(flat), manager));
+    EXPECT_NE(feature.get(), nullptr) << manager;
+    if (!feature) return static_cast<CATISpecAttrKey*>(nullptr);
+    EXPECT_EQ(text(feature->GetType()), "CATSpecXMan");
+    CATBaseUnknown* result = feature->GetResult();
+    carrier = CATBaseUnknown_var(result);
+    if (result) result->Release();
+    EXPECT_NE(carrier.get(), nullptr) << manager;
+    return !carrier ? nullptr : carrier->GetAttrKey("_Elec_Fmbd_Link");
+  };
+  CATISpecAttrAccess_var carrier;
+  CATISpecAttrKey* key = linkOf("Flattening.1", carrier);
+  ASSERT_NE(key, nullptr);
+  CATILinkableObject* target = carrier->GetExternalObject(key, 4);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetDocument(), b.document(harness));
+  target->Release();
+  key->Release();
+  // The source named only: the link keeps its name and resolves to nothing.
+  key = linkOf("Flattening.2", carrier);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(carrier->GetExternalObject(key, 4), nullptr);
+  SEQUENCE(octet) storage;
+  carrier->GetExternalLinkStorage(key, storage);
+  const std::string stored(reinterpret_cast<const char*>(storage.data()), storage.length());
+  EXPECT_NE(stored.find("D:\\gone\\Old.CATProduct"), std::string::npos);
+  key->Release();
+}
+
 TEST_F(CatalogAndLinksTest, TheSearchLanguageReadsCorrectedValues) {
   CATIIniSearchServices* services = nullptr;
   ASSERT_EQ(CATCreateInstance("CATIniSearchServicesComponent", IID_CATIIniSearchServices,

@@ -159,6 +159,10 @@ class RQ3CAAToolsLinks {
   static const char* findFileInPath(const char* fileName, const char* directory);
   // 1 when the text holds neither "\" nor "/" (an empty text too).
   static unsigned char isAFilename(const RQ3CAAToolsString& text);
+  // 1 for a name that makes the host reach out over the network or to a
+  // device: two separators first ("\\host\share", "\\?\", "\\.\", "//host")
+  // or "\??\". Such a name may be recorded, never opened nor tested.
+  static unsigned char isNetworkOrDeviceLocation(const CATUnicodeString& path);
   // Every "/" becomes "\"; 0.
   static int replaceSeparatorInString(RQ3CAAToolsString& text);
 };

@@ -79,6 +79,12 @@ class VekComponent : public VekObject {
 
   // Removes every link and property; the class name and the UID stay.
   void release();
+  // The one function told of each write or removal of any component's
+  // "fullPathName" (gone: the component is being destroyed), so that an index
+  // by path can follow; null for none.
+  using PathListener = void (*)(VekComponent* component, bool gone);
+  static void set_PathListener(PathListener listener) { _p_path_listener = listener; }
+
   // Style 0 text, style 1 XML-like; anything else "unknown style".
   CATUnicodeString print(int style);
 
@@ -162,8 +168,11 @@ class VekComponent : public VekObject {
   VekPropertySet* _p_property_set;
   unsigned long _links_version;
   static unsigned long _uids_version;
+  static PathListener _p_path_listener;
 
   VekPropertySet* propertySet();
+  // Tells the path listener when the property written is "fullPathName".
+  void propertyWritten(const CATUnicodeString& name);
   void insertTyped(VekComponent* target, int type, const CATUnicodeString& name, const CATUnicodeString& key);
   TYPMapCATUnicodeStringPVoid* grmNameMap();
   CATUnicodeString dumpId();

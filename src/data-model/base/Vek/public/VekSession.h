@@ -81,6 +81,12 @@ class VekSession : public VekObject {
   TYPVectorPVekDocument* getAllVekDocuments();
   VekDocument* getDocumentByOldName(CATUnicodeString oldName);
   VekDocument* getDocumentByStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
+  // A registered document whose "fullPathName" is path and that is an
+  // instance of className (any class when empty), the first met when several
+  // are; null when none. An index answers it, kept as documents are registered
+  // and their paths change, so that a build asking for every document it
+  // meets does not read every registered one each time.
+  VekDocument* getDocumentByFullPath(const CATUnicodeString& path, const CATUnicodeString& className);
   // Items whose "MAJ" is 2; null when no item is registered.
   TYPVectorPVekItem* getItemsWithMajExisting();
   VekWorkSpace* getCurrentWorkSpace();
@@ -168,6 +174,12 @@ class VekSession : public VekObject {
   void forgetClassMaps();
 
   static void (*_p_destroy_session)(VekSession*);
+
+  // The registered documents by "fullPathName", built at its first use.
+  struct PathIndex;
+  PathIndex* _p_path_index;
+  PathIndex* builtPathIndex();
+  static void pathWritten(VekComponent* component, bool gone);
 
   VekPropertySet* propertySet();
   int countOf(const CATUnicodeString& className);

@@ -14,6 +14,7 @@
 #include "VekUtilities.h"
 
 unsigned long VekComponent::_uids_version = 0;
+VekComponent::PathListener VekComponent::_p_path_listener = nullptr;
 
 namespace {
 
@@ -26,6 +27,7 @@ const CATUnicodeString kGRMStoreName("MAP_DM_LINK");
 const CATUnicodeString kSubMapName("p_sub_map");
 const CATUnicodeString kSubSubMapName("p_sub_sub_map");
 const CATUnicodeString kReturnedMapName("p_returned_map");
+const CATUnicodeString kFullPathName("fullPathName");
 
 // The key of an occurrence child: its UID followed by its "Parent_Comp".
 CATUnicodeString absoluteKey(VekComponent* child) {
@@ -55,7 +57,10 @@ bool isAlwaysNewRelation(const CATUnicodeString& relation) {
 VekComponent::VekComponent()
     : _p_grm_links_map(nullptr), _p_typed_links_map(nullptr), _p_property_set(nullptr), _links_version(0) {}
 
-VekComponent::~VekComponent() { release(); }
+VekComponent::~VekComponent() {
+  release();
+  if (_p_path_listener) _p_path_listener(this, true);
+}
 
 CATUnicodeString VekComponent::get_UID() const { return _uid; }
 
@@ -72,6 +77,10 @@ unsigned char VekComponent::isWorkSpace() const { return isAKindOf(_CteVekWORKSP
 // Properties
 // ---------------------------------------------------------------------------
 
+void VekComponent::propertyWritten(const CATUnicodeString& name) {
+  if (_p_path_listener && name == kFullPathName) _p_path_listener(this, false);
+}
+
 VekPropertySet* VekComponent::propertySet() {
   if (!_p_property_set) _p_property_set = new VekPropertySet();
   return _p_property_set;
@@ -79,31 +88,40 @@ VekPropertySet* VekComponent::propertySet() {
 
 void VekComponent::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
   propertySet()->addStringProperty(name, value);
+  propertyWritten(name);
 }
 void VekComponent::addIntegerProperty(const CATUnicodeString& name, int value) {
   propertySet()->addIntegerProperty(name, value);
+  propertyWritten(name);
 }
 void VekComponent::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
   propertySet()->addBooleanProperty(name, value);
+  propertyWritten(name);
 }
 void VekComponent::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
   propertySet()->addMatrixProperty(name, matrix);
+  propertyWritten(name);
 }
 void VekComponent::addDynamicProperty(const CATUnicodeString& name, const CATUnicodeString& key,
                                       const CATUnicodeString& value, unsigned char overwrite) {
   propertySet()->addDynamicProperty(name, key, value, overwrite);
+  propertyWritten(name);
 }
 void VekComponent::addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element) {
   propertySet()->addStringArrayProperty(name, element);
+  propertyWritten(name);
 }
 void VekComponent::addStringListProperty(const CATUnicodeString& name, CATListValCATUnicodeString list) {
   propertySet()->addStringListProperty(name, list);
+  propertyWritten(name);
 }
 void VekComponent::addIntegerArrayProperty(const CATUnicodeString& name, int element) {
   propertySet()->addIntegerArrayProperty(name, element);
+  propertyWritten(name);
 }
 void VekComponent::addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element) {
   propertySet()->addBooleanArrayProperty(name, element);
+  propertyWritten(name);
 }
 
 CATUnicodeString VekComponent::getStringProperty(const CATUnicodeString& name) {
@@ -524,8 +542,11 @@ void VekComponent::release() {
     delete _p_grm_links_map;
     _p_grm_links_map = nullptr;
   }
-  delete _p_property_set;
-  _p_property_set = nullptr;
+  if (_p_property_set) {
+    delete _p_property_set;
+    _p_property_set = nullptr;
+    if (_p_path_listener) _p_path_listener(this, false);
+  }
 }
 
 CATUnicodeString VekComponent::dumpId() { return get_ClassName() + _uid; }

@@ -1,6 +1,8 @@
 #include "VekSession.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "JNLManager.h"
@@ -35,6 +37,13 @@ const CATUnicodeString kMapTag("TYPMapCATUnicodeStringPVoid");
 const CATUnicodeString kRegistryName("MAP_LIST_OF_COMPONENTS");
 const CATUnicodeString kClassMapName("p_sub_map");
 const CATUnicodeString kSortMapName("temp_map_for_sort");
+const CATUnicodeString kFullPathName("fullPathName");
+
+// The sessions alive, told of the path changes of components.
+std::vector<VekSession*>& liveSessions() {
+  static std::vector<VekSession*> sessions;
+  return sessions;
+}
 
 // The default document of an item: the first it files under ITM_DOC "LINKNAME_CHILD".
 VekDocument* defaultDocument(VekItem* item) {
@@ -51,6 +60,50 @@ bool isCADType(int type) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Documents by path
+// ---------------------------------------------------------------------------
+
+// Built from the document map at its first use, then kept: a registration
+// adds the document, a path written moves it, a destroyed one leaves; a
+// removal from the registry, or a document map whose size it does not know,
+// has it built again at the next use.
+struct VekSession::PathIndex {
+  bool built = false;
+  int documents = 0;  // the size of the document map it holds
+  std::unordered_map<std::string, std::vector<VekComponent*>> byPath;
+  std::unordered_map<const VekComponent*, std::string> pathOf;
+
+  static std::string pathIn(VekComponent* component) {
+    return component->getStringProperty(kFullPathName).ConvertToUTF8();
+  }
+  void clear() {
+    built = false;
+    documents = 0;
+    byPath.clear();
+    pathOf.clear();
+  }
+  void add(VekComponent* component) {
+    if (!component || pathOf.count(component)) return;
+    std::string path = pathIn(component);
+    byPath[path].push_back(component);
+    pathOf.emplace(component, std::move(path));
+  }
+  // Out of the index; true when it was in.
+  bool remove(const VekComponent* component) {
+    auto found = pathOf.find(component);
+    if (found == pathOf.end()) return false;
+    auto bucket = byPath.find(found->second);
+    if (bucket != byPath.end()) {
+      auto& held = bucket->second;
+      held.erase(std::remove(held.begin(), held.end(), component), held.end());
+      if (held.empty()) byPath.erase(bucket);
+    }
+    pathOf.erase(found);
+    return true;
+  }
+};
 
 // ---------------------------------------------------------------------------
 // Instance management
@@ -82,12 +135,18 @@ void VekSession::removeInstance() {
   _p_destroy_session = nullptr;
 }
 
-VekSession::VekSession() : _p_components_map(nullptr), _p_property_set(nullptr) {
+VekSession::VekSession() : _p_components_map(nullptr), _p_property_set(nullptr), _p_path_index(nullptr) {
   set_ClassName(_CteVekSESSION_CLASSNAME);
+  liveSessions().push_back(this);
+  VekComponent::set_PathListener(&VekSession::pathWritten);
 }
 
 VekSession::~VekSession() {
   release();
+  delete _p_path_index;
+  _p_path_index = nullptr;
+  auto& live = liveSessions();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   // A destroyed session must not stay installed.
   if (_p_session_singleton == this) {
     _p_session_singleton = nullptr;
@@ -95,7 +154,43 @@ VekSession::~VekSession() {
   }
 }
 
+VekSession::PathIndex* VekSession::builtPathIndex() {
+  if (!_p_path_index) _p_path_index = new PathIndex;
+  TYPMapCATUnicodeStringPVoid* documents = getDocuments();
+  const int size = documents ? documents->size() : 0;
+  if (_p_path_index->built && _p_path_index->documents == size) return _p_path_index;
+  _p_path_index->clear();
+  if (documents)
+    for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end(); it.next())
+      _p_path_index->add(static_cast<VekComponent*>(it.getObject()));
+  _p_path_index->built = true;
+  _p_path_index->documents = size;
+  return _p_path_index;
+}
+
+void VekSession::pathWritten(VekComponent* component, bool gone) {
+  for (VekSession* session : liveSessions()) {
+    PathIndex* index = session->_p_path_index;
+    if (!index || !index->built || !index->remove(component)) continue;
+    // A destroyed document leaves; a registered one that is no longer in the
+    // map is found again when the index is rebuilt.
+    if (!gone) index->add(component);
+  }
+}
+
+VekDocument* VekSession::getDocumentByFullPath(const CATUnicodeString& path,
+                                               const CATUnicodeString& className) {
+  PathIndex* index = builtPathIndex();
+  auto bucket = index->byPath.find(path.ConvertToUTF8());
+  if (bucket == index->byPath.end()) return nullptr;
+  for (VekComponent* component : bucket->second)
+    if (className.IsNull() || component->instanceOf(className)) return static_cast<VekDocument*>(component);
+  return nullptr;
+}
+
 void VekSession::forgetClassMaps() {
+  // The maps may go: what the index holds is read again from the registry.
+  if (_p_path_index) _p_path_index->clear();
   for (ClassMapCache& cached : _class_maps) cached = ClassMapCache();
 }
 
@@ -144,7 +239,12 @@ void VekSession::addComponent(VekComponent* component, const CATUnicodeString& c
     }
   }
   // The map keeps an entry already filed under the UID (every entry has this tag).
-  components->insert(component->get_UID(), component, kComponentTag);
+  if (!components->insert(component->get_UID(), component, kComponentTag)) return;
+  if (_p_path_index && _p_path_index->built && className == _CteVekDOCUMENT_CLASSNAME &&
+      _p_path_index->documents + 1 == components->size()) {
+    _p_path_index->add(component);
+    _p_path_index->documents = components->size();
+  }
 }
 
 void VekSession::addDocument(VekDocument* document) { addComponent(document, _CteVekDOCUMENT_CLASSNAME); }
@@ -212,11 +312,13 @@ unsigned char VekSession::hasComponents(const CATUnicodeString& className) {
 }
 
 void VekSession::removeComponent(const CATUnicodeString& className, const CATUnicodeString& uid) {
+  if (_p_path_index) _p_path_index->clear();
   TYPMapCATUnicodeStringPVoid* components = getComponents(className);
   if (components && components->find(uid, kNoTag)) components->erase(uid);
 }
 
 void VekSession::removeComponent(const CATUnicodeString& uid) {
+  if (_p_path_index) _p_path_index->clear();
   if (!_p_components_map) return;
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_components_map->beginIterator(); !it.end(); it.next()) {
     auto* components = static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());

@@ -29,6 +29,7 @@ class CATIASideSession : public VekSession {
   static void installWithoutDestroyer(CATIASideSession* session) { setInstance(session); }
   static void destroy(VekSession* session) { delete static_cast<CATIASideSession*>(session); }
   using VekSession::removeAllComponents;
+  using VekSession::removeComponent;
   using VekSession::removeComponents;
 
  private:
@@ -133,6 +134,56 @@ TEST_F(VekSessionTest, QueriesByPropertyAndMaj) {
   EXPECT_EQ(nullptr, session->getDocumentByOldName("OLD.CATPart"));
   EXPECT_EQ(document, session->getDocumentByStringProperty("Part_Number", "PN-1"));
   EXPECT_EQ(nullptr, session->getDocumentByStringProperty("Part_Number", "PN-2"));
+}
+
+// The index by path follows the model: documents registered before and after
+// its first use, a path written again or taken away, a document destroyed or
+// removed from the registry, and the class asked for.
+TEST_F(VekSessionTest, DocumentsByFullPathFollowRegistrationsAndPathChanges) {
+  const CATUnicodeString any;
+  int destroyed = 0;
+  CATIASideSession side(&destroyed);
+  auto* early = own(new VekDocument("E"));
+  early->addStringProperty("fullPathName", "C:\\cad\\Early.CATPart");
+  side.addDocument(early);
+  EXPECT_EQ(early, side.getDocumentByFullPath("C:\\cad\\Early.CATPart", any));
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\early.catpart", any));
+
+  // Registered before its path is written, and after the index was built.
+  auto* late = own(new VekDocument("L"));
+  side.addDocument(late);
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Late.CATPart", any));
+  late->addStringProperty("fullPathName", "C:\\cad\\Late.CATPart");
+  EXPECT_EQ(late, side.getDocumentByFullPath("C:\\cad\\Late.CATPart", any));
+
+  // A new path replaces the old; a property of another type takes it away.
+  early->addStringProperty("fullPathName", "C:\\cad\\Renamed.CATPart");
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Early.CATPart", any));
+  EXPECT_EQ(early, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", any));
+  early->addIntegerProperty("fullPathName", 1);
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", any));
+  early->addStringProperty("fullPathName", "C:\\cad\\Renamed.CATPart");
+
+  // Only registered documents, and only of the class asked for.
+  auto* loose = own(new VekDocument("X"));
+  loose->addStringProperty("fullPathName", "C:\\cad\\Loose.CATPart");
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Loose.CATPart", any));
+  EXPECT_EQ(early, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", _CteVekDOCUMENT_CLASSNAME));
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", _CteVekFILE_CLASSNAME));
+
+  // A document leaves with its removal or its destruction.
+  side.removeComponent(_CteVekDOCUMENT_CLASSNAME, "L");
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Late.CATPart", any));
+  auto* gone = new VekDocument("G");
+  gone->addStringProperty("fullPathName", "C:\\cad\\Gone.CATPart");
+  side.addDocument(gone);
+  EXPECT_EQ(gone, side.getDocumentByFullPath("C:\\cad\\Gone.CATPart", any));
+  side.removeComponent(_CteVekDOCUMENT_CLASSNAME, "G");
+  delete gone;
+  auto* again = own(new VekDocument("A"));
+  side.addDocument(again);
+  EXPECT_EQ(nullptr, side.getDocumentByFullPath("C:\\cad\\Gone.CATPart", any));
+  EXPECT_EQ(early, side.getDocumentByFullPath("C:\\cad\\Renamed.CATPart", any));
 }
 
 TEST_F(VekSessionTest, WorkSpacesAreCreatedOnceAndOrderedByIndex) {

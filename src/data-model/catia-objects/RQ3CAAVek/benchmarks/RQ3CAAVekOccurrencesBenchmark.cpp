@@ -36,6 +36,7 @@
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekFile.h"
+#include "RQ3CAAVekGeneratedAssembly.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
@@ -52,19 +53,11 @@
 
 namespace {
 
-const long long kDelivered = 1709635327;
-const int kPerGroup = 99;
-
-// modified: changed since delivered.
-std::string sideFile(bool modified = false) {
-  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" +
-         std::to_string(modified ? kDelivered - 60 : kDelivered) + "\n";
-}
-
-// The shape of the assembly of n instances: groups of 99 parts, and the part
-// documents (one document for ten instances, the top and the groups included).
-int groupsOf(int n) { return n / (kPerGroup + 1) > 0 ? n / (kPerGroup + 1) : 1; }
-int partsOf(int n) { return n / 10 - groupsOf(n) - 1 > 0 ? n / 10 - groupsOf(n) - 1 : 1; }
+using vekbench::groupsOf;
+using vekbench::kDelivered;
+using vekbench::kPerGroup;
+using vekbench::partsOf;
+using vekbench::sideFile;
 
 CATUnicodeString numbered(const char* prefix, int n) {
   CATUnicodeString text;
@@ -90,24 +83,13 @@ class Assembly {
     RQ3CAAMaskImplRegistration();
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
 
-    const int groups = groupsOf(instances), parts = partsOf(instances);
+    const int parts = partsOf(instances);
     catmodel::SessionBuilder b(_root + "/cad");
     std::vector<catmodel::DocumentSpec*> partSpecs;
     for (int p = 0; p < parts; ++p)
       partSpecs.push_back(
           &b.part("Part" + std::to_string(p) + ".CATPart").lastWritten(kDelivered).sideFile(sideFile()));
-    auto& top = b.product("Top.CATProduct").lastWritten(kDelivered).sideFile(sideFile(productsModified));
-    int next = 0;
-    for (int g = 0; g < groups; ++g) {
-      auto& group = b.product("Group" + std::to_string(g) + ".CATProduct")
-                        .lastWritten(kDelivered)
-                        .sideFile(sideFile(productsModified));
-      for (int i = 0; i < kPerGroup; ++i) {
-        catmodel::DocumentSpec& part = *partSpecs[static_cast<size_t>(next++ % parts)];
-        group.instance(part, "Inst." + std::to_string(i + 1)).translated(i, g, 0);
-      }
-      top.instance(group, "Group." + std::to_string(g + 1));
-    }
+    auto& top = vekbench::groupedAssembly(b, instances, partSpecs, productsModified);
     b.build();
     _top = b.document(top);
   }
@@ -127,15 +109,8 @@ class Assembly {
 };
 
 Assembly& assembly(int instances, bool productsModified = false) {
-  static std::map<int, std::unique_ptr<Assembly>> made;
-  const int key = instances * 2 + (productsModified ? 1 : 0);
-  std::unique_ptr<Assembly>& a = made[key];
-  if (!a) {
-    made.clear();  // one host session at a time
-    made[key] = std::make_unique<Assembly>(instances, productsModified);
-    return *made[key];
-  }
-  return *a;
+  return vekbench::onlyWorld<Assembly>(instances * 2 + (productsModified ? 1 : 0), instances,
+                                       productsModified);
 }
 
 // ---------------------------------------------------------------- the CATIA-side fill

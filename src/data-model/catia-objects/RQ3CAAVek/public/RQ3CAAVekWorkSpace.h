@@ -50,6 +50,11 @@ class TYPVectorPRQ3CAAVekDocument;
 class TYPVectorPVekComponent;
 class VekComponent;
 
+namespace rq3vek {
+struct LinkedComponent;
+struct PointedKind;
+}  // namespace rq3vek
+
 class RQ3CAAVekWorkSpace : public VekWorkSpace {
  public:
   static const CATUnicodeString _CteCLASS_NAME;  // "RQ3CAAVekWorkSpace::"
@@ -224,6 +229,16 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long searchForCatalogLink(const CATListValCATUnicodeString& catalogPath);
   long searchForDesignTable(VekComponent* component, CATDocument* document);
   long createMissingMML();
+  // A file name the multi-model search meets on import: the file in the
+  // import directory, or beside the pointing file when that lies in it; the
+  // name is left as it is when neither exists. E_FAIL for an empty name.
+  long searchDocumentInImportDir(CATUnicodeString& name, CATUnicodeString pointingPath,
+                                 CATUnicodeString importDirectory);
+
+  // The analysis files the save keeps ("FinalAnalysisResultsFiles",
+  // "FinalAnalysisComputeFiles"): the work space's own list, null when none. 0.
+  long getAnalysisResultFile(TYPVectorCATUnicodeString*& files);
+  long getAnalysisComputationFile(TYPVectorCATUnicodeString*& files);
 
   // ---- The documents of the work space that point somewhere, per kind of
   // link ("DWGLink", "MFGLink", "AnalysisLink", "MML", "MMLAssy", "EHFLink"):
@@ -352,6 +367,10 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // secondary part (counted), null at the top. E_FAIL for a null instance.
   long getInstanceOfParentItem(CATIProduct* instance, CATIProduct*& parent);
 
+  // What the builders made that the work space destroys with itself (the
+  // session kept another of the same UID); null when none.
+  const TYPVectorPVekComponent* getUnownedComponents() const { return _p_unowned; }
+
   // ---- Debug dump: style 0 text, style 1 XML-like lines, then the occurrences
   CATUnicodeString print(int style);
   CATUnicodeString printAbsOcc(int style);
@@ -479,7 +498,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // Whether the file is among the secondary-part documents; the first time,
   // the instances of that document are marked in their descriptions.
   unsigned char isASecondaryPart(CATUnicodeString fileName, CATIProduct* product);
-  // A linked document's file is missing or a dummy part on disk.
+  // A linked document's file is missing or a dummy part on disk; a network
+  // or device location counts as missing (it is never looked at).
   unsigned char isFileOfLinkedDocMissing(const CATUnicodeString& fileName);
   // Whether linked documents are saved too: asked once per operation
   // (question 11111; yes in silent mode). 0 or a lookup's failure.
@@ -493,6 +513,19 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // On import, the drawing's PDM identifier and revision from the session
   // where the side file gives none.
   long updateDrawingIDAndRevIDOnImport(CATListValCATUnicodeString& attributes);
+  // The same for a design-table file, from the import's lists of design
+  // tables; E_FAIL (2001) when the import gave none.
+  long updateDesignTableIDAndRevIDOnImport(const CATUnicodeString& fileName,
+                                           CATListValCATUnicodeString& attributes);
+  // The documents the drawing's views and external links show (storage
+  // names, each once) and the first one shown on the active sheet.
+  long getMMLDrawingLink(CATListValCATUnicodeString& links, CATUnicodeString& activeSheetDocument);
+  // The process and analysis searches.
+  long searchPointedDocuments(const rq3vek::PointedKind& kind);
+  // What a multi-model search needs of its component: 1 to go on, 0 when
+  // there is nothing to search, a failure below 0.
+  long readLinkedComponent(const EMHOperation& trace, VekComponent* component, bool skipDummy,
+                           rq3vek::LinkedComponent& read);
 
   int32_t _instance_counter;
   CATIProduct* _p_active_product;

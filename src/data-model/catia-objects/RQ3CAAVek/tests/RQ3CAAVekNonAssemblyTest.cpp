@@ -38,8 +38,9 @@ class RQ3CAAVekNonAssemblyTest : public RQ3CAAVekNonAssemblyWorld {
     d->getSheetsNames(names);
     return texts(names);
   }
+  // The runs of a search of the work spaces (its begin records).
   int searched(const std::string& search) {
-    return count(xmlJournal(), search + ": no linked documents searched");
+    return count(xmlJournal(), "<function id=\"RQ3CAAVekWorkSpace::" + search + "\">");
   }
 };
 
@@ -181,6 +182,7 @@ TEST_F(RQ3CAAVekNonAssemblyTest, EachKindSearchesItsLinkedDocumentsWhereTheComma
   process.process("Assembly process");
   auto& analysis = changed(b.document("Stress.CATAnalysis"));
   auto& catalog = changed(b.document("Fasteners.catalog"));
+  catalog.chapter("Fasteners");
   b.build();
 
   struct Case {
@@ -264,7 +266,8 @@ TEST_F(RQ3CAAVekNonAssemblyTest, TheSheetsOfADrawingAndTheLightBuild) {
   EXPECT_EQ(text(documentOf(light)->getDWActiveSheet()), "Front");
   EXPECT_EQ(sheetFiles(documentOf(light)), std::vector<std::string>{});
   EXPECT_EQ(searched("searchForDWGLinkedDoc"), 1);
-  EXPECT_EQ(progressSteps(1), std::vector<std::string>{"0,303,0,1"});
+  // The first drawing's search told that it has no linked documents.
+  EXPECT_EQ(progressSteps(2), (std::vector<std::string>{"0,0,0,1", "0,303,0,1"}));
 }
 
 TEST_F(RQ3CAAVekNonAssemblyTest, TheSessionsItemIsReusedAndASecondaryPartRefusedToACatalog) {

@@ -27,6 +27,7 @@
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsLinks.h"
 #include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "UTILFile.h"
@@ -185,9 +186,10 @@ HRESULT RQ3CAAToolsCommon::getCatalogLinkedDoc(CATDocument* catalog, CATICatalog
     extension.ToUpper();
     const int type = getDocumentTypeFromExtension(extension.CastToCharPtr());
     CATDocument* opened = nullptr;
+    // A network or device location is named, never reached.
     if (((type >= DOCUMENT_TYPE_CATPRODUCT && type <= DOCUMENT_TYPE_CATANALYSIS) ||
          type == DOCUMENT_TYPE_CATALOG) &&
-        UTILFile::existingFile(file)) {
+        !RQ3CAAToolsLinks::isNetworkOrDeviceLocation(file) && UTILFile::existingFile(file)) {
       const HRESULT rc = CATDocumentServices::OpenDocument(file, opened);
       if (SUCCEEDED(rc) && opened) {
         journal()->writeMsg("Pointed document %s has been opened", file.CastToCharPtr());

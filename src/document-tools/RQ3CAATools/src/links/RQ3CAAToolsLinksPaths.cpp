@@ -241,6 +241,10 @@ unsigned char RQ3CAAToolsLinks::isAFilename(const RQ3CAAToolsString& text) {
   return bytes.findPlain(bytesOf("\\"), 0) == kNone && bytes.findPlain(bytesOf("/"), 0) == kNone ? 1 : 0;
 }
 
+unsigned char RQ3CAAToolsLinks::isNetworkOrDeviceLocation(const CATUnicodeString& path) {
+  return rq3links::isNetworkOrDevicePath(toBytes(path)) ? 1 : 0;
+}
+
 int RQ3CAAToolsLinks::replaceSeparatorInString(RQ3CAAToolsString& text) {
   text.replaceAll(bytesOf("/"), bytesOf("\\"));
   return 0;

@@ -193,15 +193,7 @@ long RQ3CAAVekSession::getSessionDocument(const CATUnicodeString& key, RQ3CAAVek
     rq3vek::journal()->writeMsg("Document found in Vek session (using uid) : %s", key.CastToCharPtr());
     return trace.end(0L);
   }
-  if (TYPMapCATUnicodeStringPVoid* documents = getDocuments()) {
-    for (TYPMapCATUnicodeStringPVoidIterator it = documents->beginIterator(); !it.end() && !document;
-         it.next()) {
-      // The path first: the class test costs more and is needed only on a match.
-      auto* component = static_cast<VekComponent*>(it.getObject());
-      if (component && component->getStringProperty(kFullPathName) == key)
-        document = rq3vek::exactly<RQ3CAAVekDocument>(component, _CteRQ3CAAVekDOCUMENT_CLASSNAME);
-    }
-  }
+  document = static_cast<RQ3CAAVekDocument*>(getDocumentByFullPath(key, _CteRQ3CAAVekDOCUMENT_CLASSNAME));
   rq3vek::journal()->writeMsg(
       document ? "Document found in Vek session : %s" : "Document not found in Vek session : %s",
       key.CastToCharPtr());

@@ -122,6 +122,14 @@ class ModelWalk {
       reachAll(static_cast<VekItem*>(component)->getAllLinkedForms());
     } else if (component->isAKindOf(_CteVekWORKSPACE_CLASSNAME)) {
       walkOnly(static_cast<VekWorkSpace*>(component)->getLinkedAbsoluteOccurrences());
+      // What a work space destroys with itself is its own, even when a
+      // document links it (the sheet files of two drawings whose sheets have
+      // the same name).
+      if (component->instanceOf(_CteRQ3CAAVekWORKSPACE_CLASSNAME))
+        if (const TYPVectorPVekComponent* made =
+                static_cast<RQ3CAAVekWorkSpace*>(component)->getUnownedComponents())
+          for (int i = 0; i < made->size(); ++i)
+            if ((*made)[i]) _owned.insert((*made)[i]);
     }
   }
 

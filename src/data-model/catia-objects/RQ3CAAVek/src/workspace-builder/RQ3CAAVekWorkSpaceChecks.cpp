@@ -10,6 +10,7 @@
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekLinkSearch.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
@@ -207,6 +208,8 @@ unsigned char RQ3CAAVekWorkSpace::isASecondaryPart(CATUnicodeString fileName, CA
 }
 
 unsigned char RQ3CAAVekWorkSpace::isFileOfLinkedDocMissing(const CATUnicodeString& fileName) {
+  // A network or device location is out of reach: never looked at.
+  if (rq3vek::isRemoteLink(fileName)) return 1;
   return !UTILFile::existingFile(fileName) || RQ3CAAToolsDummyPart::getInstance()->isAFileDummyPart(fileName);
 }
 

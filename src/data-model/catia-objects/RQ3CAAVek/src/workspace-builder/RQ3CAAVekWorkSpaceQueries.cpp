@@ -13,6 +13,7 @@
 #include "RQ3CAAToolsLibraryLoader.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekLinkSearch.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
@@ -30,17 +31,11 @@
 namespace {
 
 const CATUnicodeString kFullPathName("fullPathName");
-const CATUnicodeString kMissingLinkedDocuments("ListOfMissingLinkedDoc");
-const CATUnicodeString kFlatteningLinkWord("EHFLink");
 const CATUnicodeString kPointedDocumentsMap("p_tmp_map");
 const CATUnicodeString kMapTag("TYPMapCATUnicodeStringPVoid");
 const CATUnicodeString kDocumentTag("CATDocument");
-const CATUnicodeString kDefinition("Definition");
-const CATUnicodeString kRevision("Revision");
 const CATUnicodeString kImportDrawingItemID("importDrawingItemID");
 const CATUnicodeString kImportDrawingItemRevID("importDrawingItemRevID");
-const int kMissingLinksList = 11201;
-const int kMissingLinks = 11112;
 
 // The work space's documents of the CATIA side, typed or all.
 // A CATIA document: one whose type is known.
@@ -132,11 +127,11 @@ long RQ3CAAVekWorkSpace::searchForFlatteningLinks(VekComponent* component) {
     UTILFile::splitPathAndFileName(entry, directory, fileName);
     const bool absent = isFileOfLinkedDocMissing(entry);
     if (hostRead && (hostNames.Locate(entry) || directory.IsNull() || !absent)) continue;
-    document->addDynamicProperty(kMissingLinkedDocuments, fileName, kFlatteningLinkWord, 0);
+    document->addDynamicProperty(rq3vek::kMissingLinkedDocuments, fileName, rq3vek::kFlatteningLinkWord, 0);
     if (hostRead || absent) missing = true;
   }
   if (missing)
-    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kMissingLinksList, kMissingLinks,
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, rq3vek::kMissingLinksList, rq3vek::kMissingLinks,
                                                        fullPath.CastToCharPtr());
 
   if (hostDocuments.Size() == 0) return trace.end(0L);
@@ -173,24 +168,7 @@ long RQ3CAAVekWorkSpace::updateDrawingIDAndRevIDOnImport(CATListValCATUnicodeStr
   const CATUnicodeString itemId = _p_session ? _p_session->getStringProperty(kImportDrawingItemID) : "";
   const CATUnicodeString revisionId =
       _p_session ? _p_session->getStringProperty(kImportDrawingItemRevID) : "";
-  bool definition = false, revision = false;
-  for (int i = 1; i + 1 <= attributes.Size(); i += 2) {
-    if (attributes[i] == kDefinition) {
-      definition = true;
-      if (attributes[i + 1].IsNull()) attributes[i + 1] = itemId;
-    } else if (attributes[i] == kRevision) {
-      revision = true;
-      if (attributes[i + 1].IsNull()) attributes[i + 1] = revisionId;
-    }
-  }
-  if (!definition) {
-    attributes.Append(kDefinition);
-    attributes.Append(itemId);
-  }
-  if (!revision) {
-    attributes.Append(kRevision);
-    attributes.Append(revisionId);
-  }
+  rq3vek::completeImportIdentity(attributes, itemId, revisionId);
   return trace.end(0L);
 }
 

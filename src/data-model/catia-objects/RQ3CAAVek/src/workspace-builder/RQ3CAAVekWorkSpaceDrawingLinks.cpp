@@ -1,0 +1,495 @@
+// The documents a drawing shows: the parts and products of its views and of
+// its external links, each given a work space of its own and joined to the
+// drawing by "COR_CATIAV5_DWGLINK"; the side file's links that the drawing no
+// longer shows are kept when their files are missing. One search per kind of
+// command: the save, the import, the spreadsheet creation.
+#include "APICATDocument.h"
+#include "APIDraftingInterfaces.h"
+#include "CATDocument.h"
+#include "CATDocumentServices.h"
+#include "CATFrmLayout.h"
+#include "CATFrmWindow.h"
+#include "CATILinkableObject.h"
+#include "CATIProduct.h"
+#include "CATISheet.h"
+#include "CATIView.h"
+#include "CATListValCATBaseUnknown_var.h"
+#include "ENVManager.h"
+#include "PROCManager.h"
+#include "RQ3CAACache.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekAssemblyBuild.h"
+#include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekItem.h"
+#include "RQ3CAAVekLinkSearch.h"
+#include "RQ3CAAVekModel.h"
+#include "RQ3CAAVekOperation.h"
+#include "RQ3CAAVekSession.h"
+#include "RQ3CAAVekWorkSpace.h"
+#include "TYPVectorPCATISheet.h"
+#include "UTILFile.h"
+#include "VekConstants.h"
+
+namespace {
+
+const CATUnicodeString kShortFileName("ShortFileName");
+const CATUnicodeString kFullPathName("fullPathName");
+const CATUnicodeString kModifiedChildren("modified_children");
+
+const int kUnsupportedLinkedObject = 11157;
+const int kSceneViewList = 11224;
+const int kSceneViewDocument = 11510;
+const int kSceneViewRefused = 11511;
+const int kNew = 3;
+const int kModified = 1;
+
+// The document a view is generated from (the host's: not counted); null when
+// the view shows nothing loaded.
+CATDocument* documentOfView(CATIView* view) {
+  CATBaseUnknown* shown = view->GetLinkedObject();
+  if (!shown) return nullptr;
+  CATDocument* document = nullptr;
+  CATILinkableObject* linkable = nullptr;
+  if (SUCCEEDED(shown->QueryInterface(IID_CATILinkableObject, reinterpret_cast<void**>(&linkable))) &&
+      linkable) {
+    document = linkable->GetDocument();
+    linkable->Release();
+  }
+  shown->Release();
+  return document;
+}
+
+// Each view of each sheet, in order: f(sheet, view) (null view when a view
+// does not answer CATIView, reported under the context).
+template <class F>
+void forEachView(TYPVectorPCATISheet* sheets, const EMHOperation& trace, F f) {
+  for (int s = 0; sheets && s < sheets->size(); ++s) {
+    CATISheet* sheet = (*sheets)[s];
+    if (!sheet) continue;
+    CATListValCATBaseUnknown_var* views = sheet->GetViewList();
+    const int count = views ? views->Size() : 0;
+    f(sheet, nullptr, count, true);
+    for (int v = 1; v <= count; ++v) {
+      CATIView* view = nullptr;
+      if (FAILED((*views)[v]->QueryInterface(IID_CATIView, reinterpret_cast<void**>(&view))) || !view) {
+        trace.fail(rq3vek::kNullObject, "sp_view");
+        continue;
+      }
+      f(sheet, view, count, false);
+      view->Release();
+    }
+    delete views;
+  }
+}
+
+bool isPartOrProduct(const CATUnicodeString& name) {
+  return UTILFile::isACATPart(name) || UTILFile::isACATProduct(name);
+}
+
+// The drawing's model document and item; false (reported under the context)
+// when the work space lacks one.
+bool drawingOf(RQ3CAAVekWorkSpace* ws, const EMHOperation& trace, RQ3CAAVekDocument*& drawing,
+               RQ3CAAVekItem*& item) {
+  drawing = nullptr;
+  item = nullptr;
+  if (ws->getWorkSpaceDefaultDocument(drawing) < 0 || !drawing) {
+    trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
+    return false;
+  }
+  if (ws->getWorkSpaceItem(item) < 0 || !item) {
+    trace.fail(rq3vek::kFailedCall, "getWorkSpaceItem");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+long RQ3CAAVekWorkSpace::getMMLDrawingLink(CATListValCATUnicodeString& links,
+                                           CATUnicodeString& activeSheetDocument) {
+  EMHOperation trace(_CteCLASS_NAME, "getMMLDrawingLink");
+  activeSheetDocument = CATUnicodeString();
+  auto* linked = rq3vek::exactly<RQ3CAAVekDocument>(getLinkedDocument(), _CteRQ3CAAVekDOCUMENT_CLASSNAME);
+  const CATUnicodeString activeSheet = linked ? linked->getDWActiveSheet() : CATUnicodeString();
+  long rc = 0;
+  bool activeMet = false;
+  auto add = [&](CATDocument* document) {
+    const CATUnicodeString name = document->StorageName();
+    rq3vek::journal()->writeMsg("view =%s\n", name.CastToCharPtr());
+    if (activeMet && activeSheetDocument.IsNull()) activeSheetDocument = name;
+    if (!links.Locate(name)) links.Append(name);
+  };
+  forEachView(_p_active_sheets, trace, [&](CATISheet* sheet, CATIView* view, int count, bool start) {
+    if (start) {
+      CATUnicodeString name;
+      rc = APIDraftingInterfaces::getSheetName(sheet, name);
+      if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "APIDraftingInterfaces::getSheetName");
+      if (!activeMet && name == activeSheet) activeMet = true;
+      rq3vek::journal()->writeMsg("number of views %d", count);
+      return;
+    }
+    CATDocument* document = documentOfView(view);
+    if (!document) {
+      rq3vek::journal()->writeMsg("Can not retrieve linked document because there is no linked document");
+      return;
+    }
+    add(document);
+  });
+  CATDocument* drawing = nullptr;
+  if (linked && SUCCEEDED(linked->getCATIADocument(drawing)) && drawing) {
+    CATListPtrCATDocument external;
+    rc = APICATDocument::getPointedDocumentsByExternalLinkForDWG(drawing, external);
+    for (int i = 1; i <= external.Size(); ++i)
+      if (external[i]) add(external[i]);
+  }
+  return trace.end(rc);
+}
+
+long RQ3CAAVekWorkSpace::searchForDWGLinkedDoc() {
+  EMHOperation trace(_CteCLASS_NAME, "searchForDWGLinkedDoc");
+  PROCManager* process = PROCManager::getInstance();
+  if (!_p_session || !_p_tools) return trace.end(0L);
+  const bool keepOnly = process->manageLinksAsNotToDelete();
+  if (keepOnly) {
+    _p_session->setSaveLinkQuestion(1);
+    _p_session->setSaveLinkAnswer(1);
+  }
+  const CATUnicodeString fileName = getStringProperty(kShortFileName);
+  const CATUnicodeString fullPath = getStringProperty(kFullPathName);
+  RQ3CAAVekDocument* drawing = nullptr;
+  RQ3CAAVekItem* drawingItem = nullptr;
+  if (!drawingOf(this, trace, drawing, drawingItem)) return trace.end(0L);
+
+  // The documents the drawing shows now.
+  CATListValCATUnicodeString links;
+  CATUnicodeString activeSheetDocument;
+  if (getMMLDrawingLink(links, activeSheetDocument) < 0)
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAACMDWorkSpace::getMMLDrawingLink", 0L);
+  rq3vek::journal()->writeMsg("Found %d DWGLink out of getMMLDrawingLink()\n", links.Size());
+
+  // The side file's links it no longer shows: kept when their files are missing.
+  CATListValCATUnicodeString recorded;
+  HRESULT read = _p_cache_manager
+                     ? _p_cache_manager->getLinkedDoc(fullPath, _p_session->getStagingPath(), recorded)
+                     : static_cast<HRESULT>(E_FAIL);
+  if (FAILED(read)) return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::getLinkedDoc", 0L);
+  rq3vek::journal()->writeMsg("Found %d DWGLink out of RQ3CAACache::getLinkedDoc()\n", recorded.Size());
+  CATUnicodeString sceneDocument;
+  const bool inSceneView = _p_tools->isDrawingLinkedDocumentInSceneView(links, sceneDocument) != 0;
+  // Links reported missing already.
+  CATListValCATUnicodeString reported;
+  for (int i = 1; i <= recorded.Size(); ++i) {
+    const CATUnicodeString& link = recorded[i];
+    if (links.Locate(link)) continue;
+    if (rq3vek::isRemoteLink(link)) {
+      rq3vek::recordOutsideLink(drawing, keepOnly ? link : rq3vek::fileNameOf(link),
+                                rq3vek::kDrawingLinkWord);
+      continue;
+    }
+    if (inSceneView || !isFileOfLinkedDocMissing(link)) continue;
+    links.Append(link);
+    reported.Append(link);
+    _p_session->addBooleanProperty(rq3vek::kCheckedMMLAssy, 1);
+    rq3vek::reportMissingLinks(fileName, false);
+  }
+  rq3vek::journal()->writeMsg("Found %d links on Drawing", links.Size());
+  rq3vek::tellLinkCount(links.Size());
+
+  // Save-selected and background save: every link stays outside the save.
+  if (keepOnly) {
+    for (int i = 1; i <= links.Size(); ++i) {
+      if (rq3vek::cancelledByUser()) return trace.end(0L);
+      if (rq3vek::linkStepsTold(true)) rq3vek::tellLinkStep();
+      rq3vek::recordOutsideLink(drawing, links[i], rq3vek::kDrawingLinkWord);
+    }
+    return trace.end(0L);
+  }
+
+  // Whether there is anything to ask about.
+  bool ask = false;
+  for (int i = 1; i <= links.Size(); ++i) {
+    if (rq3vek::cancelledByUser()) return trace.end(0L);
+    const CATUnicodeString& link = links[i];
+    if (inSceneView || rq3vek::directoryOf(link).IsNull() || !isFileOfLinkedDocMissing(link))
+      ask = true;
+    else if (!reported.Locate(link))
+      rq3vek::reportMissingLinks(fileName, false);
+  }
+  if (links.Size() == 0) return trace.end(0L);
+  unsigned char answer = 0;
+  if (ask) {
+    if (manageLinkedDocumentQuestion(answer, 1) < 0)
+      return trace.fail(rq3vek::kFailedCall, "RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion", 0L);
+  } else {
+    _p_session->getSaveLinkAnswer(&answer);
+  }
+  if (answer && inSceneView) {
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kSceneViewList, kSceneViewDocument,
+                                                       sceneDocument.CastToCharPtr());
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kSceneViewList, kSceneViewRefused);
+    RQ3CAAIHMMessageDialog::showDynamicErrorMessage(kSceneViewList, false);
+    return trace.fail(rq3vek::kFailedCall, "RQ3CAACMDWorkSpace::isLinkedDocumentInSceneView",
+                      static_cast<long>(E_FAIL));
+  }
+
+  int ownStatus = 0;
+  getModifiedStatus(&ownStatus);
+  bool firstLinked = true;
+  for (int i = 1; i <= links.Size(); ++i) {
+    const CATUnicodeString& link = links[i];
+    rq3vek::journal()->writeMsg("Processing document [%d] = %s ", i, link.CastToCharPtr());
+    if (rq3vek::cancelledByUser()) return trace.end(0L);
+    if (rq3vek::linkStepsTold(true)) rq3vek::tellLinkStep();
+    const CATUnicodeString linkedName = rq3vek::fileNameOf(link);
+    if (!rq3vek::directoryOf(link).IsNull() && isFileOfLinkedDocMissing(link)) {
+      rq3vek::journal()->writeMsg("missing linked doc %s for non existing file %s",
+                                  linkedName.CastToCharPtr(), link.CastToCharPtr());
+      rq3vek::recordOutsideLink(drawing, linkedName, rq3vek::kDrawingLinkWord);
+      continue;
+    }
+    CATDocument* document = nullptr;
+    if (FAILED(CATDocumentServices::OpenDocument(link, document)) || !document) {
+      rq3vek::journal()->writeMsg("Failed to open %s ", link.CastToCharPtr());
+      continue;
+    }
+    CATIProduct* root = nullptr;
+    if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
+      trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
+      continue;
+    }
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    const CATUnicodeString storageName = document->StorageName();
+    if (UTILFile::isACATPart(storageName)) {
+      if (_p_session->createNonAssemblyWorkSpace(document, ws, 0, 0, CATListValCATUnicodeString()) < 0 || !ws)
+        trace.fail(rq3vek::kFailedCall, "createNonAssemblyWorkSpace");
+    } else if (UTILFile::isACATProduct(storageName)) {
+      if (_p_session->createAssemblyWorkSpace(root, ws, answer ? 0 : 1, 0) < 0 || !ws)
+        trace.fail(rq3vek::kFailedCall, "createAssemblyWorkSpace");
+    }
+    root->Release();
+    if (!ws) continue;
+
+    ws->setVisibility(answer);
+    int linkedStatus = 0;
+    ws->getModifiedStatus(&linkedStatus);
+    RQ3CAAVekItem* linkedItem = nullptr;
+    if (ws->getWorkSpaceItem(linkedItem) < 0 || !linkedItem) {
+      trace.fail(rq3vek::kFailedCall, "getWorkSpaceItem");
+      continue;
+    }
+    if (FAILED(drawing->addDrawingItem(linkedItem))) trace.fail(rq3vek::kFailedCall, "addDrawingItem");
+
+    // The document the active sheet shows: marked, and it gives the revision.
+    bool ofActiveSheet = false;
+    if (!activeSheetDocument.IsNull()) {
+      RQ3CAAVekDocument* linkedDocument = nullptr;
+      linkedItem->getItemDefaultDocument(linkedDocument);
+      CATUnicodeString linkedFileName;
+      if (linkedDocument) linkedDocument->getFileName(linkedFileName);
+      if (linkedDocument && linkedFileName == rq3vek::fileNameOf(activeSheetDocument)) {
+        linkedDocument->setPointedDocOfActiveSheet(1);
+        ofActiveSheet = true;
+      }
+    } else {
+      ofActiveSheet = firstLinked;
+    }
+    firstLinked = false;
+
+    if (linkedStatus == kNew && !answer) {
+      rq3vek::journal()->writeMsg("Assembly is NEW and not linked documents are saved. Skip.");
+      continue;
+    }
+    if (!process->manageStructureAnalysis() && ownStatus == 0 &&
+        (linkedStatus == kModified || ws->getBooleanProperty(kModifiedChildren)))
+      setActionStatus(2);
+    if (ofActiveSheet) {
+      CATUnicodeString own, theirs;
+      if (FAILED(drawingItem->getItemRevUID(own)) || FAILED(linkedItem->getItemRevUID(theirs)))
+        trace.fail(rq3vek::kFailedCall, "getItemRevUID");
+      else if (own.IsNull())
+        drawingItem->setItemRevUID(theirs);
+    }
+  }
+  return trace.end(0L);
+}
+
+long RQ3CAAVekWorkSpace::searchForDWGLinks() {
+  EMHOperation trace(_CteCLASS_NAME, "searchForDWGLinks");
+  if (!_p_session || !_p_tools) return trace.end(0L);
+  RQ3CAAVekDocument* drawing = nullptr;
+  RQ3CAAVekItem* drawingItem = nullptr;
+  if (!drawingOf(this, trace, drawing, drawingItem)) return trace.end(0L);
+  long rc = 0;
+  // One linked document: only one known to the PDM gets a hidden, light work
+  // space. From a view failures are reported, from an external link journalled.
+  auto link = [&](CATDocument* document, bool external) {
+    auto fail = [&](const char* what, const char* line) {
+      if (external)
+        rq3vek::journal()->writeMsg("%s", line);
+      else
+        trace.fail(rq3vek::kFailedCall, what);
+    };
+    const CATUnicodeString storageName = document->StorageName();
+    rq3vek::journal()->writeMsg(external ? "external link =%s\n" : "view =%s\n", storageName.CastToCharPtr());
+    CATUnicodeString directory, name;
+    if (FAILED(UTILFile::splitPathAndFileName(storageName, directory, name))) {
+      fail("splitPathAndFileName", "splitPathAndFileName is failed.");
+      return;
+    }
+    if (!isPartOrProduct(name)) {
+      rq3vek::journal()->writeMsg("CATDrawing is linked to an unsupported catia object");
+      RQ3CAAIHMMessageDialog::showError(0, kUnsupportedLinkedObject);
+      return;
+    }
+    CATIProduct* root = nullptr;
+    if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
+      fail("getActiveCATIProduct", "getActiveCATIProduct is failed.");
+      return;
+    }
+    CATDocument* rootDocument = nullptr;
+    CATUnicodeString fullName;
+    rc = _p_tools->getDocumentFileName(root, rootDocument, fullName);
+    unsigned char isNew = 1;
+    if (_p_cache_manager) {
+      _p_cache_manager->addDocument(fullName, rootDocument);
+      _p_cache_manager->isNew(fullName, isNew);
+    }
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    if (!isNew) {
+      if (UTILFile::isACATPart(name)) {
+        rc = _p_session->createNonAssemblyWorkSpace(document, ws, 1, 0, CATListValCATUnicodeString());
+        if (rc < 0 || !ws) fail("createNonAssemblyWorkSpace", "createNonAssemblyWorkSpace is failed.");
+      } else {
+        rc = _p_session->createAssemblyWorkSpace(root, ws, 1, 0);
+        if (rc < 0 || !ws) fail("createAssemblyWorkSpace", "createAssemblyWorkSpace is failed.");
+      }
+    }
+    root->Release();
+    if (!ws) return;
+    ws->setVisibility(0);
+    RQ3CAAVekItem* linkedItem = nullptr;
+    if (ws->getWorkSpaceItem(linkedItem) < 0 || !linkedItem) {
+      fail("getWorkSpaceItem", "getWorkSpaceItem is failed.");
+      return;
+    }
+    if (external) rq3vek::journal()->writeMsg("nbe_trace calls addDrawingItem 2bis");
+    rc = drawing->addDrawingItem(linkedItem);
+    if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "addDrawingItem");
+    CATUnicodeString own, theirs;
+    if (FAILED(drawingItem->getItemRevUID(own)) || FAILED(linkedItem->getItemRevUID(theirs)))
+      fail("getItemRevUID", "getItemRevUID is failed.");
+    else if (own.IsNull())
+      drawingItem->setItemRevUID(theirs);
+  };
+  forEachView(_p_active_sheets, trace, [&](CATISheet*, CATIView* view, int, bool start) {
+    if (start) return;
+    CATDocument* document = documentOfView(view);
+    if (!document) {
+      rq3vek::journal()->writeMsg("view linked document is NULL");
+      return;
+    }
+    link(document, false);
+  });
+  CATDocument* host = nullptr;
+  if (SUCCEEDED(drawing->getCATIADocument(host)) && host) {
+    CATListPtrCATDocument external;
+    rc = APICATDocument::getPointedDocumentsByExternalLinkForDWG(host, external);
+    for (int i = 1; i <= external.Size(); ++i)
+      if (external[i]) link(external[i], true);
+  }
+  return trace.end(rc);
+}
+
+long RQ3CAAVekWorkSpace::searchDWGLinksForSpreadSheet() {
+  EMHOperation trace(_CteCLASS_NAME, "searchDWGLinksForSpreadSheet");
+  if (!_p_session || !_p_tools) return trace.end(0L);
+  RQ3CAAVekDocument* drawing = nullptr;
+  if (getWorkSpaceDefaultDocument(drawing) < 0 || !drawing)
+    return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument", 0L);
+  CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
+  if (!layout) return trace.fail(rq3vek::kFailedCall, "GetCurrentLayout", 0L);
+  CATListValCATUnicodeString windows;
+  CATListPtrCATFrmWindow all = layout->GetWindowList();
+  for (int i = 1; i <= all.Size(); ++i)
+    if (all[i]) windows.Append(all[i]->GetBaseName());
+  RQ3CAAVekItem* drawingItem = nullptr;
+  if (getWorkSpaceItem(drawingItem) < 0 || !drawingItem)
+    return trace.fail(rq3vek::kFailedCall, "getWorkSpaceItem", 0L);
+  const bool catalog = drawing->isCatalogComp();
+  CATListValCATUnicodeString imported;
+  if (!catalog) _p_tools->readDataFile(imported);
+  const bool everyWindow = _p_env_manager && _p_env_manager->manageMandatoryAttributesOnImport();
+
+  long rc = 0;
+  forEachView(_p_active_sheets, trace, [&](CATISheet*, CATIView* view, int, bool start) {
+    if (start) return;
+    CATDocument* document = documentOfView(view);
+    if (!document) {
+      rq3vek::journal()->writeMsg("view linked document is NULL");
+      return;
+    }
+    const CATUnicodeString storageName = document->StorageName();
+    rq3vek::journal()->writeMsg("view = %s\n", storageName.CastToCharPtr());
+    const CATUnicodeString name = rq3vek::fileNameOf(storageName);
+    if (!isPartOrProduct(name)) {
+      rq3vek::journal()->writeMsg("CATDrawing is linked to an unsupported catia object");
+      RQ3CAAIHMMessageDialog::showError(0, kUnsupportedLinkedObject);
+      return;
+    }
+    CATIProduct* root = nullptr;
+    if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
+      trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
+      return;
+    }
+    CATDocument* rootDocument = nullptr;
+    CATUnicodeString fullName;
+    rc = _p_tools->getDocumentFileName(root, rootDocument, fullName);
+    // Only what the spreadsheet imported, shown in a window of its own.
+    if ((!catalog && !imported.Locate(fullName)) || (!everyWindow && !windows.Locate(name))) {
+      root->Release();
+      return;
+    }
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    if (UTILFile::isACATPart(name)) {
+      rc = _p_session->createNonAssemblyWorkSpace(document, ws, 0, 0, CATListValCATUnicodeString());
+      if (rc < 0 || !ws) trace.fail(rq3vek::kFailedCall, "createNonAssemblyWorkSpace");
+    } else {
+      rc = _p_session->createAssemblyWorkSpace(root, ws, 0, 0);
+      if (rc < 0 || !ws) trace.fail(rq3vek::kFailedCall, "createAssemblyWorkSpace");
+    }
+    root->Release();
+    if (!ws) return;
+    RQ3CAAVekItem* linkedItem = nullptr;
+    if (ws->getWorkSpaceItem(linkedItem) < 0 || !linkedItem) {
+      trace.fail(rq3vek::kFailedCall, "getWorkSpaceItem");
+      return;
+    }
+    linkedItem->set_UID(name);
+    rc = drawing->addDrawingItem(linkedItem);
+    if (FAILED(rc)) trace.fail(rq3vek::kFailedCall, "addDrawingItem");
+  });
+  return trace.end(rc);
+}
+
+long RQ3CAAVekWorkSpace::searchDocumentInImportDir(CATUnicodeString& name, CATUnicodeString pointingPath,
+                                                   CATUnicodeString importDirectory) {
+  EMHOperation trace(_CteCLASS_NAME, "searchDocumentInImportDir");
+  if (name.IsNull()) return trace.end(static_cast<long>(E_FAIL));
+  const CATUnicodeString direct = importDirectory + name;
+  if (UTILFile::existingFile(direct)) {
+    name = direct;
+    rq3vek::journal()->writeMsg("The new document's full name is %s ", name.CastToCharPtr());
+  } else if (!importDirectory.IsNull() && pointingPath.SearchSubString(importDirectory) >= 0) {
+    const CATUnicodeString beside = rq3vek::directoryOf(pointingPath) + UTILFile::getPathSeparator() + name;
+    if (UTILFile::existingFile(beside)) {
+      name = beside;
+      rq3vek::journal()->writeMsg("The new document's full name is %s ", name.CastToCharPtr());
+    } else {
+      rq3vek::journal()->writeMsg("The pointing document is not in Import directoyr.");
+    }
+  } else {
+    rq3vek::journal()->writeMsg("The pointing document is not in Import directory.");
+  }
+  return trace.end(0L);
+}
