@@ -105,6 +105,8 @@ function(_rq3_add_tests name lib)
   if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
     target_compile_definitions(${name}Tests PRIVATE RQ3_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   endif()
+  # The committed samples (installation, assembly, settings), which a test copies where it runs.
+  target_compile_definitions(${name}Tests PRIVATE RQ3_SAMPLES="${RQ3_TOP}/samples")
   set_target_properties(${name}Tests PROPERTIES ENABLE_EXPORTS ON RQ3_ENTRY ${name} RQ3_ROLE tests)
   rq3_add_tests_of(${name}Tests LABEL ${name})
 endfunction()

@@ -41,7 +41,7 @@ rq3_ring(RQ3CAACmd RQ3CAACmdHighlight RQ3CAAEnvironment RQ3CAAEnvironmentProcess
 
 # platform stand-in
 rq3_entry(windows library platform/windows PRIVATE Threads::Threads)
-rq3_entry(cat-system library platform/cat-system PUBLIC windows)
+rq3_entry(cat-system library platform/cat-system PUBLIC windows PRIVATE com)
 rq3_entry(com library platform/com PUBLIC windows)
 rq3_entry(mfc library platform/mfc PUBLIC windows)
 rq3_entry(cat-model library platform/cat-model PUBLIC cat-system com windows)
@@ -279,48 +279,71 @@ rq3_entry(RQ3CAACmdUpdateStatus plugin src/commands/load-highlight-structure/RQ3
 rq3_entry(RQ3CAACatalogBrowser library src/commands/catalog-lookup-web/RQ3CAACatalogBrowser
           PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAUtils Vek)
 rq3_entry(RQ3CAACmdAboutIntegration plugin src/commands/catalog-lookup-web/RQ3CAACmdAboutIntegration
-          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdCatalogBrowser plugin src/commands/catalog-lookup-web/RQ3CAACmdCatalogBrowser
           PRIVATE @core RQ3CAACatalogBrowser RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdCheckInQV plugin src/commands/catalog-lookup-web/RQ3CAACmdCheckInQV
-          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdCheckOutQV plugin src/commands/catalog-lookup-web/RQ3CAACmdCheckOutQV
-          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdCloseQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdCloseQVHosted
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket)
 rq3_entry(RQ3CAACmdCopyInQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdCopyInQVHosted
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdCloseQVHosted RQ3CAACmdDisplayProperties
+                  RQ3CAACmdImpactAnalysis RQ3CAACmdQVAction RQ3CAACmdReturnToCATIA RQ3CAACmdShowInCorvane
+                  RQ3CAACmdStartQVHosted RQ3CAAQVIHM RQ3CAAQVTools RQ3CAAQVWorkshopImpl RQ3CAAWebBrowser
+                  cat-dialog cat-frame companion webview)
 rq3_entry(RQ3CAACmdCreateCATPartDataset plugin src/commands/catalog-lookup-web/RQ3CAACmdCreateCATPartDataset
-          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdCreateCATProductDataset plugin src/commands/catalog-lookup-web/RQ3CAACmdCreateCATProductDataset
-          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdDisconnectGateway plugin src/commands/catalog-lookup-web/RQ3CAACmdDisconnectGateway
-          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAASocket
-                  RQ3CAATools RQ3CAAUtils)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAASocket RQ3CAATools
+                  RQ3CAAUtils)
 rq3_entry(RQ3CAACmdDisplayProperties plugin src/commands/catalog-lookup-web/RQ3CAACmdDisplayProperties
-          PRIVATE @core RQ3CAACmd RQ3CAACmdShowInCorvane RQ3CAASocket RQ3CAATools Vek)
+          PUBLIC  RQ3CAACmd RQ3CAACmdShowInCorvane cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdDocumentation plugin src/commands/catalog-lookup-web/RQ3CAACmdDocumentation
-          PRIVATE @core RQ3CAACmd)
+          PUBLIC  RQ3CAACmd cat-dialog cat-system windows
+          PRIVATE @core cat-frame
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdImpactAnalysis plugin src/commands/catalog-lookup-web/RQ3CAACmdImpactAnalysis
-          PRIVATE @core RQ3CAACmd RQ3CAACmdShowInCorvane RQ3CAASocket RQ3CAATools Vek)
+          PUBLIC  RQ3CAACmd RQ3CAACmdShowInCorvane cat-system windows
+          PRIVATE @core RQ3CAASocket)
 rq3_entry(RQ3CAACmdLoadAllDocumentsInCatalog plugin src/commands/catalog-lookup-web/RQ3CAACmdLoadAllDocumentsInCatalog
           PRIVATE @core RQ3CAACatalogBrowser RQ3CAACmd RQ3CAASocket RQ3CAATools Vek)
 rq3_entry(RQ3CAACmdOpenKLIXLoader plugin src/commands/catalog-lookup-web/RQ3CAACmdOpenKLIXLoader
-          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAASocket
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAASocket
                   RQ3CAATools RQ3CAAUtils)
 rq3_entry(RQ3CAACmdQVAction plugin src/commands/catalog-lookup-web/RQ3CAACmdQVAction
-          PRIVATE RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAIHMMessageDialog RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAIHMMessageDialog RQ3CAASocket)
 rq3_entry(RQ3CAACmdRefreshDocumentInCatalog plugin src/commands/catalog-lookup-web/RQ3CAACmdRefreshDocumentInCatalog
           PRIVATE @core RQ3CAACmd RQ3CAASocket)
 rq3_entry(RQ3CAACmdReloadCatalogBrowser plugin src/commands/catalog-lookup-web/RQ3CAACmdReloadCatalogBrowser
           PRIVATE RQ3CAACatalogBrowser RQ3CAACmd RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling
                   RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdReturnToCATIA plugin src/commands/catalog-lookup-web/RQ3CAACmdReturnToCATIA
-          PRIVATE RQ3CAAUtilsOSWindows)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE RQ3CAAUtilsOSWindows windows)
 rq3_entry(RQ3CAACmdShowInCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvane
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek
+          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdDisplayProperties RQ3CAACmdImpactAnalysis
+                  cat-frame cat-model companion)
 rq3_entry(RQ3CAACmdShowInCorvaneFromQV plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInCorvaneFromQV
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdShowInformation plugin src/commands/catalog-lookup-web/RQ3CAACmdShowInformation
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE RQ3CAAAPIDialog RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
@@ -332,11 +355,18 @@ rq3_entry(RQ3CAACmdShowInformationUpdateSettings plugin src/commands/catalog-loo
           PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling
           TEST    rq3-command-testing RQ3CAAInformationWindow)
 rq3_entry(RQ3CAACmdStartCorvane plugin src/commands/catalog-lookup-web/RQ3CAACmdStartCorvane
-          PRIVATE @core RQ3CAAAPIDialog RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAAPIDialog RQ3CAASocket RQ3CAATools
+          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdAboutIntegration RQ3CAACmdCheckInQV
+                  RQ3CAACmdCheckOutQV RQ3CAACmdCreateCATPartDataset RQ3CAACmdCreateCATProductDataset
+                  RQ3CAACmdDisconnectGateway RQ3CAACmdOpenKLIXLoader RQ3CAACmdShowInCorvaneFromQV
+                  RQ3CAACmdUserSettings companion)
 rq3_entry(RQ3CAACmdStartQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdStartQVHosted
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdUserSettings plugin src/commands/catalog-lookup-web/RQ3CAACmdUserSettings
-          PRIVATE @core RQ3CAACmd RQ3CAASocket)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAASocket)
 
 # extensions
 rq3_entry(RQ3CAAEntryPointsImpl plugin src/extensions/RQ3CAAEntryPointsImpl
@@ -411,15 +441,15 @@ rq3_entry(RQ3CAAToolbarHeader library src/addin-session/RQ3CAAToolbarHeader
 
 # scripting
 rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl
+          PUBLIC  RQ3CAACATScriptInterfaces cat-model cat-system
           PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAAPIDialog RQ3CAAAPIDraftingInterfaces
-                  RQ3CAAAPIObjectModelerBase RQ3CAACatalogBrowser RQ3CAACATScriptInterfaces RQ3CAACmd
-                  RQ3CAACmdCreateAllSpreadSheets RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdMultiProc
-                  RQ3CAACmdSave RQ3CAACmdStateDetails RQ3CAAEnvironmentConfig RQ3CAAPowerInput
-                  RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAUtilsOSWindows RQ3CAAVek
-                  VekTools)
+                  RQ3CAAAPIObjectModelerBase RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdSave RQ3CAAEnvironmentConfig
+                  RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAUtilsOSWindows
+                  RQ3CAAVek VekTools com windows
+          TEST    rq3-command-testing rq3-system-testing cat-frame RQ3CAACmdCATScript RQ3CAAMaskImpl
+          LACKS   "the methods of the families tree, documents, properties and mask, and checks (each answers that it is not built), the workers of the spreadsheets, state details, check-out and multi-process chains (RQ3CAACatalogBrowser, RQ3CAACmdCreateAllSpreadSheets, RQ3CAACmdLifeCycle, RQ3CAACmdMultiProc, RQ3CAACmdStateDetails are not built), and the save worker's batch save, staging setter and phases 2 and 3 (the save runs its resources, phases 1 and 2 and release, and ends failed)")
 rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces
-          PUBLIC  RQ3CAAUtils
-          LACKS   "the interface's declarations (it holds the order of the 137 methods only)")
+          PUBLIC  RQ3CAAUtils cat-model cat-system)
 
 # page-joiner
 # Links no other deliverable: only the COM runtime and, there, the PDF printer product's classes.

@@ -17,4 +17,24 @@ case "${1:-normal}" in
                                        -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "usage: tools/configure.sh [normal|sanitize|clang|fuzz]" >&2; exit 2 ;;
 esac
+# A folder already configured here with these flags is only brought up to date: its build.ninja
+# runs CMake again when a CMakeLists.txt or a globbed folder has changed, and not otherwise.
+configured() {
+  local cache=$dir/CMakeCache.txt flag name value have
+  [ -f "$dir/build.ninja" ] && [ -f "$cache" ] || return 1
+  grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" "$cache" || return 1
+  grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$(pwd)" "$cache" || return 1
+  for flag in "${flags[@]}"; do
+    name=${flag#-D}
+    value=${name#*=}
+    name=${name%%=*}
+    have=$(sed -n "s/^$name:[A-Z]*=//p" "$cache")
+    # A compiler named without its folder is in the cache with it.
+    [ "$have" = "$value" ] || [ "$have" = "$(command -v "$value" || true)" ] || return 1
+  done
+}
+if configured; then
+  cmake --build "$dir" --target build.ninja
+  exit 0
+fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}"

@@ -6,16 +6,36 @@
 #include "CATDictionary.h"
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
+#include "RQ3CAACmdAboutIntegration.h"
 #include "RQ3CAACmdCATScript.h"
 #include "RQ3CAACmdCatiaOptions.h"
+#include "RQ3CAACmdCheckInQV.h"
+#include "RQ3CAACmdCheckOutQV.h"
+#include "RQ3CAACmdCloseQVHosted.h"
+#include "RQ3CAACmdCopyInQVHosted.h"
+#include "RQ3CAACmdCreateCATPartDataset.h"
+#include "RQ3CAACmdCreateCATProductDataset.h"
 #include "RQ3CAACmdCreateInstanceProperty.h"
+#include "RQ3CAACmdDisconnectGateway.h"
+#include "RQ3CAACmdDisplayProperties.h"
+#include "RQ3CAACmdDocumentation.h"
 #include "RQ3CAACmdEditImportSpreadsheet.h"
 #include "RQ3CAACmdHighlight.h"
+#include "RQ3CAACmdImpactAnalysis.h"
+#include "RQ3CAACmdOpenKLIXLoader.h"
+#include "RQ3CAACmdQVAction.h"
+#include "RQ3CAACmdReturnToCATIA.h"
 #include "RQ3CAACmdSave.h"
 #include "RQ3CAACmdShapeSearch.h"
+#include "RQ3CAACmdShowInCorvane.h"
+#include "RQ3CAACmdShowInCorvaneFromQV.h"
 #include "RQ3CAACmdShowInformation.h"
 #include "RQ3CAACmdShowInformationUpdateSettings.h"
+#include "RQ3CAACmdStartCorvane.h"
+#include "RQ3CAACmdStartQVHosted.h"
+#include "RQ3CAACmdUserSettings.h"
 #include "RQ3CAASessionAddIn.h"
+#include "RQ3ECAACATScriptFactory.h"
 #include "RQ3ECAAEntryPoints.h"
 #include "TLBCorAddCATShapeAddin.h"
 #include "TLBCorImportAddin.h"
@@ -48,6 +68,8 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAEntryPointsImpl", RQ3CAAEntryPointsImplRegistration);
   CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
+  // The scripting object of the parts, which the installation's scripts ask for.
+  CATRegisterLibrary("RQ3CAACATScriptImpl", RQ3CAACATScriptImplRegistration);
   // The command libraries, from their command tables.
   RQ3CAACmdCATScriptTable().install();
   RQ3CAACmdCatiaOptionsTable().install();
@@ -58,6 +80,26 @@ void installLibraries() {
   RQ3CAACmdShowInformationTable().install();
   RQ3CAACmdShowInformationUpdateSettingsTable().install();
   RQ3CAACmdShapeSearchTable().install();
+  // The PDM lookups, the companion's requests, the web client's and the documentation's.
+  RQ3CAACmdAboutIntegrationTable().install();
+  RQ3CAACmdCheckInQVTable().install();
+  RQ3CAACmdCheckOutQVTable().install();
+  RQ3CAACmdCloseQVHostedTable().install();
+  RQ3CAACmdCopyInQVHostedTable().install();
+  RQ3CAACmdCreateCATPartDatasetTable().install();
+  RQ3CAACmdCreateCATProductDatasetTable().install();
+  RQ3CAACmdDisconnectGatewayTable().install();
+  RQ3CAACmdDisplayPropertiesTable().install();
+  RQ3CAACmdDocumentationTable().install();
+  RQ3CAACmdImpactAnalysisTable().install();
+  RQ3CAACmdOpenKLIXLoaderTable().install();
+  RQ3CAACmdQVActionTable().install();
+  RQ3CAACmdReturnToCATIATable().install();
+  RQ3CAACmdShowInCorvaneTable().install();
+  RQ3CAACmdShowInCorvaneFromQVTable().install();
+  RQ3CAACmdStartCorvaneTable().install();
+  RQ3CAACmdStartQVHostedTable().install();
+  RQ3CAACmdUserSettingsTable().install();
 }
 
 }  // namespace rq3host

@@ -4,7 +4,7 @@
 // (the libraries its dictionary file names are loaded, their general-workshop
 // add-ins made, then the host is idle), runs one command header by name with an
 // argument, runs the event loop until the command has ended and nothing more
-// happens, then closes, telling in plain words what happened: the requests the
+// is queued, then closes, telling in plain words what happened: the requests the
 // add-in sent to the companion, the progress messages, the messages the
 // companion set on the inbound field, the dialogs shown and their answers, the
 // scripts run, the command headers started (one whose library is not installed
@@ -15,6 +15,11 @@
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
 //            [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]
 //            [-- HOST-ARGUMENT...]
+//
+// The host is idle once no command runs, no time-out is set and the loop has
+// nothing queued; after the add-ins' start it also waits for the first message
+// of a companion that answered them (on the inbound field they recorded), for
+// at most --settle MS (1500) of quiet.
 //
 // --toolbars lists, once the host is idle, each add-in's command headers and
 // its toolbars and menus with their entries, in the add-ins' order. --new makes
@@ -31,6 +36,7 @@
 // what happened so far.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -53,6 +59,7 @@
 #include "CATCommandStandIn.h"
 #include "CATDialogStandIn.h"
 #include "CATDictionary.h"
+#include "CATDlgFile.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "CATEventLoop.h"
@@ -398,6 +405,9 @@ std::string hresultText(HRESULT rc) {
 // The dialogs, scripts and header starts told so far.
 std::mutex toldLock;
 size_t boxesTold = 0, notifiesTold = 0, scriptsTold = 0, startsTold = 0;
+// The shell's opens of documents and the file dialogs shown, told once each.
+size_t shellOpensTold = 0;
+std::vector<const CATDlgFile*> fileDialogsTold;
 
 std::string startText(const catframe::HeaderStart& s) {
   const std::string header = "Command header " + s.id + " started";
@@ -425,6 +435,17 @@ void tellDialogsAndScripts() {
         hresultText(s[scriptsTold].result) + ")");
   const std::vector<catframe::HeaderStart> h = catframe::headerStarts();
   for (; startsTold < h.size(); ++startsTold) say(startText(h[startsTold]));
+  const std::vector<win::processes::Opened> o = win::processes::opened();
+  for (; shellOpensTold < o.size(); ++shellOpensTold)
+    say("The shell is asked to open " + o[shellOpensTold].arguments.front() +
+        (o[shellOpensTold].opened ? ": its program (the default browser) opens it"
+                                  : ": it is not there, nothing opens"));
+  for (const CATDlgFile* d : catdialog::shownFileDialogs()) {
+    if (std::find(fileDialogsTold.begin(), fileDialogsTold.end(), d) != fileDialogsTold.end()) continue;
+    fileDialogsTold.push_back(d);
+    say("File dialog \"" + d->GetTitle().ConvertToUTF8() + "\" shown in " +
+        d->GetDirectory().ConvertToUTF8() + " (no file is chosen here)");
+  }
 }
 
 // A command ends CATIA: what it did is told first.
@@ -573,22 +594,37 @@ void tellCatiaState() {
   if (!greyed.empty()) say("Command headers left unavailable: " + greyed + ".");
 }
 
-// Runs the loop until `done` holds and nothing has happened for the settling
-// time, or until the deadline; whether it got there.
-template <class Done>
-bool pump(Done done, int settleMs, Clock::time_point deadline) {
+// Runs the loop until `done` holds, nothing is queued and nothing more is
+// owed: while `owed` holds, a peer's message is still awaited, for at most
+// `waitMs` after the last event. Until the deadline; whether it got there.
+template <class Done, class Owed>
+bool pump(Done done, Owed owed, int waitMs, Clock::time_point deadline) {
   Clock::time_point last = Clock::now();
   while (Clock::now() < deadline) {
+    // What comes in 20 ms: tasks, time-outs, texts posted from elsewhere.
     const int ran = catloop::runFor(20);
     tellDialogsAndScripts();
     noteFiles();
-    if (ran > 0 || activity.exchange(false)) last = Clock::now();
-    if (done() && Clock::now() - last >= std::chrono::milliseconds(settleMs)) return true;
+    if (ran > 0 || activity.exchange(false)) {
+      last = Clock::now();
+      continue;
+    }
+    if (done() && (!owed() || Clock::now() - last >= std::chrono::milliseconds(waitMs))) return true;
   }
   return false;
 }
 
 bool noCommandRuns() { return catcommand::activeCommands().empty() && cathost::pendingTimeOuts().empty(); }
+
+// The companion that answered the add-ins' start answers the inbound field
+// they recorded with a first message of its own.
+bool companionAnswerOwed() {
+  if (companionPort.load() <= 0) return false;
+  std::lock_guard<std::mutex> guard(heardLock);
+  return inboundHeard.empty();
+}
+
+bool nothingOwed() { return false; }
 
 }  // namespace
 
@@ -689,7 +725,7 @@ int main(int argc, char** argv) {
   if (!read) say("No dictionary file " + o.dictionary + ": no library is loaded at start.");
   cathost::startAddIns();
   for (const std::string& addIn : cathost::addIns()) say("Started the add-in " + addIn + ".");
-  pump(&noCommandRuns, o.settleMs, deadline);
+  pump(&noCommandRuns, &companionAnswerOwed, o.settleMs, deadline);
   say("CATIA is idle.");
   if (o.toolbars) tellToolbars();
 
@@ -715,7 +751,7 @@ int main(int argc, char** argv) {
         tellDialogsAndScripts();
         say("The header " + o.run + " made no command.");
         exitCode = 1;
-      } else if (pump(&noCommandRuns, o.settleMs, deadline)) {
+      } else if (pump(&noCommandRuns, &nothingOwed, o.settleMs, deadline)) {
         say("The command " + o.run + " has ended.");
       } else {
         say("The command " + o.run + " did not end within " + std::to_string(o.limitSeconds) + " s.");
@@ -723,7 +759,7 @@ int main(int argc, char** argv) {
       }
     }
   } else {
-    pump(&noCommandRuns, o.settleMs, deadline);
+    pump(&noCommandRuns, &nothingOwed, o.settleMs, deadline);
   }
   tellDialogsAndScripts();
   tellFiles();

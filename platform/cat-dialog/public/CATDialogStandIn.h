@@ -1,6 +1,6 @@
 // The test's side of the Dialog framework: the user's answers to notify
 // windows and what those windows showed, the dialogs alive and the user's
-// actions on them.
+// actions on them, and the user's choice in a file dialog.
 #pragma once
 
 #include <string>
@@ -8,6 +8,8 @@
 
 #include "CATDialog.h"
 #include "CATDlgWindow.h"
+
+class CATDlgFile;
 
 namespace catdialog {
 
@@ -51,5 +53,12 @@ void userClosesWindow(CATDlgWindow* window);
 
 // Forgets the queued answers and the records.
 void reset();
+
+// The file dialogs shown now (CATDlgFile.h), in the order they were made.
+std::vector<CATDlgFile*> shownFileDialogs();
+// The user chooses the path in the last of them and clicks OK (false when none
+// is shown); or clicks Cancel.
+bool userChoosesFile(const std::string& path);
+bool userCancelsFileDialog();
 
 }  // namespace catdialog

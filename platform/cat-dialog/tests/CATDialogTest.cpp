@@ -3,11 +3,30 @@
 #include "CATDialogStandIn.h"
 #include "CATDlgDialog.h"
 #include "CATDlgDocument.h"
+#include "CATDlgFile.h"
 #include "CATDlgNotify.h"
 #include "WinDesktop.h"
 #include "WinUser.h"
 
 namespace {
+
+// A command that listens to a file dialog's OK and Cancel.
+class FileListener : public CATCommand {
+ public:
+  explicit FileListener(CATDlgFile* dialog) : CATCommand(nullptr, "FileListener") {
+    AddAnalyseNotificationCB(dialog, dialog->GetDiaOKNotification(), (CATCommandMethod)&FileListener::onOk,
+                             nullptr);
+    AddAnalyseNotificationCB(dialog, dialog->GetDiaCANCELNotification(),
+                             (CATCommandMethod)&FileListener::onCancel, nullptr);
+  }
+  void onOk(CATCommand* sender, CATNotification*, CATCommandClientData) {
+    CATUnicodeString path;
+    static_cast<CATDlgFile*>(sender)->GetSelection(path);
+    chosen.push_back(path.ConvertToUTF8());
+  }
+  void onCancel(CATCommand*, CATNotification*, CATCommandClientData) { chosen.push_back("cancelled"); }
+  std::vector<std::string> chosen;
+};
 
 class CATDialogTest : public ::testing::Test {
  protected:
@@ -133,3 +152,29 @@ TEST_F(CATDialogTest, ADialogOutlivingTheDesktopIsHarmless) {
 }
 
 }  // namespace
+
+TEST_F(CATDialogTest, TheUserChoosesAFileInTheShownFileDialog) {
+  auto* doc = new CATDlgDocument(nullptr, "CATIA");
+  auto* dialog = new CATDlgFile(doc, "Browse", 512);
+  dialog->SetTitle("Documentation");
+  dialog->SetDirectory("C:\\Klix");
+  const CATUnicodeString descriptions[] = {"HTML File (index.html)"};
+  const CATString patterns[] = {"index.html"};
+  dialog->SetFilterStrings(descriptions, patterns, 1);
+  auto* listener = new FileListener(dialog);
+  dialog->SetFather(listener);
+
+  EXPECT_TRUE(catdialog::shownFileDialogs().empty());  // hidden until shown
+  EXPECT_FALSE(catdialog::userChoosesFile("C:\\Docs\\index.html"));
+  dialog->SetVisibility(CATDlgShow);
+  ASSERT_EQ(catdialog::shownFileDialogs(), std::vector<CATDlgFile*>{dialog});
+  EXPECT_EQ(dialog->GetFilterPatterns().size(), 1u);
+  EXPECT_TRUE(catdialog::userChoosesFile("C:\\Docs\\index.html"));
+  EXPECT_TRUE(catdialog::userCancelsFileDialog());
+  EXPECT_EQ(listener->chosen, (std::vector<std::string>{"C:\\Docs\\index.html", "cancelled"}));
+  EXPECT_EQ(catdialog::shownFileDialogs().size(), 1u);  // its maker closes it
+
+  doc->Release();
+  EXPECT_TRUE(catdialog::shownFileDialogs().empty());
+  listener->Release();
+}

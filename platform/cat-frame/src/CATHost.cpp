@@ -11,6 +11,7 @@
 #include "CATGetCATIALevelInfo.h"
 #include "CATHostStandIn.h"
 #include "CATIAApplication.h"
+#include "CATIABase.h"
 #include "CATIADocuments.h"
 #include "CATIAfrGeneralWksAddin.h"
 #include "CATInteractiveApplication.h"
@@ -153,10 +154,21 @@ CATImplementClass(CATHostApplicationObject, CodeExtension, CATBaseUnknown, CATNu
 
 namespace {
 
+// Every automation object's Application: the frame's application object.
+HRESULT frameApplication(CATIAApplication*& application) {
+  application = nullptr;
+  CATApplicationFrame* frame = CATApplicationFrame::GetFrame();
+  void* p = nullptr;
+  if (!frame || FAILED(frame->QueryInterface(IID_CATIAApplication, &p)) || !p) return E_FAIL;
+  application = static_cast<CATIAApplication*>(p);
+  return S_OK;
+}
+
 void registerFrameExtensions() {
   static bool done = false;
   if (done) return;
   done = true;
+  CATSetAutomationApplication(frameApplication);
   CATDictionaryAdd(
       "CATApplicationFrame", "CATIAApplication", "CATHostApplicationObject",
       []() -> CATBaseUnknown* { return host().applicationObject ? new CATHostApplicationObject : nullptr; });

@@ -18,6 +18,7 @@
 #include "CATBoolean.h"
 #include "CATIADocument.h"
 #include "CATIADrawingDocument.h"
+#include "CATIAPartDocument.h"
 #include "CATIDftDocumentServices.h"
 #include "CATIDocRoots.h"
 #include "CATIEditor.h"
@@ -46,6 +47,7 @@ class CATDocument : public CATModelObject,
                     public CATInit,
                     public virtual CATIADocument,
                     public CATIADrawingDocument,
+                    public CATIAPartDocument,
                     public CATIDftDocumentServices,
                     public CATISamAccess,
                     public CATISpaEnvironment,
@@ -102,6 +104,8 @@ class CATDocument : public CATModelObject,
   HRESULT get_FullName(CATBSTR& fullName) override;
   HRESULT Save() override;
   HRESULT SaveAs(const CATBSTR& fileName) override;
+  // CATIAPartDocument (a part)
+  HRESULT get_Part(CATIAPart*& part) override;
   // CATIADrawingDocument
   HRESULT get_Sheets(CATIADrawingSheets*& sheets) override;
   HRESULT get_Standard(CatDrawingStandard& standard) override;

@@ -30,5 +30,9 @@ class CATICatalogDescription : public virtual CATBaseUnknown {
   virtual HRESULT GetDocumentName(CATUnicodeString& fileName) = 0;
   // A description of keywords only: there is nothing to follow.
   virtual CATBoolean HasNoDocument() = 0;
+  // Describes from now on the document of that storage name (its root
+  // product, or the document itself): a component file that moved. E_FAIL for
+  // a description of a chapter or of keywords.
+  virtual HRESULT SetObjectName(const CATUnicodeString& storageName) = 0;
 };
 CATDeclareHandler(CATICatalogDescription, CATBaseUnknown);

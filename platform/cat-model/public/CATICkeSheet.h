@@ -8,6 +8,7 @@
 #include "CATBaseUnknown.h"
 #include "CATBoolean.h"
 #include "CATCke.h"
+#include "CATUnicodeString.h"
 
 extern const IID IID_CATICkeSheet;
 
@@ -24,5 +25,9 @@ class CATICkeSheet : public virtual CATBaseUnknown {
   // Reads the active sheet from the file again (both arguments 0). False when
   // the file cannot be read or has no such sheet; the sheet keeps what it held.
   virtual CATCke::Boolean Reload(int option, int flag) = 0;
+  // Points the table at another file (its path from then on, also for
+  // CATIADesignTable::get_FilePath); the sheet keeps what it holds until
+  // Reload reads the new file. The document becomes modified.
+  virtual HRESULT SetFilePath(const CATUnicodeString& path) = 0;
 };
 CATDeclareHandler(CATICkeSheet, CATBaseUnknown);

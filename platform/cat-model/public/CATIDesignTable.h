@@ -35,5 +35,9 @@ class CATIDesignTable : public virtual CATBaseUnknown {
   // its row; E_FAIL for a configuration the sheet does not hold. The document
   // becomes modified.
   virtual HRESULT SetCurrentConfiguration(int configuration) = 0;
+  // Whether the table checks its associations for cycles (on by default);
+  // recorded as the event "manageCycles" (document: the table's name, format
+  // "0" or "1").
+  virtual HRESULT ManageCycles(CATBoolean manage) = 0;
 };
 CATDeclareHandler(CATIDesignTable, CATBaseUnknown);

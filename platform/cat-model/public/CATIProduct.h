@@ -75,6 +75,9 @@ class CATIProduct : public virtual CATBaseUnknown {
   virtual HRESULT GetAllShapesNames(CATListValCATUnicodeString*& names, int all = 1) = 0;
   // The name of the default representation; E_FAIL when there is none.
   virtual HRESULT GetDefaultShapeName(CATUnicodeString& name, int flag = 1) = 0;
+  // Makes the representation of that name the default one; E_FAIL when the
+  // reference has no representation of that name.
+  virtual HRESULT SetDefaultRep(const CATUnicodeString& name) = 0;
 };
 
 CATLISTP_DECLARE(CATIProduct);

@@ -786,10 +786,20 @@ struct ScriptCall {
   bool allowUI = true;
   HRESULT result = S_OK;
 };
-// What a script does: it may write files, start commands (CATAfrStartCommand)
-// and run the host's event loop (catloop), and sets the script's result.
+// What a script does: it may write files, start commands (CATAfrStartCommand),
+// drive the system through the automation objects (a part's customer factory:
+// CATIAPart::GetCustomerFactory), run the host's event loop (catloop), and
+// sets the script's result. A script runs only when its program file exists
+// in its folder, as the host's engine does.
 typedef std::function<HRESULT(const ScriptCall& call, CATVariant& result)> ScriptBody;
-// Registers what the program file of that name (without folder) does.
+// Registers what the function of the program file in that folder does. The
+// folder is compared as the file system sees it: either separator, no
+// trailing one. This is the one registry of the host's script engine: tests
+// and the stand-in host (for the sample installation's scripts) register here.
+void registerScript(const std::string& folder, const std::string& programFileName,
+                    const std::string& function, ScriptBody body);
+// Registers what the program file of that name does in any folder and for any
+// function; a registration of the folder, file and function comes first.
 void registerScript(const std::string& programFileName, ScriptBody body);
 // The runs in the order they started (a script run from another one comes
 // after it); a run still going on has the result S_OK.
@@ -834,8 +844,9 @@ int printSessions();
 void defineStartup(const std::string& catalog, const std::string& clientId, const std::string& lateType,
                    const std::vector<std::pair<std::string, int>>& attributes);
 
-// Ends the session, forgets the records, the registered scripts, the DLNames
-// that builders defined, the printers, the catalogs and the refused components.
+// Ends the session, forgets the records, the registered scripts, the captured
+// automation calls and their hook (CATAutomationCapture.h), the DLNames that
+// builders defined, the printers, the catalogs and the refused components.
 void reset();
 
 }  // namespace catmodel

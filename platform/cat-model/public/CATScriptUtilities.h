@@ -11,6 +11,9 @@
 #include "CATBoolean.h"
 #include "CATUnicodeString.h"
 
+class CATBaseDispatch;
+class CATBaseUnknown;
+
 enum CATScriptLibraryType {
   catScriptLibraryTypeDocument = 0,
   catScriptLibraryTypeDirectory = 1,  // the library is a folder holding the program file
@@ -36,12 +39,28 @@ class CATScriptUtilities {
   // A VT_BSTR or VT_I4 variant (the caller clears it with VariantClear).
   static HRESULT BuildVariant(const CATUnicodeString& value, CATVariant& variant);
   static HRESULT BuildVariant(CATLONG value, CATVariant& variant);
+  // A VT_DISPATCH variant of the automation object, holding a reference of
+  // its own (VariantClear releases it); a null object gives a null dispatch.
+  static HRESULT BuildVariant(CATBaseDispatch* object, CATVariant& variant);
   // E_FAIL when the variant does not hold that type.
   static HRESULT ConvertVariant(const CATVariant& variant, CATUnicodeString& value);
   static HRESULT ConvertVariant(const CATVariant& variant, CATLONG& value);
+  // The object of a VT_DISPATCH or VT_UNKNOWN variant (counted: the caller
+  // releases it); null for a null one or an empty variant; E_FAIL for another
+  // type or an object of another runtime.
+  static HRESULT ConvertVariant(const CATVariant& variant, CATBaseUnknown*& object);
   // A new array of VT_VARIANT elements copied from values (SafeArrayDestroy frees it).
   static CATSafeArrayVariant* BuildSafeArrayVariant(const CATVariant* values, CATLONG count);
+  // The same holding the texts (VT_BSTR elements in the variants), in order.
+  static CATSafeArrayVariant* BuildSafeArrayVariant(const CATUnicodeString* values, CATLONG count);
+  // The same holding the objects (VT_DISPATCH), a null dispatch for a null one.
+  static CATSafeArrayVariant* BuildSafeArrayVariant(CATBaseDispatch* const* objects, CATLONG count);
   // Copies the elements into values; with null values only count is given.
   static HRESULT ConvertSafeArrayVariant(const CATSafeArrayVariant* array, CATVariant* values,
+                                         CATLONG& count);
+  // The texts of the elements (VT_BSTR, or VT_VARIANT holding VT_BSTR or
+  // nothing: an empty text); with null values only count is given. E_FAIL for
+  // an element of another type.
+  static HRESULT ConvertSafeArrayVariant(const CATSafeArrayVariant* array, CATUnicodeString* values,
                                          CATLONG& count);
 };

@@ -1,16 +1,22 @@
 #include "CATScriptUtilities.h"
 
 #include <map>
+#include <tuple>
 
+#include "CATBaseDispatch.h"
 #include "CATLib.h"
 #include "CATModelStandIn.h"
 #include "ModelImpl.h"
+#include "ModelSpec.h"
+#include "WinPath.h"
 
 namespace catmodel {
 namespace impl {
 
 struct ScriptState {
-  std::map<std::string, ScriptBody> bodies;
+  // By folder, program file and function; the folder "" and function "" for
+  // a program file registered for any.
+  std::map<std::tuple<std::string, std::string, std::string>, ScriptBody> bodies;
   std::vector<ScriptCall> runs;
   bool screenLocked = false;
   std::vector<std::string> lockCalls;
@@ -22,6 +28,21 @@ ScriptState& scripts() {
 }
 
 namespace {
+
+// A folder as the file system finds it: "/" for "\\", no separator at its end.
+std::string folderKey(const std::string& folder) {
+  std::string key = win::hostPath(folder);
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return key;
+}
+
+const catmodel::ScriptBody* findBody(const std::string& folder, const std::string& program,
+                                     const std::string& function) {
+  const auto& bodies = scripts().bodies;
+  auto it = bodies.find(std::make_tuple(folderKey(folder), program, function));
+  if (it == bodies.end()) it = bodies.find(std::make_tuple(std::string(), program, std::string()));
+  return it == bodies.end() ? nullptr : &it->second;
+}
 
 std::string argumentText(const CATVariant& v) {
   switch (v.vt) {
@@ -69,9 +90,9 @@ HRESULT CATScriptUtilities::ExecuteScript(const CATUnicodeString& library, CATSc
   if (libraryType != catScriptLibraryTypeDirectory || CATFileAccess(file.CastToCharPtr(), 0) != 0) {
     hr = E_FAIL;
   } else {
-    auto it = scripts().bodies.find(utf8(fileNameOf(program)));
+    const catmodel::ScriptBody* found = findBody(call.library, utf8(fileNameOf(program)), call.function);
     // A copy: the script may register scripts itself.
-    catmodel::ScriptBody body = it == scripts().bodies.end() ? catmodel::ScriptBody() : it->second;
+    catmodel::ScriptBody body = found ? *found : catmodel::ScriptBody();
     hr = body ? body(call, result) : S_OK;
   }
   if (index < scripts().runs.size()) scripts().runs[index].result = hr;
@@ -106,6 +127,26 @@ HRESULT CATScriptUtilities::BuildVariant(CATLONG value, CATVariant& variant) {
   return S_OK;
 }
 
+HRESULT CATScriptUtilities::BuildVariant(CATBaseDispatch* object, CATVariant& variant) {
+  VariantInit(&variant);
+  variant.vt = VT_DISPATCH;
+  variant.pdispVal = dispatchOf(object);
+  return S_OK;
+}
+
+HRESULT CATScriptUtilities::ConvertVariant(const CATVariant& variant, CATBaseUnknown*& object) {
+  object = nullptr;
+  if (variant.vt == VT_EMPTY || variant.vt == VT_NULL) return S_OK;
+  if (variant.vt != VT_DISPATCH && variant.vt != VT_UNKNOWN) return E_FAIL;
+  IUnknown* unknown = variant.vt == VT_DISPATCH ? variant.pdispVal : variant.punkVal;
+  if (!unknown) return S_OK;
+  // The model's dispatch answers the object's own interfaces.
+  void* base = nullptr;
+  if (FAILED(unknown->QueryInterface(IID_CATBaseUnknown, &base)) || !base) return E_FAIL;
+  object = static_cast<CATBaseUnknown*>(base);
+  return S_OK;
+}
+
 HRESULT CATScriptUtilities::ConvertVariant(const CATVariant& variant, CATUnicodeString& value) {
   if (variant.vt != VT_BSTR) return E_FAIL;
   value = fromBSTR(variant.bstrVal);
@@ -132,6 +173,59 @@ CATSafeArrayVariant* CATScriptUtilities::BuildSafeArrayVariant(const CATVariant*
     }
   }
   return array;
+}
+
+namespace {
+
+// A new array of count VT_VARIANT elements, each filled by fill(i, element).
+template <class Fill>
+CATSafeArrayVariant* buildArray(CATLONG count, Fill fill) {
+  if (count < 0) return nullptr;
+  SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(count));
+  for (CATLONG i = 0; array && i < count; ++i) {
+    CATVariant element;
+    fill(i, element);
+    const HRESULT hr = SafeArrayPutElement(array, &i, &element);
+    VariantClear(&element);
+    if (FAILED(hr)) {
+      SafeArrayDestroy(array);
+      return nullptr;
+    }
+  }
+  return array;
+}
+
+}  // namespace
+
+CATSafeArrayVariant* CATScriptUtilities::BuildSafeArrayVariant(const CATUnicodeString* values,
+                                                               CATLONG count) {
+  if (count > 0 && !values) return nullptr;
+  return buildArray(count, [&](CATLONG i, CATVariant& element) { BuildVariant(values[i], element); });
+}
+
+CATSafeArrayVariant* CATScriptUtilities::BuildSafeArrayVariant(CATBaseDispatch* const* objects,
+                                                               CATLONG count) {
+  if (count > 0 && !objects) return nullptr;
+  return buildArray(count, [&](CATLONG i, CATVariant& element) { BuildVariant(objects[i], element); });
+}
+
+HRESULT CATScriptUtilities::ConvertSafeArrayVariant(const CATSafeArrayVariant* array,
+                                                    CATUnicodeString* values, CATLONG& count) {
+  if (FAILED(ConvertSafeArrayVariant(array, static_cast<CATVariant*>(nullptr), count))) return E_FAIL;
+  if (!values) return S_OK;
+  std::vector<CATVariant> elements(static_cast<size_t>(count));
+  HRESULT hr = ConvertSafeArrayVariant(array, elements.data(), count);
+  for (CATLONG i = 0; i < count; ++i) {
+    CATVariant& element = elements[static_cast<size_t>(i)];
+    if (SUCCEEDED(hr) && element.vt == VT_BSTR)
+      values[i].BuildFromBSTR(element.bstrVal);
+    else if (SUCCEEDED(hr) && element.vt == VT_EMPTY)
+      values[i] = CATUnicodeString();
+    else
+      hr = E_FAIL;
+    VariantClear(&element);
+  }
+  return hr;
 }
 
 HRESULT CATScriptUtilities::ConvertSafeArrayVariant(const CATSafeArrayVariant* array, CATVariant* values,
@@ -161,8 +255,13 @@ HRESULT CATScriptUtilities::ConvertSafeArrayVariant(const CATSafeArrayVariant* a
 
 namespace catmodel {
 
+void registerScript(const std::string& folder, const std::string& programFileName,
+                    const std::string& function, ScriptBody body) {
+  scripts().bodies[std::make_tuple(folderKey(folder), programFileName, function)] = std::move(body);
+}
+
 void registerScript(const std::string& programFileName, ScriptBody body) {
-  scripts().bodies[programFileName] = std::move(body);
+  scripts().bodies[std::make_tuple(std::string(), programFileName, std::string())] = std::move(body);
 }
 
 std::vector<ScriptCall> scriptsRun() { return scripts().runs; }

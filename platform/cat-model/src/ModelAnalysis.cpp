@@ -1,6 +1,8 @@
 // Analysis documents (their linked-document features), the electrical
 // attributes of products, and the interfaces a product answers only when its
 // reference has the data (mass properties, electrical attributes).
+#include <cstring>
+
 #include "ModelImpl.h"
 
 using namespace catmodel::impl;
@@ -64,16 +66,16 @@ CATModelFeature* partFeatureOf(const CATAsmProduct* product) {
 
 HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
   if (const CATMetaClass* iface = CATMetaClass::FindInterface(iid)) {
-    const std::string name = iface->GetClassName();
+    const char* name = iface->GetClassName();
     bool refused = false;
-    if (name == "CATIPrtPart") {
+    if (std::strcmp(name, "CATIPrtPart") == 0) {
       // The part feature's own (a test refuses it there): navigating from it walks the part.
       if (CATModelFeature* f = partFeatureOf(this)) return f->QueryInterface(iid, out);
       refused = true;
-    } else if (name == "CATIInertia") {
+    } else if (std::strcmp(name, "CATIInertia") == 0) {
       CATModelFeature* f = partFeatureOf(this);
       refused = !f || !f->hasInertia();
-    } else if (name == "CATIElecAttrAccess") {
+    } else if (std::strcmp(name, "CATIElecAttrAccess") == 0) {
       ReferenceData* r = currentReference();
       refused = !r || !r->electrical;
     }

@@ -22,6 +22,7 @@ std::vector<catmodel::Event>& events();
 void installSession(CATSession* s);
 void forgetDLNames();
 void clearScripts();
+void clearAutomationCalls();
 }  // namespace impl
 
 namespace {
@@ -655,6 +656,7 @@ void reset() {
   destroySession();
   clearRecords();
   impl::clearScripts();
+  impl::clearAutomationCalls();
   impl::forgetDLNames();
   impl::forgetPrinters();
   impl::clearPrintRecords();

@@ -113,6 +113,16 @@ HRESULT CATModelDescription::GetDocumentName(CATUnicodeString& fileName) {
 
 CATBoolean CATModelDescription::HasNoDocument() { return _kind == Keywords ? TRUE : FALSE; }
 
+HRESULT CATModelDescription::SetObjectName(const CATUnicodeString& storageName) {
+  HRESULT hr;
+  if (Faulted("SetObjectName", hr)) return hr;
+  if (_kind != Object || storageName.IsNull() || !_chapter || !_chapter->document()) return E_FAIL;
+  _target = storageName;
+  _object = CATUnicodeString();
+  markDirty(_chapter->document());
+  return S_OK;
+}
+
 // ---- The chapter factory -------------------------------------------------------------------
 
 HRESULT CATModelContainer::GetRootChapter(CATICatalogChapter*& chapter) {

@@ -177,6 +177,16 @@ class CATModelTableSheet : public CATModelObject, public CATICkeSheet, public CA
     return CATCke::True;
   }
 
+  HRESULT SetFilePath(const CATUnicodeString& path) override {
+    HRESULT hr;
+    if (Faulted("SetFilePath", hr)) return hr;
+    if (!_table || !_table->document() || path.IsNull()) return E_FAIL;
+    _table->setPath(path);
+    _workbook = isWorkbookPath(path);
+    markDirty(_table->document());
+    return S_OK;
+  }
+
   int GetActiveSheet() override { return _active; }
 
   HRESULT SetActiveSheet(int sheet) override {
@@ -363,6 +373,14 @@ HRESULT CATModelDesignTable::SetCurrentConfiguration(int configuration) {
       if (column > 0) p->ValuateFromString(GetCell(configuration + 1, column));
     }
   markDirty(_document);
+  return S_OK;
+}
+
+HRESULT CATModelDesignTable::ManageCycles(CATBoolean manage) {
+  HRESULT hr;
+  if (Faulted("ManageCycles", hr)) return hr;
+  if (!_document) return E_FAIL;
+  record(catmodel::Event{"manageCycles", utf8(_name), "", manage ? "1" : "0", S_OK});
   return S_OK;
 }
 

@@ -10,11 +10,15 @@
 
 using namespace catmodel::impl;
 
-CATBSTR newBSTR(const CATUnicodeString& text) { return SysAllocString(text.GetText16().c_str()); }
+CATBSTR newBSTR(const CATUnicodeString& text) {
+  CATBSTR out = nullptr;
+  text.ConvertToBSTR(&out);
+  return out;
+}
 
 CATUnicodeString fromBSTR(const CATBSTR text) {
   CATUnicodeString s;
-  if (text) s.SetText16(std::u16string(text, SysStringLen(text)));
+  s.BuildFromBSTR(text);
   return s;
 }
 
@@ -40,6 +44,7 @@ HRESULT CATDocument::QueryInterface(const IID& iid, void** out) {
     if (name == "CATIADrawingDocument" || name == "CATIDftDocumentServices")
       refused = _d->type != "CATDrawing";
     if (name == "CATISamAccess") refused = _d->type != "CATAnalysis";
+    if (name == "CATIAPartDocument") refused = _d->type != "CATPart";
     if (refused) {
       if (out) *out = nullptr;
       return E_NOINTERFACE;
@@ -284,14 +289,14 @@ HRESULT CATModelProducts::Item(const CATVariant& index, CATIAProduct*& product) 
   product = nullptr;
   HRESULT hr;
   if (Faulted("Item", hr)) return hr;
-  std::vector<CATAsmProduct*> children = _product->childObjects();
   CATAsmProduct* found = nullptr;
   if (index.vt == VT_I4 || index.vt == VT_I2) {
+    // One child made, not all of them: a walk by position stays linear.
     const long n = index.vt == VT_I4 ? index.lVal : index.iVal;
-    if (n >= 1 && n <= static_cast<long>(children.size())) found = children[static_cast<size_t>(n - 1)];
+    if (n >= 1) found = _product->childObject(static_cast<size_t>(n - 1));
   } else if (index.vt == VT_BSTR) {
     const CATUnicodeString name = fromBSTR(index.bstrVal);
-    for (CATAsmProduct* c : children)
+    for (CATAsmProduct* c : _product->childObjects())
       if (!found && c->instanceName() == name) found = c;
   }
   if (!found) return E_FAIL;
@@ -304,7 +309,8 @@ HRESULT CATModelProducts::AddComponentsFromFiles(const CATSafeArrayVariant& file
   HRESULT hr;
   if (Faulted("AddComponentsFromFiles", hr)) return hr;
   CATLONG count = 0;
-  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&files, nullptr, count))) return E_FAIL;
+  if (FAILED(CATScriptUtilities::ConvertSafeArrayVariant(&files, static_cast<CATVariant*>(nullptr), count)))
+    return E_FAIL;
   std::vector<CATVariant> values(static_cast<size_t>(count));
   for (CATVariant& v : values) VariantInit(&v);
   CATScriptUtilities::ConvertSafeArrayVariant(&files, values.data(), count);

@@ -399,6 +399,7 @@ class CATAsmProduct : public CATModelObject,
   HRESULT GetShapeRep(CATILinkableObject*& representation, const CATUnicodeString& name) override;
   HRESULT GetAllShapesNames(CATListValCATUnicodeString*& names, int all) override;
   HRESULT GetDefaultShapeName(CATUnicodeString& name, int flag) override;
+  HRESULT SetDefaultRep(const CATUnicodeString& name) override;
   // CATIProductInSession
   HRESULT GetActiveShapeName(CATUnicodeString& name) override;
   HRESULT SetActiveShapeRep(const CATUnicodeString& name, int allInstances) override;
@@ -476,6 +477,8 @@ class CATAsmProduct : public CATModelObject,
 
   // The children of this product as product objects, in order.
   std::vector<CATAsmProduct*> childObjects() const;
+  // The child at that position (from 0); null past the last.
+  CATAsmProduct* childObject(size_t index) const;
   // Adds an instance of the document's root at the end; null when refused.
   InstanceRecord* addInstance(CATDocument* target);
   // The instance names of this path below its root, "/" between them ("" for a reference).
@@ -555,12 +558,14 @@ class CATModelDesignTable : public CATModelObject,
   CATUnicodeString GetCell(int row, int column) override;
   int GetCurrentConfiguration() override;
   HRESULT SetCurrentConfiguration(int configuration) override;
+  HRESULT ManageCycles(CATBoolean manage) override;
 
   // ---- The model's side ----
   void detach();
   CATDocument* document() const { return _document; }
   const CATUnicodeString& name() const { return _name; }
   const CATUnicodeString& path() const { return _path; }
+  void setPath(const CATUnicodeString& path) { _path = path; }
   int configuration() const { return _configuration; }
   void setConfiguration(int configuration) { _configuration = configuration; }
   std::vector<Association>& associations() { return _associations; }
@@ -625,6 +630,7 @@ class CATModelDescription : public CATModelObject, public CATICatalogDescription
   HRESULT GetChapter(CATICatalogChapter*& chapter) override;
   HRESULT GetDocumentName(CATUnicodeString& fileName) override;
   CATBoolean HasNoDocument() override;
+  HRESULT SetObjectName(const CATUnicodeString& storageName) override;
 
   void detach() { _chapter = nullptr; }
   const CATUnicodeString& name() const { return _name; }

@@ -13,8 +13,10 @@
 #include "CATIADrawingSheet.h"
 #include "CATIADrawingSheets.h"
 #include "CATIADrawingView.h"
+#include "CATIAFactory.h"
 #include "CATIAParameters.h"
 #include "CATIAPart.h"
+#include "CATIAPartDocument.h"
 #include "CATIAProduct.h"
 #include "CATIAProducts.h"
 #include "CATIAScene.h"
@@ -100,6 +102,8 @@ CATImplementInterface(CATIABase, CATBaseDispatch);
 CATImplementInterface(CATIACollection, CATIABase);
 CATImplementInterface(CATIADocument, CATIABase);
 CATImplementInterface(CATIAPart, CATIABase);
+CATImplementInterface(CATIAFactory, CATIABase);
+CATImplementInterface(CATIAPartDocument, CATIADocument);
 CATImplementInterface(CATIADesignTable, CATIABase);
 CATImplementInterface(CATIAProduct, CATIABase);
 CATImplementInterface(CATIAProducts, CATIACollection);

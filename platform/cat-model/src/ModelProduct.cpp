@@ -152,11 +152,13 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
     }
   }
   std::vector<uint64_t> key;
+  key.reserve(path.size());
   for (const auto& r : path) key.push_back(r->id);
   auto it = root->_paths.find(key);
   if (it != root->_paths.end()) return it->second;
   auto* p = new CATAsmProduct;
   p->_root = root;
+  p->_path.reserve(path.size());
   for (const auto& r : path) p->_path.push_back(r);
   root->_paths[key] = p;
   return p;
@@ -166,6 +168,7 @@ bool CATAsmProduct::resolve(std::vector<InstanceRecord*>& records) const {
   records.clear();
   if (_ref) return _ref->document != nullptr;
   if (!_root || !_root->_ref || !_root->_ref->document || _path.empty()) return false;
+  records.reserve(_path.size());
   ReferenceData* current = _root->_ref.get();
   for (size_t i = 0; i < _path.size(); ++i) {
     std::shared_ptr<InstanceRecord> r = _path[i].lock();
@@ -192,6 +195,7 @@ InstanceRecord* CATAsmProduct::lastRecord() const {
 
 std::vector<std::shared_ptr<InstanceRecord>> CATAsmProduct::lockedPath() const {
   std::vector<std::shared_ptr<InstanceRecord>> path;
+  path.reserve(_path.size() + 1);  // room for a child
   for (const auto& w : _path) path.push_back(w.lock());
   return path;
 }
@@ -215,12 +219,24 @@ std::vector<CATAsmProduct*> CATAsmProduct::childObjects() const {
   CATAsmProduct* root = _ref ? const_cast<CATAsmProduct*>(this) : _root;
   std::vector<std::shared_ptr<InstanceRecord>> base = _ref ? decltype(base)() : lockedPath();
   std::vector<std::shared_ptr<InstanceRecord>> instances = r->instances;  // occurrence() may prune
+  children.reserve(instances.size());
+  std::vector<std::shared_ptr<InstanceRecord>> path;
+  path.reserve(base.size() + 1);
   for (const auto& instance : instances) {
-    auto path = base;
+    path.assign(base.begin(), base.end());
     path.push_back(instance);
     children.push_back(occurrence(root, path));
   }
   return children;
+}
+
+CATAsmProduct* CATAsmProduct::childObject(size_t index) const {
+  ReferenceData* r = currentReference();
+  if (!r || index >= r->instances.size()) return nullptr;
+  CATAsmProduct* root = _ref ? const_cast<CATAsmProduct*>(this) : _root;
+  std::vector<std::shared_ptr<InstanceRecord>> path = _ref ? decltype(path)() : lockedPath();
+  path.push_back(r->instances[index]);  // held here: occurrence() may prune
+  return occurrence(root, path);
 }
 
 InstanceRecord* CATAsmProduct::addInstance(CATDocument* target) {
@@ -569,6 +585,20 @@ HRESULT CATAsmProduct::GetDefaultShapeName(CATUnicodeString& name, int flag) {
     return S_OK;
   }
   return E_FAIL;
+}
+
+HRESULT CATAsmProduct::SetDefaultRep(const CATUnicodeString& name) {
+  HRESULT hr;
+  if (Faulted("SetDefaultRep", hr)) return hr;
+  ReferenceData* r = currentReference();
+  if (!r) return E_FAIL;
+  const bool known =
+      std::any_of(r->reps.begin(), r->reps.end(), [&](const Rep& rep) { return rep.name == name; });
+  if (!known && !(isPartRoot(r) && name == r->masterName)) return E_FAIL;
+  r->defaultRep = name;
+  markDirty(r->document);
+  sync();
+  return S_OK;
 }
 
 // ---- CATIProductInSession -------------------------------------------------------------

@@ -348,6 +348,7 @@ class CATModelFeature : public CATModelObject,
   // CATIABase, CATIAPart (the part feature)
   HRESULT get_Name(CATBSTR& name) override;
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
+  HRESULT GetCustomerFactory(const CATBSTR& alias, CATIAFactory*& factory) override;
 
   // ---- The model's side ----
   void detach();

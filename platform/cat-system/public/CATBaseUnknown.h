@@ -54,21 +54,23 @@ extern const IID IID_CATBaseUnknown;
 
 // The meta-class computes its own identifier: another file's static
 // initialisation may ask for it before IID_<Name> is initialised.
-#define CATImplementInterfaceWithIID(Iface, Base, ...)                                      \
-  extern const IID IID_##Iface;                                                             \
-  const IID IID_##Iface = __VA_ARGS__;                                                      \
-  const CATMetaClass* Iface::MetaObject() {                                                 \
-    static const IID rq3Id = __VA_ARGS__;                                                   \
-    static const CATMetaClass meta(#Iface, Base::MetaObject(), Interface, "CATNull", rq3Id, \
-                                   [](CATBaseUnknown* p) -> void* {                         \
-                                     Iface* i = dynamic_cast<Iface*>(p);                    \
-                                     return static_cast<void*>(i);                          \
-                                   });                                                      \
-    return &meta;                                                                           \
-  }                                                                                         \
-  const char* Iface::ClassName() { return #Iface; }                                         \
-  const IID& Iface::ClassId() { return MetaObject()->GetClassId(); }                        \
-  const CATMetaClass* Iface::GetMetaObject() const { return Iface::MetaObject(); }          \
+#define CATImplementInterfaceWithIID(Iface, Base, ...)                             \
+  extern const IID IID_##Iface;                                                    \
+  const IID IID_##Iface = __VA_ARGS__;                                             \
+  const CATMetaClass* Iface::MetaObject() {                                        \
+    static const IID rq3Id = __VA_ARGS__;                                          \
+    static const CATMetaClass meta(                                                \
+        #Iface, Base::MetaObject(), Interface, "CATNull", rq3Id,                   \
+        [](CATBaseUnknown* p) -> void* {                                           \
+          Iface* i = dynamic_cast<Iface*>(p);                                      \
+          return static_cast<void*>(i);                                            \
+        },                                                                         \
+        [](void* p) -> CATBaseUnknown* { return static_cast<Iface*>(p); });        \
+    return &meta;                                                                  \
+  }                                                                                \
+  const char* Iface::ClassName() { return #Iface; }                                \
+  const IID& Iface::ClassId() { return MetaObject()->GetClassId(); }               \
+  const CATMetaClass* Iface::GetMetaObject() const { return Iface::MetaObject(); } \
   static const CATMetaClass* const rq3InterfaceRegistration_##Iface = Iface::MetaObject();
 
 #define CATImplementInterface(Iface, Base) \

@@ -33,6 +33,13 @@ std::vector<CATDictionaryEntry> CATDictionaryEntriesOf(const char* lateType);
 // Every entry of the interface, in the order of registration (the host finds its add-ins so).
 std::vector<CATDictionaryEntry> CATDictionaryEntriesFor(const char* interfaceName);
 
+// Interfaces known under another name: an automation factory interface is
+// found by its alias (CATIAPart::GetCustomerFactory). Registering an alias again
+// points it at the new interface.
+void CATDictionaryAddAlias(const char* alias, const char* interfaceName);
+// The interface's name for the alias; empty when the alias is unknown.
+std::string CATDictionaryFindAlias(const char* alias);
+
 // Creation functions of classes the host makes by name (the commands that
 // command headers name: "fctCreate" followed by the class name). The argument
 // is what the header passes (null, or a text that lives while the call runs).

@@ -19,9 +19,11 @@ class CATMetaClass {
  public:
   // Casts an object to one of its interfaces (null when it does not implement it).
   typedef void* (*Caster)(CATBaseUnknown*);
+  // The way back: the object of an interface pointer that QueryInterface gave.
+  typedef CATBaseUnknown* (*Upcaster)(void*);
 
   CATMetaClass(const char* className, const CATMetaClass* base, CATMetaKind kind, const char* lateType,
-               const IID& classId, Caster caster = nullptr);
+               const IID& classId, Caster caster = nullptr, Upcaster upcaster = nullptr);
 
   const char* GetClassName() const { return _name; }
   const char* GetLateType() const { return _lateType; }
@@ -29,6 +31,10 @@ class CATMetaClass {
   CATMetaKind GetKind() const { return _kind; }
   const IID& GetClassId() const { return _id; }
   Caster GetCaster() const { return _caster; }
+  // For an interface: the object behind a pointer to it (null for null).
+  CATBaseUnknown* ToBase(void* interfacePointer) const {
+    return _upcaster && interfacePointer ? _upcaster(interfacePointer) : nullptr;
+  }
   // The name an object of this class answers through IsA: the late type, or
   // the class name when the late type is the null type.
   const char* GetTypeName() const;
@@ -45,6 +51,7 @@ class CATMetaClass {
   const char* _lateType;
   IID _id;
   Caster _caster;
+  Upcaster _upcaster;
 };
 
 // A stable identifier derived from a name, for classes and interfaces whose

@@ -17,6 +17,10 @@
 
 #include "WinTypes.h"
 
+// An automation string (oaidl.h's BSTR): UTF-16 with its length before it,
+// made and freed by the automation runtime (SysAllocString, SysFreeString).
+typedef WCHAR* CATBSTR;
+
 class CATUnicodeString {
  public:
   enum CATSearchMode { CATSearchModeForward = 0, CATSearchModeBackward = 1 };
@@ -63,6 +67,12 @@ class CATUnicodeString {
   void ConvertToWChar(WCHAR* out) const;
   std::u16string GetText16() const;
   void SetText16(const std::u16string& text);
+
+  // Automation strings: the text of one (a null one is the empty text), and a
+  // new one of this text that the caller frees with SysFreeString (null when
+  // it cannot be made).
+  void BuildFromBSTR(const CATBSTR& text);
+  void ConvertToBSTR(CATBSTR* text) const;
 
   // printf-style formatting of a number; the format must match the value's type.
   // Returns 1, or 0 when the format gives nothing.

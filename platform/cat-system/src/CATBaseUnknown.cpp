@@ -1,17 +1,55 @@
 #include "CATBaseUnknown.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "CATDictionary.h"
+
+namespace {
+
+// What an interface's caster (a dynamic_cast) gives depends only on the layout
+// of the object it is given, and the object's table of virtual functions names
+// that layout (the dynamic type, the base it is seen from, and a class under
+// construction or destruction, which has a table of its own). So the distance
+// it gives is kept per table: a query costs a lookup here instead of a walk of
+// the class hierarchy. One cache per thread, of fixed size; a miss asks the
+// caster. (Tables and meta-classes stay where they are while their library is
+// loaded, and no library is unloaded while its objects live.)
+struct CastEntry {
+  const CATMetaClass* iface;
+  const void* table;
+  ptrdiff_t offset;
+  bool found;
+};
+const size_t kCastEntries = 512;
+
+void* castTo(const CATMetaClass* iface, CATBaseUnknown* object) {
+  if (!iface->GetCaster()) return nullptr;
+  thread_local CastEntry cache[kCastEntries] = {};
+  const void* table = *reinterpret_cast<const void* const*>(object);
+  const uintptr_t mix = reinterpret_cast<uintptr_t>(table) ^ (reinterpret_cast<uintptr_t>(iface) >> 4);
+  CastEntry& entry = cache[(mix ^ (mix >> 9)) % kCastEntries];
+  char* at = reinterpret_cast<char*>(object);
+  if (entry.iface != iface || entry.table != table) {
+    void* cast = iface->GetCaster()(object);
+    entry = CastEntry{iface, table, cast ? static_cast<char*>(cast) - at : 0, cast != nullptr};
+    return cast;
+  }
+  return entry.found ? at + entry.offset : nullptr;
+}
+
+}  // namespace
 
 const IID IID_CATBaseUnknown = CATIdentifierFromName("CATBaseUnknown");
 const CATBaseUnknown_var NULL_var;
 
 const CATMetaClass* CATBaseUnknown::MetaObject() {
   // Not IID_CATBaseUnknown: another file's static initialisation may come here first.
-  static const CATMetaClass meta("CATBaseUnknown", nullptr, Interface, "CATNull",
-                                 CATIdentifierFromName("CATBaseUnknown"),
-                                 [](CATBaseUnknown* p) -> void* { return p; });
+  static const CATMetaClass meta(
+      "CATBaseUnknown", nullptr, Interface, "CATNull", CATIdentifierFromName("CATBaseUnknown"),
+      [](CATBaseUnknown* p) -> void* { return p; },
+      [](void* p) -> CATBaseUnknown* { return static_cast<CATBaseUnknown*>(p); });
   return &meta;
 }
 static const CATMetaClass* const rq3BaseRegistration = CATBaseUnknown::MetaObject();
@@ -73,7 +111,7 @@ HRESULT CATQueryThroughDictionary(CATBaseUnknown* object, const CATMetaClass* if
     if (!object->_extensions) object->_extensions = new std::vector<CATBaseUnknown*>;
     object->_extensions->push_back(ext);
   }
-  void* p = iface->GetCaster()(ext);
+  void* p = castTo(iface, ext);
   if (!p) return E_NOINTERFACE;
   object->AddRef();
   *out = p;
@@ -86,14 +124,14 @@ HRESULT CATBaseUnknown::QueryInterface(const IID& iid, void** out) {
   CATBaseUnknown* object = GetImpl();
   const CATMetaClass* iface = CATMetaClass::FindInterface(iid);
   if (!iface || !iface->GetCaster()) return E_NOINTERFACE;
-  if (void* p = iface->GetCaster()(object)) {
+  if (void* p = castTo(iface, object)) {
     object->AddRef();
     *out = p;
     return S_OK;
   }
   if (object->_extensions) {
     for (CATBaseUnknown* e : *object->_extensions) {
-      if (void* p = iface->GetCaster()(e)) {
+      if (void* p = castTo(iface, e)) {
         object->AddRef();
         *out = p;
         return S_OK;

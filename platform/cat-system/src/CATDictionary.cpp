@@ -25,7 +25,22 @@ std::map<std::string, LibraryState>& libraries() {
   return l;
 }
 
+std::map<std::string, std::string>& aliases() {
+  static std::map<std::string, std::string> a;
+  return a;
+}
+
 }  // namespace
+
+void CATDictionaryAddAlias(const char* alias, const char* interfaceName) {
+  if (!alias || !*alias || !interfaceName) return;
+  aliases()[alias] = interfaceName;
+}
+
+std::string CATDictionaryFindAlias(const char* alias) {
+  auto it = aliases().find(alias ? alias : "");
+  return it == aliases().end() ? std::string() : it->second;
+}
 
 void CATDictionaryAdd(const char* lateType, const char* interfaceName, const char* extensionClass,
                       CATExtensionCreator create) {

@@ -1,17 +1,28 @@
 #include "CATMetaClass.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
-struct IidLess {
-  bool operator()(const IID& a, const IID& b) const { return std::memcmp(&a, &b, sizeof(IID)) < 0; }
+// Every query of an interface looks its identifier up: a hash of its first
+// bytes (identifiers are hashes of names themselves) answers in one step.
+struct IidHash {
+  size_t operator()(const IID& iid) const {
+    uint64_t h;
+    std::memcpy(&h, &iid, sizeof h);
+    return static_cast<size_t>(h);
+  }
+};
+struct IidEqual {
+  bool operator()(const IID& a, const IID& b) const { return std::memcmp(&a, &b, sizeof(IID)) == 0; }
 };
 
-std::map<IID, const CATMetaClass*, IidLess>& interfacesById() {
-  static std::map<IID, const CATMetaClass*, IidLess> m;
+std::unordered_map<IID, const CATMetaClass*, IidHash, IidEqual>& interfacesById() {
+  static std::unordered_map<IID, const CATMetaClass*, IidHash, IidEqual> m;
   return m;
 }
 
@@ -23,8 +34,14 @@ std::map<std::string, const CATMetaClass*>& interfacesByName() {
 }  // namespace
 
 CATMetaClass::CATMetaClass(const char* className, const CATMetaClass* base, CATMetaKind kind,
-                           const char* lateType, const IID& classId, Caster caster)
-    : _name(className), _base(base), _kind(kind), _lateType(lateType), _id(classId), _caster(caster) {
+                           const char* lateType, const IID& classId, Caster caster, Upcaster upcaster)
+    : _name(className),
+      _base(base),
+      _kind(kind),
+      _lateType(lateType),
+      _id(classId),
+      _caster(caster),
+      _upcaster(upcaster) {
   if (kind == Interface) {
     interfacesById()[classId] = this;
     interfacesByName()[className] = this;

@@ -11,6 +11,7 @@
 
 #include "CATStringKernels.h"
 #include "WinCodePage.h"
+#include "oleauto.h"
 
 char16_t CATUnicodeToUpper(char16_t c) {
   if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
@@ -396,6 +397,17 @@ void CATUnicodeString::ConvertToWChar(WCHAR* out) const {
 std::u16string CATUnicodeString::GetText16() const { return Access::wideOf(_rep); }
 
 void CATUnicodeString::SetText16(const std::u16string& text) { Access::setUnits(*this, text); }
+
+void CATUnicodeString::BuildFromBSTR(const CATBSTR& text) {
+  // The length, not a terminator: a BSTR may hold zeros.
+  SetText16(text ? std::u16string(text, SysStringLen(text)) : std::u16string());
+}
+
+void CATUnicodeString::ConvertToBSTR(CATBSTR* text) const {
+  if (!text) return;
+  const std::u16string units = GetText16();
+  *text = SysAllocStringLen(units.data(), static_cast<UINT>(units.size()));
+}
 
 namespace {
 template <typename T>

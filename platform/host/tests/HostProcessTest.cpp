@@ -99,7 +99,7 @@ class HostProcessTest : public rq3test::TempDirTest {
   std::string temp(const std::string& name) const { return run + "/temp/" + name; }
 
   // The companion's scenario with other acts of the Save Manager's user
-  // (instead of the sample's navigate, wait, cancel) and rules of its own,
+  // (instead of the sample's navigate, cancel) and rules of its own,
   // which come before the Save Manager's.
   void scenario(const std::string& acts, const std::string& rules = std::string()) {
     std::string text = rq3test::readFile(kprless() + "/companion-scenario");
@@ -504,8 +504,8 @@ TEST_F(HostProcessTest, TheHostListsTheSixToolbarsAndTheMenu) {
   expectSaid(
       {"The add-in TLBCorUtilityAddin made 29 command headers:\n"
        "  Mav2Update_TitleBlock: Update_TitleBlock of RQ3CAACmdCATScript\n",
-       "  Mav2DisconnectGateway: RQ3CAACmdDisconnectGatewayMain of RQ3CAACmdDisconnectGateway (not "
-       "installed), not in the command lists\n",
+       "  Mav2DisconnectGateway: RQ3CAACmdDisconnectGatewayMain of RQ3CAACmdDisconnectGateway, not in the "
+       "command lists\n",
        "  command5: Mav2BrowseMML \"Browse Multi-Model Links\"\n"
        "  command6: Mav2PurgeStagingDir \"Purge Staging Directory\"\n"
        "The add-in TLBCorLoadAddin made 18 command headers:\n",
@@ -516,8 +516,9 @@ TEST_F(HostProcessTest, TheHostListsTheSixToolbarsAndTheMenu) {
        "The add-in TLBCorAddCATShapeAddin made 1 command header:\n"});
   // The host's end hides the utility toolbar, which asks for the gateway's stop.
   expectSaid(
-      {"Command header Mav2DisconnectGateway started, but its library RQ3CAACmdDisconnectGateway is not "
-       "installed: no command."});
+      {"Command header Mav2DisconnectGateway started: the command RQ3CAACmdDisconnectGatewayMain of "
+       "RQ3CAACmdDisconnectGateway.",
+       "Request to the companion: CloseKPRLessServer (CATIA_UUID=CATIA)"});
 }
 
 // The options command runs the installation's batch script; a CATIA started

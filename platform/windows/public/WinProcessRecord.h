@@ -1,9 +1,10 @@
 // The test's side of process starts: every CreateProcessW call, started or
-// not, with what it was asked to run. Tests read it to see which program a
-// piece of code started and with which arguments, without waiting for it.
-// And the process's own end (ExitProcess): who is told, and whether it ends.
-// Shared by all threads; forgotten by reset() (rq3test::HostTest resets it
-// and holds exits).
+// not, with what it was asked to run, and every document handed to the shell
+// (ShellExecuteW, shellapi.h). Tests read it to see which program a piece of
+// code started and with which arguments, without waiting for it. And the
+// process's own end (ExitProcess): who is told, and whether it ends. Shared
+// by all threads; forgotten by reset() (rq3test::HostTest resets it and
+// holds exits).
 #pragma once
 
 #include <string>
@@ -28,7 +29,20 @@ struct Start {
 
 // The calls in order.
 std::vector<Start> started();
-// Forgets the starts and the exits recorded (not the hold or the observer).
+
+struct Opened {
+  std::string operation;               // UTF-8; empty when none was given
+  std::vector<std::string> arguments;  // the document, then the parameters split by the Windows rules
+  std::string directory;               // UTF-8; empty when none was given
+  int show = 0;
+  bool opened = false;  // the document was there and handed over
+};
+
+// The ShellExecuteW calls in order.
+std::vector<Opened> opened();
+
+// Forgets the starts, the shell's opens and the exits recorded (not the hold
+// or the observer).
 void reset();
 
 // Told the exit code just before ExitProcess ends the process (the stand-in

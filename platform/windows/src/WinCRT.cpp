@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "WinPath.h"
 
@@ -51,24 +52,54 @@ int readerClose(void* cookie) {
 }
 
 struct TextWriter {
-  FILE* file = nullptr;
+  int fd = -1;
   off64_t written = 0;
+  std::vector<char> translated;  // room kept from one write to the next
 };
+
+// All of the bytes to the file, through interruptions and short writes.
+bool writeAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
 
 ssize_t writerWrite(void* cookie, const char* buf, size_t size) {
   auto* w = static_cast<TextWriter*>(cookie);
-  std::string out;
-  out.reserve(size + size / 8);
-  for (size_t i = 0; i < size; ++i) {
-    if (buf[i] == '\n') out += '\r';
-    out += buf[i];
+  // Each "\n" gets its "\r" in the writer's own room, whole runs copied at once;
+  // the outer stream does the buffering, so what it hands over goes to the file
+  // in one write, and fflush on the outer stream reaches the disk.
+  const char* bytes = buf;
+  size_t count = size;
+  if (const void* first = std::memchr(buf, '\n', size)) {
+    // At most twice the bytes: every one a line end.
+    std::vector<char>& room = w->translated;
+    if (room.size() < 2 * size) room.resize(2 * size);
+    char* out = room.data();
+    const char* run = buf;
+    const char* end = buf + size;
+    for (const char* nl = static_cast<const char*>(first); nl;
+         nl = static_cast<const char*>(std::memchr(run, '\n', static_cast<size_t>(end - run)))) {
+      const size_t length = static_cast<size_t>(nl - run);
+      std::memcpy(out, run, length);
+      out[length] = '\r';
+      out[length + 1] = '\n';
+      out += length + 2;
+      run = nl + 1;
+    }
+    std::memcpy(out, run, static_cast<size_t>(end - run));
+    out += end - run;
+    bytes = room.data();
+    count = static_cast<size_t>(out - room.data());
   }
-  // The outer stream does the buffering: what it hands over goes to the file at
-  // once, so that fflush on the outer stream reaches the disk.
   // A failure answers 0, not -1: glibc adds a -1 to the count it still has to
   // write and then copies past the caller's text into its buffer.
-  if (std::fwrite(out.data(), 1, out.size(), w->file) != out.size()) return 0;
-  if (std::fflush(w->file) != 0) return 0;
+  if (!writeAll(w->fd, bytes, count)) return 0;
   w->written += static_cast<off64_t>(size);
   return static_cast<ssize_t>(size);
 }
@@ -106,7 +137,7 @@ void closed(void* cookie) {
 int writerClose(void* cookie) {
   closed(cookie);
   auto* w = static_cast<TextWriter*>(cookie);
-  int rc = std::fclose(w->file);
+  int rc = ::close(w->fd);
   delete w;
   return rc;
 }
@@ -146,14 +177,14 @@ FILE* openTextRead(const std::string& path) {
 }
 
 FILE* openTextWrite(const std::string& path, bool append) {
-  FILE* raw = std::fopen(path.c_str(), append ? "ab" : "wb");
-  if (!raw) return nullptr;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0666);
+  if (fd < 0) return nullptr;
   auto* w = new TextWriter;
-  w->file = raw;
+  w->fd = fd;
   cookie_io_functions_t io{nullptr, writerWrite, writerSeek, writerClose};
   FILE* f = fopencookie(w, append ? "a" : "w", io);
   if (!f) {
-    std::fclose(raw);
+    ::close(fd);
     delete w;
   } else {
     opened(w);

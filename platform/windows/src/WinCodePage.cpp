@@ -148,7 +148,12 @@ std::u16string utf8ToUtf16(const std::string& text) {
   return out;
 }
 
-std::string cp1252ToUtf8(const std::string& bytes) { return utf16ToUtf8(cp1252ToUtf16(bytes)); }
+std::string cp1252ToUtf8(const std::string& bytes) {
+  // Plain ASCII, the common case, is the same in both.
+  for (unsigned char b : bytes)
+    if (b >= 0x80) return utf16ToUtf8(cp1252ToUtf16(bytes));
+  return bytes;
+}
 std::string utf8ToCp1252(const std::string& text) { return utf16ToCp1252(utf8ToUtf16(text)); }
 
 }  // namespace win

@@ -18,6 +18,14 @@ std::string hostPath(const std::u16string& path) {
   return out;
 }
 
-std::string hostPath(const char* path) { return hostPath(std::string(path ? path : "")); }
+std::string hostPath(const char* path) {
+  std::string out(path ? path : "");
+  // Plain ASCII needs no conversion: the separators are turned in place.
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80) return hostPath(std::string(path));
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
 
 }  // namespace win

@@ -19,6 +19,7 @@
 #include "WinHandle.h"
 #include "WinPath.h"
 #include "WinProcessRecord.h"
+#include "shellapi.h"
 
 extern char** environ;
 
@@ -135,6 +136,7 @@ std::string resolveProgram(const std::string& program, DWORD* error) {
 struct Recorder {
   std::mutex mutex;
   std::vector<win::processes::Start> starts;
+  std::vector<win::processes::Opened> opened;
   std::vector<UINT> exits;
   bool holdExits = false;
   void (*exitObserver)(UINT) = nullptr;
@@ -185,10 +187,17 @@ std::vector<win::processes::Start> win::processes::started() {
   return r.starts;
 }
 
+std::vector<win::processes::Opened> win::processes::opened() {
+  Recorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.opened;
+}
+
 void win::processes::reset() {
   Recorder& r = recorder();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.starts.clear();
+  r.opened.clear();
   r.exits.clear();
 }
 
@@ -350,3 +359,69 @@ BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
 }
 
 void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// ---- The shell's open of a document ---------------------------------------------------
+
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The local file a document names, as the shell finds it; empty for an
+// address that names none (it is taken as found).
+std::string localFileOf(const std::string& document, bool& isAddress) {
+  static const std::string kFileAddress = "file:///";
+  isAddress = document.find("://") != std::string::npos;
+  if (!isAddress) return document;
+  if (document.compare(0, kFileAddress.size(), kFileAddress) != 0) return std::string();
+  std::string path;
+  for (size_t i = kFileAddress.size(); i < document.size(); ++i) {
+    const char c = document[i];
+    if (c == '#' || c == '?') break;
+    if (c == '%' && i + 2 < document.size() && hexValue(document[i + 1]) >= 0 &&
+        hexValue(document[i + 2]) >= 0) {
+      path += static_cast<char>(hexValue(document[i + 1]) * 16 + hexValue(document[i + 2]));
+      i += 2;
+    } else {
+      path += c;
+    }
+  }
+  return path;
+}
+
+bool documentIsThere(const std::string& document) {
+  bool isAddress = false;
+  const std::string file = localFileOf(document, isAddress);
+  if (file.empty()) return isAddress;
+  struct stat st;
+  return ::stat(win::hostPath(file).c_str(), &st) == 0;
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                        int show) {
+  win::processes::Opened call;
+  if (operation) call.operation = win::utf16ToUtf8(operation);
+  if (file) call.arguments.push_back(win::utf16ToUtf8(file));
+  if (parameters)
+    for (const auto& a : win::splitCommandLine(parameters)) call.arguments.push_back(win::utf16ToUtf8(a));
+  if (directory) call.directory = win::utf16ToUtf8(directory);
+  call.show = show;
+  intptr_t result = 42;
+  if (!file || (!call.operation.empty() && call.operation != "open"))
+    result = SE_ERR_NOASSOC;
+  else if (!documentIsThere(call.arguments.front()))
+    result = SE_ERR_FNF;
+  call.opened = result > 32;
+  Recorder& r = recorder();
+  {
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.opened.push_back(call);
+  }
+  return reinterpret_cast<HINSTANCE>(result);
+}

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "WinBase.h"
 #include "WinCodePage.h"
 #include "WinProcessRecord.h"
+#include "WinUser.h"
+#include "shellapi.h"
 
 namespace {
 
@@ -158,6 +161,55 @@ TEST_F(WinProcessTest, EveryStartIsRecordedWithItsArguments) {
   EXPECT_EQ(starts[1].arguments, (std::vector<std::string>{path("missing.exe"), "x"}));
   win::processes::reset();
   EXPECT_TRUE(win::processes::started().empty());
+}
+
+// The shell hands a document to its program as one argument: a file address is
+// found by the file it names, its escapes decoded and its fragment left out;
+// nothing runs as a process.
+TEST_F(WinProcessTest, TheShellOpensADocumentAsOneArgumentAndRecordsIt) {
+  win::processes::reset();
+  std::filesystem::create_directories(path("R&D #1"));
+  rq3test::writeFile(path("R&D #1/index.html"), "<html/>");
+  struct Case {
+    const char* what;
+    const char* operation;
+    std::string document;
+    intptr_t result;  // 0: any success
+  };
+  const Case cases[] = {
+      {"a path", "open", path("R&D #1/index.html"), 0},
+      {"a file address, escaped", nullptr, "file:///" + path("R&D%20%231/index.html"), 0},
+      {"a file address whose # was not escaped", "open", "file:///" + path("R&D%20#1/index.html"),
+       SE_ERR_FNF},
+      {"a file that is not there", "open", path("missing.html"), SE_ERR_FNF},
+      {"another address", "open", "https://example.com/a?b&c", 0},
+      {"another operation", "print", path("R&D #1/index.html"), SE_ERR_NOASSOC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string operation = c.operation ? win::utf8ToUtf16(c.operation) : std::u16string();
+    const std::u16string document = win::utf8ToUtf16(c.document);
+    const intptr_t rc =
+        reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, c.operation ? operation.c_str() : nullptr,
+                                                 document.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (c.result == 0)
+      EXPECT_GT(rc, 32);
+    else
+      EXPECT_EQ(rc, c.result);
+    const auto opened = win::processes::opened();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back().arguments, std::vector<std::string>{c.document});
+    EXPECT_EQ(opened.back().opened, c.result == 0);
+    EXPECT_EQ(opened.back().show, SW_SHOWNORMAL);
+  }
+  const std::u16string parameters = u"\"a b\" c";
+  const std::u16string document = win::utf8ToUtf16(path("R&D #1/index.html"));
+  ShellExecuteW(nullptr, u"open", document.c_str(), parameters.c_str(), nullptr, SW_SHOW);
+  EXPECT_EQ(win::processes::opened().back().arguments,
+            (std::vector<std::string>{path("R&D #1/index.html"), "a b", "c"}));
+  EXPECT_TRUE(win::processes::started().empty());
+  win::processes::reset();
+  EXPECT_TRUE(win::processes::opened().empty());
 }
 
 namespace {

@@ -98,6 +98,13 @@ class CommandTest : public CompanionClientTest {
   // identifier the companion is locked instead (it must answer: answerBusyAndLock).
   void beginRun(int command, bool openProducts = false);
   void beginLockedRun(int command, long lockId);
+  // The companion's requests so far, without the busy checks the client makes
+  // first ("IsCorEngFreeCommand", "TClassCheckCorEngBusy"), and their words.
+  std::vector<companion::Request> companionRequests() const;
+  std::vector<std::string> companionWords() const;
+  // Runs the loop until n of them have come (the one-way ones travel on their
+  // own connections); false when they did not within two seconds.
+  bool waitForCompanionRequests(size_t n) const;
   // The run ends without its exchange files deleted, the model layer before it,
   // and the journal is closed.
   static void endRun();

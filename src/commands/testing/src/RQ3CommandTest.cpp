@@ -171,6 +171,28 @@ void CommandTest::endModel() {
   RQ3CAAToolsDummyPart::kill();
 }
 
+// ---- The companion's requests
+
+std::vector<companion::Request> CommandTest::companionRequests() const {
+  std::vector<companion::Request> out;
+  for (const companion::Request& r : companion().requests())
+    if (r.channel == companion::Channel::Request && r.word != "IsCorEngFreeCommand" &&
+        r.word != "TClassCheckCorEngBusy")
+      out.push_back(r);
+  return out;
+}
+
+std::vector<std::string> CommandTest::companionWords() const {
+  std::vector<std::string> out;
+  for (const companion::Request& r : companionRequests()) out.push_back(r.word);
+  return out;
+}
+
+bool CommandTest::waitForCompanionRequests(size_t n) const {
+  for (int i = 0; i < 200 && companionRequests().size() < n; ++i) catloop::runFor(10);
+  return companionRequests().size() >= n;
+}
+
 // ---- What the user saw
 
 std::vector<std::string> CommandTest::shown() {

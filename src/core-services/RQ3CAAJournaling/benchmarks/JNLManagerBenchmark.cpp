@@ -1,13 +1,18 @@
 // One function's begin and end records at each journal level, against
-// fprintf writing the same bytes to a file of the same folder (and flushing
-// where the journal flushes): BM_Journal_<level> is to be read as a ratio of
-// BM_Reference_<level>. The journal's own cost takes a context text built once;
-// BM_JournalIdiom_<level> builds it at each call, as the callers long did.
+// fprintf writing the same bytes to a file of the same folder after the same
+// reads (the working set, the clocks) and flushing where the journal flushes:
+// BM_Journal_<level> is to be read as a ratio of BM_Reference_<level>. The
+// journal's own cost takes a context text built once; BM_JournalIdiom_<level>
+// builds it at each call, as the callers long did.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -62,12 +67,45 @@ void BM_JournalIdiom(benchmark::State& state) {
   journal->close();
 }
 
-// What the journal writes for one begin and end at that level.
+// The reads the journal makes: the working set (the process's statm file, read
+// again each time) and the clocks.
+class Reads {
+ public:
+  Reads() : _statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC)) {}
+  ~Reads() {
+    if (_statm >= 0) ::close(_statm);
+  }
+  // The resident pages in kilobytes.
+  int workingSetKb() const {
+    char text[256];
+    const ssize_t n = ::pread(_statm, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    char* at = nullptr;
+    std::strtoull(text, &at, 10);
+    return static_cast<int>(std::strtoull(at, nullptr, 10) * 4);
+  }
+  double seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  unsigned long long counter() const {
+    struct timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<unsigned long long>(now.tv_sec) * 10000000ULL + now.tv_nsec / 100;
+  }
+
+ private:
+  int _statm;
+};
+
+// What the journal writes for one begin and end at that level, the same bytes
+// (its files have CR LF line ends), after the same reads, with the same
+// flushes: what no journal can save.
 void BM_Reference(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const std::string path = folder() + "/reference.txt";
-  FILE* file = std::fopen(path.c_str(), "w");
-  const unsigned long long counter = 123456789012ULL;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  const Reads reads;
   // Level 0 writes nothing: two calls that write no byte stand for it.
   const char* nothing = "";
   benchmark::DoNotOptimize(nothing);
@@ -78,23 +116,27 @@ void BM_Reference(benchmark::State& state) {
         std::fprintf(file, "%s", nothing);
         break;
       case 1:
-      case 3:
-        std::fprintf(file, "<function id=\"%s\">", kName);
-        std::fputs("\n", file);
+      case 3: {
+        std::fprintf(file, "<function id=\"%s\">\r\n", kName);
+        double start = 0;
+        int memory = 0;
         if (level == 3) {
-          std::fprintf(file, "%s %d %s\n", "<memory>", 0, "</memory>");
-          std::fprintf(file, "%s %f %s\n", "<time>", 0.0, "</time>");
+          start = reads.seconds();
+          memory = reads.workingSetKb();
+          const double duration = reads.seconds() - start;
+          memory = reads.workingSetKb() - memory;
+          std::fprintf(file, "<memory> %d </memory>\r\n<time> %f </time>\r\n", memory, duration);
         }
-        std::fprintf(file, "%s %s %s\n", "<info>",
-                     "exit function id=\"VekSession::getOrderedPassiveWorkSpaces\"", "</info>");
-        std::fprintf(file, "%s\n", "</function>");
+        std::fprintf(file, "<info> exit function id=\"%s\" </info>\r\n</function>\r\n", kName);
         std::fflush(file);
         break;
-      case 2:
-        std::fprintf(file, "%llu|%s|%s\n", counter, "EN", kName);
-        std::fprintf(file, "%llu|%s|%s|%d\n", counter, "IS", "memory", 123456);
-        std::fprintf(file, "%llu|%s\n", counter, "EX");
+      }
+      case 2: {
+        const unsigned long long enter = reads.counter();
+        std::fprintf(file, "%llu|EN|%s\r\n%llu|IS|memory|%d\r\n", enter, kName, enter, reads.workingSetKb());
+        std::fprintf(file, "%llu|EX\r\n", reads.counter());
         break;
+      }
     }
   }
   std::fclose(file);

@@ -19,6 +19,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "CATUnicodeString.h"
 
@@ -199,8 +200,12 @@ class JNLManager {
 
   // Shared by the record operations.
   int pushElement(const char* name, const char* info, bool corvane);
-  int writeXmlText(const char* in, const char* out, const CATUnicodeString& text);
+  int writeXmlText(const char* in, const char* out, const char* text);
   int writeSyslogLine(const CATUnicodeString& line);
+  int writeSyslogLine(const char* line);
+  // Writes the record formatted in _record in one piece, and flushes the file
+  // when asked (a record flushed is readable after a crash).
+  void writeRecord(FILE* file, bool flush);
   int vwriteMsgDev(bool flag, const char* format, va_list args);
 
   static JNLManager* _singleton;
@@ -222,4 +227,6 @@ class JNLManager {
   FILE* _p_pjl_file;
   // <function> elements of the XML journal not closed yet.
   int _xml_open_functions;
+  // The record being formatted; its room stays for the next one.
+  std::string _record;
 };

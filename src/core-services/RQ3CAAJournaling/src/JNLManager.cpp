@@ -1,5 +1,6 @@
 #include "JNLManager.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -136,12 +137,16 @@ std::string xmlName(const std::string& name) {
   return out;
 }
 
-std::string vformat(const char* format, va_list args) {
-  char buffer[kTextSize];
-  buffer[0] = '\0';
-  if (format) std::vsnprintf(buffer, sizeof buffer, format, args);
-  return buffer;
-}
+// A text formatted on the stack, cut at kTextSize - 1 characters.
+struct Formatted {
+  char text[kTextSize];
+  Formatted(const char* format, va_list args) {
+    text[0] = '\0';
+    if (format) std::vsnprintf(text, sizeof text, format, args);
+  }
+  bool empty() const { return text[0] == '\0'; }
+  const char* c_str() const { return text; }
+};
 
 std::string formatOne(const char* fmt, const char* arg) {
   char buffer[kTextSize];
@@ -150,6 +155,41 @@ std::string formatOne(const char* fmt, const char* arg) {
 }
 
 FILE* openForWriting(const CATUnicodeString& path) { return win_fopen(path.CastToCharPtr(), "w"); }
+
+// The pieces of a record, appended as printf would write them.
+void appendNumber(std::string& out, long long value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void appendNumber(std::string& out, unsigned long long value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void appendFixed(std::string& out, double value) {
+  char digits[64];
+  const int n = std::snprintf(digits, sizeof digits, "%f", value);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof digits) {
+    out.append(digits, static_cast<size_t>(n));
+    return;
+  }
+  std::string longer(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(&longer[0], longer.size(), "%f", value);
+  out.append(longer.data(), static_cast<size_t>(n));
+}
+
+// "<info> exit function id="name" </info>": the exit text is cut where a
+// formatted text ends (kTextSize).
+void appendExitInfo(std::string& out, const char* name) {
+  const size_t start = out.size();
+  out.append("exit function id=\"");
+  UTILString::appendEscapedXml(out, name, false);
+  out.append("\"");
+  const size_t longest = kTextSize - 1;
+  if (out.size() - start > longest) out.resize(start + longest);
+}
 
 void printOpenProblem(const char* message, const CATUnicodeString& path) {
   std::cout << "JNLManager::open"
@@ -471,18 +511,28 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
 // ---------------------------------------------------------------------------
 // Records
 
+void JNLManager::writeRecord(FILE* file, bool flush) {
+  std::fwrite(_record.data(), 1, _record.size(), file);
+  if (flush) std::fflush(file);
+}
+
 int JNLManager::writeSyslogLine(const CATUnicodeString& line) {
+  return writeSyslogLine(line.CastToCharPtr());
+}
+
+int JNLManager::writeSyslogLine(const char* line) {
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_syslog_file, "%s\n", line.CastToCharPtr());
-  std::fflush(_p_syslog_file);
+  _record.assign(line ? line : "").append("\n");
+  writeRecord(_p_syslog_file, true);
   return 0;
 }
 
-int JNLManager::writeXmlText(const char* in, const char* out, const CATUnicodeString& text) {
+int JNLManager::writeXmlText(const char* in, const char* out, const char* text) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_xml_file, "%s %s %s\n", in, UTILString::escapeXml(text.CastToCharPtr(), false).c_str(),
-               out);
-  std::fflush(_p_xml_file);
+  _record.assign(in).append(" ");
+  UTILString::appendEscapedXml(_record, text, false);
+  _record.append(" ").append(out).append("\n");
+  writeRecord(_p_xml_file, true);
   return 0;
 }
 
@@ -509,11 +559,16 @@ int JNLManager::writeFunctionBegin(const char* name, const char* info) {
     case _CteLEVEL_YES:
     case _CteLEVEL_PERF_CSV: {
       if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-      std::fprintf(_p_xml_file, _CteFUNCTION_FLAG_IN, UTILString::escapeXml(name, true).c_str());
-      std::fputs("\n", _p_xml_file);
-      if (info && *info)
-        std::fprintf(_p_xml_file, "%s %s %s\n", _CteINFO_FLAG_IN, UTILString::escapeXml(info, false).c_str(),
-                     _CteINFO_FLAG_OUT);
+      // _CteFUNCTION_FLAG_IN, then the info line when there is one; not flushed.
+      _record.assign("<function id=\"");
+      UTILString::appendEscapedXml(_record, name, true);
+      _record.append("\">\n");
+      if (info && *info) {
+        _record.append(_CteINFO_FLAG_IN).append(" ");
+        UTILString::appendEscapedXml(_record, info, false);
+        _record.append(" ").append(_CteINFO_FLAG_OUT).append("\n");
+      }
+      writeRecord(_p_xml_file, false);
       ++_xml_open_functions;
       if (_journal_level == _CteLEVEL_PERF_CSV) pushElement(name, info, false);
       return 0;
@@ -532,6 +587,7 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
     return 0;
 
   int rc = 0;
+  _record.clear();
   if (_journal_level != _CteLEVEL_YES) {
     static const CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
     int count = _p_stack->size();
@@ -568,26 +624,34 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
         rc = _CteERR_INSERT_STAT;
       }
       if (_p_xml_file) {
-        std::fprintf(_p_xml_file, "%s %d %s\n", _CteMEMORY_FLAG_IN, duration_memory, _CteMEMORY_FLAG_OUT);
-        std::fprintf(_p_xml_file, "%s %f %s\n", _CteTIME_FLAG_IN, duration, _CteTIME_FLAG_OUT);
+        _record.clear();  // a system log line may have used it
+        _record.append(_CteMEMORY_FLAG_IN).append(" ");
+        appendNumber(_record, static_cast<long long>(duration_memory));
+        _record.append(" ").append(_CteMEMORY_FLAG_OUT).append("\n");
+        _record.append(_CteTIME_FLAG_IN).append(" ");
+        appendFixed(_record, duration);
+        _record.append(" ").append(_CteTIME_FLAG_OUT).append("\n");
       }
     }
     if (_journal_level == _CteLEVEL_PERF) return rc;
   }
 
-  // 4. The closing records of the XML journal.
+  // 4. The closing records of the XML journal, after the statistics lines, in one write.
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  if (failcode != -1)
-    std::fprintf(_p_xml_file, "%s%s%d%s \n", _CteRETURN_FLAG_IN, _CteFAILCODE, failcode, _CteRETURN_FLAG_OUT);
-  std::fprintf(_p_xml_file, "%s %s %s\n", _CteINFO_FLAG_IN,
-               formatOne(_CteEXIT_FUNCTION, UTILString::escapeXml(name, false).c_str()).c_str(),
-               _CteINFO_FLAG_OUT);
+  if (failcode != -1) {
+    _record.append(_CteRETURN_FLAG_IN).append(_CteFAILCODE);
+    appendNumber(_record, static_cast<long long>(failcode));
+    _record.append(_CteRETURN_FLAG_OUT).append(" \n");
+  }
+  _record.append(_CteINFO_FLAG_IN).append(" ");
+  appendExitInfo(_record, name);
+  _record.append(" ").append(_CteINFO_FLAG_OUT).append("\n");
   // An end without its begin must not close an element that is not open.
   if (_xml_open_functions > 0) {
-    std::fprintf(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
+    _record.append(_CteFUNCTION_FLAG_OUT).append("\n");
     --_xml_open_functions;
   }
-  std::fflush(_p_xml_file);
+  writeRecord(_p_xml_file, true);
   return rc;
 }
 
@@ -597,7 +661,7 @@ int JNLManager::writeMsg(const char* format, ...) {
   if (_journal_level != _CteLEVEL_YES) return 0;
   va_list args;
   va_start(args, format);
-  std::string text = vformat(format, args);
+  const Formatted text(format, args);
   va_end(args);
   if (text.empty()) return 0;
   return writeXmlText(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, text.c_str());
@@ -606,7 +670,7 @@ int JNLManager::writeMsg(const char* format, ...) {
 int JNLManager::writeError(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = vformat(format, args);
+  const Formatted text(format, args);
   va_end(args);
   int rc = 0;
   if (_journal_level == _CteLEVEL_YES) {
@@ -625,7 +689,7 @@ int JNLManager::writeReturn(const char* format, ...) {
   if (_journal_level != _CteLEVEL_YES) return 0;
   va_list args;
   va_start(args, format);
-  std::string text = vformat(format, args);
+  const Formatted text(format, args);
   va_end(args);
   return writeXmlText(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, text.c_str());
 }
@@ -633,7 +697,7 @@ int JNLManager::writeReturn(const char* format, ...) {
 int JNLManager::writeMsgSyslog(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = vformat(format, args);
+  const Formatted text(format, args);
   va_end(args);
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   writeSyslogLine(text.c_str());
@@ -659,7 +723,7 @@ int JNLManager::vwriteMsgDev(bool flag, const char* format, va_list args) {
   if (_journal_level != _CteLEVEL_PERF && _journal_level != _CteLEVEL_PERF_CSV) return 0;
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   if (!flag) return 0;
-  return writeSyslogLine(vformat(format, args).c_str());
+  return writeSyslogLine(Formatted(format, args).c_str());
 }
 
 int JNLManager::writeMsgDev(bool flag, const char* format, ...) {
@@ -732,15 +796,24 @@ int JNLManager::writeMsgStdCout(CATUnicodeString text, int count, ...) {
 
 int JNLManager::writePJLEnterFunction(const char* name, int memory) {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
-  unsigned long long counter = performanceCounter();
-  std::fprintf(_p_pjl_file, "%llu|%s|%s\n", counter, _CtePJL_ENTER, name);
-  std::fprintf(_p_pjl_file, "%llu|%s|%s|%d\n", counter, _CtePJL_INFO, _CtePJL_MEMORY, memory);
+  const unsigned long long counter = performanceCounter();
+  _record.clear();
+  appendNumber(_record, counter);
+  _record.append("|").append(_CtePJL_ENTER).append("|").append(name).append("\n");
+  appendNumber(_record, counter);
+  _record.append("|").append(_CtePJL_INFO).append("|").append(_CtePJL_MEMORY).append("|");
+  appendNumber(_record, static_cast<long long>(memory));
+  _record.append("\n");
+  writeRecord(_p_pjl_file, false);
   return 0;
 }
 
 int JNLManager::writePJLExitFunction() {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_EXIT);
+  _record.clear();
+  appendNumber(_record, performanceCounter());
+  _record.append("|").append(_CtePJL_EXIT).append("\n");
+  writeRecord(_p_pjl_file, false);
   return 0;
 }
 

@@ -1,22 +1,29 @@
-// The link scanner on a generated part file of 256 MiB whose links lie at its
-// end, against a plain memchr-and-memcmp search for the markers that the scan
-// must find over the whole file, over the same bytes. The file (and the part
-// it links to) is generated in TEMP before the runs and deleted after.
+// The link scanner on generated documents of 128 MiB whose links lie at their
+// end (a part, a product and a drawing), against memmem finding the markers
+// that the scan must find over the whole file, over the same bytes. The part
+// (and the part the documents link to) is written in TEMP before the runs and
+// deleted after.
 //
-//   LinksInMemory    getLinks on the file held in memory
-//   PlainMarkers     the reference: the first "CATSummaryInformation",
-//                    "AppliCont" and "CATDocumentProperty" found with memchr
-//                    and memcmp (the three searches the scan makes over the
-//                    whole file; the rest stays inside the regions at the end)
-//   SearchLinks      the whole entry: read the file, scan it
-//   ReadAndPlain     the reference for it: the file read in one piece as the
-//                    scanner reads it, then PlainMarkers
+//   BM_ScanInMemory/<kind>     the scan of the document held in memory:
+//                              getLinks for the part (0) and the product (1),
+//                              getMMLDrawingLinks for the drawing (2)
+//   BM_MemmemInMemory/<kind>   the reference: memmem of the searches the scan
+//                              makes over the whole file (the part and the
+//                              product: the first "CATSummaryInformation",
+//                              "AppliCont" and "CATDocumentProperty"; the
+//                              drawing: "CATDocumentProperty", then "FINJPL"
+//                              after it); the rest stays inside the regions
+//                              at the end
+//   BM_SearchLinks             the whole entry on the part: read the file, scan it
+//   BM_ReadAndMemmem           the reference for it: the file read in one piece
+//                              as the scanner reads it, then the part's memmem
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,11 +37,42 @@
 
 namespace {
 
-const size_t kFileSize = 256u << 20;
+const size_t kFileSize = 128u << 20;
 
+enum Kind { kPart, kProduct, kDrawing, kKinds };
+
+// A release-19 document stored as D:\data\p1.<type>, padded to the size:
+// the part points at p2.CATPart through Pub1 with an assembly context and an
+// external reference; the product holds a context and a reference too; the
+// drawing shows p2.CATPart and a product.
+docbytes::Document document(Kind kind, size_t padding) {
+  switch (kind) {
+    case kPart:
+      return docbytes::Document::part(19)
+          .padding(padding)
+          .storedAs("D:\\data\\p1.CATPart")
+          .multiModelLink("p2.CATPart", "Pub1", docbytes::linkTag(1))
+          .context("asm.CATProduct")
+          .externalReference("..!Product1!Part1");
+    case kProduct:
+      return docbytes::Document::product(19)
+          .padding(padding)
+          .storedAs("D:\\data\\p1.CATProduct")
+          .context("asm.CATProduct")
+          .externalReference("..!Product1!Part1");
+    default:
+      return docbytes::Document::drawing(19)
+          .padding(padding)
+          .storedAs("D:\\data\\p1.CATDrawing")
+          .catiaPart("p2.CATPart", docbytes::partTag(1))
+          .catiaProduct("asm.CATProduct");
+  }
+}
+
+// The documents of every kind in memory, the part on disk too.
 struct Files {
   std::string folder, part, linked;
-  RQ3CAAToolsString* data = nullptr;
+  std::unique_ptr<RQ3CAAToolsString> data[kKinds];
 
   Files() {
     const char* temp = std::getenv("TEMP");
@@ -46,77 +84,73 @@ struct Files {
     folder = pattern.data();
     part = folder + "/p1.CATPart";
     linked = folder + "/p2.CATPart";
-    docbytes::Document small = document(0);
-    const size_t rest = small.bytes().size();
-    rq3test::writeFile(part, document(kFileSize > rest ? kFileSize - rest : 0).bytes());
     rq3test::writeFile(linked, docbytes::Document::part(19).holdsTag(docbytes::linkTag(1)).bytes());
-    RQ3CAAToolsCommon tools;
-    data = tools.readBinaryFile(part.c_str());
-    if (!data || data->size() != kFileSize) throw std::runtime_error("the generated file cannot be read");
+    for (int k = 0; k < kKinds; ++k) {
+      const size_t rest = document(static_cast<Kind>(k), 0).bytes().size();
+      const std::string bytes =
+          document(static_cast<Kind>(k), kFileSize > rest ? kFileSize - rest : 0).bytes();
+      if (k == kPart) rq3test::writeFile(part, bytes);
+      data[k] = std::make_unique<RQ3CAAToolsString>(bytes.data(), static_cast<int>(bytes.size()));
+      if (data[k]->size() != kFileSize) throw std::runtime_error("the generated document has another size");
+    }
   }
   ~Files() {
-    delete data;
     std::remove(part.c_str());
     std::remove(linked.c_str());
     rmdir(folder.c_str());
-  }
-
-  // A release-19 part pointing at p2.CATPart (found in the files folder)
-  // through Pub1, with an assembly context and an external reference.
-  static docbytes::Document document(size_t padding) {
-    return docbytes::Document::part(19)
-        .padding(padding)
-        .storedAs("D:\\data\\p1.CATPart")
-        .multiModelLink("p2.CATPart", "Pub1", docbytes::linkTag(1))
-        .context("asm.CATProduct")
-        .externalReference("..!Product1!Part1");
   }
   CATUnicodeString directory() const { return CATUnicodeString((folder + "/").c_str()); }
 };
 
 Files* files = nullptr;
 
-long plainFind(const char* data, size_t size, const char* marker) {
-  const size_t m = std::strlen(marker);
-  for (const char* at = data; size >= m && at <= data + size - m;) {
-    const void* first = std::memchr(at, marker[0], static_cast<size_t>(data + size - m + 1 - at));
-    if (!first) return -1;
-    at = static_cast<const char*>(first);
-    if (std::memcmp(at, marker, m) == 0) return at - data;
-    ++at;
+long find(const char* data, size_t size, long from, const char* marker) {
+  if (from < 0) return -1;
+  const void* at = memmem(data + from, size - static_cast<size_t>(from), marker, std::strlen(marker));
+  return at ? static_cast<const char*>(at) - data : -1;
+}
+
+long memmemMarkers(Kind kind, const char* bytes, size_t size) {
+  if (kind == kDrawing) {
+    const long property = find(bytes, size, 0, "CATDocumentProperty");
+    return property + find(bytes, size, property, "FINJPL");
   }
-  return -1;
+  return find(bytes, size, 0, "CATSummaryInformation") + find(bytes, size, 0, "AppliCont") +
+         find(bytes, size, 0, "CATDocumentProperty");
 }
 
-long plainMarkers(const char* bytes, size_t size) {
-  return plainFind(bytes, size, "CATSummaryInformation") + plainFind(bytes, size, "AppliCont") +
-         plainFind(bytes, size, "CATDocumentProperty");
+void counters(benchmark::State& state, int links) {
+  state.counters["links"] = links;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
 }
 
-void LinksInMemory(benchmark::State& state) {
+void BM_ScanInMemory(benchmark::State& state) {
+  const Kind kind = static_cast<Kind>(state.range(0));
+  RQ3CAAToolsString* data = files->data[kind].get();
   RQ3CAAToolsString path(files->part.c_str(), static_cast<int>(files->part.size()));
   int links = 0;
   for (auto _ : state) {
     unsigned char incomplete = 0;
     RQ3CAAToolsLinkVector found =
-        RQ3CAAToolsLinks::getLinks(files->data, "MMLAssy", &path, files->directory(), incomplete);
+        kind == kDrawing ? RQ3CAAToolsLinks::getMMLDrawingLinks(data, &path, files->directory())
+                         : RQ3CAAToolsLinks::getLinks(data, "MMLAssy", &path, files->directory(), incomplete);
     links = found.size();
     benchmark::DoNotOptimize(links);
   }
-  state.counters["links"] = links;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+  counters(state, links);
 }
 
-void PlainMarkers(benchmark::State& state) {
+void BM_MemmemInMemory(benchmark::State& state) {
+  const Kind kind = static_cast<Kind>(state.range(0));
   // The scan's buffer itself, read through a copy made once outside the timing.
-  char* bytes = files->data->get_string();
-  const size_t size = files->data->size();
-  for (auto _ : state) benchmark::DoNotOptimize(plainMarkers(bytes, size));
+  char* bytes = files->data[kind]->get_string();
+  const size_t size = files->data[kind]->size();
+  for (auto _ : state) benchmark::DoNotOptimize(memmemMarkers(kind, bytes, size));
   delete[] bytes;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+  counters(state, 0);
 }
 
-void SearchLinks(benchmark::State& state) {
+void BM_SearchLinks(benchmark::State& state) {
   const CATUnicodeString path(files->part.c_str());
   double count = 0;
   for (auto _ : state) {
@@ -127,11 +161,10 @@ void SearchLinks(benchmark::State& state) {
                                   reserved1, reserved2, tags, incomplete);
     benchmark::DoNotOptimize(count);
   }
-  state.counters["links"] = count;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+  counters(state, static_cast<int>(count));
 }
 
-void ReadAndPlain(benchmark::State& state) {
+void BM_ReadAndMemmem(benchmark::State& state) {
   for (auto _ : state) {
     FILE* file = std::fopen(files->part.c_str(), "rb");
     std::fseek(file, 0, SEEK_END);
@@ -141,18 +174,18 @@ void ReadAndPlain(benchmark::State& state) {
     bytes[size] = 0;
     const size_t read = std::fread(bytes, 1, size, file);
     std::fclose(file);
-    benchmark::DoNotOptimize(plainMarkers(bytes, read));
+    benchmark::DoNotOptimize(memmemMarkers(kPart, bytes, read));
     delete[] bytes;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+  counters(state, 0);
 }
 
 }  // namespace
 
-BENCHMARK(LinksInMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainMarkers)->Unit(benchmark::kMillisecond);
-BENCHMARK(SearchLinks)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadAndPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanInMemory)->DenseRange(kPart, kDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemmemInMemory)->DenseRange(kPart, kDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchLinks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndMemmem)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

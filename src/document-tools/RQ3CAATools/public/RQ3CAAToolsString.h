@@ -55,6 +55,7 @@ class RQ3CAAToolsString : public CATBaseUnknown {
   // The same with the pattern's Boyer-Moore tables built in advance (64-bit
   // entries of which the low 32 bits are read as a signed shift: good-suffix,
   // one per pattern byte; bad-character, 256); the plain search's positions.
+  // Without a stride both are the C library's search (memmem).
   int indexOf(const RQ3CAAToolsString& pattern, const uint64_t* goodSuffix, const uint64_t* badCharacter,
               unsigned int from, unsigned int to, unsigned int stride) const;
   // The right-most match that ends at or before `from` (-1: the whole text), without stride.
@@ -77,6 +78,7 @@ class RQ3CAAToolsString : public CATBaseUnknown {
   char* _buffer;
 
   void copyFrom(const char* bytes, uint32_t length);
+  int find(const RQ3CAAToolsString& pattern, uint64_t from, uint64_t last) const;
   // The byte at a 64-bit position, 0 past the size.
   unsigned char at(uint64_t position) const {
     return position < _size ? static_cast<unsigned char>(_buffer[position]) : 0;

@@ -179,6 +179,10 @@ TEST(RQ3CAAToolsStringTest, TablesThatDoNotAdvanceCannotStallASearch) {
   // Entries are read as their low 32 bits, signed: all bits set is -1, not a huge shift.
   const std::vector<uint64_t> minusOne(256, 0xFFFFFFFFFFFFFFFFull);
   EXPECT_EQ(t.indexOf(bytes("ab"), minusOne.data(), minusOne.data(), 0, kAll, 0), 8);
+  // A stride keeps the tables (without one the C library searches).
+  const RQ3CAAToolsString spread = bytes("x.x.x.x.x.x.x.x.a.b.");
+  EXPECT_EQ(spread.indexOf(bytes("ab"), zeros.data(), zeros.data(), 0, kAll, 1), 16);
+  EXPECT_EQ(spread.indexOf(bytes("ab"), minusOne.data(), minusOne.data(), 0, kAll, 1), 16);
 }
 
 TEST(RQ3CAAToolsStringTest, SubStringReplaceAllAndCommonPrefix) {

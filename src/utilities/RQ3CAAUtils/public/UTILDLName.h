@@ -16,6 +16,9 @@ class UTILDLName {
   // "DLNAME\file" (marker allowed) -> "<directory>\file"; the path as given when
   // the DLName does not resolve to a directory.
   static HRESULT getPhysicalPathFromDLName(const CATUnicodeString& path, CATUnicodeString& physical);
+  // A directory as a document's path name holds it: without its DLName marker,
+  // and the directory of that DLName when the name is known.
+  static CATUnicodeString getPhysicalDirectory(CATUnicodeString directory);
   // The first DLName whose directory equals `dir` ignoring case; empty when none.
   static HRESULT reversePathToDLName(const CATUnicodeString& dir, CATUnicodeString& name);
 };

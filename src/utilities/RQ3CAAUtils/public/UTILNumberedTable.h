@@ -4,7 +4,7 @@
 // field has a position per element kind.
 //
 // A numbered table of names, one row X(number, name) per entry in the order of
-// the numbers:
+// the numbers (a row may add columns of its own: X(number, name, ...)):
 //
 //   #define RQ3_SCRIPT_METHODS(X) X(1, getLinkInfo) X(2, DocumentSaveAs) ...
 //   UTIL_NUMBERED_TABLE(ScriptMethods, RQ3_SCRIPT_METHODS, 137);
@@ -37,8 +37,12 @@ class UTILNumbering {
   }
 };
 
-#define UTIL_NUMBERED_TABLE_NUMBER_(number, name) number,
-#define UTIL_NUMBERED_TABLE_NAME_(number, name) #name,
+// A row may carry further columns after its number and name (the scripting
+// object's rows carry their parameters): the table reads the first two.
+#define UTIL_NUMBERED_TABLE_FIRST_(number, ...) number,
+#define UTIL_NUMBERED_TABLE_SECOND_(number, name, ...) #name,
+#define UTIL_NUMBERED_TABLE_NUMBER_(...) UTIL_NUMBERED_TABLE_FIRST_(__VA_ARGS__, )
+#define UTIL_NUMBERED_TABLE_NAME_(...) UTIL_NUMBERED_TABLE_SECOND_(__VA_ARGS__, )
 
 // Defines the struct Name over the TABLE's rows and checks them (see above).
 #define UTIL_NUMBERED_TABLE(Name, TABLE, COUNT)                                             \

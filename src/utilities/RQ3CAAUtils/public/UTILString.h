@@ -95,6 +95,8 @@ class UTILString {
   // characters that XML 1.0 forbids even as references become "?", so the
   // file always parses.
   static std::string escapeXml(const char* text, bool attribute);
+  // The same appended to the text given.
+  static void appendEscapedXml(std::string& out, const char* text, bool attribute);
   // Only those control characters replaced: for text that is markup already.
   static std::string replaceXmlForbiddenControls(const char* text);
 };

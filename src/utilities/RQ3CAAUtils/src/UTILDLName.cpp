@@ -63,6 +63,14 @@ HRESULT UTILDLName::getPhysicalPathFromDLName(const CATUnicodeString& path, CATU
   return rc;
 }
 
+CATUnicodeString UTILDLName::getPhysicalDirectory(CATUnicodeString directory) {
+  if (directory.IsNull()) return directory;
+  cleanUpDLName(directory);
+  CATUnicodeString physical;
+  getDLName(directory, physical);
+  return physical.IsNull() ? directory : physical;
+}
+
 HRESULT UTILDLName::reversePathToDLName(const CATUnicodeString& dir, CATUnicodeString& name) {
   CATUnicodeString wanted = dir;
   name = CATUnicodeString();

@@ -1,5 +1,6 @@
 #include "UTILString.h"
 
+#include <array>
 #include <cctype>
 #include <clocale>
 #include <cstdio>
@@ -397,6 +398,17 @@ bool xmlForbiddenControl(char c) {
   return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
 }
 
+// The characters that stop the scan for a plain run: the end, the markup
+// characters (quotes included, kept in a text) and the forbidden controls.
+// Made by the compiler: ready for a journal written before main.
+constexpr std::array<bool, 256> xmlStops() {
+  std::array<bool, 256> at{};
+  for (int c = 0; c < 0x20; ++c) at[static_cast<size_t>(c)] = c != '\t' && c != '\n' && c != '\r';
+  for (unsigned char c : {'&', '<', '>', '"', '\''}) at[c] = true;
+  return at;
+}
+constexpr std::array<bool, 256> kXmlStops = xmlStops();
+
 }  // namespace
 
 std::string UTILString::replaceXmlForbiddenControls(const char* text) {
@@ -408,30 +420,42 @@ std::string UTILString::replaceXmlForbiddenControls(const char* text) {
 
 std::string UTILString::escapeXml(const char* text, bool attribute) {
   std::string out;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (xmlForbiddenControl(*p)) {
-      out += '?';
-      continue;
-    }
+  appendEscapedXml(out, text, attribute);
+  return out;
+}
+
+void UTILString::appendEscapedXml(std::string& out, const char* text, bool attribute) {
+  const char* plain = text ? text : "";  // the start of the run not appended yet
+  const char* p = plain;
+  while (true) {
+    while (!kXmlStops[static_cast<unsigned char>(*p)]) ++p;
+    const char* entity = nullptr;
     switch (*p) {
+      case '\0':
+        out.append(plain, static_cast<size_t>(p - plain));
+        return;
       case '&':
-        out += "&amp;";
+        entity = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        entity = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        entity = "&gt;";
         break;
       case '"':
-        out += attribute ? "&quot;" : "\"";
+        entity = attribute ? "&quot;" : nullptr;
         break;
       case '\'':
-        out += attribute ? "&apos;" : "'";
+        entity = attribute ? "&apos;" : nullptr;
         break;
       default:
-        out += *p;
+        entity = "?";  // a forbidden control
     }
+    ++p;
+    if (!entity) continue;
+    out.append(plain, static_cast<size_t>(p - 1 - plain));
+    out.append(entity);
+    plain = p;
   }
-  return out;
 }

@@ -36,6 +36,7 @@
 #include "WinTypes.h"
 
 class CATDocument;
+class EMHOperation;
 class ENVManager;
 class RQ3CAAToolsSwitchMgt;
 class RQ3CAAVekSession;
@@ -113,6 +114,17 @@ class RQ3CAACmdFactory {
   HRESULT writeCommunicationFilesForCorvane();
 
  protected:
+  // A request to the companion: its client and the lock identifier of the run.
+  typedef HRESULT (*CompanionRequest)(SOCKManager& companion, long lock);
+  // The request between the journal lines "<text>" and "<text>100%": its
+  // result; E_FAIL, nothing sent or journalled, without companion client.
+  HRESULT askCompanion(const char* text, CompanionRequest request, long lock);
+  // initiateProcess, then askCompanion unless it failed (reported under op's
+  // context with code and "initiateProcess", *failFlag set when given);
+  // releaseProcess in both cases. The first failure, else 0.
+  HRESULT initiateAndAsk(const EMHOperation& op, int code, const char* text, CompanionRequest request,
+                         long lock, unsigned char* failFlag = nullptr);
+
   // Copies the host settings of the process into the model session (cache,
   // upper case, publishing, analysis storage) and reads the part-number input
   // and DXF export settings. E_FAIL without session.

@@ -149,6 +149,27 @@ void RQ3CAACmdFactory::releaseModelSession() {
   dropSession();
 }
 
+HRESULT RQ3CAACmdFactory::askCompanion(const char* text, CompanionRequest request, long lock) {
+  if (!_p_socket || !request) return E_FAIL;
+  journal()->writeMsg("%s", text);
+  const HRESULT rc = request(*_p_socket, lock);
+  journal()->writeMsg("%s100%%", text);
+  return rc;
+}
+
+HRESULT RQ3CAACmdFactory::initiateAndAsk(const EMHOperation& op, int code, const char* text,
+                                         CompanionRequest request, long lock, unsigned char* failFlag) {
+  HRESULT rc = initiateProcess();
+  if (FAILED(rc)) {
+    if (failFlag) *failFlag = 1;
+    op.fail(code, "initiateProcess");
+  } else {
+    rc = askCompanion(text, request, lock);
+  }
+  releaseProcess();
+  return rc;
+}
+
 HRESULT RQ3CAACmdFactory::initCatiaOptions() {
   EMHOperation trace(_CteCLASS_NAME, "initCatiaOptions");
   if (!_p_session) return trace.end(E_FAIL);

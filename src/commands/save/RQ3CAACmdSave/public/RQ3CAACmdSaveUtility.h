@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CATBaseUnknown.h"
+#include "CATIProduct.h"
 #include "CATISamAnalysisModelFactory.h"
 #include "CATISamDocumentManager.h"
 #include "CATListOfCATDocument.h"
@@ -37,10 +38,13 @@
 
 class CATDocument;
 class CATFrmLayout;
+class CATICatalogChapter;
+class CATIDesignTable;
 class CATIDrawing;
 class CATIProduct;
 class CATISheet;
 class CATListPtrCATFrmWindow;
+class CATListPtrRQ3CAACATIxPDMItem;
 class CATListValCATUnicodeString;
 class EMHOperation;
 class ENVManager;
@@ -54,6 +58,7 @@ class RQ3CAAVekGeoDatas;
 class RQ3CAAVekItem;
 class RQ3CAAVekPliesGroup;
 class RQ3CAAVekPly;
+class RQ3CAAVekRelativeOccurrence;
 class RQ3CAAVekSession;
 class RQ3CAAVekWorkSpace;
 class TYPMapCATUnicodeStringPVoid;
@@ -494,6 +499,99 @@ class RQ3CAACmdSaveUtility {
   long setActiveShapeRepForAllInstancesUnderProduct(CATIProduct* ipi_catiproduct, TYPVectorInt& states,
                                                     TYPVectorCATUnicodeString& names);
 
+  // ==== What the save writes into CATIA and the staging folder besides the
+  // documents (phase 3, after the PDM side's answer is in the model): shape
+  // representations, graphical properties and scenes, properties and
+  // parameters, catalog components and design tables. Failures are reported
+  // under "RQ3CAACmdSaveUtility::<operation>" (4101 null argument, 4102
+  // missing object, 4103 failed call) and stop only the object at hand.
+  // Attribute names that carry the configured OEM prefix are left to the OEM
+  // attributes; an empty prefix matches no name.
+
+  // ---- Shape representations
+  // The representation files of a product or part (component 0: its alternate
+  // representations; 1: a component's) copied or moved into staging under the
+  // answer's names and attached again; the default representation recorded
+  // for the context (parent: an absolute occurrence or a work space) made the
+  // default again (SetDefaultRep).
+  long saveShapeRepresentations(CATIProduct* product, VekComponent* owner, unsigned char component,
+                                VekComponent* parent, CATUnicodeString extension);
+  // A work space's own product or part: its representations, its secondary
+  // parts and its components' representations (other documents: 0).
+  long manageWorkSpace(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document,
+                       CATIProduct* referenceProduct, CATUnicodeString extension);
+  // A document saved as an item's occurrence: its reference properties,
+  // representations and secondary parts, then per occurrence its foreign
+  // file and its components' representations (only the foreign file with
+  // foreignFilesOnly).
+  long manageAbsolutesOccurrences(CATIProduct* referenceProduct, CATDocument* catDocument,
+                                  RQ3CAAVekWorkSpace* workspace, RQ3CAAVekItem* item,
+                                  unsigned char foreignFilesOnly);
+  // The representations of the components of released documents of the work space.
+  long saveShapeRepresentationsUnderReleasedDocuments(RQ3CAAVekWorkSpace* workspace);
+  // The CATShape documents of the session saved where they are.
+  long saveModifiedCATShapes();
+  // A foreign file's representation pointed at its new place in staging.
+  HRESULT saveForeignFile(CATIProduct* product, RQ3CAAVekDocument* document);
+
+  // ---- Graphical properties and scenes in a context
+  // Flexibility, hide/show, scenes and the answer's mapping of the context's
+  // absolute occurrences (each switched on by its flag), walked down from the
+  // context product.
+  long manageGraphicalPropertiesForContext(
+      unsigned char flexibility, unsigned char hideShow, unsigned char scenes, unsigned char mapping,
+      RQ3CAAVekItem* contextItem, CATIProduct_var contextProduct, RQ3CAAVekWorkSpace* workspace,
+      RQ3CAAVekAbsoluteOccurrence* parentOccurrence, unsigned char parentVisible, CATUnicodeString contextId,
+      CATListValCATUnicodeString scenesData, unsigned char parentFlexible);
+  // The occurrence's absolute views as scenes of the context product.
+  long setAllScenesForAbsOcc(RQ3CAAVekItem* contextItem, RQ3CAAVekAbsoluteOccurrence* occurrence,
+                             CATIProduct* product, CATListValCATUnicodeString scenesData);
+
+  // ---- Instance and reference properties
+  // The answer's attributes of the document's item into the reference's
+  // properties, user properties and parameters ("CATIARefParam",
+  // "CATIAPartParam"), the "QOF_*" properties removed; needUpdate set when the
+  // work space must be updated.
+  long updateReferenceProperties(CATIProduct* rootProduct, CATUnicodeString extension,
+                                 RQ3CAAVekDocument* document, unsigned char& needUpdate);
+  // The instance properties and descriptions of every work space's occurrences.
+  long instancePropertiesManagement(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  long updateInstancePropertiesInFirstProductContext(RQ3CAAVekWorkSpace* workspace,
+                                                     RQ3CAAVekAbsoluteOccurrence* occurrence);
+  long updateInstanceProperties(CATIProduct* instance, RQ3CAAVekAbsoluteOccurrence* occurrence,
+                                RQ3CAAVekDocument* document, unsigned char rewrite);
+  long storeRelativeInstancePropertiesValues(RQ3CAAVekRelativeOccurrence* relative, CATIProduct* instance);
+  // The products above the item's occurrences are held back (stand-by).
+  long setParentAsStandBy(RQ3CAAVekItem* item);
+
+  // ---- Drawing, process and analysis parameters
+  long updateDrawingParameters(CATDocument* drawing, RQ3CAAVekItem* item, RQ3CAAVekDocument* document);
+  long updateProcessAndAnalysisParameters(CATDocument* catDocument, RQ3CAAVekDocument* document);
+
+  // ---- Catalog components and design tables
+  // The catalog-specific files of the catalog work spaces into the catalog
+  // folder (catalog staging managed) or the staging folder; 11161 when the
+  // catalog folder is missing. 1: already saved, or nothing to copy.
+  HRESULT saveCompCatalogSpecificFiles(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  HRESULT saveCompCatalogSpecificFile(RQ3CAAVekDocument* document);
+  // The catalog's descriptions of such files pointed at their new files
+  // (SetObjectName), each chapter of the catalog once.
+  HRESULT updateCompCatalogSpecificFileName(CATDocument* catalog);
+  HRESULT updateCompCatalogSpecificFileNameUnderChapter(CATDocument* catalog, CATICatalogChapter* chapter,
+                                                        CATListValCATUnicodeString& visitedChapters);
+  // Save As of a catalog: the components' side files beside their staging
+  // copies, dated as the cache says; ends at the first failure.
+  HRESULT copyDatFilesForCatalogComp(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // The modified design-table documents copied into staging and marked saved.
+  HRESULT saveCATIAFilesDesignTables(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // The document's design tables pointed at the staging copies of their
+  // files; a table that no design-table link of the model matches keeps its file.
+  HRESULT updateAllDesignTableFileName(CATDocument* catiaDocument, RQ3CAAVekDocument* document);
+  // A product's design table whose driven part numbers changed: its cycle
+  // check off, the driven parts back in their work modes.
+  HRESULT updateDesignTableParameterName(RQ3CAAVekDocument* document, int linkIndex,
+                                         CATIDesignTable* designTable);
+
  protected:
   RQ3CAACmdSaveUtility();
   // Phase 2, below a work space or an item.
@@ -569,16 +667,43 @@ class RQ3CAACmdSaveUtilityDflt : public RQ3CAACmdSaveUtility {
                CATDocument*& catDocument, RQ3CAAVekItem* item, CATIProduct* instance, bool withAuxiliaries);
 };
 
-// The variant used when the host's PDM-exchange interfaces are configured.
+// The variant used when the host's PDM-exchange interfaces are configured:
+// the host's session service writes the documents into staging and renames
+// those whose name changed, as pairs collected while they are prepared.
 class RQ3CAACmdSaveUtilityPX1 : public RQ3CAACmdSaveUtility {
  public:
   ~RQ3CAACmdSaveUtilityPX1() override;
-  // As the default variant: E_NOTIMPL, reported.
-  HRESULT saveSecondaryParts(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) override;
-  HRESULT saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisWorkspace) override;
+  // While the host's PDM-exchange services are the substitutes (no
+  // implementation), nothing is written: the message 11557 is queued in the
+  // save's list 11216, which ends the save before the check-in, and the
+  // result is E_FAIL. Otherwise E_NOTIMPL, reported: this build has no save
+  // passes.
   HRESULT saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces) override;
+  // The modified secondary parts of the document not saved yet: renamed in
+  // the model to their new names, their part numbers written into CATIA, a
+  // rename pair recorded when the name changes, marked saved.
+  HRESULT saveSecondaryParts(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) override;
+  // The analysis work space's result and computation files whose name the
+  // PDM side changed, recorded as rename pairs; always 0.
+  HRESULT saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisWorkspace) override;
+  // The session's PDM items to rename (with their documents and new names)
+  // and to save; a staging file in the way of a new name is deleted first.
+  // E_FAIL without items, or when such a file cannot be deleted.
+  HRESULT getDocumentsInSessionToRenameOrSave(const CATUnicodeString& staging,
+                                              CATListPtrRQ3CAACATIxPDMItem& itemsToSave,
+                                              TYPVectorPRQ3CAAVekDocument& documentsToSave,
+                                              CATListPtrRQ3CAACATIxPDMItem& itemsToRename,
+                                              TYPVectorPRQ3CAAVekDocument& documentsToRename,
+                                              CATListValCATUnicodeString& newNames);
+  // The rename pairs: a file name in CATIA and the name to save it under.
+  const CATListValCATUnicodeString& oldNames() const { return _old_names; }
+  const CATListValCATUnicodeString& newNames() const { return _new_names; }
+  // The host reports an implementation of its PDM exchange.
+  static bool isPDMExchangeInstalled();
 
  private:
   friend class RQ3CAACmdSaveUtility;
   RQ3CAACmdSaveUtilityPX1() = default;
+  CATListValCATUnicodeString _old_names;
+  CATListValCATUnicodeString _new_names;
 };

@@ -8,6 +8,8 @@
 #include "CATDocument.h"
 #include "CATIProduct.h"
 #include "CATSession.h"
+#include "EMHOperation.h"
+#include "JNLManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
 #include "SOCKManagerForProgressBar.h"
@@ -18,7 +20,11 @@ namespace rq3save {
 inline const int kMsgCompanionGone = 11549;
 // A file the PDM side reads could not be written whole; argument: its name.
 inline const int kMsgExchangeFileNotWritten = 11550;
-// The list of the documents the host could not write into staging.
+// The host's PDM exchange is not installed: the save over it writes no
+// document, and stops before the check-in.
+inline const int kMsgPDMExchangeMissing = 11557;
+// The save's list of the documents that could not be saved into the staging
+// folder; the third phase ends before the check-in when it holds a line.
 inline const int kListNotSaved = 11216;
 // A call the save made failed; argument: what was called.
 inline const int kCallFailed = 4103;
@@ -41,6 +47,15 @@ inline bool cancelledByUser() {
 // A progress message of the save (three numbers and the text).
 inline void progress(int a, int b, int c, const char* text = "1") {
   if (SOCKManagerForProgressBar* bar = progressBar()) bar->sendMessageToProgressBar(a, b, c, text);
+}
+
+// A writing operation of a variant that needs the passes of the save's third
+// phase, which this build does not have: reported (4103) and E_NOTIMPL.
+inline HRESULT notBuilt(const char* variant, const char* operation) {
+  EMHOperation(variant, operation, EMHOperation::kUntraced).fail(kCallFailed, operation);
+  JNLManager::getInstance()->writeMsg("%s%s: the writing of documents is not part of this build.", variant,
+                                      operation);
+  return E_NOTIMPL;
 }
 
 // The documents of the host's session, in its order (none without a session).

@@ -54,6 +54,7 @@ RQ3CAACmdSaveUtility* RQ3CAACmdSaveUtility::_singleton = nullptr;
 namespace {
 
 using rq3save::kCallFailed;
+using rq3save::notBuilt;
 using rq3save::sessionDocuments;
 using rq3saveout::fileNameOf;
 using rq3saveout::kNullArgument;
@@ -134,30 +135,8 @@ HRESULT RQ3CAACmdSaveUtility::releaseClassVariables() {
 
 // ---- Variants -------------------------------------------------------------------------
 
-namespace {
-
-HRESULT notBuilt(const char* variant, const char* operation) {
-  EMHOperation(variant, operation, EMHOperation::kUntraced).fail(kCallFailed, operation);
-  JNLManager::getInstance()->writeMsg("%s%s: the writing of documents is not part of this build.", variant,
-                                      operation);
-  return E_NOTIMPL;
-}
-
-}  // namespace
-
 HRESULT RQ3CAACmdSaveUtilityDflt::saveAnalysisFiles(RQ3CAAVekWorkSpace*) {
   return notBuilt("RQ3CAACmdSaveUtilityDflt::", "saveAnalysisFiles");
-}
-
-RQ3CAACmdSaveUtilityPX1::~RQ3CAACmdSaveUtilityPX1() = default;
-HRESULT RQ3CAACmdSaveUtilityPX1::saveSecondaryParts(RQ3CAAVekWorkSpace*, RQ3CAAVekDocument*) {
-  return notBuilt("RQ3CAACmdSaveUtilityPX1::", "saveSecondaryParts");
-}
-HRESULT RQ3CAACmdSaveUtilityPX1::saveAnalysisFiles(RQ3CAAVekWorkSpace*) {
-  return notBuilt("RQ3CAACmdSaveUtilityPX1::", "saveAnalysisFiles");
-}
-HRESULT RQ3CAACmdSaveUtilityPX1::saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace*) {
-  return notBuilt("RQ3CAACmdSaveUtilityPX1::", "saveCATIAFilesInWorkSpaces");
 }
 
 // ---- The selection check --------------------------------------------------------------

@@ -1,8 +1,8 @@
 // Writing the save's phase-1 description file of a model of N occurrences
 // (a tree of fan-out 10 over N / 10 part documents), against writing the same
 // number of lines with plain fputs to the same kind of file (text mode), and
-// with fputs and a flush after each line as the writer does. The file size and
-// the line count are reported as counters.
+// with fputs and a flush after each line (what a flushed line costs). The file
+// size and the line count are reported as counters.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -6,13 +6,14 @@
 // The file looks like XML but is a line-oriented text of its own: every tag
 // and every value stands alone on a line, there are no attributes, no
 // indentation and no character references; the companion reads it line by
-// line. It is written in text mode (CR LF line ends on Windows), flushed
-// after each line. A value is always one line: its line breaks are written
-// "@=@" and its tabs "#=#", the escapes the companion reads in mapping values.
+// line. It is written in text mode (CR LF line ends on Windows). A value is
+// always one line: its line breaks are written "@=@" and its tabs "#=#", the
+// escapes the companion reads in mapping values.
 //
-// The lines go to a file beside the path; only a file written whole is put
-// in the path's place (UTILExchangeFile), so the companion never reads a cut
-// description.
+// The lines go to a file beside the path, through the stream's buffer, and
+// are flushed once at the end, the flush checked; only a file written whole
+// is put in the path's place (UTILExchangeFile), so the companion never
+// reads a cut description.
 //
 // A writer serves one request and lives for it:
 //
@@ -163,7 +164,7 @@ class VekDMToXML {
   // One "doc" group of a plain document list (empty fields left out).
   void writeDocGroup(const CATUnicodeString& fileName, const CATUnicodeString& revUid,
                      const CATUnicodeString& dstUid, const CATUnicodeString& namedRefUid);
-  // One line: the texts run together, the line end, a flush.
+  // One line: the texts run together and the line end, into the stream's buffer.
   void writeLine(const char* text);
   void writeLine(const char* prefix, const char* text, const char* suffix);
 

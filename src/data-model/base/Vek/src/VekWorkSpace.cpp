@@ -20,14 +20,8 @@
 #include "VekFile.h"
 #include "VekItem.h"
 #include "VekLink.h"
+#include "VekTextHash.h"
 #include "VekUtilities.h"
-
-// Hashes a text by its 8-bit form (texts outside the code page only collide more).
-struct VekTextHash {
-  size_t operator()(const CATUnicodeString& text) const {
-    return std::hash<std::string_view>()(std::string_view(text.CastToCharPtr(), text.GetLengthInByte()));
-  }
-};
 
 // The occurrences of the WSP_ABS map by UID, the first in map order for each
 // UID. Valid while neither the work space's links nor any UID changed since it

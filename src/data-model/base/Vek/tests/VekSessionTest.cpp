@@ -363,3 +363,63 @@ TEST_F(VekSessionTest, ClassMapsDroppedAndFiledAgain) {
   side.addFile(file);
   EXPECT_EQ(file, side.getFile("F"));
 }
+
+// The lookup by path answers what a walk of the registry in its order would,
+// whenever a path is written (before or after registration, many at once), a
+// document released, or the registry let go of the documents.
+TEST_F(VekSessionTest, DocumentByFullPathAnswersAsAWalkOfTheRegistry) {
+  int destroyed = 0;
+  CATIASideSession side(&destroyed);
+  const CATUnicodeString kPath("fullPathName");
+  auto walk = [&](const CATUnicodeString& path, const CATUnicodeString& className) -> VekDocument* {
+    TYPMapCATUnicodeStringPVoid* documents = side.getDocuments();
+    for (TYPMapCATUnicodeStringPVoidIterator it = documents ? documents->beginIterator()
+                                                            : TYPMapCATUnicodeStringPVoidIterator();
+         documents && !it.end(); it.next()) {
+      auto* document = static_cast<VekDocument*>(it.getObject());
+      if (document->getStringProperty(kPath) == path && document->instanceOf(className)) return document;
+    }
+    return nullptr;
+  };
+  auto expectAsWalk = [&](const char* step) {
+    for (const char* path : {"C:\\p1.CATPart", "C:\\p2.CATPart", "C:\\p3.CATPart", ""})
+      for (const CATUnicodeString& className : {_CteVekDOCUMENT_CLASSNAME, CATUnicodeString("other")})
+        EXPECT_EQ(walk(path, className), side.getDocumentByFullPath(path, className))
+            << step << ": " << path << " " << className.CastToCharPtr();
+  };
+  auto document = [&](const char* uid, const char* path) {
+    auto* made = own(new VekDocument(uid));
+    if (path) made->addStringProperty(kPath, path);
+    return made;
+  };
+
+  expectAsWalk("no documents");
+  VekDocument* a = document("A", "C:\\p1.CATPart");
+  VekDocument* b = document("B", "C:\\p2.CATPart");
+  side.addDocument(a);
+  side.addDocument(b);
+  EXPECT_EQ(a, side.getDocumentByFullPath("C:\\p1.CATPart", _CteVekDOCUMENT_CLASSNAME));
+  expectAsWalk("registered");
+  a->addStringProperty(kPath, "C:\\p3.CATPart");
+  expectAsWalk("a registered path written");
+  for (int i = 0; i < 20; ++i) {
+    VekDocument* same = document(("S" + std::to_string(i)).c_str(), nullptr);
+    same->addStringProperty(kPath, "C:\\p2.CATPart");
+    side.addDocument(same);
+  }
+  expectAsWalk("several of one path, in the registry's order");
+  VekDocument* late = document("L", nullptr);
+  side.addDocument(late);
+  expectAsWalk("one without a path");
+  late->addStringProperty(kPath, "C:\\p1.CATPart");
+  expectAsWalk("its path written after registration");
+  for (int i = 0; i < 100; ++i) document(("U" + std::to_string(i)).c_str(), "C:\\p1.CATPart");
+  late->addIntegerProperty(kPath, 1);
+  expectAsWalk("more writes than the index follows one by one");
+  a->release();
+  expectAsWalk("a released");
+  side.removeComponents(_CteVekDOCUMENT_CLASSNAME);
+  expectAsWalk("the documents let go");
+  side.addDocument(b);
+  expectAsWalk("one registered again");
+}

@@ -12,6 +12,9 @@
 // BM_BuildAssemblyWorkSpace builds the whole work space of the same assembly
 // through the session's door as a save does (the top and the groups changed,
 // the parts not): the pre-analysis, the walk, and an occurrence per instance.
+//
+// Each reports its allocations per instance (the counting allocator of the
+// data model base's benchmarks).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../base/Vek/benchmarks/CountingAllocator.h"
 #include "CATDocument.h"
 #include "CATIProduct.h"
 #include "CATISpecAttrAccess.h"
@@ -113,6 +117,14 @@ Assembly& assembly(int instances, bool productsModified = false) {
                                        productsModified);
 }
 
+// The time and the allocations (of the last run) per instance.
+void perInstance(benchmark::State& state, int n, int64_t allocations) {
+  state.SetComplexityN(n);
+  state.counters["s_per_instance"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_instance"] = static_cast<double>(allocations) / n;
+}
+
 // ---------------------------------------------------------------- the CATIA-side fill
 
 void walk(RQ3CAAVekWorkSpace* ws, CATIProduct* product, VekComponent* parent, int level, int& made) {
@@ -135,7 +147,9 @@ void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Assembly& a = assembly(n);
   int made = 0;
+  int64_t allocations = 0;
   for (auto _ : state) {
+    rq3bench::AllocationProbe probe;
     RQ3CAAVekSession* session = nullptr;
     RQ3CAAVekSession::getCATIASessionInstance(session);
     RQ3CAAToolsCommon tools;
@@ -159,12 +173,11 @@ void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
     walk(ws, root, ws, 1, made);
     root->Release();
     benchmark::DoNotOptimize(made);
+    allocations = probe.allocations();
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("an instance got no occurrence");
-  state.SetComplexityN(n);
-  state.counters["s_per_instance"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  perInstance(state, n, allocations);
 }
 
 // ---------------------------------------------------------------- the whole assembly build
@@ -176,7 +189,9 @@ void BM_BuildAssemblyWorkSpace(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Assembly& a = assembly(n, true);
   int made = 0;
+  int64_t allocations = 0;
   for (auto _ : state) {
+    rq3bench::AllocationProbe probe;
     RQ3CAAVekSession* session = nullptr;
     RQ3CAAVekSession::getCATIASessionInstance(session);
     RQ3CAAToolsCommon tools;
@@ -188,12 +203,11 @@ void BM_BuildAssemblyWorkSpace(benchmark::State& state) {
     TYPMapCATUnicodeStringPVoid* occurrences = ws ? ws->getLinkedAbsoluteOccurrences() : nullptr;
     made = occurrences ? occurrences->size() : 0;
     benchmark::DoNotOptimize(made);
+    allocations = probe.allocations();
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("an instance got no occurrence");
-  state.SetComplexityN(n);
-  state.counters["s_per_instance"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  perInstance(state, n, allocations);
 }
 
 // ---------------------------------------------------------------- the reference: the base alone
@@ -212,7 +226,9 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int groups = groupsOf(n), parts = partsOf(n);
   int made = 0;
+  int64_t allocations = 0;
   for (auto _ : state) {
+    rq3bench::AllocationProbe probe;
     VekSession* session = VekSession::getInstance();
     VekWorkSpace* ws =
         session->createWorkSpace(DOCUMENT_TYPE_CATPRODUCT, "Top.CATProduct", "Top.CATProduct", "Top");
@@ -258,6 +274,7 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
     }
     made = static_cast<int>(occurrences.size());
     benchmark::DoNotOptimize(made);
+    allocations = probe.allocations();
     for (VekAbsoluteOccurrence* o : occurrences) delete o;
     for (VekRelativeOccurrence* r : relatives) delete r;
     destroyAll<VekDocument>(session->getDocuments());
@@ -267,9 +284,7 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("the tree is not the assembly's");
-  state.SetComplexityN(n);
-  state.counters["s_per_instance"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  perInstance(state, n, allocations);
 }
 
 }  // namespace
@@ -277,6 +292,12 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
 // Each size's assembly is generated once, before its first run.
 BENCHMARK(BM_FillOccurrencesFromCATIA)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuildAssemblyWorkSpace)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BuildSameTreeInTheBase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BuildAssemblyWorkSpace)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildSameTreeInTheBase)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "CATListOfCATUnicodeString.h"
@@ -179,6 +180,11 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // "AnalysisComputation" and "AnalysisResult": a name keeps its value.
   long addAnalysisComputationFile(CATUnicodeString name, CATUnicodeString value);
   long addAnalysisResultFile(CATUnicodeString name, CATUnicodeString value);
+  // The answer's analysis files, "FinalAnalysisResultsFiles" and
+  // "FinalAnalysisComputeFiles": pairs of an old full path and a new file
+  // name; null when absent (the work space's list, not a copy); 0.
+  long getAnalysisResultFile(TYPVectorCATUnicodeString*& files);
+  long getAnalysisComputationFile(TYPVectorCATUnicodeString*& files);
 
   // ---- Builds, run by the session's entry points on a new work space
   // (HRESULT-style results; the session numbers and registers it).
@@ -234,11 +240,6 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // name is left as it is when neither exists. E_FAIL for an empty name.
   long searchDocumentInImportDir(CATUnicodeString& name, CATUnicodeString pointingPath,
                                  CATUnicodeString importDirectory);
-
-  // The analysis files the save keeps ("FinalAnalysisResultsFiles",
-  // "FinalAnalysisComputeFiles"): the work space's own list, null when none. 0.
-  long getAnalysisResultFile(TYPVectorCATUnicodeString*& files);
-  long getAnalysisComputationFile(TYPVectorCATUnicodeString*& files);
 
   // ---- The documents of the work space that point somewhere, per kind of
   // link ("DWGLink", "MFGLink", "AnalysisLink", "MML", "MMLAssy", "EHFLink"):
@@ -538,8 +539,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   ENVManager* _p_env_manager;
   TYPMapCATUnicodeStringPVoid* _p_reference_products;      // "MAP_REFERENCE_PRODUCT"
   TYPMapCATUnicodeStringPVoid* _p_reference_catiproducts;  // "MAP_REFERENCE_CATIPRODUCT"
-  TYPVectorCATUnicodeString* _p_modified_elements;
-  TYPMapCATUnicodeStringPVoid* _p_mml_not_treated;  // "MAP_MML_NOT_TREATED"
+  std::set<CATUnicodeString>* _p_modified_elements;        // short names, looked up for every instance
+  TYPMapCATUnicodeStringPVoid* _p_mml_not_treated;         // "MAP_MML_NOT_TREATED"
   TYPVectorPCATISheet* _p_active_sheets;
   TYPMapCATUnicodeStringPVoid* _p_catiproducts;  // "MAP_CATIPRODUCT"
   TYPVectorCATUnicodeString* _p_secondary_part_documents;

@@ -75,7 +75,10 @@ RQ3CAAToolsString* RQ3CAAToolsString::subString(unsigned int from, unsigned int 
   const uint64_t step = static_cast<uint64_t>(stride) + 1;
   const uint64_t count = (end - from) / step;
   char* bytes = new char[count + 1];
-  for (uint64_t i = 0; i < count; ++i) bytes[i] = _buffer[from + i * step];
+  if (step == 1)
+    std::memcpy(bytes, _buffer + from, count);
+  else
+    for (uint64_t i = 0; i < count; ++i) bytes[i] = _buffer[from + i * step];
   bytes[count] = 0;
   delete[] out->_buffer;
   out->_buffer = bytes;
@@ -115,6 +118,12 @@ void RQ3CAAToolsString::replaceAll(const RQ3CAAToolsString& pattern, const RQ3CA
   _size = static_cast<uint32_t>(written);
 }
 
+// The first match of the pattern's bytes wholly inside from..last (inclusive), by the C library's search.
+int RQ3CAAToolsString::find(const RQ3CAAToolsString& pattern, uint64_t from, uint64_t last) const {
+  const void* found = memmem(_buffer + from, last - from + 1, pattern._buffer, pattern._size);
+  return found ? static_cast<int>(static_cast<const char*>(found) - _buffer) : -1;
+}
+
 int RQ3CAAToolsString::indexOf(const RQ3CAAToolsString& pattern, unsigned int from, unsigned int to,
                                unsigned int stride) const {
   if (from == kNone || _size == 0) return -1;
@@ -123,6 +132,7 @@ int RQ3CAAToolsString::indexOf(const RQ3CAAToolsString& pattern, unsigned int fr
   const uint64_t step = static_cast<uint64_t>(stride) + 1;
   const uint64_t span = m * step;
   if (m == 0 || from > last || span > last - from + 1) return -1;
+  if (stride == 0) return find(pattern, from, last);
   const unsigned char* x = reinterpret_cast<const unsigned char*>(pattern._buffer);
   for (uint64_t p = from; p + span - 1 <= last; p += step) {
     uint64_t j = 0;
@@ -135,7 +145,8 @@ int RQ3CAAToolsString::indexOf(const RQ3CAAToolsString& pattern, unsigned int fr
 int RQ3CAAToolsString::indexOf(const RQ3CAAToolsString& pattern, const uint64_t* goodSuffix,
                                const uint64_t* badCharacter, unsigned int from, unsigned int to,
                                unsigned int stride) const {
-  if (!goodSuffix || !badCharacter) return indexOf(pattern, from, to, stride);
+  // Without a stride the C library's search finds the same first match.
+  if (!goodSuffix || !badCharacter || stride == 0) return indexOf(pattern, from, to, stride);
   const int64_t m = pattern._size;
   if (from == kNone || m == 0) return -1;
   const uint64_t step = static_cast<uint64_t>(stride) + 1;

@@ -4,6 +4,8 @@
 #include "VekDMToXML.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -515,6 +517,9 @@ void VekDMToXML::closeFile(const char* operation) {
 }
 
 void VekDMToXML::commitFile() {
+  // The lines went through the stream's buffer: one flush, checked, before
+  // the file takes the path's place (no one reads it before).
+  if (_p_file && std::fflush(_p_file) != 0) _write_failed = true;
   _p_file = nullptr;
   if (!_p_out) return;
   if (_write_failed) _p_out->fail("fputs");
@@ -528,9 +533,22 @@ void VekDMToXML::writeLine(const char* text) { writeLine("", text, ""); }
 
 void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suffix) {
   if (!_p_file) return;
-  if (std::fputs(prefix, _p_file) < 0 || std::fputs(text, _p_file) < 0 || std::fputs(suffix, _p_file) < 0 ||
-      std::fputc('\n', _p_file) == EOF || std::fflush(_p_file) != 0)
-    _write_failed = true;
+  const size_t p = std::strlen(prefix), t = std::strlen(text), s = std::strlen(suffix);
+  // A line of usual length goes to the writer's own stream (this thread's
+  // alone: no lock) in one piece; a longer one in its pieces.
+  char line[512];
+  bool written;
+  if (p + t + s < sizeof line) {
+    std::memcpy(line, prefix, p);
+    std::memcpy(line + p, text, t);
+    std::memcpy(line + p + t, suffix, s);
+    line[p + t + s] = '\n';
+    written = fwrite_unlocked(line, 1, p + t + s + 1, _p_file) == p + t + s + 1;
+  } else {
+    written = fwrite_unlocked(prefix, 1, p, _p_file) == p && fwrite_unlocked(text, 1, t, _p_file) == t &&
+              fwrite_unlocked(suffix, 1, s, _p_file) == s && fputc_unlocked('\n', _p_file) != EOF;
+  }
+  if (!written) _write_failed = true;
 }
 
 void VekDMToXML::writeOpenBalise(const CATUnicodeString& tag) {
@@ -582,16 +600,25 @@ void VekDMToXML::getMatrixString(const double* matrix, char* buffer) {
   if (!buffer) return;
   buffer[0] = '\0';
   if (!matrix) return;
-  std::string text;
+  // std::to_chars with 16 significant digits is "%.16G" in lower case and
+  // ignores the locale (always a point); 12 values of at most 24 characters
+  // and their blanks fit in the 512 the caller holds.
+  // A whole number below 10^15 (the 0s and 1s of a rotation) is its digits.
+  char* end = buffer;
   for (int i = 0; i < 12; ++i) {
-    char number[40];
-    std::snprintf(number, sizeof number, "%.16G", matrix[i]);
-    if (i) text += ' ';
-    text += number;
+    if (i) *end++ = ' ';
+    const double value = matrix[i];
+    if (value > -1e15 && value < 1e15 && value == static_cast<double>(static_cast<long long>(value)) &&
+        !(value == 0 && std::signbit(value))) {
+      end = std::to_chars(end, buffer + 511, static_cast<long long>(value)).ptr;
+      continue;
+    }
+    char* start = end;
+    end = std::to_chars(end, buffer + 511, value, std::chars_format::general, 16).ptr;
+    for (char* c = start; c != end; ++c)
+      if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
   }
-  // A locale with a decimal comma still gives points.
-  std::replace(text.begin(), text.end(), ',', '.');
-  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  *end = '\0';
 }
 
 bool VekDMToXML::isDocumentSelectedInStateDetailsUpdate(const CATListValCATUnicodeString& fileNames,

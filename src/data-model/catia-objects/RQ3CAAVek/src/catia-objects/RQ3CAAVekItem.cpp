@@ -272,12 +272,7 @@ HRESULT RQ3CAAVekItem::checkCatalogStagingConflict(const CATUnicodeString& sever
   if (length > 0 && catalog.SubString(length - 1, 1) != separator) catalog += separator;
   CATUnicodeString directory;
   document->getPathName(directory);
-  if (!directory.IsNull() && configuration->getCATIAIsUsingDLName()) {
-    UTILDLName::cleanUpDLName(directory);
-    CATUnicodeString physical;
-    UTILDLName::getDLName(directory, physical);
-    if (!physical.IsNull()) directory = physical;
-  }
+  if (configuration->getCATIAIsUsingDLName()) directory = UTILDLName::getPhysicalDirectory(directory);
   CATUnicodeString fileName;
   document->getFileName(fileName);
   const CATUnicodeString existing = catalog + fileName;

@@ -60,11 +60,8 @@ int levelOf(RQ3CAAVekDocument* document) {
 CATUnicodeString resolvedDirectory(RQ3CAAVekDocument* document) {
   CATUnicodeString directory;
   document->getPathName(directory);
-  if (directory.IsNull() || !ENVManager::getInstance()->getCATIAIsUsingDLName()) return directory;
-  UTILDLName::cleanUpDLName(directory);
-  CATUnicodeString physical;
-  UTILDLName::getDLName(directory, physical);
-  return physical.IsNull() ? directory : physical;
+  if (!ENVManager::getInstance()->getCATIAIsUsingDLName()) return directory;
+  return UTILDLName::getPhysicalDirectory(directory);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ const CATUnicodeString kActivateShapes("ActivateShapes");
 const CATUnicodeString kDefaultShapeForCache("DefaultShapeForCache");
 const CATUnicodeString kAnalysisComputation("AnalysisComputation");
 const CATUnicodeString kAnalysisResult("AnalysisResult");
+const CATUnicodeString kFinalAnalysisResultsFiles("FinalAnalysisResultsFiles");
+const CATUnicodeString kFinalAnalysisComputeFiles("FinalAnalysisComputeFiles");
 const CATUnicodeString kCorSkipped("CorSkipped");
 const CATUnicodeString kMapReferenceProduct("MAP_REFERENCE_PRODUCT");
 const CATUnicodeString kMapReferenceCATIProduct("MAP_REFERENCE_CATIPRODUCT");
@@ -154,7 +156,7 @@ long RQ3CAAVekWorkSpace::initClassVariables() {
   _p_tools = new RQ3CAAToolsCommon();
   _p_active_sheets = new TYPVectorPCATISheet();
   _p_spec_tree_sheets = new TYPVectorPCATISheet();
-  _p_modified_elements = new TYPVectorCATUnicodeString();
+  _p_modified_elements = new std::set<CATUnicodeString>();
   _p_secondary_part_documents = new TYPVectorCATUnicodeString();
   _p_secondary_parts_handled = new TYPVectorCATUnicodeString();
   _p_foreign_shape_files = new TYPVectorCATUnicodeString();
@@ -612,6 +614,16 @@ long RQ3CAAVekWorkSpace::addAnalysisComputationFile(CATUnicodeString name, CATUn
 
 long RQ3CAAVekWorkSpace::addAnalysisResultFile(CATUnicodeString name, CATUnicodeString value) {
   addDynamicProperty(kAnalysisResult, name, value, 0);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getAnalysisResultFile(TYPVectorCATUnicodeString*& files) {
+  files = getDynamicProperty(kFinalAnalysisResultsFiles);
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::getAnalysisComputationFile(TYPVectorCATUnicodeString*& files) {
+  files = getDynamicProperty(kFinalAnalysisComputeFiles);
   return 0;
 }
 

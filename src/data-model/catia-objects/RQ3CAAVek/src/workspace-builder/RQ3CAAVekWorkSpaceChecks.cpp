@@ -16,7 +16,6 @@
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
-#include "TYPVectorCATUnicodeString.h"
 #include "UTILDLName.h"
 #include "UTILFile.h"
 #include "VekConstants.h"
@@ -88,14 +87,13 @@ long RQ3CAAVekWorkSpace::addToModifiedElementsSet(CATUnicodeString fileName) {
     return E_FAIL;
   }
   // A process that analyses the structure walks every branch anyway.
-  if (_p_modified_elements && !_p_modified_elements->find(fileName) &&
-      !PROCManager::getInstance()->manageStructureAnalysis())
-    _p_modified_elements->push_back(fileName);
+  if (_p_modified_elements && !PROCManager::getInstance()->manageStructureAnalysis())
+    _p_modified_elements->insert(fileName);
   return 0;
 }
 
 long RQ3CAAVekWorkSpace::hasNoChildrenModified(CATUnicodeString fileName, unsigned char& none) {
-  none = !_p_modified_elements || !_p_modified_elements->find(fileName) ? 1 : 0;
+  none = !_p_modified_elements || !_p_modified_elements->count(fileName) ? 1 : 0;
   return 0;
 }
 

@@ -34,8 +34,6 @@ const CATUnicodeString kShortFileName("ShortFileName");
 const CATUnicodeString kFullPathName("fullPathName");
 const CATUnicodeString kResultsExtension("CATAnalysisResults");
 const CATUnicodeString kComputationsExtension("CATAnalysisComputations");
-const CATUnicodeString kFinalResults("FinalAnalysisResultsFiles");
-const CATUnicodeString kFinalComputations("FinalAnalysisComputeFiles");
 const CATUnicodeString kExistingPublication("VekFRM_PROPERTY_EXISTING_PUBLICATION");
 
 bool sameText(const CATUnicodeString& a, const char* b) {
@@ -191,14 +189,4 @@ long RQ3CAAVekWorkSpace::searchPointedDocuments(const PointedKind& kind) {
     }
   }
   return trace.end(0L);
-}
-
-long RQ3CAAVekWorkSpace::getAnalysisResultFile(TYPVectorCATUnicodeString*& files) {
-  files = getDynamicProperty(kFinalResults);
-  return 0;
-}
-
-long RQ3CAAVekWorkSpace::getAnalysisComputationFile(TYPVectorCATUnicodeString*& files) {
-  files = getDynamicProperty(kFinalComputations);
-  return 0;
 }

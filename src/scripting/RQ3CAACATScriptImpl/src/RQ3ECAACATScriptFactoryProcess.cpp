@@ -1,0 +1,195 @@
+// The scripting object's process methods: a whole process run in one call,
+// through its worker, which is made for the call and released before it
+// returns. The script prepares the frame (command identifier, configuration,
+// progress window) where the method does not set it itself.
+#include <memory>
+#include <new>
+
+#include "ENVManager.h"
+#include "PROCManager.h"
+#include "RQ3CAACATScriptOperation.h"
+#include "RQ3CAACmdHighlightFactory.h"
+#include "RQ3CAACmdHighlightMain.h"
+#include "RQ3CAACmdSaveFactory.h"
+#include "RQ3CAAVekSession.h"
+#include "RQ3ECAACATScriptFactory.h"
+#include "SOCKManagerForProgressBar.h"
+#include "UTILLog.h"
+
+using Op = RQ3CAACATScriptOperation;
+
+namespace {
+
+const int kImport = 9;
+const int kLoadUpdateSave = 13;
+const int kUpdateStateDetails = 37;
+
+// The save worker for one call; null (after the report 10001) when it cannot be made.
+std::unique_ptr<RQ3CAACmdSaveFactory> newSaveWorker(const Op& op) {
+  std::unique_ptr<RQ3CAACmdSaveFactory> worker(new (std::nothrow) RQ3CAACmdSaveFactory);
+  if (!worker) op.failWithoutArgument(Op::kNoSaveWorker);
+  return worker;
+}
+
+// The save worker's whole save in one call, without the state command and
+// without waiting for the Save Manager, over the worker's own steps: its
+// resources; when they are there, phase 1 (a failure is reported and the save
+// goes on) and, unless the process was stopped (a cancel in the progress
+// window sets the flag), phase 2; always the release. The worker has no
+// batch save of its own, no staging setter and no phase 3 in this build, and
+// its phase 2 answers that it is not built: such a save ends failed, never as
+// a saved one. 0 when every step that ran succeeded, else the last failure.
+HRESULT batchSave(RQ3CAACmdSaveFactory& worker, const Op& op) {
+  HRESULT rc = worker.initSaveProcessResources();
+  if (SUCCEEDED(rc)) {
+    const HRESULT first = op.checked(worker.saveProcessPhase1(), "saveProcessPhase1");
+    if (PROCManager::getInstance()->get_stop_process()) {
+      rc = E_FAIL;
+    } else {
+      rc = op.checked(worker.saveProcessPhase2(), "saveProcessPhase2");
+      if (SUCCEEDED(rc) && FAILED(first)) rc = first;
+    }
+  }
+  worker.releaseSaveProcessResources();
+  return rc;
+}
+
+// The model session of the process; null (after the report 10005) when there is none.
+RQ3CAAVekSession* modelSession(const Op& op) {
+  RQ3CAAVekSession* session = nullptr;
+  if (FAILED(RQ3CAAVekSession::getCATIASessionInstance(session)) || !session) {
+    op.fail(Op::kCallFailed, "getCATIASessionInstance");
+    return nullptr;
+  }
+  return session;
+}
+
+}  // namespace
+
+// ---- The save worker's batch save -----------------------------------------------------
+
+HRESULT RQ3ECAACATScriptFactory::importAll(const CATBSTR& iLogFile, CAT_VARIANT_BOOL iManageDesignTables,
+                                           double& oStatus) {
+  Op op("importAll");
+  oStatus = 1;
+  PROCManager::getInstance()->setCommand(kImport);
+  if (std::unique_ptr<RQ3CAACmdSaveFactory> worker = newSaveWorker(op)) {
+    UTILLog::initLogFileName(Op::text(iLogFile));
+    if (RQ3CAAVekSession* session = modelSession(op)) {
+      session->setIsDesignTablesManagedOnImport(Op::flag(iManageDesignTables) ? 1 : 0);
+      if (SUCCEEDED(batchSave(*worker, op))) oStatus = 0;
+    }
+  }
+  UTILLog::closeLogFile();
+  return S_OK;
+}
+
+HRESULT RQ3ECAACATScriptFactory::saveBRR(const CATBSTR& iLogFile, const CATBSTR& iStagingDirectory,
+                                         CAT_VARIANT_BOOL iProgressBar, CATIADocument* iDocument,
+                                         double& oStatus) {
+  Op op("saveBRR");
+  oStatus = 1;
+  PROCManager::getInstance()->setCommand(kLoadUpdateSave);
+  ENVManager* environment = ENVManager::getInstance();
+  HRESULT rc = op.checked(environment->init_socket(), "ENVManager::init_socket");
+  if (SUCCEEDED(rc)) {
+    if (SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance())
+      bar->setProgressBarEnable(Op::flag(iProgressBar));
+    std::unique_ptr<RQ3CAACmdSaveFactory> worker = newSaveWorker(op);
+    if (!worker) rc = E_FAIL;
+    if (worker) {
+      UTILLog::initLogFileName(Op::text(iLogFile));
+      // Where the save writes the documents' files: the configuration's files directory.
+      rc = op.checked(environment->setFilesDirectory(Op::text(iStagingDirectory)), "setFilesDirectory");
+    }
+    if (worker && SUCCEEDED(rc) && environment->isExecutedInBatchMode()) {
+      // In batch the save works on the given document, not on CATIA's current one.
+      RQ3CAAVekSession* session = modelSession(op);
+      if (session)
+        session->setActiveCATDocument(Op::document(iDocument));
+      else
+        rc = E_FAIL;
+    }
+    if (worker && SUCCEEDED(rc)) rc = batchSave(*worker, op);
+    // The worker goes before the companion client it was made with.
+    worker.reset();
+  }
+  environment->free_socket();
+  oStatus = FAILED(rc) ? 1 : 0;
+  UTILLog::closeLogFile();
+  return rc;
+}
+
+// ---- Highlight ------------------------------------------------------------------------
+
+namespace {
+
+// One highlight command made for the call, activated and released: the
+// command's code, a negative one reported 10005 with the activation's name;
+// S_OK after the report 10006 "p_highlight" when it cannot be made.
+template <class Command>
+HRESULT activateHighlight(Op& op, const CATBSTR& logFile, const char* activation) {
+  UTILLog::initLogFileName(Op::text(logFile));
+  Command* command = new (std::nothrow) Command;
+  if (!op.required(command, "p_highlight")) return op.end(S_OK);
+  const HRESULT rc = op.checked(command->activate(), activation);
+  command->Release();
+  return op.end(rc);
+}
+
+}  // namespace
+
+HRESULT RQ3ECAACATScriptFactory::activateHighlightSelected(const CATBSTR& iLogFile) {
+  Op op("activateHighlightSelected", Op::kJournalled | Op::kNoResult);
+  return activateHighlight<RQ3CAACmdHighlightSelected>(op, iLogFile,
+                                                       "RQ3CAACmdHighlightSelected :: activate");
+}
+
+HRESULT RQ3ECAACATScriptFactory::activateHighlightItemRevision(const CATBSTR& iLogFile) {
+  Op op("activateHighlightItemRevision", Op::kJournalled | Op::kNoResult);
+  return activateHighlight<RQ3CAACmdHighlightItemRevision>(op, iLogFile,
+                                                           "RQ3CAACmdHighlightItemRevision :: activate");
+}
+
+HRESULT RQ3ECAACATScriptFactory::startHighlightFactory() {
+  Op op("startHighlightFactory", Op::kJournalled | Op::kNoResult);
+  // Under the command identifier the script has set.
+  std::unique_ptr<RQ3CAACmdHighlightFactory> worker(new (std::nothrow) RQ3CAACmdHighlightFactory);
+  if (!worker) return op.fail(Op::kNoWorker, "Highlight", E_FAIL);
+  return op.end(op.checked(worker->startHighlightFactory(), "startHighlightFactory"));
+}
+
+// ---- The processes whose worker this build does not have ------------------------------
+
+HRESULT RQ3ECAACATScriptFactory::createAllSpreadSheets(double& oStatus) {
+  Op op("createAllSpreadSheets");
+  oStatus = 1;
+  return op.missingWorker(Op::kNoSpreadsheetWorker, nullptr, "RQ3CAACmdCreateAllSpreadSheetsFactory");
+}
+
+HRESULT RQ3ECAACATScriptFactory::updateStatusWindow(const CATBSTR&, CATLONG) {
+  Op op("updateStatusWindow");
+  return op.missingWorker(Op::kNoStateDetailsWorker, nullptr, "RQ3CAACmdStateDetailsFactory");
+}
+
+HRESULT RQ3ECAACATScriptFactory::activateMultiProcHighlightParentSD(const CATBSTR& iLogFile, CATLONG) {
+  Op op("activateMultiProcHighlightParentSD", Op::kJournalled | Op::kNoResult);
+  UTILLog::initLogFileName(Op::text(iLogFile));
+  return op.missingWorker(Op::kNullInput, "p_HPSD", "RQ3CAACmdMultiProcHighlightParentSDMain");
+}
+
+HRESULT RQ3ECAACATScriptFactory::activateMultiProcCheckOutSD(const CATBSTR& iLogFile, CATLONG) {
+  Op op("activateMultiProcCheckOutSD", Op::kJournalled | Op::kNoResult);
+  UTILLog::initLogFileName(Op::text(iLogFile));
+  return op.missingWorker(Op::kNullInput, "p_checkout_sd", "RQ3CAACmdMultiProcCheckOutSDMain");
+}
+
+HRESULT RQ3ECAACATScriptFactory::startStateDetailsFactory(CATLONG) {
+  Op op("startStateDetailsFactory", Op::kJournalled | Op::kNoResult);
+  return op.missingWorker(Op::kNoWorker, "StateDetails", "RQ3CAACmdStateDetailsFactory");
+}
+
+HRESULT RQ3ECAACATScriptFactory::checkOutCtxFactory() {
+  Op op("checkOutCtxFactory", Op::kJournalled | Op::kNoResult);
+  return op.missingWorker(Op::kNoWorker, "CheckOut", "RQ3CAACmdLifeCycleFactory");
+}

@@ -1,0 +1,309 @@
+// The scripting object's process methods: a script of the installation that
+// saves the sample assembly in the background through them, against the
+// stand-in companion, with the host's capture of its calls; the highlight
+// processes selecting what the companion lists; and the processes whose
+// worker this build lacks, and the methods not built yet, answering
+// failure and saying what is missing.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "CATCSO.h"
+#include "CATDocumentServices.h"
+#include "CATFrmEditor.h"
+#include "CATHostStandIn.h"
+#include "RQ3CAACmdBaseCommand.h"
+#include "ScriptFactoryTestWorld.h"
+#include "UTILLog.h"
+
+namespace {
+
+class RQ3ECAACATScriptFactoryProcessTest : public scripttest::ScriptFactoryTestWorld {
+ protected:
+  // CATIA runs in batch, as for a background save: the save works on the
+  // document the script gives.
+  void prepareHost(cathost::HostBuilder& host) override { host.arguments({"-batch"}); }
+  void prepareInstallation(rq3test::Installation& install) override {
+    ScriptFactoryTestWorld::prepareInstallation(install);
+    install.var("CATIA_cache_managed_on_save", "FALSE");
+  }
+
+  // The sample assembly copied into the test's folder, its links rebased
+  // there (they name "samples/assembly/..." from the top of the samples' copy).
+  std::string copySampleAssembly() {
+    namespace fs = std::filesystem;
+    const std::string to = dir() + "/samples/assembly";
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(std::string(RQ3_SAMPLES) + "/assembly")) {
+      const std::string target = to + "/" + entry.path().filename().string();
+      if (entry.is_directory()) {
+        fs::copy(entry.path(), target, fs::copy_options::recursive);
+        continue;
+      }
+      std::string text = rq3test::readFile(entry.path().string());
+      const std::string from = "samples/assembly/";
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+        text.replace(at, from.size(), to + "/"), at += to.size() + 1;
+      rq3test::writeFile(target, text);
+    }
+    return to;
+  }
+};
+
+// One late-bound call of the script, as the host's engine makes it.
+HRESULT call(RQ3IACAACATScriptFactory* factory, int number, std::vector<CATVariant> arguments = {}) {
+  const HRESULT rc = factory->invoke(number, arguments.data(), static_cast<unsigned int>(arguments.size()));
+  for (CATVariant& v : arguments) VariantClear(&v);
+  return rc;
+}
+
+// The installation's background save of an assembly:
+//
+//   Function CATMain(logFile, stagingDirectory)
+//     On Error Resume Next
+//     Set factory = CATIA.Documents.Item("Motor.CATPart").Part.GetCustomerFactory("CAACATScriptFactory")
+//     factory.initCommand
+//     factory.initCAARessources 13
+//     factory.saveBRR logFile, stagingDirectory, True, CATIA.Documents.Item("Assembly.CATProduct"), status
+//     factory.closeProgressBar ""
+//     factory.releaseCAARessources
+//     factory.releaseCommand
+//     CATMain = status
+//   End Function
+//
+// saveRc: what saveBRR answered (a negative code reaches the script as an
+// automation error, which the script passes over).
+HRESULT saveAssemblyScript(const catmodel::ScriptCall& script, CATVariant& result, HRESULT& saveRc) {
+  RQ3IACAACATScriptFactory* factory = scripttest::ScriptFactoryTestWorld::factoryOf("Motor.CATPart");
+  if (!factory) return E_FAIL;
+  using World = scripttest::ScriptFactoryTestWorld;
+  call(factory, 80);                       // initCommand
+  call(factory, 63, {World::number(13)});  // initCAARessources 13
+  CATIADocument* assembly = World::scriptDocument("Assembly.CATProduct");
+  CATVariant document = World::empty();
+  CATScriptUtilities::BuildVariant(static_cast<CATBaseDispatch*>(assembly), document);
+  if (assembly) assembly->Release();
+  CATVariant progress = World::empty();
+  progress.vt = VT_BOOL;
+  progress.boolVal = VARIANT_TRUE;
+  std::vector<CATVariant> save = {World::textVariant(script.arguments.at(0)),
+                                  World::textVariant(script.arguments.at(1)), progress, document,
+                                  World::empty()};
+  saveRc = factory->invoke(19, save.data(), 5);  // saveBRR
+  VariantCopy(&result, &save[4]);
+  for (CATVariant& v : save) VariantClear(&v);
+  call(factory, 45, {World::textVariant("")});  // closeProgressBar ""
+  call(factory, 64);                            // releaseCAARessources
+  call(factory, 81);                            // releaseCommand
+  factory->Release();
+  return S_OK;
+}
+
+TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBackground) {
+  const std::string assembly = copySampleAssembly();
+  buildSession();
+  CATDocument* top = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument((assembly + "/Assembly.CATProduct").c_str(), top), S_OK);
+  ASSERT_NE(document("Motor.CATPart"), nullptr);
+  writePreferences();
+
+  // The script is a file of the installation's scripts folder; the engine runs it only when it is there.
+  const std::string scripts = dir() + "/scripts";
+  rq3test::writeFile(scripts + "/SaveAssembly.CATScript", "Function CATMain(logFile, stagingDirectory)\r\n");
+  HRESULT saveRc = S_OK;
+  catmodel::registerScript(scripts, "SaveAssembly.CATScript", "CATMain",
+                           [&](const catmodel::ScriptCall& script, CATVariant& result) {
+                             return saveAssemblyScript(script, result, saveRc);
+                           });
+  const std::string log = tempFile("SaveBRR.log");
+  const std::string staging = dir() + "/staging";
+  std::filesystem::create_directories(staging);
+  CATVariant args[2] = {textVariant(log), textVariant(staging)};
+  CATVariant result = empty();
+  ASSERT_EQ(
+      CATScriptUtilities::ExecuteScript(CATUnicodeString(scripts.c_str()), catScriptLibraryTypeDirectory,
+                                        "SaveAssembly.CATScript", result, "CATMain", args, 2),
+      S_OK);
+  for (CATVariant& v : args) VariantClear(&v);
+
+  // What the script got back: the status of the save's code.
+  ASSERT_EQ(result.vt, VT_R8);
+  const double status = result.dblVal;
+  VariantClear(&result);
+  EXPECT_EQ(status, FAILED(saveRc) ? 1.0 : 0.0);
+  ASSERT_EQ(catmodel::scriptsRun().size(), 1u);
+  EXPECT_EQ(catmodel::scriptsRun()[0].arguments, (std::vector<std::string>{log, staging}));
+
+  // The save ran as a background save: phase 1 on the given assembly, without
+  // description file or Save Manager, in the companion's progress window.
+  const std::string journal = journalFiles(".xml");
+  EXPECT_EQ(count(journal, "Set VekSession staging path with [" + staging), 1);
+  EXPECT_EQ(count(journal, "Extracting CATIA UUID from document " + assembly + "/Assembly.CATProduct"), 2);
+  EXPECT_EQ(count(journal, "Skip phase 1 desc.xml creation and Save Manager display."), 1);
+  std::vector<std::string> progress;
+  for (const companion::Request& r : companion().requests())
+    if (r.channel == companion::Channel::ProgressBar) progress.push_back(r.payload);
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_EQ(progress.front(), "SET,initCATIAService");
+  EXPECT_EQ(progress.back(), "");  // closed by the script
+  if (count(journal, "phase 2 of the save (writing into the PDM) is not part of this build.") == 1) {
+    // This build ends there: nothing was written into the PDM, and the script is told.
+    EXPECT_EQ(saveRc, E_NOTIMPL);
+    EXPECT_EQ(count(journalFiles(".syslog"),
+                    "RQ3ECAACATScriptFactory::saveBRR: 10005 - Error : Call failed : saveProcessPhase2"),
+              1);
+  } else {
+    // Phases 2 and 3 are built: the save runs to its end.
+    EXPECT_EQ(saveRc, S_OK);
+  }
+  EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
+
+  // The host's capture of the script's calls, before and after each.
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned int>(saveRc));
+  const std::string saveArguments =
+      "saveBRR(\"" + log + "\", \"" + staging + "\", -1, CATProduct Assembly.CATProduct, ";
+  EXPECT_EQ(capturedLines(), (std::vector<std::string>{
+                                 "80 before initCommand()",
+                                 "80 after initCommand() = 0x00000000",
+                                 "63 before initCAARessources(13)",
+                                 "63 after initCAARessources(13) = 0x00000000",
+                                 "19 before " + saveArguments + "0)",
+                                 "19 after " + saveArguments + (status == 0 ? "0" : "1") + ") = " + code,
+                                 "45 before closeProgressBar(\"\")",
+                                 "45 after closeProgressBar(\"\") = 0x00000000",
+                                 "64 before releaseCAARessources()",
+                                 "64 after releaseCAARessources() = 0x00000000",
+                                 "81 before releaseCommand()",
+                                 "81 after releaseCommand() = 0x00000000",
+                             }));
+}
+
+// The highlight processes run the highlight library's commands and worker
+// on what the companion's status window lists, and say when one fails.
+class RQ3ECAACATScriptFactoryHighlightTest : public scripttest::ScriptFactoryTestWorld {
+ protected:
+  // Top.CATProduct (TOP-1) holds Bracket.1 (BRK-100), open in a window.
+  void SetUp() override {
+    ScriptFactoryTestWorld::SetUp();
+    if (HasFatalFailure()) return;
+    catmodel::SessionBuilder& b = session();
+    b.product("Top.CATProduct")
+        .partNumber("TOP-1")
+        .instance(b.part("Bracket.CATPart").partNumber("BRK-100"), "Bracket.1");
+    buildSession();
+    ASSERT_NE(open("Top.CATProduct"), nullptr);
+    ASSERT_EQ(load(52), S_OK);
+    _factory = factoryOf("Bracket.CATPart");
+    ASSERT_NE(_factory, nullptr);
+  }
+  void TearDown() override {
+    if (_factory) _factory->Release();
+    UTILLog::closeLogFile();
+    ScriptFactoryTestWorld::TearDown();
+  }
+  void statusWindow(const std::string& window, const std::string& partNumber, const std::string& file) {
+    rq3test::writeFile(tempFile("documentsOfStatusWindow.xml"),
+                       "<Context>\n" + window + "\n</Context>\n<selection>\n<partnumber>\n" + partNumber +
+                           "\n</partnumber>\n<filename>\n" + file + "\n</filename>\n</selection>\n");
+  }
+  // The current editor's selection, as paths.
+  static std::vector<std::string> selected() {
+    std::vector<std::string> out;
+    CATCSO* cso = CATFrmEditor::GetCurrentEditor() ? CATFrmEditor::GetCurrentEditor()->GetCSO() : nullptr;
+    for (int i = 0; cso && i < cso->GetSize(); ++i) out.push_back(catmodel::describe((*cso)[i]));
+    return out;
+  }
+  RQ3IACAACATScriptFactory* _factory = nullptr;
+};
+
+TEST_F(RQ3ECAACATScriptFactoryHighlightTest, TheHighlightProcessesSelectWhatTheCompanionLists) {
+  CATBSTR log = bstr(tempFile("Highlight.log"));
+  statusWindow("Top.CATProduct", "BRK-100", "Bracket.CATPart");
+  EXPECT_EQ(_factory->activateHighlightSelected(log), S_OK);
+  EXPECT_EQ(selected(), std::vector<std::string>{"TOP-1/Bracket.1"});
+
+  // The worker alone runs under the command the script has set: the parents.
+  statusWindow("Top.CATProduct", "BRK-100", "Bracket.CATPart");
+  EXPECT_EQ(_factory->procManagerSetCommand(59), 0);
+  EXPECT_EQ(_factory->startHighlightFactory(), S_OK);
+  EXPECT_EQ(selected(), std::vector<std::string>{"TOP-1"});
+
+  // Without the companion's list the command fails, and the script is told.
+  std::filesystem::remove(tempFile("documentsOfStatusWindow.xml"));
+  EXPECT_LT(_factory->activateHighlightSelected(log), 0);
+  // A command the worker has no list for.
+  EXPECT_EQ(_factory->procManagerSetCommand(5), 0);
+  EXPECT_LT(_factory->startHighlightFactory(), 0);
+  SysFreeString(log);
+
+  const std::string syslog = systemLog();
+  const std::string c = "RQ3ECAACATScriptFactory::";
+  EXPECT_EQ(count(syslog, c + "activateHighlightSelected: 10005 - Error : Call failed : "
+                              "RQ3CAACmdHighlightSelected :: activate"),
+            1);
+  EXPECT_EQ(count(syslog, c + "startHighlightFactory: 10005 - Error : Call failed : startHighlightFactory"),
+            1);
+  // Journalled, begin and end, each call.
+  const std::string journal = xmlJournal();
+  EXPECT_EQ(count(journal, "<function id=\"" + c + "activateHighlightSelected\">"), 2);
+  EXPECT_EQ(count(journal, "<function id=\"" + c + "startHighlightFactory\">"), 2);
+}
+
+// A process whose worker this build lacks reports the worker's creation
+// failure, says which worker is missing and answers failure; a method not
+// built yet says so and answers failure.
+TEST_F(RQ3ECAACATScriptFactoryProcessTest, WhatThisBuildLacksAnswersFailureAndSaysWhat) {
+  session().part("Bracket.CATPart");
+  buildSession();
+  RQ3IACAACATScriptFactory* factory = factoryOf("Bracket.CATPart");
+  ASSERT_NE(factory, nullptr);
+  startServices();
+  CATBSTR log = bstr(tempFile("Process.log"));
+  double status = 0;
+  EXPECT_EQ(factory->createAllSpreadSheets(status), E_FAIL);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(factory->updateStatusWindow(log, 7), E_FAIL);
+  EXPECT_EQ(factory->activateMultiProcHighlightParentSD(log, 7), E_FAIL);
+  EXPECT_EQ(factory->activateMultiProcCheckOutSD(log, 7), E_FAIL);
+  EXPECT_EQ(factory->startStateDetailsFactory(7), E_FAIL);
+  EXPECT_EQ(factory->checkOutCtxFactory(), E_FAIL);
+  SysFreeString(log);
+  // A method of a family not built yet (2: DocumentSaveAs), late-bound as a script calls it.
+  EXPECT_EQ(call(factory, 2, {empty(), textVariant("x.CATPart")}), E_FAIL);
+  factory->Release();
+
+  const std::string c = "RQ3ECAACATScriptFactory::";
+  const struct {
+    const char* method;
+    const char* report;  // after "<context>: "
+    const char* worker;
+  } cases[] = {
+      {"createAllSpreadSheets", "10004 - Error : The spreadsheet worker cannot be created",
+       "RQ3CAACmdCreateAllSpreadSheetsFactory"},
+      {"updateStatusWindow", "10002 - Error : The state-details worker cannot be created",
+       "RQ3CAACmdStateDetailsFactory"},
+      {"activateMultiProcHighlightParentSD", "10006 - Error : Null input argument : p_HPSD",
+       "RQ3CAACmdMultiProcHighlightParentSDMain"},
+      {"activateMultiProcCheckOutSD", "10006 - Error : Null input argument : p_checkout_sd",
+       "RQ3CAACmdMultiProcCheckOutSDMain"},
+      {"startStateDetailsFactory", "10007 - Error : The worker cannot be created : StateDetails",
+       "RQ3CAACmdStateDetailsFactory"},
+      {"checkOutCtxFactory", "10007 - Error : The worker cannot be created : CheckOut",
+       "RQ3CAACmdLifeCycleFactory"},
+  };
+  const std::string syslog = systemLog();
+  const std::string journal = xmlJournal();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.method);
+    EXPECT_EQ(count(syslog, c + k.method + ": " + k.report), 1);
+    EXPECT_EQ(count(journal, c + k.method + ": the worker " + k.worker +
+                                 " is not part of this build; nothing was run."),
+              1);
+  }
+  EXPECT_EQ(
+      count(journal, c + "DocumentSaveAs (method 2 of the scripting interface) is not part of this build."),
+      1);
+}
+
+}  // namespace
