@@ -330,7 +330,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase2(TYPVectorPRQ3CAAVekWorkSp
           }
           _p_tools->cutLinkInCATIA(instance, reference);
         }
-        // TODO(save-writes): updateAllDesignTableFileName(catDocument, document) here.
+        if (FAILED(updateAllDesignTableFileName(catDocument, document)))
+          op.fail(kCallFailed, "updateAllDesignTableFileName");
         if (!saveOne(op, workspace, document, catDocument, nullptr, instance, true)) return true;
         unsigned char hasName = 0;
         CATUnicodeString referenceProductName;
@@ -403,8 +404,10 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
       }
       const bool unsavedLinks = mml || mmlAssy;
       if (round == 0 && unsavedLinks) return true;  // held back until what it points to is saved
-      // TODO(save-writes): updateAllDesignTableFileName for an analysis, a process or a drawing.
       const bool drawing = extensionIs(fileName, {"CATDrawing"}, true);
+      if ((drawing || extensionIs(fileName, {"CATAnalysis", "CATProcess"}, true)) &&
+          FAILED(updateAllDesignTableFileName(catDocument, document)))
+        op.fail(kCallFailed, "updateAllDesignTableFileName");
       if (drawing && updateDrawings) {
         openDrawingLinkedAssembly(document);
         if (FAILED(APIDraftingInterfaces::updateDrawing(catDocument, 1)))

@@ -111,16 +111,15 @@ HRESULT RQ3CAACmdSaveUtility::saveCATIAFiles() {
         _p_tools->loadAllDrawingLinks(active);
     }
   }
-  // TODO(save-writes): instancePropertiesManagement(workspaces) (4103 "instancePropertiesManagement"),
-  // once what the save writes besides the documents is in.
+  if (instancePropertiesManagement(workspaces) < 0) op.fail(kCallFailed, "instancePropertiesManagement");
   rq3save::progress(0, 306, 0, "0");
   if (FAILED(saveExternalFiles())) journal()->writeMsg("ERROR : saveExternalFiles is failed.");
   if (_p_environment->isCompositeManaged() && FAILED(saveCompositeFiles()))
     journal()->writeMsg("ERROR : saveCompositeFiles is failed.");
-  // TODO(save-writes): saveCATIAFilesDesignTables(workspaces) and saveCompCatalogSpecificFiles(workspaces)
-  // (each 4103 with its name).
+  if (FAILED(saveCATIAFilesDesignTables(workspaces))) op.fail(kCallFailed, "saveCATIAFilesDesignTables");
+  if (FAILED(saveCompCatalogSpecificFiles(workspaces))) op.fail(kCallFailed, "saveCompCatalogSpecificFiles");
   if (FAILED(saveCATIAFilesInWorkSpaces(workspaces))) op.fail(kCallFailed, "saveCATIAFilesInWorkSpaces");
-  // TODO(save-writes): copyDatFilesForCatalogComp(workspaces) (4103 "copyDatFilesForCatalogComp").
+  if (FAILED(copyDatFilesForCatalogComp(workspaces))) op.fail(kCallFailed, "copyDatFilesForCatalogComp");
   unsigned char manageCache = 0, cacheActivated = 0;
   const bool cache = _p_session->getHasToManageCache(manageCache) >= 0 && manageCache &&
                      _p_session->getCacheActivated(cacheActivated) >= 0 && cacheActivated;
