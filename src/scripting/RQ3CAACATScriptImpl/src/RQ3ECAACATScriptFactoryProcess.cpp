@@ -22,7 +22,6 @@ namespace {
 
 const int kImport = 9;
 const int kLoadUpdateSave = 13;
-const int kUpdateStateDetails = 37;
 
 // The save worker for one call; null (after the report 10001) when it cannot be made.
 std::unique_ptr<RQ3CAACmdSaveFactory> newSaveWorker(const Op& op) {

@@ -296,7 +296,7 @@ HRESULT saveRepresentations(TYPVectorPVekLink* links, const char* none, const ch
                             bool check, bool utc, const CATUnicodeString& cacheDir,
                             const CATUnicodeString& staging) {
   if (!links || links->size() == 0) {
-    journal()->writeMsg(none);
+    journal()->writeMsg("%s", none);
     return 0;
   }
   for (int i = 0; i < links->size(); ++i) {

@@ -75,6 +75,9 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, ADrawingLinksThePartsItsSheetsShowAndRecord
     EXPECT_EQ(missingLinks(documentOf(ws)), std::vector<std::string>{"Gone.CATPart=DWGLink"});
     EXPECT_EQ(dynamicList(11201),
               std::vector<std::string>{"Linked documents of Plan.CATDrawing are missing."});
+    // Written before the other drawing is built: each build makes its document
+    // the current work space, and a description has only one.
+    expectSavedDescription(c.golden);
 
     // The other drawing's search takes the same answer, unasked.
     RQ3CAAVekWorkSpace* other = build(b, detail, rc);
@@ -82,7 +85,6 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, ADrawingLinksThePartsItsSheetsShowAndRecord
     EXPECT_EQ(secondaries(documentOf(other), "COR_CATIAV5_DWGLINK"),
               std::vector<std::string>{text(itemOf(part)->get_UID())});
     EXPECT_EQ(shown(kQuestion), 1);
-    expectSavedDescription(c.golden);
   }
 }
 
