@@ -135,9 +135,6 @@ HRESULT RQ3CAACmdSaveUtility::releaseClassVariables() {
 
 // ---- Variants -------------------------------------------------------------------------
 
-HRESULT RQ3CAACmdSaveUtilityDflt::saveAnalysisFiles(RQ3CAAVekWorkSpace*) {
-  return notBuilt("RQ3CAACmdSaveUtilityDflt::", "saveAnalysisFiles");
-}
 
 // ---- The selection check --------------------------------------------------------------
 

@@ -3,6 +3,12 @@
 // (parts, products, the others in rounds, the products held back, the
 // secondary documents).
 #include "APIDraftingInterfaces.h"
+#include "CATILinkableObject.h"
+#include "CATISamAccess.h"
+#include "CATISamAnalysisContainer.h"
+#include "CATISamAnalysisManager.h"
+#include "CATISamAnalysisModelFactory.h"
+#include "CATISamDocumentManager.h"
 #include "CATDocumentServices.h"
 #include "CATIProduct.h"
 #include "ENVManager.h"
@@ -82,6 +88,17 @@ bool extensionIs(const CATUnicodeString& fileName, std::initializer_list<const c
   return false;
 }
 
+// The work space whose own document is the document, or null.
+RQ3CAAVekWorkSpace* workSpaceOfDocument(RQ3CAAVekSession* session, RQ3CAAVekDocument* document) {
+  TYPVectorPRQ3CAAVekWorkSpace* all = nullptr;
+  RQ3CAAVekWorkSpace* found = nullptr;
+  if (session->getOrderedWorkSpaces(all, 0) >= 0 && all)
+    for (int i = 0; i < all->size() && !found; ++i)
+      if ((*all)[i] && isWorkspaceDocument((*all)[i], document)) found = (*all)[i];
+  delete all;
+  return found;
+}
+
 // The walk of every pass: a null list is refused (4101).
 template <class Visit>
 HRESULT eachDocument(EMHOperation& op, RQ3CAAVekSession* session, TYPVectorPRQ3CAAVekWorkSpace* workspaces,
@@ -155,9 +172,19 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesInStagingToManageMMLAssyLinks(
     journal()->writeMsg(workspace->getBooleanProperty("NeedToSaveAllFilesOutOfStagingDirectory")
                             ? "Save all files in staging"
                             : "Save only pointing and pointed files, and its parents, in staging");
-    // TODO(save-links): for each modified CATPart, whether it has multi-model
-    // assembly links or is pointed by one (hasMMLAssyLinks,
-    // isDocumentPointedByMMLAssyLink), once the save's link tests are in.
+    TYPVectorPRQ3CAAVekDocument* documents = nullptr;
+    if (_p_session->getModifiedCATIADocuments(workspace, documents) >= 0 && documents) {
+      for (int d = 0; d < documents->size(); ++d) {
+        RQ3CAAVekDocument* document = (*documents)[d];
+        if (!document || !UTILFile::isACATPart(fileNameOf(document))) continue;
+        unsigned char links = 0, pointed = 0;
+        hasMMLAssyLinks(document, links);
+        isDocumentPointedByMMLAssyLink(document, pointed);
+        journal()->writeMsg("%s: MML assembly links %d, pointed by an MML assembly link %d",
+                            fileNameOf(document).CastToCharPtr(), links ? 1 : 0, pointed ? 1 : 0);
+      }
+    }
+    delete documents;
   }
   return op.end(0);
 }
@@ -191,59 +218,213 @@ bool RQ3CAACmdSaveUtilityDflt::saveOne(const EMHOperation& trace, RQ3CAAVekWorkS
   return true;
 }
 
+// ---- An analysis's result and computation files ----------------------------------------
+
+HRESULT RQ3CAACmdSaveUtilityDflt::saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisWorkspace) {
+  EMHOperation op(_CteCLASS_NAME, "SaveAnalysisFiles", EMHOperation::kReturnRecord);
+  if (!analysisWorkspace) return op.fail(kNullArgument, "ip_analysis_wsp", E_FAIL);
+  CATDocument* analysis = nullptr;
+  if (analysisWorkspace->get_ActiveDocument(analysis) < 0 || !analysis)
+    return op.fail(kCallFailed, "get_ActiveDocument", E_FAIL);
+  CATISamAccess_var access(analysis);
+  CATISamAnalysisContainer* container = nullptr;
+  if (!!access) access->GetSpecContainer(IID_CATISamAnalysisContainer, reinterpret_cast<void**>(&container));
+  CATISamAnalysisManager* manager = nullptr;
+  if (container) container->GetAnalysisManager(manager);
+  if (container) container->Release();
+  CATISamDocumentManager* documents = nullptr;
+  if (manager) manager->GetDocumentManager(documents);
+  CATISamAnalysisModelFactory* made = nullptr;
+  if (manager)
+    manager->QueryInterface(IID_CATISamAnalysisModelFactory, reinterpret_cast<void**>(&made));
+  const CATISamAnalysisModelFactory_var factory(made);
+  if (made) made->Release();
+  if (manager) manager->Release();
+  const CATISamDocumentManager_var documentManager(documents);
+  if (documents) documents->Release();
+  if (!documentManager || !factory) return op.fail(kCallFailed, "CATISamAnalysisManager", E_FAIL);
+
+  const CATUnicodeString staging = _p_session->getStagingPath();
+  HRESULT rc = S_OK;
+  const auto treat = [&](TYPVectorCATUnicodeString* files, const char* type, const char* linkNames) {
+    TYPVectorCATUnicodeString* names = analysisWorkspace->getDynamicProperty(linkNames);
+    for (int i = 0; files && i + 1 < files->size(); i += 2) {
+      const CATUnicodeString oldPath = (*files)[i], newName = (*files)[i + 1];
+      const CATUnicodeString newPath = staging + newName;
+      CATDocument* old = nullptr;
+      if (FAILED(rc = RQ3CAAToolsDocument::getDocumentInSession(oldPath, old)) || !old) {
+        op.fail(kCallFailed, "RQ3CAAToolsDocument::getDocumentInSession");
+        rc = E_FAIL;
+        continue;
+      }
+      unsigned char toBeSaved = 0;
+      if (SUCCEEDED(_p_tools->isDocumentToBeSaved(old, toBeSaved)) && toBeSaved) {
+        journal()->writeMsg("About to Save document : %s", oldPath.CastToCharPtr());
+        if (FAILED(rc = CATDocumentServices::Save(*old, 0))) {
+          op.fail(kCallFailed, "CATDocumentServices::Save");
+          continue;
+        }
+      }
+      if (oldPath == newPath) continue;
+      journal()->writeMsg("old file = %s - new file = %s", oldPath.CastToCharPtr(), newPath.CastToCharPtr());
+      const CATUnicodeString linkName = names && i + 1 < names->size() ? (*names)[i + 1] : CATUnicodeString();
+      rc = replaceAnalysisLinkedDoc(documentManager, factory, type, oldPath, newPath, linkName);
+    }
+  };
+  TYPVectorCATUnicodeString* results = nullptr;
+  TYPVectorCATUnicodeString* computations = nullptr;
+  analysisWorkspace->getAnalysisResultFile(results);
+  analysisWorkspace->getAnalysisComputationFile(computations);
+  treat(results, "CATAnalysisResults", "AnalysisResult");
+  treat(computations, "CATAnalysisComputations", "AnalysisComputation");
+  return op.end(rc);
+}
+
 // ---- Pass 1: data into CATIA, then the parts -------------------------------------------
 
 HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
   DfltOperation op("saveCATIAFilesPhase1");
   if (!workspaces) return op.fail(kNullArgument, "ip_list_wsp", E_FAIL);
-  // TODO(save-writes): saveModifiedCATShapes() first; for each document, the
-  // data into CATIA (manageAbsolutesOccurrences, updateDrawingParameters,
-  // updateReferenceProperties with setNeedUpdate, manageWorkSpace,
-  // updateCompCatalogSpecificFileName, updateProcessAndAnalysisParameters,
-  // updateAllDesignTableFileName) and after each work space
-  // saveShapeRepresentationsUnderReleasedDocuments(workspace), once what the
-  // save writes besides the documents is in. TODO(save-links):
-  // openInSessionPointingDocuments(document) before them.
+  if (saveModifiedCATShapes() < 0) op.fail(kCallFailed, "saveModifiedCATShapes");
   CATListPtrCATDocument opened;
+  RQ3CAAVekWorkSpace* previous = nullptr;
+  // After the documents of a work space, the representations under its released documents.
+  const auto workSpaceDone = [&](RQ3CAAVekWorkSpace* workspace) {
+    if (workspace && saveShapeRepresentationsUnderReleasedDocuments(workspace) < 0)
+      op.fail(kCallFailed, "saveShapeRepresentationsUnderReleasedDocuments");
+  };
   const HRESULT walked = eachDocument(
       op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) {
+        if (workspace != previous) {
+          workSpaceDone(previous);
+          previous = workspace;
+        }
         const CATUnicodeString fileName = fileNameOf(document);
+        const CATUnicodeString extension = UTILFile::getExtension(fileName);
         const bool drawing = UTILFile::isACATDrawing(fileName), part = UTILFile::isACATPart(fileName),
-                   analysis = UTILFile::isACATAnalysis(fileName);
-        const bool known = drawing || part || analysis || UTILFile::isACATProduct(fileName) ||
-                           UTILFile::isACATProcess(fileName) || UTILFile::isACatalog(fileName);
+                   product = UTILFile::isACATProduct(fileName), analysis = UTILFile::isACATAnalysis(fileName),
+                   process = UTILFile::isACATProcess(fileName), catalog = UTILFile::isACatalog(fileName);
+        const bool known = drawing || part || analysis || product || process || catalog;
         if (!known && extensionIs(fileName, {"xls", "txt", "xlsx", "xlsm"}, false)) return true;
+        // A foreign file comes through the first occurrence of its default item.
+        CATIProduct* instance = nullptr;
+        CATIProduct_var reference;
+        if (!known && document->isAForeignFile() && _p_environment->manageForeignFilesOnSave()) {
+          RQ3CAAVekItem* defaultItem = nullptr;
+          TYPVectorPRQ3CAAVekAbsoluteOccurrence* occurrences = nullptr;
+          if (FAILED(document->getDefaultItem(defaultItem)) || !defaultItem)
+            op.fail(kNullObject, "p_default_item");
+          else if (FAILED(defaultItem->getAbsoluteOccurrences(occurrences)) || !occurrences ||
+                   occurrences->size() == 0 || !(*occurrences)[0])
+            op.fail(kNullObject, "p_abs_occ_list");
+          else
+            (*occurrences)[0]->get_CATIAProduct(instance);
+          delete occurrences;
+          if (instance) reference = instance->GetReferenceProduct();
+        }
         CATDocument* catDocument = nullptr;
         unsigned char openedNow = 0;
         if (FAILED(getDocumentFromMode(0, document, catDocument, openedNow)))
           op.fail(kCallFailed, "RQ3CAACmdSaveUtility::getDocumentFromMode");
+        if (!catDocument && instance) {
+          CATILinkableObject* representation = nullptr;
+          if (SUCCEEDED(instance->GetShapeRep(representation, "Default")) && representation)
+            catDocument = representation->GetDocument();
+          if (representation) representation->Release();
+        }
         if (!catDocument) {
           op.fail(kNullObject, "p_catdocument");
           return true;
         }
-        if (isWorkspaceDocument(workspace, document)) {
-          RQ3CAAVekItem* item = nullptr;
-          if (workspace->getWorkSpaceItem(item) < 0 || !item) {
-            op.fail(kNullObject, "p_item");
-            return false;  // the whole pass stops
+        CATIProduct* root = nullptr;
+        if (part || product) {
+          if (FAILED(_p_tools->getActiveCATIProduct(catDocument, root)) || !root) {
+            op.fail(kCallFailed, "CATIProduct::GetReferenceProduct");
+            return true;
           }
+          reference = root;
+          root->Release();  // the document holds its root
         }
+        CATListValCATUnicodeString pointing;
+        if (FAILED(openInSessionPointingDocuments(document, pointing))) {
+          journal()->writeMsg("openInSessionPointingDocuments is failed. Skip.");
+          return true;
+        }
+        const DataIntoCATIA data = dataIntoCATIA(op, workspace, document, catDocument, reference.get(), extension);
+        if (data == kStopPass) return false;
+        if (data == kNextDocument) return true;
         if (saved(document)) return true;
         if (drawing) {
           if (FAILED(saveDrawingAuxiliaryFiles(document))) op.fail(kCallFailed, "saveDrawingAuxiliaryFiles");
         } else if (analysis) {
           if (FAILED(saveAnalysisFiles(workspace))) op.fail(kCallFailed, "saveAnalysisFiles");
-        } else if (part && openedNow && opened.Locate(catDocument) == 0) {
-          opened.Append(catDocument);
+        } else if (part) {
+          if (FAILED(updateAllDesignTableFileName(catDocument, document)))
+            op.fail(kCallFailed, "updateAllDesignTableFileName");
+          if (openedNow && opened.Locate(catDocument) == 0) opened.Append(catDocument);
         }
         if (!part) journal()->writeMsg("Current document is not a part. Will not be saved.");
         return true;
       });
   if (FAILED(walked)) return op.end(E_FAIL);
+  workSpaceDone(previous);
   if (FAILED(updateWorkspaces(workspaces))) op.fail(kCallFailed, "updateWorkspaces");
   if (FAILED(saveCATPartDocumentsOnPhase1(workspaces, &opened)))
     op.fail(kCallFailed, "saveCATPartDocumentsOnPhase1");
   return op.end(0);
+}
+
+RQ3CAACmdSaveUtilityDflt::DataIntoCATIA RQ3CAACmdSaveUtilityDflt::dataIntoCATIA(EMHOperation& op, RQ3CAAVekWorkSpace* workspace,
+                                             RQ3CAAVekDocument* document, CATDocument* catDocument,
+                                             CATIProduct* product, const CATUnicodeString& extension) {
+  const CATUnicodeString fileName = fileNameOf(document);
+  if (!isWorkspaceDocument(workspace, document)) {
+    RQ3CAAVekItem* defaultItem = nullptr;
+    if (FAILED(document->getDefaultItem(defaultItem)) || !defaultItem) {
+      op.fail(kNullObject, "p_item");
+      return kNextDocument;
+    }
+    if (manageAbsolutesOccurrences(product, catDocument, workspace, defaultItem, 0) < 0) {
+      op.fail(kCallFailed, "manageAbsolutesOccurrences");
+      return kNextDocument;
+    }
+    return kGoOn;
+  }
+  RQ3CAAVekItem* item = nullptr;
+  if (workspace->getWorkSpaceItem(item) < 0 || !item) {
+    op.fail(kNullObject, "p_item");
+    return kStopPass;
+  }
+  if (UTILFile::isACATDrawing(fileName)) {
+    if (updateDrawingParameters(catDocument, item, document) < 0) {
+      op.fail(kCallFailed, "updateDrawingParameters");
+      return kNextDocument;
+    }
+  } else if (UTILFile::isACATPart(fileName) || UTILFile::isACATProduct(fileName)) {
+    unsigned char needUpdate = 0;
+    if (updateReferenceProperties(product, extension, document, needUpdate) < 0) {
+      op.fail(kCallFailed, "updateReferenceProperties");
+      return kNextDocument;
+    }
+    int type = 0;
+    if (needUpdate && workspace->getWorkSpaceType(&type) >= 0 && (type == 1 || type == 2))
+      workspace->setNeedUpdate(1);
+    if (manageWorkSpace(workspace, document, product, extension) < 0) {
+      op.fail(kCallFailed, "manageWorkSpace");
+      return kNextDocument;
+    }
+  } else if (UTILFile::isACatalog(fileName)) {
+    if (FAILED(updateCompCatalogSpecificFileName(catDocument))) {
+      op.fail(kCallFailed, "updateCompCatalogSpecificFileName");
+      return kNextDocument;
+    }
+  } else if (UTILFile::isACATProcess(fileName) || UTILFile::isACATAnalysis(fileName)) {
+    if (updateProcessAndAnalysisParameters(catDocument, document) < 0) {
+      op.fail(kCallFailed, "updateProcessAndAnalysisParameters");
+      return kNextDocument;
+    }
+  }
+  return kGoOn;
 }
 
 HRESULT RQ3CAACmdSaveUtilityDflt::saveCATPartDocumentsOnPhase1(TYPVectorPRQ3CAAVekWorkSpace* workspaces,
@@ -261,11 +442,18 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATPartDocumentsOnPhase1(TYPVectorPRQ3CAAV
         unsigned char openedNow = 0;
         if (!item || FAILED(getDocumentFromMode(0, document, catDocument, openedNow)) || !catDocument)
           return true;
-        // TODO(save-links): a part with multi-model (assembly) links (hasMMLAssyLinks,
-        // hasMMLLinks) stays not saved and setParentAsStandBy(item) puts its
-        // parent in stand-by, once the save's link tests are in; every part
-        // counts as without links until then.
+        unsigned char mmlAssy = 0, mml = 0;
+        if (FAILED(hasMMLAssyLinks(document, mmlAssy)) || FAILED(hasMMLLinks(document, mml))) {
+          op.fail(kCallFailed, "hasMMLLinks");
+          return true;
+        }
         if (!saveOne(op, workspace, document, catDocument, item, nullptr, true)) return true;
+        if (mmlAssy || mml) {
+          // Written now, saved again by pass 3 once what it points at is saved.
+          journal()->writeMsg("Existing MML links. Set parent in standby");
+          if (setParentAsStandBy(item) < 0) op.fail(kCallFailed, "setParentAsStandBy");
+          return true;
+        }
         journal()->writeMsg("No MML links. Document set as saved and restored.");
         document->setAsSaved(1);
         if (opened && opened->Locate(catDocument) > 0) {
@@ -460,8 +648,9 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase4(TYPVectorPRQ3CAAVekWorkSp
         CATDocument* catDocument = nullptr;
         RQ3CAAToolsDocument::getDocumentInSession(path.IsNull() ? fileName : oldFullPath(document),
                                                   catDocument);
-        // TODO(save-links): with flattening links, the session document at the
-        // staging path followed by the file name (hasFlatteningLinks).
+        unsigned char flattening = 0;
+        if (!catDocument && !path.IsNull() && SUCCEEDED(hasFlatteningLinks(document, flattening)) && flattening)
+          CATDocumentServices::GetDocumentInSession(_p_session->getStagingPath() + fileName, catDocument);
         if (!catDocument) {
           op.fail(kCallFailed, "RQ3CAAToolsDocument::getDocumentInSession");
           return true;
@@ -610,8 +799,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::openDrawingLinkedAssembly(RQ3CAAVekDocument* d
     if (isWindowOpenedForDocument(fileName, oldName)) {
       journal()->writeMsg("A window is already opened for document %s", fileName.CastToCharPtr());
       shown->addBooleanProperty("DocWindowWasOpen", 1);
-      // TODO: the active shapes of the shown document's work space
-      // (restoreActiveShapes) once the model gives a document's work space.
+      RQ3CAAVekWorkSpace* own = workSpaceOfDocument(_p_session, shown);
+      if (own && restoreActiveShapes(own) < 0) op.fail(kCallFailed, "restoreActiveShapes");
       continue;
     }
     CATDocument* loaded = nullptr;
