@@ -662,7 +662,8 @@ class RQ3CAACmdSaveUtilityDflt : public RQ3CAACmdSaveUtility {
   // Pass 1's data of one document into CATIA: an occurrence's, or by kind the
   // work space's own document's.
   DataIntoCATIA dataIntoCATIA(EMHOperation& op, RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document,
-                              CATDocument* catDocument, CATIProduct* product, const CATUnicodeString& extension);
+                              CATDocument* catDocument, CATIProduct* product,
+                              const CATUnicodeString& extension);
   friend class RQ3CAACmdSaveUtility;
   RQ3CAACmdSaveUtilityDflt() = default;
   // One document of a pass: saved, the instance replaced (Save Selected),

@@ -135,7 +135,6 @@ HRESULT RQ3CAACmdSaveUtility::releaseClassVariables() {
 
 // ---- Variants -------------------------------------------------------------------------
 
-
 // ---- The selection check --------------------------------------------------------------
 
 namespace {

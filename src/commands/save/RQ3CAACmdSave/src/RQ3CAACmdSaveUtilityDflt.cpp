@@ -3,14 +3,14 @@
 // (parts, products, the others in rounds, the products held back, the
 // secondary documents).
 #include "APIDraftingInterfaces.h"
+#include "CATDocumentServices.h"
 #include "CATILinkableObject.h"
+#include "CATIProduct.h"
 #include "CATISamAccess.h"
 #include "CATISamAnalysisContainer.h"
 #include "CATISamAnalysisManager.h"
 #include "CATISamAnalysisModelFactory.h"
 #include "CATISamDocumentManager.h"
-#include "CATDocumentServices.h"
-#include "CATIProduct.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveMessages.h"
@@ -235,8 +235,7 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveAnalysisFiles(RQ3CAAVekWorkSpace* analysis
   CATISamDocumentManager* documents = nullptr;
   if (manager) manager->GetDocumentManager(documents);
   CATISamAnalysisModelFactory* made = nullptr;
-  if (manager)
-    manager->QueryInterface(IID_CATISamAnalysisModelFactory, reinterpret_cast<void**>(&made));
+  if (manager) manager->QueryInterface(IID_CATISamAnalysisModelFactory, reinterpret_cast<void**>(&made));
   const CATISamAnalysisModelFactory_var factory(made);
   if (made) made->Release();
   if (manager) manager->Release();
@@ -350,7 +349,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSp
           journal()->writeMsg("openInSessionPointingDocuments is failed. Skip.");
           return true;
         }
-        const DataIntoCATIA data = dataIntoCATIA(op, workspace, document, catDocument, reference.get(), extension);
+        const DataIntoCATIA data =
+            dataIntoCATIA(op, workspace, document, catDocument, reference.get(), extension);
         if (data == kStopPass) return false;
         if (data == kNextDocument) return true;
         if (saved(document)) return true;
@@ -374,9 +374,9 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSp
   return op.end(0);
 }
 
-RQ3CAACmdSaveUtilityDflt::DataIntoCATIA RQ3CAACmdSaveUtilityDflt::dataIntoCATIA(EMHOperation& op, RQ3CAAVekWorkSpace* workspace,
-                                             RQ3CAAVekDocument* document, CATDocument* catDocument,
-                                             CATIProduct* product, const CATUnicodeString& extension) {
+RQ3CAACmdSaveUtilityDflt::DataIntoCATIA RQ3CAACmdSaveUtilityDflt::dataIntoCATIA(
+    EMHOperation& op, RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document, CATDocument* catDocument,
+    CATIProduct* product, const CATUnicodeString& extension) {
   const CATUnicodeString fileName = fileNameOf(document);
   if (!isWorkspaceDocument(workspace, document)) {
     RQ3CAAVekItem* defaultItem = nullptr;
@@ -649,7 +649,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase4(TYPVectorPRQ3CAAVekWorkSp
         RQ3CAAToolsDocument::getDocumentInSession(path.IsNull() ? fileName : oldFullPath(document),
                                                   catDocument);
         unsigned char flattening = 0;
-        if (!catDocument && !path.IsNull() && SUCCEEDED(hasFlatteningLinks(document, flattening)) && flattening)
+        if (!catDocument && !path.IsNull() && SUCCEEDED(hasFlatteningLinks(document, flattening)) &&
+            flattening)
           CATDocumentServices::GetDocumentInSession(_p_session->getStagingPath() + fileName, catDocument);
         if (!catDocument) {
           op.fail(kCallFailed, "RQ3CAAToolsDocument::getDocumentInSession");
