@@ -227,7 +227,7 @@ rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
                   RQ3CAACATxPDMInterfaces RQ3CAACmdHighlight RQ3CAAEntryPointsInterfaces
                   RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
           TEST    rq3-command-testing rq3-system-testing rq3-document-bytes RQ3CAACmdCATScript RQ3CAAEnvironmentConfig
-                  RQ3CAAMaskImpl pdf-printer)
+                  RQ3CAAEntryPointsImpl RQ3CAAMaskImpl pdf-printer)
 
 # commands/load-highlight-structure
 rq3_entry(RQ3CAACmdActivateTerminalNodes plugin src/commands/load-highlight-structure/RQ3CAACmdActivateTerminalNodes
