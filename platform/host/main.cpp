@@ -28,7 +28,8 @@
 // The host is idle once no command runs, no time-out is set and the loop has
 // nothing queued; after the add-ins' start it also waits for the first message
 // of a companion that answered them (on the inbound field they recorded), for
-// at most --settle MS (1500) of quiet.
+// at most --settle MS (1500) of quiet. Without --run it then stays until such a
+// companion has been quiet for --settle MS: it may go on setting that field.
 //
 // --toolbars lists, once the host is idle, each add-in's command headers and
 // its toolbars and menus with their entries, in the add-ins' order. --new makes
@@ -737,6 +738,9 @@ bool companionAnswerOwed() {
 
 bool nothingOwed() { return false; }
 
+// A companion that answered may set the inbound field again at any time.
+bool companionMayTalk() { return companionPort.load() > 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -890,7 +894,7 @@ int main(int argc, char** argv) {
       }
     }
   } else {
-    pump(&noCommandRuns, &nothingOwed, o.settleMs, deadline);
+    pump(&noCommandRuns, &companionMayTalk, o.settleMs, deadline);
   }
   tellDialogsAndScripts();
   tellFiles();

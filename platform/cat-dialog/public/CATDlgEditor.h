@@ -3,11 +3,14 @@
 // or another process through the window layer) changes the editor's text.
 //
 // The selection-change notification (the editor's own object) is sent by the
-// editor to itself (it climbs the fathers, CATCommand.h), from the event loop:
-// - once when the host has realised the editor (the loop's first turn after it
-//   was made: the host puts the caret into the new field);
-// - after each text set on its native window by anything but the editor's own
-//   SetText: one per text, the same text twice included.
+// editor to itself (it climbs the fathers, CATCommand.h):
+// - once when the host has realised the editor, from the event loop (the
+//   loop's first turn after it was made: the host puts the caret into the new
+//   field);
+// - while each text set on its native window by anything but the editor's own
+//   SetText is delivered, so that it reads that text: one per text, the same
+//   text twice included. A text set from another thread or process is
+//   delivered from the loop (WinUser.h), one after the other.
 #pragma once
 
 #include "CATDialog.h"

@@ -97,6 +97,8 @@ LRESULT CALLBACK CATDlgEditor::editProc(HWND window, UINT message, WPARAM wParam
   if (it == editors().end()) return DefWindowProcW(window, message, wParam, lParam);
   CATDlgEditor* editor = it->second;
   const LRESULT result = CallWindowProcW(editor->_previous, window, message, wParam, lParam);
-  if (message == WM_SETTEXT && !editor->_settingOwnText) editor->tellSelection();
+  // Told while the text is delivered, as the edit control tells its change: a
+  // later text queued behind this one must not replace it before it is read.
+  if (message == WM_SETTEXT && !editor->_settingOwnText) editor->SendNotification(editor, editor->_selection);
   return result;
 }

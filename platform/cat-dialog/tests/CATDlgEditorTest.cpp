@@ -67,14 +67,17 @@ TEST_F(CATDlgEditorTest, TextsSetFromOutsideAreSelectionChangesFromTheLoop) {
   EXPECT_EQ(heard, std::vector<std::string>{"selection "}) << "once realised";
 
   heard.clear();
+  // Texts that all arrive before the loop turns: each is read as it was set.
   std::thread companion([&] {
+    SetWindowTextW(editor->GetWindowHandle(), u"Mav2Load from the PDM");
     SetWindowTextW(editor->GetWindowHandle(), u"Msg2DCH 1");
     SetWindowTextW(editor->GetWindowHandle(), u"Msg2DCH 1");
   });
   companion.join();
   EXPECT_TRUE(heard.empty());
   catloop::runUntilIdle();
-  EXPECT_EQ(heard, (std::vector<std::string>{"selection Msg2DCH 1", "selection Msg2DCH 1"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"selection Mav2Load from the PDM", "selection Msg2DCH 1",
+                                             "selection Msg2DCH 1"}));
   EXPECT_EQ(editor->GetText().ConvertToUTF8(), "Msg2DCH 1") << "the text stays after it was read";
 
   heard.clear();

@@ -10,7 +10,8 @@
 // passing the header's argument. The command then lives by itself: it asks for
 // its activation (CATCommand::RequestStatusChange) unless it is a state
 // command, which the host activates as soon as it exists, and it ends with its
-// own delayed destruction. The user's click on an entry (catframe::userStarts)
+// own delayed destruction (a host that ends before activating it releases it
+// unrun, CATCommand.h). The user's click on an entry (catframe::userStarts)
 // starts only an available header. Every start is recorded with its outcome
 // (catframe::headerStarts): a header whose library is not installed starts
 // nothing and is recorded so.

@@ -415,6 +415,7 @@ void hideToolbars() {
 void removeHost() {
   Host& h = host();
   // The frame closes: its toolbars are hidden while everything still exists.
+  // A command that hiding starts is never activated: catcommand::reset releases it.
   hideToolbars();
   // The windows go first (their editors close); the loop ends with the host:
   // delayed destructions are carried out while the host still exists.

@@ -25,8 +25,11 @@
 // that the host only records. A command asks to be activated with
 // RequestStatusChange(CATCommandMsgRequestActivation): the host activates it
 // from the event loop, once, unless it died or asked for its destruction
-// before. From then on it is active (CATCommandStandIn.h lists the active
-// commands) until the host cancels it, it ends or it dies. The host's stop
+// before. Once activated it is active (CATCommandStandIn.h lists the active
+// commands) until the host cancels it, it ends or it dies. Until its
+// activation the command is the host's: when the host ends first
+// (catcommand::reset) the activation never comes, and the host releases the
+// command unrun, as the command's own end would have. The host's stop
 // command cancels the most recently activated active command, with itself as
 // the canceller (catcommand::stop).
 #pragma once

@@ -27,7 +27,8 @@ bool cancel(CATCommand* command, CATCommand* canceller);
 // activated active command; false when none is active.
 bool stop();
 
-// Forgets the active commands and the records (the host ends).
+// Forgets the active commands and the records (the host ends); a command
+// whose activation was still to come is released unrun (CATCommand.h).
 void reset();
 
 // The host is idle (its start is done): the command selector tells its

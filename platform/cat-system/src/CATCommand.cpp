@@ -72,6 +72,8 @@ struct CATCommandScheduler {
     std::shared_ptr<bool> alive;
   };
   std::vector<Active> active;  // in the order of activation
+  // Those whose activation the host owes: the host's until it has run.
+  std::vector<Active> pending;
   std::vector<std::string> activations;
 
   static CATCommandScheduler& get() {
@@ -118,6 +120,18 @@ struct CATCommandScheduler {
                  active.end());
   }
 
+  // The activation asked for, from the loop.
+  void owe(CATCommand* c) {
+    std::shared_ptr<bool> alive = c->_alive;
+    pending.push_back(Active{c, alive});
+    catloop::post([c, alive] {
+      CATCommandScheduler& s = get();
+      s.pending.erase(std::remove_if(s.pending.begin(), s.pending.end(),
+                                     [&](const Active& p) { return p.alive == alive; }),
+                      s.pending.end());
+      if (*alive) s.activate(c);
+    });
+  }
   void activate(CATCommand* c) {
     c->_activationRequested = false;
     if (c->_destructionRequested || isActive(c)) return;
@@ -126,6 +140,16 @@ struct CATCommandScheduler {
     activations.push_back(c->GetName().str());
     c->Activate(nullptr, nullptr);
     if (*alive && isActive(c)) c->HostActivated();
+  }
+
+  // The host ends: the activations it still owes never come. Each such command
+  // is released unrun, as its own end after the activation would have done.
+  void releaseOwed() {
+    std::vector<Active> owed;
+    owed.swap(pending);
+    for (const Active& p : owed)
+      if (*p.alive && p.command->_activationRequested && !p.command->_destructionRequested)
+        p.command->Release();
   }
 
   bool cancel(CATCommand* c, CATCommand* canceller) {
@@ -247,10 +271,7 @@ void CATCommand::RequestStatusChange(CATCommandMsg message, CATNotification*) {
   if (message != CATCommandMsgRequestActivation || _activationRequested || _destructionRequested) return;
   if (CATCommandScheduler::get().isActive(this)) return;
   _activationRequested = true;
-  std::shared_ptr<bool> alive = _alive;
-  catloop::post([this, alive] {
-    if (*alive) CATCommandScheduler::get().activate(this);
-  });
+  CATCommandScheduler::get().owe(this);
 }
 
 // ---- The test's side ----------------------------------------------------------------
@@ -293,6 +314,7 @@ void reset() {
   s.active.clear();
   s.activations.clear();
   s.idleTask = 0;
+  s.releaseOwed();
 }
 
 void announceIdle() { CATCommandScheduler::get().announceIdle(); }

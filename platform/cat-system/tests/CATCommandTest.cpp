@@ -140,6 +140,35 @@ TEST_F(CATCommandTest, TheHostActivatesARequestingCommandOnceFromTheLoop) {
   EXPECT_TRUE(catcommand::activeCommands().empty());
 }
 
+// The host ends while it still owes activations: those commands are released
+// unrun, once each; one that asked for its destruction meanwhile ends by that.
+TEST_F(CATCommandTest, ACommandTheHostEndsBeforeActivatingIsReleasedUnrun) {
+  int deletes = 0;
+  auto counted = [&](Lived* command) {
+    command->GetCallbackManager()->AddCallback(
+        [](CATCallbackEvent, void*, CATNotification*, CATSubscriberData d, CATCallback) {
+          ++*static_cast<int*>(d);
+        },
+        CATCommand::Delete(), &deletes);
+    command->RequestStatusChange(CATCommandMsgRequestActivation);
+    return command;
+  };
+  Lived* active = counted(new Lived("Active"));
+  catloop::runUntilIdle();
+  calls.clear();
+  counted(new Lived("Late"));
+  counted(new Lived("Ending"))->RequestDelayedDestruction();
+
+  catloop::reset();
+  catcommand::reset();
+  EXPECT_EQ(deletes, 2);
+  EXPECT_TRUE(calls.empty()) << "never activated";
+  catcommand::reset();
+  EXPECT_EQ(deletes, 2) << "once";
+  active->Release();  // an active command stays its own
+  EXPECT_EQ(deletes, 3);
+}
+
 TEST_F(CATCommandTest, TheStopCommandCancelsTheLatestActiveCommand) {
   auto* first = new Lived("First");
   auto* second = new Lived("Second");
