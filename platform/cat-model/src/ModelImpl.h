@@ -44,6 +44,7 @@
 #include "CATIProduct.h"
 #include "CATIProductInSession.h"
 #include "CATIPrtContainer.h"
+#include "CATIModelEvents.h"
 #include "CATIRedrawEvent.h"
 #include "CATISpecObject.h"
 #include "CATIVisProperties.h"
@@ -338,6 +339,7 @@ class CATAsmProduct : public CATModelObject,
                       public CATModelAttrAccess,
                       public CATIOsmExtendable,
                       public CATIRedrawEvent,
+                      public CATIModelEvents,
                       public CATIInertia,
                       public CATIElecAttrAccess,
                       public CATIAttributesDescription,
@@ -427,8 +429,11 @@ class CATAsmProduct : public CATModelObject,
   // CATIMovable
   HRESULT GetAbsPosition(CATMathTransformation& position) override;
   HRESULT GetPosition(CATMathTransformation& position, CATIMovable* context) override;
+  HRESULT SetPosition(const CATMathTransformation& position) override;
   // CATIBlockMovable
   CATBoolean IsFlexible() override;
+  HRESULT SetRigid() override;
+  HRESULT SetFlexible() override;
   // CATIVisProperties
   HRESULT IsGeomTypeDefined(CATVisGeomType geomType) override;
   HRESULT GetPropertiesAtt(CATVisPropertiesValues& values, CATVisPropertyType kind,
@@ -447,6 +452,8 @@ class CATAsmProduct : public CATModelObject,
   HRESULT RemoveExtension(const char* extensionId) override;
   // CATIRedrawEvent
   void Redraw() override;
+  // CATIModelEvents
+  void Dispatch(CATNotification& notification) override;
   // CATIInertia (a part's)
   HRESULT GetInertia(double* density, double* mass, double* centre, double* matrix, double* axes,
                      double* moments, double* volume, double* wetArea) override;

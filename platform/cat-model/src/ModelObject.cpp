@@ -77,7 +77,9 @@
 #include "CATIProductInSession.h"
 #include "CATIPrtContainer.h"
 #include "CATIPrtPart.h"
+#include "CATIModelEvents.h"
 #include "CATIRedrawEvent.h"
+#include "CATModify.h"
 #include "CATISPPProcessContainer.h"
 #include "CATISamAccess.h"
 #include "CATISamAnalysisContainer.h"
@@ -174,6 +176,15 @@ CATImplementInterface(CATIPartRequest, CATBaseUnknown);
 CATImplementInterface(CATIPositionedMaterial, CATBaseUnknown);
 CATImplementInterface(CATIPrintableDrafting, CATBaseUnknown);
 CATImplementInterface(CATIRedrawEvent, CATBaseUnknown);
+CATImplementInterface(CATIModelEvents, CATBaseUnknown);
+
+CATImplementClass(CATModify, Implementation, CATNotification, CATNull);
+CATModify::CATModify(CATBaseUnknown* object, const char* kind) : _object(object), _kind(kind ? kind : "") {
+  if (_object) _object->AddRef();
+}
+CATModify::~CATModify() {
+  if (_object) _object->Release();
+}
 CATImplementInterface(CATISPPProcessContainer, CATBaseUnknown);
 CATImplementInterface(CATISamAccess, CATBaseUnknown);
 CATImplementInterface(CATISamAnalysisContainer, CATBaseUnknown);

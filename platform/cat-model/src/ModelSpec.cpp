@@ -606,6 +606,17 @@ CATISpecObject* CATModelFeature::GetFather() {
   return _father;
 }
 
+CATISpecObject* CATModelFeature::GetRootFather() {
+  if (!_document) return nullptr;
+  CATModelFeature* top = this;
+  while (top->_father) top = top->_father;
+  // The part feature heads the tree of its root container's features.
+  CATModelFeature* part = Access::data(_document).feature;
+  if (part && top != part && top->_container == part->_container) top = part;
+  top->AddRef();
+  return static_cast<CATISpecObject*>(top);
+}
+
 CATListValCATISpecObject_var* CATModelFeature::GetComponents() {
   if (Faulted("GetComponents") || !_document || _components.empty()) return nullptr;
   auto* list = new CATListValCATISpecObject_var;
