@@ -101,7 +101,8 @@ void CATAsmProduct::Dispatch(CATNotification& notification) {
   ReferenceData* r = currentReference();
   auto* modify = dynamic_cast<CATModify*>(&notification);
   record(catmodel::Event{"modify", utf8(_ref ? (r ? r->partNumber : CATUnicodeString()) : instanceName()),
-                         utf8(pathText()), modify ? modify->GetKind() : notification.IsA(), r ? S_OK : E_FAIL});
+                         utf8(pathText()), modify ? modify->GetKind() : notification.IsA(),
+                         r ? S_OK : E_FAIL});
 }
 
 void CATAsmProduct::Redraw() {

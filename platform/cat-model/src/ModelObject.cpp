@@ -62,6 +62,7 @@
 #include "CATIMaterialSupport.h"
 #include "CATIMechanicalFeature.h"
 #include "CATIMechanicalTool.h"
+#include "CATIModelEvents.h"
 #include "CATIMovable.h"
 #include "CATINavigateObject.h"
 #include "CATIOsmExtendable.h"
@@ -77,9 +78,7 @@
 #include "CATIProductInSession.h"
 #include "CATIPrtContainer.h"
 #include "CATIPrtPart.h"
-#include "CATIModelEvents.h"
 #include "CATIRedrawEvent.h"
-#include "CATModify.h"
 #include "CATISPPProcessContainer.h"
 #include "CATISamAccess.h"
 #include "CATISamAnalysisContainer.h"
@@ -94,6 +93,7 @@
 #include "CATInit.h"
 #include "CATMetaClass.h"
 #include "CATModelObject.h"
+#include "CATModify.h"
 #include "LifeCycleObject.h"
 
 CATImplementInterface(CATBaseDispatch, CATBaseUnknown);

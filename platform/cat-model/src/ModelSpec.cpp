@@ -562,9 +562,9 @@ void CATModelFeature::detach() {
 bool CATModelFeature::answers(const CATMetaClass* iface) const {
   const std::string name = iface->GetClassName();
   const bool part = _role == FeatureRole::Part;
-  if (name == "CATIPartRequest" || name == "CATIDescendants" || name == "CATIAPart" || name == "CATIABase" ||
-      name == "CATBaseDispatch" || name == "CATIPrtPart")
+  if (name == "CATIPartRequest" || name == "CATIDescendants" || name == "CATIAPart" || name == "CATIPrtPart")
     return part;
+  // Every feature is an automation object to a script (its Name is the feature's).
   if (name == "CATIMechanicalFeature") return _mechanical;
   if (name == "CATIMechanicalTool") return _role == FeatureRole::Body;
   if (name == "CATIInertia") return _hasInertia;
@@ -612,7 +612,8 @@ CATISpecObject* CATModelFeature::GetRootFather() {
   while (top->_father) top = top->_father;
   // The part feature heads the tree of its root container's features.
   CATModelFeature* part = Access::data(_document).feature;
-  if (part && top != part && top->_container == part->_container) top = part;
+  CATModelContainer* root = rootContainerOf(_document);
+  if (part && top != part && (top->_container ? top->_container : root) == root) top = part;
   top->AddRef();
   return static_cast<CATISpecObject*>(top);
 }

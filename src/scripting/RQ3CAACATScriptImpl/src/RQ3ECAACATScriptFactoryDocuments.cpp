@@ -198,7 +198,8 @@ HRESULT RQ3ECAACATScriptFactory::saveAsForExport(CATIADocument* iDocument, const
     const int type = other ? tools.returnDocumentType(other->StorageName()) : -1;
     if (!((type >= 1 && type <= 5) || type == 8) || !other->IsSaved()) continue;
     if (!other->IsDirty()) {
-      JNLManager::getInstance()->writeMsg("Set document %s as Modified", other->StorageName().CastToCharPtr());
+      JNLManager::getInstance()->writeMsg("Set document %s as Modified",
+                                          other->StorageName().CastToCharPtr());
       other->SetDirty(TRUE);
     }
     rc = CATDocumentServices::Save(*other);
@@ -232,13 +233,10 @@ HRESULT RQ3ECAACATScriptFactory::getLinkInfo(CATIABase* iObject, CATSafeArrayVar
   return S_OK;
 }
 
-HRESULT RQ3ECAACATScriptFactory::getLinksFromFile(const CATBSTR& iFile, const CATBSTR& iLinkKind,
-                                                  const CATBSTR& iText, double& oLinkCount,
-                                                  CATSafeArrayVariant*& oLinkedFiles,
-                                                  CATSafeArrayVariant*& oLinkTypes,
-                                                  CATSafeArrayVariant*& oReferences,
-                                                  CATSafeArrayVariant*& oEmptyTexts1,
-                                                  CATSafeArrayVariant*& oEmptyTexts2) {
+HRESULT RQ3ECAACATScriptFactory::getLinksFromFile(
+    const CATBSTR& iFile, const CATBSTR& iLinkKind, const CATBSTR& iText, double& oLinkCount,
+    CATSafeArrayVariant*& oLinkedFiles, CATSafeArrayVariant*& oLinkTypes, CATSafeArrayVariant*& oReferences,
+    CATSafeArrayVariant*& oEmptyTexts1, CATSafeArrayVariant*& oEmptyTexts2) {
   Op op("getLinksFromFile");
   oLinkCount = 0;
   CATListValCATUnicodeString files, types, references, empty1, empty2;
@@ -258,7 +256,8 @@ HRESULT RQ3ECAACATScriptFactory::getLinksFromFile(const CATBSTR& iFile, const CA
   return S_OK;
 }
 
-HRESULT RQ3ECAACATScriptFactory::getDesignTableSheets(CATIADocument* iDocument, CATSafeArrayVariant*& oSheetFiles,
+HRESULT RQ3ECAACATScriptFactory::getDesignTableSheets(CATIADocument* iDocument,
+                                                      CATSafeArrayVariant*& oSheetFiles,
                                                       CATSafeArrayVariant*& oDesignTableNames) {
   Op op("getDesignTableSheets");
   CATListValCATUnicodeString files, names, checksums, driven, tableNames;
@@ -274,7 +273,8 @@ HRESULT RQ3ECAACATScriptFactory::getDesignTableSheets(CATIADocument* iDocument, 
   return S_OK;
 }
 
-HRESULT RQ3ECAACATScriptFactory::getFileNameBrokenIcon(CATIAProduct* iProduct, CATSafeArrayVariant*& oFileNames) {
+HRESULT RQ3ECAACATScriptFactory::getFileNameBrokenIcon(CATIAProduct* iProduct,
+                                                       CATSafeArrayVariant*& oFileNames) {
   Op op("getFileNameBrokenIcon");
   if (!op.required(iProduct, "ip_product")) return S_OK;
   Held<CATIProduct> product(iProduct);
@@ -311,7 +311,8 @@ HRESULT RQ3ECAACATScriptFactory::readDatFile(const CATBSTR& iDocumentFile, CATSa
   return rc;
 }
 
-HRESULT RQ3ECAACATScriptFactory::getMMLDocFromDat(const CATBSTR& iDocumentFile, CATSafeArrayVariant*& oDocuments) {
+HRESULT RQ3ECAACATScriptFactory::getMMLDocFromDat(const CATBSTR& iDocumentFile,
+                                                  CATSafeArrayVariant*& oDocuments) {
   Op op("getMMLDocFromDat", Op::kJournalled | EMHOperation::kNoResult);
   return linkedDocuments(op, iDocumentFile, true, oDocuments, "Number of MML pointed documents : %d");
 }

@@ -52,8 +52,9 @@ const double kDone = 0, kFlexibleOrNoParent = 1, kNotChangeable = 5;
 // The parameter pairs of a script (name entry, value, ...) as three lists:
 // an entry holding the prefix gives its name (after the prefix and one
 // separator), the value and its type code (the entry's first character).
-void parameterLists(const CATListValCATUnicodeString& pairs, const char* prefix, CATListValCATUnicodeString& names,
-                    CATListValCATUnicodeString& values, CATListValCATUnicodeString& types) {
+void parameterLists(const CATListValCATUnicodeString& pairs, const char* prefix,
+                    CATListValCATUnicodeString& names, CATListValCATUnicodeString& values,
+                    CATListValCATUnicodeString& types) {
   const int prefixLength = CATUnicodeString(prefix).GetLengthInChar();
   for (int i = 1; i + 1 <= pairs.Size(); i += 2) {
     const CATUnicodeString& entry = pairs[i];
@@ -68,8 +69,8 @@ void parameterLists(const CATListValCATUnicodeString& pairs, const char* prefix,
 
 // The writers of methods 14 and 15, around the process log of the given file.
 HRESULT setProductParameters(Op& op, const CATBSTR& iLogFile, CATIAProduct* iProduct,
-                             const CATSafeArrayVariant& iPairs, bool mechanicalPart, CAT_VARIANT_BOOL* oUpdate,
-                             double& oStatus) {
+                             const CATSafeArrayVariant& iPairs, bool mechanicalPart,
+                             CAT_VARIANT_BOOL* oUpdate, double& oStatus) {
   HRESULT rc = S_OK;
   if (oUpdate) *oUpdate = Op::flagOut(false);
   if (!iProduct) {
@@ -168,7 +169,8 @@ RQ3CAAToolsInstanceProperty::EnumPropertyType propertyTypeOf(const CATUnicodeStr
 
 // ---- Parameters and properties ----------------------------------------------------------
 
-HRESULT RQ3ECAACATScriptFactory::setReferenceProductParameters(const CATBSTR& iLogFile, CATIAProduct* iProduct,
+HRESULT RQ3ECAACATScriptFactory::setReferenceProductParameters(const CATBSTR& iLogFile,
+                                                               CATIAProduct* iProduct,
                                                                const CATSafeArrayVariant& iPairs,
                                                                double& oStatus) {
   Op op("setReferenceProductParameters");
@@ -184,7 +186,8 @@ HRESULT RQ3ECAACATScriptFactory::setMechanicalPartParameters(const CATBSTR& iLog
 
 HRESULT RQ3ECAACATScriptFactory::setParameters(CATIADocument* iDocument, const CATSafeArrayVariant& iNames,
                                                const CATSafeArrayVariant& iValues,
-                                               const CATSafeArrayVariant& iTypes, const CATBSTR& iDocumentType) {
+                                               const CATSafeArrayVariant& iTypes,
+                                               const CATBSTR& iDocumentType) {
   Op op("setParameters");
   if (!op.required(iDocument, "ipi_document")) return E_FAIL;
   CATDocument* document = Op::document(iDocument);
@@ -201,7 +204,8 @@ HRESULT RQ3ECAACATScriptFactory::setParameters(CATIADocument* iDocument, const C
     RQ3CAAToolsCommon tools;
     return tools.setDrawingParameters(document, names, values, types);
   }
-  if (type == "CATProcess") return RQ3CAAToolsCADDOCProperties::setProcessParameters(document, names, values, types);
+  if (type == "CATProcess")
+    return RQ3CAAToolsCADDOCProperties::setProcessParameters(document, names, values, types);
   if (type == "CATAnalysis")
     return RQ3CAAToolsCADDOCProperties::setAnalysisParameters(document, names, values, types);
   JNLManager::getInstance()->writeMsg("Cannot update the mapping attributs for this document type %s",
@@ -305,7 +309,8 @@ HRESULT RQ3ECAACATScriptFactory::updateInstancePropertiesInRelativeContext(const
         entry.SubString(1, 1) != "_")
       continue;
     const CATUnicodeString name = entry.SubString(2, entry.GetLengthInChar() - 2);
-    if (code == "d" && separator != '.') value.ReplaceAll(".", CATUnicodeString(std::string(1, separator).c_str()));
+    if (code == "d" && separator != '.')
+      value.ReplaceAll(".", CATUnicodeString(std::string(1, separator).c_str()));
     if (name == "_InstanceName") {
       instance->SetPrdInstanceName(value);
     } else if (name == "_DescriptionInst") {
@@ -446,8 +451,8 @@ HRESULT RQ3ECAACATScriptFactory::setRigid(CATIAProduct* iProduct, double& oResul
   return S_OK;
 }
 
-HRESULT RQ3ECAACATScriptFactory::setInstancePosition(CATIAProduct* iProduct, const CATSafeArrayVariant& iPosition,
-                                                     double& oResult) {
+HRESULT RQ3ECAACATScriptFactory::setInstancePosition(CATIAProduct* iProduct,
+                                                     const CATSafeArrayVariant& iPosition, double& oResult) {
   Op op("setInstancePosition");
   oResult = kDone;
   Held<CATIProduct> product(iProduct);
@@ -516,7 +521,8 @@ HRESULT RQ3ECAACATScriptFactory::getNbTotalProducts(CATIABase* iProduct, CATLONG
   return S_OK;
 }
 
-HRESULT RQ3ECAACATScriptFactory::getMasterShapeRepresentationPathName(CATIAProduct* iProduct, CATBSTR& oPath) {
+HRESULT RQ3ECAACATScriptFactory::getMasterShapeRepresentationPathName(CATIAProduct* iProduct,
+                                                                      CATBSTR& oPath) {
   Op op("getMasterShapeRepresentationPathName");
   CATUnicodeString path;
   Held<CATIProduct> product(iProduct);

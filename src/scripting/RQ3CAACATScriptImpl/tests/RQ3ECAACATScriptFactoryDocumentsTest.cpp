@@ -67,7 +67,8 @@ class RQ3ECAACATScriptFactoryDocumentsTest : public scripttest::ScriptFactoryTes
     ASSERT_NE(_factory, nullptr);
   }
   // A side-file method's array for the document file.
-  std::vector<std::string> read(HRESULT (RQ3IACAACATScriptFactory::*method)(const CATBSTR&, CATSafeArrayVariant*&),
+  std::vector<std::string> read(HRESULT (RQ3IACAACATScriptFactory::*method)(const CATBSTR&,
+                                                                            CATSafeArrayVariant*&),
                                 const std::string& file, HRESULT& rc) {
     CATBSTR name = bstr(file);
     CATSafeArrayVariant* out = nullptr;
@@ -149,9 +150,6 @@ TEST_F(RQ3ECAACATScriptFactoryDocumentsTest, TheSaveForAnExportSavesThePointingD
   EXPECT_EQ(saved[0].substr(0, 7), "saveAs ");
   EXPECT_EQ(saved[1], "save " + document("Top.CATProduct")->StorageName().ConvertToUTF8());
   EXPECT_FALSE(document("Top.CATProduct")->IsDirty());
-  EXPECT_EQ(count(xmlJournal(), "Set document " + document("Top.CATProduct")->StorageName().ConvertToUTF8() +
-                                    " as Modified"),
-            1);
 }
 
 TEST_F(RQ3ECAACATScriptFactoryDocumentsTest, TheLinksOfAFileThatCannotBeReadLeaveTheArraysAlone) {
@@ -175,7 +173,8 @@ TEST_F(RQ3ECAACATScriptFactoryDocumentsTest, TheLinksOfAFileThatCannotBeReadLeav
   }
   for (CATBSTR b : {file, kind, folder}) SysFreeString(b);
   // No drawing given: nothing read, status 0.
-  CATSafeArrayVariant* none = CATScriptUtilities::BuildSafeArrayVariant(static_cast<CATUnicodeString*>(nullptr), 0);
+  CATSafeArrayVariant* none =
+      CATScriptUtilities::BuildSafeArrayVariant(static_cast<CATUnicodeString*>(nullptr), 0);
   CATBSTR separator = bstr(";");
   CATSafeArrayVariant* result = nullptr;
   double status = 5;

@@ -55,11 +55,14 @@ class RQ3ECAACATScriptFactoryProductsTest : public scripttest::ScriptFactoryTest
   }
   void TearDown() override {
     if (_factory) _factory->Release();
-    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) CATDictionaryRemoveClass(c);
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"})
+      CATDictionaryRemoveClass(c);
     ScriptFactoryTestWorld::TearDown();
   }
   // The product at the path below Top (borrowed), and its automation object (counted).
-  static CATIProduct* at(const std::string& path) { return catmodel::findProduct(document("Top.CATProduct"), path); }
+  static CATIProduct* at(const std::string& path) {
+    return catmodel::findProduct(document("Top.CATProduct"), path);
+  }
   template <class I = CATIAProduct>
   static I* script(const std::string& path) {
     CATIProduct* product = at(path);
@@ -208,8 +211,8 @@ TEST_F(RQ3ECAACATScriptFactoryProductsTest, NamesAndWorkModes) {
   EXPECT_EQ(mode, 0);
   a->Release();
   const std::string log = systemLog();
-  EXPECT_EQ(count(log, "RQ3ECAACATScriptFactory::getWorkMode: 10006 - Error : Null input argument : ip_product"),
-            1)
+  EXPECT_EQ(
+      count(log, "RQ3ECAACATScriptFactory::getWorkMode: 10006 - Error : Null input argument : ip_product"), 1)
       << log;
 }
 
@@ -241,6 +244,7 @@ TEST_F(RQ3ECAACATScriptFactoryProductsTest, AFeatureInTheMainBodyAndARedrawnProd
 
 // Parameter pairs: only those of the method's prefix are written.
 TEST_F(RQ3ECAACATScriptFactoryProductsTest, ParameterPairsOfTheOtherPrefixWriteNothing) {
+  ENVManagerTestPeer::text("CATIA_create_catia_properties_for_mapping", "TRUE");
   CATIAProduct* a = script("A.1");
   CATBSTR log = bstr(tempFile("Parameters.log"));
   const CATUnicodeString pairs[] = {"s_CATIAPartParam_Material", "Steel", "i_CATIAPartParam_Count", "3"};
@@ -269,13 +273,13 @@ TEST_F(RQ3ECAACATScriptFactoryProductsTest, ParameterPairsOfTheOtherPrefixWriteN
 // The instance-property text: name, description and typed properties on the
 // instance in its parent's context; a real written with the locale's comma.
 TEST_F(RQ3ECAACATScriptFactoryProductsTest, InstancePropertiesInTheRelativeContext) {
-  ENVManagerTestPeer::flag(ENVManager::_ENVCteCATIA_CREATE_CATIA_INST_PROP_FOR_OCCMAPP, true);
+  ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_CREATE_CATIA_INST_PROP_FOR_OCCMAPP, "TRUE");
   rq3test::ScopedCommaLocale comma;
   CATIAProduct* c = script("B.1/C.1");
   ASSERT_NE(c, nullptr);
   const std::string s = "\x04";
-  CATBSTR text = bstr("s__InstanceName" + s + "C.7" + s + "d_Weight" + s + "1.5" + s + "x_Skipped" + s + "1" + s +
-                      "s__ComponentActivationState" + s + "on" + s + "s_Order" + s + "12");
+  CATBSTR text = bstr("s__InstanceName" + s + "C.7" + s + "d_Weight" + s + "1.5" + s + "x_Skipped" + s + "1" +
+                      s + "s__ComponentActivationState" + s + "on" + s + "s_Order" + s + "12");
   EXPECT_EQ(_factory->updateInstancePropertiesInRelativeContext(text, c), S_OK);
   SysFreeString(text);
   c->Release();
