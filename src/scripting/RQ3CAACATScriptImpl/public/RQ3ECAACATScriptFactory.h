@@ -17,9 +17,10 @@
 // failure), or the service's own code. No method shows a dialog of its own.
 //
 // The methods declared here are those built so far: the command frame, the
-// loaded documents, the journal, log and progress-window methods and the
-// process methods. The interface's other methods (the families of documents,
-// products, settings and the session) answer from the TIE with notBuilt:
+// loaded documents, the journal, log and progress-window methods, the
+// process methods, and those of documents, links and side files and of
+// products, parameters and properties. The interface's other methods (the
+// families of settings and of the session) answer from the TIE with notBuilt:
 // E_FAIL, journalled as not part of this build. Among the process methods,
 // those whose worker this build does not have answer the report of that
 // worker's creation failure and E_FAIL, with a journal line naming it; the

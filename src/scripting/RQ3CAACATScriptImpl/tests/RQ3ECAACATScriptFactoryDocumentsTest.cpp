@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CATDocument.h"
+#include "CATIADocumentBytes.h"
 #include "CATIADocument.h"
 #include "CATIAProduct.h"
 #include "CATIProduct.h"
@@ -14,6 +15,7 @@
 #include "CATModelStandIn.h"
 #include "CATScriptUtilities.h"
 #include "RQ3GoldenFiles.h"
+#include "RQ3Support.h"
 #include "ScriptFactoryTestWorld.h"
 
 namespace {
@@ -183,6 +185,31 @@ TEST_F(RQ3ECAACATScriptFactoryDocumentsTest, TheLinksOfAFileThatCannotBeReadLeav
   EXPECT_EQ(result, nullptr);
   SysFreeString(separator);
   SafeArrayDestroy(none);
+}
+
+// A drawing's links read from its file: one per shown part, and two arrays
+// of empty texts.
+TEST_F(RQ3ECAACATScriptFactoryDocumentsTest, TheLinksOfADrawingFile) {
+  session().part("Bracket.CATPart");
+  build();
+  const std::string part = docbytes::windowsPath(cad() + "/p1.CATPart");
+  rq3test::writeFile(cad() + "/p1.CATPart", docbytes::Document::part(19).bytes());
+  rq3test::writeFile(cad() + "/sheet.CATDrawing",
+                     docbytes::Document::drawing(19).catiaPart(part, docbytes::partTag(1)).bytes());
+  CATBSTR file = bstr(docbytes::windowsPath(cad() + "/sheet.CATDrawing")), kind = bstr("MMLDrawing"),
+          folder = bstr("");
+  CATSafeArrayVariant* arrays[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  double count = 0;
+  EXPECT_EQ(_factory->getLinksFromFile(file, kind, folder, count, arrays[0], arrays[1], arrays[2], arrays[3],
+                                       arrays[4]),
+            S_OK);
+  for (CATBSTR b : {file, kind, folder}) SysFreeString(b);
+  EXPECT_EQ(count, 1);
+  const std::vector<std::vector<std::string>> expected = {{part}, {"MMLDrawing"}, {""}, {""}, {""}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(textsOf(arrays[i]), expected[static_cast<size_t>(i)]) << i;
+    if (arrays[i]) SafeArrayDestroy(arrays[i]);
+  }
 }
 
 // The object's document and the link identity the root product keeps for it,
