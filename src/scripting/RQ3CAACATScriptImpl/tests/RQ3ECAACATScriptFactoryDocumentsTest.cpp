@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CATDocument.h"
-#include "CATIADocumentBytes.h"
 #include "CATIADocument.h"
+#include "CATIADocumentBytes.h"
 #include "CATIAProduct.h"
 #include "CATIProduct.h"
 #include "CATISpecObject.h"
