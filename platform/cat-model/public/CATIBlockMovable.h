@@ -11,5 +11,10 @@ class CATIBlockMovable : public virtual CATBaseUnknown {
 
  public:
   virtual CATBoolean IsFlexible() = 0;
+  // The instance becomes rigid (its children move with it) or flexible; the
+  // document of its father becomes modified. E_FAIL for a product that is no
+  // instance.
+  virtual HRESULT SetRigid() = 0;
+  virtual HRESULT SetFlexible() = 0;
 };
 CATDeclareHandler(CATIBlockMovable, CATBaseUnknown);

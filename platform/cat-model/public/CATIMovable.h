@@ -17,5 +17,9 @@ class CATIMovable : public virtual CATBaseUnknown {
   // path, or a reference this product's path goes through. E_FAIL when the
   // context is not above it.
   virtual HRESULT GetPosition(CATMathTransformation& position, CATIMovable* context) = 0;
+  // Places the instance in the frame of its father's reference (what
+  // GetPosition gives with the father as context); the father's document
+  // becomes modified. E_FAIL for a product that is no instance.
+  virtual HRESULT SetPosition(const CATMathTransformation& position) = 0;
 };
 CATDeclareHandler(CATIMovable, CATBaseUnknown);

@@ -32,6 +32,18 @@ class CATISpecObject : public virtual CATBaseUnknown {
   // The feature this one is a component of (counted); null for a feature of
   // its own.
   virtual CATISpecObject* GetFather() = 0;
+  // The feature at the top of the feature's tree (counted): for a feature of a
+  // part's root container (a body, a feature of a body) the part feature;
+  // else the last father up (the feature itself when it has none).
+  virtual CATISpecObject* GetRootFather() {
+    CATISpecObject* top = this;
+    top->AddRef();
+    while (CATISpecObject* father = top->GetFather()) {
+      top->Release();
+      top = father;
+    }
+    return top;
+  }
   // A new list (the caller deletes it) of the feature's component features, in
   // their order; null when the feature has none.
   virtual CATListValCATISpecObject_var* GetComponents() = 0;

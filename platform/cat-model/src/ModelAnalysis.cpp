@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CATFrmEditor.h"
+#include "CATModify.h"
 #include "ModelImpl.h"
 
 using namespace catmodel::impl;
@@ -93,6 +94,15 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
 CATUnicodeString CATAsmProduct::GetAlias() {
   CATDocument* document = ownerDocument();
   return document ? fileNameOf(document->StorageName()) : CATUnicodeString();
+}
+
+void CATAsmProduct::Dispatch(CATNotification& notification) {
+  if (Faulted("Dispatch")) return;
+  ReferenceData* r = currentReference();
+  auto* modify = dynamic_cast<CATModify*>(&notification);
+  record(catmodel::Event{"modify", utf8(_ref ? (r ? r->partNumber : CATUnicodeString()) : instanceName()),
+                         utf8(pathText()), modify ? modify->GetKind() : notification.IsA(),
+                         r ? S_OK : E_FAIL});
 }
 
 void CATAsmProduct::Redraw() {

@@ -36,6 +36,7 @@
 #include "CATIDesignTable.h"
 #include "CATIElecAttrAccess.h"
 #include "CATIInstance.h"
+#include "CATIModelEvents.h"
 #include "CATIMovable.h"
 #include "CATIOsmExtendable.h"
 #include "CATIParmPublisher.h"
@@ -340,6 +341,7 @@ class CATAsmProduct : public CATModelObject,
                       public CATModelAttrAccess,
                       public CATIOsmExtendable,
                       public CATIRedrawEvent,
+                      public CATIModelEvents,
                       public CATIInertia,
                       public CATIElecAttrAccess,
                       public CATIAttributesDescription,
@@ -430,8 +432,11 @@ class CATAsmProduct : public CATModelObject,
   // CATIMovable
   HRESULT GetAbsPosition(CATMathTransformation& position) override;
   HRESULT GetPosition(CATMathTransformation& position, CATIMovable* context) override;
+  HRESULT SetPosition(const CATMathTransformation& position) override;
   // CATIBlockMovable
   CATBoolean IsFlexible() override;
+  HRESULT SetRigid() override;
+  HRESULT SetFlexible() override;
   // CATIVisProperties
   HRESULT IsGeomTypeDefined(CATVisGeomType geomType) override;
   HRESULT GetPropertiesAtt(CATVisPropertiesValues& values, CATVisPropertyType kind,
@@ -450,6 +455,8 @@ class CATAsmProduct : public CATModelObject,
   HRESULT RemoveExtension(const char* extensionId) override;
   // CATIRedrawEvent
   void Redraw() override;
+  // CATIModelEvents
+  void Dispatch(CATNotification& notification) override;
   // CATIInertia (a part's)
   HRESULT GetInertia(double* density, double* mass, double* centre, double* matrix, double* axes,
                      double* moments, double* volume, double* wetArea) override;

@@ -64,6 +64,7 @@
 #include "CATIMaterialSupport.h"
 #include "CATIMechanicalFeature.h"
 #include "CATIMechanicalTool.h"
+#include "CATIModelEvents.h"
 #include "CATIMovable.h"
 #include "CATINavigateObject.h"
 #include "CATIOsmExtendable.h"
@@ -95,6 +96,7 @@
 #include "CATInit.h"
 #include "CATMetaClass.h"
 #include "CATModelObject.h"
+#include "CATModify.h"
 #include "LifeCycleObject.h"
 
 CATImplementInterface(CATBaseDispatch, CATBaseUnknown);
@@ -177,6 +179,15 @@ CATImplementInterface(CATIPartRequest, CATBaseUnknown);
 CATImplementInterface(CATIPositionedMaterial, CATBaseUnknown);
 CATImplementInterface(CATIPrintableDrafting, CATBaseUnknown);
 CATImplementInterface(CATIRedrawEvent, CATBaseUnknown);
+CATImplementInterface(CATIModelEvents, CATBaseUnknown);
+
+CATImplementClass(CATModify, Implementation, CATNotification, CATNull);
+CATModify::CATModify(CATBaseUnknown* object, const char* kind) : _object(object), _kind(kind ? kind : "") {
+  if (_object) _object->AddRef();
+}
+CATModify::~CATModify() {
+  if (_object) _object->Release();
+}
 CATImplementInterface(CATISPPProcessContainer, CATBaseUnknown);
 CATImplementInterface(CATISamAccess, CATBaseUnknown);
 CATImplementInterface(CATISamAnalysisContainer, CATBaseUnknown);

@@ -731,10 +731,45 @@ HRESULT CATAsmProduct::GetPosition(CATMathTransformation& position, CATIMovable*
   return S_OK;
 }
 
+HRESULT CATAsmProduct::SetPosition(const CATMathTransformation& position) {
+  HRESULT hr;
+  if (Faulted("SetPosition", hr)) return hr;
+  InstanceRecord* record = _ref ? nullptr : lastRecord();
+  if (!record) return E_FAIL;
+  position.GetCoefficients(record->placement);
+  markDirty(record->father->document);
+  return S_OK;
+}
+
 CATBoolean CATAsmProduct::IsFlexible() {
   if (Faulted("IsFlexible")) return FALSE;
   InstanceRecord* record = lastRecord();
   return record && record->flexible ? TRUE : FALSE;
+}
+
+namespace {
+
+HRESULT setFlexibility(InstanceRecord* record, bool flexible) {
+  if (!record) return E_FAIL;
+  if (record->flexible != flexible) {
+    record->flexible = flexible;
+    markDirty(record->father->document);
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT CATAsmProduct::SetRigid() {
+  HRESULT hr;
+  if (Faulted("SetRigid", hr)) return hr;
+  return setFlexibility(_ref ? nullptr : lastRecord(), false);
+}
+
+HRESULT CATAsmProduct::SetFlexible() {
+  HRESULT hr;
+  if (Faulted("SetFlexible", hr)) return hr;
+  return setFlexibility(_ref ? nullptr : lastRecord(), true);
 }
 
 HRESULT CATAsmProduct::IsGeomTypeDefined(CATVisGeomType geomType) {

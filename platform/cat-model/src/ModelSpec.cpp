@@ -562,9 +562,9 @@ void CATModelFeature::detach() {
 bool CATModelFeature::answers(const CATMetaClass* iface) const {
   const std::string name = iface->GetClassName();
   const bool part = _role == FeatureRole::Part;
-  if (name == "CATIPartRequest" || name == "CATIDescendants" || name == "CATIAPart" || name == "CATIABase" ||
-      name == "CATBaseDispatch" || name == "CATIPrtPart")
+  if (name == "CATIPartRequest" || name == "CATIDescendants" || name == "CATIAPart" || name == "CATIPrtPart")
     return part;
+  // Every feature is an automation object to a script (its Name is the feature's).
   if (name == "CATIMechanicalFeature") return _mechanical;
   if (name == "CATIMechanicalTool") return _role == FeatureRole::Body;
   if (name == "CATIInertia") return _hasInertia;
@@ -604,6 +604,18 @@ CATISpecObject* CATModelFeature::GetFather() {
   if (!_father || !_document) return nullptr;
   _father->AddRef();
   return _father;
+}
+
+CATISpecObject* CATModelFeature::GetRootFather() {
+  if (!_document) return nullptr;
+  CATModelFeature* top = this;
+  while (top->_father) top = top->_father;
+  // The part feature heads the tree of its root container's features.
+  CATModelFeature* part = Access::data(_document).feature;
+  CATModelContainer* root = rootContainerOf(_document);
+  if (part && top != part && (top->_container ? top->_container : root) == root) top = part;
+  top->AddRef();
+  return static_cast<CATISpecObject*>(top);
 }
 
 CATListValCATISpecObject_var* CATModelFeature::GetComponents() {

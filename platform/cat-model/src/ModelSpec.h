@@ -307,6 +307,7 @@ class CATModelFeature : public CATModelObject,
   int Update(CATISpecObject* domain) override;
   int IsUpToDate() override { return _upToDate ? 1 : 0; }
   CATISpecObject* GetFather() override;
+  CATISpecObject* GetRootFather() override;
   CATListValCATISpecObject_var* GetComponents() override;
   CATISpecObject* GetResult() override;
   CATISpecAttrKey* AddAttribute(const CATUnicodeString& name, int kind, int elementKind) override;

@@ -2,6 +2,8 @@
 // names, visibility and flexibility, the automation products collection.
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "CATIAProduct.h"
 #include "CATIAProducts.h"
 #include "CATIBlockMovable.h"
@@ -216,6 +218,38 @@ TEST_F(ProductStructureTest, ShowAttributesAndFlexibilityAreThoseOfTheInstances)
   };
   EXPECT_TRUE(flexible("Sub.1"));
   EXPECT_FALSE(flexible("Sub.1/Frame.1"));
+}
+
+// An instance made rigid, flexible and placed again in its father's
+// reference; a reference is no instance.
+TEST_F(ProductStructureTest, AnInstanceIsMadeRigidAndPlaced) {
+  auto* block = query<CATIBlockMovable>(at("Sub.1"));
+  ASSERT_EQ(block->SetRigid(), S_OK);
+  EXPECT_FALSE(block->IsFlexible());
+  EXPECT_TRUE(top_->IsDirty());
+  ASSERT_EQ(block->SetFlexible(), S_OK);
+  EXPECT_TRUE(block->IsFlexible());
+  block->Release();
+  auto* root = query<CATIBlockMovable>(at(""));
+  EXPECT_EQ(root->SetFlexible(), E_FAIL);
+  root->Release();
+
+  auto* bolt = query<CATIMovable>(at("Sub.1/Bolt.1"));
+  auto* sub = query<CATIMovable>(at("Sub.1"));
+  const double moved[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 3, 4, 5};
+  ASSERT_EQ(bolt->SetPosition(CATMathTransformation(moved)), S_OK);
+  EXPECT_TRUE(sub_->IsDirty());
+  CATMathTransformation placed;
+  ASSERT_EQ(bolt->GetPosition(placed, sub), S_OK);
+  double numbers[12];
+  placed.GetCoefficients(numbers);
+  EXPECT_EQ(std::vector<double>(numbers, numbers + 12), std::vector<double>(moved, moved + 12));
+  // In Top, Sub.1's placement comes first.
+  ASSERT_EQ(bolt->GetAbsPosition(placed), S_OK);
+  placed.GetCoefficients(numbers);
+  EXPECT_EQ(numbers[9], 103);
+  bolt->Release();
+  sub->Release();
 }
 
 TEST_F(ProductStructureTest, RemovingAChildUnloadsWhatOnlyItUsed) {

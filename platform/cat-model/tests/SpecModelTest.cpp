@@ -253,6 +253,28 @@ TEST_F(SpecModelTest, APartsTreeIsNavigatedFromItsRootProduct) {
   ASSERT_NE(topRoot, nullptr);
   EXPECT_EQ(query<CATIPrtPart>(topRoot), nullptr);
   EXPECT_EQ(query<CATIPrtPart>(catmodel::findFeature(b.document(bolt), "PartBody")), nullptr);
+
+  // The part feature heads the tree: every feature's root; a feature is an
+  // automation object named as it.
+  for (const char* name : {"Sketch.1", "Point.1", "PartBody", "Bolt"}) {
+    SCOPED_TRACE(name);
+    auto* feature = query<CATISpecObject>(catmodel::findFeature(b.document(bolt), name));
+    ASSERT_NE(feature, nullptr);
+    CATISpecObject* root = feature->GetRootFather();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(text(root->GetName()), "Bolt");
+    root->Release();
+    auto* base = query<CATIABase>(feature);
+    ASSERT_NE(base, nullptr);
+    CATBSTR shown = nullptr;
+    EXPECT_EQ(base->get_Name(shown), S_OK);
+    CATUnicodeString shownText;
+    shownText.BuildFromBSTR(shown);
+    EXPECT_EQ(text(shownText), name);
+    SysFreeString(shown);
+    base->Release();
+    feature->Release();
+  }
 }
 
 TEST_F(SpecModelTest, ADrawingListsItsSheetsInOrderWithFormatsViewsAndPrintImages) {

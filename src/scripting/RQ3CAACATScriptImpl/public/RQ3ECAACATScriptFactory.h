@@ -18,9 +18,10 @@
 //
 // The methods declared here are those built so far: the command frame, the
 // loaded documents, the journal, log and progress-window methods, the process
-// methods, the settings, texts, files and environment, and the session,
-// windows, web client and catalogs. The interface's other methods (the
-// families of documents and products) answer from the TIE with notBuilt:
+// methods, those of documents, links and side files, of products, parameters
+// and properties, of settings, texts, files and environment, and of the
+// session, windows, web client and catalogs. The interface's other methods
+// answer from the TIE with notBuilt:
 // E_FAIL, journalled as not part of this build. Among the process methods,
 // those whose worker this build does not have answer the report of that
 // worker's creation failure and E_FAIL, with a journal line naming it; the
@@ -292,6 +293,132 @@ class RQ3ECAACATScriptFactory : public virtual CATBaseUnknown {
   HRESULT activateMultiProcCheckOutSD(const CATBSTR& iLogFile, CATLONG iProcessId);
   HRESULT startStateDetailsFactory(CATLONG iProcessId);
   HRESULT checkOutCtxFactory();
+
+  // ---- Documents, links and side files (RQ3ECAACATScriptFactoryDocuments.cpp)
+  // 2: the host's save-as under the path, no check, no record. S_OK.
+  HRESULT DocumentSaveAs(CATIADocument* iDocument, const CATBSTR& iPath);
+  // 3: journalled; the save-as, then every saved product, part, drawing,
+  // process, analysis or catalog that points to it marked modified and saved
+  // again. The code of the last save done.
+  HRESULT saveAsForExport(CATIADocument* iDocument, const CATBSTR& iPath);
+  // 4: the save in place (10005 "CATDocumentServices::Save"); its code, S_OK
+  // for a document that does not resolve.
+  HRESULT saveCAA(CATIADocument* iDocument);
+  // 1: one text each: the file name of the object's document, the link UUID
+  // and the linked document name kept for it (empty when none). S_OK.
+  HRESULT getLinkInfo(CATIABase* iObject, CATSafeArrayVariant*& oDocumentFileNames,
+                      CATSafeArrayVariant*& oLinkUuids, CATSafeArrayVariant*& oLinkedDocumentNames);
+  // 8: each design table's sheet file and file name without extension. S_OK.
+  HRESULT getDesignTableSheets(CATIADocument* iDocument, CATSafeArrayVariant*& oSheetFiles,
+                               CATSafeArrayVariant*& oDesignTableNames);
+  // 9: the links the file holds (kind "MMLDrawing": a drawing's), read from
+  // its bytes: their number, then per link its file, type and reference and
+  // two empty texts. An unreadable file: 0 and the arrays untouched. S_OK.
+  HRESULT getLinksFromFile(const CATBSTR& iFile, const CATBSTR& iLinkKind, const CATBSTR& iText,
+                           double& oLinkCount, CATSafeArrayVariant*& oLinkedFiles,
+                           CATSafeArrayVariant*& oLinkTypes, CATSafeArrayVariant*& oReferences,
+                           CATSafeArrayVariant*& oEmptyTexts1, CATSafeArrayVariant*& oEmptyTexts2);
+  // 13: the drawings read against the assemblies (RQ3CAAToolsCommon::initListOfDrawings);
+  // status 0, 1 failed, -1 cancelled; the reader's code, S_OK for no drawing.
+  HRESULT readDrawings(const CATSafeArrayVariant& iAssemblies, const CATSafeArrayVariant& iDrawings,
+                       const CATBSTR& iText, double iFlag, CATSafeArrayVariant*& oResult, double& oStatus);
+  // 22: the file name of the product's reference, one text. S_OK.
+  HRESULT getFileNameBrokenIcon(CATIAProduct* iProduct, CATSafeArrayVariant*& oFileNames);
+  // 25: eight values of the document's side file: item revision, two lines
+  // of a side file without version, then dataset, named reference, local
+  // modification date, load type and configuration. The reader's code; E_FAIL
+  // for an empty name.
+  HRESULT readDatFile(const CATBSTR& iDocumentFile, CATSafeArrayVariant*& oValues);
+  // 26, 27: journalled; an empty text, then each document of the side file's
+  // "<LinkedDocs>" once: the multi-model ones ("MML "), or all. S_OK, E_FAIL.
+  HRESULT getMMLDocFromDat(const CATBSTR& iDocumentFile, CATSafeArrayVariant*& oDocuments);
+  HRESULT getLinkedDocsFromDat(const CATBSTR& iDocumentFile, CATSafeArrayVariant*& oDocuments);
+  // 47: journalled; whether every generated view is up to date (true when
+  // that cannot be told). S_OK; E_FAIL for a drawing that does not resolve.
+  HRESULT IsTheDrawingUpToDate(CATIADocument* iDrawing, CAT_VARIANT_BOOL& oUpToDate);
+  // 86: a drawing's links loaded: the loader's code; S_FALSE for another
+  // document, E_FAIL for one that does not resolve.
+  HRESULT loadAllDrawingLinks(CATIADocument* iDocument);
+  // 95: a part holds a container of late type "CATCtorProxyCont". S_OK.
+  HRESULT hasCtorProxyContainer(CATIADocument* iDocument, CAT_VARIANT_BOOL& oHas);
+  // 114: the document of the file taken out of the session, else unlocked;
+  // E_FAIL when neither works, S_OK when it is not in session.
+  HRESULT removeDocumentFromSession(const CATBSTR& iDocumentFile);
+  // 128: journalled; an electrical product's flattening documents loaded and
+  // linked, and given. S_FALSE during an import that does not search them, or
+  // for another document; E_INVALIDARG for none.
+  HRESULT linkPointedFlatteningDocsInSession(CATIADocument* iDocument, CAT_VARIANT_BOOL iFlag,
+                                             CATSafeArrayVariant*& oDocuments, short& oCount);
+  // 130: journalled; the multi-model links re-pointed to the loaded documents
+  // of the folder: the linker's code; E_INVALIDARG, E_FAIL.
+  HRESULT linkPointedMMLDocsInSession(CATIADocument* iDocument, const CATBSTR& iText);
+
+  // ---- Products, parameters and properties (RQ3ECAACATScriptFactoryProducts.cpp)
+  // 14, 15: the pairs (type code, separator, "CATIARefParam" or
+  // "CATIAPartParam", separator, name; value) written as parameters of the
+  // reference product or of its part, the process log the given file; 15
+  // also tells whether the part needs an update. The writer's code (S_OK when
+  // no pair names a parameter), E_FAIL; status 1 when it is negative, else 0.
+  HRESULT setReferenceProductParameters(const CATBSTR& iLogFile, CATIAProduct* iProduct,
+                                        const CATSafeArrayVariant& iPairs, double& oStatus);
+  HRESULT setMechanicalPartParameters(const CATBSTR& iLogFile, CATIAProduct* iProduct,
+                                      const CATSafeArrayVariant& iPairs, CAT_VARIANT_BOOL& oUpdate,
+                                      double& oStatus);
+  // 16: the attributes of a drawing, process or analysis (by the document
+  // type given) as its parameters: the writer's code; S_OK, journalled, for
+  // another type.
+  HRESULT setParameters(CATIADocument* iDocument, const CATSafeArrayVariant& iNames,
+                        const CATSafeArrayVariant& iValues, const CATSafeArrayVariant& iTypes,
+                        const CATBSTR& iDocumentType);
+  // 17: the reference's user properties: the writer's code, E_FAIL.
+  HRESULT setUserProperties(CATIAProduct* iProduct, const CATSafeArrayVariant& iNames,
+                            const CATSafeArrayVariant& iValues, const CATSafeArrayVariant& iTypes);
+  // 21: the PDM properties of the product removed. S_OK.
+  HRESULT removeQOFProperties(CATIAProduct* iProduct);
+  // 28, 29: the instance description as seen in the first product parent.
+  HRESULT getDescriptionInstCAA(CATIAProduct* iProduct, CATBSTR& oDescription);
+  HRESULT setDescriptionInstCAA(CATIAProduct* iProduct, const CATBSTR& iDescription);
+  // 30: S_OK, E_FAIL.
+  HRESULT setPartNumberCAA(CATIAProduct* iProduct, const CATBSTR& iPartNumber);
+  // 107: journalled; the U+0004 text of name entries (type code, "_", name)
+  // and values written on the product's instance in its parent's context:
+  // its name, its description, or a typed instance property. S_OK, E_FAIL.
+  HRESULT updateInstancePropertiesInRelativeContext(const CATBSTR& iProperties, CATIAProduct* iProduct);
+  // 51, 52: journalled; the access mode (0 read-only, 1 read-write, 2 user) of
+  // the first property or drawing parameter whose name holds the name.
+  HRESULT changePropertyAccess(CATIAProduct* iProduct, const CATBSTR& iProperty, double iAccess);
+  HRESULT changeDrawingParameterAccess(CATIADocument* iDrawing, const CATBSTR& iParameter, double iAccess);
+  // 48, 49: work modes by script code: 0 none, 1 default, 2 design, 3
+  // visualisation, 4 BREP (any other code set as none).
+  HRESULT getWorkMode(CATIAProduct* iProduct, short& oMode);
+  HRESULT setWorkMode(CATIAProduct* iProduct, short iMode);
+  // 54: journalled; false for a part in visualisation mode whose mode cannot be told.
+  HRESULT isActivateNode(CATIAProduct* iProduct, CAT_VARIANT_BOOL& oActive);
+  // 68, 69: the product's mask; set, without replace, keeping the current
+  // "not configured" bit (2). The mask writer's failure is reported and S_OK.
+  HRESULT getMaskValue(CATIAProduct* iProduct, short& oMask);
+  HRESULT setMaskValue(CATIAProduct* iProduct, short iMask, CAT_VARIANT_BOOL iReplace,
+                       CAT_VARIANT_BOOL iDummyPartCheck);
+  // 10, 11, 6: results 0 done or rigid, 1 flexible (10) or no parent (6), 5
+  // not possible. 6 moves the instance inside its parent (made flexible) to
+  // the twelve numbers (rotation columns, then translation) when they differ
+  // from where it is by 1e-9 or more. S_OK.
+  HRESULT isFlexible(CATIAProduct* iProduct, double& oResult);
+  HRESULT setRigid(CATIAProduct* iProduct, double& oResult);
+  HRESULT setInstancePosition(CATIAProduct* iProduct, const CATSafeArrayVariant& iPosition, double& oResult);
+  // 100: the feature's father is its part's main body; the query's code.
+  HRESULT isInMainBody(CATIABase* iFeature, CAT_VARIANT_BOOL& oInMainBody);
+  // 112: the product and all products below it. S_OK.
+  HRESULT getNbTotalProducts(CATIABase* iProduct, CATLONG& oCount);
+  // 116, 117: the shape representation's path; empty when none. S_OK.
+  HRESULT getMasterShapeRepresentationPathName(CATIAProduct* iProduct, CATBSTR& oPath);
+  HRESULT getShapePathName(CATIAProduct* iProduct, const CATBSTR& iShapeName, CATBSTR& oPath);
+  // 119: the instance name without line breaks ("/" written "%=%" for a component).
+  HRESULT getPrdInstanceName(CATIAProduct* iProduct, CATBSTR& oName);
+  // 124: the product brought up to date: the update's code, E_INVALIDARG.
+  HRESULT updateProduct(CATIAProduct* iProduct);
+  // 5: the product's nodes redrawn and its views told of the change. S_OK.
+  HRESULT requestProductRedraw(CATIAProduct* iProduct);
 
   // ---- A method of the interface not built yet (the TIE calls it)
   // Journals "<context> is not part of this build"; E_FAIL.

@@ -13,8 +13,10 @@
 #include "RQ3ECAACATScriptFactory.h"
 
 RQ3CAACATScriptOperation::RQ3CAACATScriptOperation(const char* method, int options)
-    : EMHOperation(RQ3ECAACATScriptFactory::_CteCLASS_NAME, method,
-                   (options & kJournalled) ? (options & ~kJournalled) : (options | kUntraced)) {}
+    : EMHOperation((options & kBareContext) ? CATUnicodeString() : RQ3ECAACATScriptFactory::_CteCLASS_NAME,
+                   method,
+                   (options & kJournalled) ? (options & ~(kJournalled | kBareContext))
+                                           : ((options & ~kBareContext) | kUntraced)) {}
 
 bool RQ3CAACATScriptOperation::required(const void* object, const char* parameter) const {
   if (object) return true;

@@ -43,6 +43,8 @@ class RQ3CAACATScriptOperation : public EMHOperation {
 
   // Options as EMHOperation's; without kJournalled the frame is untraced.
   static const int kJournalled = 0x100;
+  // The context is the bare method name, without the class's.
+  static const int kBareContext = 0x200;
   explicit RQ3CAACATScriptOperation(const char* method, int options = 0);
 
   // ---- Input checks: false (after the report) when the method must stop

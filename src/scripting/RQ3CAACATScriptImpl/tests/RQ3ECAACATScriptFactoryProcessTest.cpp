@@ -270,8 +270,10 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, WhatThisBuildLacksAnswersFailureAndSa
   EXPECT_EQ(factory->startStateDetailsFactory(7), E_FAIL);
   EXPECT_EQ(factory->checkOutCtxFactory(), E_FAIL);
   SysFreeString(log);
-  // A method of a family not built yet (2: DocumentSaveAs), late-bound as a script calls it.
-  EXPECT_EQ(call(factory, 2, {empty(), textVariant("x.CATPart")}), E_FAIL);
+  // The answer the TIE gives for a method the implementation lacks.
+  auto* implementation = dynamic_cast<RQ3ECAACATScriptFactory*>(factory);
+  ASSERT_NE(implementation, nullptr);
+  EXPECT_EQ(implementation->notBuilt(2, "DocumentSaveAs"), E_FAIL);
   factory->Release();
 
   const std::string c = "RQ3ECAACATScriptFactory::";
