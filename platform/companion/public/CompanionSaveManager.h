@@ -42,6 +42,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +80,8 @@ struct SaveAnswerOptions {
   bool closeWithoutReply = false;
   // Where the check-in looks for the files; empty: nothing is looked for.
   std::string stagingFolder;
+  // How long the PDM side takes before it checks the files in.
+  int checkInDelayMs = 0;
 };
 
 struct SaveManagerOptions {
@@ -102,6 +105,10 @@ struct SaveManagerOptions {
 struct CheckIn {
   std::vector<std::string> present;
   std::vector<std::string> missing;
+  // Of each file present: its bytes and its modification time (seconds) as
+  // the check-in found them.
+  std::map<std::string, std::string> bytes;
+  std::map<std::string, long long> modified;
 };
 
 // One act of the user in the Save Manager.

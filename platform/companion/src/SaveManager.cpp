@@ -1,4 +1,5 @@
 // The stand-in companion's Save Manager session.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,6 +195,7 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
   else
     assembly.reply("done");
   companion.on("SaveManagerSaveFilesCommand")
+      .delay(_options.saveAnswer.checkInDelayMs)
       .hook([state](const Request&) {
         CheckIn found;
         std::vector<std::string> named;
@@ -203,8 +205,13 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
         }
         const std::string& staging = state->options.saveAnswer.stagingFolder;
         for (const std::string& name : named) {
-          const bool present = !staging.empty() && ::access((staging + "/" + name).c_str(), F_OK) == 0;
+          const std::string path = staging + "/" + name;
+          struct stat status {};
+          const bool present = !staging.empty() && ::stat(path.c_str(), &status) == 0;
           (present ? found.present : found.missing).push_back(name);
+          if (!present) continue;
+          found.modified[name] = static_cast<long long>(status.st_mtime);
+          readWholeFile(path, found.bytes[name], nullptr);
         }
         {
           std::lock_guard<std::mutex> lock(state->mutex);

@@ -2,6 +2,7 @@
 // the stand-in companion: the start, CATIA navigable or locked, the
 // cross-highlights, and every way the session ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -521,10 +522,19 @@ class RQ3CAACmdSaveWholeAssemblyTest : public RQ3CAACmdSaveSessionTest {
     bracket.newName = "BRK-001_A.CATPart";
     bracket.partNumber = "BRK-001";
     options.saveAnswer.documents.push_back(bracket);
+    if (_topMask != -1) {
+      companion::SaveDocumentAnswer top;
+      top.fileName = "Top.CATProduct";
+      top.mask = _topMask;
+      options.saveAnswer.documents.push_back(top);
+    }
     options.saveAnswer.stagingFolder = staging();
+    // A check-in a second later: a file saved again after it would show a later date.
+    if (_topMask != -1) options.saveAnswer.checkInDelayMs = 1100;
     return options;
   }
   std::string staging() const { return install().filesDir(); }
+  int _topMask = -1;
   static std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> out;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -553,6 +563,34 @@ TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnsw
   // The engineer's own files are as they were.
   EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracketBefore);
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+}
+
+}  // namespace
+
+namespace {
+
+class RQ3CAACmdSaveMaskedAssemblyTest : public RQ3CAACmdSaveWholeAssemblyTest {
+ protected:
+  void SetUp() override {
+    _topMask = 6;
+    RQ3CAACmdSaveWholeAssemblyTest::SetUp();
+  }
+};
+
+// The PDM's status mask changes the staged product after its check-in: it is
+// saved again for the mask, and its file keeps the date the check-in saw.
+TEST_F(RQ3CAACmdSaveMaskedAssemblyTest, AProductSavedAgainForItsMaskKeepsItsFileDate) {
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(manager().waitForCheckIn());
+  const companion::CheckIn checkIn = manager().checkIns().back();
+  const std::string top = staging() + "/Top.CATProduct";
+  ASSERT_EQ(checkIn.modified.count("Top.CATProduct"), 1u);
+  EXPECT_NE(rq3test::readFile(top), checkIn.bytes.at("Top.CATProduct")) << journalFiles(".syslog");
+  struct stat status {};
+  ASSERT_EQ(::stat(top.c_str(), &status), 0);
+  EXPECT_EQ(static_cast<long long>(status.st_mtime), checkIn.modified.at("Top.CATProduct"));
 }
 
 }  // namespace
