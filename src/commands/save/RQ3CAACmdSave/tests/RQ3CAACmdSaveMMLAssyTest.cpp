@@ -133,7 +133,13 @@ TEST_F(RQ3CAACmdSaveMMLAssyTest, TheThreeLinkTypesBecomeRelationsAFormAndItsUuid
   RQ3CAAVekWorkSpace* ws = buildAssembly(allThree());
   ASSERT_NE(ws, nullptr);
   keepUuid("..!Bolt.1", "0f1e2d3c-aaaa-bbbb-cccc-000000000001");
+  // The reference climbs from Pointing.1 through Sub.1: it keeps no count of it.
+  CATIProduct* sub = nullptr;
+  ws->getCATIProduct("Sub.CATProduct", sub);
+  ASSERT_NE(sub, nullptr);
+  const ULONG held = sub->GetRefCount();
   EXPECT_EQ(manage(ws), S_OK);
+  EXPECT_EQ(sub->GetRefCount(), held);
 
   RQ3CAAVekDocument* pointing = named("Pointing.CATPart");
   ASSERT_NE(pointing, nullptr);
