@@ -38,6 +38,17 @@ CATIProduct* fatherOf(CATIProduct* product) {
   return out;
 }
 
+// The father of a product instance when it is a CATIA component (counted),
+// else null; one that is not is released here.
+CATIProduct* componentFatherOf(CATIProduct* product, RQ3CAAToolsCommon* tools) {
+  CATIProduct* father = fatherOf(product);
+  if (father && (!tools || !tools->isComponent(father))) {
+    father->Release();
+    father = nullptr;
+  }
+  return father;
+}
+
 CATUnicodeString bangs(CATUnicodeString text) {
   text.ReplaceAll("/", "!");
   return text;
@@ -167,8 +178,8 @@ HRESULT RQ3CAACmdSaveUtility::rollUpParentInstancePath(
   while (path.SearchSubString(kUp) == 0) {
     path.ReplaceSubString(kUp, "");
     // The CATIA components between the instance and its parent occurrence.
-    for (CATIProduct* father = fatherOf(currentProduct); father && _p_tools && _p_tools->isComponent(father);
-         father = fatherOf(currentProduct)) {
+    for (CATIProduct* father = componentFatherOf(currentProduct, _p_tools); father;
+         father = componentFatherOf(currentProduct, _p_tools)) {
       path.ReplaceSubString(kUp, "");
       currentProduct->Release();
       currentProduct = father;
@@ -254,8 +265,8 @@ HRESULT RQ3CAACmdSaveUtility::getProductTopDownTree(CATIProduct* root, VekCompon
       CATUnicodeString prefix;
       CATIProduct* current = childProduct;
       if (current) current->AddRef();
-      for (CATIProduct* father = fatherOf(current); father && _p_tools && _p_tools->isComponent(father);
-           father = fatherOf(current)) {
+      for (CATIProduct* father = componentFatherOf(current, _p_tools); father;
+           father = componentFatherOf(current, _p_tools)) {
         CATUnicodeString instance;
         father->GetPrdInstanceName(instance);
         instance.ReplaceAll("/", "%=%");
