@@ -355,7 +355,8 @@ class RQ3CAAVekDocument : public VekDocument {
   // The mask walk over the children of one product.
   HRESULT applyMaskToChildren(CATIProduct* product, TYPVectorPVekLink* links, int parentMaskBits,
                               unsigned char force, const CATUnicodeString& context);
-  // A body or stacking this document made but could not file stays its own.
+  // A body, stacking or design-table file this document made but could not
+  // file stays its own.
   void keepUnfiled(VekComponent* made, VekComponent* filed);
 
   CATDocument* _p_catia_document;

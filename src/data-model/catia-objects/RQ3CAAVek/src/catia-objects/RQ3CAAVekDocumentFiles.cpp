@@ -1,4 +1,5 @@
 // The files and the publication forms of a CATIA-side document.
+#include "EnumLinkType.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekDocumentNames.h"
 #include "RQ3CAAVekFile.h"
@@ -46,6 +47,9 @@ HRESULT RQ3CAAVekDocument::createDesignTableFile(CATUnicodeString path, RQ3CAAVe
   file = new RQ3CAAVekFile;
   file->setFrameWorkParameters(path, _p_catia_document, 0, 0);
   addDesignTableFile(file);
+  // A design table's default file is filed under the same name and path, so
+  // the map keeps that one and this file would be nobody's.
+  keepUnfiled(file, getComponent(REF, _CteREF_CATDESIGNTABLE, file->get_UID()));
   return trace.end(S_OK);
 }
 
