@@ -240,7 +240,10 @@ rq3_entry(RQ3CAACmdCatiaOptions plugin src/commands/load-highlight-structure/RQ3
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame windows
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-model)
 rq3_entry(RQ3CAACmdCreateAllSpreadSheets plugin src/commands/load-highlight-structure/RQ3CAACmdCreateAllSpreadSheets
-          PRIVATE @core RQ3CAACmd RQ3CAACmdSave RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAACmdSave RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-frame
+                  cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-structure/RQ3CAACmdCreateInstanceProperty
           PUBLIC  RQ3CAACmd cat-dialog cat-system windows
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools cat-model
@@ -255,13 +258,17 @@ rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAA
                   Vek cat-frame cat-model
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-frame cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAACmdMultiProc
-          PRIVATE RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
                   RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling RQ3CAASocket
-                  RQ3CAATools)
+                  RQ3CAATools
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame cat-model)
 rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch
@@ -269,7 +276,9 @@ rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3C
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame cat-model
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdStateDetails plugin src/commands/load-highlight-structure/RQ3CAACmdStateDetails
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame)
 rq3_entry(RQ3CAACmdSynchronizeActiveShapes plugin src/commands/load-highlight-structure/RQ3CAACmdSynchronizeActiveShapes
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdUpdateStatus plugin src/commands/load-highlight-structure/RQ3CAACmdUpdateStatus

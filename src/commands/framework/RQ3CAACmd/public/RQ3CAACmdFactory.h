@@ -30,6 +30,7 @@
 #pragma once
 
 #include "CATAutomationTypes.h"
+#include "CATListOfCATUnicodeString.h"
 #include "CATString.h"
 #include "CATUnicodeString.h"
 #include "RQ3CAAToolsCommon.h"
@@ -39,6 +40,7 @@ class CATDocument;
 class EMHOperation;
 class ENVManager;
 class RQ3CAAToolsSwitchMgt;
+class RQ3CAAVekDocument;
 class RQ3CAAVekSession;
 class SOCKManager;
 class TYPMapCATUnicodeStringPVoid;
@@ -124,6 +126,16 @@ class RQ3CAACmdFactory {
   // releaseProcess in both cases. The first failure, else 0.
   HRESULT initiateAndAsk(const EMHOperation& op, int code, const char* text, CompanionRequest request,
                          long lock, unsigned char* failFlag = nullptr);
+
+  // A design table the model session does not hold yet: a new item marked
+  // "IsDesignTable" with the file's identity (the attributes as read from its
+  // side file; part number: the file name without directory and extension),
+  // its default document in the file's folder and that document's default
+  // file, the three registered in the model session. A failed step is
+  // reported under op (code and the step's name) and returned, document null.
+  HRESULT createDesignTableDocument(const EMHOperation& op, int code, const CATUnicodeString& fileName,
+                                    const CATListValCATUnicodeString& attributes,
+                                    RQ3CAAVekDocument*& document);
 
   // Copies the host settings of the process into the model session (cache,
   // upper case, publishing, analysis storage) and reads the part-number input
