@@ -461,11 +461,12 @@ rq3_entry(RQ3CAAToolbarHeader library src/addin-session/RQ3CAAToolbarHeader
 rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl
           PUBLIC  RQ3CAACATScriptInterfaces cat-model cat-system
           PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAAPIDialog RQ3CAAAPIDraftingInterfaces
-                  RQ3CAAAPIObjectModelerBase RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdSave RQ3CAAEnvironmentConfig
-                  RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAUtilsOSWindows
-                  RQ3CAAVek VekTools com windows
+                  RQ3CAAAPIObjectModelerBase RQ3CAACmd RQ3CAACmdCreateAllSpreadSheets RQ3CAACmdHighlight
+                  RQ3CAACmdLifeCycle RQ3CAACmdMultiProc RQ3CAACmdSave RQ3CAACmdStateDetails
+                  RQ3CAAEnvironmentConfig RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools
+                  RQ3CAAUtilsOSWindows RQ3CAAVek VekTools com windows
           TEST    rq3-command-testing rq3-system-testing cat-frame RQ3CAACmdCATScript RQ3CAAMaskImpl
-          LACKS   "the methods of the families tree, documents, properties and mask, and checks (each answers that it is not built), the workers of the spreadsheets, state details, check-out and multi-process chains (RQ3CAACatalogBrowser, RQ3CAACmdCreateAllSpreadSheets, RQ3CAACmdLifeCycle, RQ3CAACmdMultiProc, RQ3CAACmdStateDetails are not built), and the save worker's batch save, staging setter and phases 2 and 3 (the save runs its resources, phases 1 and 2 and release, and ends failed)")
+          LACKS   "the methods of the families tree, documents, properties and mask, and checks (each answers that it is not built), and the save worker's batch save, staging setter and phases 2 and 3 (the save runs its resources, phases 1 and 2 and release, and ends failed)")
 rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces
           PUBLIC  RQ3CAAUtils cat-model cat-system)
 
