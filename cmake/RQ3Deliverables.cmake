@@ -216,9 +216,9 @@ rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript
           PUBLIC  RQ3CAACmd cat-system)
 # the command libraries' shared test support (rq3test::CommandTest)
 rq3_entry(rq3-command-testing support src/commands/testing
-          PUBLIC  RQ3CAACmd rq3-system-testing
-          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAATools Vek VekTools cat-dialog
-                  cat-frame cat-model cat-system windows)
+          PUBLIC  RQ3CAACmd companion rq3-system-testing
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAAMaskImpl RQ3CAATools Vek VekTools
+                  cat-dialog cat-frame cat-model cat-system windows)
 
 # commands/save
 rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
@@ -278,7 +278,7 @@ rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3C
 rq3_entry(RQ3CAACmdStateDetails plugin src/commands/load-highlight-structure/RQ3CAACmdStateDetails
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
-          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame companion)
 rq3_entry(RQ3CAACmdSynchronizeActiveShapes plugin src/commands/load-highlight-structure/RQ3CAACmdSynchronizeActiveShapes
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdUpdateStatus plugin src/commands/load-highlight-structure/RQ3CAACmdUpdateStatus

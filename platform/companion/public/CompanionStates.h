@@ -32,7 +32,7 @@ class Companion;
 class DescriptionAnswer;
 
 struct StatesAnswer {
-  // The result file written before the reply.
+  // The result file written before the reply; empty: the file is left as it is.
   std::string results = ":ok\r\n";
   // Tags given to every element of "desc.xml" (replaced, or added).
   std::vector<std::pair<std::string, std::string>> values;

@@ -45,7 +45,7 @@ struct PdmStates::State {
       processIds[request.word].push_back(request.param("process_id"));
     }
     if (!sent.empty()) answerDescriptionFile(*companion, answer.values, answer.edit);
-    companion->writeFile("results", answer.results);
+    if (!answer.results.empty()) companion->writeFile("results", answer.results);
     changed.notify_all();
   }
 };

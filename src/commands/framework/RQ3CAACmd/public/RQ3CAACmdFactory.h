@@ -137,6 +137,11 @@ class RQ3CAACmdFactory {
                                     const CATListValCATUnicodeString& attributes,
                                     RQ3CAAVekDocument*& document);
 
+  // The companion client of the run: the configuration manager's, else (a run
+  // that took no lock of its own, such as the companion's state-details
+  // update) the client of the configured port; null without either.
+  SOCKManager* companionClient();
+
   // Copies the host settings of the process into the model session (cache,
   // upper case, publishing, analysis storage) and reads the part-number input
   // and DXF export settings. E_FAIL without session.

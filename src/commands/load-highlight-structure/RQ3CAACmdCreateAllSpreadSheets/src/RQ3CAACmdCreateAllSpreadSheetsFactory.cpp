@@ -226,11 +226,12 @@ HRESULT RQ3CAACmdCreateAllSpreadSheetsFactory::manageSpreadSheet() {
   journal()->writeMsg("create desc phase 1...100%%");
   if (userCancel()) return finish(rc);
   journal()->writeMsg("Call CreateAllSprdSheetCommand...");
-  if (!_p_socket) {
+  SOCKManager* client = companionClient();
+  if (!client) {
     op.fail(kErrNullObject, "p_socket");
     return finish(E_FAIL);
   }
-  _p_socket->createAllSpreadSheets();
+  client->createAllSpreadSheets();
   journal()->writeMsg("Call CreateAllSprdSheetCommand...100%%");
   return finish(rc);
 }

@@ -290,11 +290,12 @@ HRESULT RQ3CAACmdLifeCycleFactory::startLifeCycleFactory() {
   }
   journal()->writeMsg("creation phase 1...100%%");
   journal()->writeMsg("run checkCommand...");
-  if (!_p_socket) {
+  SOCKManager* client = companionClient();
+  if (!client) {
     op.fail(kErrNullObject, "p_socket");
     return finish(E_FAIL);
   }
-  _p_socket->checkCommand();
+  client->checkCommand();
 
   if (_tools.getResultStatus() == RESULT_STATUS_CANCELLED) {
     RQ3CAAIHMMessageDialog::showInformation(0, kMsgStopped);

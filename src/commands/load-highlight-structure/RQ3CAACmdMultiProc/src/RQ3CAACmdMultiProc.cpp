@@ -80,7 +80,7 @@ HRESULT RQ3CAACmdMultiProcMain::run(const CATUnicodeString& context, int command
   if (rc < 0) {
     // The status window waits for an answer until it gets one.
     RQ3CAAToolsCommon::createResultFile(":cancel");
-    if (_p_socket) _p_socket->stateDetailsCommand(processId);
+    if (SOCKManager* client = companionClient()) client->stateDetailsCommand(processId);
   }
   return op.end(rc);
 }

@@ -77,18 +77,19 @@ HRESULT RQ3CAACmdStateDetailsFactory::startStateDetailsFactory(long processId) {
     }
     journal()->writeMsg("create desc phase 1...100%%");
     journal()->writeMsg("run stateDetailsCommand...");
-    if (!_p_socket) {
+    SOCKManager* client = companionClient();
+    if (!client) {
       op.fail(kErrNullObject, "p_socket");
       return E_FAIL;
     }
     if (update || command == kHighlightParentChain) {
-      _p_socket->stateDetailsCommand(processId);
+      client->stateDetailsCommand(processId);
     } else {
       if (FAILED(_tools.writeCADFilesInSessionFileForStateDetails())) {
         op.fail(kErrCallFailed, "writeCADFilesInSessionFileForStateDetails");
         return E_FAIL;
       }
-      _p_socket->stateDetailsCommand();
+      client->stateDetailsCommand();
     }
     if (_tools.getResultStatus() == RESULT_STATUS_CANCELLED) {
       RQ3CAAIHMMessageDialog::showInformation(0, kMsgStopped);
@@ -114,7 +115,7 @@ HRESULT RQ3CAACmdStateDetailsFactory::startStateDetailsFactory(long processId) {
     // The status window waits for an answer until it gets one.
     journal()->writeMsg("Call stateDetailsCommand to stop the process.");
     RQ3CAAToolsCommon::createResultFile(":cancel");
-    if (_p_socket) _p_socket->stateDetailsCommand(processId);
+    if (SOCKManager* client = companionClient()) client->stateDetailsCommand(processId);
   }
   releaseProcess();
   return op.end(rc);
