@@ -260,7 +260,7 @@ rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAA
 rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-frame cat-model
-          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig companion)
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAACmdMultiProc

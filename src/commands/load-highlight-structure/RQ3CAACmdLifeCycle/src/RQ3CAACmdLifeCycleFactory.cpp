@@ -470,7 +470,7 @@ HRESULT RQ3CAACmdLifeCycleFactory::startCheckOutSubProcess() {
   }
   HRESULT rc = S_OK;
   if (cso->GetSize() > 0) {
-    rc = startCATScriptSubProcess("\\CATScript_batch", "Mav2CheckOutSubProcess.CATScript", nullptr, 0);
+    rc = startCATScriptSubProcess("CATScript_batch", "Mav2CheckOutSubProcess.CATScript", nullptr, 0);
     if (FAILED(rc)) op.fail(kErrCallFailed, "startCATScriptSubProcess");
   }
   journal()->writeMsg("Restore selection");
