@@ -243,7 +243,7 @@ rq3_entry(RQ3CAACmdCreateAllSpreadSheets plugin src/commands/load-highlight-stru
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAACmdSave RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-frame
                   cat-model
-          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig companion)
 rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-structure/RQ3CAACmdCreateInstanceProperty
           PUBLIC  RQ3CAACmd cat-dialog cat-system windows
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools cat-model
@@ -268,7 +268,7 @@ rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAA
           PRIVATE RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
                   RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling RQ3CAASocket
                   RQ3CAATools
-          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame cat-model)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame cat-model companion)
 rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch

@@ -390,6 +390,8 @@ HRESULT RQ3CAACmdCreateAllSpreadSheetsFactory::areAllDocumentsInImportDir(RQ3CAA
   else if (!missingShapes.empty())
     allInside = _p_environment->isIgnoreImportMissingShape() != 0;
   if (!missingDocuments.empty() || !missingShapes.empty()) {
+    // The plain lines are written only into an open log.
+    UTILLog::openLogFile();
     UTILLog::writeInLogFile("List of missing files:");
     for (const CATUnicodeString& shape : missingShapes) UTILLog::writeInLogFile(shape);
     for (const CATUnicodeString& document : missingDocuments) UTILLog::writeInLogFile(document, 2);
