@@ -37,11 +37,13 @@
 #include "WinTypes.h"
 
 class CATDocument;
+class CATIProduct;
 class EMHOperation;
 class ENVManager;
 class RQ3CAAToolsSwitchMgt;
 class RQ3CAAVekDocument;
 class RQ3CAAVekSession;
+class RQ3CAAVekWorkSpace;
 class SOCKManager;
 class TYPMapCATUnicodeStringPVoid;
 
@@ -136,6 +138,23 @@ class RQ3CAACmdFactory {
   HRESULT createDesignTableDocument(const EMHOperation& op, int code, const CATUnicodeString& fileName,
                                     const CATListValCATUnicodeString& attributes,
                                     RQ3CAAVekDocument*& document);
+
+  // The work space of one described element in the model session: with a
+  // document and a product, a foreign file's; with a product only, a dummy
+  // part's (name: its path; the foreign flag given); with a document only, a
+  // document's that is no product (the catalog mark and paths given). The
+  // call's result; failure or no work space: reported under op (code and the
+  // call's name), E_FAIL.
+  HRESULT createElementWorkSpace(const EMHOperation& op, int code, CATDocument* document,
+                                 CATIProduct* product, const CATUnicodeString& name, bool foreign,
+                                 unsigned char catalog, CATListValCATUnicodeString& catalogPath,
+                                 RQ3CAAVekWorkSpace*& ws);
+
+  // The document of the path in the CATIA session; when it is not there
+  // (journal "Document is not found in session") the product is switched to
+  // design mode for a second look, then back to visualisation. Null when it
+  // is not found either way.
+  CATDocument* documentInSessionOrDesignMode(CATIProduct* product, const CATUnicodeString& path);
 
   // The companion client of the run: the configuration manager's, else (a run
   // that took no lock of its own, such as the companion's state-details

@@ -90,7 +90,8 @@ class RQ3CAACmdTable {
     } else {
       Command* command = nullptr;
       if constexpr (std::is_constructible<Command, CATCommand*, const CATString&, const CATString*>::value)
-        command = new (std::nothrow) Command(nullptr, CATString(name), static_cast<const CATString*>(argument));
+        command =
+            new (std::nothrow) Command(nullptr, CATString(name), static_cast<const CATString*>(argument));
       else if constexpr (std::is_constructible<Command, CATCommand*, const CATString&>::value)
         command = new (std::nothrow) Command(nullptr, CATString(name));
       else

@@ -22,7 +22,6 @@
 #include "RQ3CAAToolsExportAsReference.h"
 #include "RQ3CAAToolsIgnoreNodes.h"
 #include "RQ3CAAToolsSwitchMgt.h"
-#include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
@@ -216,16 +215,8 @@ HRESULT RQ3CAACmdLifeCycleFactory::startLifeCycleFactory() {
           op.fail(kErrCallFailed, "RQ3CAAToolsCommon::getShapePathName");
           continue;
         }
-        CATDocument* shape = nullptr;
-        unsigned char found = 0;
-        _tools.getDocumentInSession(shapePath, shape, found);
-        if (!found) {
-          journal()->writeMsg("Document is not found in session");
-          RQ3CAAToolsWorkModeServices::setWorkMode(product, WORK_MODE_DESIGN);
-          _tools.getDocumentInSession(shapePath, shape, found);
-          RQ3CAAToolsWorkModeServices::setWorkMode(product, WORK_MODE_VISU);
-        }
-        if (!found || !shape) {
+        CATDocument* shape = documentInSessionOrDesignMode(product, shapePath);
+        if (!shape) {
           op.fail(kErrCallFailed, "RQ3CAAToolsCommon::getDocumentInSession");
           refuse(fileName, kReasonNoDocument);
           continue;
@@ -235,7 +226,8 @@ HRESULT RQ3CAACmdLifeCycleFactory::startLifeCycleFactory() {
         _tools.getCATDocument(product, document);
         if (!document) {
           journal()->writeMsg(
-              "returned CATDocument by RQ3CAAToolsCommon::getCATDocument is NULL. Problably due to visu mode");
+              "returned CATDocument by RQ3CAAToolsCommon::getCATDocument is NULL. Problably due to visu "
+              "mode");
           journal()->writeMsg("Switching in default mode");
           if (_p_switch_manager) _p_switch_manager->switchDefault(fileName, product, 1);
           _tools.getCATDocument(product, document);
@@ -264,7 +256,8 @@ HRESULT RQ3CAACmdLifeCycleFactory::startLifeCycleFactory() {
     if (handledTables.Locate(designTables[i]) > 0) continue;
     handledTables.Append(designTables[i]);
     bool done = false;
-    if (FAILED(processDesignTable(designTables[i], action, done))) op.fail(kErrCallFailed, "processDesignTable");
+    if (FAILED(processDesignTable(designTables[i], action, done)))
+      op.fail(kErrCallFailed, "processDesignTable");
     if (done) ++described;
   }
 
@@ -324,8 +317,9 @@ HRESULT RQ3CAACmdLifeCycleFactory::startLifeCycleFactory() {
   return finish(rc);
 }
 
-HRESULT RQ3CAACmdLifeCycleFactory::processElement(CATDocument* document, CATIProduct* product, int checkAction,
-                                                  CATUnicodeString name, bool foreign, bool& described) {
+HRESULT RQ3CAACmdLifeCycleFactory::processElement(CATDocument* document, CATIProduct* product,
+                                                  int checkAction, CATUnicodeString name, bool foreign,
+                                                  bool& described) {
   EMHOperation op(_CteCLASS_NAME, "processElement");
   journal()->writeMsg("processing element %s", name.CastToCharPtr());
   described = false;
@@ -347,7 +341,8 @@ HRESULT RQ3CAACmdLifeCycleFactory::processElement(CATDocument* document, CATIPro
         CATIProduct* root = nullptr;
         unsigned char ignore = 0;
         if (SUCCEEDED(_tools.getActiveCATIProduct(document, root)) && root) {
-          ignoreNodes->isAnIgnoreNode(root, fileName, RQ3CAAToolsIgnoreNodes::_CteKIND_ACTIVE_DOCUMENT, ignore);
+          ignoreNodes->isAnIgnoreNode(root, fileName, RQ3CAAToolsIgnoreNodes::_CteKIND_ACTIVE_DOCUMENT,
+                                      ignore);
           root->Release();
         }
         if (ignore) return op.end(refuse(fileName, kReasonIgnoreNode));
@@ -370,19 +365,9 @@ HRESULT RQ3CAACmdLifeCycleFactory::processElement(CATDocument* document, CATIPro
   }
 
   RQ3CAAVekWorkSpace* ws = nullptr;
-  long rc = E_FAIL;
-  const char* builder = "createNonAssemblyWorkSpace";
-  if (document && product) {
-    builder = "createNonAssemblyWorkSpaceForForeignFile";
-    rc = _p_session->createNonAssemblyWorkSpaceForForeignFile(document, product, ws);
-  } else if (product) {
-    builder = "createNonAssemblyWorkspaceForDummyPart";
-    rc = _p_session->createNonAssemblyWorkSpaceForDummyPart(name, product, foreign ? 1 : 0, ws);
-  } else if (document) {
-    CATListValCATUnicodeString none;
-    rc = _p_session->createNonAssemblyWorkSpace(document, ws, 0, 0, none);
-  }
-  if (FAILED(rc) || !ws) return op.fail(kErrCallFailed, builder, E_FAIL);
+  CATListValCATUnicodeString none;
+  if (FAILED(createElementWorkSpace(op, kErrCallFailed, document, product, name, foreign, 0, none, ws)))
+    return op.end(E_FAIL);
   described = true;
   ws->addIntegerProperty("Check_Action", checkAction);
   ws->setActionStatus(kActionStatus);

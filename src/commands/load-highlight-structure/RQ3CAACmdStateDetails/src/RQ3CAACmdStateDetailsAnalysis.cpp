@@ -12,7 +12,6 @@
 #include "RQ3CAAToolsExportAsReference.h"
 #include "RQ3CAAToolsIgnoreNodes.h"
 #include "RQ3CAAToolsSwitchMgt.h"
-#include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekSession.h"
 #include "StateDetailsOperation.h"
@@ -75,7 +74,8 @@ HRESULT RQ3CAACmdStateDetailsFactory::stateDetailsProcess(CATDocument* active) {
 
   if (selected.Size() + designTables.Size() > 0) {
     journal()->writeMsg("[%d] elements are selected.", selected.Size());
-    if (activeIsReference) journal()->writeMsg("current element %s is loaded as reference", activeName.CastToCharPtr());
+    if (activeIsReference)
+      journal()->writeMsg("current element %s is loaded as reference", activeName.CastToCharPtr());
     for (int i = 1; i <= selected.Size(); ++i) {
       auto* product = dynamic_cast<CATIProduct*>(selected[i]);
       if (!product) {
@@ -117,7 +117,8 @@ HRESULT RQ3CAACmdStateDetailsFactory::stateDetailsProcess(CATDocument* active) {
     } else {
       CATListValCATUnicodeString tables, files;
       CATListPtrCATIProduct products;
-      if (FAILED(_tools.getAllProductsAndDesignTablesNames(active, _p_switch_manager, 0, tables, products, files))) {
+      if (FAILED(_tools.getAllProductsAndDesignTablesNames(active, _p_switch_manager, 0, tables, products,
+                                                           files))) {
         op.fail(kErrCallFailed, "getAllProductsAndDesignTablesNames");
         return finish(E_FAIL);
       }
@@ -162,7 +163,8 @@ HRESULT RQ3CAACmdStateDetailsFactory::stateDetailsProcess(CATDocument* active) {
   if (!described) {
     journal()->writeMsg("ERROR : Invalid Selection.");
     RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListInvalid, kMsgInvalidSelection);
-    if (activeIsReference) RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListInvalid, kMsgExportAsReference);
+    if (activeIsReference)
+      RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListInvalid, kMsgExportAsReference);
     return finish(E_FAIL);
   }
   _p_session->setSaveManagerEnabled(1);
@@ -187,7 +189,8 @@ bool RQ3CAACmdStateDetailsFactory::analyseSelected(CATIProduct* product, CATUnic
                         loadedFor == LOADED_FOR_CGR);
     if (_p_environment->manageForeignFilesOnSave() || asCgr) {
       CATListValCATUnicodeString *shapeNames = nullptr, *shapePaths = nullptr;
-      if (FAILED(_tools.getShapeRepresentations(product, "CATProduct", _p_switch_manager, shapeNames, shapePaths))) {
+      if (FAILED(_tools.getShapeRepresentations(product, "CATProduct", _p_switch_manager, shapeNames,
+                                                shapePaths))) {
         delete shapeNames;
         delete shapePaths;
         op.fail(kErrCallFailed, "getShapeRepresentations");
@@ -241,16 +244,8 @@ bool RQ3CAACmdStateDetailsFactory::analyseSelected(CATIProduct* product, CATUnic
       journal()->writeMsg("This is a component");
       return true;
     }
-    CATDocument* document = nullptr;
-    unsigned char found = 0;
-    _tools.getDocumentInSession(name, document, found);
-    if (!found) {
-      journal()->writeMsg("Document is not found in session");
-      RQ3CAAToolsWorkModeServices::setWorkMode(product, WORK_MODE_DESIGN);
-      _tools.getDocumentInSession(name, document, found);
-      RQ3CAAToolsWorkModeServices::setWorkMode(product, WORK_MODE_VISU);
-    }
-    if (!found || !document) {
+    CATDocument* document = documentInSessionOrDesignMode(product, name);
+    if (!document) {
       op.fail(kErrCallFailed, "RQ3CAAToolsCommon::getDocumentInSession");
       return true;
     }
@@ -344,9 +339,9 @@ bool RQ3CAACmdStateDetailsFactory::updateListed(CATDocument* active, const CATUn
   auto listStructure = [&]() {
     if (structure.listed) return;
     structure.listed = true;
-    _tools.getAllProductsAndDesignTablesNames(active, _p_switch_manager,
-                                              _p_session->isDesignTablesManagedOnCurrentProcess(),
-                                              structure.designTables, structure.products, structure.productFiles);
+    _tools.getAllProductsAndDesignTablesNames(
+        active, _p_switch_manager, _p_session->isDesignTablesManagedOnCurrentProcess(),
+        structure.designTables, structure.products, structure.productFiles);
   };
   auto described = [&](HRESULT rc) {
     if (FAILED(rc)) op.fail(kErrCallFailed, "RQ3CAACmdStateDetailsFactory::processElement");
@@ -377,7 +372,8 @@ bool RQ3CAACmdStateDetailsFactory::updateListed(CATDocument* active, const CATUn
       CATUnicodeString directory, file;
       UTILFile::splitPathAndFileName(structure.designTables[k], directory, file);
       if (file != fileName) continue;
-      if (FAILED(processDesignTable(structure.designTables[k]))) op.fail(kErrCallFailed, "processDesignTable");
+      if (FAILED(processDesignTable(structure.designTables[k])))
+        op.fail(kErrCallFailed, "processDesignTable");
       return true;
     }
     journal()->writeMsg("[%s] is not in session.", fullName.CastToCharPtr());

@@ -133,18 +133,9 @@ HRESULT RQ3CAACmdStateDetailsFactory::processElement(CATDocument* document, CATI
     catalog = RQ3CAAIHMMessageDialog::showQuestion(0, kMsgCatalogQuestion) != 4 ? 1 : 0;
   }
   RQ3CAAVekWorkSpace* ws = nullptr;
-  long rc = E_FAIL;
-  const char* builder = "createNonAssemblyWorkSpace";
-  if (document && product) {
-    builder = "createNonAssemblyWorkSpaceForForeignFile";
-    rc = _p_session->createNonAssemblyWorkSpaceForForeignFile(document, product, ws);
-  } else if (product) {
-    builder = "createNonAssemblyWorkspaceForDummyPart";
-    rc = _p_session->createNonAssemblyWorkSpaceForDummyPart(name, product, foreign ? 1 : 0, ws);
-  } else if (document) {
-    rc = _p_session->createNonAssemblyWorkSpace(document, ws, 0, catalog, catalogPath);
-  }
-  if (FAILED(rc) || !ws) return op.fail(kErrCallFailed, builder, E_FAIL);
+  const HRESULT rc =
+      createElementWorkSpace(op, kErrCallFailed, document, product, name, foreign, catalog, catalogPath, ws);
+  if (FAILED(rc)) return op.end(E_FAIL);
   unsigned char ear = 0;
   ws->isAnEAR(ear);
   if (ear) {
@@ -153,7 +144,7 @@ HRESULT RQ3CAACmdStateDetailsFactory::processElement(CATDocument* document, CATI
     return op.end(E_FAIL);
   }
   _p_session->setSaveManagerEnabled(1);
-  return op.end(static_cast<HRESULT>(rc));
+  return op.end(rc);
 }
 
 HRESULT RQ3CAACmdStateDetailsFactory::processDesignTable(CATUnicodeString fileName) {
