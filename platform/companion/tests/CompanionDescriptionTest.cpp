@@ -81,9 +81,11 @@ TEST(CompanionStatesTest, AnswersTheDescriptionAndTheResultFileBeforeTheReply) {
   } cases[] = {
       {"StateDetailsCommand__param__process_id=42", companion::PdmStates::kStateDetails, ":ok\r\n", kWritten},
       {"CheckCommand", companion::PdmStates::kCheck, ":cancel\r\n",
-       replaced(replaced(kWritten, "</Item_Info>\r\n</CATProduct>", "<Mask>\r\n2\r\n</Mask>\r\n</Item_Info>\r\n</CATProduct>"),
+       replaced(replaced(kWritten, "</Item_Info>\r\n</CATProduct>",
+                         "<Mask>\r\n2\r\n</Mask>\r\n</Item_Info>\r\n</CATProduct>"),
                 "B2\r\n</POINTER_ADDRESS>\r\n</Item_Info>",
-                "B2\r\n</POINTER_ADDRESS>\r\n<Mask>\r\n2\r\n</Mask>\r\n<Check_Action>\r\n0\r\n</Check_Action>\r\n</"
+                "B2\r\n</POINTER_ADDRESS>\r\n<Mask>\r\n2\r\n</Mask>\r\n<Check_Action>\r\n0\r\n</"
+                "Check_Action>\r\n</"
                 "Item_Info>")},
   };
   for (const auto& k : cases) {
@@ -105,9 +107,10 @@ TEST(CompanionStatesTest, AnswersTheDescriptionAndTheResultFileBeforeTheReply) {
   // A script's rule answers the same way.
   companion::Script script;
   std::string error;
-  ASSERT_TRUE(companion::parseScript("on CreateAllSprdSheetCommand\n  file results :ok\\r\\n\n"
-                                     "  answer-desc Mask 1\n  reply :ok\n",
-                                     script, error))
+  ASSERT_TRUE(
+      companion::parseScript("on CreateAllSprdSheetCommand\n  file results :ok\\r\\n\n"
+                             "  answer-desc Mask 1\n  reply :ok\n",
+                             script, error))
       << error;
   c.clearRules();
   companion::applyRules(c, script.rules);
@@ -117,8 +120,6 @@ TEST(CompanionStatesTest, AnswersTheDescriptionAndTheResultFileBeforeTheReply) {
   EXPECT_EQ(client.receive(), ":ok");
   std::string desc;
   ASSERT_TRUE(companion::readWholeFile(dir + "/desc.xml", desc));
-  EXPECT_EQ(companion::DescriptionAnswer(desc).text(), companion::DescriptionAnswer(kWritten)
-                                                           .value("A1", "Mask", "1")
-                                                           .value("B2", "Mask", "1")
-                                                           .text());
+  EXPECT_EQ(companion::DescriptionAnswer(desc).text(),
+            companion::DescriptionAnswer(kWritten).value("A1", "Mask", "1").value("B2", "Mask", "1").text());
 }

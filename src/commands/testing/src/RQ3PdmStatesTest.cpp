@@ -3,8 +3,8 @@
 #include "CATCSO.h"
 #include "CATFrmEditor.h"
 #include "CATIProduct.h"
-#include "CATModelStandIn.h"
 #include "CATISpecAttrAccess.h"
+#include "CATModelStandIn.h"
 #include "CATPathElement.h"
 #include "MSKEMaskManager.h"
 #include "RQ3CAAToolsMask.h"
@@ -61,9 +61,13 @@ void PdmStatesTest::buildAssembly() {
   ASSERT_NE(open("Top.CATProduct"), nullptr);
 }
 
-void PdmStatesTest::companionHoldsTheLock() const { writeFile(tempFile("klix_preferences.xml"), kPreferences); }
+void PdmStatesTest::companionHoldsTheLock() const {
+  writeFile(tempFile("klix_preferences.xml"), kPreferences);
+}
 
-CATDocument* PdmStatesTest::topDocument() const { return const_cast<PdmStatesTest*>(this)->session().document(*_top); }
+CATDocument* PdmStatesTest::topDocument() const {
+  return const_cast<PdmStatesTest*>(this)->session().document(*_top);
+}
 
 CATIProduct* PdmStatesTest::product(const std::string& instancePath) const {
   return catmodel::findProduct(topDocument(), instancePath);

@@ -175,7 +175,8 @@ const HRESULT kModelProblems = 11204;
 // negative one reported 10005 with the activation's name; S_OK after the
 // report 10006 when it cannot be made.
 template <class Chain>
-HRESULT activateChain(Op& op, const CATBSTR& logFile, long processId, const char* name, const char* activation) {
+HRESULT activateChain(Op& op, const CATBSTR& logFile, long processId, const char* name,
+                      const char* activation) {
   UTILLog::initLogFileName(Op::text(logFile));
   std::unique_ptr<Chain> chain(new (std::nothrow) Chain);
   if (!op.required(chain.get(), name)) return op.end(S_OK);
@@ -213,7 +214,8 @@ HRESULT RQ3ECAACATScriptFactory::updateStatusWindow(const CATBSTR& iLogFile, CAT
   return rc;
 }
 
-HRESULT RQ3ECAACATScriptFactory::activateMultiProcHighlightParentSD(const CATBSTR& iLogFile, CATLONG iProcessId) {
+HRESULT RQ3ECAACATScriptFactory::activateMultiProcHighlightParentSD(const CATBSTR& iLogFile,
+                                                                    CATLONG iProcessId) {
   Op op("activateMultiProcHighlightParentSD", Op::kJournalled | Op::kNoResult);
   return activateChain<RQ3CAACmdMultiProcHighlightParentSDMain>(
       op, iLogFile, iProcessId, "p_HPSD", "RQ3CAACmdMultiProcHighlightParentSDMain :: activate");

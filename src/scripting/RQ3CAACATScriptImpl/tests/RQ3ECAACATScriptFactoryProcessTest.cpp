@@ -282,9 +282,9 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, TheProcessMethodsRunTheirWorkers) {
   factory->Release();
   const std::string c = "RQ3ECAACATScriptFactory::";
   EXPECT_EQ(count(systemLog(), c + "updateStatusWindow: 10003"), 1) << systemLog();
-  EXPECT_EQ(
-      count(xmlJournal(), c + "DocumentSaveAs (method 2 of the scripting interface) is not part of this build."),
-      1);
+  EXPECT_EQ(count(xmlJournal(),
+                  c + "DocumentSaveAs (method 2 of the scripting interface) is not part of this build."),
+            1);
 }
 
 }  // namespace

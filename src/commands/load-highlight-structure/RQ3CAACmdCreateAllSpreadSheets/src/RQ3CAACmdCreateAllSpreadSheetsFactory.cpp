@@ -196,7 +196,8 @@ HRESULT RQ3CAACmdCreateAllSpreadSheetsFactory::manageSpreadSheet() {
     rc = analyzeWorkspace(documents[i], i == 0);
     if (rc == kOutsideImport || PROCManager::getInstance()->get_stop_process()) return finish(E_FAIL);
     if (FAILED(rc)) {
-      journal()->writeMsg("Failure on analyzeWorkspace for workspace %s", documents[i]->StorageName().CastToCharPtr());
+      journal()->writeMsg("Failure on analyzeWorkspace for workspace %s",
+                          documents[i]->StorageName().CastToCharPtr());
       rc = S_OK;
     }
   }
@@ -254,7 +255,8 @@ HRESULT RQ3CAACmdCreateAllSpreadSheetsFactory::analyzeWorkspace(CATDocument* doc
     CATIProduct* root = nullptr;
     if (FAILED(_tools.getActiveCATIProduct(document, root)) || !root)
       return op.fail(kErrNullObject, "pi_active_catiproduct", E_FAIL);
-    if (FAILED(_p_session->createAssemblyWorkSpace(root, ws, 0, 0))) op.fail(kErrCallFailed, "createAssemblyWorkSpace");
+    if (FAILED(_p_session->createAssemblyWorkSpace(root, ws, 0, 0)))
+      op.fail(kErrCallFailed, "createAssemblyWorkSpace");
     root->Release();
     checkOwn = true;
   } else {
@@ -368,7 +370,8 @@ HRESULT RQ3CAACmdCreateAllSpreadSheetsFactory::areAllDocumentsInImportDir(RQ3CAA
                "Cannot retrieve SR document. Loop on next SR document");
     TYPVectorPRQ3CAAVekAbsoluteOccurrence* components = nullptr;
     document->getCATIAComponents(components);
-    if (!components || components->size() == 0) journal()->writeMsg("No components linked to current workspace");
+    if (!components || components->size() == 0)
+      journal()->writeMsg("No components linked to current workspace");
     for (int k = 0; components && k < components->size(); ++k) {
       RQ3CAAVekAbsoluteOccurrence* component = (*components)[k];
       if (!component) {

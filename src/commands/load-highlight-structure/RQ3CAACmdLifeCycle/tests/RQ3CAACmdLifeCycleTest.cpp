@@ -65,16 +65,19 @@ class RQ3CAACmdLifeCycleTest : public rq3test::PdmStatesTest {
   void SetUp() override {
     PdmStatesTest::SetUp();
     scriptSelections().clear();
-    catmodel::registerScript("Mav2CheckOutSubProcess.CATScript", [](const catmodel::ScriptCall&, CATVariant&) {
-      scriptSelections().push_back(selected());
-      return S_OK;
-    });
+    catmodel::registerScript("Mav2CheckOutSubProcess.CATScript",
+                             [](const catmodel::ScriptCall&, CATVariant&) {
+                               scriptSelections().push_back(selected());
+                               return S_OK;
+                             });
     catmodel::SessionBuilder& b = session();
-    top().instance(b.part("Washer.CATPart").partNumber("WSH-1").sideFile(sideFile("IR-WSH", "<LoadType>\nconsult\n")),
-                   "Washer.1");
+    top().instance(
+        b.part("Washer.CATPart").partNumber("WSH-1").sideFile(sideFile("IR-WSH", "<LoadType>\nconsult\n")),
+        "Washer.1");
     top().instance(b.part("Nut.CATPart").partNumber("NUT-1"), "Nut.1");  // no side file: not in the PDM
-    top().instance(b.part("Dummy.CATPart").partNumber("DUM-1").sideFile(sideFile("IR-DUM", "<LoadType>\nDummyPart\n")),
-                   "Dummy.1");
+    top().instance(
+        b.part("Dummy.CATPart").partNumber("DUM-1").sideFile(sideFile("IR-DUM", "<LoadType>\nDummyPart\n")),
+        "Dummy.1");
   }
   void buildWithDummy() {
     buildAssembly();
@@ -82,7 +85,8 @@ class RQ3CAACmdLifeCycleTest : public rq3test::PdmStatesTest {
     rq3test::writeFile(cad() + "/Dummy.CATPart", "");
   }
   std::string sentCheck() const {
-    const Words sent = const_cast<RQ3CAACmdLifeCycleTest*>(this)->states().descriptions(companion::PdmStates::kCheck);
+    const Words sent =
+        const_cast<RQ3CAACmdLifeCycleTest*>(this)->states().descriptions(companion::PdmStates::kCheck);
     return sent.empty() ? std::string() : sent[0];
   }
 };
@@ -92,7 +96,8 @@ TEST_F(RQ3CAACmdLifeCycleTest, ACheckInDescribesWhatItMayAndGivesTheReasonsForTh
   for (const char* path : {"Bracket.1", "Washer.1", "Nut.1", "Dummy.1", "Bracket.1"}) select(path);
   ASSERT_TRUE(start("Mav2Check_In_Selection"));
 
-  EXPECT_EQ(words(), (Words{"LockSocketServerCommand", "CheckCommand", "UnlockSocketServerCommand"})) << systemLog();
+  EXPECT_EQ(words(), (Words{"LockSocketServerCommand", "CheckCommand", "UnlockSocketServerCommand"}))
+      << systemLog();
   const std::string desc = sentCheck();
   EXPECT_NE(desc.find("Bracket.CATPart"), std::string::npos) << desc;
   for (const char* refused : {"Washer.CATPart", "Nut.CATPart", "Dummy.CATPart"})
@@ -101,9 +106,9 @@ TEST_F(RQ3CAACmdLifeCycleTest, ACheckInDescribesWhatItMayAndGivesTheReasonsForTh
   // The reasons, each after the line naming the element.
   ASSERT_FALSE(shown().empty());
   const std::string reasons = shown().back();
-  for (const char* line : {"Check-in refused: Washer.CATPart", "loaded for consultation",
-                           "Check-in refused: Nut.CATPart", "not a PDM document",
-                           "Check-in refused: Dummy.CATPart", "a dummy part cannot be checked in"})
+  for (const char* line :
+       {"Check-in refused: Washer.CATPart", "loaded for consultation", "Check-in refused: Nut.CATPart",
+        "not a PDM document", "Check-in refused: Dummy.CATPart", "a dummy part cannot be checked in"})
     EXPECT_NE(reasons.find(line), std::string::npos) << line << " in " << reasons;
   EXPECT_LT(reasons.find("Washer.CATPart"), reasons.find("loaded for consultation"));
   EXPECT_TRUE(scriptSelections().empty());
@@ -128,7 +133,8 @@ TEST_F(RQ3CAACmdLifeCycleTest, ACheckOutOfADummyPartLoadsWhatTheCompanionMarkedA
                    }});
   ASSERT_TRUE(start("Mav2Check_Out_Selection"));
 
-  EXPECT_EQ(words(), (Words{"LockSocketServerCommand", "CheckCommand", "UnlockSocketServerCommand"})) << systemLog();
+  EXPECT_EQ(words(), (Words{"LockSocketServerCommand", "CheckCommand", "UnlockSocketServerCommand"}))
+      << systemLog();
   EXPECT_NE(sentCheck().find("<Check_Action>\r\n0\r\n"), std::string::npos) << sentCheck();
   // The script saw only the dummy part; the selection is whole again after it.
   ASSERT_EQ(scriptSelections().size(), 1u) << systemLog();

@@ -60,14 +60,14 @@ HRESULT RQ3CAACmdMultiProcMain::run(const CATUnicodeString& context, int command
   for (int i = 0; i < count && rc >= 0; ++i) {
     switch (steps[i]) {
       case kHighlight:
-        rc = step<RQ3CAACmdHighlightFactory>(op, "p_highlight_factory",
-                                             "RQ3CAACmdHighlightFactory :: startHighlightFactory",
-                                             [](RQ3CAACmdHighlightFactory& w) { return w.startHighlightFactory(); });
+        rc = step<RQ3CAACmdHighlightFactory>(
+            op, "p_highlight_factory", "RQ3CAACmdHighlightFactory :: startHighlightFactory",
+            [](RQ3CAACmdHighlightFactory& w) { return w.startHighlightFactory(); });
         break;
       case kCheckOut:
-        rc = step<RQ3CAACmdLifeCycleFactory>(op, "p_checkout_factory",
-                                             "RQ3CAACmdLifeCycleFactory :: startLifeCycleFactory",
-                                             [](RQ3CAACmdLifeCycleFactory& w) { return w.startLifeCycleFactory(); });
+        rc = step<RQ3CAACmdLifeCycleFactory>(
+            op, "p_checkout_factory", "RQ3CAACmdLifeCycleFactory :: startLifeCycleFactory",
+            [](RQ3CAACmdLifeCycleFactory& w) { return w.startLifeCycleFactory(); });
         break;
       case kStateDetails:
         rc = step<RQ3CAACmdStateDetailsFactory>(

@@ -66,7 +66,7 @@ HRESULT RQ3CAACmdStateDetailsMain::execute() {
       if (FAILED(ENVManager::getInstance()->load(_command_id, lock, 0))) {
         RQ3CAAIHMMessageDialog::showInformation(0, kMsgStopped);
         op.fail(kErrNullObject, "p_state_details_factory");
-      rc = E_FAIL;
+        rc = E_FAIL;
       } else {
         // The companion may have given its own lock identifier.
         lock = process->getLockIdentifier();
@@ -74,7 +74,7 @@ HRESULT RQ3CAACmdStateDetailsMain::execute() {
         worker.reset(new (std::nothrow) RQ3CAACmdStateDetailsFactory);
         if (!worker) {
           op.fail(kErrNullObject, "p_state_details_factory");
-      rc = E_OUTOFMEMORY;
+          rc = E_OUTOFMEMORY;
         } else {
           RQ3CAAVekSession* session = nullptr;
           if (_design_tables && SUCCEEDED(RQ3CAAVekSession::getCATIASessionInstance(session)) && session)
