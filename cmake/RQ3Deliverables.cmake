@@ -216,9 +216,9 @@ rq3_entry(RQ3CAACmdCATScript plugin src/commands/framework/RQ3CAACmdCATScript
           PUBLIC  RQ3CAACmd cat-system)
 # the command libraries' shared test support (rq3test::CommandTest)
 rq3_entry(rq3-command-testing support src/commands/testing
-          PUBLIC  RQ3CAACmd rq3-system-testing
-          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAATools Vek VekTools cat-dialog
-                  cat-frame cat-model cat-system windows)
+          PUBLIC  RQ3CAACmd companion rq3-system-testing
+          PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentProcess RQ3CAAJournaling RQ3CAAMaskImpl RQ3CAATools Vek VekTools
+                  cat-dialog cat-frame cat-model cat-system windows)
 
 # commands/save
 rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
@@ -240,7 +240,10 @@ rq3_entry(RQ3CAACmdCatiaOptions plugin src/commands/load-highlight-structure/RQ3
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame windows
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-model)
 rq3_entry(RQ3CAACmdCreateAllSpreadSheets plugin src/commands/load-highlight-structure/RQ3CAACmdCreateAllSpreadSheets
-          PRIVATE @core RQ3CAACmd RQ3CAACmdSave RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAACmdSave RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-frame
+                  cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig companion)
 rq3_entry(RQ3CAACmdCreateInstanceProperty plugin src/commands/load-highlight-structure/RQ3CAACmdCreateInstanceProperty
           PUBLIC  RQ3CAACmd cat-dialog cat-system windows
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools cat-model
@@ -255,13 +258,17 @@ rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAA
                   Vek cat-frame cat-model
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-frame cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig companion)
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAACmdMultiProc
-          PRIVATE RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
                   RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling RQ3CAASocket
-                  RQ3CAATools)
+                  RQ3CAATools
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame cat-model companion)
 rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
           PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
 rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch
@@ -269,7 +276,9 @@ rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3C
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame cat-model
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig)
 rq3_entry(RQ3CAACmdStateDetails plugin src/commands/load-highlight-structure/RQ3CAACmdStateDetails
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system windows
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame companion)
 rq3_entry(RQ3CAACmdSynchronizeActiveShapes plugin src/commands/load-highlight-structure/RQ3CAACmdSynchronizeActiveShapes
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdUpdateStatus plugin src/commands/load-highlight-structure/RQ3CAACmdUpdateStatus
@@ -452,13 +461,12 @@ rq3_entry(RQ3CAAToolbarHeader library src/addin-session/RQ3CAAToolbarHeader
 rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl
           PUBLIC  RQ3CAACATScriptInterfaces cat-model cat-system
           PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAAPIDialog RQ3CAAAPIDraftingInterfaces
-                  RQ3CAAAPIObjectModelerBase RQ3CAACatalogBrowser RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdSave
-                  RQ3CAAEnvironmentConfig
-                  RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAUtilsOSWindows
-                  RQ3CAAVek VekTools com windows
+                  RQ3CAAAPIObjectModelerBase RQ3CAACatalogBrowser RQ3CAACmd RQ3CAACmdCreateAllSpreadSheets
+                  RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdMultiProc RQ3CAACmdSave RQ3CAACmdStateDetails
+                  RQ3CAAEnvironmentConfig RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools
+                  RQ3CAAUtilsOSWindows RQ3CAAVek VekTools com windows
           TEST    rq3-command-testing rq3-system-testing rq3-document-bytes cat-frame RQ3CAACmdCATScript
-                  RQ3CAAMaskImpl
-          LACKS   "the workers of the spreadsheets, state details, check-out and multi-process chains (RQ3CAACmdCreateAllSpreadSheets, RQ3CAACmdLifeCycle, RQ3CAACmdMultiProc, RQ3CAACmdStateDetails are not built)")
+                  RQ3CAAMaskImpl)
 rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces
           PUBLIC  RQ3CAAUtils cat-model cat-system)
 

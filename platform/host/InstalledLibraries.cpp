@@ -23,6 +23,7 @@
 #include "RQ3CAACmdEditImportSpreadsheet.h"
 #include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdImpactAnalysis.h"
+#include "RQ3CAACmdLifeCycle.h"
 #include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
 #include "RQ3CAACmdOpenKLIXLoader.h"
 #include "RQ3CAACmdQVAction.h"
@@ -37,6 +38,7 @@
 #include "RQ3CAACmdShowInformationUpdateSettings.h"
 #include "RQ3CAACmdStartCorvane.h"
 #include "RQ3CAACmdStartQVHosted.h"
+#include "RQ3CAACmdStateDetails.h"
 #include "RQ3CAACmdUserSettings.h"
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3ECAACATScriptFactory.h"
@@ -88,6 +90,8 @@ void installLibraries() {
   RQ3CAACmdRefreshDocumentInCatalogTable().install();
   RQ3CAACmdReloadCatalogBrowserTable().install();
   RQ3CAACmdShapeSearchTable().install();
+  RQ3CAACmdStateDetailsTable().install();
+  RQ3CAACmdLifeCycleTable().install();
   // The PDM lookups, the companion's requests, the web client's and the documentation's.
   RQ3CAACmdAboutIntegrationTable().install();
   RQ3CAACmdCheckInQVTable().install();

@@ -237,8 +237,11 @@ std::vector<Request> readRecordFile(const std::string& path);
 //                        add-in records its field)
 //   otherwise            starts the fallback rule
 //   reply TEXT | close | reset | noreply | file NAME TEXT | remove NAME |
-//   delay MS | times N | stop | inbound TEXT   the current rule's parts
-//                        (reset: the connection ends with a reset, see Rule::reset)
+//   delay MS | times N | stop | inbound TEXT | answer-desc TAG VALUE
+//                        the current rule's parts (reset: the connection ends
+//                        with a reset, see Rule::reset; answer-desc: before the
+//                        reply every element of "desc.xml" gets the tag's value,
+//                        CompanionStates.h)
 //   save-manager         the companion plays the Save Manager (CompanionSaveManager.h),
 //                        its rules after the script's own; the lines after it, up
 //                        to the next "on" or "otherwise", are its parts:
@@ -278,6 +281,7 @@ struct ScriptRule {
   int times = -1;
   bool stop = false;
   std::vector<std::string> inbound;
+  std::vector<std::pair<std::string, std::string>> descValues;  // answer-desc
 };
 
 struct SaveManagerScript {

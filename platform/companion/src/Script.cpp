@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CompanionStandIn.h"
+#include "CompanionStates.h"
 
 namespace companion {
 
@@ -281,6 +282,11 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
       } else if (directive == "inbound") {
         if (rest.empty()) return bad("inbound needs a text");
         rule->inbound.push_back(rest);
+      } else if (directive == "answer-desc") {
+        const size_t cut = rest.find(' ');
+        if (rest.empty() || cut == 0) return bad("answer-desc needs a tag");
+        rule->descValues.emplace_back(rest.substr(0, cut),
+                                      cut == std::string::npos ? std::string() : rest.substr(cut + 1));
       } else {
         return bad("unknown directive \"" + directive + "\"");
       }
@@ -301,6 +307,11 @@ void applyRules(Companion& companion, const std::vector<ScriptRule>& rules) {
     if (r.delayMs > 0) rule.delay(r.delayMs);
     if (r.times >= 0) rule.times(r.times);
     for (const std::string& text : r.inbound) rule.inbound(text);
+    if (!r.descValues.empty()) {
+      const std::vector<std::pair<std::string, std::string>> values = r.descValues;
+      Companion* owner = &companion;
+      rule.hook([owner, values](const Request&) { answerDescriptionFile(*owner, values); });
+    }
     if (r.stop) rule.stopServer();
   }
 }

@@ -2,9 +2,15 @@
 // added in the elements named by their handles, the rest kept line for line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "CompanionDescription.h"
+#include "CompanionStandIn.h"
+#include "CompanionStates.h"
+#include "CompanionTestClient.h"
 
 namespace {
 
@@ -54,3 +60,66 @@ TEST(CompanionDescriptionTest, AnswersTheElementsNamedByTheirHandles) {
 }
 
 }  // namespace
+
+// The PDM states: each of the three requests finds "desc.xml" answered in
+// place and the result file written before its reply; what was sent is kept.
+TEST(CompanionStatesTest, AnswersTheDescriptionAndTheResultFileBeforeTheReply) {
+  const std::string dir = ::testing::TempDir() + "/companion-states";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  companion::Companion c(dir);
+  companion::PdmStates states(c);
+  states.answer(companion::PdmStates::kCheck,
+                {":cancel\r\n", {{"Mask", "2"}}, [](companion::DescriptionAnswer& a) {
+                   a.value("B2", "Check_Action", "0");
+                 }});
+  const struct {
+    const char* request;
+    const char* word;
+    const char* results;
+    std::string desc;
+  } cases[] = {
+      {"StateDetailsCommand__param__process_id=42", companion::PdmStates::kStateDetails, ":ok\r\n", kWritten},
+      {"CheckCommand", companion::PdmStates::kCheck, ":cancel\r\n",
+       replaced(replaced(kWritten, "</Item_Info>\r\n</CATProduct>",
+                         "<Mask>\r\n2\r\n</Mask>\r\n</Item_Info>\r\n</CATProduct>"),
+                "B2\r\n</POINTER_ADDRESS>\r\n</Item_Info>",
+                "B2\r\n</POINTER_ADDRESS>\r\n<Mask>\r\n2\r\n</Mask>\r\n<Check_Action>\r\n0\r\n</"
+                "Check_Action>\r\n</"
+                "Item_Info>")},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.word);
+    std::ofstream(dir + "/desc.xml", std::ios::binary) << kWritten;
+    companiontest::Client client(c.port());
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send(k.request));
+    EXPECT_EQ(client.receive(), ":ok");
+    std::string results, desc;
+    ASSERT_TRUE(companion::readWholeFile(dir + "/results", results));
+    ASSERT_TRUE(companion::readWholeFile(dir + "/desc.xml", desc));
+    EXPECT_EQ(results, k.results);
+    EXPECT_EQ(desc, k.desc);
+    EXPECT_EQ(states.descriptions(k.word), std::vector<std::string>{kWritten});
+  }
+  EXPECT_EQ(states.processIds(companion::PdmStates::kStateDetails), std::vector<std::string>{"42"});
+
+  // A script's rule answers the same way.
+  companion::Script script;
+  std::string error;
+  ASSERT_TRUE(
+      companion::parseScript("on CreateAllSprdSheetCommand\n  file results :ok\\r\\n\n"
+                             "  answer-desc Mask 1\n  reply :ok\n",
+                             script, error))
+      << error;
+  c.clearRules();
+  companion::applyRules(c, script.rules);
+  std::ofstream(dir + "/desc.xml", std::ios::binary) << kWritten;
+  companiontest::Client client(c.port());
+  ASSERT_TRUE(client.send("CreateAllSprdSheetCommand"));
+  EXPECT_EQ(client.receive(), ":ok");
+  std::string desc;
+  ASSERT_TRUE(companion::readWholeFile(dir + "/desc.xml", desc));
+  EXPECT_EQ(companion::DescriptionAnswer(desc).text(),
+            companion::DescriptionAnswer(kWritten).value("A1", "Mask", "1").value("B2", "Mask", "1").text());
+}

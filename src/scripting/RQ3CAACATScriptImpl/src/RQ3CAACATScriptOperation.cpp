@@ -45,16 +45,6 @@ void RQ3CAACATScriptOperation::failWithoutArgument(int code) const {
   EMHManager::getInstance()->writeMsg(context(), code, 0);
 }
 
-HRESULT RQ3CAACATScriptOperation::missingWorker(int code, const char* argument, const char* worker) {
-  if (argument && *argument)
-    fail(code, argument);
-  else
-    failWithoutArgument(code);
-  JNLManager::getInstance()->writeMsg("%s: the worker %s is not part of this build; nothing was run.",
-                                      context().CastToCharPtr(), worker);
-  return end(E_FAIL);
-}
-
 CATUnicodeString RQ3CAACATScriptOperation::text(const CATBSTR& value) {
   CATUnicodeString out;
   out.BuildFromBSTR(value);

@@ -68,10 +68,6 @@ class RQ3CAACATScriptOperation : public EMHOperation {
   HRESULT checked(HRESULT rc, const char* call) const;
   // A report without argument (the error handler's form with a count of 0).
   void failWithoutArgument(int code) const;
-  // A worker that this build does not have: the report of its creation
-  // failure (without argument when none is given) and a journal line naming
-  // the worker; E_FAIL, the frame ended with it.
-  HRESULT missingWorker(int code, const char* argument, const char* worker);
 
   // ---- Conversions of the automation types
   static CATUnicodeString text(const CATBSTR& text);

@@ -8,9 +8,13 @@
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACATScriptOperation.h"
+#include "RQ3CAACmdCreateAllSpreadSheetsFactory.h"
 #include "RQ3CAACmdHighlightFactory.h"
 #include "RQ3CAACmdHighlightMain.h"
+#include "RQ3CAACmdLifeCycleFactory.h"
+#include "RQ3CAACmdMultiProc.h"
 #include "RQ3CAACmdSaveFactory.h"
+#include "RQ3CAACmdStateDetailsFactory.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3ECAACATScriptFactory.h"
 #include "SOCKManagerForProgressBar.h"
@@ -158,37 +162,83 @@ HRESULT RQ3ECAACATScriptFactory::startHighlightFactory() {
   return op.end(op.checked(worker->startHighlightFactory(), "startHighlightFactory"));
 }
 
-// ---- The processes whose worker this build does not have ------------------------------
+// ---- Spreadsheets, state details, check-out and the multi-process chains ---------------
+
+namespace {
+
+const int kCreateSpreadsheet = 12;
+const int kStateDetailsUpdate = 37;
+const HRESULT kOutsideImport = 11156;
+const HRESULT kModelProblems = 11204;
+
+// A multi-process chain made for the call and run: the chain's code, a
+// negative one reported 10005 with the activation's name; S_OK after the
+// report 10006 when it cannot be made.
+template <class Chain>
+HRESULT activateChain(Op& op, const CATBSTR& logFile, long processId, const char* name,
+                      const char* activation) {
+  UTILLog::initLogFileName(Op::text(logFile));
+  std::unique_ptr<Chain> chain(new (std::nothrow) Chain);
+  if (!op.required(chain.get(), name)) return op.end(S_OK);
+  return op.end(op.checked(chain->activate(processId), activation));
+}
+
+}  // namespace
 
 HRESULT RQ3ECAACATScriptFactory::createAllSpreadSheets(double& oStatus) {
   Op op("createAllSpreadSheets");
   oStatus = 1;
-  return op.missingWorker(Op::kNoSpreadsheetWorker, nullptr, "RQ3CAACmdCreateAllSpreadSheetsFactory");
+  std::unique_ptr<RQ3CAACmdCreateAllSpreadSheetsFactory> worker(new (std::nothrow)
+                                                                    RQ3CAACmdCreateAllSpreadSheetsFactory);
+  if (!worker) {
+    op.failWithoutArgument(Op::kNoSpreadsheetWorker);
+    return E_FAIL;
+  }
+  const HRESULT rc = worker->startCreateSpreadSheetsProcess(kCreateSpreadsheet);
+  oStatus = rc < 0 || rc == kOutsideImport || rc == kModelProblems ? 1 : 0;
+  return rc;
 }
 
-HRESULT RQ3ECAACATScriptFactory::updateStatusWindow(const CATBSTR&, CATLONG) {
+HRESULT RQ3ECAACATScriptFactory::updateStatusWindow(const CATBSTR& iLogFile, CATLONG iProcessId) {
   Op op("updateStatusWindow");
-  return op.missingWorker(Op::kNoStateDetailsWorker, nullptr, "RQ3CAACmdStateDetailsFactory");
+  std::unique_ptr<RQ3CAACmdStateDetailsFactory> worker(new (std::nothrow) RQ3CAACmdStateDetailsFactory);
+  if (!worker) {
+    op.failWithoutArgument(Op::kNoStateDetailsWorker);
+    return S_OK;
+  }
+  UTILLog::initLogFileName(Op::text(iLogFile));
+  PROCManager::getInstance()->setCommand(kStateDetailsUpdate);
+  const HRESULT rc = worker->startStateDetailsFactory(iProcessId);
+  if (rc < 0) op.failWithoutArgument(Op::kStateDetailsFailed);
+  UTILLog::closeLogFile();
+  return rc;
 }
 
-HRESULT RQ3ECAACATScriptFactory::activateMultiProcHighlightParentSD(const CATBSTR& iLogFile, CATLONG) {
+HRESULT RQ3ECAACATScriptFactory::activateMultiProcHighlightParentSD(const CATBSTR& iLogFile,
+                                                                    CATLONG iProcessId) {
   Op op("activateMultiProcHighlightParentSD", Op::kJournalled | Op::kNoResult);
-  UTILLog::initLogFileName(Op::text(iLogFile));
-  return op.missingWorker(Op::kNullInput, "p_HPSD", "RQ3CAACmdMultiProcHighlightParentSDMain");
+  return activateChain<RQ3CAACmdMultiProcHighlightParentSDMain>(
+      op, iLogFile, iProcessId, "p_HPSD", "RQ3CAACmdMultiProcHighlightParentSDMain :: activate");
 }
 
-HRESULT RQ3ECAACATScriptFactory::activateMultiProcCheckOutSD(const CATBSTR& iLogFile, CATLONG) {
+HRESULT RQ3ECAACATScriptFactory::activateMultiProcCheckOutSD(const CATBSTR& iLogFile, CATLONG iProcessId) {
   Op op("activateMultiProcCheckOutSD", Op::kJournalled | Op::kNoResult);
-  UTILLog::initLogFileName(Op::text(iLogFile));
-  return op.missingWorker(Op::kNullInput, "p_checkout_sd", "RQ3CAACmdMultiProcCheckOutSDMain");
+  return activateChain<RQ3CAACmdMultiProcCheckOutSDMain>(op, iLogFile, iProcessId, "p_checkout_sd",
+                                                         "RQ3CAACmdMultiProcCheckOutSDMain :: activate");
 }
 
-HRESULT RQ3ECAACATScriptFactory::startStateDetailsFactory(CATLONG) {
+HRESULT RQ3ECAACATScriptFactory::startStateDetailsFactory(CATLONG iProcessId) {
   Op op("startStateDetailsFactory", Op::kJournalled | Op::kNoResult);
-  return op.missingWorker(Op::kNoWorker, "StateDetails", "RQ3CAACmdStateDetailsFactory");
+  // Under the command identifier the script has set.
+  std::unique_ptr<RQ3CAACmdStateDetailsFactory> worker(new (std::nothrow) RQ3CAACmdStateDetailsFactory);
+  if (!worker) return op.fail(Op::kNoWorker, "StateDetails", S_OK);
+  return op.end(op.checked(worker->startStateDetailsFactory(iProcessId), "startStateDetailsFactory"));
 }
 
 HRESULT RQ3ECAACATScriptFactory::checkOutCtxFactory() {
   Op op("checkOutCtxFactory", Op::kJournalled | Op::kNoResult);
-  return op.missingWorker(Op::kNoWorker, "CheckOut", "RQ3CAACmdLifeCycleFactory");
+  // Under the command identifier the script has set.
+  std::unique_ptr<RQ3CAACmdLifeCycleFactory> worker(new (std::nothrow) RQ3CAACmdLifeCycleFactory);
+  if (!worker) return op.fail(Op::kNoWorker, "CheckOut", E_FAIL);
+  return op.end(op.checked(worker->startLifeCycleFactory(), "CheckOut"));
 }

@@ -1,9 +1,9 @@
 // The scripting object's process methods: a script of the installation that
 // saves the sample assembly in the background through them, against the
 // stand-in companion, with the host's capture of its calls; the highlight
-// processes selecting what the companion lists; and the processes whose
-// worker this build lacks, and the methods not built yet, answering
-// failure and saying what is missing.
+// processes selecting what the companion lists; the spreadsheet and
+// state-details processes running their workers; and the methods not built
+// yet answering failure and saying so.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -251,62 +251,42 @@ TEST_F(RQ3ECAACATScriptFactoryHighlightTest, TheHighlightProcessesSelectWhatTheC
   EXPECT_EQ(count(journal, "<function id=\"" + c + "startHighlightFactory\">"), 2);
 }
 
-// A process whose worker this build lacks reports the worker's creation
-// failure, says which worker is missing and answers failure; a method not
-// built yet says so and answers failure.
-TEST_F(RQ3ECAACATScriptFactoryProcessTest, WhatThisBuildLacksAnswersFailureAndSaysWhat) {
+// The process methods run their workers: the spreadsheets of the session
+// handed over end with status 0; the status window's update runs as command
+// 37 and, failing without a status window's list, tells the companion under
+// the script's identifier. A method not built yet says so and answers failure.
+TEST_F(RQ3ECAACATScriptFactoryProcessTest, TheProcessMethodsRunTheirWorkers) {
   session().part("Bracket.CATPart");
   buildSession();
   RQ3IACAACATScriptFactory* factory = factoryOf("Bracket.CATPart");
   ASSERT_NE(factory, nullptr);
-  startServices();
-  CATBSTR log = bstr(tempFile("Process.log"));
-  double status = 0;
-  EXPECT_EQ(factory->createAllSpreadSheets(status), E_FAIL);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(factory->updateStatusWindow(log, 7), E_FAIL);
-  EXPECT_EQ(factory->activateMultiProcHighlightParentSD(log, 7), E_FAIL);
-  EXPECT_EQ(factory->activateMultiProcCheckOutSD(log, 7), E_FAIL);
-  EXPECT_EQ(factory->startStateDetailsFactory(7), E_FAIL);
-  EXPECT_EQ(factory->checkOutCtxFactory(), E_FAIL);
+  ASSERT_EQ(load(12), S_OK);
+  double status = 1;
+  EXPECT_EQ(factory->createAllSpreadSheets(status), S_OK) << systemLog();
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(waitForCompanionRequests(1));
+  EXPECT_EQ(companionWords(), std::vector<std::string>{"CreateAllSprdSheetCommand"});
+  endRun();
+
+  ASSERT_EQ(load(20), S_OK);
+  CATBSTR log = bstr(tempFile("Status.log"));
+  EXPECT_LT(factory->updateStatusWindow(log, 7), 0);
   SysFreeString(log);
+  ASSERT_TRUE(waitForCompanionRequests(2));
+  EXPECT_EQ(companionWords(), (std::vector<std::string>{"CreateAllSprdSheetCommand", "StateDetailsCommand"}));
+  EXPECT_EQ(companionRequests()[1].param("process_id"), "7");
+  EXPECT_EQ(rq3test::readFile(tempFile("results")), ":cancel\r\n");
+
   // The answer the TIE gives for a method the implementation lacks.
   auto* implementation = dynamic_cast<RQ3ECAACATScriptFactory*>(factory);
   ASSERT_NE(implementation, nullptr);
   EXPECT_EQ(implementation->notBuilt(2, "DocumentSaveAs"), E_FAIL);
   factory->Release();
-
   const std::string c = "RQ3ECAACATScriptFactory::";
-  const struct {
-    const char* method;
-    const char* report;  // after "<context>: "
-    const char* worker;
-  } cases[] = {
-      {"createAllSpreadSheets", "10004 - Error : The spreadsheet worker cannot be created",
-       "RQ3CAACmdCreateAllSpreadSheetsFactory"},
-      {"updateStatusWindow", "10002 - Error : The state-details worker cannot be created",
-       "RQ3CAACmdStateDetailsFactory"},
-      {"activateMultiProcHighlightParentSD", "10006 - Error : Null input argument : p_HPSD",
-       "RQ3CAACmdMultiProcHighlightParentSDMain"},
-      {"activateMultiProcCheckOutSD", "10006 - Error : Null input argument : p_checkout_sd",
-       "RQ3CAACmdMultiProcCheckOutSDMain"},
-      {"startStateDetailsFactory", "10007 - Error : The worker cannot be created : StateDetails",
-       "RQ3CAACmdStateDetailsFactory"},
-      {"checkOutCtxFactory", "10007 - Error : The worker cannot be created : CheckOut",
-       "RQ3CAACmdLifeCycleFactory"},
-  };
-  const std::string syslog = systemLog();
-  const std::string journal = xmlJournal();
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.method);
-    EXPECT_EQ(count(syslog, c + k.method + ": " + k.report), 1);
-    EXPECT_EQ(count(journal, c + k.method + ": the worker " + k.worker +
-                                 " is not part of this build; nothing was run."),
-              1);
-  }
-  EXPECT_EQ(
-      count(journal, c + "DocumentSaveAs (method 2 of the scripting interface) is not part of this build."),
-      1);
+  EXPECT_EQ(count(systemLog(), c + "updateStatusWindow: 10003"), 1) << systemLog();
+  EXPECT_EQ(count(xmlJournal(),
+                  c + "DocumentSaveAs (method 2 of the scripting interface) is not part of this build."),
+            1);
 }
 
 }  // namespace

@@ -30,16 +30,20 @@
 #pragma once
 
 #include "CATAutomationTypes.h"
+#include "CATListOfCATUnicodeString.h"
 #include "CATString.h"
 #include "CATUnicodeString.h"
 #include "RQ3CAAToolsCommon.h"
 #include "WinTypes.h"
 
 class CATDocument;
+class CATIProduct;
 class EMHOperation;
 class ENVManager;
 class RQ3CAAToolsSwitchMgt;
+class RQ3CAAVekDocument;
 class RQ3CAAVekSession;
+class RQ3CAAVekWorkSpace;
 class SOCKManager;
 class TYPMapCATUnicodeStringPVoid;
 
@@ -124,6 +128,38 @@ class RQ3CAACmdFactory {
   // releaseProcess in both cases. The first failure, else 0.
   HRESULT initiateAndAsk(const EMHOperation& op, int code, const char* text, CompanionRequest request,
                          long lock, unsigned char* failFlag = nullptr);
+
+  // A design table the model session does not hold yet: a new item marked
+  // "IsDesignTable" with the file's identity (the attributes as read from its
+  // side file; part number: the file name without directory and extension),
+  // its default document in the file's folder and that document's default
+  // file, the three registered in the model session. A failed step is
+  // reported under op (code and the step's name) and returned, document null.
+  HRESULT createDesignTableDocument(const EMHOperation& op, int code, const CATUnicodeString& fileName,
+                                    const CATListValCATUnicodeString& attributes,
+                                    RQ3CAAVekDocument*& document);
+
+  // The work space of one described element in the model session: with a
+  // document and a product, a foreign file's; with a product only, a dummy
+  // part's (name: its path; the foreign flag given); with a document only, a
+  // document's that is no product (the catalog mark and paths given). The
+  // call's result; failure or no work space: reported under op (code and the
+  // call's name), E_FAIL.
+  HRESULT createElementWorkSpace(const EMHOperation& op, int code, CATDocument* document,
+                                 CATIProduct* product, const CATUnicodeString& name, bool foreign,
+                                 unsigned char catalog, CATListValCATUnicodeString& catalogPath,
+                                 RQ3CAAVekWorkSpace*& ws);
+
+  // The document of the path in the CATIA session; when it is not there
+  // (journal "Document is not found in session") the product is switched to
+  // design mode for a second look, then back to visualisation. Null when it
+  // is not found either way.
+  CATDocument* documentInSessionOrDesignMode(CATIProduct* product, const CATUnicodeString& path);
+
+  // The companion client of the run: the configuration manager's, else (a run
+  // that took no lock of its own, such as the companion's state-details
+  // update) the client of the configured port; null without either.
+  SOCKManager* companionClient();
 
   // Copies the host settings of the process into the model session (cache,
   // upper case, publishing, analysis storage) and reads the part-number input

@@ -74,18 +74,25 @@ class RQ3CAACmdTable {
   // whose identifier is taken already is made but not registered (CATCommandHeader.h).
   std::vector<CATCommandHeader*> makeHeaders() const;
 
-  // The command of the class, named name; null when memory runs out.
+  // The command of the class, named name; null when memory runs out. A
+  // command constructed from (parent, name, argument) also gets the text the
+  // header was started with (a CATString*, null when none).
   template <class Command>
-  static CATBaseUnknown* create(const char* name) {
+  static CATBaseUnknown* create(const char* name, void* argument = nullptr) {
     if constexpr (!std::is_base_of<CATCommand, Command>::value) {
       (void)name;
+      (void)argument;
       return new (std::nothrow) Command;
     } else if constexpr (std::is_base_of<CATStateCommand, Command>::value) {
       (void)name;
+      (void)argument;
       return new (std::nothrow) Command;
     } else {
       Command* command = nullptr;
-      if constexpr (std::is_constructible<Command, CATCommand*, const CATString&>::value)
+      if constexpr (std::is_constructible<Command, CATCommand*, const CATString&, const CATString*>::value)
+        command =
+            new (std::nothrow) Command(nullptr, CATString(name), static_cast<const CATString*>(argument));
+      else if constexpr (std::is_constructible<Command, CATCommand*, const CATString&>::value)
         command = new (std::nothrow) Command(nullptr, CATString(name));
       else
         command = new (std::nothrow) Command;
@@ -103,7 +110,7 @@ class RQ3CAACmdTable {
 
 #define RQ3CAACMD_DECLARE_CREATION_(Class, Name, Header, Command) CATBaseUnknown* fctCreate##Name(void*);
 #define RQ3CAACMD_DEFINE_CREATION_(Class, Name, Header, Command) \
-  CATBaseUnknown* fctCreate##Name(void*) { return RQ3CAACmdTable::create<Class>(#Name); }
+  CATBaseUnknown* fctCreate##Name(void* argument) { return RQ3CAACmdTable::create<Class>(#Name, argument); }
 #define RQ3CAACMD_ROW_(Class, Name, Header, Command) {#Class, #Name, Header, Command, &fctCreate##Name},
 
 // The declarations of the library's creation functions, its registration

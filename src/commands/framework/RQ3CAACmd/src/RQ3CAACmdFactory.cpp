@@ -24,6 +24,7 @@
 #include "RQ3CAAConstants.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAVekSession.h"
+#include "SOCKManager.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "UTILFile.h"
 #include "VekSession.h"
@@ -147,6 +148,12 @@ void RQ3CAACmdFactory::releaseModelSession() {
   // it, with its switch manager; the others only let go of it.
   if (_p_session && _p_session == _p_shared_session) _session_ended = 1;
   dropSession();
+}
+
+SOCKManager* RQ3CAACmdFactory::companionClient() {
+  if (_p_socket) return _p_socket;
+  const int port = _p_environment ? _p_environment->getSocketPort() : -1;
+  return port == -1 ? nullptr : SOCKManager::getInstance(port);
 }
 
 HRESULT RQ3CAACmdFactory::askCompanion(const char* text, CompanionRequest request, long lock) {
