@@ -257,13 +257,17 @@ rq3_entry(RQ3CAACmdHighlight plugin src/commands/load-highlight-structure/RQ3CAA
 rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAACmdLifeCycle
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAASocket RQ3CAATools RQ3CAAVek Vek
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame cat-model windows)
 rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAACmdMultiProc
           PRIVATE RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
                   RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling RQ3CAASocket
                   RQ3CAATools)
 rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAASocket RQ3CAATools
+          TEST    rq3-command-testing rq3-system-testing cat-frame cat-model windows)
 rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame cat-model

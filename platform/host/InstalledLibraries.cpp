@@ -23,8 +23,10 @@
 #include "RQ3CAACmdEditImportSpreadsheet.h"
 #include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdImpactAnalysis.h"
+#include "RQ3CAACmdLoad.h"
 #include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
 #include "RQ3CAACmdOpenKLIXLoader.h"
+#include "RQ3CAACmdPurge.h"
 #include "RQ3CAACmdQVAction.h"
 #include "RQ3CAACmdRefreshDocumentInCatalog.h"
 #include "RQ3CAACmdReloadCatalogBrowser.h"
@@ -88,6 +90,9 @@ void installLibraries() {
   RQ3CAACmdRefreshDocumentInCatalogTable().install();
   RQ3CAACmdReloadCatalogBrowserTable().install();
   RQ3CAACmdShapeSearchTable().install();
+  // The load, the purge and the product-structure commands.
+  RQ3CAACmdLoadTable().install();
+  RQ3CAACmdPurgeTable().install();
   // The PDM lookups, the companion's requests, the web client's and the documentation's.
   RQ3CAACmdAboutIntegrationTable().install();
   RQ3CAACmdCheckInQVTable().install();
