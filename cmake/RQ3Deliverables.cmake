@@ -231,7 +231,9 @@ rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
 
 # commands/load-highlight-structure
 rq3_entry(RQ3CAACmdActivateTerminalNodes plugin src/commands/load-highlight-structure/RQ3CAACmdActivateTerminalNodes
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame windows)
 rq3_entry(RQ3CAACmdAddCATShape plugin src/commands/load-highlight-structure/RQ3CAACmdAddCATShape
           PUBLIC  RQ3CAACmd cat-system
           PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek cat-model

@@ -7,6 +7,7 @@
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdAboutIntegration.h"
+#include "RQ3CAACmdActivateTerminalNodes.h"
 #include "RQ3CAACmdAddCATShape.h"
 #include "RQ3CAACmdCATScript.h"
 #include "RQ3CAACmdCatalogBrowser.h"
@@ -95,6 +96,7 @@ void installLibraries() {
   RQ3CAACmdLoadTable().install();
   RQ3CAACmdPurgeTable().install();
   RQ3CAACmdAddCATShapeTable().install();
+  RQ3CAACmdActivateTerminalNodesTable().install();
   // The PDM lookups, the companion's requests, the web client's and the documentation's.
   RQ3CAACmdAboutIntegrationTable().install();
   RQ3CAACmdCheckInQVTable().install();
