@@ -280,7 +280,9 @@ rq3_entry(RQ3CAACmdStateDetails plugin src/commands/load-highlight-structure/RQ3
 rq3_entry(RQ3CAACmdSynchronizeActiveShapes plugin src/commands/load-highlight-structure/RQ3CAACmdSynchronizeActiveShapes
           PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
 rq3_entry(RQ3CAACmdUpdateStatus plugin src/commands/load-highlight-structure/RQ3CAACmdUpdateStatus
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig RQ3CAAMaskImpl cat-frame windows)
 
 # commands/catalog-lookup-web
 rq3_entry(RQ3CAACatalogBrowser library src/commands/catalog-lookup-web/RQ3CAACatalogBrowser
