@@ -41,6 +41,7 @@
 #include "RQ3CAACmdShowInformationUpdateSettings.h"
 #include "RQ3CAACmdStartCorvane.h"
 #include "RQ3CAACmdStartQVHosted.h"
+#include "RQ3CAACmdSynchronizeActiveShapes.h"
 #include "RQ3CAACmdUpdateStatus.h"
 #include "RQ3CAACmdUserSettings.h"
 #include "RQ3CAASessionAddIn.h"
@@ -99,6 +100,7 @@ void installLibraries() {
   RQ3CAACmdAddCATShapeTable().install();
   RQ3CAACmdActivateTerminalNodesTable().install();
   RQ3CAACmdUpdateStatusTable().install();
+  RQ3CAACmdSynchronizeActiveShapesTable().install();
   // The PDM lookups, the companion's requests, the web client's and the documentation's.
   RQ3CAACmdAboutIntegrationTable().install();
   RQ3CAACmdCheckInQVTable().install();
