@@ -262,7 +262,7 @@ rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAA
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
           PUBLIC  RQ3CAACmd cat-system
           PRIVATE @core RQ3CAASocket RQ3CAATools RQ3CAAVek Vek
-          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame cat-model windows)
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig VekTools cat-frame cat-model windows)
 rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAACmdMultiProc
           PRIVATE RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
                   RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler RQ3CAAJournaling RQ3CAASocket
