@@ -13,7 +13,6 @@
 #include "CATFrmEditor.h"
 #include "CATFrmWindow.h"
 #include "CATIProduct.h"
-#include "CATIProductInSession.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
 #include "CompanionStandIn.h"
@@ -78,21 +77,9 @@ class RQ3CAACmdActivateTerminalNodesTest : public rq3test::CommandTest {
         .reply(":ok");
   }
   std::string activeShape(const std::string& instance) const {
-    CATIProduct* product = catmodel::findProduct(_window->GetEditor()->GetDocument(), instance);
-    CATIProductInSession* inSession = nullptr;
-    CATUnicodeString active;
-    if (product &&
-        SUCCEEDED(product->QueryInterface(IID_CATIProductInSession, reinterpret_cast<void**>(&inSession)))) {
-      inSession->GetActiveShapeName(active);
-      inSession->Release();
-    }
-    return active.CastToCharPtr();
+    return activeShapeOf(_window->GetEditor()->GetDocument(), instance);
   }
-  bool asked() const {
-    for (const std::string& word : companionWords())
-      if (word == "ActivateTerminalNodesCommand") return true;
-    return false;
-  }
+  bool asked() const { return companionAsked("ActivateTerminalNodesCommand"); }
 
   CATFrmWindow* _window = nullptr;
   std::string _reference;

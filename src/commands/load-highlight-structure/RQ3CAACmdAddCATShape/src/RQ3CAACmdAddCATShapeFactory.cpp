@@ -43,16 +43,13 @@ std::string lower(std::string text) {
   return text;
 }
 
-// A non-empty run of decimal digits; its value.
+// The text reads as a number; its value.
 bool readsAsNumber(const std::string& text, long& value) {
-  if (text.empty() || text.size() > 9) return false;
-  for (char c : text)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  value = std::stol(text);
+  int number = 0;
+  if (text.empty() || CATUnicodeString(text.c_str()).ConvertToNum(&number) != 1) return false;
+  value = number;
   return true;
 }
-
-bool sameText(const CATUnicodeString& a, const char* b) { return lower(a.CastToCharPtr()) == lower(b); }
 
 void showList(int list, int first, int second) {
   RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, list, first);
@@ -144,7 +141,7 @@ HRESULT RQ3CAACmdAddCATShapeFactory::checkSelection(unsigned char& valid, CATIPr
     valid = 0;
     return op.fail(kErrCallFailed, "getActiveCATDocument", E_FAIL);
   }
-  if (!sameText(UTILFile::getExtension(document->StorageName()), "CATProduct")) {
+  if (!UTILFile::isACATProduct(document->StorageName())) {
     showList(kListNotUsable, kMsgNotAProduct, kMsgStopped);
     valid = 0;
     return op.end(E_FAIL);

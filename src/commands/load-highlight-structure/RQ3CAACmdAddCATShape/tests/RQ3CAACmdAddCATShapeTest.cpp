@@ -13,7 +13,6 @@
 #include "CATFrmEditor.h"
 #include "CATFrmWindow.h"
 #include "CATIProduct.h"
-#include "CATIProductInSession.h"
 #include "CATListOfCATUnicodeString.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
@@ -79,14 +78,7 @@ class RQ3CAACmdAddCATShapeTest : public rq3test::CommandTest {
     return out;
   }
   std::string activeShape(const std::string& name) const {
-    CATIProductInSession* inSession = nullptr;
-    CATUnicodeString active;
-    if (SUCCEEDED(
-            instance(name)->QueryInterface(IID_CATIProductInSession, reinterpret_cast<void**>(&inSession)))) {
-      inSession->GetActiveShapeName(active);
-      inSession->Release();
-    }
-    return active.CastToCharPtr();
+    return activeShapeOf(_window->GetEditor()->GetDocument(), name);
   }
   bool exists(const std::string& path) const { return std::filesystem::exists(path); }
 
@@ -167,7 +159,7 @@ TEST_F(RQ3CAACmdAddCATShapeTest, TwoSelectedProductsAreToldAndNothingIsAsked) {
   select({"part.1", "other.1"});
   ASSERT_TRUE(start("Mav2AddCATShape"));
   EXPECT_TRUE(wasShown("Select only one product"));
-  for (const std::string& word : companionWords()) EXPECT_NE(word, "AddCATShapeCommand");
+  EXPECT_FALSE(companionAsked("AddCATShapeCommand"));
   EXPECT_EQ(companionWords().back(), "UnlockSocketServerCommand");
 }
 

@@ -2,9 +2,6 @@
 // shapes of the answer.
 #include "RQ3CAACmdSynchronizeActiveShapesFactory.h"
 
-#include <cstdlib>
-#include <string>
-
 #include "CATDocument.h"
 #include "CATILinkableObject.h"
 #include "CATIProduct.h"
@@ -43,21 +40,6 @@ void showList(int first, int second, const char* argument = nullptr) {
     RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListNotUsable, first);
   RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListNotUsable, second);
   RQ3CAAIHMMessageDialog::showDynamicInformationMessage(kListNotUsable, false);
-}
-
-bool isProductFile(const CATUnicodeString& path) {
-  CATUnicodeString extension = UTILFile::getExtension(path);
-  extension.ToLower();
-  return extension == CATUnicodeString("catproduct");
-}
-
-// A non-empty run of decimal digits.
-bool readsAsNumber(const CATUnicodeString& text, int& value) {
-  const std::string digits = text.CastToCharPtr();
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  value = std::atoi(digits.c_str());
-  return true;
 }
 
 }  // namespace
@@ -119,7 +101,7 @@ HRESULT RQ3CAACmdSynchronizeActiveShapesFactory::askAndUpdate(RQ3CAAVekWorkSpace
   }
   if (status == 1) {
     int message = 0;
-    if (lines.size() > 0 && readsAsNumber(lines[0], message))
+    if (lines.size() > 0 && !lines[0].IsNull() && lines[0].ConvertToNum(&message) == 1)
       RQ3CAAIHMMessageDialog::showInformation(0, message);
     RQ3CAAIHMMessageDialog::showInformation(0, kMsgStopped);
     return E_FAIL;
@@ -139,7 +121,7 @@ HRESULT RQ3CAACmdSynchronizeActiveShapesFactory::synchronizeActiveShapesProcess(
   CATDocument* active = nullptr;
   _tools.getActiveCATDocument(active, 1);
   if (!active) return op.fail(kErrCallFailed, "getActiveCATDocument", E_FAIL);
-  if (!isProductFile(active->StorageName())) {
+  if (!UTILFile::isACATProduct(active->StorageName())) {
     showList(kMsgNotAProduct, kMsgStopped);
     return op.end(E_FAIL);
   }

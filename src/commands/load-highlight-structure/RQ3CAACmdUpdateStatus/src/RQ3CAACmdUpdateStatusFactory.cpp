@@ -39,13 +39,6 @@ bool hasSeparator(const CATUnicodeString& path) {
   return text.find_first_of("\\/") != std::string::npos;
 }
 
-// The extension is "CATProduct", case aside.
-bool isProductFile(const CATUnicodeString& path) {
-  CATUnicodeString extension = UTILFile::getExtension(path);
-  extension.ToLower();
-  return extension == CATUnicodeString("catproduct");
-}
-
 void releaseAll(CATListPtrCATBaseUnknown& products) {
   for (int i = 1; i <= products.Size(); ++i)
     if (products[i]) products[i]->Release();
@@ -88,7 +81,7 @@ HRESULT RQ3CAACmdUpdateStatusFactory::startUpdateStatusProcess(int commandId) {
     if (!active) {
       op.fail(kErrCallFailed, "getActiveCATDocument");
       rc = E_FAIL;
-    } else if (!isProductFile(active->StorageName())) {
+    } else if (!UTILFile::isACATProduct(active->StorageName())) {
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListNoProduct, kMsgNoProductTitle);
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kListNoProduct, kMsgNoProduct);
       RQ3CAAIHMMessageDialog::showDynamicInformationMessage(kListNoProduct, false);

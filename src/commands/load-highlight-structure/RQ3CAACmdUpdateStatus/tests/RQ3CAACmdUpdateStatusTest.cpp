@@ -75,11 +75,7 @@ class RQ3CAACmdUpdateStatusTest : public rq3test::CommandTest {
     RQ3CAAToolsMask::getMask(catmodel::findProduct(_window->GetEditor()->GetDocument(), instance), value);
     return value;
   }
-  bool asked() const {
-    for (const std::string& word : companionWords())
-      if (word == "UpdateStatusCommand") return true;
-    return false;
-  }
+  bool asked() const { return companionAsked("UpdateStatusCommand"); }
 
   CATFrmWindow* _window = nullptr;
   std::string _written;
