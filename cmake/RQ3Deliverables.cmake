@@ -231,10 +231,13 @@ rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
 
 # commands/load-highlight-structure
 rq3_entry(RQ3CAACmdActivateTerminalNodes plugin src/commands/load-highlight-structure/RQ3CAACmdActivateTerminalNodes
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame windows)
 rq3_entry(RQ3CAACmdAddCATShape plugin src/commands/load-highlight-structure/RQ3CAACmdAddCATShape
-          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools
-                  RQ3CAAVek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame windows)
 rq3_entry(RQ3CAACmdCatiaOptions plugin src/commands/load-highlight-structure/RQ3CAACmdCatiaOptions
           PUBLIC  RQ3CAACmd cat-system
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame windows
@@ -262,7 +265,9 @@ rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAA
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-frame cat-model
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig companion)
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAASocket RQ3CAATools RQ3CAAVek Vek
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig VekTools cat-frame cat-model windows)
 rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAACmdMultiProc
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
@@ -270,7 +275,9 @@ rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAA
                   RQ3CAATools
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame cat-model companion)
 rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
-          PRIVATE @core RQ3CAACmd RQ3CAASocket RQ3CAATools)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAASocket RQ3CAATools
+          TEST    rq3-command-testing rq3-system-testing cat-frame cat-model windows)
 rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame cat-model
@@ -280,9 +287,13 @@ rq3_entry(RQ3CAACmdStateDetails plugin src/commands/load-highlight-structure/RQ3
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
           TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame companion)
 rq3_entry(RQ3CAACmdSynchronizeActiveShapes plugin src/commands/load-highlight-structure/RQ3CAACmdSynchronizeActiveShapes
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig cat-frame windows)
 rq3_entry(RQ3CAACmdUpdateStatus plugin src/commands/load-highlight-structure/RQ3CAACmdUpdateStatus
-          PRIVATE @core RQ3CAACmd RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek)
+          PUBLIC  RQ3CAACmd cat-system
+          PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
+          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig RQ3CAAMaskImpl cat-frame windows)
 
 # commands/catalog-lookup-web
 rq3_entry(RQ3CAACatalogBrowser library src/commands/catalog-lookup-web/RQ3CAACatalogBrowser

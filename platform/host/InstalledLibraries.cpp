@@ -7,6 +7,8 @@
 #include "MSKEMaskManager.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdAboutIntegration.h"
+#include "RQ3CAACmdActivateTerminalNodes.h"
+#include "RQ3CAACmdAddCATShape.h"
 #include "RQ3CAACmdCATScript.h"
 #include "RQ3CAACmdCatalogBrowser.h"
 #include "RQ3CAACmdCatiaOptions.h"
@@ -24,8 +26,10 @@
 #include "RQ3CAACmdHighlight.h"
 #include "RQ3CAACmdImpactAnalysis.h"
 #include "RQ3CAACmdLifeCycle.h"
+#include "RQ3CAACmdLoad.h"
 #include "RQ3CAACmdLoadAllDocumentsInCatalog.h"
 #include "RQ3CAACmdOpenKLIXLoader.h"
+#include "RQ3CAACmdPurge.h"
 #include "RQ3CAACmdQVAction.h"
 #include "RQ3CAACmdRefreshDocumentInCatalog.h"
 #include "RQ3CAACmdReloadCatalogBrowser.h"
@@ -39,6 +43,8 @@
 #include "RQ3CAACmdStartCorvane.h"
 #include "RQ3CAACmdStartQVHosted.h"
 #include "RQ3CAACmdStateDetails.h"
+#include "RQ3CAACmdSynchronizeActiveShapes.h"
+#include "RQ3CAACmdUpdateStatus.h"
 #include "RQ3CAACmdUserSettings.h"
 #include "RQ3CAASessionAddIn.h"
 #include "RQ3ECAACATScriptFactory.h"
@@ -92,6 +98,13 @@ void installLibraries() {
   RQ3CAACmdShapeSearchTable().install();
   RQ3CAACmdStateDetailsTable().install();
   RQ3CAACmdLifeCycleTable().install();
+  // The load, the purge and the product-structure commands.
+  RQ3CAACmdLoadTable().install();
+  RQ3CAACmdPurgeTable().install();
+  RQ3CAACmdAddCATShapeTable().install();
+  RQ3CAACmdActivateTerminalNodesTable().install();
+  RQ3CAACmdUpdateStatusTable().install();
+  RQ3CAACmdSynchronizeActiveShapesTable().install();
   // The PDM lookups, the companion's requests, the web client's and the documentation's.
   RQ3CAACmdAboutIntegrationTable().install();
   RQ3CAACmdCheckInQVTable().install();

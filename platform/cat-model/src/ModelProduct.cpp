@@ -522,9 +522,19 @@ int CATAsmProduct::AddShapeRepresentation(const CATUnicodeString& type, const CA
   if (Faulted("AddShapeRepresentation")) return 0;
   ReferenceData* r = currentReference();
   std::vector<CATUnicodeString> names;
-  if (!r || file.IsNull() || name.IsNull() || !shapeNames(names)) return 0;
-  if (std::find(names.begin(), names.end(), name) != names.end()) return 0;
-  r->reps.push_back(Rep{name, type, file, CATUnicodeString()});
+  if (!r || file.IsNull() || !shapeNames(names)) return 0;
+  CATUnicodeString shown = name;
+  if (shown.IsNull()) {
+    // The host's own name: the file's, without folder and extension.
+    std::string base = file.CastToCharPtr();
+    const size_t slash = base.find_last_of("/\\");
+    if (slash != std::string::npos) base.erase(0, slash + 1);
+    const size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    shown = base.c_str();
+  }
+  if (shown.IsNull() || std::find(names.begin(), names.end(), shown) != names.end()) return 0;
+  r->reps.push_back(Rep{shown, type, file, CATUnicodeString()});
   markDirty(r->document);
   sync();
   return 1;

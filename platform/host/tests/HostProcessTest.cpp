@@ -575,8 +575,8 @@ TEST_F(HostProcessTest, TheOptionsScriptRunsAndABatchCatiaEndsWithZero) {
   expectNotSaid({"CATIA ends with exit code"});
 }
 
-// The companion starts headers by identifier through the inbound field: a
-// script command runs; one whose library is not installed starts nothing.
+// The companion starts headers by identifier through the inbound field: the
+// load's command runs its installation script, and so does a script command.
 TEST_F(HostProcessTest, TheCompanionStartsHeadersByIdentifierThroughTheInboundField) {
   std::string scenario = rq3test::readFile(kprless() + "/companion-scenario");
   const std::string field = "on @inbound-field\n  inbound Msg2CATIAToFront\n";
@@ -589,8 +589,8 @@ TEST_F(HostProcessTest, TheCompanionStartsHeadersByIdentifierThroughTheInboundFi
   expectSaid(
       {"Message from the companion on the inbound field: Mav2Load from the PDM - the PDM side starts the "
        "command Mav2Load\n",
-       "Command header Mav2Load started, but its library RQ3CAACmdLoad is not installed: no command.\n",
-       "Message from the companion on the inbound field: Mav2HighlightSelected",
+       "Command header Mav2Load started: the command RQ3CAACmdLoadMain of RQ3CAACmdLoad.\n",
+       "Script run: Load.CATScript", "Message from the companion on the inbound field: Mav2HighlightSelected",
        "Command header Mav2HighlightSelected started: the command Mav2HighlightSelected of "
        "RQ3CAACmdCATScript.",
        "Script run: Mav2HighlightSelected.CATScript"});

@@ -33,6 +33,7 @@
 #include "RQ3CompanionClientTest.h"
 
 class CATCommandHeader;
+class CATDocument;
 class CATFrmWindow;
 
 namespace cathost {
@@ -102,6 +103,8 @@ class CommandTest : public CompanionClientTest {
   // first ("IsCorEngFreeCommand", "TClassCheckCorEngBusy"), and their words.
   std::vector<companion::Request> companionRequests() const;
   std::vector<std::string> companionWords() const;
+  // Whether a request of that word has come so far.
+  bool companionAsked(const std::string& word) const;
   // Runs the loop until n of them have come (the one-way ones travel on their
   // own connections); false when they did not within two seconds.
   bool waitForCompanionRequests(size_t n) const;
@@ -110,6 +113,10 @@ class CommandTest : public CompanionClientTest {
   static void endRun();
   // The model session that workers not released leave, and what it made.
   static void endModel();
+
+  // The active shape representation of the product at the instance path of
+  // the document ("" for the default one, or when there is no such product).
+  static std::string activeShapeOf(CATDocument* document, const std::string& instancePath);
 
   // ---- What the user saw
   // The messages of the boxes shown so far.

@@ -10,6 +10,8 @@
 #include "CATFrmLayout.h"
 #include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
+#include "CATIProduct.h"
+#include "CATIProductInSession.h"
 #include "CATListOfCATFrmWindow.h"
 #include "CATModelStandIn.h"
 #include "ENVManager.h"
@@ -186,6 +188,24 @@ std::vector<std::string> CommandTest::companionWords() const {
   std::vector<std::string> out;
   for (const companion::Request& r : companionRequests()) out.push_back(r.word);
   return out;
+}
+
+bool CommandTest::companionAsked(const std::string& word) const {
+  for (const companion::Request& r : companionRequests())
+    if (r.word == word) return true;
+  return false;
+}
+
+std::string CommandTest::activeShapeOf(CATDocument* document, const std::string& instancePath) {
+  CATIProduct* product = document ? catmodel::findProduct(document, instancePath) : nullptr;
+  CATIProductInSession* inSession = nullptr;
+  CATUnicodeString active;
+  if (product &&
+      SUCCEEDED(product->QueryInterface(IID_CATIProductInSession, reinterpret_cast<void**>(&inSession)))) {
+    inSession->GetActiveShapeName(active);
+    inSession->Release();
+  }
+  return active.CastToCharPtr();
 }
 
 bool CommandTest::waitForCompanionRequests(size_t n) const {

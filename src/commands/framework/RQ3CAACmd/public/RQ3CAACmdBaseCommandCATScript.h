@@ -34,6 +34,15 @@ class RQ3CAACmdBaseCommandCATScript : public RQ3CAACmdBaseCommand {
   // alive), then ends the command.
   CATStatusChangeRC Activate(CATCommand* fromClient, CATNotification* notification) override;
 
+  // The activation of a command of another library that runs one script of
+  // the table by its name ("Load", "FinalLoad", "PurgeStagingDir"): the
+  // time-out of 1 ms posted with executeChecked as its handler (not while a
+  // run is alive), the command's delayed destruction requested.
+  static CATStatusChangeRC postScript(CATCommand& command, const char* name);
+  // The time-out of postScript: nothing without the temporary directories
+  // (message 11181); otherwise as execute.
+  static void executeChecked(CATCommand* client, int milliseconds, void* data);
+
   // The time-out: runs the script of the name (data, a CATString the callback
   // deletes) unless one runs or a run is alive; a failed run is cleaned up by
   // releaseOnFail.

@@ -8,6 +8,7 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAConstants.h"
+#include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDesc.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "SOCKManager.h"
@@ -89,6 +90,23 @@ CATStatusChangeRC RQ3CAACmdBaseCommandCATScript::Activate(CATCommand*, CATNotifi
       application->AddTimeOut(1, this, new CATString(GetName()), &RQ3CAACmdBaseCommandCATScript::execute);
   RequestDelayedDestruction();
   return CATStatusChangeRCCompleted;
+}
+
+CATStatusChangeRC RQ3CAACmdBaseCommandCATScript::postScript(CATCommand& command, const char* name) {
+  if (!isRunAlive())
+    if (CATApplication* application = CATApplication::MainApplication())
+      application->AddTimeOut(1, &command, new CATString(name),
+                              &RQ3CAACmdBaseCommandCATScript::executeChecked);
+  command.RequestDelayedDestruction();
+  return CATStatusChangeRCCompleted;
+}
+
+void RQ3CAACmdBaseCommandCATScript::executeChecked(CATCommand* client, int milliseconds, void* data) {
+  if (!RQ3CAAToolsCommon::checkTempDirectories()) {
+    delete static_cast<CATString*>(data);
+    return;
+  }
+  execute(client, milliseconds, data);
 }
 
 void RQ3CAACmdBaseCommandCATScript::execute(CATCommand*, int, void* data) {
