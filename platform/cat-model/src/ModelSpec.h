@@ -412,6 +412,7 @@ class CATModelFeature : public CATModelObject,
   CATUnicodeString _name;
   catmodel::impl::FeatureRole _role;
   const CATMetaClass* _meta;
+  const CATMetaClass* _mechanicalMeta;
   catmodel::impl::AttributeSet _attributes;
   CATModelFeature* _father = nullptr;         // owned by the container
   std::vector<CATModelFeature*> _components;  // owned by the container
@@ -441,6 +442,7 @@ class CATModelContainer : public CATModelObject,
                           public CATICatalogChapterFactory,
                           public CATIRedrawEvent,
                           public CATIClientContainer,
+                          public CATILinkableObject,
                           public LifeCycleObject {
  public:
   static const CATMetaClass* MetaObject();
@@ -465,6 +467,8 @@ class CATModelContainer : public CATModelObject,
                       CATListValCATBaseUnknown_var*& members) override;
   // LifeCycleObject (an applicative container)
   void remove(int forCloseContext) override;
+  // CATILinkableObject: the container's document.
+  CATDocument* GetDocument() override { return _document; }
   // CATIPrtContainer
   CATISpecObject_var GetPart() override;
   // CATISamAnalysisContainer
