@@ -54,21 +54,16 @@ class PVDProductMenuTest : public rq3test::HostTest {
   // A new installation and host, and an assembly in a window of its own.
   void start(const Environment& e, const std::string& name = "world") {
     cathost::removeHost();
-    rq3test::forgetToolbarEnvironment();
-    // The installation's variables hold while it lives.
-    install_.reset();
-    install_.reset(new rq3test::Installation(path(name + "/installation")));
-    rq3test::Installation& install = *install_;
-    install.lineVar("Klix_qvhosted_menu", e.qvMenu ? "TRUE" : "FALSE")
-        .lineVar("Klix_assyconfig_menu", e.assyConfig ? "TRUE" : "FALSE");
-    install.envFile(
-        "client_env",
-        std::string(e.loader ? "<client>\r\nC:\\Klix\\KlixLoader.bat -start\r\nClient_1\r\n" : "") +
-            (e.hosted ? "<client>\r\nhttps://qv\r\nClient_0\r\n" : ""));
-    install.build();
+    rq3test::ToolbarSwitches switches;
+    switches.loader = e.loader;
+    switches.edge = e.qvMenu || e.hosted;
+    switches.qvMenu = e.qvMenu;
+    switches.hosted = e.hosted;
+    switches.assyConfig = e.assyConfig;
+    switches.showInformation = e.showInformation;
+    install_ = rq3test::toolbarInstallation(path(name + "/installation"), switches);
+    install_->build();
     cathost::HostBuilder().build();
-    TLBENVManager::setEdgeEnabled(e.qvMenu || e.hosted);
-    TLBENVManager::setShowInformationVisibility(e.showInformation);
     catmodel::SessionBuilder b(path(name + "/data"));
     auto& top = b.product("Top.CATProduct");
     top.instance(b.part("Bolt.CATPart"));

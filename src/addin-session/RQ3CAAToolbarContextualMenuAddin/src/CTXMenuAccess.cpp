@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CATMsgCatalog.h"
+#include "CTXMenuUtility.h"
 
 namespace ctxmenu {
 
@@ -18,6 +19,12 @@ CATCmdContainer* newSubmenu() { return new (std::nothrow) CATCmdContainer(kSubme
 
 void setSubmenuTitle(CATCmdContainer* submenu) {
   if (submenu) submenu->SetTitle(CATMsgCatalog::BuildMessage(kCatalog, kSubmenuTitle));
+}
+
+void hangSubmenu(CATCmdContainer* container, CATCmdContainer* submenu) {
+  appendChild(container, submenu);
+  setSubmenuTitle(submenu);
+  CTXMenuUtility::SetContextualMenuTitle();
 }
 
 CATCmdAccess* newNode(const TLBEntry& entry) {

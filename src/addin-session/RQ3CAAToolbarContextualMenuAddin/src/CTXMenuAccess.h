@@ -11,6 +11,9 @@ namespace ctxmenu {
 CATCmdContainer* newSubmenu();
 // The submenu's title from the catalogue "RQ3CAAToolbarHeader".
 void setSubmenuTitle(CATCmdContainer* submenu);
+// Appends the submenu to the container (taking the reference), titles it and
+// gives the contextual entries their titles (CTXMenuUtility::SetContextualMenuTitle).
+void hangSubmenu(CATCmdContainer* container, CATCmdContainer* submenu);
 // A starter of the entry, or a separator when the entry has no header.
 CATCmdAccess* newNode(const TLBEntry& entry);
 // Appends the node after the container's last entry (it takes the reference).

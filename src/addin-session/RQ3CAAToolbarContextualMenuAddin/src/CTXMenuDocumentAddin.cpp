@@ -9,7 +9,6 @@
 #include "CATLib.h"
 #include "CATPathElement.h"
 #include "CTXMenuAccess.h"
-#include "CTXMenuUtility.h"
 
 CATImplementClass(CTXMenuDocumentAddin, DataExtension, CATBaseUnknown, CATNull);
 
@@ -31,9 +30,7 @@ CTXMenuDocumentAddin::CTXMenuDocumentAddin() {
   }
   ctxmenu::relinkChild(_submenu, _read_linked);
   _submenu->AddRef();
-  ctxmenu::appendChild(container, _submenu);
-  ctxmenu::setSubmenuTitle(_submenu);
-  CTXMenuUtility::SetContextualMenuTitle();
+  ctxmenu::hangSubmenu(container, _submenu);
   if (_Menu) _Menu->Release();
   _Menu = container;
 }

@@ -113,9 +113,7 @@ void CTXMenuMechFeatAddin::build() {
   TLBChain(_submenu, chain);
 
   _submenu->AddRef();
-  ctxmenu::appendChild(container, _submenu);
-  ctxmenu::setSubmenuTitle(_submenu);
-  CTXMenuUtility::SetContextualMenuTitle();
+  ctxmenu::hangSubmenu(container, _submenu);
   if (_Menu) _Menu->Release();
   _Menu = container;
 }

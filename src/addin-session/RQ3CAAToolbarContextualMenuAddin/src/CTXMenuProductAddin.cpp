@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "CTXMenuAccess.h"
-#include "CTXMenuUtility.h"
 #include "TLBENVManager.h"
 
 CATImplementClass(CTXMenuProductAddin, Implementation, CATBaseUnknown, CATnull);
@@ -57,8 +56,6 @@ HRESULT CTXMenuProductAddin::GetContextualMenu(CATBaseUnknown*, CATCmdContainer*
     if (row.shown) entries.push_back(ctxmenu::newNode(row.entry));
   TLBChain(submenu, entries);
   ctxmenu::appendChild(menu, ctxmenu::newNode({"separator4", nullptr}));
-  ctxmenu::appendChild(menu, submenu);
-  ctxmenu::setSubmenuTitle(submenu);
-  CTXMenuUtility::SetContextualMenuTitle();
+  ctxmenu::hangSubmenu(menu, submenu);
   return S_OK;
 }

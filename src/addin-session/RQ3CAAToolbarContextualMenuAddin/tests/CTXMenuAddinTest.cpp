@@ -30,16 +30,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char kLoader[] = "<client>\r\nC:\\Klix\\KlixLoader.bat -start\r\nClient_1\r\n";
-
-// The switches of the installation and of the host session.
-struct Environment {
-  bool loader = false;
-  bool edge = false;
-  bool qvMenu = false;
-  bool hosted = false;
-  bool showInformation = false;
-};
+using Environment = rq3test::ToolbarSwitches;
 
 class CTXMenuAddinTest : public rq3test::HostTest {
  protected:
@@ -59,21 +50,11 @@ class CTXMenuAddinTest : public rq3test::HostTest {
   // A new installation and host, and a part with a body in a window of its own.
   void start(const Environment& e, const std::string& name = "world") {
     cathost::removeHost();
-    rq3test::forgetToolbarEnvironment();
-    // The installation's variables hold while it lives.
-    install_.reset();
-    install_.reset(new rq3test::Installation(path(name + "/installation")));
-    rq3test::Installation& install = *install_;
-    install.lineVar("Klix_qvhosted_menu", e.qvMenu ? "TRUE" : "FALSE");
-    install.envFile("client_env", std::string(e.loader ? kLoader : "") +
-                                      (e.hosted ? "<client>\r\nhttps://qv\r\nClient_0\r\n" : ""));
-    install.message("RQ3CAAToolbarHeader", "RQ3CAAToolbarHeader.CorCtxMenu", "Corvane")
+    install_ = rq3test::toolbarInstallation(path(name + "/installation"), e);
+    install_->message("RQ3CAAToolbarHeader", "RQ3CAAToolbarHeader.CorCtxMenu", "Corvane")
         .message("RQ3CAAToolbarHeader", "RQ3CAAToolbarHeader.Mav2DisplayProperties.ShortHelp", "Properties")
-        .message("RQ3CAAToolbarHeader", "RQ3CAAToolbarHeader.Mav2Read_linked_documents.ShortHelp", "Read");
-    install.build();
+        .build();
     cathost::HostBuilder().build();
-    TLBENVManager::setEdgeEnabled(e.edge);
-    TLBENVManager::setShowInformationVisibility(e.showInformation);
     catmodel::SessionBuilder b(path(name + "/data"));
     auto& bracket = b.part("Bracket.CATPart");
     bracket.body("PartBody");
@@ -156,7 +137,7 @@ TEST_F(CTXMenuAddinTest, TheFeatureMenuFollowsTheEnvironment) {
        false},
       {"the web-client menu without the browser", {false, false, true, true}, {}, false},
       {"everything",
-       {true, true, true, true, true},
+       {true, true, true, true, false, true},
        {loaderHead[0], loaderHead[1], loaderHead[2], "command_copy_qv Mav2CopyInQVHosted",
         "separator2 (separator)"},
        true},
@@ -170,7 +151,7 @@ TEST_F(CTXMenuAddinTest, TheFeatureMenuFollowsTheEnvironment) {
 }
 
 TEST_F(CTXMenuAddinTest, ShowInformationFollowsItsSettingAtEachClick) {
-  start({false, false, false, false, true});
+  start({false, false, false, false, false, true});
   EXPECT_EQ(rightClickBody(), featureMenu({}, true, false));
   TLBENVManager::setShowInformationVisibility(false);
   EXPECT_EQ(rightClickBody(), featureMenu({}, false, false));
