@@ -144,5 +144,7 @@ int applicationObjectCalls();
 int displayUpdates();
 // The titles given to the automation object's StartCommand, in order (UTF-8).
 std::vector<std::string> commandsStarted();
+// The values given to the automation object's DisplayFileAlerts, in order.
+std::vector<bool> fileAlertsSet();
 
 }  // namespace cathost

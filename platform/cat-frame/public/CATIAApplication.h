@@ -25,4 +25,8 @@ class CATIAApplication : public virtual CATBaseUnknown {
   // Starts the host command of that (localized) title; the stand-in records the
   // title (cathost::commandsStarted) and answers S_OK.
   virtual HRESULT StartCommand(const CATBSTR& commandTitle) = 0;
+  // Whether the host asks the user about files (overwriting, missing links)
+  // while automation saves; VARIANT_TRUE at the start.
+  virtual HRESULT get_DisplayFileAlerts(CAT_VARIANT_BOOL& alerts) = 0;
+  virtual HRESULT put_DisplayFileAlerts(CAT_VARIANT_BOOL alerts) = 0;
 };

@@ -50,6 +50,8 @@ struct Host {
   CATApplicationFrame* frame = nullptr;
   std::string program;
   bool visible = true;
+  bool fileAlerts = true;
+  std::vector<bool> fileAlertsSet;
   bool applicationObject = true;
   bool levelInfo = true;
   int level[3] = {0, 0, 0};
@@ -134,6 +136,17 @@ class CATHostApplicationObject : public CATIAApplication {
   HRESULT StartCommand(const CATBSTR& commandTitle) override {
     ++host().applicationObjectCalls;
     host().commandsStarted.push_back(commandTitle ? win::utf16ToUtf8(commandTitle) : std::string());
+    return S_OK;
+  }
+  HRESULT get_DisplayFileAlerts(CAT_VARIANT_BOOL& alerts) override {
+    ++host().applicationObjectCalls;
+    alerts = host().fileAlerts ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  HRESULT put_DisplayFileAlerts(CAT_VARIANT_BOOL alerts) override {
+    ++host().applicationObjectCalls;
+    host().fileAlerts = alerts != VARIANT_FALSE;
+    host().fileAlertsSet.push_back(host().fileAlerts);
     return S_OK;
   }
 };
@@ -523,6 +536,8 @@ std::vector<std::string> commandsStarted() { return host().commandsStarted; }
 int applicationObjectCalls() { return host().applicationObjectCalls; }
 
 int displayUpdates() { return host().displayUpdates; }
+
+std::vector<bool> fileAlertsSet() { return host().fileAlertsSet; }
 
 void userActivatesApplication() {
   CATApplication* app = CATApplication::MainApplication();

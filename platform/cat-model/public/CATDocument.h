@@ -40,6 +40,8 @@ struct DocumentData;
 }  // namespace catmodel
 
 class CATIContainer;
+class CATIDocEnvironment;
+class CATIDocId;
 
 class CATDocument : public CATModelObject,
                     public CATILinkableObject,
@@ -82,6 +84,12 @@ class CATDocument : public CATModelObject,
   CATBoolean IsPointedBy(CATDocument* other) const;
   // Appends the loaded documents that link to this one, in session order.
   HRESULT IsPointedBy(CATListPtrCATDocument& pointing) const;
+  // The document's identifier (counted), through which its environment is
+  // known: "DLName" for a document stored under a logical name, else "File"
+  // until SetDocEnvironment; E_FAIL once it left the session.
+  HRESULT GetDocId(CATIDocId** id);
+  // Moves the document to the environment (CATDocEnvManager::GetEnvironment).
+  HRESULT SetDocEnvironment(CATIDocEnvironment* environment);
   // The container of the document's containers (counted): it lists the root
   // container and the applicative containers (ListMembersHere "CATIContainer").
   CATIContainer* GetCompoundContainer();
@@ -98,6 +106,8 @@ class CATDocument : public CATModelObject,
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
   HRESULT get_Saved(CAT_VARIANT_BOOL& saved) override;
   HRESULT get_FullName(CATBSTR& fullName) override;
+  HRESULT Save() override;
+  HRESULT SaveAs(const CATBSTR& fileName) override;
   // CATIAPartDocument (a part)
   HRESULT get_Part(CATIAPart*& part) override;
   // CATIADrawingDocument

@@ -13,5 +13,10 @@ class CATIADocument : public virtual CATIABase {
   virtual HRESULT get_Saved(CAT_VARIANT_BOOL& saved) = 0;
   // The storage name (full path, or the DLName form).
   virtual HRESULT get_FullName(CATBSTR& fullName) = 0;
+  // Writes the document to its file (CATDocumentServices::Save).
+  virtual HRESULT Save() = 0;
+  // Writes the document to the path, which becomes its storage name
+  // (CATDocumentServices::SaveAs with an empty format).
+  virtual HRESULT SaveAs(const CATBSTR& fileName) = 0;
 };
 CATDeclareHandler(CATIADocument, CATBaseUnknown);

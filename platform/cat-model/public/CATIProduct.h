@@ -44,6 +44,9 @@ class CATIProduct : public virtual CATBaseUnknown {
   virtual CATListValCATBaseUnknown_var* GetAllChildren(const char* interfaceName = "CATIProduct") = 0;
   // Removes an instance (a direct child) from this product's reference.
   virtual HRESULT RemoveProduct(const CATIProduct_var& child) = 0;
+  // Makes an instance (a direct child) show another reference, the root
+  // product of a loaded document; the instance keeps its name and place.
+  virtual HRESULT ReplaceProduct(const CATIProduct_var& child, const CATIProduct_var& reference) = 0;
 
   // ---- Names ----
   virtual HRESULT GetPrdInstanceName(CATUnicodeString& name) = 0;

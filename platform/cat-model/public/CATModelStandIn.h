@@ -764,7 +764,8 @@ std::vector<CATFrmEditor*> editors();
 
 // What the model was asked to do, in order. kind: "open" (document: the storage
 // name asked for), "save", "saveAs" (path, format), "remove", "update" (document:
-// the product's instance name), "setWorkMode" (format: the mode as text).
+// the product's instance name), "setWorkMode" (format: the mode as text),
+// "setDocEnvironment" (format: the environment's name).
 struct Event {
   std::string kind, document, path, format;
   HRESULT result = S_OK;

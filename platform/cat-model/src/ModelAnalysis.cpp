@@ -142,3 +142,78 @@ HRESULT CATAsmProduct::GetValue(const CATUnicodeString& name, CATICkeParm_var& v
     }
   return E_FAIL;
 }
+
+// ---- Analysis: links made and removed --------------------------------------------------
+
+namespace {
+
+const CATUnicodeString kLinkedDocument("LinkedDocument");
+const CATUnicodeString kLinkType("LinkType");
+
+bool linksTo(CATModelFeature* link, CATDocument* document) {
+  Attribute* a = link->attributes().find(kLinkedDocument);
+  return a && (a->link.bound == document || a->link.target == document->StorageName());
+}
+
+}  // namespace
+
+HRESULT CATModelAnalysisManager::RemoveDocument(CATDocument* document) {
+  HRESULT hr;
+  if (Faulted("RemoveDocument", hr)) return hr;
+  if (!_document || !document) return E_FAIL;
+  std::vector<CATModelFeature*>& links = Access::data(_document).analysisLinks;
+  std::vector<CATModelFeature*> removed;
+  for (auto it = links.begin(); it != links.end();)
+    if (linksTo(*it, document)) {
+      removed.push_back(*it);
+      it = links.erase(it);
+    } else {
+      ++it;
+    }
+  if (removed.empty()) return E_FAIL;
+  for (CATModelFeature* f : removed) {
+    f->detach();
+    f->Release();
+  }
+  markDirty(_document);
+  return S_OK;
+}
+
+HRESULT CATModelAnalysisManager::CreateAnalysisLink(const CATString& type, const CATString& linkKind,
+                                                    CATISpecObject*& link) {
+  link = nullptr;
+  HRESULT hr;
+  if (Faulted("CreateAnalysisLink", hr)) return hr;
+  if (!_document || linkKind.IsNull()) return E_FAIL;
+  auto* f = new CATModelFeature(_document, linkKind.CastToCharPtr(), linkKind.CastToCharPtr(),
+                                FeatureRole::AnalysisLink);
+  f->setId(newFeatureId(_document));
+  Attribute& kind = f->attributes().add(kLinkType, tk_string);
+  kind.text = type.CastToCharPtr();
+  kind.set = true;
+  f->attributes().add(kLinkedDocument, tk_external);
+  link = static_cast<CATISpecObject*>(f);
+  return S_OK;
+}
+
+HRESULT CATModelAnalysisManager::InsertDocument(const CATString& type, CATDocument* document,
+                                                CATISpecObject* link) {
+  HRESULT hr;
+  if (Faulted("InsertDocument", hr)) return hr;
+  auto* f = link ? dynamic_cast<CATModelFeature*>(link->GetImpl()) : nullptr;
+  if (!_document || !document || !document->IsSaved() || !f || f->GetDocument() != _document) return E_FAIL;
+  std::vector<CATModelFeature*>& links = Access::data(_document).analysisLinks;
+  Attribute* kind = f->attributes().find(kLinkType);
+  Attribute* target = f->attributes().find(kLinkedDocument);
+  if (!kind || !target || kind->text != CATUnicodeString(type.CastToCharPtr()) ||
+      std::find(links.begin(), links.end(), f) != links.end())
+    return E_FAIL;
+  target->link.target = document->StorageName();
+  target->link.stored = {document->StorageName()};
+  target->link.bound = document;
+  target->set = true;
+  f->AddRef();
+  links.push_back(f);
+  markDirty(_document);
+  return S_OK;
+}

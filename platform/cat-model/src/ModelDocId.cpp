@@ -1,9 +1,8 @@
 // Document identifiers of stored documents (CATOmbDocIdFinder).
+#include "CATDocEnvManager.h"
 #include "CATIDocId.h"
 #include "CATOmbDocIdFinder.h"
 #include "ModelImpl.h"
-
-CATImplementInterface(CATIDocId, CATBaseUnknown);
 
 class CATModelDocId : public CATModelObject, public CATIDocId {
   CATDeclareClass;
@@ -22,6 +21,10 @@ class CATModelDocId : public CATModelObject, public CATIDocId {
   HRESULT GetStorage(CATUnicodeString& storage) override {
     storage = _storage;
     return S_OK;
+  }
+  HRESULT GetDocEnvironment(CATIDocEnvironment*& environment) override {
+    environment = CATDocEnvManager::GetEnvironment(_storage);
+    return environment ? S_OK : E_FAIL;
   }
 
  private:

@@ -1,5 +1,9 @@
 // Documents and the objects they hold: root container, part feature, user
 // properties and the small automation objects (design tables: ModelDesignTable.cpp).
+#include "CATDocEnvManager.h"
+#include "CATDocumentServices.h"
+#include "CATIDocEnvironment.h"
+#include "CATIDocId.h"
 #include "CATScriptUtilities.h"
 #include "ModelImpl.h"
 #include "WinCodePage.h"
@@ -117,6 +121,102 @@ HRESULT CATDocument::GetDocumentDescriptor(CATUuid& uuid) const {
   return S_OK;
 }
 
+// ---- Document environments ---------------------------------------------------------
+
+class CATModelDocEnvironment : public CATIDocEnvironment {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelDocEnvironment(const char* name) : _name(name) {}
+  HRESULT GetEnvName(CATUnicodeString& name) override {
+    name = _name;
+    return S_OK;
+  }
+
+ private:
+  CATUnicodeString _name;
+};
+CATImplementClass(CATModelDocEnvironment, Implementation, CATBaseUnknown, CATNull);
+
+namespace {
+
+CATModelDocEnvironment* environmentNamed(const std::string& name) {
+  static CATModelDocEnvironment file("File"), dlName("DLName");
+  return name == "File" ? &file : name == "DLName" ? &dlName : nullptr;
+}
+
+// The document's environment: the one it was moved to, else by its storage name.
+std::string environmentOf(const DocumentData& d) {
+  if (!d.environment.empty()) return d.environment;
+  const std::string storage = utf8(d.storage);
+  return storage.rfind("\x01\x02", 0) == 0 ? "DLName" : "File";
+}
+
+}  // namespace
+
+// The identifier of a document in the session (a stored one's is in ModelDocId.cpp).
+class CATModelSessionDocId : public CATIDocId {
+  CATDeclareClass;
+
+ public:
+  explicit CATModelSessionDocId(CATDocument* document) : _document(document) {}
+  HRESULT GetIdentifier(CATUnicodeString& storageName) override {
+    if (!inSession()) return E_FAIL;
+    storageName = _document->StorageName();
+    return S_OK;
+  }
+  HRESULT GetType(CATUnicodeString& type) override {
+    if (!inSession()) return E_FAIL;
+    type = _document->IsA();
+    return S_OK;
+  }
+  HRESULT GetStorage(CATUnicodeString& storage) override {
+    if (!inSession()) return E_FAIL;
+    storage = CATUnicodeString(environmentOf(Access::data(_document)).c_str());
+    return S_OK;
+  }
+  HRESULT GetDocEnvironment(CATIDocEnvironment*& environment) override {
+    environment = nullptr;
+    if (!inSession()) return E_FAIL;
+    environment = environmentNamed(environmentOf(Access::data(_document)));
+    return environment ? S_OK : E_FAIL;
+  }
+
+ private:
+  bool inSession() const {
+    if (!session()) return false;
+    const std::vector<CATDocument*>& loaded = Access::data(session()).documents;
+    return std::find(loaded.begin(), loaded.end(), _document) != loaded.end();
+  }
+  CATDocument* _document;  // checked against the session before use
+};
+CATImplementClass(CATModelSessionDocId, Implementation, CATBaseUnknown, CATNull);
+
+CATIDocEnvironment* CATDocEnvManager::GetEnvironment(const CATUnicodeString& name) {
+  return environmentNamed(utf8(name));
+}
+
+HRESULT CATDocument::GetDocId(CATIDocId** id) {
+  if (id) *id = nullptr;
+  HRESULT hr;
+  if (Faulted("GetDocId", hr)) return hr;
+  if (!id || !_d->inSession) return E_FAIL;
+  *id = new CATModelSessionDocId(this);
+  return S_OK;
+}
+
+HRESULT CATDocument::SetDocEnvironment(CATIDocEnvironment* environment) {
+  HRESULT hr;
+  if (Faulted("SetDocEnvironment", hr)) return hr;
+  CATUnicodeString name;
+  if (!environment || !_d->inSession || FAILED(environment->GetEnvName(name)) ||
+      !environmentNamed(utf8(name)))
+    return E_FAIL;
+  _d->environment = utf8(name);
+  record(catmodel::Event{"setDocEnvironment", utf8(_d->storage), "", _d->environment, S_OK});
+  return S_OK;
+}
+
 CATBoolean CATDocument::IsSaved() const { return _d->saved ? TRUE : FALSE; }
 
 CATBoolean CATDocument::IsDirty() const { return _d->dirty ? TRUE : FALSE; }
@@ -191,6 +291,13 @@ HRESULT CATDocument::get_Saved(CAT_VARIANT_BOOL& saved) {
 HRESULT CATDocument::get_FullName(CATBSTR& fullName) {
   fullName = newBSTR(_d->storage);
   return S_OK;
+}
+
+HRESULT CATDocument::Save() { return CATDocumentServices::Save(*this); }
+
+HRESULT CATDocument::SaveAs(const CATBSTR& fileName) {
+  if (!fileName) return E_FAIL;
+  return CATDocumentServices::SaveAs(*this, fromBSTR(fileName), "", FALSE);
 }
 
 // ---- Automation: products collection, shape representations ----------------------

@@ -137,6 +137,8 @@ struct DocumentData {
   bool direct = false;  // opened for itself (not only as used by another document)
   bool inSession = false;
   int locks = 0;
+  // The document environment SetDocEnvironment chose; empty: by the storage name.
+  std::string environment;
   std::vector<CATAsmProduct*> references;  // counted; the first is the root when hasRoot
   bool hasRoot = false;
   CATModelContainer* container = nullptr;          // counted
@@ -388,6 +390,7 @@ class CATAsmProduct : public CATModelObject,
   int GetChildrenCount() override;
   CATListValCATBaseUnknown_var* GetChildren(const char* interfaceName) override;
   HRESULT RemoveProduct(const CATIProduct_var& child) override;
+  HRESULT ReplaceProduct(const CATIProduct_var& child, const CATIProduct_var& reference) override;
   HRESULT GetPrdInstanceName(CATUnicodeString& name) override;
   HRESULT SetPrdInstanceName(const CATUnicodeString& name) override;
   CATUnicodeString GetPartNumber() override;

@@ -47,6 +47,8 @@
 #include "CATIDftSheet.h"
 #include "CATIDftSheetFormat.h"
 #include "CATIDftView.h"
+#include "CATIDocEnvironment.h"
+#include "CATIDocId.h"
 #include "CATIDocRoots.h"
 #include "CATIDrawing.h"
 #include "CATIElecAttrAccess.h"
@@ -83,6 +85,7 @@
 #include "CATISamAccess.h"
 #include "CATISamAnalysisContainer.h"
 #include "CATISamAnalysisManager.h"
+#include "CATISamAnalysisModelFactory.h"
 #include "CATISamDocumentManager.h"
 #include "CATISheet.h"
 #include "CATISpecAttrAccess.h"
@@ -181,6 +184,9 @@ CATImplementInterface(CATISamAccess, CATBaseUnknown);
 CATImplementInterface(CATISamAnalysisContainer, CATBaseUnknown);
 CATImplementInterface(CATISamAnalysisManager, CATBaseUnknown);
 CATImplementInterface(CATISamDocumentManager, CATBaseUnknown);
+CATImplementInterface(CATISamAnalysisModelFactory, CATBaseUnknown);
+CATImplementInterface(CATIDocEnvironment, CATBaseUnknown);
+CATImplementInterface(CATIDocId, CATBaseUnknown);
 CATImplementInterface(CATISheet, CATBaseUnknown);
 CATImplementInterface(CATISpecAttrAccess, CATBaseUnknown);
 CATImplementInterface(CATISpecAttrKey, CATBaseUnknown);

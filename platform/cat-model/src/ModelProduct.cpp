@@ -448,6 +448,26 @@ HRESULT CATAsmProduct::RemoveProduct(const CATIProduct_var& child) {
   return S_OK;
 }
 
+HRESULT CATAsmProduct::ReplaceProduct(const CATIProduct_var& child, const CATIProduct_var& reference) {
+  HRESULT hr;
+  if (Faulted("ReplaceProduct", hr)) return hr;
+  ReferenceData* r = currentReference();
+  CATAsmProduct* c = productOf(child.get());
+  CATAsmProduct* newRef = productOf(reference.get());
+  InstanceRecord* record = c ? c->lastRecord() : nullptr;
+  ReferenceData* target = newRef ? newRef->currentReference() : nullptr;
+  if (!r || !record || record->father != r || !target || !target->document ||
+      rootOf(target->document) != newRef)
+    return E_FAIL;
+  record->targetPath = target->document->StorageName();
+  record->targetRef.clear();
+  record->target = target->document;
+  record->partNumber = target->partNumber;
+  markDirty(r->document);
+  sync();
+  return S_OK;
+}
+
 // ---- CATIProduct: names -----------------------------------------------------------------
 
 HRESULT CATAsmProduct::GetPrdInstanceName(CATUnicodeString& name) {

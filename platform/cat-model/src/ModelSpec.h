@@ -60,6 +60,7 @@
 #include "CATISPPProcessContainer.h"
 #include "CATISamAnalysisContainer.h"
 #include "CATISamAnalysisManager.h"
+#include "CATISamAnalysisModelFactory.h"
 #include "CATISamDocumentManager.h"
 #include "CATISheet.h"
 #include "CATISpecAttrAccess.h"
@@ -761,7 +762,8 @@ class CATModelAnalysisManager : public CATModelObject,
                                 public catmodel::impl::CATModelPublishing,
                                 public CATIRedrawEvent,
                                 public CATISamAnalysisManager,
-                                public CATISamDocumentManager {
+                                public CATISamDocumentManager,
+                                public CATISamAnalysisModelFactory {
   CATDeclareClass;
 
  public:
@@ -769,6 +771,11 @@ class CATModelAnalysisManager : public CATModelObject,
   HRESULT GetDocumentManager(CATISamDocumentManager*& manager) override;
   HRESULT GetDocumentList(CATListValCATBaseUnknown_var*& linked) override;
   HRESULT GetDocument(CATBaseUnknown* linked, CATDocument*& document) override;
+  HRESULT RemoveDocument(CATDocument* document) override;
+  HRESULT InsertDocument(const CATString& type, CATDocument* document, CATISpecObject* link) override;
+  // CATISamAnalysisModelFactory
+  HRESULT CreateAnalysisLink(const CATString& type, const CATString& linkKind,
+                             CATISpecObject*& link) override;
   CATUnicodeString GetName() override { return "Analysis Manager"; }
   CATUnicodeString GetType() override { return "AnalysisManager"; }
   int Update(CATISpecObject* domain) override { return 0; }

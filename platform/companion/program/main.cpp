@@ -12,7 +12,8 @@
 // "%KLIXV5_DIR%/env/klix_var_env.xml". With a "save-manager" part it plays the
 // Save Manager (CompanionSaveManager.h): the user's acts of the script each
 // time the Save Manager is shown, sent to the add-in's inbound field; it says
-// on its standard output what it read and did. A description it cannot read
+// on its standard output what it read and did: the Save Manager shown, the
+// save answered, the files the check-in found in the staging folder. A description it cannot read
 // (a folder in its place, a read error) stops it with exit code 1.
 #include <unistd.h>
 
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
       if (companion::parseScript(line, fromConfig, error)) {
         script.settings.port = fromConfig.settings.port;
         if (script.settings.directory.empty()) script.settings.directory = fromConfig.settings.directory;
+        std::string& staging = script.saveManager.options.saveAnswer.stagingFolder;
+        if (staging.empty()) staging = fromConfig.saveManager.options.saveAnswer.stagingFolder;
       }
     }
   }
@@ -141,8 +144,24 @@ int main(int argc, char** argv) {
   }
   if (!server.listen()) return usage("cannot listen on port " + std::to_string(s.port));
 
-  size_t played = 0;
+  size_t played = 0, checked = 0;
+  bool answered = false;
+  auto names = [](const std::vector<std::string>& files) {
+    std::string out;
+    for (const std::string& f : files) out += (out.empty() ? "" : ", ") + f;
+    return out.empty() ? std::string("none") : out;
+  };
   while (server.listening() && std::chrono::steady_clock::now() < end) {
+    if (manager && !answered && manager->waitForSaveAnswer(0)) {
+      answered = true;
+      say("the PDM side answered the save in desc.xml; the documents to save: " +
+          names(manager->namedFiles()));
+    }
+    if (manager && manager->checkIns().size() > checked) {
+      const companion::CheckIn found = manager->checkIns()[checked++];
+      say("the check-in found in the staging folder: " + names(found.present) +
+          (found.missing.empty() ? std::string() : "; missing: " + names(found.missing)));
+    }
     if (manager && manager->timesShown() > played) {
       ++played;
       const std::string description = manager->description();

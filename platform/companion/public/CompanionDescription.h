@@ -39,12 +39,18 @@ class DescriptionAnswer {
 
   // The handles of the elements, in the file's order.
   std::vector<std::string> handles() const;
+  // The value line of a tag among the children of the first element of that
+  // handle ("Item_Info"); empty when it has none.
+  std::string valueOf(const std::string& handle, const std::string& tag) const;
   std::string text() const;
 
  private:
   // The children of the lines from `from` to the close line `to` (exclusive):
   // the index of the tag's open line, or -1.
   long child(size_t from, size_t to, const std::string& tag) const;
+  // The lines of the element's "Item_Info" of the handle line at `at`: its
+  // open line and its close line; false when the block is not closed.
+  bool element(size_t at, size_t& begin, size_t& end) const;
   void replace(size_t open, const std::string& tag, const std::vector<std::string>& lines);
   void answer(const std::string& handle, const std::string& tag, const std::vector<std::string>& lines,
               bool whole);

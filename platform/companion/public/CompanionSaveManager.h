@@ -17,6 +17,14 @@
 //   file "klix_preferences.xml" are written, then the reply "locked";
 // - "SaveManagerCommand": the Save Manager opens; "desc.xml" of the directory
 //   is read and kept as it was at that moment;
+// - "SaveAssemblyCommand" (the save after the Save Manager): the PDM side's
+//   answer is written into "desc.xml" (SaveDocumentAnswer: each element's new
+//   file name, part number, item and dataset identifiers, update flag, mask
+//   and list blocks), then "results", then the reply "done" (or, with
+//   saveAnswer.closeWithoutReply, the connection is closed unanswered);
+// - "SaveManagerSaveFilesCommand" (the check-in): every file the answer named
+//   for saving is looked for in the staging folder, what it found and missed
+//   is recorded (checkIn), then the reply "done";
 // - "DCHInSaveManagerAction": "highlight_v01.txt" is read and kept, and with
 //   answerHighlights the Save Manager answers "Msg2DCHInSaveManagerDone";
 // - "UnlockSocketServerCommand" answers "unlocked".
@@ -36,11 +44,42 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace companion {
 
 class Companion;
+
+// What the PDM side answers for one document of a save. The document is
+// found by the file name the add-in wrote for it ("File_Name" of its
+// elements); every element of that name gets the same answer. An empty text
+// keeps what the add-in wrote; identities the add-in did not write are made
+// from the file name ("ID-<name>", revision "A", "IR-<name>", "DS-<name>").
+struct SaveDocumentAnswer {
+  std::string fileName;
+  std::string newName;     // "File_Name" of the answer; the written name is "Old_File_Name"
+  std::string partNumber;  // "Part_Number"
+  std::string itemId, itemRevId, itemRevUid, datasetUid;
+  int updateFlag = 1;  // "Update_Flag": 0 the PDM side keeps the document as it is
+  int mask = -1;       // "Mask", written when not -1
+  // List blocks of the answer ("secondaries", "Externals", "Auxiliaries",
+  // ...): the lines between the block's tags, as the add-in reads them.
+  std::vector<std::pair<std::string, std::vector<std::string>>> blocks;
+};
+
+// The save after the Save Manager, as the PDM side plays it.
+struct SaveAnswerOptions {
+  // The answers by file name; a document not named gets the default one.
+  std::vector<SaveDocumentAnswer> documents;
+  int defaultUpdateFlag = 1;
+  // "results" written with the answer (":cancel\r\n": the PDM side cancelled).
+  std::string results = ":ok\r\n";
+  // "SaveAssemblyCommand" closed without a reply (the PDM side gave up).
+  bool closeWithoutReply = false;
+  // Where the check-in looks for the files; empty: nothing is looked for.
+  std::string stagingFolder;
+};
 
 struct SaveManagerOptions {
   // The result file written on the lock.
@@ -51,6 +90,18 @@ struct SaveManagerOptions {
       "<CATIA_journal_catia>YES</CATIA_journal_catia>\r\n</KLIX_PREFERENCES>\r\n";
   // Each cross-highlight is answered with "Msg2DCHInSaveManagerDone" at once.
   bool answerHighlights = false;
+  // The user's choices, written into "desc.xml" as options, with each
+  // element's update flag and item identifiers of the save answer, before the
+  // Save Manager closes with "go on".
+  std::vector<std::pair<std::string, std::string>> choices;
+  SaveAnswerOptions saveAnswer;
+};
+
+// What the check-in found in the staging folder: the files the answer named
+// for saving, present and missing, in the answer's order.
+struct CheckIn {
+  std::vector<std::string> present;
+  std::vector<std::string> missing;
 };
 
 // One act of the user in the Save Manager.
@@ -95,6 +146,15 @@ class SaveManager {
   // Why that "desc.xml" could not be read (a folder in its place, a read
   // error); empty when it was read or is missing.
   std::string descriptionError() const;
+  // The answer to "SaveAssemblyCommand" has been written; false after the time-out.
+  bool waitForSaveAnswer(int timeoutMs = 10000) const;
+  // "desc.xml" as the answer left it (empty before).
+  std::string saveAnswerDescription() const;
+  // The new file names the answer gave the documents to save, in order.
+  std::vector<std::string> namedFiles() const;
+  // The check-ins so far ("SaveManagerSaveFilesCommand"), in order.
+  std::vector<CheckIn> checkIns() const;
+  bool waitForCheckIn(int timeoutMs = 10000) const;
   // "highlight_v01.txt" at each "DCHInSaveManagerAction", in order.
   std::vector<std::string> highlights() const;
   bool waitForHighlights(size_t count, int timeoutMs = 10000) const;

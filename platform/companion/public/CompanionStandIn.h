@@ -244,6 +244,15 @@ std::vector<Request> readRecordFile(const std::string& path);
 //                        to the next "on" or "otherwise", are its parts:
 //     results TEXT | preferences TEXT   the files written on the lock
 //     answer-highlights                 each cross-highlight answered at once
+//     choose OPTION VALUE               a choice of the user, handed back in
+//                                       "desc.xml" when the Save Manager goes on
+//     answer FILE NEW [PART-NUMBER]     the PDM side's new name (and part number)
+//                                       of a document of the save
+//     keep FILE                         a document the PDM side keeps unchanged
+//     save-results TEXT                 "results" of the save (":cancel\r\n")
+//     save-no-reply                     "SaveAssemblyCommand" closed unanswered
+//     staging PATH                      the folder the check-in looks in
+//                                       (default: Klix_files_dir of the config)
 //     navigate | lock | highlight-done | close cancel | close save | wait MS
 //                        the user's acts, played in order each time it is shown
 struct ProgramSettings {

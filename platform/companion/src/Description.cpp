@@ -70,15 +70,20 @@ DescriptionAnswer& DescriptionAnswer::option(const std::string& name, const std:
   return *this;
 }
 
+bool DescriptionAnswer::element(size_t at, size_t& begin, size_t& end) const {
+  begin = at;
+  while (begin > 0 && _lines[begin] != "<Item_Info>") --begin;
+  end = at;
+  while (end < _lines.size() && _lines[end] != "</Item_Info>") ++end;
+  return end < _lines.size();
+}
+
 void DescriptionAnswer::answer(const std::string& handle, const std::string& tag,
                                const std::vector<std::string>& lines, bool whole) {
   for (size_t i = 0; i + 1 < _lines.size(); ++i) {
     if (_lines[i] != "<POINTER_ADDRESS>" || _lines[i + 1] != handle) continue;
-    size_t begin = i;
-    while (begin > 0 && _lines[begin] != "<Item_Info>") --begin;
-    size_t end = i;
-    while (end < _lines.size() && _lines[end] != "</Item_Info>") ++end;
-    if (end >= _lines.size()) continue;
+    size_t begin = 0, end = 0;
+    if (!element(i, begin, end)) continue;
     const long at = child(begin + 1, end, tag);
     if (at >= 0 && whole) {
       replace(static_cast<size_t>(at), tag, lines);
@@ -110,6 +115,19 @@ std::vector<std::string> DescriptionAnswer::handles() const {
   for (size_t i = 0; i + 1 < _lines.size(); ++i)
     if (_lines[i] == "<POINTER_ADDRESS>") found.push_back(_lines[i + 1]);
   return found;
+}
+
+std::string DescriptionAnswer::valueOf(const std::string& handle, const std::string& tag) const {
+  for (size_t i = 0; i + 1 < _lines.size(); ++i) {
+    if (_lines[i] != "<POINTER_ADDRESS>" || _lines[i + 1] != handle) continue;
+    size_t begin = 0, end = 0;
+    if (!element(i, begin, end)) return std::string();
+    const long at = child(begin + 1, end, tag);
+    if (at < 0 || static_cast<size_t>(at) + 1 >= end) return std::string();
+    const std::string& line = _lines[static_cast<size_t>(at) + 1];
+    return line == close(tag) ? std::string() : line;
+  }
+  return std::string();
 }
 
 std::string DescriptionAnswer::text() const {

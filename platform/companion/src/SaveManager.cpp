@@ -1,16 +1,76 @@
 // The stand-in companion's Save Manager session.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "CompanionDescription.h"
 #include "CompanionSaveManager.h"
 #include "CompanionStandIn.h"
 
 namespace companion {
+
+namespace {
+
+std::string stem(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+
+const SaveDocumentAnswer* answerFor(const SaveAnswerOptions& options, const std::string& fileName) {
+  for (const SaveDocumentAnswer& d : options.documents)
+    if (d.fileName == fileName) return &d;
+  return nullptr;
+}
+
+std::string orMade(const std::string& given, const std::string& written, const std::string& made) {
+  return !given.empty() ? given : !written.empty() ? written : made;
+}
+
+// The description as the PDM side answers it. Without `whole` only what the
+// Save Manager hands back for the phase after it: the user's choices, and of
+// each element its update flag and item identifiers. `named` receives the
+// new file names of the documents to save, once each.
+std::string answered(const std::string& written, const SaveManagerOptions& options, bool whole,
+                     std::vector<std::string>* named) {
+  DescriptionAnswer answer(written);
+  if (!whole)
+    for (const auto& [name, value] : options.choices) answer.option(name, value);
+  const SaveAnswerOptions& save = options.saveAnswer;
+  for (const std::string& handle : answer.handles()) {
+    const std::string fileName = answer.valueOf(handle, "File_Name");
+    if (fileName.empty()) continue;
+    SaveDocumentAnswer fallback;
+    fallback.updateFlag = save.defaultUpdateFlag;
+    const SaveDocumentAnswer* given = answerFor(save, fileName);
+    const SaveDocumentAnswer& d = given ? *given : fallback;
+    const std::string base = stem(fileName);
+    answer.value(handle, "Update_Flag", std::to_string(d.updateFlag))
+        .value(handle, "Item_ID", orMade(d.itemId, answer.valueOf(handle, "Item_ID"), "ID-" + base))
+        .value(handle, "ItemRev_ID", orMade(d.itemRevId, answer.valueOf(handle, "ItemRev_ID"), "A"));
+    if (!whole) continue;
+    const std::string newName = d.newName.empty() ? fileName : d.newName;
+    answer.value(handle, "Old_File_Name", fileName)
+        .value(handle, "File_Name", newName)
+        .value(handle, "ItemRev_UID",
+               orMade(d.itemRevUid, answer.valueOf(handle, "ItemRev_UID"), "IR-" + base));
+    const std::string dataset = answer.valueOf(handle, "DST_UID");
+    answer.value(handle, "DST_UID", orMade(d.datasetUid, dataset == "ERROR" ? "" : dataset, "DS-" + base));
+    if (!d.partNumber.empty()) answer.value(handle, "Part_Number", d.partNumber);
+    if (d.mask != -1) answer.value(handle, "Mask", std::to_string(d.mask));
+    for (const auto& [tag, lines] : d.blocks) answer.block(handle, tag, lines);
+    if (named && d.updateFlag != 0 && std::find(named->begin(), named->end(), newName) == named->end())
+      named->push_back(newName);
+  }
+  return answer.text();
+}
+
+}  // namespace
 
 struct SaveManager::State {
   std::string directory;
@@ -24,6 +84,11 @@ struct SaveManager::State {
   std::string descriptionError;
   std::vector<std::string> highlights;
   std::vector<std::string> sent;
+  SaveManagerOptions options;
+  bool saveAnswered = false;
+  std::string saveAnswer;
+  std::vector<std::string> named;
+  std::vector<CheckIn> checkIns;
 
   // Empty when it cannot be read; why in `error` (empty for a missing file).
   std::string read(const std::string& name, std::string* error = nullptr) const {
@@ -46,6 +111,18 @@ struct SaveManager::State {
     }
     changed.notify_all();
   }
+  // The PDM side writes its files as the add-in's own exchange files are
+  // written: whole, then put in place.
+  void write(const std::string& name, const std::string& bytes) const {
+    const std::string path = directory + "/" + name, partial = path + ".companion";
+    FILE* file = std::fopen(partial.c_str(), "wb");
+    if (!file) return;
+    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) == 0 && whole)
+      std::rename(partial.c_str(), path.c_str());
+    else
+      std::remove(partial.c_str());
+  }
   template <class Done>
   bool waitFor(Done done, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex);
@@ -57,6 +134,7 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     : _companion(companion), _options(std::move(options)), _state(std::make_shared<State>()) {
   _state->directory = companion.directory();
   _state->answerHighlights = _options.answerHighlights;
+  _state->options = _options;
   std::shared_ptr<State> state = _state;
   companion.on("IsCorEngFreeCommand").reply("FREE");
   companion.on("TClassCheckCorEngBusy").reply("FREE");
@@ -87,6 +165,43 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     }
     state->changed.notify_all();
   });
+  Rule assembly = companion.on("SaveAssemblyCommand").hook([state](const Request&) {
+    std::vector<std::string> named;
+    const std::string text = answered(state->read("desc.xml"), state->options, true, &named);
+    state->write("desc.xml", text);
+    state->write("results", state->options.saveAnswer.results);
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->saveAnswered = true;
+      state->saveAnswer = text;
+      state->named = named;
+    }
+    state->changed.notify_all();
+  });
+  if (_options.saveAnswer.closeWithoutReply)
+    assembly.closeConnection();
+  else
+    assembly.reply("done");
+  companion.on("SaveManagerSaveFilesCommand")
+      .hook([state](const Request&) {
+        CheckIn found;
+        std::vector<std::string> named;
+        {
+          std::lock_guard<std::mutex> lock(state->mutex);
+          named = state->named;
+        }
+        const std::string& staging = state->options.saveAnswer.stagingFolder;
+        for (const std::string& name : named) {
+          const bool present = !staging.empty() && ::access((staging + "/" + name).c_str(), F_OK) == 0;
+          (present ? found.present : found.missing).push_back(name);
+        }
+        {
+          std::lock_guard<std::mutex> lock(state->mutex);
+          state->checkIns.push_back(found);
+        }
+        state->changed.notify_all();
+      })
+      .reply("done");
   companion.on("UnlockSocketServerCommand").reply("unlocked");
 }
 
@@ -101,6 +216,11 @@ void SaveManager::navigate() { send("Msg2DCH 1"); }
 void SaveManager::lock() { send("Msg2DCH 0"); }
 void SaveManager::highlightDone() { send("Msg2DCHInSaveManagerDone"); }
 void SaveManager::close(bool cancelled) {
+  // Going on, the Save Manager hands the user's choices back in the description first.
+  if (!cancelled) {
+    const std::string written = _state->read("desc.xml");
+    if (!written.empty()) _state->write("desc.xml", answered(written, _options, false, nullptr));
+  }
   send(cancelled ? "Msg2SaveManagerClosed 1" : "Msg2SaveManagerClosed 0");
 }
 void SaveManager::send(const std::string& text) { _state->send(text); }
@@ -158,6 +278,29 @@ std::string SaveManager::description() const {
 std::string SaveManager::descriptionError() const {
   std::lock_guard<std::mutex> lock(_state->mutex);
   return _state->descriptionError;
+}
+
+bool SaveManager::waitForSaveAnswer(int timeoutMs) const {
+  return _state->waitFor([this] { return _state->saveAnswered; }, timeoutMs);
+}
+
+std::string SaveManager::saveAnswerDescription() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->saveAnswer;
+}
+
+std::vector<std::string> SaveManager::namedFiles() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->named;
+}
+
+std::vector<CheckIn> SaveManager::checkIns() const {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  return _state->checkIns;
+}
+
+bool SaveManager::waitForCheckIn(int timeoutMs) const {
+  return _state->waitFor([this] { return !_state->checkIns.empty(); }, timeoutMs);
 }
 
 std::vector<std::string> SaveManager::highlights() const {

@@ -160,6 +160,8 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
       if (!port.empty() && toInt(port, n)) s.port = n;
       std::string dir = varFileValue(rest, "Klix_tmp_dir");
       if (!dir.empty()) s.directory = dir;
+      std::string& staging = script.saveManager.options.saveAnswer.stagingFolder;
+      if (staging.empty()) staging = varFileValue(rest, "Klix_files_dir");
     } else if (directive == "directory") {
       s.directory = rest;
     } else if (directive == "record") {
@@ -191,6 +193,29 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
         m.options.preferences = rest;
       } else if (directive == "answer-highlights" && rest.empty()) {
         m.options.answerHighlights = true;
+      } else if (directive == "choose") {
+        const size_t cut = rest.find(' ');
+        if (rest.empty() || cut == 0) return bad("choose needs an option and its value");
+        m.options.choices.emplace_back(rest.substr(0, cut),
+                                       cut == std::string::npos ? std::string() : rest.substr(cut + 1));
+      } else if (directive == "answer" || directive == "keep") {
+        std::istringstream words(rest);
+        SaveDocumentAnswer d;
+        words >> d.fileName;
+        if (directive == "answer") words >> d.newName >> d.partNumber;
+        std::string more;
+        if (d.fileName.empty() || (directive == "answer" && d.newName.empty()) || (words >> more))
+          return bad(directive == "answer" ? "answer needs a file name, its new name and maybe a part number"
+                                           : "keep needs a file name");
+        if (directive == "keep") d.updateFlag = 0;
+        m.options.saveAnswer.documents.push_back(d);
+      } else if (directive == "save-results") {
+        m.options.saveAnswer.results = rest;
+      } else if (directive == "save-no-reply" && rest.empty()) {
+        m.options.saveAnswer.closeWithoutReply = true;
+      } else if (directive == "staging") {
+        if (rest.empty()) return bad("staging needs a folder");
+        m.options.saveAnswer.stagingFolder = rest;
       } else if (directive == "navigate" && rest.empty()) {
         step.act = SaveManagerStep::Act::Navigate;
         m.steps.push_back(step);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CompanionDescription.h"
 #include "CompanionSaveManager.h"
 #include "CompanionStandIn.h"
 #include "CompanionTestClient.h"
@@ -103,6 +104,113 @@ TEST_F(CompanionSaveManagerTest, HighlightsAnsweredAtOnceAndTheProgressWindowCan
   EXPECT_EQ(bar.receive(), "cancel_process");
   EXPECT_TRUE(rq3test::fileExists(path("cancel_process")));
   EXPECT_FALSE(manager.waitForProgress("CLOSE_BY_CANCEL", 50));
+}
+
+// A description of two elements as the add-in writes it after the Save Manager.
+const std::string kWritten =
+    "<?xml?>\r\n<DESCFILE>\r\n<Options>\r\n<SaveDesignTables>\r\n1\r\n</SaveDesignTables>\r\n</Options>\r\n"
+    "<NBElements>\r\n2\r\n</NBElements>\r\n"
+    "<CATProduct>\r\n<Item_Info>\r\n<POINTER_ADDRESS>\r\nA1\r\n</POINTER_ADDRESS>\r\n"
+    "<File_Name>\r\nTop.CATProduct\r\n</File_Name>\r\n<ItemRev_UID>\r\nIR-TOP\r\n</ItemRev_UID>\r\n"
+    "</Item_Info>\r\n</CATProduct>\r\n"
+    "<CATPart>\r\n<Item_Info>\r\n<POINTER_ADDRESS>\r\nB2\r\n</POINTER_ADDRESS>\r\n"
+    "<File_Name>\r\nBolt.CATPart\r\n</File_Name>\r\n<DST_UID>\r\nERROR\r\n</DST_UID>\r\n"
+    "</Item_Info>\r\n</CATPart>\r\n</DESCFILE>\r\n";
+
+TEST_F(CompanionSaveManagerTest, TheSaveIsAnsweredInTheDescriptionAndItsFilesLookedForInStaging) {
+  companion::Companion c(dir());
+  companion::SaveManagerOptions options;
+  options.choices = {{"MgtHideShow", "1"}};
+  options.saveAnswer.stagingFolder = path("staging");
+  companion::SaveDocumentAnswer bolt;
+  bolt.fileName = "Bolt.CATPart";
+  bolt.newName = "BLT-7_A.CATPart";
+  bolt.partNumber = "BLT-7";
+  bolt.mask = 12;
+  bolt.blocks = {{"secondaries", {"<NBElements>", "0", "</NBElements>"}}};
+  companion::SaveDocumentAnswer top;
+  top.fileName = "Top.CATProduct";
+  top.updateFlag = 0;
+  options.saveAnswer.documents = {bolt, top};
+  companion::SaveManager manager(c, options);
+
+  // Going on: the choices and each element's flag and item identifiers, nothing else.
+  rq3test::writeFile(path("desc.xml"), kWritten);
+  manager.close(false);
+  companion::DescriptionAnswer choices(rq3test::readFile(path("desc.xml")));
+  EXPECT_EQ(choices.valueOf("A1", "Update_Flag"), "0");
+  EXPECT_EQ(choices.valueOf("B2", "Update_Flag"), "1");
+  EXPECT_EQ(choices.valueOf("B2", "Item_ID"), "ID-Bolt");
+  EXPECT_EQ(choices.valueOf("B2", "File_Name"), "Bolt.CATPart");
+  EXPECT_NE(choices.text().find("<MgtHideShow>\r\n1\r\n</MgtHideShow>\r\n</Options>"), std::string::npos);
+
+  rq3test::writeFile(path("desc.xml"), kWritten);
+  Client assembly(c.port());
+  assembly.send("SaveAssemblyCommand");
+  EXPECT_EQ(assembly.receive(), "done");
+  EXPECT_EQ(rq3test::readFile(path("results")), ":ok\r\n");
+  companion::DescriptionAnswer answer(rq3test::readFile(path("desc.xml")));
+  EXPECT_EQ(answer.text(), manager.saveAnswerDescription());
+  const struct {
+    const char *handle, *tag, *value;
+  } expected[] = {
+      {"B2", "File_Name", "BLT-7_A.CATPart"},
+      {"B2", "Old_File_Name", "Bolt.CATPart"},
+      {"B2", "Part_Number", "BLT-7"},
+      {"B2", "ItemRev_UID", "IR-Bolt"},
+      {"B2", "DST_UID", "DS-Bolt"},
+      {"B2", "ItemRev_ID", "A"},
+      {"B2", "Mask", "12"},
+      {"A1", "ItemRev_UID", "IR-TOP"},
+      {"A1", "File_Name", "Top.CATProduct"},
+      {"A1", "Update_Flag", "0"},
+  };
+  for (const auto& e : expected) EXPECT_EQ(answer.valueOf(e.handle, e.tag), e.value) << e.handle << e.tag;
+  EXPECT_NE(answer.text().find("<secondaries>\r\n<NBElements>\r\n0\r\n"), std::string::npos);
+  EXPECT_EQ(manager.namedFiles(), std::vector<std::string>{"BLT-7_A.CATPart"});
+
+  // The check-in: once without the file in staging, once with it.
+  for (bool staged : {false, true}) {
+    if (staged) rq3test::writeFile(path("staging/BLT-7_A.CATPart"), "part");
+    Client files(c.port());
+    files.send("SaveManagerSaveFilesCommand");
+    EXPECT_EQ(files.receive(), "done");
+  }
+  ASSERT_EQ(manager.checkIns().size(), 2u);
+  EXPECT_EQ(manager.checkIns()[0].missing, std::vector<std::string>{"BLT-7_A.CATPart"});
+  EXPECT_EQ(manager.checkIns()[1].present, std::vector<std::string>{"BLT-7_A.CATPart"});
+}
+
+TEST_F(CompanionSaveManagerTest, APDMSideThatCancelsOrGivesUpAndTheScriptsThatSaySo) {
+  companion::Script script;
+  std::string error;
+  ASSERT_TRUE(
+      companion::parseScript("save-manager\n  choose MgtHideShow 1\n  answer Bolt.CATPart BLT-7.CATPart P-7\n"
+                             "  keep Top.CATProduct\n  save-results :cancel\\r\\n\n  save-no-reply\n"
+                             "  staging /stage\n  close save\n",
+                             script, error))
+      << error;
+  const companion::SaveManagerOptions& o = script.saveManager.options;
+  EXPECT_EQ(o.choices, (std::vector<std::pair<std::string, std::string>>{{"MgtHideShow", "1"}}));
+  ASSERT_EQ(o.saveAnswer.documents.size(), 2u);
+  EXPECT_EQ(o.saveAnswer.documents[0].newName, "BLT-7.CATPart");
+  EXPECT_EQ(o.saveAnswer.documents[0].partNumber, "P-7");
+  EXPECT_EQ(o.saveAnswer.documents[1].updateFlag, 0);
+  EXPECT_EQ(o.saveAnswer.results, ":cancel\r\n");
+  EXPECT_TRUE(o.saveAnswer.closeWithoutReply);
+  EXPECT_EQ(o.saveAnswer.stagingFolder, "/stage");
+  for (const char* bad : {"save-manager\n  answer Bolt.CATPart\n", "save-manager\n  keep\n",
+                          "save-manager\n  choose\n", "save-manager\n  staging\n"})
+    EXPECT_FALSE(companion::parseScript(bad, script, error)) << bad;
+
+  companion::Companion c(dir());
+  companion::SaveManager manager(c, o);
+  rq3test::writeFile(path("desc.xml"), kWritten);
+  Client assembly(c.port());
+  assembly.send("SaveAssemblyCommand");
+  EXPECT_EQ(assembly.receive(), "<closed>") << "closed without a reply";
+  EXPECT_EQ(rq3test::readFile(path("results")), ":cancel\r\n");
+  EXPECT_TRUE(manager.waitForSaveAnswer());
 }
 
 }  // namespace

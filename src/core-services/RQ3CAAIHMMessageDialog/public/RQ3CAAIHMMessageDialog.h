@@ -66,6 +66,8 @@ class RQ3CAAIHMMessageDialog {
   static void addDynamicUnlocalizedMessage(int list, CATUnicodeString line, bool unique);
   // True when the list exists, also when it is empty.
   static bool hasDynamicMessage(int list);
+  // True when the list holds lines (a list emptied by showing or removing it holds none).
+  static bool hasDynamicMessageLines(int list);
   // Empties the list; the list stays.
   static void removeDynamicMessage(int list);
   // Show the list as one box (and empty it); with toLog, or when silent, the

@@ -386,6 +386,11 @@ bool RQ3CAAIHMMessageDialog::hasDynamicMessage(int list) {
   return findList(_p_liste_message, list) != nullptr;
 }
 
+bool RQ3CAAIHMMessageDialog::hasDynamicMessageLines(int list) {
+  const TYPVectorCATUnicodeString* lines = findList(_p_liste_message, list);
+  return lines && lines->size() > 0;
+}
+
 void RQ3CAAIHMMessageDialog::removeDynamicMessage(int list) {
   if (TYPVectorCATUnicodeString* lines = findList(_p_liste_message, list)) lines->clear();
 }

@@ -1,29 +1,38 @@
 // The worker of a save: made for one save, it prepares the save's resources,
 // runs phase 1 (the model of the documents to save built in the model
 // session, the user's questions, "desc.xml" and "catia_options.txt" written,
-// the companion asked to show its Save Manager) and releases everything at the
+// the companion asked to show its Save Manager), phase 2 (the user's choices
+// read back, the model completed, "desc.xml" written again, the companion
+// asked to prepare the check-in), phase 3 (the companion's answer read, the
+// documents written into the staging folder under their new names, the side
+// files, the check-in, the status in CATIA) and releases everything at the
 // end:
 //
 //   RQ3CAACmdSaveFactory worker;              // the model session obtained
 //   if (SUCCEEDED(worker.initSaveProcessResources()) && SUCCEEDED(worker.saveProcessPhase1()))
-//     ... the companion's Save Manager, then the later phases ...
+//     ... the companion's Save Manager closed with "go on" ...
+//   if (SUCCEEDED(worker.saveProcessPhase2())) worker.saveProcessPhase3();
 //   worker.releaseSaveProcessResources();     // documents the save opened closed, model deleted
 //
-// The later phases that write the documents into the PDM are not part of this
-// build: saveProcessPhase2 says so in the journal and fails, so a save whose
-// Save Manager was closed with "go on" ends as a failed save does.
+// or the whole save in one call (the scripting interface): startSaveProcess.
+// The replies of phases 2 and 3 are one blocking receive each; a companion
+// that closes the connection or ends instead of answering fails the phase
+// (message 11549), and in phase 2 the CATIA documents are then left as they
+// were.
 //
 // Failures are reported with 4102 (a missing object, with the variable's
 // name) and 4103 (a failed call, with the operation's name), context
 // "RQ3CAACmdSaveFactory::". Host user-interface thread only.
 #pragma once
 
+#include "CATListOfCATUnicodeString.h"
 #include "RQ3CAACmdFactory.h"
 
 class CATDocument;
 class CATIProduct;
 class EMHOperation;
 class RQ3CAAVekWorkSpace;
+class TYPVectorPRQ3CAAVekWorkSpace;
 
 class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
  public:
@@ -46,8 +55,30 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
   // Manager is asked for only once "desc.xml" and "catia_options.txt" are
   // written whole; a request that does not reach the companion fails it.
   HRESULT saveProcessPhase1();
-  // Not part of this build: journalled, E_NOTIMPL.
+  // Phase 2; E_FAIL (reported) when the save must stop. The companion's
+  // reply to the request of the phase is waited for; the product masks are
+  // taken off only once it came.
   HRESULT saveProcessPhase2();
+  // Phase 3: a cancel in "results" (message 11102, the model released), the
+  // answer read into the model, the documents saved into the staging folder
+  // (a document the host could not write there: message 11216 and E_FAIL
+  // before any side file), the side files, the check-in and its reply, then
+  // the status in CATIA and the file dates.
+  HRESULT saveProcessPhase3();
+  // The batch save's import data as session properties; the session's result.
+  HRESULT setImportData(CATUnicodeString drawingItemId, CATUnicodeString drawingItemRevId,
+                        CATListValCATUnicodeString designTableNames,
+                        CATListValCATUnicodeString designTableIds,
+                        CATListValCATUnicodeString designTableRevIds);
+  // The configuration's files directory; its failure is reported (4103 "setFilesDirectory").
+  HRESULT setStagingDirectory(CATUnicodeString directory);
+  // The whole save without the state command: resources, phases 1 (a failure
+  // is reported, the save goes on), 2 and 3 (unless the user cancelled), the
+  // release. 0.
+  HRESULT startSaveProcess();
+  // The user cancelled in the progress window (message 11102, ":user_cancel"),
+  // or the host's stop reached the save (the process's stop flag).
+  bool stoppedBetweenPhases();
   // Undo stacks emptied, windows renamed, the documents the save opened
   // closed, the save utility destroyed, the customer hook after the save, the
   // model session deleted. 0.
@@ -75,4 +106,23 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
   // "desc.xml" and "catia_options.txt" written whole, then the Save Manager
   // asked for; always ends phase 1.
   HRESULT runSaveManager(EMHOperation& trace);
+  // ---- The steps of phases 2 and 3
+  // "desc.xml" written again from the model; false (reported, message 11550) when not whole.
+  bool writeDescription(const EMHOperation& trace, const char* phase);
+  // The request of phase 2 and what CATIA computes while the companion works,
+  // then the reply; the phase's result.
+  HRESULT askForCheckIn(EMHOperation& trace, TYPVectorPRQ3CAAVekWorkSpace* ordered, bool publications);
+  // The side files of phase 3; the first failure of the geometry and composites ones.
+  HRESULT writeSideFiles(const EMHOperation& trace);
+  // The check-in request, the status in CATIA while the companion works,
+  // the reply, the file dates and the drawing check (a save of commands 5, 6, 7).
+  HRESULT checkIn(EMHOperation& trace);
+  HRESULT applyStatus(EMHOperation& trace, RQ3CAAVekWorkSpace*& drawingWs);
+  HRESULT setFileDates(EMHOperation& trace, RQ3CAAVekWorkSpace*& drawingWs);
+  HRESULT checkDrawing(EMHOperation& trace, RQ3CAAVekWorkSpace* drawingWs);
+  // The reply of a kept connection; false (message 11549) when the companion
+  // closed it or went away instead of answering.
+  bool replyCame(const EMHOperation& trace, const char* request);
+  // The journal's dump of the model at the end of a phase, with the debug flag.
+  void dumpModel(const char* phase, const char* suffix);
 };

@@ -24,12 +24,16 @@
 
 #include "CATBaseUnknown.h"
 #include "CATIProduct.h"
+#include "CATISamAnalysisModelFactory.h"
+#include "CATISamDocumentManager.h"
 #include "CATListOfCATDocument.h"
 #include "CATListOfCATUnicodeString.h"
 #include "CATPrintForm.h"
 #include "CATPrintImage.h"
 #include "CATPrinter.h"
+#include "CATString.h"
 #include "CATUnicodeString.h"
+#include "EnumDocumentType.h"
 #include "WinTypes.h"
 
 class CATDocument;
@@ -42,6 +46,7 @@ class CATISheet;
 class CATListPtrCATFrmWindow;
 class CATListPtrRQ3CAACATIxPDMItem;
 class CATListValCATUnicodeString;
+class EMHOperation;
 class ENVManager;
 class RQ3CAACache;
 class RQ3CAAToolsCADDOCProperties;
@@ -58,6 +63,7 @@ class RQ3CAAVekSession;
 class RQ3CAAVekWorkSpace;
 class TYPMapCATUnicodeStringPVoid;
 class TYPVectorCATUnicodeString;
+class TYPVectorInt;
 class TYPVectorPCATISheet;
 class TYPVectorPRQ3CAAVekDocument;
 class TYPVectorPRQ3CAAVekWorkSpace;
@@ -406,6 +412,93 @@ class RQ3CAACmdSaveUtility {
                                        CATUnicodeString targetPath);
   static const DWORD _CtePAGEJOINER_WAIT_MS;  // ten minutes
 
+  // ==== Phase 2: what only the open CATIA session knows, recorded in the
+  // model for the second "desc.xml" (nothing is written into CATIA). Each is
+  // 0 or E_FAIL; a failing step is reported and the walk goes on.
+  // The root's active and default shape representations, the graphical
+  // properties of a product's context and the default representations of
+  // its CATIA components.
+  long manageWorkspaceOnPhase2(RQ3CAAVekWorkSpace* ip_wsp);
+  // The same for the item's occurrences; "needSwitchDefaultMode" on a part
+  // occurrence whose active representation is held by another kind of file.
+  long manageItemOnPhase2(RQ3CAAVekItem* ip_item);
+
+  // ==== Phase 3: the CATIA documents written into the staging folder
+  // The whole step: external files, composites, design tables, catalog
+  // files, the variant's passes, the work modes and shape representations
+  // back as they were, the cache files (whose result it gives).
+  HRESULT saveCATIAFiles();
+  // One document into staging under the file name the PDM side gave it. A
+  // copy already there (the document's own, or another) is moved aside first
+  // and removed only once the new one is complete; a failed write puts it back
+  // and queues the target in 11216. savedUnderNewPath is set only when the
+  // document now lives at its new path. 0 unless the customer hooks cannot be
+  // reached.
+  HRESULT saveDocument(RQ3CAAVekDocument* document, CATDocument*& catiaDocument,
+                       unsigned char& savedUnderNewPath);
+  // Save As in the "File" document environment; the documents that point to
+  // it are marked modified, whatever the result.
+  HRESULT saveAsCAA(CATDocument& document, const CATUnicodeString& path);
+  // The staging copy of a document saved under a new name, and its side
+  // file, deleted when its side file names the same revision of the same item
+  // (a null item: the document's default item).
+  HRESULT deleteOldFile(CATUnicodeString oldFullPath, RQ3CAAVekDocument* document, RQ3CAAVekItem* item);
+  // The instance made to show the document saved under its new name; 0 when
+  // the instance has no father.
+  HRESULT replaceProduct(CATDocument* newDocument, CATIProduct* oldInstance);
+  // A result or computation file of an analysis copied to its new path and
+  // linked again ("ELFFeatureStorageLink") under that name.
+  HRESULT replaceAnalysisLinkedDoc(CATISamDocumentManager_var documentManager,
+                                   CATISamAnalysisModelFactory_var modelFactory, CATString type,
+                                   CATUnicodeString oldPath, CATUnicodeString newPath,
+                                   CATUnicodeString linkName);
+  // The reference products of the work spaces marked "NeedUpdate" updated,
+  // from the last; E_FAIL at the first failure.
+  HRESULT updateWorkspaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // Save As and Save through the host's automation, the file alerts off.
+  HRESULT saveAsCATScript(CATDocument* document, const CATUnicodeString& path);
+  HRESULT saveCATScript(CATDocument* document);
+  // The switch manager told the new file names of the modified documents.
+  HRESULT updateCATIADocumentFileName(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+
+  // ---- External files: files of configured extensions beside a document
+  // Phase 2: found beside the primary documents and added to the model (a
+  // file several documents claim is left out and listed in 11219).
+  HRESULT searchAndAddExternalFiles();
+  // found: the caller's list, emptied first; "NOTYPE" stands for no or a numeric extension.
+  HRESULT searchExternalFiles(CATUnicodeString documentPath, TYPVectorCATUnicodeString* extensions,
+                              EnumDocumentType type, TYPVectorCATUnicodeString*& found);
+  // Replaces the map by one without conflicts.
+  HRESULT manageConflictExternalFiles(TYPMapCATUnicodeStringPVoid*& map);
+  HRESULT addExternalFiles(TYPMapCATUnicodeStringPVoid* map);
+  // Phase 3: copied into staging, or renamed there (never over an existing file).
+  HRESULT saveExternalFiles();
+
+  // ==== Active shape representations: recorded in phase 2 on the work
+  // spaces and occurrences ("ActivateShapes", "DefaultShapeForCache"), made
+  // active again once the documents are written. 0 or E_FAIL; nothing here
+  // stops the save.
+  long getActiveShapeRepresentation(CATIProduct* product, VekComponent* component, CATUnicodeString key,
+                                    unsigned char workspaceRoot);
+  long getDefaultShapeRepresentation(CATIProduct* product, VekComponent* component, CATUnicodeString key,
+                                     unsigned char workspaceRoot);
+  long getComponentChildrenActiveShape(CATIProduct* ipi_catiproduct, VekComponent* component);
+  long setActiveShapeRepresentation(CATIProduct* product, VekComponent* component, CATUnicodeString key,
+                                    unsigned char unused = 0);
+  long setDefaultShapeRepresentation(CATIProduct* product, VekComponent* component, CATUnicodeString key);
+  long activateAllShapeRepresentations(TYPVectorPRQ3CAAVekWorkSpace* ip_list_wsp);
+  long activateAllCompShapeRepresentations(VekComponent* parent, RQ3CAAVekDocument* document);
+  // Once per work space (visible, not restored yet), without the defaults.
+  long restoreActiveShapes(RQ3CAAVekWorkSpace* ip_workspace);
+  long restoreActiveShapesForComp(VekComponent* parent, RQ3CAAVekDocument* document);
+  // A snapshot of every instance below the product (state 0 unknown, 1 none
+  // active, 2 the default, 3 another with its name), and its re-application
+  // (refused whole when the instances changed).
+  long getActiveShapeRepForAllInstancesUnderProduct(CATIProduct* ipi_catiproduct, TYPVectorInt& states,
+                                                    TYPVectorCATUnicodeString& names);
+  long setActiveShapeRepForAllInstancesUnderProduct(CATIProduct* ipi_catiproduct, TYPVectorInt& states,
+                                                    TYPVectorCATUnicodeString& names);
+
   // ==== What the save writes into CATIA and the staging folder besides the
   // documents (phase 3, after the PDM side's answer is in the model): shape
   // representations, graphical properties and scenes, properties and
@@ -501,6 +594,11 @@ class RQ3CAACmdSaveUtility {
 
  protected:
   RQ3CAACmdSaveUtility();
+  // Phase 2, below a work space or an item.
+  long manageAbsoluteOccurrenceOnPhase2(RQ3CAAVekAbsoluteOccurrence* ip_abs, CATUnicodeString extension);
+  long manageComponentOnPhase2(VekComponent* parent, RQ3CAAVekAbsoluteOccurrence* ip_component,
+                               CATUnicodeString extension);
+
   // Session, switch manager, tools, configuration manager, cache manager,
   // document properties, in that order; the first failure stops (4103) and is returned.
   HRESULT initClassVariables();
@@ -520,19 +618,59 @@ class RQ3CAACmdSaveUtility {
   static RQ3CAACmdSaveUtility* _singleton;
 };
 
-// The default variant.
+// The default variant: the documents written into staging in passes that
+// follow the links between them (parts, products, the others in rounds,
+// products held back, secondary documents).
 class RQ3CAACmdSaveUtilityDflt : public RQ3CAACmdSaveUtility {
  public:
+  static const CATUnicodeString _CteCLASS_NAME;  // "RQ3CAACmdSaveUtilityDflt::"
+
   ~RQ3CAACmdSaveUtilityDflt() override;
-  // The writing of the documents belongs to the save's third phase, which
-  // this build does not have: each reports 4103 and answers E_NOTIMPL.
+  // The modified secondary parts of the product not saved yet, under their
+  // new names and part numbers (a part in visualisation or default mode in
+  // BREP mode for its save, then back).
   HRESULT saveSecondaryParts(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) override;
+  // The analysis's result and computation files saved and linked again under their new names.
   HRESULT saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisWorkspace) override;
+  // Progress 307, the four passes (308 after each of the first three) and the
+  // secondary pass; E_FAIL when one failed (each runs all the same).
   HRESULT saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces) override;
 
+  // ---- The passes, each over the work spaces from the last
+  // A journal of the multi-model assembly links; saves nothing.
+  HRESULT saveCATIAFilesInStagingToManageMMLAssyLinks(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // Data into CATIA for every document, then the parts saved.
+  HRESULT saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  HRESULT saveCATPartDocumentsOnPhase1(TYPVectorPRQ3CAAVekWorkSpace* workspaces,
+                                       CATListPtrCATDocument* opened);
+  // The products.
+  HRESULT saveCATIAFilesPhase2(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // The other documents, in rounds while a saved document asks another to be
+  // saved again; at most one round more than there are documents, the
+  // documents still unsaved then reported (4103) and the pass failed.
+  HRESULT saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // The products held back in pass 2.
+  HRESULT saveCATIAFilesPhase4(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // The modified secondary documents of the products that are not parts.
+  HRESULT manageSecondaryPartPhase2(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  HRESULT saveSecondaryPartPhase2(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document);
+  // The assemblies a drawing shows opened (or, already shown, their shapes restored).
+  HRESULT openDrawingLinkedAssembly(RQ3CAAVekDocument* document);
+
  private:
+  enum DataIntoCATIA { kGoOn, kNextDocument, kStopPass };
+  // Pass 1's data of one document into CATIA: an occurrence's, or by kind the
+  // work space's own document's.
+  DataIntoCATIA dataIntoCATIA(EMHOperation& op, RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document,
+                              CATDocument* catDocument, CATIProduct* product,
+                              const CATUnicodeString& extension);
   friend class RQ3CAACmdSaveUtility;
   RQ3CAACmdSaveUtilityDflt() = default;
+  // One document of a pass: saved, the instance replaced (Save Selected),
+  // the old copy deleted, the auxiliary files (withAuxiliaries). False when
+  // saveDocument failed.
+  bool saveOne(const EMHOperation& trace, RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document,
+               CATDocument*& catDocument, RQ3CAAVekItem* item, CATIProduct* instance, bool withAuxiliaries);
 };
 
 // The variant used when the host's PDM-exchange interfaces are configured:

@@ -40,23 +40,9 @@ const char* const kCustomFolder = "custom_CATScript";
 const char* const kBeforeSave = "EntryPointBeforeSaveProcesses.CATScript";
 const char* const kAfterSave = "EntryPointAfterSaveProcesses.CATScript";
 
-// The user cancelled in the progress window: told, recorded, the save stops.
-// The progress window is the save command's: the worker never opens one.
-SOCKManagerForProgressBar* progressBar() {
-  return SOCKManagerForProgressBar::isInstantiated() ? SOCKManagerForProgressBar::getInstance() : nullptr;
-}
-
-bool cancelledByUser() {
-  SOCKManagerForProgressBar* progress = progressBar();
-  if (!progress || !progress->isProcessCanceledByUser()) return false;
-  RQ3CAAIHMMessageDialog::showInformation(0, 11102);
-  RQ3CAAToolsCommon::createResultFile(":user_cancel");
-  return true;
-}
-
-void progress(int a, int b, int c) {
-  if (SOCKManagerForProgressBar* bar = progressBar()) bar->sendMessageToProgressBar(a, b, c, "1");
-}
+using rq3save::cancelledByUser;
+using rq3save::progress;
+using rq3save::progressBar;
 
 // Yes, or answered automatically without a user.
 bool agreed(int answer) { return answer == 3 || answer == 1 || answer == -2; }
@@ -536,14 +522,6 @@ HRESULT RQ3CAACmdSaveFactory::runSaveManager(EMHOperation& trace) {
   }
   journal->writeMsg("run runSaveManager...100%%");
   return trace.end(rc);
-}
-
-HRESULT RQ3CAACmdSaveFactory::saveProcessPhase2() {
-  JNLManager::getInstance()->writeMsg(
-      "The Save Manager asked to go on, but phase 2 of the save (writing into the PDM) is not part of this "
-      "build. "
-      "Nothing was saved.");
-  return E_NOTIMPL;
 }
 
 // ---- Release --------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // What the save's sources share beyond what its steps share with other
-// commands: its messages, the code of a failed call, the session's documents
-// and the release of a product at the end of a scope.
+// commands: its messages, the code of a failed call, the progress window, the
+// session's documents and the release of a product at the end of a scope.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,9 @@
 #include "CATSession.h"
 #include "EMHOperation.h"
 #include "JNLManager.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "RQ3CAAToolsCommon.h"
+#include "SOCKManagerForProgressBar.h"
 
 namespace rq3save {
 
@@ -25,6 +28,26 @@ inline const int kMsgPDMExchangeMissing = 11557;
 inline const int kListNotSaved = 11216;
 // A call the save made failed; argument: what was called.
 inline const int kCallFailed = 4103;
+
+// The save command's progress window: the worker never opens one. Null when none is open.
+inline SOCKManagerForProgressBar* progressBar() {
+  return SOCKManagerForProgressBar::isInstantiated() ? SOCKManagerForProgressBar::getInstance() : nullptr;
+}
+
+// The user cancelled in the progress window: told (11102), recorded
+// (":user_cancel"), the save stops.
+inline bool cancelledByUser() {
+  SOCKManagerForProgressBar* bar = progressBar();
+  if (!bar || !bar->isProcessCanceledByUser()) return false;
+  RQ3CAAIHMMessageDialog::showInformation(0, 11102);
+  RQ3CAAToolsCommon::createResultFile(":user_cancel");
+  return true;
+}
+
+// A progress message of the save (three numbers and the text).
+inline void progress(int a, int b, int c, const char* text = "1") {
+  if (SOCKManagerForProgressBar* bar = progressBar()) bar->sendMessageToProgressBar(a, b, c, text);
+}
 
 // A writing operation of a variant that needs the passes of the save's third
 // phase, which this build does not have: reported (4103) and E_NOTIMPL.

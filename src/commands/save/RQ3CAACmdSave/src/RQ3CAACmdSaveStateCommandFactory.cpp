@@ -53,8 +53,16 @@ HRESULT RQ3CAACmdSaveStateCommandFactory::finalSaveProcess() {
   }
   if (progress) progress->sendMessageToProgressBar(0, 305, 0, "1");
   if (!_p_save_factory) return E_FAIL;
-  const HRESULT rc = _p_save_factory->saveProcessPhase2();
-  if (FAILED(rc)) op.fail(kCallFailed, "saveProcessPhase2");
+  HRESULT rc = _p_save_factory->saveProcessPhase2();
+  if (FAILED(rc)) {
+    op.fail(kCallFailed, "saveProcessPhase2");
+    return rc;
+  }
+  // A stop that reached the save while the companion prepared the check-in:
+  // nothing is written into staging.
+  if (_p_save_factory->stoppedBetweenPhases()) return E_FAIL;
+  rc = _p_save_factory->saveProcessPhase3();
+  if (FAILED(rc)) op.fail(kCallFailed, "saveProcessPhase3");
   return rc;
 }
 

@@ -135,17 +135,6 @@ HRESULT RQ3CAACmdSaveUtility::releaseClassVariables() {
 
 // ---- Variants -------------------------------------------------------------------------
 
-RQ3CAACmdSaveUtilityDflt::~RQ3CAACmdSaveUtilityDflt() = default;
-HRESULT RQ3CAACmdSaveUtilityDflt::saveSecondaryParts(RQ3CAAVekWorkSpace*, RQ3CAAVekDocument*) {
-  return notBuilt("RQ3CAACmdSaveUtilityDflt::", "saveSecondaryParts");
-}
-HRESULT RQ3CAACmdSaveUtilityDflt::saveAnalysisFiles(RQ3CAAVekWorkSpace*) {
-  return notBuilt("RQ3CAACmdSaveUtilityDflt::", "saveAnalysisFiles");
-}
-HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace*) {
-  return notBuilt("RQ3CAACmdSaveUtilityDflt::", "saveCATIAFilesInWorkSpaces");
-}
-
 // ---- The selection check --------------------------------------------------------------
 
 namespace {

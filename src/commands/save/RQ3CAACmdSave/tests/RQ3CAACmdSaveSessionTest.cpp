@@ -16,6 +16,7 @@
 #include "CATPathElement.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
+#include "ENVManager.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdCATScript.h"
 #include "RQ3TestSupport.h"
@@ -203,16 +204,24 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheHostsStopEndsTheSaveWithoutItsLaterPhases) {
   EXPECT_FALSE(inOrder(manager().progress(), {"0,305,0,1"}));
 }
 
-TEST_F(RQ3CAACmdSaveSessionTest, GoingOnFromTheSaveManagerEndsAsAFailedSaveWhileTheLaterPhasesAreMissing) {
-  const std::vector<std::string> before = sessionDocuments();
+// Going on from the Save Manager runs the save to its end: the PDM side's
+// answer, the documents into staging, the check-in, the unlock.
+TEST_F(RQ3CAACmdSaveSessionTest, GoingOnFromTheSaveManagerRunsTheSaveToItsEnd) {
   startAndShow("Mav2SaveAs");
   manager().close(false);
-  ASSERT_TRUE(waitForEnd());
+  ASSERT_TRUE(waitForEnd(20000));
   EXPECT_FALSE(wasShown("The save is cancelled"));
-  ASSERT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
-  EXPECT_TRUE(inOrder(manager().progress(), {"0,305,0,1", "CLOSE_BY_CANCEL"}));
-  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
-  EXPECT_EQ(sessionDocuments(), before);
+  EXPECT_FALSE(wasShown("The PDM side is gone"));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_TRUE(inOrder(words, {"LockSocketServerCommand", "SaveManagerCommand", "SaveAssemblyCommand",
+                              "SaveManagerSaveFilesCommand", "UnlockSocketServerCommand"}))
+      << ::testing::PrintToString(words);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_EQ(paramOf("LockSocketServerCommand", "process_id"),
+            paramOf("UnlockSocketServerCommand", "process_id"));
+  EXPECT_TRUE(inOrder(manager().progress(), {"0,305,0,1"})) << ::testing::PrintToString(manager().progress());
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_CHECK_ERROR"))
+      << ::testing::PrintToString(manager().progress());
 }
 
 TEST_F(RQ3CAACmdSaveSessionTest, ACancelInTheProgressWindowStopsTheSaveBeforeItsLaterPhases) {
@@ -426,6 +435,70 @@ TEST_F(RQ3CAACmdSaveAssemblyTest, ThePendingHighlightGoesWithTheLatestSelection)
   EXPECT_EQ(manager().highlights()[1].find("Plate.CATPart"), std::string::npos);
   manager().close(true);
   ASSERT_TRUE(waitForEnd());
+}
+
+}  // namespace
+
+namespace {
+
+// The PDM side names the part anew; the check-in looks for what it named.
+class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
+ protected:
+  companion::SaveManagerOptions managerOptions() override {
+    companion::SaveManagerOptions options;
+    companion::SaveDocumentAnswer bracket;
+    bracket.fileName = "Bracket.CATPart";
+    bracket.newName = "BRK-001_A.CATPart";
+    bracket.partNumber = "BRK-001";
+    options.saveAnswer.documents.push_back(bracket);
+    options.saveAnswer.results = _results;
+    options.saveAnswer.closeWithoutReply = _unanswered;
+    return options;
+  }
+  std::string staging() const { return ENVManager::getInstance()->getFilesDirectory().CastToCharPtr(); }
+  std::string _results = ":ok\r\n";
+  bool _unanswered = false;
+};
+
+class RQ3CAACmdSaveCancelledAnswerTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  void SetUp() override {
+    _results = ":cancel\r\n";
+    RQ3CAACmdSaveWholeSaveTest::SetUp();
+  }
+};
+
+TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStaging) {
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  EXPECT_TRUE(wasShown("The save is cancelled"));
+  EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+}
+
+class RQ3CAACmdSaveUnansweredTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  void SetUp() override {
+    _unanswered = true;
+    RQ3CAACmdSaveWholeSaveTest::SetUp();
+  }
+};
+
+// The companion closes "SaveAssemblyCommand" without a reply: the save stops,
+// unlocked, and the CATIA documents stay open and unchanged.
+TEST_F(RQ3CAACmdSaveUnansweredTest, ACompanionThatGivesUpOnTheAnswerStopsTheSaveLeavingTheDocuments) {
+  const std::vector<std::string> before = sessionDocuments();
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  EXPECT_TRUE(wasShown("The PDM side is gone"));
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
+  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
+  EXPECT_EQ(sessionDocuments(), before);
 }
 
 }  // namespace
