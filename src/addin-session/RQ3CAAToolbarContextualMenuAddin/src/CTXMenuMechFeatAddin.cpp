@@ -73,16 +73,16 @@ void CTXMenuMechFeatAddin::build() {
     container->Release();
     return;
   }
-  _display_properties = held(ctxmenu::newNode({"command_display_properties", "Mav2DisplayProperties"}));
-  _impact_analysis = held(ctxmenu::newNode({"command_impact_analysis", "Mav2ImpactAnalysis"}));
-  if (edge) _copy_qv = held(ctxmenu::newNode({"command_copy_qv", "Mav2CopyInQVHosted"}));
-  _read_linked = held(ctxmenu::newNode({"command_RLD", "Mav2Read_linked_documents"}));
-  _highlight_in_cor = held(ctxmenu::newNode({"command_highlight_in_Cor", "Mav2HighlightInCor"}));
-  _show_info = held(ctxmenu::newNode({"command_show_info", "Mav2ShowInformation"}));
-  _show_in_cor = held(ctxmenu::newNode({"command_show_in_Cor", "Mav2ShowInCorvane"}));
-  _shape_search = held(ctxmenu::newNode({"command_shape_search", "Mav2ShapeSearch"}));
+  _display_properties = ctxmenu::newNode({"command_display_properties", "Mav2DisplayProperties"});
+  _impact_analysis = ctxmenu::newNode({"command_impact_analysis", "Mav2ImpactAnalysis"});
+  if (edge) _copy_qv = ctxmenu::newNode({"command_copy_qv", "Mav2CopyInQVHosted"});
+  _read_linked = ctxmenu::newNode({"command_RLD", "Mav2Read_linked_documents"});
+  _highlight_in_cor = ctxmenu::newNode({"command_highlight_in_Cor", "Mav2HighlightInCor"});
+  _show_info = ctxmenu::newNode({"command_show_info", "Mav2ShowInformation"});
+  _show_in_cor = ctxmenu::newNode({"command_show_in_Cor", "Mav2ShowInCorvane"});
+  _shape_search = ctxmenu::newNode({"command_shape_search", "Mav2ShapeSearch"});
 
-  // The chain takes its own reference of each entry held here.
+  // The entries made above are held here; the chain takes its own reference of each.
   std::vector<CATCmdAccess*> chain;
   auto add = [&chain](CATCmdAccess* node) { chain.push_back(held(node)); };
   auto fresh = [&chain](const TLBEntry& entry) { chain.push_back(ctxmenu::newNode(entry)); };
