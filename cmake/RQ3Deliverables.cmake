@@ -227,7 +227,7 @@ rq3_entry(RQ3CAACmdSave plugin src/commands/save/RQ3CAACmdSave
                   RQ3CAACATxPDMInterfaces RQ3CAACmdHighlight RQ3CAAEntryPointsInterfaces
                   RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek Vek cat-model
           TEST    rq3-command-testing rq3-system-testing rq3-document-bytes RQ3CAACmdCATScript RQ3CAAEnvironmentConfig
-                  RQ3CAAMaskImpl pdf-printer)
+                  RQ3CAAEntryPointsImpl RQ3CAAMaskImpl pdf-printer)
 
 # commands/load-highlight-structure
 rq3_entry(RQ3CAACmdActivateTerminalNodes plugin src/commands/load-highlight-structure/RQ3CAACmdActivateTerminalNodes
@@ -457,11 +457,12 @@ rq3_entry(RQ3CAAToolbarHeader library src/addin-session/RQ3CAAToolbarHeader
 rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl
           PUBLIC  RQ3CAACATScriptInterfaces cat-model cat-system
           PRIVATE @core RQ3CAAAPIApplicationFrame RQ3CAAAPIDialog RQ3CAAAPIDraftingInterfaces
-                  RQ3CAAAPIObjectModelerBase RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdSave RQ3CAAEnvironmentConfig
+                  RQ3CAAAPIObjectModelerBase RQ3CAACatalogBrowser RQ3CAACmd RQ3CAACmdHighlight RQ3CAACmdSave
+                  RQ3CAAEnvironmentConfig
                   RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools RQ3CAAUtilsOSWindows
                   RQ3CAAVek VekTools com windows
           TEST    rq3-command-testing rq3-system-testing cat-frame RQ3CAACmdCATScript RQ3CAAMaskImpl
-          LACKS   "the methods of the families tree, documents, properties and mask, and checks (each answers that it is not built), the workers of the spreadsheets, state details, check-out and multi-process chains (RQ3CAACatalogBrowser, RQ3CAACmdCreateAllSpreadSheets, RQ3CAACmdLifeCycle, RQ3CAACmdMultiProc, RQ3CAACmdStateDetails are not built), and the save worker's batch save, staging setter and phases 2 and 3 (the save runs its resources, phases 1 and 2 and release, and ends failed)")
+          LACKS   "the methods of the families tree, documents, properties and mask, and checks (each answers that it is not built), the workers of the spreadsheets, state details, check-out and multi-process chains (RQ3CAACmdCreateAllSpreadSheets, RQ3CAACmdLifeCycle, RQ3CAACmdMultiProc, RQ3CAACmdStateDetails are not built), and the save worker's batch save, staging setter and phases 2 and 3 (the save runs its resources, phases 1 and 2 and release, and ends failed)")
 rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces
           PUBLIC  RQ3CAAUtils cat-model cat-system)
 

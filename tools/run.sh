@@ -6,10 +6,14 @@
 #    PageJoiner in build/, with the flags of tools/test.sh; makes a working copy of
 #    the sample installation in out/run and starts the PDM side's gateway from its
 #    start script; has the host open the sample assembly (samples/assembly), start
-#    the add-in and run the save "Mav2Save" on the assembly (the user answers OK to
-#    the message that the process was stopped). The host tells what
-#    happened, the companion's record and what it said follow. The exchange files
-#    ("desc.xml", "catia_options.txt", ...) stay in out/run/temp.
+#    the add-in and run the save "Mav2Save" on the assembly. The companion's
+#    scenario plays the PDM side: the Save Manager, closed to save; the PDM's
+#    answer, which names two parts anew; the check-in of the staging folder.
+#    The host tells what happened and what the save wrote into the staging folder
+#    (out/run/work/files); the companion's record and what it said follow. The
+#    exchange files ("desc.xml", the side files, ...) stay in out/run/temp.
+#    The run fails unless the save ended and the check-in found every file the
+#    PDM's answer named.
 # 2. Has PageJoiner merge the three sample drawing prints of samples/prints into
 #    out/sample-prints.pdf, as a save does with a drawing's sheets.
 set -euo pipefail
@@ -25,14 +29,24 @@ echo
 echo "== 1. Saving the sample assembly (samples/assembly) against the companion process"
 sample_prepare "$root/out/run"
 sample_start_gateway
-sample_host --open Assembly.CATDrawing --open Assembly.CATProduct --run Mav2Save --answer 1
+sample_host --open Assembly.CATDrawing --open Assembly.CATProduct --run Mav2Save --answer 1 \
+  --staging "$root/out/run/work/files" > out/run/host-output
+cat out/run/host-output
 sample_stop_gateway
 sample_tell_companion out/run
 echo
-echo "The sample's Save Manager closes with cancel: saving the documents into the PDM after"
-echo "the Save Manager is not built yet."
-echo "The exchange files are in out/run/temp."
+echo "The staged documents are in out/run/work/files, the exchange files in out/run/temp."
 echo
+# The save's end as the PDM side saw it: every file its answer named was in staging.
+said=$(cat out/run/KlixV5/kprless/companion-output)
+save_failure=""
+if ! grep -q "the save went on after it" out/run/host-output; then
+  save_failure="the Save Manager was not closed to save"
+elif ! grep -q "the check-in found in the staging folder" <<< "$said"; then
+  save_failure="the PDM side was never asked to check the documents in"
+elif grep -q "the check-in found in the staging folder.*; missing:" <<< "$said"; then
+  save_failure="files the PDM's answer named are missing from the staging folder: $(grep -o "missing: .*" <<< "$said")"
+fi
 
 echo "== 2. PageJoiner merges the sample drawing prints (samples/prints)"
 mkdir -p out
@@ -48,3 +62,8 @@ if [ "$sample_host_rc" != 0 ]; then
   echo "The save did not run to its end (the host's exit code is $sample_host_rc)." >&2
   exit 1
 fi
+if [ -n "$save_failure" ]; then
+  echo "The save did not end as it should: $save_failure." >&2
+  exit 1
+fi
+echo "The save ended: the check-in found every file the PDM's answer named in the staging folder."

@@ -29,7 +29,8 @@ sample_prepare() {
     echo "No free port found for the companion." >&2
     return 1
   fi
-  sed -i "s|@RUN@|$run|g; s|@PORT@|$sample_port|g" "$run/KlixV5/env/klix_var_env.xml" "$run/KlixV5/env/catia_env"
+  sed -i "s|@RUN@|$run|g; s|@PORT@|$sample_port|g" "$run/KlixV5/env/klix_var_env.xml" "$run/KlixV5/env/catia_env" \
+    "$run/KlixV5/kprless/companion-scenario"
   export KLIXV5_DIR="$run/KlixV5" TEMP="$run/temp" TMP="$run/temp" USERPROFILE="$run/profile"
   export CATTemp="$run/catia-temp"
   export CATMsgCatalogPath="$run/KlixV5/resources/msgcatalog"

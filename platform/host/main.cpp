@@ -108,6 +108,7 @@ int usage(const std::string& why) {
       << "usage: rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]\n"
       << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
       << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
+      << "                [--staging DIR]\n"
       << "                [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]\n";
   return 2;
 }
@@ -136,6 +137,7 @@ struct Options {
   bool toolbars = false;
   std::vector<MaskSpec> masks;
   bool tree = false;
+  std::string staging;  // the save's staging folder, told after the command
   std::vector<std::string> hostArguments;
 };
 
@@ -323,6 +325,64 @@ void noteFiles() {
   }
 }
 
+// The lines of a file, without their CR.
+std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The records of one of the save's side files, -1 for another file: each
+// record of "multilink_desc" opens with "<Multilink>", of "cache_desc" takes
+// three lines, of the geometry and composites files opens with "<GEO>" or
+// "<grp>".
+int sideFileRecords(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  const std::map<std::string, std::string> opening = {{"multilink_desc", "<Multilink>"},
+                                                      {"geo_desc", "<GEO>"},
+                                                      {"geo_data_desc.xml", "<GEO>"},
+                                                      {"composites_desc.xml", "<grp>"}};
+  const std::vector<std::string> lines = linesOf(path);
+  if (name == "cache_desc") {
+    size_t filled = 0;
+    for (const std::string& l : lines) filled += l.empty() ? 0 : 1;
+    return static_cast<int>(filled / 3);
+  }
+  const auto found = opening.find(name);
+  if (found == opening.end()) return -1;
+  return static_cast<int>(std::count(lines.begin(), lines.end(), found->second));
+}
+
+// The documents the save wrote into the staging folder, each with the name
+// it had in CATIA when the PDM's answer (the last "desc.xml") renamed it.
+void tellStaging(const std::string& staging, const std::string& temp) {
+  std::map<std::string, std::string> renamed;  // new name -> old name
+  const std::vector<std::string> answer = linesOf(temp + "/desc.xml");
+  std::string oldName, newName;
+  for (size_t i = 0; i + 1 < answer.size(); ++i) {
+    if (answer[i] == "<Item_Info>") oldName.clear(), newName.clear();
+    if (answer[i] == "<Old_File_Name>") oldName = answer[i + 1];
+    if (answer[i] == "<File_Name>") newName = answer[i + 1];
+    if (answer[i] == "</Item_Info>" && !oldName.empty() && !newName.empty() && oldName != newName)
+      renamed[newName] = oldName;
+  }
+  std::vector<std::pair<std::string, uintmax_t>> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(staging, ec))
+    if (entry.is_regular_file()) files.emplace_back(entry.path().filename().string(), entry.file_size());
+  std::sort(files.begin(), files.end());
+  if (files.empty()) say("Nothing was written into the staging folder " + staging + ".");
+  for (const auto& [name, size] : files) {
+    const auto from = renamed.find(name);
+    say("Document written into the staging folder: " + name + " (" + std::to_string(size) + " bytes)" +
+        (from == renamed.end() ? "" : ", saved from " + from->second + " under the name the PDM gave it"));
+  }
+}
+
 void tellFiles() {
   noteFiles();
   std::lock_guard<std::mutex> guard(filesLock);
@@ -331,6 +391,8 @@ void tellFiles() {
     std::string line =
         "File written in the temporary folder: " + name + " (" + std::to_string(w.size) + " bytes)";
     if (!w.description.empty()) line += ": " + w.description;
+    const int records = now.count(name) ? sideFileRecords(watchedFolder + "/" + name) : -1;
+    if (records >= 0) line += ", " + std::to_string(records) + (records == 1 ? " record" : " records");
     if (!now.count(name)) line += ", removed again by the command's end";
     say(line);
   }
@@ -692,6 +754,8 @@ int main(int argc, char** argv) {
       for (++i; i < argc; ++i) o.hostArguments.push_back(argv[i]);
     } else if (a == "--documents") {
       if (!value(o.documents)) return usage("--documents needs a folder");
+    } else if (a == "--staging") {
+      if (!value(o.staging)) return usage("--staging needs a folder");
     } else if (a == "--open") {
       if (!value(v)) return usage("--open needs a file");
       o.open.push_back(v);
@@ -830,6 +894,7 @@ int main(int argc, char** argv) {
   }
   tellDialogsAndScripts();
   tellFiles();
+  if (!o.staging.empty()) tellStaging(o.staging, temp);
   tellOutcome();
   tellCatiaState();
   if (o.tree && !o.run.empty()) tellTrees();

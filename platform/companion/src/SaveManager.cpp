@@ -37,13 +37,20 @@ std::string orMade(const std::string& given, const std::string& written, const s
 // each element its update flag and item identifiers. `named` receives the
 // new file names of the documents to save, once each.
 std::string answered(const std::string& written, const SaveManagerOptions& options, bool whole,
-                     std::vector<std::string>* named) {
+                     std::vector<std::string>* named, const std::string& shown = std::string()) {
   DescriptionAnswer answer(written);
+  // The second description names its elements by handle only: what they are
+  // comes from the one the Save Manager showed.
+  const DescriptionAnswer known(shown);
+  const auto valueOf = [&](const std::string& handle, const std::string& tag) {
+    const std::string value = answer.valueOf(handle, tag);
+    return value.empty() ? known.valueOf(handle, tag) : value;
+  };
   if (!whole)
     for (const auto& [name, value] : options.choices) answer.option(name, value);
   const SaveAnswerOptions& save = options.saveAnswer;
   for (const std::string& handle : answer.handles()) {
-    const std::string fileName = answer.valueOf(handle, "File_Name");
+    const std::string fileName = valueOf(handle, "File_Name");
     if (fileName.empty()) continue;
     SaveDocumentAnswer fallback;
     fallback.updateFlag = save.defaultUpdateFlag;
@@ -51,15 +58,14 @@ std::string answered(const std::string& written, const SaveManagerOptions& optio
     const SaveDocumentAnswer& d = given ? *given : fallback;
     const std::string base = stem(fileName);
     answer.value(handle, "Update_Flag", std::to_string(d.updateFlag))
-        .value(handle, "Item_ID", orMade(d.itemId, answer.valueOf(handle, "Item_ID"), "ID-" + base))
-        .value(handle, "ItemRev_ID", orMade(d.itemRevId, answer.valueOf(handle, "ItemRev_ID"), "A"));
+        .value(handle, "Item_ID", orMade(d.itemId, valueOf(handle, "Item_ID"), "ID-" + base))
+        .value(handle, "ItemRev_ID", orMade(d.itemRevId, valueOf(handle, "ItemRev_ID"), "A"));
     if (!whole) continue;
     const std::string newName = d.newName.empty() ? fileName : d.newName;
     answer.value(handle, "Old_File_Name", fileName)
         .value(handle, "File_Name", newName)
-        .value(handle, "ItemRev_UID",
-               orMade(d.itemRevUid, answer.valueOf(handle, "ItemRev_UID"), "IR-" + base));
-    const std::string dataset = answer.valueOf(handle, "DST_UID");
+        .value(handle, "ItemRev_UID", orMade(d.itemRevUid, valueOf(handle, "ItemRev_UID"), "IR-" + base));
+    const std::string dataset = valueOf(handle, "DST_UID");
     answer.value(handle, "DST_UID", orMade(d.datasetUid, dataset == "ERROR" ? "" : dataset, "DS-" + base));
     if (!d.partNumber.empty()) answer.value(handle, "Part_Number", d.partNumber);
     if (d.mask != -1) answer.value(handle, "Mask", std::to_string(d.mask));
@@ -167,7 +173,12 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
   });
   Rule assembly = companion.on("SaveAssemblyCommand").hook([state](const Request&) {
     std::vector<std::string> named;
-    const std::string text = answered(state->read("desc.xml"), state->options, true, &named);
+    std::string shown;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      shown = state->description;
+    }
+    const std::string text = answered(state->read("desc.xml"), state->options, true, &named, shown);
     state->write("desc.xml", text);
     state->write("results", state->options.saveAnswer.results);
     {

@@ -31,7 +31,8 @@ void copyInstallation(const std::string& run, int port) {
   for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import",
                              "work/export", "work/config", "work/reference", "work/catalog"})
     fs::create_directories(run + "/" + folder);
-  std::vector<std::string> files{run + "/KlixV5/env/klix_var_env.xml", run + "/KlixV5/env/catia_env"};
+  std::vector<std::string> files{run + "/KlixV5/env/klix_var_env.xml", run + "/KlixV5/env/catia_env",
+                                 run + "/KlixV5/kprless/companion-scenario"};
   for (const auto& entry : fs::directory_iterator(run + "/settings")) files.push_back(entry.path().string());
   for (const std::string& file : files) {
     std::string text = rq3test::readFile(file);
@@ -147,9 +148,13 @@ class HostProcessTest : public rq3test::TempDirTest {
     gatewayExit = rq3test::waitForProgram(gateway, closed ? 10 : 1);
     gateway = -1;
     EXPECT_EQ(checksums(run + "/samples/assembly"), documentsBefore) << "the user's documents changed";
-    EXPECT_EQ(checksums(run + "/work/files"), filesBefore) << "the user's files changed";
+    // The staging folder is the files folder: only a save that ran to its end writes there.
+    if (!savesIntoStaging) {
+      EXPECT_EQ(checksums(run + "/work/files"), filesBefore) << "the user's files changed";
+    }
     return exit;
   }
+  bool savesIntoStaging = false;
   int runHost(std::vector<std::string> arguments, long long fileSizeLimit = 0) {
     return finishHost(startHost(std::move(arguments), fileSizeLimit));
   }
@@ -242,20 +247,26 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
 // asks for the Save Manager, which the companion program plays from the
 // sample scenario (CATIA navigated once, then cancel); the lock is released
 // and the host tells it all.
-TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveManager) {
+// The main job's save: the sample's PDM side lets the user navigate once, closes
+// the Save Manager to save, names the two parts never saved anew and checks the
+// staging folder in.
+TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyRunsToItsEndIntoTheStagingFolder) {
+  const std::string staging = run + "/work/files";
+  savesIntoStaging = true;
   EXPECT_EQ(runHost({"--open", "Assembly.CATDrawing", "--open", "Assembly.CATProduct", "--run", "Mav2Save",
-                     "--answer", "1", "--settle", "1000", "--limit", "40"}),
+                     "--answer", "1", "--settle", "1000", "--limit", "40", "--staging", staging}),
             0)
       << said;
   EXPECT_EQ(gatewayExit, 0) << rq3test::readFile(path("gateway.out"));
   EXPECT_EQ(exchange(),
             (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "IsCorEngFreeCommand",
                                       "TClassCheckCorEngBusy", "LockSocketServerCommand",
-                                      "SaveManagerCommand", "Msg2DCH 1", "Msg2SaveManagerClosed 1",
+                                      "SaveManagerCommand", "Msg2DCH 1", "Msg2SaveManagerClosed 0",
+                                      "SaveAssemblyCommand", "SaveManagerSaveFilesCommand",
                                       "UnlockSocketServerCommand", "CloseKPRLessServer"}))
       << said;
 
-  // The unlock names the lock taken; the progress window closes by cancel.
+  // The unlock names the lock taken; the progress window closes after the check.
   std::string locked, unlocked, lastProgress;
   for (const companion::Request& r : record()) {
     if (r.word == "LockSocketServerCommand") locked = r.param("process_id");
@@ -264,24 +275,26 @@ TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyGoesThroughTheCompanionsSaveMa
   }
   EXPECT_FALSE(locked.empty());
   EXPECT_EQ(unlocked, locked);
-  EXPECT_EQ(lastProgress, "CLOSE_BY_CANCEL");
+  EXPECT_EQ(lastProgress, "CLOSE_CHECK_ERROR");
 
-  // The description: the root product, its two sub-assemblies and their six parts.
-  std::string description = rq3test::readFile(temp("desc.xml"));
-  const std::string count = "<NBElements>\r\n";
-  const size_t at = description.find(count);
-  ASSERT_NE(at, std::string::npos) << description.substr(0, 400);
-  EXPECT_EQ(description.substr(at + count.size(), 3), "9\r\n");
-  expectSaid({"Request to the companion: SaveManagerCommand",
-              "desc.xml (" + std::to_string(description.size()) +
-                  " bytes): the description of 9 elements (6 CATPart, 3 CATProduct)\n",
-              "catia_options.txt (", "Dialog \"Save\": The process is stopped. - answered OK",
-              "Outcome: the Save Manager was shown and the user closed it with Cancel",
+  // The staging folder: the three products, the two parts under the PDM's names.
+  std::vector<std::string> staged;
+  for (const auto& entry : std::filesystem::directory_iterator(staging))
+    staged.push_back(entry.path().filename().string());
+  std::sort(staged.begin(), staged.end());
+  EXPECT_EQ(staged, (std::vector<std::string>{"Assembly.CATProduct", "Drive.CATProduct", "Frame.CATProduct",
+                                              "PRT-100234_A.CATPart", "PRT-100235_A.CATPart"}));
+  expectSaid({"Request to the companion: SaveManagerCommand", "Request to the companion: SaveAssemblyCommand",
+              "multilink_desc (", "cache_desc (",
+              "Document written into the staging folder: PRT-100234_A.CATPart (",
+              "saved from Bracket.CATPart under the name the PDM gave it",
+              "Outcome: the Save Manager was shown and closed; the save went on after it.",
               "The companion's lock was taken and released.", "The command Mav2Save has ended."});
   const std::string companionSaid = rq3test::readFile(path("gateway.out"));
-  EXPECT_NE(companionSaid.find("the Save Manager is shown with desc.xml of " +
-                               std::to_string(description.size()) + " bytes"),
-            std::string::npos)
+  EXPECT_NE(
+      companionSaid.find("the check-in found in the staging folder: Assembly.CATProduct, Frame.CATProduct, "
+                         "PRT-100234_A.CATPart, Drive.CATProduct, PRT-100235_A.CATPart\n"),
+      std::string::npos)
       << companionSaid;
 }
 

@@ -117,6 +117,8 @@ class Installation {
   const std::string& dir() const { return _dir; }
   std::string envDir() const { return _dir + "/env"; }
   std::string tempDir() const { return _root + "/temp"; }
+  // "Klix_files_dir", where a save stages the documents it writes.
+  std::string filesDir() const { return _root + "/work/files"; }
   std::string catalogDir() const { return _dir + "/resources/msgcatalog"; }
   // A path under the installation.
   std::string path(const std::string& relativePath) const;

@@ -17,9 +17,10 @@
 // failure), or the service's own code. No method shows a dialog of its own.
 //
 // The methods declared here are those built so far: the command frame, the
-// loaded documents, the journal, log and progress-window methods and the
-// process methods. The interface's other methods (the families of documents,
-// products, settings and the session) answer from the TIE with notBuilt:
+// loaded documents, the journal, log and progress-window methods, the process
+// methods, the settings, texts, files and environment, and the session,
+// windows, web client and catalogs. The interface's other methods (the
+// families of documents and products) answer from the TIE with notBuilt:
 // E_FAIL, journalled as not part of this build. Among the process methods,
 // those whose worker this build does not have answer the report of that
 // worker's creation failure and E_FAIL, with a journal line naming it; the
@@ -62,6 +63,129 @@ class RQ3ECAACATScriptFactory : public virtual CATBaseUnknown {
   // on the standard output; E_NOTIMPL.
   HRESULT put_Name(const CATBSTR& name);
   HRESULT GetItem(const CATBSTR& name, CATBaseDispatch*& item);
+
+  // ---- Host settings, texts, files and the environment
+  // 7: 0 when the first active locator of "SymbolicLinks"/"DocLocators" is
+  // "File_CurrentDir" (any case), else 1. S_OK.
+  HRESULT isCurrentDirDocLocatorFirst(double& oResult);
+  // 23: 1 when "DocEnv"/"La_case_de_kip" is 2, else 0; the read's count, S_OK
+  // when the key is absent, its negative code, E_FAIL without the repository.
+  HRESULT getKipCaseSetting(double& oResult);
+  // 24: 1 when part numbers are entered by hand; the read's code.
+  HRESULT getCATIAPNManualInputValue(double& oResult);
+  // 39: journalled; the file's modification time in seconds since 1970 (-1 when it cannot be read).
+  HRESULT getFileLastModifiedDate(const CATBSTR& iFile, double& oTime);
+  // 50: the language of the message catalogue in use, "en" by default.
+  HRESULT getMessageLanguage(CATBSTR& oLanguage);
+  // 53: seconds since 1970.
+  HRESULT getTimestamp(CATLONG& oTime);
+  // 55, 70: the dialog title of message kind 0 or of the given kind (E_FAIL when it cannot be built).
+  HRESULT getMessageTitle(CATBSTR& oTitle);
+  HRESULT getDialogTitle(short iKind, CATBSTR& oTitle);
+  // 74, 75: the host's screen lock, set when not set already, and cleared; the host's code.
+  HRESULT lockScreen();
+  HRESULT unlockScreen();
+  // 76: true when "VisuCustomize"/"TreeGraphOnly" is 0; E_FAIL without the repository.
+  HRESULT isTreeGraphOnlyOff(CAT_VARIANT_BOOL& oOff);
+  // 77, 78: "TreeGraphOnly" switched off for opening documents, and put back;
+  // 77 answers S_OK when the switch fails (reported 10005).
+  HRESULT activateCATSettingDoNotActivateDefaultShapeOnOpen(CAT_VARIANT_BOOL& oChanged);
+  HRESULT restoreCATSettingDoNotActivateDefaultShapeOnOpen();
+  // 79: the host catalogue's text of the key, empty when it has none.
+  HRESULT buildNLSMessage(const CATBSTR& iCatalog, const CATBSTR& iKey, CATBSTR& oText);
+  // 82: the CATIA session's identifier.
+  HRESULT getCATIA_UUID(CATBSTR& oUuid);
+  // 83: the configuration's flag of a load from the host's file interface.
+  HRESULT setIsLoadFromCatuii(CAT_VARIANT_BOOL iFlag);
+  // 84: the path replaced by its long form.
+  HRESULT getLongPath(CATBSTR& ioPath);
+  // 85: the message's text, its %1..%n replaced by the first count texts (none for a count of 0).
+  HRESULT getMessage(CATLONG iNumber, const CATSafeArrayVariant& iArguments, CATLONG iCount, CATBSTR& oText);
+  // 87: true when the file was last written in the same second as the time (seconds since 1970).
+  HRESULT compareFileTime(const CATBSTR& iFile, const CATBSTR& iTime, CAT_VARIANT_BOOL& oSame);
+  // 88, 89: the last-write time as "d/m/yyyy h:m:s" (empty on failure), and set from it; the service's code.
+  HRESULT getLastModifiedDate(const CATBSTR& iFile, CATBSTR& oDate);
+  HRESULT setLastModifiedDate(const CATBSTR& iFile, const CATBSTR& iDate);
+  // 104: with DLNames, the directory the path names as a DLName (the path
+  // without its marker when it does not resolve); else the path with a mapped
+  // drive replaced. S_OK.
+  HRESULT getPhysicalPathFromDLName(const CATBSTR& iPath, CATBSTR& oPath);
+  HRESULT isCATIAUsingDLName(CAT_VARIANT_BOOL& oUsing);
+  // 115: 1 when drawings export all their sheets as DXF; the read's code, S_OK when it failed.
+  HRESULT getCATIAExportSheetsDxfSetting(double& oResult);
+  // 118: journalled under the bare name; the path with a mapped drive replaced
+  // by the share (the service's code), or as given (S_OK).
+  HRESULT getRealPathFromMappedDrive(const CATBSTR& iPath, CATBSTR& oPath);
+  // 121, 122: the debug switches PRESERVE_EXPORT_TMP and DEBUG_MODE.
+  HRESULT isPreserveExportTmp(CAT_VARIANT_BOOL& oPreserve);
+  HRESULT isDebugMode(CAT_VARIANT_BOOL& oDebug);
+  // 123: the folder deleted with all it holds (S_OK for an empty name); the deletion's code.
+  // 127: each named folder not in the keep list deleted so, in order; the
+  // last deletion's code, S_OK when none was made.
+  // Neither deletes a root, the user's home, the installation folder or a
+  // folder that holds one of them (nor "." or what lies above it): such a
+  // folder is refused (reported 10005, journalled) with E_FAIL.
+  HRESULT deleteDirectory(const CATBSTR& iFolder);
+  HRESULT deleteFolders(const CATSafeArrayVariant& iFolders, double iCount,
+                        const CATSafeArrayVariant& iKeptFolders, double iKeptCount);
+  // 131 - 133: the installation configuration: valid, a key's value, an
+  // environment file's full path (the service's code; E_FAIL without configuration).
+  HRESULT isValidVarEnv(CAT_VARIANT_BOOL& oValid);
+  HRESULT getVarEnvValue(const CATBSTR& iKey, CATBSTR& oValue);
+  HRESULT getEnvFullFilename(const CATBSTR& iFileKey, CATBSTR& oFullName);
+  // 134: the folder can be listed.
+  HRESULT readableFolder(const CATBSTR& iFolder, CAT_VARIANT_BOOL& oReadable);
+
+  // ---- The CATIA session, its windows, the web client and catalogs
+  // 57: the window of that file made current; the service's code.
+  HRESULT activateWindowInCATIA(const CATBSTR& iDocumentFile);
+  // 67: an object of type "CATProductListPPR" is selected in a process document.
+  HRESULT isProductListSelected(CAT_VARIANT_BOOL& oSelected);
+  // 90: the web client's window is the current one (false without the web client).
+  HRESULT QVIsActiveWindow(CAT_VARIANT_BOOL& oActive);
+  // 91, 92: journalled; the web client's window opened or brought to the front
+  // (92 makes the web client when there is none).
+  HRESULT QVStart();
+  HRESULT QVOpen();
+  // 93, 94: journalled; a script object kept under the identifier and the name
+  // for a later script, and taken back (once: null afterwards).
+  HRESULT ENVCATIASessionBackupObject(CATLONG iId, const CATBSTR& iName, CATIABase* iObject);
+  HRESULT ENVCATIASessionRecoverObject(CATLONG iId, const CATBSTR& iName, CATIABase*& oObject);
+  // 96, 103: journalled; the managed documents in session (of the type when
+  // given), the distinct root documents of the managed windows (of the name
+  // when given). The code of the last document's query, the service's when none.
+  HRESULT getDocumentsInSession(CATSafeArrayVariant*& oDocuments, const CATBSTR& iDocumentType,
+                                short& oCount);
+  HRESULT getAllRootDocuments(const CATBSTR& iName, CAT_VARIANT_BOOL iFlag, CATSafeArrayVariant*& oDocuments,
+                              short& oCount);
+  // 97: journalled; the loaded document of the file, found also when only its cache file is loaded.
+  HRESULT getDocumentInSessionAndCache(const CATBSTR& iDocumentFile, CATIADocument*& oDocument,
+                                       CAT_VARIANT_BOOL& oFound);
+  // 98: the specification tree of the current window centred on the selection.
+  HRESULT centerGraphOnSelection();
+  // 99: the monitor of CATIA's window ("%p") and the window's rectangle; zeros on failure. S_OK.
+  HRESULT getCATIAWindowProperties(CATBSTR& oMonitor, CATLONG& oX, CATLONG& oY, CATLONG& oWidth,
+                                   CATLONG& oHeight);
+  // 101, 102: the power-input field's and the hidden inbound field's handles ("%p"). S_OK.
+  HRESULT getPowerInputHandle(CATBSTR& oHandle);
+  HRESULT getPowerInputKlixHandle(CATBSTR& oHandle);
+  // 106: journalled; the catalog shown in the catalog browser (made when missing).
+  HRESULT openCatalogInBrowser(const CATBSTR& iCatalogFile);
+  // 108, 113: a window shows a managed document; the current window is the desktop.
+  HRESULT isADocumentWindowOpened(CAT_VARIANT_BOOL& oOpened);
+  HRESULT desktopIsActiveWindow(CAT_VARIANT_BOOL& oActive);
+  // 109: journalled; the documents the catalog's chapters point to, with
+  // their names (a null document where it cannot be had).
+  HRESULT getCatalogLinkedDoc(CATIADocument* iCatalog, CATSafeArrayVariant*& oDocuments,
+                              CATSafeArrayVariant*& oNames, short& oCount);
+  // 120: the selected document when its linked documents can be read (else null, S_OK).
+  HRESULT getSelectedDocumentForRLD(CATIADocument*& oDocument);
+  // 126: the first root document of that full name.
+  HRESULT getDocumentInSessionByFullName(const CATBSTR& iFullName, CATIADocument*& oDocument);
+  // 129: false only when the document is no root document and a drawing is one.
+  HRESULT isToStopCommand(CATIADocument* iDocument, CAT_VARIANT_BOOL& oStop);
+  // 135: CATIA's main window restored when minimised and brought to the front.
+  HRESULT bringCATIAToFront();
 
   // ---- The command frame and the loaded documents
   // 80: RQ3CAACmdBaseCommand::init (a fresh process state and configuration

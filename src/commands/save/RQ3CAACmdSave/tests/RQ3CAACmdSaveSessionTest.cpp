@@ -455,7 +455,7 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
     options.saveAnswer.closeWithoutReply = _unanswered;
     return options;
   }
-  std::string staging() const { return ENVManager::getInstance()->getFilesDirectory().CastToCharPtr(); }
+  std::string staging() const { return install().filesDir() + "/"; }
   std::string _results = ":ok\r\n";
   bool _unanswered = false;
 };
@@ -499,6 +499,60 @@ TEST_F(RQ3CAACmdSaveUnansweredTest, ACompanionThatGivesUpOnTheAnswerStopsTheSave
   EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
   EXPECT_EQ(sessionDocuments(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole save of an assembly: the PDM side names one part anew, keeps another.
+class RQ3CAACmdSaveWholeAssemblyTest : public RQ3CAACmdSaveSessionTest {
+ protected:
+  std::string buildSession(catmodel::SessionBuilder& b) override {
+    auto& top = delivered(b.product("Top.CATProduct"), "IR-TOP");
+    top.instance(delivered(b.part("Bracket.CATPart"), "IR-BRK"), "Bracket.1");
+    top.instance(delivered(b.part("Plate.CATPart"), "IR-PLT"), "Plate.1");
+    return "Top.CATProduct";
+  }
+  companion::SaveManagerOptions managerOptions() override {
+    companion::SaveManagerOptions options;
+    companion::SaveDocumentAnswer bracket;
+    bracket.fileName = "Bracket.CATPart";
+    bracket.newName = "BRK-001_A.CATPart";
+    bracket.partNumber = "BRK-001";
+    options.saveAnswer.documents.push_back(bracket);
+    options.saveAnswer.stagingFolder = staging();
+    return options;
+  }
+  std::string staging() const { return install().filesDir(); }
+  static std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.is_regular_file()) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnswerNamedAndTheUsersFilesStay) {
+  const std::string bracketBefore = rq3test::readFile(cad() + "/Bracket.CATPart");
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(manager().waitForCheckIn());
+  const companion::CheckIn checkIn = manager().checkIns().back();
+  EXPECT_TRUE(checkIn.missing.empty()) << ::testing::PrintToString(checkIn.missing);
+  EXPECT_EQ(checkIn.present, manager().namedFiles());
+  const std::vector<std::string> staged = filesIn(staging());
+  for (const char* name : {"BRK-001_A.CATPart", "Plate.CATPart", "Top.CATProduct"})
+    EXPECT_NE(std::find(staged.begin(), staged.end(), name), staged.end())
+        << name << " in " << ::testing::PrintToString(staged) << journalFiles(".syslog");
+  // The part renamed leaves no copy under its old name, and nothing half-written.
+  EXPECT_EQ(std::find(staged.begin(), staged.end(), "Bracket.CATPart"), staged.end());
+  for (const std::string& name : staged) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  // The engineer's own files are as they were.
+  EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracketBefore);
+  EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
 }
 
 }  // namespace

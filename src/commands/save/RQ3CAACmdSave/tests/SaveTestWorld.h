@@ -40,6 +40,7 @@
 #include "RQ3CAACmdSave.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CommandTest.h"
+#include "RQ3ECAAEntryPoints.h"
 #include "RQ3Installation.h"
 
 namespace savetest {
@@ -106,6 +107,9 @@ class SaveTestWorld : public rq3test::CommandTest {
     // The mask library, as the host loads it: the save reads and writes masks.
     RQ3CAAMaskImplRegistration();
     for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask"}) removeAtEnd(c);
+    // The customer's entry points, which every document write goes through.
+    RQ3CAAEntryPointsImplRegistration();
+    removeAtEnd("RQ3ECAAEntryPoints");
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
     header("Mav2Other", "RQ3CAACmdSave", "RQ3CAACmdSaveExisting");
   }
