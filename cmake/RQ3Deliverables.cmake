@@ -430,10 +430,13 @@ rq3_entry(RQ3CAAPowerInput library src/addin-session/RQ3CAAPowerInput
           TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
                   RQ3CAAQVIHM RQ3CAAQVWorkshopImpl RQ3CAAWebBrowser cat-model mfc webview)
 rq3_entry(RQ3CAAProvider library src/addin-session/RQ3CAAProvider
-          PRIVATE RQ3CAADebug RQ3CAAToolbarContextualMenuAddin)
+          PUBLIC  cat-model cat-system
+          PRIVATE RQ3CAADebug RQ3CAAToolbarContextualMenuAddin cat-frame)
 rq3_entry(RQ3CAAProviderImpl plugin src/addin-session/RQ3CAAProviderImpl
-          PRIVATE RQ3CAADebug RQ3CAAProvider RQ3CAAProviderInterfaces)
-rq3_entry(RQ3CAAProviderInterfaces library src/addin-session/RQ3CAAProviderInterfaces)
+          PUBLIC  RQ3CAAProviderInterfaces cat-frame cat-system
+          PRIVATE RQ3CAADebug RQ3CAAProvider cat-model
+          TEST    rq3-system-testing RQ3CAAToolbarContextualMenuAddin RQ3CAAToolbarEnvironment)
+rq3_entry(RQ3CAAProviderInterfaces library src/addin-session/RQ3CAAProviderInterfaces PUBLIC cat-system)
 rq3_entry(RQ3CAASession plugin src/addin-session/RQ3CAASession
           PUBLIC  cat-frame cat-system windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironmentConfig RQ3CAAInformationWindow RQ3CAAIWDialog RQ3CAAPowerInput
@@ -441,7 +444,9 @@ rq3_entry(RQ3CAASession plugin src/addin-session/RQ3CAASession
                   RQ3CAAUtils RQ3CAAWebBrowser cat-dialog
           TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAEnvironmentProcess webview)
 rq3_entry(RQ3CAAToolbarContextualMenuAddin plugin src/addin-session/RQ3CAAToolbarContextualMenuAddin
-          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader)
+          PUBLIC  cat-frame cat-system
+          PRIVATE RQ3CAAToolbarEnvironment RQ3CAAToolbarHeader cat-model
+          TEST    rq3-system-testing)
 rq3_entry(RQ3CAAToolbarCorAddCATShapeAddin plugin src/addin-session/RQ3CAAToolbarCorAddCATShapeAddin
           PUBLIC  RQ3CAAToolbarHeader cat-frame cat-system)
 rq3_entry(RQ3CAAToolbarCorImportAddin plugin src/addin-session/RQ3CAAToolbarCorImportAddin

@@ -5,6 +5,7 @@
 
 #include "CATDictionary.h"
 #include "MSKEMaskManager.h"
+#include "PVDEInitAppliContOnProduct.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdAboutIntegration.h"
 #include "RQ3CAACmdActivateTerminalNodes.h"
@@ -47,6 +48,7 @@
 #include "RQ3CAACmdUpdateStatus.h"
 #include "RQ3CAACmdUserSettings.h"
 #include "RQ3CAASessionAddIn.h"
+#include "RQ3CAAToolbarContextualMenuAddin.h"
 #include "RQ3ECAACATScriptFactory.h"
 #include "RQ3ECAAEntryPoints.h"
 #include "TLBCorAddCATShapeAddin.h"
@@ -78,6 +80,9 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAToolbarCorAddCATShapeAddin", RQ3CAAToolbarCorAddCATShapeAddinRegistration);
   CATRegisterLibrary("RQ3CAAMaskImpl", RQ3CAAMaskImplRegistration);
   CATRegisterLibrary("RQ3CAAEntryPointsImpl", RQ3CAAEntryPointsImplRegistration);
+  // The contextual menus and the product menu provider.
+  CATRegisterLibrary("RQ3CAAToolbarContextualMenuAddin", RQ3CAAToolbarContextualMenuAddinRegistration);
+  CATRegisterLibrary("RQ3CAAProviderImpl", RQ3CAAProviderImplRegistration);
   CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
   CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
   // The scripting object of the parts, which the installation's scripts ask for.

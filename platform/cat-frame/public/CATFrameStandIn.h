@@ -64,6 +64,17 @@ void userActivatesViewer(CATFrmWindow* window, CATViewer* viewer);
 // becomes these paths (counted by the set), and every active other-document
 // agent takes those that fit its element types (CATOtherDocumentAgent.h).
 void userSelects(CATFrmEditor* editor, const std::vector<CATPathElement*>& paths);
+// The user clicks the object at the end of the first path with the right
+// mouse button in the editor's window, these paths selected: they become the
+// editor's selection (as userSelects), then the host builds the object's
+// contextual menu: its own
+// menu for it (an empty container "CATCtxMenu"), offered to the object's
+// CATIContextualMenu when it answers one, then, for a product, handed to every
+// CATICtxMenuProvider of the editor's document (CATIProviders.h) in order.
+// The headers made meanwhile are the host's until it ends. The menu as
+// describeAccess gives it; empty when there is none (or no frame).
+std::vector<std::string> userOpensContextualMenu(CATFrmEditor* editor,
+                                                 const std::vector<CATPathElement*>& selection);
 // The user clicks the entry of a header: an available header is started
 // (CATCommandHeader::StartCommand); false for an unknown or unavailable one.
 bool userStarts(const std::string& headerId);

@@ -57,6 +57,7 @@ class EditorFrame : public catmodel::EditorFrame {
     auto* window = new CATFrmNavigGraphicWindow(name.ConvertToUTF8(), editor);
     window->SetBaseName(name);
     layout->SetCurrentWindow(window);
+    activateWorkbench(editor->GetDocument());
   }
   void editorActivated(CATFrmEditor* editor) override {
     if (!frame().layout) return;
@@ -171,6 +172,7 @@ void endFrame() {
   if (layout) layout->Release();
   if (f.shown.workshop) f.shown.workshop->Release();
   for (CATCommandHeader* h : f.hostHeaders) h->Release();
+  for (CATCommandHeader* h : f.menuHeaders) h->Release();
   CATDictionaryRemoveClass("CATExtIUIActivate");
   // What was started up to the end (the frame's end hides toolbars) stays to be read.
   std::vector<HeaderStart> starts = std::move(f.headerStarts);

@@ -10,6 +10,7 @@
 #include "CATFrameStandIn.h"
 #include "CATFrmLayout.h"
 
+class CATDocument;
 class CATPathElement;
 
 struct CATFrameAccess {
@@ -35,6 +36,8 @@ struct FrameState {
   std::vector<HeaderStart> headerStarts;
   // While the host asks an add-in for its commands: where the headers made go.
   std::vector<CATCommandHeader*>* collecting = nullptr;
+  // The headers made while contextual menus were built: the host's until it ends.
+  std::vector<CATCommandHeader*> menuHeaders;
 };
 
 FrameState& frame();
@@ -56,6 +59,10 @@ void collectHeader(CATCommandHeader* header);
 // A header was started: how it went ("started", "library not installed",
 // "class unknown", "no command").
 void recordStart(CATCommandHeader* header, const char* outcome);
+
+// A window opened on a product document: the root product is asked for its
+// workbench (CATIAfrActivateWorkbench), which makes the extension that answers.
+void activateWorkbench(CATDocument* document);
 
 // The user's selection reaches the other-document agents.
 void userSelected(const std::vector<CATPathElement*>& paths);

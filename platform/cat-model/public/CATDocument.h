@@ -5,7 +5,8 @@
 // "CATDrawing", "CATProcess", "CATAnalysis", "catalog", "cgr", "model",
 // "CATShape", "wrl", "jt", ... It answers CATILinkableObject (itself),
 // CATIDocRoots (its root product), CATInit (its root container),
-// CATISpaEnvironment, CATIEditor (its editor) and the automation view
+// CATISpaEnvironment, CATIEditor (its editor), CATIProviders (its provider
+// list, emptied when the document leaves the session) and the automation view
 // CATIADocument; a drawing also CATIDftDocumentServices and
 // CATIADrawingDocument, an analysis CATISamAccess. IsAKindOf holds for the
 // document type and "CATDocument", for the object and its meta-class alike.
@@ -23,6 +24,7 @@
 #include "CATIDocRoots.h"
 #include "CATIEditor.h"
 #include "CATILinkableObject.h"
+#include "CATIProviders.h"
 #include "CATISamAccess.h"
 #include "CATISpaEnvironment.h"
 #include "CATInit.h"
@@ -51,7 +53,8 @@ class CATDocument : public CATModelObject,
                     public CATIDftDocumentServices,
                     public CATISamAccess,
                     public CATISpaEnvironment,
-                    public CATIEditor {
+                    public CATIEditor,
+                    public CATIProviders {
  public:
   static const CATMetaClass* MetaObject();
   static const char* ClassName();
@@ -97,6 +100,7 @@ class CATDocument : public CATModelObject,
   CATListValCATBaseUnknown_var* GiveDocRoots() override;
   // CATInit
   void* GetRootContainer(const char* interfaceName) override;
+  void Init(CATBoolean destroyExistingData) override;
   // CATIADocument
   HRESULT get_Name(CATBSTR& name) override;
   HRESULT get_Parent(CATBaseDispatch*& parent) override;
@@ -118,6 +122,9 @@ class CATDocument : public CATModelObject,
   HRESULT Init() override;
   // CATIEditor
   CATFrmEditor* GetEditor() override;
+  // CATIProviders
+  HRESULT AddProvider(const IID& iid, CATBaseUnknown* provider) override;
+  HRESULT ListProviders(const IID& iid, CATListValCATBaseUnknown_var** providers) override;
 
   ~CATDocument() override;
 

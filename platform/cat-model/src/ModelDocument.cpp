@@ -98,6 +98,9 @@ void Access::detach(CATDocument* document) {
     t->Release();
   }
   d.designTables.clear();
+  std::vector<std::pair<IID, CATBaseUnknown*>> providers;
+  providers.swap(d.providers);
+  for (auto& p : providers) p.second->Release();
   std::vector<CATModelChapter*> chapters;
   chapters.swap(d.chapters);
   for (CATModelChapter* c : chapters) c->detach();
@@ -238,6 +241,26 @@ CATListValCATBaseUnknown_var* CATDocument::GiveDocRoots() {
   if (_d->hasRoot && !_d->references.empty())
     roots->Append(CATBaseUnknown_var(static_cast<CATIProduct*>(_d->references.front())));
   return roots;
+}
+
+void CATDocument::Init(CATBoolean) {}
+
+HRESULT CATDocument::AddProvider(const IID& iid, CATBaseUnknown* provider) {
+  if (!provider || !_d->inSession) return E_FAIL;
+  const CATMetaClass* iface = CATMetaClass::FindInterface(iid);
+  void* answered = nullptr;
+  if (!iface || FAILED(provider->QueryInterface(iid, &answered)) || !answered) return E_FAIL;
+  // The list keeps the interface's reference.
+  _d->providers.emplace_back(iid, iface->ToBase(answered));
+  return S_OK;
+}
+
+HRESULT CATDocument::ListProviders(const IID& iid, CATListValCATBaseUnknown_var** providers) {
+  if (!providers) return E_POINTER;
+  *providers = new CATListValCATBaseUnknown_var;
+  for (const auto& p : _d->providers)
+    if (p.first == iid) (*providers)->Append(p.second);
+  return (*providers)->Size() > 0 ? S_OK : S_FALSE;
 }
 
 void* CATDocument::GetRootContainer(const char* interfaceName) {

@@ -163,6 +163,8 @@ struct DocumentData {
   std::vector<CATModelFeature*> analysisLinks;         // counted
   CATModelAnalysisManager* analysisManager = nullptr;  // counted
   CATProductListPPR* productList = nullptr;            // counted
+  // The provider list (CATIProviders): the interface each was added under.
+  std::vector<std::pair<IID, CATBaseUnknown*>> providers;  // counted
 };
 
 struct SessionData {

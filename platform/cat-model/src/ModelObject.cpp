@@ -78,6 +78,7 @@
 #include "CATIPrintableDrafting.h"
 #include "CATIProduct.h"
 #include "CATIProductInSession.h"
+#include "CATIProviders.h"
 #include "CATIPrtContainer.h"
 #include "CATIPrtPart.h"
 #include "CATIRedrawEvent.h"
@@ -116,6 +117,7 @@ CATImplementInterface(CATIValue, CATBaseUnknown);
 CATImplementInterface(CATILinkableObject, CATBaseUnknown);
 CATImplementInterface(CATIDocRoots, CATBaseUnknown);
 CATImplementInterface(CATInit, CATBaseUnknown);
+CATImplementInterface(CATIProviders, CATBaseUnknown);
 CATImplementInterface(CATIContainer, CATBaseUnknown);
 CATImplementInterface(CATIClientContainer, CATBaseUnknown);
 CATImplementInterface(LifeCycleObject, CATBaseUnknown);

@@ -523,7 +523,9 @@ const CATMetaClass* CATModelFeature::MetaObject() {
 const char* CATModelFeature::ClassName() { return "CATModelFeature"; }
 const IID& CATModelFeature::ClassId() { return MetaObject()->GetClassId(); }
 CATBaseUnknown* CATModelFeature::CreateItself() { return nullptr; }
-const CATMetaClass* CATModelFeature::GetMetaObject() const { return _meta; }
+// A mechanical feature is also of the kind "MechanicalFeature", which the
+// dictionary asks after its late type.
+const CATMetaClass* CATModelFeature::GetMetaObject() const { return _mechanical ? _mechanicalMeta : _meta; }
 
 CATModelFeature::CATModelFeature(CATDocument* document, const std::string& lateType,
                                  const CATUnicodeString& name, FeatureRole role)
@@ -531,7 +533,8 @@ CATModelFeature::CATModelFeature(CATDocument* document, const std::string& lateT
       _lateType(lateType),
       _name(name),
       _role(role),
-      _meta(lateTypeMeta(lateType, MetaObject())) {
+      _meta(lateTypeMeta(lateType, MetaObject())),
+      _mechanicalMeta(lateTypeMeta(lateType, lateTypeMeta("MechanicalFeature", MetaObject()))) {
   _mechanical = role == FeatureRole::Part || role == FeatureRole::Body;
 }
 

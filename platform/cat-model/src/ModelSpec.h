@@ -414,6 +414,7 @@ class CATModelFeature : public CATModelObject,
   CATUnicodeString _name;
   catmodel::impl::FeatureRole _role;
   const CATMetaClass* _meta;
+  const CATMetaClass* _mechanicalMeta;
   catmodel::impl::AttributeSet _attributes;
   CATModelFeature* _father = nullptr;         // owned by the container
   std::vector<CATModelFeature*> _components;  // owned by the container
@@ -443,6 +444,7 @@ class CATModelContainer : public CATModelObject,
                           public CATICatalogChapterFactory,
                           public CATIRedrawEvent,
                           public CATIClientContainer,
+                          public CATILinkableObject,
                           public LifeCycleObject {
  public:
   static const CATMetaClass* MetaObject();
@@ -467,6 +469,8 @@ class CATModelContainer : public CATModelObject,
                       CATListValCATBaseUnknown_var*& members) override;
   // LifeCycleObject (an applicative container)
   void remove(int forCloseContext) override;
+  // CATILinkableObject: the container's document.
+  CATDocument* GetDocument() override { return _document; }
   // CATIPrtContainer
   CATISpecObject_var GetPart() override;
   // CATISamAnalysisContainer

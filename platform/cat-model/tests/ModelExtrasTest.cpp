@@ -1,11 +1,15 @@
-// Scripts, user properties, design tables and made-up failures.
+// Scripts, user properties, design tables, provider lists and made-up failures.
+#include "CATAppliContServices.h"
 #include "CATErrorMacros.h"
 #include "CATIADesignTable.h"
 #include "CATICkeParm.h"
+#include "CATIContainer.h"
 #include "CATIDesignTable.h"
+#include "CATILinkableObject.h"
 #include "CATIMovable.h"
 #include "CATIParmPublisher.h"
 #include "CATIPrdProperties.h"
+#include "CATIProviders.h"
 #include "CATScriptUtilities.h"
 #include "ModelTest.h"
 #include "RQ3TestSupport.h"
@@ -190,3 +194,38 @@ TEST_F(ModelExtrasTest, ObjectsRefuseInterfacesAndFailOrThrowOnRequest) {
 }
 
 }  // namespace
+
+TEST_F(ModelExtrasTest, ADocumentKeepsItsProvidersByInterfaceUntilItLeaves) {
+  catmodel::SessionBuilder b(dir());
+  auto& bracket = b.part("Bracket.CATPart");
+  bracket.body("PartBody");
+  b.build();
+  CATDocument* part = b.document(bracket);
+  CATIProviders* providers = query<CATIProviders>(part);
+  ASSERT_NE(providers, nullptr);
+  // A provider that does not answer the interface, and none, are refused.
+  CATBaseUnknown* body = catmodel::findFeature(part, "PartBody");
+  EXPECT_EQ(providers->AddProvider(IID_CATIPrdProperties, body), E_FAIL);
+  EXPECT_EQ(providers->AddProvider(IID_CATILinkableObject, nullptr), E_FAIL);
+  ASSERT_EQ(providers->AddProvider(IID_CATILinkableObject, body), S_OK);
+  CATListValCATBaseUnknown_var* listed = nullptr;
+  EXPECT_EQ(providers->ListProviders(IID_CATILinkableObject, &listed), S_OK);
+  ASSERT_EQ(listed->Size(), 1);
+  EXPECT_TRUE((*listed)[1]->IsEqual(body));
+  delete listed;
+  EXPECT_EQ(providers->ListProviders(IID_CATIPrdProperties, &listed), S_FALSE);
+  EXPECT_EQ(listed->Size(), 0);
+  delete listed;
+  providers->Release();
+  // The bodies are mechanical features for the dictionary; containers know their document.
+  EXPECT_TRUE(body->IsAKindOf("MechanicalFeature"));
+  CATIContainer* container = nullptr;
+  ASSERT_EQ(CATCreateApplicativeContainer(reinterpret_cast<void**>(&container), part, "ToolLT",
+                                          IID_CATIContainer, "CATFeatCont", "Tool"),
+            S_OK);
+  CATILinkableObject* linkable = query<CATILinkableObject>(container);
+  ASSERT_NE(linkable, nullptr);
+  EXPECT_EQ(linkable->GetDocument(), part);
+  linkable->Release();
+  container->Release();
+}

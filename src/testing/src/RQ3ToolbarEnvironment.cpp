@@ -21,4 +21,18 @@ namespace rq3test {
 
 void forgetToolbarEnvironment() { TLBENVManagerTestPeer::forget(); }
 
+std::unique_ptr<Installation> toolbarInstallation(const std::string& root, const ToolbarSwitches& switches) {
+  forgetToolbarEnvironment();
+  TLBENVManager::setEdgeEnabled(switches.edge);
+  TLBENVManager::setShowInformationVisibility(switches.showInformation);
+  std::unique_ptr<Installation> install(new Installation(root));
+  install->lineVar("Klix_qvhosted_menu", switches.qvMenu ? "TRUE" : "FALSE")
+      .lineVar("Klix_assyconfig_menu", switches.assyConfig ? "TRUE" : "FALSE");
+  std::string clients;
+  if (switches.loader) clients += "<client>\r\nC:\\Klix\\KlixLoader.bat -start\r\nClient_1\r\n";
+  if (switches.hosted) clients += "<client>\r\nhttps://qv\r\nClient_0\r\n";
+  install->envFile("client_env", clients);
+  return install;
+}
+
 }  // namespace rq3test

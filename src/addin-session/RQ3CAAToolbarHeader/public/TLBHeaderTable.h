@@ -102,3 +102,6 @@ enum class TLBHeaderOwner {
 // Makes the owner's headers in table order (RQ3CAAToolbarHeader.h), each not
 // shown marked so right after it is made; the host keeps them. How many.
 int TLBCreateHeaders(TLBHeaderOwner owner);
+// Makes the one header of the vocabulary with that identifier, marked as its
+// row says; the host keeps it. False for an identifier the table lacks.
+bool TLBCreateHeader(const char* id);
