@@ -150,7 +150,8 @@ HRESULT RQ3CAACmdAddCATShapeFactory::checkSelection(unsigned char& valid, CATIPr
   _tools.getSelectedProducts(selected);
   const int count = selected.Size();
   CATBaseUnknown* object = count == 1 ? selected[1] : nullptr;
-  for (int i = 2; i <= count; ++i)
+  // All but the one kept; with several selected, none is kept.
+  for (int i = object ? 2 : 1; i <= count; ++i)
     if (selected[i]) selected[i]->Release();
   if (count != 1) {
     RQ3CAAIHMMessageDialog::showInformation(0, count == 0 ? kMsgNothingSelected : kMsgSeveralSelected);
