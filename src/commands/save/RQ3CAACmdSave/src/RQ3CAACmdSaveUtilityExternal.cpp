@@ -47,20 +47,27 @@ CATUnicodeString fullPathOf(VekDocument* document) {
   return path;
 }
 
+// Every document of the session (the caller deletes the list), or null, journalled.
+TYPVectorPVekDocument* allDocuments(RQ3CAAVekSession* session) {
+  if (!session) {
+    journal()->writeMsg("ERROR : _p_session is NULL.");
+    return nullptr;
+  }
+  TYPVectorPVekDocument* documents = nullptr;
+  if (session->getAllDocuments(documents) < 0 || !documents) {
+    delete documents;
+    journal()->writeMsg("ERROR : List of documents is NULL.");
+    return nullptr;
+  }
+  return documents;
+}
+
 }  // namespace
 
 HRESULT RQ3CAACmdSaveUtility::searchAndAddExternalFiles() {
   OutputOperation op("searchAndAddExternalFiles");
-  if (!_p_session) {
-    journal()->writeMsg("ERROR : _p_session is NULL.");
-    return op.end(E_FAIL);
-  }
-  TYPVectorPVekDocument* documents = nullptr;
-  if (_p_session->getAllDocuments(documents) < 0 || !documents) {
-    delete documents;
-    journal()->writeMsg("ERROR : List of documents is NULL.");
-    return op.end(E_FAIL);
-  }
+  TYPVectorPVekDocument* documents = allDocuments(_p_session);
+  if (!documents) return op.end(E_FAIL);
   auto* map = new TYPMapCATUnicodeStringPVoid("MAP_ALL_EXTERNAL_FILES");
   for (int i = 0; i < documents->size(); ++i) {
     RQ3CAAVekDocument* document = catiaDocument((*documents)[i]);
@@ -229,16 +236,8 @@ HRESULT RQ3CAACmdSaveUtility::addExternalFiles(TYPMapCATUnicodeStringPVoid* map)
 
 HRESULT RQ3CAACmdSaveUtility::saveExternalFiles() {
   OutputOperation op("saveExternalFiles");
-  if (!_p_session) {
-    journal()->writeMsg("ERROR : _p_session is NULL.");
-    return op.end(E_FAIL);
-  }
-  TYPVectorPVekDocument* documents = nullptr;
-  if (_p_session->getAllDocuments(documents) < 0 || !documents) {
-    delete documents;
-    journal()->writeMsg("ERROR : List of documents is NULL.");
-    return op.end(E_FAIL);
-  }
+  TYPVectorPVekDocument* documents = allDocuments(_p_session);
+  if (!documents) return op.end(E_FAIL);
   const CATUnicodeString staging = _p_session->getStagingPath();
   CATUnicodeString upperStaging = staging;
   upperStaging.ToUpper();
