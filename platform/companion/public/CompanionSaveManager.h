@@ -17,12 +17,15 @@
 //   file "klix_preferences.xml" are written, then the reply "locked";
 // - "SaveManagerCommand": the Save Manager opens; "desc.xml" of the directory
 //   is read and kept as it was at that moment;
-// - "SaveAssemblyCommand" (the save after the Save Manager): the PDM side's
+// - "SaveAssemblyCommand" (the save after the Save Manager; the import's
+//   "ImportAllAssemblyCommand" and the background save's
+//   "BackgroundRoundRobinSaveAssemblyCommand" alike): the PDM side's
 //   answer is written into "desc.xml" (SaveDocumentAnswer: each element's new
 //   file name, part number, item and dataset identifiers, update flag, mask
 //   and list blocks), then "results", then the reply "done" (or, with
 //   saveAnswer.closeWithoutReply, the connection is closed unanswered);
-// - "SaveManagerSaveFilesCommand" (the check-in): every file the answer named
+// - "SaveManagerSaveFilesCommand" (the check-in; the import's "SaveFilesCommand"
+//   and the background save's "BackgroundRoundRobinSaveFilesCommand" alike): every file the answer named
 //   for saving is looked for in the staging folder, what it found and missed
 //   is recorded (checkIn), then the reply "done";
 // - "DCHInSaveManagerAction": "highlight_v01.txt" is read and kept, and with

@@ -172,7 +172,9 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     }
     state->changed.notify_all();
   });
-  Rule assembly = companion.on("SaveAssemblyCommand").hook([state](const Request&) {
+  // The PDM side's answer of the save, the same for the save after the Save
+  // Manager, the import and the background save.
+  const auto answerSave = [state](const Request&) {
     std::vector<std::string> named;
     std::string shown;
     {
@@ -189,37 +191,42 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
       state->named = named;
     }
     state->changed.notify_all();
-  });
-  if (_options.saveAnswer.closeWithoutReply)
-    assembly.closeConnection();
-  else
-    assembly.reply("done");
-  companion.on("SaveManagerSaveFilesCommand")
-      .delay(_options.saveAnswer.checkInDelayMs)
-      .hook([state](const Request&) {
-        CheckIn found;
-        std::vector<std::string> named;
-        {
-          std::lock_guard<std::mutex> lock(state->mutex);
-          named = state->named;
-        }
-        const std::string& staging = state->options.saveAnswer.stagingFolder;
-        for (const std::string& name : named) {
-          const std::string path = staging + "/" + name;
-          struct stat status {};
-          const bool present = !staging.empty() && ::stat(path.c_str(), &status) == 0;
-          (present ? found.present : found.missing).push_back(name);
-          if (!present) continue;
-          found.modified[name] = static_cast<long long>(status.st_mtime);
-          readWholeFile(path, found.bytes[name], nullptr);
-        }
-        {
-          std::lock_guard<std::mutex> lock(state->mutex);
-          state->checkIns.push_back(found);
-        }
-        state->changed.notify_all();
-      })
-      .reply("done");
+  };
+  // The check-in of the files the answer named, whichever save asks for it.
+  const auto checkIn = [state](const Request&) {
+    CheckIn found;
+    std::vector<std::string> named;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      named = state->named;
+    }
+    const std::string& staging = state->options.saveAnswer.stagingFolder;
+    for (const std::string& name : named) {
+      const std::string path = staging + "/" + name;
+      struct stat status {};
+      const bool present = !staging.empty() && ::stat(path.c_str(), &status) == 0;
+      (present ? found.present : found.missing).push_back(name);
+      if (!present) continue;
+      found.modified[name] = static_cast<long long>(status.st_mtime);
+      readWholeFile(path, found.bytes[name], nullptr);
+    }
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->checkIns.push_back(found);
+    }
+    state->changed.notify_all();
+  };
+  for (const char* word :
+       {"SaveAssemblyCommand", "ImportAllAssemblyCommand", "BackgroundRoundRobinSaveAssemblyCommand"}) {
+    Rule assembly = companion.on(word).hook(answerSave);
+    if (_options.saveAnswer.closeWithoutReply)
+      assembly.closeConnection();
+    else
+      assembly.reply("done");
+  }
+  for (const char* word :
+       {"SaveManagerSaveFilesCommand", "SaveFilesCommand", "BackgroundRoundRobinSaveFilesCommand"})
+    companion.on(word).delay(_options.saveAnswer.checkInDelayMs).hook(checkIn).reply("done");
   companion.on("UnlockSocketServerCommand").reply("unlocked");
 }
 

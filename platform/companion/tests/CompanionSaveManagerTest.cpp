@@ -181,6 +181,34 @@ TEST_F(CompanionSaveManagerTest, TheSaveIsAnsweredInTheDescriptionAndItsFilesLoo
   EXPECT_EQ(manager.checkIns()[1].present, std::vector<std::string>{"BLT-7_A.CATPart"});
 }
 
+// The import and the background save are answered and checked in as the
+// save after the Save Manager is, without a Save Manager shown.
+TEST_F(CompanionSaveManagerTest, TheImportAndTheBackgroundSaveAreAnsweredAndCheckedInAlike) {
+  const struct {
+    const char *assembly, *files;
+  } saves[] = {{"ImportAllAssemblyCommand", "SaveFilesCommand"},
+               {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"}};
+  for (const auto& save : saves) {
+    companion::Companion c(dir());
+    companion::SaveManagerOptions options;
+    options.saveAnswer.stagingFolder = path("staging");
+    companion::SaveDocumentAnswer bolt;
+    bolt.fileName = "Bolt.CATPart";
+    bolt.newName = "BLT-7_A.CATPart";
+    options.saveAnswer.documents = {bolt};
+    companion::SaveManager manager(c, options);
+    rq3test::writeFile(path("desc.xml"), kWritten);
+    EXPECT_EQ(ask(c, save.assembly), "done") << save.assembly;
+    EXPECT_EQ(companion::DescriptionAnswer(rq3test::readFile(path("desc.xml"))).valueOf("B2", "File_Name"),
+              "BLT-7_A.CATPart");
+    rq3test::writeFile(path("staging/BLT-7_A.CATPart"), "part");
+    EXPECT_EQ(ask(c, save.files), "done") << save.files;
+    ASSERT_EQ(manager.checkIns().size(), 1u) << save.files;
+    EXPECT_EQ(manager.checkIns()[0].present, std::vector<std::string>{"BLT-7_A.CATPart"});
+    EXPECT_FALSE(manager.saveManagerShown());
+  }
+}
+
 TEST_F(CompanionSaveManagerTest, APDMSideThatCancelsOrGivesUpAndTheScriptsThatSaySo) {
   companion::Script script;
   std::string error;

@@ -16,17 +16,15 @@
 // the script gets: S_OK with the outcome in an out number (0 success, 1
 // failure), or the service's own code. No method shows a dialog of its own.
 //
-// The methods declared here are those built so far: the command frame, the
+// Every method of the interface is declared here: the command frame, the
 // loaded documents, the journal, log and progress-window methods, the process
 // methods, those of documents, links and side files, of products, parameters
 // and properties, of settings, texts, files and environment, and of the
-// session, windows, web client and catalogs. The interface's other methods
-// answer from the TIE with notBuilt:
-// E_FAIL, journalled as not part of this build. Among the process methods,
-// those whose worker this build does not have answer the report of that
-// worker's creation failure and E_FAIL, with a journal line naming it; the
-// save runs the worker's steps this build has (resources, phase 1, phase 2,
-// release), and its phase 2 is not built yet, so a save ends failed.
+// session, windows, web client and catalogs. A method the class lacked would
+// answer from the TIE with notBuilt: E_FAIL, journalled as not part of this
+// build. The process methods make their worker for the call and run it to its
+// end; the import and the background save run the whole save, up to the
+// check-in, and tell the script what the save came to.
 //
 // The only state is the list of loaded documents, shared by every instance.
 // Host user-interface thread only.
@@ -262,15 +260,18 @@ class RQ3ECAACATScriptFactory : public virtual CATBaseUnknown {
   HRESULT setLoadTypeAndMode(const CATBSTR& iLoadType, const CATBSTR& iLoadMode);
 
   // ---- Processes run in one call
-  // 12: the import (command 9) through the save worker, with the design-table
-  // answer recorded in the model session; the process log the given file.
-  // S_OK; the outcome in the status (0 saved, 1 not).
+  // 12: the import (command 9): the save worker's whole save, with the
+  // design-table answer recorded in the model session; the process log the
+  // given file. S_OK; the outcome in the status (0 saved and checked in, 1
+  // not: the worker or the session missing, a failed step of the save, or a
+  // cancel).
   HRESULT importAll(const CATBSTR& iLogFile, CAT_VARIANT_BOOL iManageDesignTables, double& oStatus);
-  // 19: the background save (command 13) through the save worker, on a
+  // 19: the background save (command 13): the save worker's whole save, on a
   // companion client of its own and into the given staging directory (the
-  // configuration's files directory); in batch mode ("-batch") on the given
-  // document. The save's code (E_FAIL without worker or session); the status
-  // 0 when it is not negative, else 1.
+  // worker's setStagingDirectory); in batch mode ("-batch") on the given
+  // document. The save's outcome (0 saved and checked in; the first failure of
+  // its steps, E_ABORT for a cancel, E_FAIL without worker or session, the
+  // staging directory's failure); the status 0 when it is not negative, else 1.
   HRESULT saveBRR(const CATBSTR& iLogFile, const CATBSTR& iStagingDirectory, CAT_VARIANT_BOOL iProgressBar,
                   CATIADocument* iDocument, double& oStatus);
   // 58, 110: journalled; the process log the given file, the highlight
@@ -283,14 +284,24 @@ class RQ3ECAACATScriptFactory : public virtual CATBaseUnknown {
   // script has set: its code, a negative one reported 10005
   // "startHighlightFactory"; E_FAIL after 10007 "Highlight" when it cannot be made.
   HRESULT startHighlightFactory();
-  // The processes whose worker this build does not have yet: each reports its
-  // worker's creation failure (18: 10004; 20: 10002; 59: 10006 "p_HPSD"; 60:
-  // 10006 "p_checkout_sd"; 62, 71: 10007 "StateDetails", "CheckOut"),
-  // journals which worker is missing and answers E_FAIL (18: status 1).
+  // 18: the spreadsheet worker run for command 12: its code (E_FAIL after
+  // 10004 when it cannot be made); status 1 when the code is negative, 11156
+  // or 11204, else 0.
   HRESULT createAllSpreadSheets(double& oStatus);
+  // 20: the state-details worker run as command 37 with the process
+  // identifier, the process log the given file: its code, a negative one
+  // reported 10003; S_OK after 10002 when it cannot be made.
   HRESULT updateStatusWindow(const CATBSTR& iLogFile, CATLONG iProcessId);
+  // 59, 60: journalled; the process log the given file, the chain made and
+  // activated with the process identifier: its code, a negative one reported
+  // 10005 "<chain> :: activate"; S_OK after 10006 "p_HPSD" or
+  // "p_checkout_sd" when it cannot be made.
   HRESULT activateMultiProcHighlightParentSD(const CATBSTR& iLogFile, CATLONG iProcessId);
   HRESULT activateMultiProcCheckOutSD(const CATBSTR& iLogFile, CATLONG iProcessId);
+  // 62, 71: journalled; the state-details or life-cycle worker run under the
+  // command identifier the script has set: its code, a negative one reported
+  // 10005 "startStateDetailsFactory" or "CheckOut"; after 10007
+  // "StateDetails" (S_OK) or "CheckOut" (E_FAIL) when it cannot be made.
   HRESULT startStateDetailsFactory(CATLONG iProcessId);
   HRESULT checkOutCtxFactory();
 

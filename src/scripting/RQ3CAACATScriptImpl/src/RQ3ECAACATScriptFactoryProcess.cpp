@@ -34,27 +34,15 @@ std::unique_ptr<RQ3CAACmdSaveFactory> newSaveWorker(const Op& op) {
   return worker;
 }
 
-// The save worker's whole save in one call, without the state command and
-// without waiting for the Save Manager, over the worker's own steps: its
-// resources; when they are there, phase 1 (a failure is reported and the save
-// goes on) and, unless the process was stopped (a cancel in the progress
-// window sets the flag), phase 2; always the release. The worker has no
-// batch save of its own, no staging setter and no phase 3 in this build, and
-// its phase 2 answers that it is not built: such a save ends failed, never as
-// a saved one. 0 when every step that ran succeeded, else the last failure.
-HRESULT batchSave(RQ3CAACmdSaveFactory& worker, const Op& op) {
-  HRESULT rc = worker.initSaveProcessResources();
-  if (SUCCEEDED(rc)) {
-    const HRESULT first = op.checked(worker.saveProcessPhase1(), "saveProcessPhase1");
-    if (PROCManager::getInstance()->get_stop_process()) {
-      rc = E_FAIL;
-    } else {
-      rc = op.checked(worker.saveProcessPhase2(), "saveProcessPhase2");
-      if (SUCCEEDED(rc) && FAILED(first)) rc = first;
-    }
-  }
-  worker.releaseSaveProcessResources();
-  return rc;
+// The save worker's whole save in one call (its three phases without the
+// state command and without waiting for the Save Manager, up to the
+// check-in), told by what the save came to, not by the batch's own answer,
+// which is always 0: a save that failed or was stopped never reaches the
+// script as a saved one.
+HRESULT batchSave(RQ3CAACmdSaveFactory& worker) {
+  HRESULT outcome = E_FAIL;
+  worker.startSaveProcess(outcome);
+  return outcome;
 }
 
 // The model session of the process; null (after the report 10005) when there is none.
@@ -80,7 +68,7 @@ HRESULT RQ3ECAACATScriptFactory::importAll(const CATBSTR& iLogFile, CAT_VARIANT_
     UTILLog::initLogFileName(Op::text(iLogFile));
     if (RQ3CAAVekSession* session = modelSession(op)) {
       session->setIsDesignTablesManagedOnImport(Op::flag(iManageDesignTables) ? 1 : 0);
-      if (SUCCEEDED(batchSave(*worker, op))) oStatus = 0;
+      if (SUCCEEDED(batchSave(*worker))) oStatus = 0;
     }
   }
   UTILLog::closeLogFile();
@@ -102,8 +90,8 @@ HRESULT RQ3ECAACATScriptFactory::saveBRR(const CATBSTR& iLogFile, const CATBSTR&
     if (!worker) rc = E_FAIL;
     if (worker) {
       UTILLog::initLogFileName(Op::text(iLogFile));
-      // Where the save writes the documents' files: the configuration's files directory.
-      rc = op.checked(environment->setFilesDirectory(Op::text(iStagingDirectory)), "setFilesDirectory");
+      // Where the save writes the documents' files (the worker reports its failure).
+      rc = worker->setStagingDirectory(Op::text(iStagingDirectory));
     }
     if (worker && SUCCEEDED(rc) && environment->isExecutedInBatchMode()) {
       // In batch the save works on the given document, not on CATIA's current one.
@@ -113,7 +101,7 @@ HRESULT RQ3ECAACATScriptFactory::saveBRR(const CATBSTR& iLogFile, const CATBSTR&
       else
         rc = E_FAIL;
     }
-    if (worker && SUCCEEDED(rc)) rc = batchSave(*worker, op);
+    if (worker && SUCCEEDED(rc)) rc = batchSave(*worker);
     // The worker goes before the companion client it was made with.
     worker.reset();
   }

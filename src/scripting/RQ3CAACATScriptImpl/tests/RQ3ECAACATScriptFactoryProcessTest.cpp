@@ -1,18 +1,26 @@
 // The scripting object's process methods: a script of the installation that
 // saves the sample assembly in the background through them, against the
-// stand-in companion, with the host's capture of its calls; the highlight
+// stand-in companion playing the PDM side, to its check-in, with the host's
+// capture of its calls; a save the PDM side cancels told to the script as
+// failed; the import of the sample assembly to its check-in; the highlight
 // processes selecting what the companion lists; the spreadsheet and
-// state-details processes running their workers; and the methods not built
-// yet answering failure and saying so.
+// state-details processes running their workers; and the TIE's answer for a
+// method the implementation would lack.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "CATCSO.h"
 #include "CATDocumentServices.h"
+#include "CATFrameStandIn.h"
 #include "CATFrmEditor.h"
 #include "CATHostStandIn.h"
+#include "CATISpecAttrAccess.h"
+#include "CATSettingsStandIn.h"
+#include "CompanionSaveManager.h"
+#include "MSKEMaskManager.h"
 #include "RQ3CAACmdBaseCommand.h"
+#include "RQ3ECAAEntryPoints.h"
 #include "ScriptFactoryTestWorld.h"
 #include "UTILLog.h"
 
@@ -26,6 +34,66 @@ class RQ3ECAACATScriptFactoryProcessTest : public scripttest::ScriptFactoryTestW
   void prepareInstallation(rq3test::Installation& install) override {
     ScriptFactoryTestWorld::prepareInstallation(install);
     install.var("CATIA_cache_managed_on_save", "FALSE");
+  }
+  // The companion plays the PDM side of a whole save, as the sample
+  // installation's scenario does: the two parts never saved get the PDM's
+  // part numbers and file names, and the check-in looks for every file
+  // named in the staging folder.
+  virtual companion::SaveManagerOptions managerOptions() const {
+    companion::SaveManagerOptions options;
+    companion::SaveDocumentAnswer bracket, shaft;
+    bracket.fileName = "Bracket.CATPart", bracket.newName = "PRT-100234_A.CATPart";
+    bracket.partNumber = "PRT-100234";
+    shaft.fileName = "Shaft.CATPart", shaft.newName = "PRT-100235_A.CATPart", shaft.partNumber = "PRT-100235";
+    options.saveAnswer.documents = {bracket, shaft};
+    options.saveAnswer.stagingFolder = staging();
+    return options;
+  }
+  void SetUp() override {
+    ScriptFactoryTestWorld::SetUp();
+    if (HasFatalFailure()) return;
+    _manager.reset(new companion::SaveManager(companion(), managerOptions()));
+    // The mask library and the customer's entry points, as the host loads
+    // them: the save reads and writes masks, and every document it writes
+    // goes through the entry points.
+    RQ3CAAMaskImplRegistration();
+    RQ3CAAEntryPointsImplRegistration();
+    for (const char* c : {"MSKEFeatExtAccess", "MSKEMaskManager", "MSKEProductMask", "RQ3ECAAEntryPoints"})
+      removeAtEnd(c);
+    catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
+    // Documents in folders, not under logical names.
+    catsettings::Builder("DocEnv")
+        .text("CurrentDocEnv", "CATFmuFolderDocEnv")
+        .shortValue("CATFmuDLNameDocEnv", 0)
+        .build();
+  }
+  void TearDown() override {
+    ScriptFactoryTestWorld::TearDown();
+    _manager.reset();
+  }
+  // Where the save writes the documents and the check-in looks for them.
+  virtual std::string staging() const { return dir() + "/staging"; }
+  companion::SaveManager& manager() const { return *_manager; }
+  // The check-in found every file the PDM side's answer named, and the
+  // staging folder holds each one.
+  void expectEveryNamedFileCheckedIn() const {
+    ASSERT_EQ(manager().checkIns().size(), 1u);
+    const std::vector<std::string> named = manager().namedFiles();
+    for (const char* name :
+         {"PRT-100234_A.CATPart", "PRT-100235_A.CATPart", "Motor.CATPart", "Assembly.CATProduct"})
+      EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name;
+    const companion::CheckIn checkIn = manager().checkIns()[0];
+    EXPECT_EQ(checkIn.present, named);
+    EXPECT_TRUE(checkIn.missing.empty());
+    for (const std::string& name : named)
+      EXPECT_TRUE(std::filesystem::is_regular_file(staging() + "/" + name)) << name;
+  }
+  // The request words of the save's two requests (those that hold the word given).
+  std::vector<std::string> saveWords(const std::string& part) const {
+    std::vector<std::string> out;
+    for (const std::string& w : manager().requestWords())
+      if (w.find(part) != std::string::npos) out.push_back(w);
+    return out;
   }
 
   // The sample assembly copied into the test's folder, its links rebased
@@ -48,6 +116,9 @@ class RQ3ECAACATScriptFactoryProcessTest : public scripttest::ScriptFactoryTestW
     }
     return to;
   }
+
+ private:
+  std::unique_ptr<companion::SaveManager> _manager;
 };
 
 // One late-bound call of the script, as the host's engine makes it.
@@ -116,9 +187,8 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBac
                              return saveAssemblyScript(script, result, saveRc);
                            });
   const std::string log = tempFile("SaveBRR.log");
-  const std::string staging = dir() + "/staging";
-  std::filesystem::create_directories(staging);
-  CATVariant args[2] = {textVariant(log), textVariant(staging)};
+  std::filesystem::create_directories(staging());
+  CATVariant args[2] = {textVariant(log), textVariant(staging())};
   CATVariant result = empty();
   ASSERT_EQ(
       CATScriptUtilities::ExecuteScript(CATUnicodeString(scripts.c_str()), catScriptLibraryTypeDirectory,
@@ -126,51 +196,46 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBac
       S_OK);
   for (CATVariant& v : args) VariantClear(&v);
 
-  // What the script got back: the status of the save's code.
+  // The save ran to its end and the script was told so.
+  EXPECT_EQ(saveRc, S_OK) << journalFiles(".syslog");
   ASSERT_EQ(result.vt, VT_R8);
-  const double status = result.dblVal;
+  EXPECT_EQ(result.dblVal, 0.0);
   VariantClear(&result);
-  EXPECT_EQ(status, FAILED(saveRc) ? 1.0 : 0.0);
   ASSERT_EQ(catmodel::scriptsRun().size(), 1u);
-  EXPECT_EQ(catmodel::scriptsRun()[0].arguments, (std::vector<std::string>{log, staging}));
+  EXPECT_EQ(catmodel::scriptsRun()[0].arguments, (std::vector<std::string>{log, staging()}));
 
-  // The save ran as a background save: phase 1 on the given assembly, without
-  // description file or Save Manager, in the companion's progress window.
+  // A background save: phase 1 on the given assembly without description
+  // file or Save Manager, the PDM side's answer, the documents written into
+  // the staging folder under their new names, the check-in, in the
+  // companion's progress window.
   const std::string journal = journalFiles(".xml");
-  EXPECT_EQ(count(journal, "Set VekSession staging path with [" + staging), 1);
+  EXPECT_EQ(count(journal, "Set VekSession staging path with [" + staging()), 1);
   // The save reads the assembly's UUID at each of its steps that needs it; how often is its own affair.
   EXPECT_GE(count(journal, "Extracting CATIA UUID from document " + assembly + "/Assembly.CATProduct"), 1);
   EXPECT_EQ(count(journal, "Skip phase 1 desc.xml creation and Save Manager display."), 1);
+  EXPECT_FALSE(manager().saveManagerShown());
+  EXPECT_EQ(saveWords("BackgroundRoundRobin"),
+            (std::vector<std::string>{"BackgroundRoundRobinSaveAssemblyCommand",
+                                      "BackgroundRoundRobinSaveFilesCommand"}));
+  expectEveryNamedFileCheckedIn();
   std::vector<std::string> progress;
   for (const companion::Request& r : companion().requests())
     if (r.channel == companion::Channel::ProgressBar) progress.push_back(r.payload);
   ASSERT_GE(progress.size(), 2u);
   EXPECT_EQ(progress.front(), "SET,initCATIAService");
   EXPECT_EQ(progress.back(), "");  // closed by the script
-  if (count(journal, "phase 2 of the save (writing into the PDM) is not part of this build.") == 1) {
-    // This build ends there: nothing was written into the PDM, and the script is told.
-    EXPECT_EQ(saveRc, E_NOTIMPL);
-    EXPECT_EQ(count(journalFiles(".syslog"),
-                    "RQ3ECAACATScriptFactory::saveBRR: 10005 - Error : Call failed : saveProcessPhase2"),
-              1);
-  } else {
-    // Phases 2 and 3 are built: the save runs to its end.
-    EXPECT_EQ(saveRc, S_OK);
-  }
   EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
 
-  // The host's capture of the script's calls, before and after each.
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned int>(saveRc));
+  // The host's capture of the script's calls, before and after each, in order.
   const std::string saveArguments =
-      "saveBRR(\"" + log + "\", \"" + staging + "\", -1, CATProduct Assembly.CATProduct, ";
+      "saveBRR(\"" + log + "\", \"" + staging() + "\", -1, CATProduct Assembly.CATProduct, ";
   EXPECT_EQ(capturedLines(), (std::vector<std::string>{
                                  "80 before initCommand()",
                                  "80 after initCommand() = 0x00000000",
                                  "63 before initCAARessources(13)",
                                  "63 after initCAARessources(13) = 0x00000000",
                                  "19 before " + saveArguments + "0)",
-                                 "19 after " + saveArguments + (status == 0 ? "0" : "1") + ") = " + code,
+                                 "19 after " + saveArguments + "0) = 0x00000000",
                                  "45 before closeProgressBar(\"\")",
                                  "45 after closeProgressBar(\"\") = 0x00000000",
                                  "64 before releaseCAARessources()",
@@ -178,6 +243,77 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBac
                                  "81 before releaseCommand()",
                                  "81 after releaseCommand() = 0x00000000",
                              }));
+}
+
+// The PDM side cancels the background save after its answer: nothing is
+// written into the staging folder or checked in, and the script is told the
+// save failed, in the status and in the code.
+class RQ3ECAACATScriptFactoryCancelledSaveTest : public RQ3ECAACATScriptFactoryProcessTest {
+ protected:
+  companion::SaveManagerOptions managerOptions() const override {
+    companion::SaveManagerOptions options = RQ3ECAACATScriptFactoryProcessTest::managerOptions();
+    options.saveAnswer.results = ":cancel\r\n";
+    return options;
+  }
+};
+
+TEST_F(RQ3ECAACATScriptFactoryCancelledSaveTest, ASaveThePDMSideCancelsReachesTheScriptAsFailed) {
+  const std::string assembly = copySampleAssembly();
+  buildSession();
+  CATDocument* top = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument((assembly + "/Assembly.CATProduct").c_str(), top), S_OK);
+  writePreferences();
+  RQ3IACAACATScriptFactory* factory = factoryOf("Motor.CATPart");
+  ASSERT_NE(factory, nullptr);
+  EXPECT_EQ(factory->initCommand(), S_OK);
+  EXPECT_EQ(factory->initCAARessources(13), S_OK);
+  std::filesystem::create_directories(staging());
+  CATBSTR log = bstr(tempFile("SaveBRR.log")), folder = bstr(staging());
+  CATIADocument* document = scriptDocument("Assembly.CATProduct");
+  double status = 0;
+  EXPECT_LT(factory->saveBRR(log, folder, 0, document, status), 0);
+  EXPECT_EQ(status, 1);
+  if (document) document->Release();
+  SysFreeString(log);
+  SysFreeString(folder);
+  EXPECT_EQ(saveWords("BackgroundRoundRobin"),
+            std::vector<std::string>{"BackgroundRoundRobinSaveAssemblyCommand"});
+  EXPECT_TRUE(manager().checkIns().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(staging()));
+  EXPECT_EQ(factory->releaseCAARessources(), S_OK);
+  EXPECT_EQ(factory->releaseCommand(), S_OK);
+  factory->Release();
+}
+
+// The import runs in CATIA's session, on the assembly of its window: the
+// PDM side's answer, the documents written into the files folder under their
+// new names, the check-in; the script is told with status 0.
+class RQ3ECAACATScriptFactoryImportTest : public RQ3ECAACATScriptFactoryProcessTest {
+ protected:
+  void prepareHost(cathost::HostBuilder&) override {}
+  std::string staging() const override { return install().filesDir(); }
+};
+
+TEST_F(RQ3ECAACATScriptFactoryImportTest, AnImportRunsTheSaveToItsCheckIn) {
+  const std::string assembly = copySampleAssembly();
+  buildSession();
+  ASSERT_NE(catframe::openDocumentWindow(assembly + "/Assembly.CATProduct"), nullptr);
+  writePreferences();
+  RQ3IACAACATScriptFactory* factory = factoryOf("Motor.CATPart");
+  ASSERT_NE(factory, nullptr);
+  EXPECT_EQ(factory->initCommand(), S_OK);
+  EXPECT_EQ(factory->initCAARessources(9), S_OK);
+  CATBSTR log = bstr(tempFile("Import.log"));
+  double status = 1;
+  EXPECT_EQ(factory->importAll(log, 1, status), S_OK);
+  SysFreeString(log);
+  EXPECT_EQ(status, 0) << journalFiles(".syslog");
+  EXPECT_EQ(saveWords("Files"), (std::vector<std::string>{"SaveFilesCommand"}));
+  EXPECT_EQ(saveWords("ImportAll"), (std::vector<std::string>{"ImportAllAssemblyCommand"}));
+  expectEveryNamedFileCheckedIn();
+  EXPECT_EQ(factory->releaseCAARessources(), S_OK);
+  EXPECT_EQ(factory->releaseCommand(), S_OK);
+  factory->Release();
 }
 
 // The highlight processes run the highlight library's commands and worker

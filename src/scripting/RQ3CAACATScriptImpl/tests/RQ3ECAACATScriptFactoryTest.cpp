@@ -214,8 +214,11 @@ TEST_F(RQ3ECAACATScriptFactoryTest, EachInputCheckReportsItsCode) {
     EXPECT_EQ(op.query<CATIProduct>(bracket, "QueryInterface(IID_CATIProduct)"), nullptr);
     EXPECT_EQ(op.checked(E_FAIL, "CATDocumentServices::Save"), E_FAIL);
     EXPECT_EQ(op.checked(S_FALSE, "CATDocumentServices::Save"), S_FALSE);
-    op.failWithoutArgument(Op::kNoSaveWorker);
-    op.failWithoutArgument(Op::kStateDetailsFailed);
+    // The workers' creation and failure codes of the process methods.
+    for (int code :
+         {Op::kNoSaveWorker, Op::kNoStateDetailsWorker, Op::kStateDetailsFailed, Op::kNoSpreadsheetWorker})
+      op.failWithoutArgument(code);
+    op.fail(Op::kNoWorker, "Highlight");
   }
   const std::string log = systemLog();
   const std::string c = "RQ3ECAACATScriptFactory::";
@@ -227,7 +230,10 @@ TEST_F(RQ3ECAACATScriptFactoryTest, EachInputCheckReportsItsCode) {
            c + "checks: 10005 - Error : Call failed : QueryInterface(IID_CATIProduct)",
            c + "checks: 10005 - Error : Call failed : CATDocumentServices::Save",
            c + "checks: 10001 - Error : The save worker cannot be created",
+           c + "checks: 10002 - Error : The state-details worker cannot be created",
            c + "checks: 10003 - Error : The state-details worker failed",
+           c + "checks: 10004 - Error : The spreadsheet worker cannot be created",
+           c + "checks: 10007 - Error : The worker cannot be created : Highlight",
        })
     EXPECT_EQ(count(log, line), 1) << line;
 }

@@ -76,6 +76,11 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
   // is reported, the save goes on), 2 and 3 (unless the user cancelled), the
   // release. 0.
   HRESULT startSaveProcess();
+  // The same save, with its outcome for the caller that must tell it on: 0
+  // when every step ran and succeeded; else the first failure (of the
+  // resources or a phase), E_ABORT when the user or the host stopped it
+  // before its documents were checked in. 0.
+  HRESULT startSaveProcess(HRESULT& oOutcome);
   // The user cancelled in the progress window (message 11102, ":user_cancel"),
   // or the host's stop reached the save (the process's stop flag).
   bool stoppedBetweenPhases();

@@ -451,15 +451,35 @@ HRESULT RQ3CAACmdSaveFactory::setStagingDirectory(CATUnicodeString directory) {
 }
 
 HRESULT RQ3CAACmdSaveFactory::startSaveProcess() {
+  HRESULT outcome = 0;
+  return startSaveProcess(outcome);
+}
+
+HRESULT RQ3CAACmdSaveFactory::startSaveProcess(HRESULT& oOutcome) {
   EMHOperation trace(_CteCLASS_NAME, "startSaveProcess");
-  if (SUCCEEDED(initSaveProcessResources())) {
-    if (FAILED(saveProcessPhase1())) trace.fail(kCallFailed, "saveProcessPhase1");
-    if (!cancelledByUser()) {
+  // The first failure wins: what came after it ran on a save already gone wrong.
+  const auto failed = [&](HRESULT rc, const char* step) {
+    trace.fail(kCallFailed, step);
+    if (SUCCEEDED(oOutcome)) oOutcome = rc;
+  };
+  oOutcome = initSaveProcessResources();
+  if (SUCCEEDED(oOutcome)) {
+    oOutcome = 0;
+    const HRESULT first = saveProcessPhase1();
+    if (FAILED(first)) failed(first, "saveProcessPhase1");
+    if (cancelledByUser()) {
+      if (SUCCEEDED(oOutcome)) oOutcome = E_ABORT;
+    } else {
       progress(0, 305, 0);
-      if (FAILED(saveProcessPhase2()))
-        trace.fail(kCallFailed, "saveProcessPhase2");
-      else if (!stoppedBetweenPhases() && FAILED(saveProcessPhase3()))
-        trace.fail(kCallFailed, "saveProcessPhase3");
+      const HRESULT second = saveProcessPhase2();
+      if (FAILED(second)) {
+        failed(second, "saveProcessPhase2");
+      } else if (stoppedBetweenPhases()) {
+        if (SUCCEEDED(oOutcome)) oOutcome = E_ABORT;
+      } else {
+        const HRESULT third = saveProcessPhase3();
+        if (FAILED(third)) failed(third, "saveProcessPhase3");
+      }
     }
   }
   releaseSaveProcessResources();
