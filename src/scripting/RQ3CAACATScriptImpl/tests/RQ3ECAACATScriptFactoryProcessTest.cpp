@@ -116,6 +116,34 @@ class RQ3ECAACATScriptFactoryProcessTest : public scripttest::ScriptFactoryTestW
     }
     return to;
   }
+  // The sample assembly copied, loaded into the session (in a window, or as
+  // a batch CATIA loads it) and the configuration's preferences written; its folder.
+  std::string openSampleAssembly(bool inWindow) {
+    const std::string assembly = copySampleAssembly();
+    buildSession();
+    const std::string top = assembly + "/Assembly.CATProduct";
+    CATDocument* document = nullptr;
+    if (inWindow)
+      EXPECT_NE(catframe::openDocumentWindow(top), nullptr);
+    else
+      EXPECT_EQ(CATDocumentServices::OpenDocument(top.c_str(), document), S_OK);
+    writePreferences();
+    return assembly;
+  }
+  // The frame a script builds before a process method, on the scripting
+  // object of a part of the assembly (counted; null when there is none), and its release.
+  RQ3IACAACATScriptFactory* beginFrame(short command) {
+    RQ3IACAACATScriptFactory* factory = factoryOf("Motor.CATPart");
+    if (!factory) return nullptr;
+    EXPECT_EQ(factory->initCommand(), S_OK);
+    EXPECT_EQ(factory->initCAARessources(command), S_OK);
+    return factory;
+  }
+  static void endFrame(RQ3IACAACATScriptFactory* factory) {
+    EXPECT_EQ(factory->releaseCAARessources(), S_OK);
+    EXPECT_EQ(factory->releaseCommand(), S_OK);
+    factory->Release();
+  }
 
  private:
   std::unique_ptr<companion::SaveManager> _manager;
@@ -171,12 +199,8 @@ HRESULT saveAssemblyScript(const catmodel::ScriptCall& script, CATVariant& resul
 }
 
 TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBackground) {
-  const std::string assembly = copySampleAssembly();
-  buildSession();
-  CATDocument* top = nullptr;
-  ASSERT_EQ(CATDocumentServices::OpenDocument((assembly + "/Assembly.CATProduct").c_str(), top), S_OK);
+  const std::string assembly = openSampleAssembly(false);
   ASSERT_NE(document("Motor.CATPart"), nullptr);
-  writePreferences();
 
   // The script is a file of the installation's scripts folder; the engine runs it only when it is there.
   const std::string scripts = dir() + "/scripts";
@@ -258,15 +282,9 @@ class RQ3ECAACATScriptFactoryCancelledSaveTest : public RQ3ECAACATScriptFactoryP
 };
 
 TEST_F(RQ3ECAACATScriptFactoryCancelledSaveTest, ASaveThePDMSideCancelsReachesTheScriptAsFailed) {
-  const std::string assembly = copySampleAssembly();
-  buildSession();
-  CATDocument* top = nullptr;
-  ASSERT_EQ(CATDocumentServices::OpenDocument((assembly + "/Assembly.CATProduct").c_str(), top), S_OK);
-  writePreferences();
-  RQ3IACAACATScriptFactory* factory = factoryOf("Motor.CATPart");
+  openSampleAssembly(false);
+  RQ3IACAACATScriptFactory* factory = beginFrame(13);
   ASSERT_NE(factory, nullptr);
-  EXPECT_EQ(factory->initCommand(), S_OK);
-  EXPECT_EQ(factory->initCAARessources(13), S_OK);
   std::filesystem::create_directories(staging());
   CATBSTR log = bstr(tempFile("SaveBRR.log")), folder = bstr(staging());
   CATIADocument* document = scriptDocument("Assembly.CATProduct");
@@ -280,9 +298,7 @@ TEST_F(RQ3ECAACATScriptFactoryCancelledSaveTest, ASaveThePDMSideCancelsReachesTh
             std::vector<std::string>{"BackgroundRoundRobinSaveAssemblyCommand"});
   EXPECT_TRUE(manager().checkIns().empty());
   EXPECT_TRUE(std::filesystem::is_empty(staging()));
-  EXPECT_EQ(factory->releaseCAARessources(), S_OK);
-  EXPECT_EQ(factory->releaseCommand(), S_OK);
-  factory->Release();
+  endFrame(factory);
 }
 
 // The import runs in CATIA's session, on the assembly of its window: the
@@ -295,14 +311,9 @@ class RQ3ECAACATScriptFactoryImportTest : public RQ3ECAACATScriptFactoryProcessT
 };
 
 TEST_F(RQ3ECAACATScriptFactoryImportTest, AnImportRunsTheSaveToItsCheckIn) {
-  const std::string assembly = copySampleAssembly();
-  buildSession();
-  ASSERT_NE(catframe::openDocumentWindow(assembly + "/Assembly.CATProduct"), nullptr);
-  writePreferences();
-  RQ3IACAACATScriptFactory* factory = factoryOf("Motor.CATPart");
+  openSampleAssembly(true);
+  RQ3IACAACATScriptFactory* factory = beginFrame(9);
   ASSERT_NE(factory, nullptr);
-  EXPECT_EQ(factory->initCommand(), S_OK);
-  EXPECT_EQ(factory->initCAARessources(9), S_OK);
   CATBSTR log = bstr(tempFile("Import.log"));
   double status = 1;
   EXPECT_EQ(factory->importAll(log, 1, status), S_OK);
@@ -311,9 +322,7 @@ TEST_F(RQ3ECAACATScriptFactoryImportTest, AnImportRunsTheSaveToItsCheckIn) {
   EXPECT_EQ(saveWords("Files"), (std::vector<std::string>{"SaveFilesCommand"}));
   EXPECT_EQ(saveWords("ImportAll"), (std::vector<std::string>{"ImportAllAssemblyCommand"}));
   expectEveryNamedFileCheckedIn();
-  EXPECT_EQ(factory->releaseCAARessources(), S_OK);
-  EXPECT_EQ(factory->releaseCommand(), S_OK);
-  factory->Release();
+  endFrame(factory);
 }
 
 // The highlight processes run the highlight library's commands and worker
