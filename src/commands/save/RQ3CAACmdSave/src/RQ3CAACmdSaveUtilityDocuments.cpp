@@ -141,17 +141,22 @@ HRESULT RQ3CAACmdSaveUtility::saveDocument(RQ3CAAVekDocument* document, CATDocum
   if (!catiaDocument) return op.fail(kNullArgument, "iop_catia_document", E_FAIL);
   const CATUnicodeString staging = _p_session->getStagingPath();
   const CATUnicodeString storage = catiaDocument->StorageName();
-  CATSession* session = CATSession::GetPtrSession();
-  if (!session) return op.fail(kCallFailed, "GetPtrSession", E_FAIL);
-  RQ3ICAAEntryPoints* hooks = nullptr;
-  const HRESULT queried = session->QueryInterface(IID_RQ3ICAAEntryPoints, reinterpret_cast<void**>(&hooks));
-  if (FAILED(queried) || !hooks)
-    return op.fail(kCallFailed, "QueryInterface", FAILED(queried) ? queried : E_FAIL);
-
   CATUnicodeString fileName;
   document->getFileName(fileName);
   const CATUnicodeString oldFileName = document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
   const CATUnicodeString target = staging + fileName;
+  // A document that could not even be tried is not saved: listing it stops the
+  // check-in, which would otherwise take a staging folder without it.
+  const auto notTried = [&](const char* call, HRESULT rc) {
+    RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListNotSaved, target, true);
+    return op.fail(kCallFailed, call, rc);
+  };
+  CATSession* session = CATSession::GetPtrSession();
+  if (!session) return notTried("GetPtrSession", E_FAIL);
+  RQ3ICAAEntryPoints* hooks = nullptr;
+  const HRESULT queried = session->QueryInterface(IID_RQ3ICAAEntryPoints, reinterpret_cast<void**>(&hooks));
+  if (FAILED(queried) || !hooks) return notTried("QueryInterface", FAILED(queried) ? queried : E_FAIL);
+
   journal()->writeMsg("saving document from old file name %s to new file name %s",
                       oldFileName.CastToCharPtr(), fileName.CastToCharPtr());
   journal()->writeMsg("Call function RQ3ICAAEntryPoints::entryPointBeforeLocalSave");

@@ -594,3 +594,28 @@ TEST_F(RQ3CAACmdSaveMaskedAssemblyTest, AProductSavedAgainForItsMaskKeepsItsFile
 }
 
 }  // namespace
+
+namespace {
+
+// The customer's entry points are gone: no document can be written.
+class RQ3CAACmdSaveWithoutEntryPointsTest : public RQ3CAACmdSaveWholeAssemblyTest {
+ protected:
+  void SetUp() override {
+    RQ3CAACmdSaveWholeAssemblyTest::SetUp();
+    if (HasFatalFailure()) return;
+    CATDictionaryRemoveClass("RQ3ECAAEntryPoints");
+  }
+};
+
+TEST_F(RQ3CAACmdSaveWithoutEntryPointsTest, DocumentsThatCouldNotBeTriedStopTheSaveBeforeTheCheckIn) {
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_EQ(std::find(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), words.end())
+      << ::testing::PrintToString(words);
+  EXPECT_TRUE(manager().checkIns().empty());
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+}
+
+}  // namespace
