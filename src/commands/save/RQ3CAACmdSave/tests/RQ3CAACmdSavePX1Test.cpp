@@ -275,16 +275,6 @@ class SavePX1DrawingTest : public SaveWritesTestWorld {
     return document;
   }
   RQ3CAACmdSaveUtilityPX1* px1() const { return dynamic_cast<RQ3CAACmdSaveUtilityPX1*>(&utility()); }
-  // The file names the windows of the layout show, in order.
-  static std::vector<std::string> windows() {
-    std::vector<std::string> out;
-    for (CATFrmWindow* window : catframe::windows()) {
-      CATUnicodeString name;
-      RQ3CAAToolsCommon::getDocumentNameFromWindow(window, name);
-      out.push_back(name.CastToCharPtr());
-    }
-    return out;
-  }
 
   RQ3CAAVekWorkSpace* _topWs = nullptr;
   RQ3CAAVekDocument* _top = nullptr;
@@ -297,13 +287,13 @@ class SavePX1DrawingTest : public SaveWritesTestWorld {
 // save.
 TEST_F(SavePX1DrawingTest, TheAssemblyADrawingShowsIsOpenedInAWindowOfItsOwn) {
   EXPECT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
-  EXPECT_EQ(windows(), (std::vector<std::string>{"Plan.CATDrawing", "Top.CATProduct"}));
+  EXPECT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Top.CATProduct"}));
   EXPECT_FALSE(_top->getBooleanProperty("DocWindowWasOpen"));
   EXPECT_TRUE(_topWs->getBooleanProperty("ActiveShapesRestored"));
   EXPECT_EQ(count(xmlJournal(), "Drawing pointed document is not an assembly. Skip."), 1);
 
   EXPECT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
-  EXPECT_EQ(windows().size(), 2u);
+  EXPECT_EQ(windowNames().size(), 2u);
   EXPECT_TRUE(_top->getBooleanProperty("DocWindowWasOpen"));
   EXPECT_EQ(count(xmlJournal(), "A window is already opened for document Top.CATProduct"), 1);
 }
@@ -313,7 +303,7 @@ TEST_F(SavePX1DrawingTest, TheAssemblyADrawingShowsIsOpenedInAWindowOfItsOwn) {
 TEST_F(SavePX1DrawingTest, AnAssemblyThatCannotBeOpenedIsReported) {
   _top->setCATIADocument(nullptr);
   EXPECT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
-  EXPECT_EQ(windows(), std::vector<std::string>{"Plan.CATDrawing"});
+  EXPECT_EQ(windowNames(), std::vector<std::string>{"Plan.CATDrawing"});
   EXPECT_EQ(count(systemLog(), "RQ3CAACmdSaveUtilityPX1::openDrawingLinkedAssembly: 4103"), 1) << systemLog();
 }
 
@@ -322,7 +312,7 @@ TEST_F(SavePX1DrawingTest, AnAssemblyThatCannotBeOpenedIsReported) {
 // assembly opened for the drawing is closed again.
 TEST_F(SavePX1DrawingTest, WithTheSubstituteServicesNoSessionSaveHappens) {
   ASSERT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
-  ASSERT_EQ(windows().size(), 2u);
+  ASSERT_EQ(windowNames().size(), 2u);
   EXPECT_EQ(px1()->saveDocumentsInSession(), E_FAIL);
   EXPECT_EQ(count(systemLog(), "RQ3CAACmdSaveUtilityPX1::saveDocumentsInSession: 4103"), 1) << systemLog();
 
@@ -332,7 +322,7 @@ TEST_F(SavePX1DrawingTest, WithTheSubstituteServicesNoSessionSaveHappens) {
     document->getAsSaved(saved);
     EXPECT_EQ(saved, 0);
   }
-  EXPECT_EQ(windows(), std::vector<std::string>{"Plan.CATDrawing"});
+  EXPECT_EQ(windowNames(), std::vector<std::string>{"Plan.CATDrawing"});
 }
 
 // Without the configuration's flag the default variant saves.
