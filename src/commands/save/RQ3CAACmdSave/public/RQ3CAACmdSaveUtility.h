@@ -95,6 +95,11 @@ class RQ3CAACmdSaveUtility {
   virtual HRESULT saveSecondaryParts(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document) = 0;
   virtual HRESULT saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisWorkspace) = 0;
   virtual HRESULT saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces) = 0;
+  // Whether the variant can write the documents on this installation. A
+  // refusal is reported and queued in the save's list of documents not saved
+  // (11216): saveCATIAFiles then writes nothing and phase 3 ends before the
+  // check-in.
+  virtual HRESULT checkDocumentWriter() { return S_OK; }
 
   // ---- The selection check ----
   // Whether the command may go on with what the user selected, and how deep
@@ -605,6 +610,15 @@ class RQ3CAACmdSaveUtility {
   // Deletes the tools and the document properties; 0.
   HRESULT releaseClassVariables();
 
+  // The data of one document into CATIA, as both variants' first pass brings
+  // it before the document is written: an occurrence's, or by kind the work
+  // space's own document's. kNextDocument after a reported failure; kStopPass
+  // when the work space has no item.
+  enum DataIntoCATIA { kGoOn, kNextDocument, kStopPass };
+  DataIntoCATIA dataIntoCATIA(EMHOperation& op, RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document,
+                              CATDocument* catDocument, CATIProduct* product,
+                              const CATUnicodeString& extension);
+
   RQ3CAAVekSession* _p_session;                    // not owned
   RQ3CAAToolsSwitchMgt* _p_switch_manager;         // the session's
   RQ3CAAToolsCommon* _p_tools;                     // owned
@@ -658,12 +672,6 @@ class RQ3CAACmdSaveUtilityDflt : public RQ3CAACmdSaveUtility {
   HRESULT openDrawingLinkedAssembly(RQ3CAAVekDocument* document);
 
  private:
-  enum DataIntoCATIA { kGoOn, kNextDocument, kStopPass };
-  // Pass 1's data of one document into CATIA: an occurrence's, or by kind the
-  // work space's own document's.
-  DataIntoCATIA dataIntoCATIA(EMHOperation& op, RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document,
-                              CATDocument* catDocument, CATIProduct* product,
-                              const CATUnicodeString& extension);
   friend class RQ3CAACmdSaveUtility;
   RQ3CAACmdSaveUtilityDflt() = default;
   // One document of a pass: saved, the instance replaced (Save Selected),
@@ -680,10 +688,13 @@ class RQ3CAACmdSaveUtilityPX1 : public RQ3CAACmdSaveUtility {
  public:
   ~RQ3CAACmdSaveUtilityPX1() override;
   // While the host's PDM-exchange services are the substitutes (no
-  // implementation), nothing is written: the message 11557 is queued in the
-  // save's list 11216, which ends the save before the check-in, and the
-  // result is E_FAIL. Otherwise E_NOTIMPL, reported: this build has no save
-  // passes.
+  // implementation), nothing can be written: the message 11557 is queued in
+  // the save's list 11216, which ends the save before the check-in, and the
+  // result is E_FAIL.
+  HRESULT checkDocumentWriter() override;
+  // Progress 307, the documents prepared (manageAllWorkSpaces), progress 308,
+  // the session saved (saveDocumentsInSession); E_FAIL when one failed (both
+  // run). Refused as checkDocumentWriter refuses.
   HRESULT saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces) override;
   // The modified secondary parts of the document not saved yet: renamed in
   // the model to their new names, their part numbers written into CATIA, a
@@ -692,6 +703,18 @@ class RQ3CAACmdSaveUtilityPX1 : public RQ3CAACmdSaveUtility {
   // The analysis work space's result and computation files whose name the
   // PDM side changed, recorded as rename pairs; always 0.
   HRESULT saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisWorkspace) override;
+  // Every work space from the last: its modified documents brought into
+  // CATIA (properties, parameters, representations, drawings updated), a new
+  // document whose PDM name is its CATIA name written into staging, a new
+  // product or part renamed given its initial name on its PDM item, the
+  // auxiliary files; then the work spaces that need it updated. E_FAIL for a
+  // null list, a work space without item or a product without PDM item.
+  HRESULT manageAllWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
+  // The host's session saved into staging with the rename pairs, then the
+  // documents it wrote marked saved under their new paths, and the
+  // assemblies opened for drawings closed again. When the items to rename or
+  // save cannot be had, no session save happens: E_FAIL.
+  HRESULT saveDocumentsInSession();
   // The session's PDM items to rename (with their documents and new names)
   // and to save; a staging file in the way of a new name is deleted first.
   // E_FAIL without items, or when such a file cannot be deleted.
@@ -704,12 +727,19 @@ class RQ3CAACmdSaveUtilityPX1 : public RQ3CAACmdSaveUtility {
   // The rename pairs: a file name in CATIA and the name to save it under.
   const CATListValCATUnicodeString& oldNames() const { return _old_names; }
   const CATListValCATUnicodeString& newNames() const { return _new_names; }
+  // The assemblies the drawing shows opened in windows of their own (one
+  // already shown is marked "DocWindowWasOpen"), their active shapes
+  // restored. E_FAIL without the host's interactive session.
+  HRESULT openDrawingLinkedAssembly(RQ3CAAVekDocument* drawing);
   // The host reports an implementation of its PDM exchange.
   static bool isPDMExchangeInstalled();
 
  private:
   friend class RQ3CAACmdSaveUtility;
   RQ3CAACmdSaveUtilityPX1() = default;
+  // Step of manageAllWorkSpaces for one modified document.
+  DataIntoCATIA prepareDocument(EMHOperation& op, RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* own,
+                                RQ3CAAVekDocument* document, const CATUnicodeString& staging);
   CATListValCATUnicodeString _old_names;
   CATListValCATUnicodeString _new_names;
 };

@@ -49,15 +49,6 @@ inline void progress(int a, int b, int c, const char* text = "1") {
   if (SOCKManagerForProgressBar* bar = progressBar()) bar->sendMessageToProgressBar(a, b, c, text);
 }
 
-// A writing operation of a variant that needs the passes of the save's third
-// phase, which this build does not have: reported (4103) and E_NOTIMPL.
-inline HRESULT notBuilt(const char* variant, const char* operation) {
-  EMHOperation(variant, operation, EMHOperation::kUntraced).fail(kCallFailed, operation);
-  JNLManager::getInstance()->writeMsg("%s%s: the writing of documents is not part of this build.", variant,
-                                      operation);
-  return E_NOTIMPL;
-}
-
 // The documents of the host's session, in its order (none without a session).
 inline std::vector<CATDocument*> sessionDocuments() {
   std::vector<CATDocument*> out;

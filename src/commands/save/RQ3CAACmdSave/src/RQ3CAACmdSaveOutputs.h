@@ -13,14 +13,17 @@
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAVekDocument.h"
+#include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
+#include "TYPVectorPVekLink.h"
 #include "UTILExchangeFile.h"
 #include "UTILFile.h"
 #include "UTILString.h"
 #include "VekConstants.h"
+#include "VekLink.h"
 #include "WinTypes.h"
 
 namespace rq3saveout {
@@ -71,6 +74,30 @@ inline const CATUnicodeString kIsSaved("IsSaved");
 // The context of a part's multi-model assembly links known from an earlier save only.
 inline const CATUnicodeString kExistingContext("alreadyexistingmmlassyfromcache");
 
+// The item at the secondary end of a link, null when it is another kind.
+inline RQ3CAAVekItem* itemAt(VekLink* link) {
+  return catiaSide<RQ3CAAVekItem>(link ? link->get_Secondary() : nullptr, _CteRQ3CAAVekITEM_CLASSNAME);
+}
+
+// The default document of each item of the links (the items a drawing
+// shows), to body; a link without item or document is reported under the
+// operation.
+template <class Body>
+void forEachPointedDocument(const TYPVectorPVekLink& links, const EMHOperation& trace, Body body) {
+  for (int i = 0; i < links.size(); ++i) {
+    RQ3CAAVekItem* item = itemAt(links[i]);
+    if (!item) {
+      trace.fail(kNullObject, "p_pointed_item");
+      continue;
+    }
+    RQ3CAAVekDocument* pointed = nullptr;
+    if (FAILED(item->getItemDefaultDocument(pointed)) || !pointed) {
+      trace.fail(kNullObject, "p_pointed_doc");
+      continue;
+    }
+    body(pointed);
+  }
+}
 // The file name of a path, without its folder.
 inline CATUnicodeString fileNameOf(const CATUnicodeString& path) {
   CATUnicodeString directory, name;

@@ -54,7 +54,6 @@ RQ3CAACmdSaveUtility* RQ3CAACmdSaveUtility::_singleton = nullptr;
 namespace {
 
 using rq3save::kCallFailed;
-using rq3save::notBuilt;
 using rq3save::sessionDocuments;
 using rq3saveout::fileNameOf;
 using rq3saveout::kNullArgument;

@@ -374,7 +374,7 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSp
   return op.end(0);
 }
 
-RQ3CAACmdSaveUtilityDflt::DataIntoCATIA RQ3CAACmdSaveUtilityDflt::dataIntoCATIA(
+RQ3CAACmdSaveUtility::DataIntoCATIA RQ3CAACmdSaveUtility::dataIntoCATIA(
     EMHOperation& op, RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document, CATDocument* catDocument,
     CATIProduct* product, const CATUnicodeString& extension) {
   const CATUnicodeString fileName = fileNameOf(document);

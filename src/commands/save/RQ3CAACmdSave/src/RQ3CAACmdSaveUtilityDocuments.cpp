@@ -100,26 +100,32 @@ HRESULT RQ3CAACmdSaveUtility::saveCATIAFiles() {
     delete workspaces;
     return op.fail(kCallFailed, "getOrderedWorkSpaces", E_FAIL);
   }
-  PROCManager* process = PROCManager::getInstance();
-  if (process->isCommandSave() || process->isCommandSaveAs()) {
-    unsigned char links = 0;
-    _p_session->getSaveLinkAnswer(&links);
-    for (int i = 0; links && i < workspaces->size(); ++i) {
-      CATDocument* active = nullptr;
-      if ((*workspaces)[i] && (*workspaces)[i]->get_ActiveDocument(active) >= 0 && active &&
-          CATUnicodeString(active->IsA()) == "CATDrawing")
-        _p_tools->loadAllDrawingLinks(active);
+  // A variant that cannot write on this installation writes nothing: the
+  // documents only get their work modes and shapes back.
+  const bool writes = SUCCEEDED(checkDocumentWriter());
+  if (writes) {
+    PROCManager* process = PROCManager::getInstance();
+    if (process->isCommandSave() || process->isCommandSaveAs()) {
+      unsigned char links = 0;
+      _p_session->getSaveLinkAnswer(&links);
+      for (int i = 0; links && i < workspaces->size(); ++i) {
+        CATDocument* active = nullptr;
+        if ((*workspaces)[i] && (*workspaces)[i]->get_ActiveDocument(active) >= 0 && active &&
+            CATUnicodeString(active->IsA()) == "CATDrawing")
+          _p_tools->loadAllDrawingLinks(active);
+      }
     }
+    if (instancePropertiesManagement(workspaces) < 0) op.fail(kCallFailed, "instancePropertiesManagement");
+    rq3save::progress(0, 306, 0, "0");
+    if (FAILED(saveExternalFiles())) journal()->writeMsg("ERROR : saveExternalFiles is failed.");
+    if (_p_environment->isCompositeManaged() && FAILED(saveCompositeFiles()))
+      journal()->writeMsg("ERROR : saveCompositeFiles is failed.");
+    if (FAILED(saveCATIAFilesDesignTables(workspaces))) op.fail(kCallFailed, "saveCATIAFilesDesignTables");
+    if (FAILED(saveCompCatalogSpecificFiles(workspaces)))
+      op.fail(kCallFailed, "saveCompCatalogSpecificFiles");
+    if (FAILED(saveCATIAFilesInWorkSpaces(workspaces))) op.fail(kCallFailed, "saveCATIAFilesInWorkSpaces");
+    if (FAILED(copyDatFilesForCatalogComp(workspaces))) op.fail(kCallFailed, "copyDatFilesForCatalogComp");
   }
-  if (instancePropertiesManagement(workspaces) < 0) op.fail(kCallFailed, "instancePropertiesManagement");
-  rq3save::progress(0, 306, 0, "0");
-  if (FAILED(saveExternalFiles())) journal()->writeMsg("ERROR : saveExternalFiles is failed.");
-  if (_p_environment->isCompositeManaged() && FAILED(saveCompositeFiles()))
-    journal()->writeMsg("ERROR : saveCompositeFiles is failed.");
-  if (FAILED(saveCATIAFilesDesignTables(workspaces))) op.fail(kCallFailed, "saveCATIAFilesDesignTables");
-  if (FAILED(saveCompCatalogSpecificFiles(workspaces))) op.fail(kCallFailed, "saveCompCatalogSpecificFiles");
-  if (FAILED(saveCATIAFilesInWorkSpaces(workspaces))) op.fail(kCallFailed, "saveCATIAFilesInWorkSpaces");
-  if (FAILED(copyDatFilesForCatalogComp(workspaces))) op.fail(kCallFailed, "copyDatFilesForCatalogComp");
   unsigned char manageCache = 0, cacheActivated = 0;
   const bool cache = _p_session->getHasToManageCache(manageCache) >= 0 && manageCache &&
                      _p_session->getCacheActivated(cacheActivated) >= 0 && cacheActivated;
@@ -128,7 +134,7 @@ HRESULT RQ3CAACmdSaveUtility::saveCATIAFiles() {
     op.fail(kCallFailed, "activateAllShapeRepresentations");
   rq3save::progress(0, 309, 0, "0");
   delete workspaces;
-  return op.end(manageCacheFiles());
+  return op.end(writes ? manageCacheFiles() : E_FAIL);
 }
 
 // ---- One document --------------------------------------------------------------------------

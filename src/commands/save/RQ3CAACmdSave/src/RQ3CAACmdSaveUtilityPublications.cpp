@@ -33,29 +33,6 @@ using namespace rq3saveout;
 
 namespace {
 
-RQ3CAAVekItem* itemAt(VekLink* link) {
-  return catiaSide<RQ3CAAVekItem>(link ? link->get_Secondary() : nullptr, _CteRQ3CAAVekITEM_CLASSNAME);
-}
-
-// The default document of each item of the links (the items a drawing
-// shows), to body; a link without item or document is reported under the
-// operation.
-template <class Body>
-void forEachPointedDocument(const TYPVectorPVekLink& links, OutputOperation& trace, Body body) {
-  for (int i = 0; i < links.size(); ++i) {
-    RQ3CAAVekItem* item = itemAt(links[i]);
-    if (!item) {
-      trace.fail(kNullObject, "p_pointed_item");
-      continue;
-    }
-    RQ3CAAVekDocument* pointed = nullptr;
-    if (FAILED(item->getItemDefaultDocument(pointed)) || !pointed) {
-      trace.fail(kNullObject, "p_pointed_doc");
-      continue;
-    }
-    body(pointed);
-  }
-}
 RQ3CAAVekDocument* primaryDocument(VekLink* link) {
   return catiaDocument(link ? link->get_Primary() : nullptr);
 }

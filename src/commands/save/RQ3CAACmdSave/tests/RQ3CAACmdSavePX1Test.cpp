@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "CATFrameStandIn.h"
+#include "CATFrmWindow.h"
 #include "CATIProduct.h"
 #include "CATListPtrRQ3CAACATIxPDMItem.h"
+#include "RQ3CAAVekItem.h"
 #include "SaveWritesTestWorld.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
@@ -149,6 +152,177 @@ TEST_F(SavePX1Test, WithTheSubstituteServicesNoItemIsFoundToRenameOrSave) {
             E_FAIL);
   EXPECT_EQ(toSave.Size() + toRename.Size() + newNames.Size(), 0);
   EXPECT_EQ(count(systemLog(), "RQ3CAACmdSaveUtilityPX1::getDocumentsInSessionToRenameOrSave: 4103"), 1);
+}
+
+// The documents of an assembly prepared for the host's session save, on the
+// PDM side's answer: Top.CATProduct is new (never saved) and keeps its name,
+// Bolt.CATPart was saved before and is named BOLT-001_A.CATPart.
+class SavePX1DocumentsTest : public SaveWritesTestWorld {
+ protected:
+  std::vector<std::pair<std::string, std::string>> settings() const override {
+    return {{"is_PX1_available", "TRUE"}, {"CATIA_create_catia_properties_for_mapping", "TRUE"}};
+  }
+  virtual const char* answer() const { return "xpdm-documents.xml"; }
+  void SetUp() override {
+    SaveWritesTestWorld::SetUp();
+    // The part named as CATIA on Windows names it, the last separator a backslash.
+    catmodel::SessionBuilder b(dir());
+    auto& bolt = b.part("cad\\Bolt.CATPart");
+    auto& top = b.product("Top.CATProduct").unsaved();
+    top.instance(bolt, "Bolt.1");
+    b.open(top).build();
+    _top = b.document(top);
+    _bolt = b.document(bolt);
+    _ws = assemblyWorkSpace(_top);
+    ASSERT_NE(_ws, nullptr);
+    readAnswer(answer(), {{"top", _ws}, {"bolt", occurrence(_ws, "Bolt.1")}});
+    _spaces.push_back(_ws);
+  }
+  RQ3CAACmdSaveUtilityPX1* px1() const { return dynamic_cast<RQ3CAACmdSaveUtilityPX1*>(&utility()); }
+  // "<publisher>|<name>|<type>|<value>" of each parameter of the document.
+  static std::vector<std::string> parametersOf(CATDocument* document) {
+    std::vector<std::string> out;
+    for (const catmodel::ParameterRecord& r : catmodel::parameters(document))
+      out.push_back(r.publisher + "|" + r.name + "|" + r.type + "|" + r.shown);
+    return out;
+  }
+
+  CATDocument* _top = nullptr;
+  CATDocument* _bolt = nullptr;
+  RQ3CAAVekWorkSpace* _ws = nullptr;
+  TYPVectorPRQ3CAAVekWorkSpace _spaces;
+};
+
+// The answer's user attributes become parameters of the product and of the
+// part (their reference properties go to their PDM items, which the
+// substitute services do not give: refused, reported, the preparation goes
+// on); the new product, whose PDM name is its CATIA name, is written into
+// staging by the variant itself; the part, written before, is left to the
+// session save.
+TEST_F(SavePX1DocumentsTest, TheDocumentsArePreparedAndANewOneKeepingItsNameIsWrittenIntoStaging) {
+  EXPECT_EQ(px1()->manageAllWorkSpaces(&_spaces), S_OK) << systemLog();
+  const struct {
+    CATDocument* document;
+    std::string parameter;
+  } written[] = {{_top, "Top\\Properties|Top\\Properties\\Customer|String|ACME Corp"},
+                 {_bolt, "cad\\Bolt\\Properties|cad\\Bolt\\Properties\\Material|String|Steel"}};
+  for (const auto& w : written) EXPECT_EQ(parametersOf(w.document), std::vector<std::string>{w.parameter});
+  EXPECT_EQ(count(systemLog(), "RQ3CAACmdSaveUtility::updateReferenceProperties: 4103"), 2);
+  EXPECT_TRUE(rq3test::fileExists(staging() + "Top.CATProduct"));
+  EXPECT_FALSE(rq3test::fileExists(staging() + "BOLT-001_A.CATPart"));
+  EXPECT_EQ(count(xmlJournal(), "Save As of file Top.CATProduct"), 1);
+  EXPECT_EQ(count(xmlJournal(), "Treating modified document: "), 2);
+  EXPECT_EQ(px1()->manageAllWorkSpaces(nullptr), E_FAIL);
+}
+
+// A new product the PDM side names anew is written by the session save under
+// its initial name, which its PDM item takes: the substitute services give
+// none, and the preparation stops there, reported.
+class SavePX1RenamedProductTest : public SavePX1DocumentsTest {
+ protected:
+  const char* answer() const override { return "xpdm-renamed-product.xml"; }
+};
+
+TEST_F(SavePX1RenamedProductTest, ANewRenamedProductNeedsItsPDMItem) {
+  EXPECT_EQ(px1()->manageAllWorkSpaces(&_spaces), E_FAIL);
+  EXPECT_EQ(count(systemLog(),
+                  "RQ3CAACmdSaveUtilityPX1::manageAllWorkSpaces: 4103 - Error : Call failed : "
+                  "RQ3CAACATxPDMTools::getPDMItem"),
+            1)
+      << systemLog();
+  EXPECT_EQ(count(xmlJournal(), "Set initial document file name to"), 0);
+  EXPECT_EQ(count(xmlJournal(), "Save As of file"), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(win::hostPath(staging())));
+}
+
+// Plan.CATDrawing, in a window, shows Top.CATProduct (loaded, in no window)
+// and Bolt.CATPart.
+class SavePX1DrawingTest : public SaveWritesTestWorld {
+ protected:
+  std::vector<std::pair<std::string, std::string>> settings() const override {
+    return {{"is_PX1_available", "TRUE"}};
+  }
+  void SetUp() override {
+    SaveWritesTestWorld::SetUp();
+    catmodel::SessionBuilder b(cad());
+    auto& bolt = b.part("Bolt.CATPart");
+    auto& top = b.product("Top.CATProduct");
+    top.instance(bolt, "Bolt.1");
+    auto& plan = b.document("Plan.CATDrawing");
+    plan.sheet("Sheet.1").view("Front view").shows(top);
+    b.build();
+    CATFrmWindow* window = open("Plan.CATDrawing");
+    ASSERT_NE(window, nullptr);
+    _topWs = assemblyWorkSpace(b.document(top));
+    ASSERT_NE(_topWs, nullptr);
+    _top = ownDocument(_topWs);
+    _bolt = documentOf(occurrence(_topWs, "Bolt.1"));
+    RQ3CAAVekWorkSpace* planWs = nullptr;
+    CATDocument* drawing = window->GetEditor()->GetDocument();
+    session()->setActiveCATDocument(drawing);
+    ASSERT_EQ(session()->createNonAssemblyWorkSpace(drawing, planWs, 0, 0, CATListValCATUnicodeString()), 0);
+    _plan = ownDocument(planWs);
+    for (RQ3CAAVekDocument* shown : {_top, _bolt}) {
+      RQ3CAAVekItem* item = nullptr;
+      shown->getDefaultItem(item);
+      ASSERT_NE(item, nullptr);
+      _plan->addDrawingItem(item);
+    }
+  }
+  static RQ3CAAVekDocument* ownDocument(RQ3CAAVekWorkSpace* ws) {
+    RQ3CAAVekDocument* document = nullptr;
+    if (ws) ws->getWorkSpaceDefaultDocument(document);
+    return document;
+  }
+  RQ3CAACmdSaveUtilityPX1* px1() const { return dynamic_cast<RQ3CAACmdSaveUtilityPX1*>(&utility()); }
+
+  RQ3CAAVekWorkSpace* _topWs = nullptr;
+  RQ3CAAVekDocument* _top = nullptr;
+  RQ3CAAVekDocument* _bolt = nullptr;
+  RQ3CAAVekDocument* _plan = nullptr;
+};
+
+// The assembly the drawing shows gets a window and its active shapes back,
+// the part is passed by; once shown, the assembly counts as open before the
+// save.
+TEST_F(SavePX1DrawingTest, TheAssemblyADrawingShowsIsOpenedInAWindowOfItsOwn) {
+  EXPECT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
+  EXPECT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Top.CATProduct"}));
+  EXPECT_FALSE(_top->getBooleanProperty("DocWindowWasOpen"));
+  EXPECT_TRUE(_topWs->getBooleanProperty("ActiveShapesRestored"));
+  EXPECT_EQ(count(xmlJournal(), "Drawing pointed document is not an assembly. Skip."), 1);
+
+  EXPECT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
+  EXPECT_EQ(windowNames().size(), 2u);
+  EXPECT_TRUE(_top->getBooleanProperty("DocWindowWasOpen"));
+  EXPECT_EQ(count(xmlJournal(), "A window is already opened for document Top.CATProduct"), 1);
+}
+
+// An assembly whose CATIA document is gone cannot be opened: reported, the
+// drawing goes on.
+TEST_F(SavePX1DrawingTest, AnAssemblyThatCannotBeOpenedIsReported) {
+  _top->setCATIADocument(nullptr);
+  EXPECT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
+  EXPECT_EQ(windowNames(), std::vector<std::string>{"Plan.CATDrawing"});
+  EXPECT_EQ(count(systemLog(), "RQ3CAACmdSaveUtilityPX1::openDrawingLinkedAssembly: 4103"), 1) << systemLog();
+}
+
+// The substitute services have no items to rename or save: no session save
+// happens and the failure is the result; no document counts as saved; the
+// assembly opened for the drawing is closed again.
+TEST_F(SavePX1DrawingTest, WithTheSubstituteServicesNoSessionSaveHappens) {
+  ASSERT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
+  ASSERT_EQ(windowNames().size(), 2u);
+  EXPECT_EQ(px1()->saveDocumentsInSession(), E_FAIL);
+  EXPECT_EQ(count(systemLog(), "RQ3CAACmdSaveUtilityPX1::saveDocumentsInSession: 4103"), 1) << systemLog();
+
+  EXPECT_EQ(count(xmlJournal(), "Number of document to rename : 0"), 1);
+  for (RQ3CAAVekDocument* document : {_top, _bolt, _plan}) {
+    unsigned char saved = 9;
+    document->getAsSaved(saved);
+    EXPECT_EQ(saved, 0);
+  }
+  EXPECT_EQ(windowNames(), std::vector<std::string>{"Plan.CATDrawing"});
 }
 
 // Without the configuration's flag the default variant saves.

@@ -173,16 +173,6 @@ class RQ3CAACmdSaveDrawingWindowsTest : public RQ3CAACmdSavePublicationsTest {
   }
   RQ3CAAVekDocument* drawing() const { return _documents[0]; }
   static CATFrmWindow* current() { return CATFrmLayout::GetCurrentLayout()->GetCurrentWindow(); }
-  // The file names the windows of the layout show, in order.
-  static std::vector<std::string> shown() {
-    std::vector<std::string> out;
-    for (CATFrmWindow* window : catframe::windows()) {
-      CATUnicodeString name;
-      RQ3CAAToolsCommon::getDocumentNameFromWindow(window, name);
-      out.push_back(name.CastToCharPtr());
-    }
-    return out;
-  }
   std::vector<CATFrmWindow*> _windows;
   std::vector<RQ3CAAVekDocument*> _documents;  // Plan, Top, Bolt, Sub
 };
@@ -215,12 +205,12 @@ TEST_F(RQ3CAACmdSaveDrawingWindowsTest, TheAssembliesADrawingShowsAreMadeCurrent
 TEST_F(RQ3CAACmdSaveDrawingWindowsTest, TheAssembliesTheSaveOpenedForADrawingAreClosed) {
   _documents[3]->addBooleanProperty("DocWindowWasOpen", 1);  // Sub was open before the save
   EXPECT_EQ(utility()->closeDrawingLinkedAssembly(drawing()), S_OK);
-  EXPECT_EQ(shown(), (std::vector<std::string>{"Plan.CATDrawing", "Bolt.CATPart", "Sub.CATProduct"}));
+  EXPECT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Bolt.CATPart", "Sub.CATProduct"}));
   EXPECT_EQ(count(xmlJournal(), "Drawing pointed document is not an assembly. Skip."), 1);
   // Top's editor is gone: closing it again fails, is reported and the loop goes on.
   EXPECT_EQ(utility()->closeDrawingLinkedAssembly(drawing()), E_FAIL);
   EXPECT_EQ(errors("closeDrawingLinkedAssembly", 4103), 1);
-  EXPECT_EQ(shown().size(), 3u);
+  EXPECT_EQ(windowNames().size(), 3u);
   // A drawing that shows nothing.
   EXPECT_EQ(utility()->closeDrawingLinkedAssembly(_documents[2]), S_OK);
 }

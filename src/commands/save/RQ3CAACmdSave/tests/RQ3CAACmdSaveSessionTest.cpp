@@ -14,12 +14,14 @@
 #include "CATFrmEditor.h"
 #include "CATFrmLayout.h"
 #include "CATHSO.h"
+#include "CATIProduct.h"
 #include "CATPathElement.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "ENVManager.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAAToolsCommon.h"
 #include "RQ3TestSupport.h"
 #include "SaveTestWorld.h"
 
@@ -616,6 +618,61 @@ TEST_F(RQ3CAACmdSaveWithoutEntryPointsTest, DocumentsThatCouldNotBeTriedStopTheS
       << ::testing::PrintToString(words);
   EXPECT_TRUE(manager().checkIns().empty());
   EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+}
+
+}  // namespace
+
+namespace {
+
+// The same save with the configuration asking for the host's PDM exchange,
+// which this installation has only as the substitutes that do nothing.
+class RQ3CAACmdSaveOverPDMExchangeTest : public RQ3CAACmdSaveWholeAssemblyTest {
+ protected:
+  void prepareInstallation(rq3test::Installation& install) override {
+    RQ3CAACmdSaveWholeAssemblyTest::prepareInstallation(install);
+    install.var("is_PX1_available", "TRUE")
+        .message(savetest::kDialogs, "11557", "The PDM exchange of CATIA is not installed")
+        .message(savetest::kDialogs, "11216", "These documents could not be saved into the staging folder:")
+        .message(savetest::kDialogs, "11189", "Nothing was checked in.");
+  }
+  static std::string partNumberOf(const std::string& fileName) {
+    const CATListPtrCATDocument* documents = CATSession::GetPtrSession()->ListDocuments();
+    for (int i = 1; i <= documents->Size(); ++i) {
+      CATDocument* document = (*documents)[i];
+      if (std::string(document->DisplayName().CastToCharPtr()) != fileName) continue;
+      RQ3CAAToolsCommon tools;
+      CATIProduct* root = nullptr;
+      tools.getActiveCATIProduct(document, root);
+      if (!root) return "";
+      const std::string number = root->GetPartNumber().CastToCharPtr();
+      root->Release();
+      return number;
+    }
+    return "";
+  }
+};
+
+// Nothing is written into staging and nothing is checked in; the user is told
+// why; the companion is unlocked with the lock the save took; CATIA's
+// documents are as they were, the part keeping its number.
+TEST_F(RQ3CAACmdSaveOverPDMExchangeTest, WithoutThePDMExchangeTheSaveStopsBeforeTheCheckInAndUnlocks) {
+  const std::vector<std::string> before = sessionDocuments();
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  EXPECT_TRUE(wasShown("The PDM exchange of CATIA is not installed")) << ::testing::PrintToString(shown());
+  const std::vector<std::string> words = requestWords();
+  EXPECT_TRUE(inOrder(words, {"LockSocketServerCommand", "SaveManagerCommand", "SaveAssemblyCommand",
+                              "UnlockSocketServerCommand"}))
+      << ::testing::PrintToString(words);
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_EQ(paramOf("UnlockSocketServerCommand", "process_id"),
+            paramOf("LockSocketServerCommand", "process_id"));
+  EXPECT_TRUE(manager().checkIns().empty());
+  EXPECT_TRUE(filesIn(staging()).empty()) << ::testing::PrintToString(filesIn(staging()));
+  EXPECT_EQ(sessionDocuments(), before);
+  EXPECT_EQ(partNumberOf("Bracket.CATPart"), "Bracket");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "CATDocument.h"
 #include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
+#include "CATFrmWindow.h"
 #include "CATHostStandIn.h"
 #include "CATISpecAttrAccess.h"
 #include "CATModelStandIn.h"
@@ -39,6 +40,7 @@
 #include "PITNotifSaveManagerClosed.h"
 #include "RQ3CAACmdSave.h"
 #include "RQ3CAACmdSaveUtility.h"
+#include "RQ3CAAToolsCommon.h"
 #include "RQ3CommandTest.h"
 #include "RQ3ECAAEntryPoints.h"
 #include "RQ3Installation.h"
@@ -160,6 +162,16 @@ class SaveTestWorld : public rq3test::CommandTest {
     for (int i = 1; i <= documents->Size(); ++i)
       out.push_back(std::string((*documents)[i]->DisplayName().CastToCharPtr()) +
                     ((*documents)[i]->IsDirty() ? " modified" : ""));
+    return out;
+  }
+  // The file names the windows of the layout show, in order.
+  static std::vector<std::string> windowNames() {
+    std::vector<std::string> out;
+    for (CATFrmWindow* window : catframe::windows()) {
+      CATUnicodeString name;
+      RQ3CAAToolsCommon::getDocumentNameFromWindow(window, name);
+      out.push_back(name.CastToCharPtr());
+    }
     return out;
   }
   // The loop runs what the companion delivered.
