@@ -7,7 +7,6 @@
 
 #include "CATApplicationFrame.h"
 #include "CATCSO.h"
-#include "CATDialogStandIn.h"
 #include "CATDictionary.h"
 #include "CATDlgDialog.h"
 #include "CATDlgFrame.h"
@@ -75,6 +74,12 @@ class CATFrmPropertiesDialog : public CATDlgDialog {
     editor->SetPropertyValue(kept.objects, CATIEditProperties::ReadWrite);
   }
   bool empty() const { return _pages.empty(); }
+  // As the user's Cancel.
+  void cancel() {
+    if (_closed) return;
+    for (Page& page : _pages) page.editor->CancelModification(page.objects);
+    close();
+  }
   std::vector<std::string> titles() const {
     std::vector<std::string> out;
     for (const Page& page : _pages) out.push_back(page.frame->GetTitle().ConvertToUTF8());
@@ -106,11 +111,7 @@ class CATFrmPropertiesDialog : public CATDlgDialog {
   void onApply(CATCommand*, CATNotification*, CATCommandClientData) {
     if (!_closed) commit();
   }
-  void onCancel(CATCommand*, CATNotification*, CATCommandClientData) {
-    if (_closed) return;
-    for (Page& page : _pages) page.editor->CancelModification(page.objects);
-    close();
-  }
+  void onCancel(CATCommand*, CATNotification*, CATCommandClientData) { cancel(); }
 
   std::vector<Page> _pages;
   bool _closed = false;
@@ -177,7 +178,7 @@ CATDlgDialog* userOpensProperties(CATFrmEditor* editor) {
   CATApplicationFrame* frame = CATApplicationFrame::GetFrame();
   CATCSO* selection = editor ? editor->GetCSO() : nullptr;
   if (!frame || !frame->GetMainWindow() || !selection || selection->GetSize() == 0) return nullptr;
-  if (shown) catdialog::userClicksCancel(shown);
+  if (shown) shown->cancel();
   auto* dialog = new CATFrmPropertiesDialog(frame->GetMainWindow());
   for (CATIEditProperties* made : makeEditors()) dialog->offer(made, selection);
   if (dialog->empty()) {
