@@ -402,7 +402,7 @@ rq3_entry(RQ3CAAEntryPointsImpl plugin src/extensions/RQ3CAAEntryPointsImpl
           PUBLIC  RQ3CAAEntryPointsInterfaces cat-system
           PRIVATE cat-model windows)
 rq3_entry(RQ3CAAEntryPointsInterfaces library src/extensions/RQ3CAAEntryPointsInterfaces PUBLIC cat-system)
-rq3_entry(RQ3CAAEntryPointsUI library src/extensions/RQ3CAAEntryPointsUI)
+rq3_entry(RQ3CAAEntryPointsUI library src/extensions/RQ3CAAEntryPointsUI PUBLIC cat-dialog cat-frame cat-system)
 rq3_entry(RQ3CAAIWDialog library src/extensions/RQ3CAAIWDialog
           PUBLIC  cat-dialog cat-system windows
           PRIVATE RQ3CAAAPIDialog RQ3CAAUtils RQ3CAAUtilsOSWindows RQ3CAAWebBrowser cat-frame
@@ -416,10 +416,14 @@ rq3_entry(RQ3CAAMaskImpl plugin src/extensions/RQ3CAAMaskImpl
           PRIVATE cat-frame)
 rq3_entry(RQ3CAAMaskInterfaces library src/extensions/RQ3CAAMaskInterfaces PUBLIC cat-system)
 rq3_entry(RQ3CAAPropertyPageIHM library src/extensions/RQ3CAAPropertyPageIHM
-          PRIVATE RQ3CAAEntryPointsUI RQ3CAASystemEnv RQ3CAATools)
+          PUBLIC  cat-dialog cat-frame cat-system windows
+          PRIVATE RQ3CAAEntryPointsUI RQ3CAASystemEnv RQ3CAATools cat-model)
 rq3_entry(RQ3CAAPropertyPageImpl plugin src/extensions/RQ3CAAPropertyPageImpl
-          PRIVATE RQ3CAAPropertyPageIHM RQ3CAAPropertyPageInterfaces)
-rq3_entry(RQ3CAAPropertyPageInterfaces library src/extensions/RQ3CAAPropertyPageInterfaces)
+          PUBLIC  RQ3CAAPropertyPageInterfaces cat-frame cat-system
+          PRIVATE RQ3CAAPropertyPageIHM cat-model
+          TEST    rq3-system-testing RQ3CAATools cat-dialog)
+rq3_entry(RQ3CAAPropertyPageInterfaces library src/extensions/RQ3CAAPropertyPageInterfaces
+          PUBLIC  cat-frame cat-system)
 
 # addin-session
 rq3_entry(RQ3CAAPowerInput library src/addin-session/RQ3CAAPowerInput

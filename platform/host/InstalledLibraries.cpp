@@ -5,6 +5,7 @@
 
 #include "CATDictionary.h"
 #include "MSKEMaskManager.h"
+#include "PPInstancePropertiesEdtFactory.h"
 #include "PVDEInitAppliContOnProduct.h"
 #include "QVWorkshopFactory.h"
 #include "RQ3CAACmdAboutIntegration.h"
@@ -80,6 +81,8 @@ void installLibraries() {
   CATRegisterLibrary("RQ3CAAToolbarCorAddCATShapeAddin", RQ3CAAToolbarCorAddCATShapeAddinRegistration);
   CATRegisterLibrary("RQ3CAAMaskImpl", RQ3CAAMaskImplRegistration);
   CATRegisterLibrary("RQ3CAAEntryPointsImpl", RQ3CAAEntryPointsImplRegistration);
+  // The instance property page of the Properties dialog.
+  CATRegisterLibrary("RQ3CAAPropertyPageImpl", RQ3CAAPropertyPageImplRegistration);
   // The contextual menus and the product menu provider.
   CATRegisterLibrary("RQ3CAAToolbarContextualMenuAddin", RQ3CAAToolbarContextualMenuAddinRegistration);
   CATRegisterLibrary("RQ3CAAProviderImpl", RQ3CAAProviderImplRegistration);

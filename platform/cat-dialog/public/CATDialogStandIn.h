@@ -31,11 +31,15 @@ bool userTypes(CATDialog* editor, const std::string& text);
 // combo's select notification is sent at once. False, nothing chosen, for
 // another dialog, one the user cannot reach, or no such line.
 bool userChooses(CATDialog* combo, int line);
-// The user clicks OK or Cancel of a dialog box (CATDlgDialog.h): its
+// The user clicks OK, Apply or Cancel of a dialog box (CATDlgDialog.h): its
 // notification at once, nothing else. False for another dialog or a box the
 // user cannot reach.
 bool userClicksOK(CATDialog* box);
+bool userClicksApply(CATDialog* box);
 bool userClicksCancel(CATDialog* box);
+// The user clicks a check button (CATDlgCheckButton.h): its state turns over.
+// False, nothing changed, for another dialog or one the user cannot reach.
+bool userClicksCheck(CATDialog* button);
 
 struct NotifyRecord {
   HWND owner;  // the father's window

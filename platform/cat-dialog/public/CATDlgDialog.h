@@ -2,11 +2,12 @@
 // the system's dialog commands), hidden until shown. As every dialog it is a
 // command, so the host can activate, deactivate and cancel it (CATCommand.h).
 //
-// Its OK and Cancel buttons send the box's OK and Cancel notifications (its
-// own objects, made when first asked for) to the box itself, which climb its
-// fathers, when the user clicks them (catdialog::userClicksOK,
-// userClicksCancel); the host does nothing else: the box's owner decides what
-// they mean. The style is kept as given.
+// Its OK, Apply and Cancel buttons send the box's OK, Apply and Cancel
+// notifications (its own objects, made when first asked for) to the box
+// itself, which climb its fathers, when the user clicks them
+// (catdialog::userClicksOK, userClicksApply, userClicksCancel); the host does
+// nothing else: the box's owner decides what they mean. The style is kept as
+// given.
 #pragma once
 
 #include "CATDlgNotificationSlot.h"
@@ -18,6 +19,7 @@ class CATDlgDialog : public CATDlgWindow {
  public:
   CATNotification* GetDiaOKNotification() { return _ok.get(); }
   CATNotification* GetDiaCANCELNotification() { return _cancel.get(); }
+  CATNotification* GetDiaAPPLYNotification() { return _apply.get(); }
 
   CATDlgDialog(CATDialog* father, const CATString& name, CATDlgStyle style = 0);
   ~CATDlgDialog() override;
@@ -26,5 +28,5 @@ class CATDlgDialog : public CATDlgWindow {
   CATString GetResourceFilename(int index) override;
 
  private:
-  catdialog::impl::NotificationSlot _ok{"DiaOK"}, _cancel{"DiaCANCEL"};
+  catdialog::impl::NotificationSlot _ok{"DiaOK"}, _cancel{"DiaCANCEL"}, _apply{"DiaAPPLY"};
 };

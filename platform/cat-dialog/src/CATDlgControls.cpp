@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CATDialogStandIn.h"
+#include "CATDlgCheckButton.h"
 #include "CATDlgCombo.h"
 #include "CATDlgDialog.h"
 #include "CATDlgEditor.h"
@@ -15,6 +16,7 @@
 
 CATImplementClass(CATDlgLabel, Implementation, CATDialog, CATNull);
 CATImplementClass(CATDlgCombo, Implementation, CATDialog, CATNull);
+CATImplementClass(CATDlgCheckButton, Implementation, CATDialog, CATNull);
 
 // The notifications by class: a subscription by class name works too.
 class CATDlgDiaOKNotification : public CATNotification {
@@ -25,6 +27,10 @@ class CATDlgDiaCANCELNotification : public CATNotification {
   CATDeclareClass;
 };
 CATImplementClass(CATDlgDiaCANCELNotification, Implementation, CATNotification, CATNull);
+class CATDlgDiaAPPLYNotification : public CATNotification {
+  CATDeclareClass;
+};
+CATImplementClass(CATDlgDiaAPPLYNotification, Implementation, CATNotification, CATNull);
 class CATDlgComboSelectNotification : public CATNotification {
   CATDeclareClass;
 };
@@ -45,6 +51,8 @@ CATNotification* NotificationSlot::get() {
     _notification = new CATDlgDiaOKNotification;
   else if (_kind == "DiaCANCEL")
     _notification = new CATDlgDiaCANCELNotification;
+  else if (_kind == "DiaAPPLY")
+    _notification = new CATDlgDiaAPPLYNotification;
   else
     _notification = new CATDlgComboSelectNotification;
   return _notification;
@@ -57,6 +65,11 @@ CATDlgLabel::CATDlgLabel(CATDialog* father, const CATString& name, CATDlgStyle s
     : CATDialog(father, name, style, "Static", false) {}
 
 CATDlgLabel::~CATDlgLabel() = default;
+
+CATDlgCheckButton::CATDlgCheckButton(CATDialog* father, const CATString& name, CATDlgStyle style)
+    : CATDialog(father, name, style, "Button", false) {}
+
+CATDlgCheckButton::~CATDlgCheckButton() = default;
 
 CATDlgCombo::CATDlgCombo(CATDialog* father, const CATString& name, CATDlgStyle style)
     : CATDialog(father, name, style, "ComboBox", false) {}
@@ -125,6 +138,20 @@ bool userClicksOK(CATDialog* box) {
   auto* dialog = dynamic_cast<CATDlgDialog*>(box);
   if (!dialog || !reachable(dialog)) return false;
   dialog->SendNotification(dialog, dialog->GetDiaOKNotification());
+  return true;
+}
+
+bool userClicksApply(CATDialog* box) {
+  auto* dialog = dynamic_cast<CATDlgDialog*>(box);
+  if (!dialog || !reachable(dialog)) return false;
+  dialog->SendNotification(dialog, dialog->GetDiaAPPLYNotification());
+  return true;
+}
+
+bool userClicksCheck(CATDialog* button) {
+  auto* check = dynamic_cast<CATDlgCheckButton*>(button);
+  if (!check || !reachable(check)) return false;
+  check->SetState(check->GetState() == CATDlgCheck ? CATDlgUncheck : CATDlgCheck);
   return true;
 }
 

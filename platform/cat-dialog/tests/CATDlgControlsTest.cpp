@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CATDialogStandIn.h"
+#include "CATDlgCheckButton.h"
 #include "CATDlgCombo.h"
 #include "CATDlgDialog.h"
 #include "CATDlgDocument.h"
@@ -30,12 +31,14 @@ class Box : public CATDlgDialog {
     choice->SetLine("one");
     choice->SetLine("two");
     choice->SetSelect(0);
+    check = new CATDlgCheckButton(frame, "DoneCkeBtn");
     AddAnalyseNotificationCB(name, name->GetEditSelectionChangeNotification(),
                              (CATCommandMethod)&Box::heardText, nullptr);
     AddAnalyseNotificationCB(choice, choice->GetComboSelectNotification(),
                              (CATCommandMethod)&Box::heardChoice, nullptr);
     AddAnalyseNotificationCB(this, GetDiaOKNotification(), (CATCommandMethod)&Box::heardOK, nullptr);
     AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), (CATCommandMethod)&Box::heardCancel, nullptr);
+    AddAnalyseNotificationCB(this, GetDiaAPPLYNotification(), (CATCommandMethod)&Box::heardApply, nullptr);
   }
   CATString GetResourceFilename(int index) override {
     return index <= 0 ? CATString("TestBox") : CATDlgDialog::GetResourceFilename(index - 1);
@@ -48,11 +51,13 @@ class Box : public CATDlgDialog {
   }
   void heardOK(CATCommand*, CATNotification*, CATCommandClientData) { heard.push_back("OK"); }
   void heardCancel(CATCommand*, CATNotification*, CATCommandClientData) { heard.push_back("Cancel"); }
+  void heardApply(CATCommand*, CATNotification*, CATCommandClientData) { heard.push_back("Apply"); }
 
   CATDlgFrame* frame;
   CATDlgLabel* label;
   CATDlgEditor* name;
   CATDlgCombo* choice;
+  CATDlgCheckButton* check;
 };
 
 class CATDlgControlsTest : public rq3test::TempDirTest {
@@ -91,14 +96,23 @@ TEST_F(CATDlgControlsTest, TheUserActsOnlyOnWhatIsShownAndSensitive) {
   EXPECT_FALSE(catdialog::userChooses(box->choice, 2)) << "no such line";
   box->choice->SetSelect(0);  // the program's own choice tells nobody
   EXPECT_TRUE(catdialog::userClicksCancel(box));
+  EXPECT_TRUE(catdialog::userClicksApply(box));
   EXPECT_TRUE(catdialog::userClicksOK(box));
-  EXPECT_EQ(heard, (std::vector<std::string>{"text Torque", "choice 1", "Cancel", "OK"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"text Torque", "choice 1", "Cancel", "Apply", "OK"}));
+  EXPECT_EQ(box->check->GetState(), CATDlgUncheck);
+  EXPECT_TRUE(catdialog::userClicksCheck(box->check));
+  EXPECT_EQ(box->check->GetState(), CATDlgCheck);
+  box->check->SetState(CATDlgUncheck);
+  EXPECT_EQ(box->check->GetState(), CATDlgUncheck);
 
   // A disabled or hidden control, or one inside a hidden frame, is out of reach.
   box->name->SetSensitivity(CATDlgDisable);
   EXPECT_FALSE(catdialog::userTypes(box->name, "Other"));
   box->choice->SetVisibility(CATDlgHide);
   EXPECT_FALSE(catdialog::userChooses(box->choice, 1));
+  box->check->SetSensitivity(CATDlgDisable);
+  EXPECT_FALSE(catdialog::userClicksCheck(box->check));
+  EXPECT_EQ(box->check->GetState(), CATDlgUncheck);
   box->name->SetSensitivity(CATDlgEnable);
   box->frame->SetVisibility(CATDlgHide);
   EXPECT_FALSE(catdialog::userTypes(box->name, "Other"));
@@ -106,6 +120,8 @@ TEST_F(CATDlgControlsTest, TheUserActsOnlyOnWhatIsShownAndSensitive) {
   // Controls are not what other actions need.
   EXPECT_FALSE(catdialog::userTypes(box->choice, "x"));
   EXPECT_FALSE(catdialog::userClicksOK(box->frame));
+  EXPECT_FALSE(catdialog::userClicksApply(box->frame));
+  EXPECT_FALSE(catdialog::userClicksCheck(box->name));
 }
 
 TEST_F(CATDlgControlsTest, CombosKeepTheirLinesAndTheSelection) {

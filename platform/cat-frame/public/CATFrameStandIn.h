@@ -20,6 +20,7 @@
 #include "CATFrmWindow.h"
 
 class CATCommandHeader;
+class CATDlgDialog;
 class CATICatalogBrowser;
 class CATPathElement;
 
@@ -78,6 +79,22 @@ std::vector<std::string> userOpensContextualMenu(CATFrmEditor* editor,
 // The user clicks the entry of a header: an available header is started
 // (CATCommandHeader::StartCommand); false for an unknown or unavailable one.
 bool userStarts(const std::string& headerId);
+
+// ---- The Properties dialog (CATIEditProperties.h) ----
+// The user opens the Properties of the editor's selection (its CSO): the
+// host's dialog box "Properties", shown, a child of the main window, with a
+// page for each editor that the editor manager's factories make
+// (CATEditorFactory.h), in the order of their registration, that keeps objects
+// of the selection: a frame named after the editor's class, titled with the
+// editor's title, in which the editor builds its page, then shows the values.
+// The user acts on it with catdialog:: (userClicksOK, userClicksApply,
+// userClicksCancel, userClosesWindow). Null, nothing shown, for an empty
+// selection, no page, or no frame. A dialog open before is cancelled first.
+CATDlgDialog* userOpensProperties(CATFrmEditor* editor);
+// The titles of the pages of the dialog open now, in order; empty when none is.
+std::vector<std::string> propertiesPages();
+// CATEditorFactory::IsAuthorized refuses the framework until the frame ends.
+void refuseFramework(const std::string& framework);
 
 // The layout's windows, in order.
 std::vector<CATFrmWindow*> windows();

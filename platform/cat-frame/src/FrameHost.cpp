@@ -162,6 +162,7 @@ void startFrame(CATDlgDocument* mainWindow, const std::vector<std::string>& ids)
 void endFrame() {
   FrameState& f = frame();
   endCatalogBrowsers();
+  endProperties();
   if (f.layout) {
     CATListPtrCATFrmWindow all = f.layout->GetWindowList();
     for (int i = all.Size(); i >= 1; --i) all[i]->DeleteWindow();

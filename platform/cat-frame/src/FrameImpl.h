@@ -51,6 +51,9 @@ void endFrame();
 void registerCatalogBrowserFactory();
 void endCatalogBrowsers();
 
+// The Properties dialog open goes, the refused frameworks are forgotten (PropertiesDialog.cpp).
+void endProperties();
+
 // Shows the workshop of the current editor's UI-active object.
 void refreshWorkshop();
 

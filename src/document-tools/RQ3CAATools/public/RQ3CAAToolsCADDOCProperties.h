@@ -66,7 +66,10 @@ class RQ3CAAToolsCADDOCProperties : public CATBaseUnknown {
                                  unsigned char readOnly, unsigned char userMode, unsigned char rename);
   // Gives an existing parameter the value. A list replaces the parameter's list;
   // a single value on a parameter that has a list becomes its value and the
-  // first element of its list (X on A, B gives X, A, B). A null parameter: 0.
+  // first element of its list (X on A, B gives X, A, B). A type that is none
+  // of the codes "i", "b", "d" has the host read the text, and gives the
+  // host's result (a text the parameter's type refuses fails, the value stays).
+  // A null parameter: 0.
   static HRESULT updateParameter(CATICkeParm* parameter, CATUnicodeString name, CATUnicodeString value,
                                  CATUnicodeString type);
   // Writes the values as the feature's list attribute of that name (texts,

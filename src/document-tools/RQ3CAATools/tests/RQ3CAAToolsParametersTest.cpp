@@ -148,6 +148,9 @@ TEST_F(RQ3CAAToolsParametersTest, UpdatesFollowTheCodeAndTheParametersOwnType) {
   const std::vector<Case> cases = {
       {"Name", "b", "s", S_OK, "Name|String|b"},
       {"Count", "abc", "i", S_OK, "Count|Integer|0"},
+      // A type name is no code: the host reads the text, and a text it refuses leaves the value.
+      {"Count", "7", "Integer", S_OK, "Count|Integer|7"},
+      {"Count", "abc", "Integer", E_FAIL, "Count|Integer|7"},
       {"Flag", "", "b", S_OK, "Flag|Boolean|true"},
       {"Ratio", "2.5", "d", S_OK, "Ratio|Real|2.5"},
       {"Width", "12.5", "d", S_OK, "Width|Length|12.5mm"},

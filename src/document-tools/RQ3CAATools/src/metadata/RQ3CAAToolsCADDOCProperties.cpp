@@ -240,7 +240,8 @@ HRESULT RQ3CAAToolsCADDOCProperties::updateParameter(CATICkeParm* parameter, CAT
         parameter->Valuate(value);
       }
     } else {
-      parameter->Valuate(value);
+      // The host reads the text as the parameter's type does; a text it refuses is no success.
+      rc = parameter->Valuate(value);
     }
     return op.end(rc);
   }
