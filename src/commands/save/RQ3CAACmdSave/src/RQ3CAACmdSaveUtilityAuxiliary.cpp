@@ -322,8 +322,8 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
   }
   if (FAILED(rc) || FAILED(printInfo)) return trace.end(E_FAIL);
 
-  // Every expected file is there.
-  for (int i = 0; i < links->size(); ++i) {
+  // Every expected file is there (a drawing the answer gave no auxiliary has no list).
+  for (int i = 0; links && i < links->size(); ++i) {
     RQ3CAAVekDocument* auxiliary = auxiliaryOf((*links)[i]);
     CATUnicodeString name;
     if (auxiliary) auxiliary->getFileName(name);
@@ -579,7 +579,7 @@ HRESULT RQ3CAACmdSaveUtility::saveProductAndPartAuxiliaryFiles(RQ3CAAVekDocument
   document->getFileName(fileName);
   const CATUnicodeString kind = UTILFile::getExtension(fileName);
   const CATUnicodeString staging = _p_session ? _p_session->getStagingPath() : CATUnicodeString();
-  for (int i = 0; i < links->size(); ++i) {
+  for (int i = 0; links && i < links->size(); ++i) {
     RQ3CAAVekDocument* auxiliary = auxiliaryOf((*links)[i]);
     if (!auxiliary) continue;
     CATUnicodeString type, name;
