@@ -4,16 +4,19 @@
 #
 # 1. Builds the stand-in host (CATIA), the stand-in companion (the PDM side) and
 #    PageJoiner in build/, with the flags of tools/test.sh; makes a working copy of
-#    the sample installation in out/run and starts the PDM side's gateway from its
-#    start script; has the host open the sample assembly (samples/assembly), start
-#    the add-in and run the save "Mav2Save" on the assembly. The companion's
-#    scenario plays the PDM side: the Save Manager, closed to save; the PDM's
-#    answer, which names two parts anew; the check-in of the staging folder.
-#    The host tells what happened and what the save wrote into the staging folder
-#    (out/run/work/files); the companion's record and what it said follow. The
+#    the sample installation in out/run (PageJoiner as its program) and starts the
+#    PDM side's gateway from its start script; has the host, on a machine with the
+#    PDFCreator printer, open the sample drawing and assembly (samples/assembly),
+#    start the add-in and run the save "Mav2Save" on the assembly. The companion's
+#    scenario plays the PDM side: its preferences (the drawings of the session
+#    saved with the assembly, printed); the Save Manager, closed to save; the PDM's
+#    answer, which names two parts anew and asks the drawing's PDF in one file; the
+#    check-in of the staging folder. The host tells what happened and what the
+#    save wrote into the staging folder (out/run/work/files), the PDF with its
+#    pages read back; the companion's record and what it said follow. The
 #    exchange files ("desc.xml", the side files, ...) stay in out/run/temp.
-#    The run fails unless the save ended and the check-in found every file the
-#    PDM's answer named.
+#    The run fails unless the save ended, the check-in found every file the PDM's
+#    answer named and the drawing's PDF holds a page per sheet.
 # 2. Has PageJoiner merge the three sample drawing prints of samples/prints into
 #    out/sample-prints.pdf, as a save does with a drawing's sheets.
 set -euo pipefail
@@ -29,7 +32,7 @@ echo
 echo "== 1. Saving the sample assembly (samples/assembly) against the companion process"
 sample_prepare "$root/out/run"
 sample_start_gateway
-sample_host --open Assembly.CATDrawing --open Assembly.CATProduct --run Mav2Save --answer 1 \
+sample_host --open Assembly.CATDrawing --open Assembly.CATProduct --printer PDFCreator --run Mav2Save --answer 1 \
   --staging "$root/out/run/work/files" > out/run/host-output
 cat out/run/host-output
 sample_stop_gateway
@@ -46,6 +49,14 @@ elif ! grep -q "the check-in found in the staging folder" <<< "$said"; then
   save_failure="the PDM side was never asked to check the documents in"
 elif grep -q "the check-in found in the staging folder.*; missing:" <<< "$said"; then
   save_failure="files the PDM's answer named are missing from the staging folder: $(grep -o "missing: .*" <<< "$said")"
+else
+  # The drawing's PDF: one page per sheet of Assembly.CATDrawing, read back from the file.
+  pdf=$(grep "^Auxiliary file written into the staging folder: Assembly.pdf " out/run/host-output || true)
+  if [ -z "$pdf" ]; then
+    save_failure="the drawing's PDF Assembly.pdf is not in the staging folder"
+  elif ! grep -q ", 2 pages read back from the file$" <<< "$pdf"; then
+    save_failure="the drawing's PDF does not hold its two sheets: ${pdf#*Assembly.CATDrawing, }"
+  fi
 fi
 
 echo "== 2. PageJoiner merges the sample drawing prints (samples/prints)"
@@ -66,4 +77,5 @@ if [ -n "$save_failure" ]; then
   echo "The save did not end as it should: $save_failure." >&2
   exit 1
 fi
-echo "The save ended: the check-in found every file the PDM's answer named in the staging folder."
+echo "The save ended: the check-in found every file the PDM's answer named in the staging folder," \
+  "the drawing's PDF with its two sheets among them."

@@ -7,8 +7,9 @@
 # with a free loopback port for the companion, the temporary folder <folder>/temp, the
 # user's profile <folder>/profile, CATIA's settings of samples/settings in <folder>/settings
 # (its local cache <folder>/cache), CATIA's temporary folder <folder>/catia-temp and the
-# work folders; exports what CATIA and the gateway read (KLIXV5_DIR, TEMP, TMP, USERPROFILE,
-# CATTemp, CATMsgCatalogPath, RQ3_COMPANION).
+# work folders, and PageJoiner, once built, as the installation's "bin\WIN32\PageJoiner.exe";
+# exports what CATIA and the gateway read (KLIXV5_DIR, TEMP, TMP, USERPROFILE, CATTemp,
+# CATMsgCatalogPath, RQ3_COMPANION).
 sample_prepare() {
   local run=$1
   sample_run=$run
@@ -18,6 +19,10 @@ sample_prepare() {
   cp -r samples/settings "$run/settings"
   sed -i "s|@RUN@|$run|g" "$run"/settings/*.CATSettings
   for folder in files import export config reference catalog; do mkdir -p "$run/work/$folder"; done
+  if [ -x build/src/page-joiner/PageJoiner/PageJoiner ]; then
+    mkdir -p "$run/KlixV5/bin/WIN32"
+    cp build/src/page-joiner/PageJoiner/PageJoiner "$run/KlixV5/bin/WIN32/PageJoiner.exe"
+  fi
   sample_port=0
   for candidate in $(shuf -i 20000-30000 -n 50); do
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2> /dev/null; then

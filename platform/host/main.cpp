@@ -14,7 +14,14 @@
 //   rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
 //            [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]
+//            [--staging DIR] [--printer DEVICE]...
 //            [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]
+//
+// --staging tells, after the command, the documents a save wrote into that
+// folder (with the names they had in CATIA) and the auxiliary files the PDM
+// asked of them, a PDF with its pages counted from the file. --printer
+// installs a printer of the machine by its device name ("PDFCreator"), with
+// the paper forms of the usual sheet formats.
 //
 // --mask sets the mask of a product of the first document opened (its path of
 // instance names, "" the root) through the session's mask manager once the
@@ -48,6 +55,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +95,7 @@
 #include "CATSettingsStandIn.h"
 #include "InstalledLibraries.h"
 #include "MSKIMaskManager.h"
+#include "PDFPrinterProduct.h"
 #include "WinDesktop.h"
 #include "WinProcessRecord.h"
 #include "winsock2.h"
@@ -109,7 +118,7 @@ int usage(const std::string& why) {
       << "usage: rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]\n"
       << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
       << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
-      << "                [--staging DIR]\n"
+      << "                [--staging DIR] [--printer DEVICE]...\n"
       << "                [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]\n";
   return 2;
 }
@@ -139,6 +148,7 @@ struct Options {
   std::vector<MaskSpec> masks;
   bool tree = false;
   std::string staging;  // the save's staging folder, told after the command
+  std::vector<std::string> printers;
   std::vector<std::string> hostArguments;
 };
 
@@ -358,19 +368,52 @@ int sideFileRecords(const std::string& path) {
   return static_cast<int>(std::count(lines.begin(), lines.end(), found->second));
 }
 
-// The documents the save wrote into the staging folder, each with the name
-// it had in CATIA when the PDM's answer (the last "desc.xml") renamed it.
-void tellStaging(const std::string& staging, const std::string& temp) {
-  std::map<std::string, std::string> renamed;  // new name -> old name
-  const std::vector<std::string> answer = linesOf(temp + "/desc.xml");
+// What the PDM's answer (the last "desc.xml") says of a file of the staging
+// folder: the name the document had in CATIA when the PDM renamed it, or, for
+// an auxiliary file the PDM asked of a document, its type and that document.
+struct StagedName {
+  std::string oldName;
+  std::string auxiliaryType, auxiliaryOf;
+};
+
+std::map<std::string, StagedName> stagedNames(const std::vector<std::string>& answer) {
+  std::map<std::string, StagedName> names;
   std::string oldName, newName;
-  for (size_t i = 0; i + 1 < answer.size(); ++i) {
-    if (answer[i] == "<Item_Info>") oldName.clear(), newName.clear();
-    if (answer[i] == "<Old_File_Name>") oldName = answer[i + 1];
-    if (answer[i] == "<File_Name>") newName = answer[i + 1];
-    if (answer[i] == "</Item_Info>" && !oldName.empty() && !newName.empty() && oldName != newName)
-      renamed[newName] = oldName;
+  std::vector<std::pair<std::string, std::string>> auxiliaries;  // type, file
+  bool inAuxiliaries = false, inAttribut = false;
+  std::vector<std::string> values;
+  for (size_t i = 0; i < answer.size(); ++i) {
+    const std::string& line = answer[i];
+    if (line == "<Item_Info>") oldName.clear(), newName.clear(), auxiliaries.clear();
+    if (i + 1 < answer.size() && !inAuxiliaries) {
+      if (line == "<Old_File_Name>") oldName = answer[i + 1];
+      if (line == "<File_Name>") newName = answer[i + 1];
+    }
+    if (line == "<Auxiliaries>") inAuxiliaries = true;
+    if (line == "</Auxiliaries>") inAuxiliaries = false;
+    if (inAuxiliaries && line == "<Attribut>")
+      inAttribut = true, values.clear();
+    else if (inAuxiliaries && line == "</Attribut>") {
+      inAttribut = false;
+      for (size_t v = 0; v + 1 < values.size(); v += 2) auxiliaries.emplace_back(values[v], values[v + 1]);
+    } else if (inAttribut) {
+      values.push_back(line);
+    }
+    if (line != "</Item_Info>" || newName.empty()) continue;
+    if (!oldName.empty() && oldName != newName) names[newName].oldName = oldName;
+    for (const auto& [type, file] : auxiliaries) {
+      names[file].auxiliaryType = type;
+      names[file].auxiliaryOf = newName;
+    }
   }
+  return names;
+}
+
+// The documents the save wrote into the staging folder, each with the name
+// it had in CATIA when the PDM's answer renamed it, and the auxiliary files
+// the answer asked of them; a PDF with the pages read back from the file.
+void tellStaging(const std::string& staging, const std::string& temp) {
+  const std::map<std::string, StagedName> names = stagedNames(linesOf(temp + "/desc.xml"));
   std::vector<std::pair<std::string, uintmax_t>> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(staging, ec))
@@ -378,9 +421,25 @@ void tellStaging(const std::string& staging, const std::string& temp) {
   std::sort(files.begin(), files.end());
   if (files.empty()) say("Nothing was written into the staging folder " + staging + ".");
   for (const auto& [name, size] : files) {
-    const auto from = renamed.find(name);
-    say("Document written into the staging folder: " + name + " (" + std::to_string(size) + " bytes)" +
-        (from == renamed.end() ? "" : ", saved from " + from->second + " under the name the PDM gave it"));
+    const auto found = names.find(name);
+    const StagedName named = found == names.end() ? StagedName() : found->second;
+    const std::string sized = name + " (" + std::to_string(size) + " bytes)";
+    if (named.auxiliaryOf.empty()) {
+      say("Document written into the staging folder: " + sized +
+          (named.oldName.empty() ? "" : ", saved from " + named.oldName + " under the name the PDM gave it"));
+      continue;
+    }
+    std::string type = named.auxiliaryType;
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::string line = "Auxiliary file written into the staging folder: " + sized + ", the " + type +
+                       " the PDM asked of " + named.auxiliaryOf;
+    if (type == "PDF") {
+      const int pages = pdfprinter::pageCount(staging + "/" + name);
+      line += pages < 0 ? ", but it cannot be read as a PDF"
+                        : ", " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
+                              " read back from the file";
+    }
+    say(line);
   }
 }
 
@@ -760,6 +819,9 @@ int main(int argc, char** argv) {
       if (!value(o.documents)) return usage("--documents needs a folder");
     } else if (a == "--staging") {
       if (!value(o.staging)) return usage("--staging needs a folder");
+    } else if (a == "--printer") {
+      if (!value(v)) return usage("--printer needs a device name");
+      o.printers.push_back(v);
     } else if (a == "--open") {
       if (!value(v)) return usage("--open needs a file");
       o.open.push_back(v);
@@ -832,6 +894,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(o.settings);
   catsettings::setFolder(o.settings);
   cathost::HostBuilder().arguments(o.hostArguments).build();
+  for (const std::string& printer : o.printers) {
+    catmodel::installPrinter(printer, {"A4 ISO", "A3 ISO", "A2 ISO", "A1", "A0", "Letter", "Legal"},
+                             "A4 ISO");
+    say("The printer " + printer + " is installed.");
+  }
   CATSession* session = nullptr;
   Create_Session("CATIA", session);
 

@@ -76,11 +76,11 @@ bool exportsCurrentSheetOnly() {
   return repository && repository->ReadSetting("ExportSheets", &value, 1) == 1 && value == 1;
 }
 
-// The host's "Publish" setting "SaveInOneFile": 1 writes every sheet of a PDF
-// export into the one file.
+// The host's "Publish" setting "SaveInOneFile" (a short): 1 writes every sheet
+// of a PDF export into the one file.
 bool savesInOneFile() {
   CATSettingRepository* repository = CATSettingRepository::GetRepository("Publish");
-  int value = 0;
+  short value = 0;
   return repository && repository->ReadSetting("SaveInOneFile", &value, 1) == 1 && value == 1;
 }
 

@@ -149,10 +149,26 @@ void markDirty(CATDocument* document) {
   if (document) Access::data(document).dirty = true;
 }
 
+namespace {
+
+// Windows takes "/" and "\\" for the same separator: a path built with either names one file.
+bool samePath(const CATUnicodeString& a, const CATUnicodeString& b) {
+  if (a == b) return true;
+  const std::string x = a.ConvertToUTF8(), y = b.ConvertToUTF8();
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const bool separators = (x[i] == '/' || x[i] == '\\') && (y[i] == '/' || y[i] == '\\');
+    if (x[i] != y[i] && !separators) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 CATDocument* findLoaded(const CATUnicodeString& storage) {
   if (!session() || storage.IsNull()) return nullptr;
   for (CATDocument* d : Access::data(session()).documents)
-    if (Access::data(d).storage == storage) return d;
+    if (samePath(Access::data(d).storage, storage)) return d;
   return nullptr;
 }
 

@@ -70,14 +70,18 @@ TEST_F(DrawingExportsTest, EachFormatWritesTheFilesTheHostsSettingsSay) {
     std::filesystem::create_directories(path("out"));
     catsettings::removeRepository("Publish");
     catsettings::removeRepository("DXF");
-    if (c.repository) catsettings::Builder(c.repository).intValue(c.setting, 1).build();
+    // "SaveInOneFile" is a short, "ExportSheets" an int.
+    if (c.repository && std::string(c.repository) == "Publish")
+      catsettings::Builder(c.repository).shortValue(c.setting, 1).build();
+    else if (c.repository)
+      catsettings::Builder(c.repository).intValue(c.setting, 1).build();
     const std::string target = path("out/DRAWING_PDF." + std::string(c.type));
     ASSERT_EQ(CATDocumentServices::SaveAs(*_plan, target.c_str(), c.type), S_OK) << c.what;
     EXPECT_EQ(written(), c.files) << c.what;
     EXPECT_EQ(text(_plan->StorageName()), path("Plan.CATDrawing")) << c.what;  // unchanged
   }
   // The PDFs are pages of the sheets.
-  catsettings::Builder("Publish").intValue("SaveInOneFile", 1).build();
+  catsettings::Builder("Publish").shortValue("SaveInOneFile", 1).build();
   ASSERT_EQ(CATDocumentServices::SaveAs(*_plan, path("out/All.pdf").c_str(), "pdf"), S_OK);
   const std::string all = rq3test::readFile(path("out/All.pdf"));
   EXPECT_EQ(all.rfind("%PDF-1.4\n", 0), 0u);

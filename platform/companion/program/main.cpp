@@ -154,8 +154,7 @@ int main(int argc, char** argv) {
   while (server.listening() && std::chrono::steady_clock::now() < end) {
     if (manager && !answered && manager->waitForSaveAnswer(0)) {
       answered = true;
-      say("the PDM side answered the save in desc.xml; the documents to save: " +
-          names(manager->namedFiles()));
+      say("the PDM side answered the save in desc.xml; the files to save: " + names(manager->namedFiles()));
     }
     if (manager && manager->checkIns().size() > checked) {
       const companion::CheckIn found = manager->checkIns()[checked++];

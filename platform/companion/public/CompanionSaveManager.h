@@ -70,6 +70,10 @@ struct SaveDocumentAnswer {
   // List blocks of the answer ("secondaries", "Externals", "Auxiliaries",
   // ...): the lines between the block's tags, as the add-in reads them.
   std::vector<std::pair<std::string, std::vector<std::string>>> blocks;
+  // The auxiliary files the PDM side asks of the document (type, file name:
+  // "pdf", "Plan.pdf"), as one "Auxiliaries" block; the check-in looks for
+  // them with the documents.
+  std::vector<std::pair<std::string, std::string>> auxiliaries;
 };
 
 // The save after the Save Manager, as the PDM side plays it.
@@ -160,7 +164,8 @@ class SaveManager {
   bool waitForSaveAnswer(int timeoutMs = 10000) const;
   // "desc.xml" as the answer left it (empty before).
   std::string saveAnswerDescription() const;
-  // The new file names the answer gave the documents to save, in order.
+  // The new file names the answer gave the documents to save, and the auxiliary files it asked of them, in
+  // order.
   std::vector<std::string> namedFiles() const;
   // The check-ins so far ("SaveManagerSaveFilesCommand"), in order.
   std::vector<CheckIn> checkIns() const;

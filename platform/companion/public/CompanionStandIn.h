@@ -252,6 +252,8 @@ std::vector<Request> readRecordFile(const std::string& path);
 //     answer FILE NEW [PART-NUMBER]     the PDM side's new name (and part number)
 //                                       of a document of the save
 //     keep FILE                         a document the PDM side keeps unchanged
+//     auxiliary FILE TYPE NAME          an auxiliary file (TYPE "pdf", file NAME)
+//                                       the PDM side asks of a document
 //     save-results TEXT                 "results" of the save (":cancel\r\n")
 //     save-no-reply                     "SaveAssemblyCommand" closed unanswered
 //     staging PATH                      the folder the check-in looks in

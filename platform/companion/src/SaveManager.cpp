@@ -36,7 +36,8 @@ std::string orMade(const std::string& given, const std::string& written, const s
 // The description as the PDM side answers it. Without `whole` only what the
 // Save Manager hands back for the phase after it: the user's choices, and of
 // each element its update flag and item identifiers. `named` receives the
-// new file names of the documents to save, once each.
+// new file names of the documents to save and of the auxiliary files asked
+// of them, once each.
 std::string answered(const std::string& written, const SaveManagerOptions& options, bool whole,
                      std::vector<std::string>* named, const std::string& shown = std::string()) {
   DescriptionAnswer answer(written);
@@ -71,8 +72,17 @@ std::string answered(const std::string& written, const SaveManagerOptions& optio
     if (!d.partNumber.empty()) answer.value(handle, "Part_Number", d.partNumber);
     if (d.mask != -1) answer.value(handle, "Mask", std::to_string(d.mask));
     for (const auto& [tag, lines] : d.blocks) answer.block(handle, tag, lines);
-    if (named && d.updateFlag != 0 && std::find(named->begin(), named->end(), newName) == named->end())
-      named->push_back(newName);
+    if (!d.auxiliaries.empty()) {
+      std::vector<std::string> lines{"<NBElements>", "1", "</NBElements>", "<Attribut>"};
+      for (const auto& [type, name] : d.auxiliaries) lines.insert(lines.end(), {type, name});
+      lines.push_back("</Attribut>");
+      answer.block(handle, "Auxiliaries", lines);
+    }
+    if (!named || d.updateFlag == 0) continue;
+    std::vector<std::string> files{newName};
+    for (const auto& auxiliary : d.auxiliaries) files.push_back(auxiliary.second);
+    for (const std::string& file : files)
+      if (std::find(named->begin(), named->end(), file) == named->end()) named->push_back(file);
   }
   return answer.text();
 }

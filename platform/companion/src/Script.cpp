@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -210,6 +211,20 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
                                            : "keep needs a file name");
         if (directive == "keep") d.updateFlag = 0;
         m.options.saveAnswer.documents.push_back(d);
+      } else if (directive == "auxiliary") {
+        std::istringstream words(rest);
+        std::string fileName, type, name, more;
+        words >> fileName >> type >> name;
+        if (name.empty() || (words >> more)) return bad("auxiliary needs a file name, a type and its file");
+        std::vector<SaveDocumentAnswer>& documents = m.options.saveAnswer.documents;
+        auto d = std::find_if(documents.begin(), documents.end(),
+                              [&](const SaveDocumentAnswer& a) { return a.fileName == fileName; });
+        if (d == documents.end()) {
+          documents.push_back(SaveDocumentAnswer());
+          d = documents.end() - 1;
+          d->fileName = fileName;
+        }
+        d->auxiliaries.emplace_back(type, name);
       } else if (directive == "save-results") {
         m.options.saveAnswer.results = rest;
       } else if (directive == "save-no-reply" && rest.empty()) {

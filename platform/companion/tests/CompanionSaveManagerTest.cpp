@@ -128,6 +128,7 @@ TEST_F(CompanionSaveManagerTest, TheSaveIsAnsweredInTheDescriptionAndItsFilesLoo
   bolt.partNumber = "BLT-7";
   bolt.mask = 12;
   bolt.blocks = {{"secondaries", {"<NBElements>", "0", "</NBElements>"}}};
+  bolt.auxiliaries = {{"stp", "BLT-7_A.stp"}, {"wrl", "BLT-7_A.wrl"}};
   companion::SaveDocumentAnswer top;
   top.fileName = "Top.CATProduct";
   top.updateFlag = 0;
@@ -167,18 +168,26 @@ TEST_F(CompanionSaveManagerTest, TheSaveIsAnsweredInTheDescriptionAndItsFilesLoo
   };
   for (const auto& e : expected) EXPECT_EQ(answer.valueOf(e.handle, e.tag), e.value) << e.handle << e.tag;
   EXPECT_NE(answer.text().find("<secondaries>\r\n<NBElements>\r\n0\r\n"), std::string::npos);
-  EXPECT_EQ(manager.namedFiles(), std::vector<std::string>{"BLT-7_A.CATPart"});
+  // The auxiliary files in one entry, as pairs of type and file.
+  EXPECT_NE(
+      answer.text().find("<Auxiliaries>\r\n<NBElements>\r\n1\r\n</NBElements>\r\n<Attribut>\r\n"
+                         "stp\r\nBLT-7_A.stp\r\nwrl\r\nBLT-7_A.wrl\r\n</Attribut>\r\n</Auxiliaries>\r\n"),
+      std::string::npos)
+      << answer.text();
+  const std::vector<std::string> named{"BLT-7_A.CATPart", "BLT-7_A.stp", "BLT-7_A.wrl"};
+  EXPECT_EQ(manager.namedFiles(), named);
 
-  // The check-in: once without the file in staging, once with it.
+  // The check-in: once without the files in staging, once with them.
   for (bool staged : {false, true}) {
-    if (staged) rq3test::writeFile(path("staging/BLT-7_A.CATPart"), "part");
+    if (staged)
+      for (const std::string& name : named) rq3test::writeFile(path("staging/" + name), "made");
     Client files(c.port());
     files.send("SaveManagerSaveFilesCommand");
     EXPECT_EQ(files.receive(), "done");
   }
   ASSERT_EQ(manager.checkIns().size(), 2u);
-  EXPECT_EQ(manager.checkIns()[0].missing, std::vector<std::string>{"BLT-7_A.CATPart"});
-  EXPECT_EQ(manager.checkIns()[1].present, std::vector<std::string>{"BLT-7_A.CATPart"});
+  EXPECT_EQ(manager.checkIns()[0].missing, named);
+  EXPECT_EQ(manager.checkIns()[1].present, named);
 }
 
 // The import and the background save are answered and checked in as the
@@ -212,23 +221,31 @@ TEST_F(CompanionSaveManagerTest, TheImportAndTheBackgroundSaveAreAnsweredAndChec
 TEST_F(CompanionSaveManagerTest, APDMSideThatCancelsOrGivesUpAndTheScriptsThatSaySo) {
   companion::Script script;
   std::string error;
-  ASSERT_TRUE(
-      companion::parseScript("save-manager\n  choose MgtHideShow 1\n  answer Bolt.CATPart BLT-7.CATPart P-7\n"
-                             "  keep Top.CATProduct\n  save-results :cancel\\r\\n\n  save-no-reply\n"
-                             "  staging /stage\n  close save\n",
-                             script, error))
+  ASSERT_TRUE(companion::parseScript(
+      "save-manager\n  choose MgtHideShow 1\n  answer Bolt.CATPart BLT-7.CATPart P-7\n"
+      "  keep Top.CATProduct\n  save-results :cancel\\r\\n\n  save-no-reply\n"
+      "  auxiliary Top.CATProduct pdf Top.pdf\n  auxiliary Plan.CATDrawing pdf Plan.pdf\n"
+      "  staging /stage\n  close save\n",
+      script, error))
       << error;
   const companion::SaveManagerOptions& o = script.saveManager.options;
   EXPECT_EQ(o.choices, (std::vector<std::pair<std::string, std::string>>{{"MgtHideShow", "1"}}));
-  ASSERT_EQ(o.saveAnswer.documents.size(), 2u);
+  ASSERT_EQ(o.saveAnswer.documents.size(), 3u);
   EXPECT_EQ(o.saveAnswer.documents[0].newName, "BLT-7.CATPart");
   EXPECT_EQ(o.saveAnswer.documents[0].partNumber, "P-7");
   EXPECT_EQ(o.saveAnswer.documents[1].updateFlag, 0);
+  // An auxiliary file belongs to the document's answer, made when the document has none.
+  typedef std::vector<std::pair<std::string, std::string>> Auxiliaries;
+  EXPECT_EQ(o.saveAnswer.documents[1].auxiliaries, (Auxiliaries{{"pdf", "Top.pdf"}}));
+  EXPECT_EQ(o.saveAnswer.documents[2].fileName, "Plan.CATDrawing");
+  EXPECT_EQ(o.saveAnswer.documents[2].updateFlag, 1);
+  EXPECT_EQ(o.saveAnswer.documents[2].auxiliaries, (Auxiliaries{{"pdf", "Plan.pdf"}}));
   EXPECT_EQ(o.saveAnswer.results, ":cancel\r\n");
   EXPECT_TRUE(o.saveAnswer.closeWithoutReply);
   EXPECT_EQ(o.saveAnswer.stagingFolder, "/stage");
-  for (const char* bad : {"save-manager\n  answer Bolt.CATPart\n", "save-manager\n  keep\n",
-                          "save-manager\n  choose\n", "save-manager\n  staging\n"})
+  for (const char* bad :
+       {"save-manager\n  answer Bolt.CATPart\n", "save-manager\n  keep\n", "save-manager\n  choose\n",
+        "save-manager\n  staging\n", "save-manager\n  auxiliary Plan.CATDrawing pdf\n"})
     EXPECT_FALSE(companion::parseScript(bad, script, error)) << bad;
 
   companion::Companion c(dir());

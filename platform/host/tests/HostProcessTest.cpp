@@ -21,12 +21,14 @@
 
 namespace {
 
-// The sample installation and CATIA's settings made ready to run in a folder, as
-// tools/sample-run.sh makes them.
+// The sample installation (with PageJoiner as its program) and CATIA's settings
+// made ready to run in a folder, as tools/sample-run.sh makes them.
 void copyInstallation(const std::string& run, int port) {
   namespace fs = std::filesystem;
   fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/installation", run + "/KlixV5",
            fs::copy_options::recursive);
+  fs::create_directories(run + "/KlixV5/bin/WIN32");
+  fs::copy_file(RQ3_PAGEJOINER_PROGRAM, run + "/KlixV5/bin/WIN32/PageJoiner.exe");
   fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/settings", run + "/settings", fs::copy_options::recursive);
   for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import",
                              "work/export", "work/config", "work/reference", "work/catalog"})
@@ -247,14 +249,16 @@ TEST_F(HostProcessTest, TheHostRunsACommandOnTheSampleWhileTheCompanionDrivesIts
 // asks for the Save Manager, which the companion program plays from the
 // sample scenario (CATIA navigated once, then cancel); the lock is released
 // and the host tells it all.
-// The main job's save: the sample's PDM side lets the user navigate once, closes
-// the Save Manager to save, names the two parts never saved anew and checks the
-// staging folder in.
+// The main job's save: the sample's PDM side saves the session's drawings with
+// the assembly, lets the user navigate once, closes the Save Manager to save,
+// names the two parts never saved anew, asks the drawing's PDF in one file and
+// checks the staging folder in. The machine prints through PDFCreator.
 TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyRunsToItsEndIntoTheStagingFolder) {
   const std::string staging = run + "/work/files";
   savesIntoStaging = true;
-  EXPECT_EQ(runHost({"--open", "Assembly.CATDrawing", "--open", "Assembly.CATProduct", "--run", "Mav2Save",
-                     "--answer", "1", "--settle", "1000", "--limit", "40", "--staging", staging}),
+  EXPECT_EQ(runHost({"--open", "Assembly.CATDrawing", "--open", "Assembly.CATProduct", "--printer",
+                     "PDFCreator", "--run", "Mav2Save", "--answer", "1", "--settle", "1000", "--limit", "40",
+                     "--staging", staging}),
             0)
       << said;
   EXPECT_EQ(gatewayExit, 0) << rq3test::readFile(path("gateway.out"));
@@ -277,23 +281,34 @@ TEST_F(HostProcessTest, TheSaveOfTheSampleAssemblyRunsToItsEndIntoTheStagingFold
   EXPECT_EQ(unlocked, locked);
   EXPECT_EQ(lastProgress, "CLOSE_CHECK_ERROR");
 
-  // The staging folder: the three products, the two parts under the PDM's names.
+  // The staging folder: the drawing and its PDF (the prints merged, none left),
+  // the three products, the two parts under the PDM's names.
   std::vector<std::string> staged;
   for (const auto& entry : std::filesystem::directory_iterator(staging))
     staged.push_back(entry.path().filename().string());
   std::sort(staged.begin(), staged.end());
-  EXPECT_EQ(staged, (std::vector<std::string>{"Assembly.CATProduct", "Drive.CATProduct", "Frame.CATProduct",
-                                              "PRT-100234_A.CATPart", "PRT-100235_A.CATPart"}));
+  EXPECT_EQ(staged, (std::vector<std::string>{"Assembly.CATDrawing", "Assembly.CATProduct", "Assembly.pdf",
+                                              "Drive.CATProduct", "Frame.CATProduct", "PRT-100234_A.CATPart",
+                                              "PRT-100235_A.CATPart"}));
+  EXPECT_EQ(rq3test::readFile(staging + "/Assembly.pdf").rfind("%PDF-", 0), 0u);
+  // The staged sub-assembly points to its part under the PDM's name.
+  EXPECT_NE(rq3test::readFile(staging + "/Drive.CATProduct").find("PRT-100235_A.CATPart"), std::string::npos);
   expectSaid({"Request to the companion: SaveManagerCommand", "Request to the companion: SaveAssemblyCommand",
-              "multilink_desc (", "cache_desc (",
+              "multilink_desc (", "cache_desc (", "desc.xml (",
+              "the description of 14 elements (1 CATDrawing, 9 CATPart, 4 CATProduct)",
+              "Document written into the staging folder: Assembly.CATDrawing (",
               "Document written into the staging folder: PRT-100234_A.CATPart (",
               "saved from Bracket.CATPart under the name the PDM gave it",
+              "Auxiliary file written into the staging folder: Assembly.pdf (",
+              "bytes), the PDF the PDM asked of Assembly.CATDrawing, 2 pages read back from the file\n",
               "Outcome: the Save Manager was shown and closed; the save went on after it.",
               "The companion's lock was taken and released.", "The command Mav2Save has ended."});
+  expectNotSaid({"Error reported by the add-in: RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase"});
   const std::string companionSaid = rq3test::readFile(path("gateway.out"));
   EXPECT_NE(
       companionSaid.find("the check-in found in the staging folder: Assembly.CATProduct, Frame.CATProduct, "
-                         "PRT-100234_A.CATPart, Drive.CATProduct, PRT-100235_A.CATPart\n"),
+                         "PRT-100234_A.CATPart, Drive.CATProduct, PRT-100235_A.CATPart, Assembly.CATDrawing, "
+                         "Assembly.pdf\n"),
       std::string::npos)
       << companionSaid;
 }

@@ -116,14 +116,15 @@ TEST_F(RQ3CAAToolsDocumentsTest, FoundByFullPathOrFileNameIgnoringCase) {
   EXPECT_EQ(find("Bracket.CATPart"), cad() + "/a/bracket.catpart");  // the first in session order
   EXPECT_EQ(find("BRACKET.CATPART"), cad() + "/a/bracket.catpart");
   EXPECT_EQ(find(upper(cad()) + "/B/BRACKET.CATPART"), cad() + "/b/Bracket.CATPart");
-  EXPECT_EQ(find(cad() + "\\b\\Bracket.CATPart"), "<none>");  // a path is compared as a text
+  // The host takes "/" and "\\" for one separator, as Windows does: its own lookup finds the document.
+  EXPECT_EQ(find(cad() + "\\b\\Bracket.CATPart"), cad() + "/b/Bracket.CATPart");
   // A document that is not managed: only the host's exact lookup finds it.
   EXPECT_EQ(find(cad() + "/c/Bracket.CATPart"), cad() + "/c/Bracket.CATPart");
   EXPECT_EQ(find(upper(cad()) + "/C/BRACKET.CATPART"), "<none>");
   EXPECT_EQ(find("Other.CATPart"), "<none>");
   EXPECT_EQ(
       count(xmlJournal(), "Document is found in session (with RQ3CAAToolsDocument::getDocumentInSession)"),
-      1);
+      2);
   catmodel::reset();
   EXPECT_EQ(find(cad() + "/a/bracket.catpart"), "<none>");  // no session at all
 }

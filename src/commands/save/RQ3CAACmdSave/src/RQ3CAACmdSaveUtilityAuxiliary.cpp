@@ -35,6 +35,7 @@ namespace {
 const int kFileSavingList = 11209;
 const int kFormatNotMade = 11107;
 const char* const kDrawingKind = "CATDrawing";
+const CATUnicodeString kTypeAuxiliary("TypeAuxiliary");
 
 void formatNotMade(const CATUnicodeString& type, const CATUnicodeString& kind) {
   RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFormatNotMade, type.CastToCharPtr(),
@@ -94,8 +95,21 @@ struct Images {
   }
 };
 
-RQ3CAAVekDocument* auxiliaryOf(VekLink* link) {
-  return link ? catiaDocument(link->get_Secondary()) : nullptr;
+// An auxiliary document the companion's answer asked for is a model document
+// of its own (not a document of CATIA): its type and file name are two of its texts.
+struct Auxiliary {
+  bool found = false;
+  CATUnicodeString type, name;
+};
+
+Auxiliary auxiliaryOf(VekLink* link) {
+  Auxiliary auxiliary;
+  VekComponent* document = link ? link->get_Secondary() : nullptr;
+  if (!document) return auxiliary;
+  auxiliary.found = true;
+  auxiliary.type = document->getStringProperty(kTypeAuxiliary);
+  auxiliary.name = document->getStringProperty(kShortFileName);
+  return auxiliary;
 }
 
 }  // namespace
@@ -111,13 +125,12 @@ HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links,
   }
   *outMap = new TYPMapCATUnicodeStringPVoid("MAP_AUX_FILES_BY_TYPE");
   for (int i = 0; links && i < links->size(); ++i) {
-    RQ3CAAVekDocument* auxiliary = auxiliaryOf((*links)[i]);
-    CATUnicodeString type, name;
-    if (!auxiliary || FAILED(auxiliary->getAuxiliaryType(type))) {
+    const Auxiliary auxiliary = auxiliaryOf((*links)[i]);
+    if (!auxiliary.found) {
       trace.fail(kCallFailed, "getAuxiliaryType");
       return trace.end(E_FAIL);
     }
-    auxiliary->getFileName(name);
+    const CATUnicodeString &type = auxiliary.type, &name = auxiliary.name;
     if (!UTILFile::isPlainFileName(name)) {
       // Never a path out of the staging folder: the file is not made.
       trace.fail(kAuxiliaryMissing, name);
@@ -322,11 +335,9 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
   }
   if (FAILED(rc) || FAILED(printInfo)) return trace.end(E_FAIL);
 
-  // Every expected file is there.
-  for (int i = 0; i < links->size(); ++i) {
-    RQ3CAAVekDocument* auxiliary = auxiliaryOf((*links)[i]);
-    CATUnicodeString name;
-    if (auxiliary) auxiliary->getFileName(name);
+  // Every expected file is there (a drawing the answer gave no auxiliary has no list).
+  for (int i = 0; links && i < links->size(); ++i) {
+    const CATUnicodeString name = auxiliaryOf((*links)[i]).name;
     if (!UTILFile::isPlainFileName(name) || !UTILFile::existingFile(staging + name)) {
       trace.fail(kAuxiliaryMissing, staging + name);
       rc = E_FAIL;
@@ -579,12 +590,10 @@ HRESULT RQ3CAACmdSaveUtility::saveProductAndPartAuxiliaryFiles(RQ3CAAVekDocument
   document->getFileName(fileName);
   const CATUnicodeString kind = UTILFile::getExtension(fileName);
   const CATUnicodeString staging = _p_session ? _p_session->getStagingPath() : CATUnicodeString();
-  for (int i = 0; i < links->size(); ++i) {
-    RQ3CAAVekDocument* auxiliary = auxiliaryOf((*links)[i]);
-    if (!auxiliary) continue;
-    CATUnicodeString type, name;
-    auxiliary->getAuxiliaryType(type);
-    auxiliary->getFileName(name);
+  for (int i = 0; links && i < links->size(); ++i) {
+    const Auxiliary auxiliary = auxiliaryOf((*links)[i]);
+    if (!auxiliary.found) continue;
+    const CATUnicodeString &type = auxiliary.type, &name = auxiliary.name;
     if (!UTILFile::isPlainFileName(name)) {
       trace.fail(kAuxiliaryMissing, name);
       journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",

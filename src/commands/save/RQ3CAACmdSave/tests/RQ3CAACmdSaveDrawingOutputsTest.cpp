@@ -112,6 +112,17 @@ TEST_F(SaveDrawingOutputsTest, AllSheetsInOnePdfArePrintedAsPostScriptAndJoinedB
   EXPECT_EQ(stagedFiles(), std::vector<std::string>{"Plan.pdf"});
 }
 
+// A drawing the PDM's answer asks nothing of: nothing printed, nothing made, and the save goes on.
+TEST_F(SaveDrawingOutputsTest, ADrawingWithoutAuxiliariesMakesNothing) {
+  for (const int oneFile : {0, 1}) {
+    session()->setSaveAllSheetsInOneFileValue(oneFile);
+    EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), S_OK) << oneFile;
+  }
+  EXPECT_TRUE(catmodel::prints().empty());
+  EXPECT_TRUE(joinerRuns().empty());
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+}
+
 TEST_F(SaveDrawingOutputsTest, PageJoinerGetsPathsWithBlanksAndQuotesAsWholeArguments) {
   CATListValCATUnicodeString prints;
   const std::vector<std::string> files{"/tmp/a \"quoted\" name.ps", "/tmp/ends with \\\" & echo x.ps"};

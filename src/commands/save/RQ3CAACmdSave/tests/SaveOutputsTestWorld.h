@@ -24,6 +24,7 @@
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
 #include "UTILFile.h"
 #include "VekConstants.h"
+#include "VekDocument.h"
 
 namespace saveout {
 
@@ -92,15 +93,16 @@ class SaveOutputsTestWorld : public savetest::SaveTestWorld {
     workspace->setWorkSpaceDefaultDocument(document);
     return workspace;
   }
-  // An auxiliary document of the type and file name, linked to the document.
-  RQ3CAAVekDocument* auxiliary(RQ3CAAVekDocument* document, const std::string& type,
-                               const std::string& fileName) const {
-    auto* aux = new RQ3CAAVekDocument;
-    aux->set_UID((std::string(document->get_UID().CastToCharPtr()) + "|" + fileName).c_str());
-    aux->setAuxiliaryType(type.c_str());
-    aux->setFileName(fileName.c_str());
-    _session->addSessionDocument(aux);
-    document->addAuxiliaryDocument(aux);
+  // An auxiliary document of the type and file name, linked to the document as
+  // the companion's answer makes it: a plain model document of its own, with
+  // the type and the file name as its texts.
+  VekDocument* auxiliary(RQ3CAAVekDocument* document, const std::string& type,
+                         const std::string& fileName) const {
+    auto* aux = new VekDocument((std::string(document->get_UID().CastToCharPtr()) + "|" + fileName).c_str());
+    aux->addStringProperty("TypeAuxiliary", type.c_str());
+    aux->addStringProperty("ShortFileName", fileName.c_str());
+    _session->addDocument(aux);
+    document->addGRMDocumentLink("CATIA_<dataSetType>_<auxiliaryDataSetType>_aux_Link_on_dataset", aux);
     return aux;
   }
 
