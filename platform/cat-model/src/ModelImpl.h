@@ -375,6 +375,8 @@ class CATAsmProduct : public CATModelObject,
   // The reference this product stands for (itself for a reference).
   ReferenceData* currentReference() const;
   InstanceRecord* lastRecord() const;
+  // The last record of a path that holds; null for a reference, a detached object or a broken path.
+  InstanceRecord* resolvedLast() const;
   CATAsmProduct* root() const { return _root; }
   std::vector<std::shared_ptr<InstanceRecord>> lockedPath() const;
   CATDocument* ownerDocument() const;  // where this product's data is stored

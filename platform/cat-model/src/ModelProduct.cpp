@@ -151,8 +151,9 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
       ++it;
     }
   }
-  std::vector<uint64_t> key;
-  key.reserve(path.size());
+  // The key is built in room kept from the last look: only a new path object copies it.
+  thread_local std::vector<uint64_t> key;
+  key.clear();
   for (const auto& r : path) key.push_back(r->id);
   auto it = root->_paths.find(key);
   if (it != root->_paths.end()) return it->second;
@@ -182,16 +183,30 @@ bool CATAsmProduct::resolve(std::vector<InstanceRecord*>& records) const {
   return true;
 }
 
-ReferenceData* CATAsmProduct::currentReference() const {
-  if (_ref) return _ref->document ? _ref.get() : nullptr;
-  std::vector<InstanceRecord*> records;
-  return resolve(records) ? referenceOf(*records.back()) : nullptr;
+// What resolve checks, without the list: asked for nearly every call on a product.
+InstanceRecord* CATAsmProduct::resolvedLast() const {
+  if (_ref || !_root || !_root->_ref || !_root->_ref->document || _path.empty()) return nullptr;
+  ReferenceData* current = _root->_ref.get();
+  InstanceRecord* last = nullptr;
+  for (size_t i = 0; i < _path.size(); ++i) {
+    std::shared_ptr<InstanceRecord> r = _path[i].lock();
+    if (!r || r->father != current) return nullptr;
+    last = r.get();
+    if (i + 1 < _path.size()) {
+      current = referenceOf(*r);
+      if (!current) return nullptr;
+    }
+  }
+  return last;
 }
 
-InstanceRecord* CATAsmProduct::lastRecord() const {
-  std::vector<InstanceRecord*> records;
-  return !_ref && resolve(records) ? records.back() : nullptr;
+ReferenceData* CATAsmProduct::currentReference() const {
+  if (_ref) return _ref->document ? _ref.get() : nullptr;
+  InstanceRecord* last = resolvedLast();
+  return last ? referenceOf(*last) : nullptr;
 }
+
+InstanceRecord* CATAsmProduct::lastRecord() const { return resolvedLast(); }
 
 std::vector<std::shared_ptr<InstanceRecord>> CATAsmProduct::lockedPath() const {
   std::vector<std::shared_ptr<InstanceRecord>> path;
@@ -334,8 +349,7 @@ CATIProduct_var CATAsmProduct::GetReferenceProduct() {
 }
 
 CATIProduct_var CATAsmProduct::GetFatherProduct() {
-  std::vector<InstanceRecord*> records;
-  if (_ref || !resolve(records)) return CATIProduct_var();
+  if (!resolvedLast()) return CATIProduct_var();
   if (_path.size() == 1) return CATIProduct_var(static_cast<CATIProduct*>(_root));
   auto path = lockedPath();
   path.pop_back();

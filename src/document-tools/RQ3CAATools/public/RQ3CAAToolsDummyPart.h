@@ -2,7 +2,12 @@
 // declares placeholders (their side file ".dat" holds "DummyPart" after the
 // tag "<LoadType>"). The singleton remembers every file it found to be one
 // until kill(), so that a walk over a structure reads each side file once.
+// While a FileTestsKept lives, the file test also asks the disk only once per
+// file: a work-space build reads the files but nothing writes them meanwhile.
 #pragma once
+
+#include <string>
+#include <unordered_map>
 
 #include "CATBaseUnknown.h"
 #include "CATListOfCATUnicodeString.h"
@@ -17,6 +22,16 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
 
  public:
   static const CATUnicodeString _CteCLASS_NAME;  // "RQ3CAAToolsDummyPart::"
+
+  // While one lives (they nest), what the disk said of a file is kept and the
+  // file test of that file is answered from it, with the same journal lines.
+  class FileTestsKept {
+   public:
+    FileTestsKept();
+    ~FileTestsKept();
+    FileTestsKept(const FileTestsKept&) = delete;
+    FileTestsKept& operator=(const FileTestsKept&) = delete;
+  };
 
   static RQ3CAAToolsDummyPart* getInstance();
   // Releases the singleton (and what it knows); always 0.
@@ -48,6 +63,14 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   RQ3CAAToolsDummyPart(const RQ3CAAToolsDummyPart&) = delete;
   RQ3CAAToolsDummyPart& operator=(const RQ3CAAToolsDummyPart&) = delete;
 
+  // What the disk said of one file; a side file not read yet is unknown.
+  struct DiskFacts {
+    enum Size : unsigned char { kSizeFailed, kEmpty, kNotEmpty } size = kSizeFailed;
+    enum Side : unsigned char { kSideUnknown, kSideFailed, kSideDummy, kSideOther } side = kSideUnknown;
+  };
+
   static RQ3CAAToolsDummyPart* _singleton;
+  static int _kept_scopes;
   CATListValCATUnicodeString _known_dummy_files;
+  std::unordered_map<std::string, DiskFacts> _kept_facts;
 };

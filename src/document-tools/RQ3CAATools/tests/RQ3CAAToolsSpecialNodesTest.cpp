@@ -109,6 +109,31 @@ TEST_F(RQ3CAAToolsSpecialNodesTest, FilesFoundToBeDummyPartsAreKnownUntilKill) {
   EXPECT_EQ(dummies()->isADummyPart(""), 0);
 }
 
+TEST_F(RQ3CAAToolsSpecialNodesTest, WhileFileTestsAreKeptTheDiskIsAskedOncePerFile) {
+  const std::string dummy = file("Kept.CATPart", "", kDummySideFile);
+  const std::string full = file("Full.CATPart", "geometry", kDummySideFile);
+  const std::string missing = cad() + "/Missing.CATPart";
+  {
+    RQ3CAAToolsDummyPart::FileTestsKept outer;
+    EXPECT_EQ(dummies()->isAFileDummyPart(unicode(dummy)), 1);
+    EXPECT_EQ(dummies()->isAFileDummyPart(unicode(full)), 0);
+    EXPECT_EQ(dummies()->isAFileDummyPart(unicode(missing)), 0);
+    rq3test::writeFile(dummy, "now with geometry");
+    rq3test::writeFile(full, "");
+    {
+      RQ3CAAToolsDummyPart::FileTestsKept inner;
+      EXPECT_EQ(dummies()->isAFileDummyPart(unicode(dummy)), 1);
+    }
+    EXPECT_EQ(dummies()->isAFileDummyPart(unicode(dummy)), 1);
+    EXPECT_EQ(dummies()->isAFileDummyPart(unicode(full)), 0);
+    // A failed read is no answer to keep: each test journals it.
+    EXPECT_EQ(dummies()->isAFileDummyPart(unicode(missing)), 0);
+    EXPECT_EQ(count(xmlJournal(), "getFileSize returns failed for : " + missing), 2);
+  }
+  EXPECT_EQ(dummies()->isAFileDummyPart(unicode(dummy)), 0);
+  EXPECT_EQ(dummies()->isAFileDummyPart(unicode(full)), 1);
+}
+
 //   Top.CATProduct
 //     Bolt.1       Bolt.CATPart
 //     Dummy.1      Dummy.CATPart: emptied on disk once loaded, with its side file

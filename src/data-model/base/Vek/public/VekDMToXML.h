@@ -45,6 +45,8 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "CATUnicodeString.h"
 #include "WinTypes.h"
@@ -132,6 +134,9 @@ class VekDMToXML {
   int getNumberOfObjectsInWsp(VekWorkSpace* workSpace, VekSession* session);
   int countOccurrences(VekAbsoluteOccurrence* occurrence, VekSession* session);
   int countSecondaryElements(VekComponent* component);
+  // The first-level occurrences of the work space by index, found once for the count and the walk
+  // of one run (the run changes no link).
+  const std::vector<VekAbsoluteOccurrence*>& firstLevelOf(VekWorkSpace* workSpace);
   void writeHeader(int count, VekSession* session);
   void writeDesc(VekComponent* component, VekSession* session, VekDocument* catalogDocument,
                  unsigned char marking);
@@ -392,4 +397,5 @@ class VekDMToXML {
   // The file being written beside its place (owned); _p_file is its stream.
   UTILExchangeFile* _p_out;
   bool _written;
+  std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _first_levels;
 };

@@ -14,6 +14,7 @@ CATImplementClass(RQ3CAAToolsDummyPart, Implementation, CATBaseUnknown, CATnull)
 const CATUnicodeString RQ3CAAToolsDummyPart::_CteCLASS_NAME("RQ3CAAToolsDummyPart::");
 
 RQ3CAAToolsDummyPart* RQ3CAAToolsDummyPart::_singleton = nullptr;
+int RQ3CAAToolsDummyPart::_kept_scopes = 0;
 
 namespace {
 
@@ -54,19 +55,34 @@ long RQ3CAAToolsDummyPart::initClassVariables() { return 0; }
 
 long RQ3CAAToolsDummyPart::releaseClassVariables() { return 0; }
 
+RQ3CAAToolsDummyPart::FileTestsKept::FileTestsKept() { ++_kept_scopes; }
+
+RQ3CAAToolsDummyPart::FileTestsKept::~FileTestsKept() {
+  if (--_kept_scopes == 0 && _singleton) _singleton->_kept_facts.clear();
+}
+
 unsigned char RQ3CAAToolsDummyPart::isAFileDummyPart(const CATUnicodeString& fullFileName) {
   EMHOperation op(_CteCLASS_NAME, "isAFileDummyPart", EMHOperation::kNoResult);
   if (fullFileName.IsNull()) {
     op.fail(9001, "i_full_file_name");
     return 0;
   }
-  LONG size = 0;
-  if (FAILED(UTILFile::getFileSize(fullFileName, size))) {
+  DiskFacts fresh;
+  DiskFacts& facts = _kept_scopes > 0 ? _kept_facts[fullFileName.CastToCharPtr()] : fresh;
+  if (&facts == &fresh || facts.size == DiskFacts::kSizeFailed) {
+    // A failed size is asked again: it costs a journal line and tells nothing to keep.
+    LONG size = 0;
+    if (FAILED(UTILFile::getFileSize(fullFileName, size)))
+      facts.size = DiskFacts::kSizeFailed;
+    else
+      facts.size = size == 0 ? DiskFacts::kEmpty : DiskFacts::kNotEmpty;
+  }
+  if (facts.size == DiskFacts::kSizeFailed) {
     journal()->writeMsg("getFileSize returns failed for : %s", fullFileName.CastToCharPtr());
     return 0;
   }
   // A dummy part is always an empty file.
-  if (size != 0) return 0;
+  if (facts.size != DiskFacts::kEmpty) return 0;
 
   unsigned char dummy = 0;
   PROCManager* process = PROCManager::getInstance();
@@ -74,14 +90,24 @@ unsigned char RQ3CAAToolsDummyPart::isAFileDummyPart(const CATUnicodeString& ful
     // The files of an import may have no side file yet.
     dummy = isPartLikeExtension(fullFileName) ? 1 : 0;
   } else {
-    RQ3CAAToolsCommon tools;
-    CATListValCATUnicodeString lines;
-    if (FAILED(tools.readDatTools(fullFileName, CATUnicodeString(), lines))) {
+    if (facts.side == DiskFacts::kSideUnknown) {
+      RQ3CAAToolsCommon tools;
+      CATListValCATUnicodeString lines;
+      if (FAILED(tools.readDatTools(fullFileName, CATUnicodeString(), lines))) {
+        facts.side = DiskFacts::kSideFailed;
+      } else {
+        const int tag = lines.Locate(kLoadTypeTag);
+        facts.side = (tag > 0 && tag < lines.Size() && lines[tag + 1] == kDummyPartValue)
+                         ? DiskFacts::kSideDummy
+                         : DiskFacts::kSideOther;
+      }
+    }
+    if (facts.side == DiskFacts::kSideFailed) {
       journal()->writeMsg("readDatTools returns failed for : %s", fullFileName.CastToCharPtr());
+      if (&facts != &fresh) facts.side = DiskFacts::kSideUnknown;
       return 0;
     }
-    const int tag = lines.Locate(kLoadTypeTag);
-    dummy = (tag > 0 && tag < lines.Size() && lines[tag + 1] == kDummyPartValue) ? 1 : 0;
+    dummy = facts.side == DiskFacts::kSideDummy ? 1 : 0;
   }
   if (dummy) _known_dummy_files.Append(fullFileName);
   return dummy;

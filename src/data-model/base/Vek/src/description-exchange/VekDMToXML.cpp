@@ -215,6 +215,7 @@ VekDMToXML::~VekDMToXML() {
 
 void VekDMToXML::execute(VekSession* session) {
   _p_session = session;
+  _first_levels.clear();
   if (!session) {
     error("execute", kMissingObject, "ip_session");
   } else if (_p_file) {
@@ -237,6 +238,7 @@ void VekDMToXML::execute(VekSession* session) {
       executeForNonCatalogWorkSpace(session);
     }
   }
+  _first_levels.clear();
   PROCManager* process = PROCManager::getInstance();
   if (process && process->isCommandStateDetailsUpdate()) {
     ENVManager* env = ENVManager::getInstance();
@@ -325,10 +327,16 @@ void VekDMToXML::executeForNonCatalogWorkSpace(VekSession* session) {
   closeFile();
 }
 
+const std::vector<VekAbsoluteOccurrence*>& VekDMToXML::firstLevelOf(VekWorkSpace* workSpace) {
+  auto found = _first_levels.find(workSpace);
+  if (found == _first_levels.end()) found = _first_levels.emplace(workSpace, firstLevel(workSpace)).first;
+  return found->second;
+}
+
 int VekDMToXML::getNumberOfObjectsInWsp(VekWorkSpace* workSpace, VekSession* session) {
   if (!workSpace) return 0;
   int count = 1 + countSecondaryElements(workSpace);
-  for (VekAbsoluteOccurrence* occurrence : firstLevel(workSpace))
+  for (VekAbsoluteOccurrence* occurrence : firstLevelOf(workSpace))
     count += countOccurrences(occurrence, session);
   return count;
 }
@@ -336,8 +344,11 @@ int VekDMToXML::getNumberOfObjectsInWsp(VekWorkSpace* workSpace, VekSession* ses
 int VekDMToXML::countOccurrences(VekAbsoluteOccurrence* occurrence, VekSession* session) {
   if (leftOut(occurrence)) return 0;
   int count = 1 + countSecondaryElements(occurrence);
-  for (VekAbsoluteOccurrence* child : byIndex(occurrence->getLinkedChildAbsoluteOccurrences()))
-    count += countOccurrences(child, session);
+  // A sum: the children in any order.
+  if (TYPMapCATUnicodeStringPVoid* children = occurrence->getLinkedChildAbsoluteOccurrences())
+    for (TYPMapCATUnicodeStringPVoidIterator it = children->beginIterator(); !it.end(); it.next())
+      if (auto* child = static_cast<VekAbsoluteOccurrence*>(it.getObject()))
+        count += countOccurrences(child, session);
   return count;
 }
 
@@ -356,7 +367,7 @@ int VekDMToXML::countSecondaryElements(VekComponent* component) {
 void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
                                                       unsigned char marking) {
   if (!workSpace) return;
-  for (VekAbsoluteOccurrence* occurrence : firstLevel(workSpace)) {
+  for (VekAbsoluteOccurrence* occurrence : firstLevelOf(workSpace)) {
     if (leftOut(occurrence)) continue;
     writeDesc(occurrence, session, nullptr, marking);
     recurseOnAbsoluteOccurrence(occurrence, session, marking);

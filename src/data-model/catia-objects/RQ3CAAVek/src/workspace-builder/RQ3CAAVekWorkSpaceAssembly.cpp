@@ -8,6 +8,7 @@
 #include "RQ3CAACache.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsExportAsReference.h"
 #include "RQ3CAAToolsIgnoreNodes.h"
 #include "RQ3CAAToolsMask.h"
@@ -153,6 +154,10 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   if (progress)
     SOCKManagerForProgressBar::getInstance()->sendMessageToProgressBar(0, kStructureStart, 0, "1");
 
+  // Every instance of a document asks the dummy-part test of the same file. Nothing writes those files
+  // during a build (only a load or a check-out does, and the questions of a build are modal), so the
+  // disk is asked once per file.
+  RQ3CAAToolsDummyPart::FileTestsKept kept;
   unsigned char modifiedBelow = 0;
   long rc = structurePreAnalysis(root, modifiedBelow);
   if (rc < 0) return trace.fail(rq3vek::kFailedCall, "structurePreAnalysis", rc);
