@@ -278,7 +278,8 @@ rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAA
 rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
           PUBLIC  RQ3CAACmd cat-system
           PRIVATE @core RQ3CAASocket RQ3CAATools
-          TEST    rq3-command-testing rq3-system-testing cat-frame cat-model windows)
+          TEST    rq3-command-testing rq3-system-testing rq3-installation-scripts RQ3CAACATScriptImpl cat-frame
+                  cat-model windows)
 rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame cat-model
