@@ -13,9 +13,9 @@
 #include "CATScriptUtilities.h"
 #include "ENVManager.h"
 #include "RQ3CAACmdPurge.h"
+#include "RQ3CommandTest.h"
 #include "RQ3ECAACATScriptFactory.h"
 #include "RQ3InstallationScripts.h"
-#include "RQ3CommandTest.h"
 #include "RQ3TestSupport.h"
 #include "WinPath.h"
 
@@ -87,10 +87,12 @@ TEST_F(RQ3CAACmdPurgeTest, TheSampleScriptKeepsOnlyWhatTheOpenDocumentsHold) {
   // in a folder of its own, and what earlier saves left.
   const std::string staging = install().varValue("Klix_files_dir");
   const std::vector<std::string> kept = {"Shaft.CATPart", "Shaft.CATPart.dat", "current/Gear.CATPart"};
-  const std::vector<std::string> purged = {"Old.CATPart", "Old.CATPart.dat", "notes.txt", "save-12/Old.CATProduct"};
+  const std::vector<std::string> purged = {"Old.CATPart", "Old.CATPart.dat", "notes.txt",
+                                           "save-12/Old.CATProduct"};
   for (const std::string& name : kept) {
     const std::string source = cad() + "/" + name.substr(name.rfind('/') + 1);
-    rq3test::writeFile(staging + "/" + name, rq3test::fileExists(source) ? rq3test::readFile(source) : "side file");
+    rq3test::writeFile(staging + "/" + name,
+                       rq3test::fileExists(source) ? rq3test::readFile(source) : "side file");
   }
   for (const std::string& name : purged) rq3test::writeFile(staging + "/" + name, "left over");
   for (const char* open : {"/Shaft.CATPart", "/current/Gear.CATPart"}) {
