@@ -483,8 +483,8 @@ rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl
                   RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdMultiProc RQ3CAACmdSave RQ3CAACmdStateDetails
                   RQ3CAAEnvironmentConfig RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools
                   RQ3CAAUtilsOSWindows RQ3CAAVek VekTools com windows
-          TEST    rq3-command-testing rq3-system-testing rq3-document-bytes cat-frame RQ3CAACmdCATScript
-                  RQ3CAAMaskImpl)
+          TEST    rq3-command-testing rq3-system-testing rq3-document-bytes rq3-installation-scripts cat-frame
+                  RQ3CAACmdCATScript RQ3CAAMaskImpl)
 rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces
           PUBLIC  RQ3CAAUtils cat-model cat-system)
 # the sample installation's scripts, as bodies of the host's script engine (the host and tests register them)

@@ -14,12 +14,18 @@
 //       the temporary directory (a bare name lies in the files directory),
 //       each document counted among the loaded ones; under the load's command
 //       identifier (1) or the final load's (79, whose lock identifier the
-//       companion left in "runFromCor"). A document that does not open fails
-//       the run.
+//       companion left in "runFromCor"); the progress window is closed with
+//       "CLOSE". A document that does not open fails the run.
+//   "Mav2HighlightSelected.CATScript"  selects in CATIA what the status window
+//       of the PDM side lists ("documentsOfStatusWindow.xml"), through the
+//       highlight process, its log in the temporary directory.
 //   "PurgeStagingDir.CATScript"  empties the staging directory (the files
 //       directory) of what no open document holds: its files, with their side
 //       files (".dat"), and its folders; the documents open in CATIA and their
 //       side files stay.
+// A run that fails leaves the frame it opened (configuration, journal,
+// progress window) to the clean-up of the command that ran it, as a script
+// stopped by its error does.
 #pragma once
 
 namespace rq3scripts {

@@ -20,9 +20,10 @@ namespace rq3scripts {
 namespace {
 
 const short kCommandLoad = 1;
+const short kCommandHighlightSelected = 52;
 const short kCommandPurge = 56;
 const short kCommandFinalLoad = 79;
-const CATLONG kNoCompanion = -2;  // the purge needs no lock
+const CATLONG kNoCompanion = -2;  // the purge and the highlight need no lock
 
 std::vector<std::string> linesOf(const std::string& hostFile, bool& read) {
   std::vector<std::string> lines;
@@ -87,13 +88,15 @@ HRESULT loadDelivered(const catmodel::ScriptCall& call, short command) {
     document->Release();
     run.journal("Document " + path + " loaded");
   }
-  // The PDM side learns from its progress window how the load ended.
-  CATBSTR end = bstr(SUCCEEDED(rc) ? "CLOSE" : "CLOSE_WITH_ERROR");
+  // A failed load leaves its frame to the command's clean-up, which tells the
+  // PDM side through its progress window.
+  if (FAILED(rc)) return rc;
+  CATBSTR end = bstr("CLOSE");
   factory->closeProgressBar(end);
   SysFreeString(end);
   factory->releaseCAARessources();
   factory->releaseCommand();
-  return rc;
+  return S_OK;
 }
 
 bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -138,7 +141,7 @@ HRESULT purgeStagingDirectory(const catmodel::ScriptCall& call) {
       rc = E_FAIL;
     }
   }
-  if (!folders.empty()) {
+  if (SUCCEEDED(rc) && !folders.empty()) {
     CATSafeArrayVariant* list =
         CATScriptUtilities::BuildSafeArrayVariant(folders.data(), static_cast<CATLONG>(folders.size()));
     CATSafeArrayVariant* none = CATScriptUtilities::BuildSafeArrayVariant(folders.data(), 0);
@@ -148,6 +151,29 @@ HRESULT purgeStagingDirectory(const catmodel::ScriptCall& call) {
     if (list) SafeArrayDestroy(list);
     if (none) SafeArrayDestroy(none);
   }
+  // A failed run leaves its frame to the command's clean-up.
+  if (FAILED(rc)) return rc;
+  factory->JNLClose();
+  factory->releaseCommand();
+  return S_OK;
+}
+
+// What the PDM side's status window lists, selected in CATIA.
+HRESULT highlightSelected(const catmodel::ScriptCall& call) {
+  ScriptRun run(call.library);
+  RQ3IACAACATScriptFactory* factory = run.factory();
+  if (!factory) return E_FAIL;
+  factory->initCommand();
+  factory->procManagerSetCommand(kCommandHighlightSelected);
+  factory->JNLOpen(kCommandHighlightSelected, kNoCompanion);
+  CATBSTR name = nullptr;
+  factory->getProcessLogFileName(kCommandHighlightSelected, name);
+  CATBSTR log = bstr(run.varEnv("Klix_tmp_dir") + "/" + text(name));
+  const HRESULT rc = factory->activateHighlightSelected(log);
+  SysFreeString(log);
+  SysFreeString(name);
+  // A failed run leaves its frame to the command's clean-up.
+  if (FAILED(rc)) return rc;
   factory->JNLClose();
   factory->releaseCommand();
   return rc;
@@ -162,6 +188,9 @@ void registerInstallationScripts() {
   catmodel::registerScript("Mav2FinalLoad.CATScript", [](const catmodel::ScriptCall& call, CATVariant&) {
     return loadDelivered(call, kCommandFinalLoad);
   });
+  catmodel::registerScript(
+      "Mav2HighlightSelected.CATScript",
+      [](const catmodel::ScriptCall& call, CATVariant&) { return highlightSelected(call); });
   catmodel::registerScript("PurgeStagingDir.CATScript", [](const catmodel::ScriptCall& call, CATVariant&) {
     return purgeStagingDirectory(call);
   });

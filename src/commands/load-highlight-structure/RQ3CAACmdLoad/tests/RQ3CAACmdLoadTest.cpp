@@ -2,7 +2,9 @@
 // its activation, with the screen locked; a failed run is cleaned up. With the
 // sample installation's scripts they open what the PDM side delivered.
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CATEventLoop.h"
@@ -31,6 +33,11 @@ class RQ3CAACmdLoadTest : public rq3test::CommandTest {
   void SetUp() override {
     rq3test::CommandTest::SetUp();
     catloop::useManualClock(true);
+  }
+  void TearDown() override {
+    // What a failed script left counted among the loaded documents goes before the documents.
+    RQ3ECAACATScriptFactory::emptyLoadedDocuments();
+    rq3test::CommandTest::TearDown();
   }
   void installScript(const std::string& relativePath) {
     rq3test::writeFile(install().path(relativePath), "");
@@ -174,11 +181,15 @@ TEST_F(RQ3CAACmdLoadTest, TheScriptsOpenTheTwoPartsAndTheDrawingThePDMSideDelive
     for (const std::string& name : open) EXPECT_EQ(name.find("seedpart_CAA"), std::string::npos) << name;
     EXPECT_EQ(catmodel::editors().size(), delivered.size());  // a window each
     EXPECT_FALSE(rq3test::fileExists(install().tempDir() + "/runFromCor"));
-    // The PDM side's progress window says how the load ended.
+    // The PDM side's progress window says how the load ended (its messages travel on their own).
+    const std::string end = SUCCEEDED(c.result) ? "CLOSE" : "CLOSE_WITH_ERROR";
     std::string closed;
-    for (const companion::Request& r : companion().requests())
-      if (r.channel == companion::Channel::ProgressBar) closed = r.payload;
-    EXPECT_EQ(closed, SUCCEEDED(c.result) ? "CLOSE" : "CLOSE_WITH_ERROR");
+    for (int wait = 0; wait < 200 && closed != end; ++wait) {
+      if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (const companion::Request& r : companion().requests())
+        if (r.channel == companion::Channel::ProgressBar) closed = r.payload;
+    }
+    EXPECT_EQ(closed, end);
     EXPECT_EQ(catmodel::screenLockCalls().back(), "unlock");
     EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
     for (CATFrmEditor* editor : catmodel::editors()) editor->Close();
