@@ -130,7 +130,8 @@ HRESULT purgeStagingDirectory(const catmodel::ScriptCall& call) {
     bool holds = false;
     for (const std::filesystem::path& k : kept) holds = holds || k == entry || isInside(k, entry);
     if (holds) continue;
-    if (it->is_directory(error)) {
+    // A link is taken away itself, never what it points to.
+    if (!it->is_symlink(error) && it->is_directory(error)) {
       CATUnicodeString folder;
       folder.BuildFromUTF8(shown);
       folders.push_back(folder);

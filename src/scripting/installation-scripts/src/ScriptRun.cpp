@@ -11,6 +11,7 @@
 #include "CATIAPartDocument.h"
 #include "CATUnicodeString.h"
 #include "RQ3IACAACATScriptFactory.h"
+#include "WinPath.h"
 #include "oleauto.h"
 
 namespace rq3scripts {
@@ -72,7 +73,11 @@ ScriptRun::ScriptRun(const std::string& scriptFolder) {
   application->Release();
   const std::string installation = parentOf(scriptFolder);
   if (!_documents || installation.empty()) return;
-  _seed = open(installation + "/" + kSeedPart);
+  // A seed part the user has open already stays open after the run.
+  const std::string seed = installation + "/" + kSeedPart;
+  for (const std::string& name : documentNames())
+    _seedWasOpen = _seedWasOpen || win::hostPath(name) == win::hostPath(seed);
+  _seed = open(seed);
   CATIAPartDocument* partDocument = query<CATIAPartDocument>(_seed, IID_CATIAPartDocument);
   CATIAPart* part = nullptr;
   if (partDocument) partDocument->get_Part(part);
@@ -90,7 +95,7 @@ ScriptRun::ScriptRun(const std::string& scriptFolder) {
 ScriptRun::~ScriptRun() {
   if (_factory) _factory->Release();
   if (_seed) {
-    _seed->Close();
+    if (!_seedWasOpen) _seed->Close();
     _seed->Release();
   }
   if (_documents) _documents->Release();

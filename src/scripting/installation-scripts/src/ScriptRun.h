@@ -1,6 +1,7 @@
 // One run of an installation script: CATIA's documents and the scripting
 // object, had as a script has them. The object comes from the installation's
-// seed part, opened for the run and closed after it.
+// seed part, opened for the run and closed after it (unless the user had it
+// open).
 #pragma once
 
 #include <string>
@@ -41,6 +42,7 @@ class ScriptRun {
  private:
   CATIADocuments* _documents = nullptr;
   CATIADocument* _seed = nullptr;
+  bool _seedWasOpen = false;
   RQ3IACAACATScriptFactory* _factory = nullptr;
 };
 

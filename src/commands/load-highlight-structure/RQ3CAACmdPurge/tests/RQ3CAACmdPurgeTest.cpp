@@ -1,7 +1,8 @@
 // The purge: its installation script runs once after the activation, with
 // the screen locked, and the screen is unlocked whatever the script answers.
 // The sample installation's script empties the staging directory of what no
-// open document holds.
+// open document holds, never reaching past a link.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ TEST_F(RQ3CAACmdPurgeTest, TheSampleScriptKeepsOnlyWhatTheOpenDocumentsHold) {
                        rq3test::fileExists(source) ? rq3test::readFile(source) : "side file");
   }
   for (const std::string& name : purged) rq3test::writeFile(staging + "/" + name, "left over");
+  // A link to a folder of the user's goes, what it points to stays.
+  const std::string elsewhere = dir() + "/elsewhere";
+  rq3test::writeFile(elsewhere + "/mine.txt", "the user's");
+  std::filesystem::create_directory_symlink(elsewhere, staging + "/linked");
   for (const char* open : {"/Shaft.CATPart", "/current/Gear.CATPart"}) {
     CATDocument* document = nullptr;
     ASSERT_TRUE(SUCCEEDED(CATDocumentServices::OpenDocument((staging + open).c_str(), document)));
@@ -107,6 +112,8 @@ TEST_F(RQ3CAACmdPurgeTest, TheSampleScriptKeepsOnlyWhatTheOpenDocumentsHold) {
   for (const std::string& name : kept) EXPECT_TRUE(rq3test::fileExists(staging + "/" + name)) << name;
   for (const std::string& name : purged) EXPECT_FALSE(rq3test::fileExists(staging + "/" + name)) << name;
   EXPECT_FALSE(rq3test::fileExists(staging + "/save-12"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(staging + "/linked")));
+  EXPECT_EQ(rq3test::readFile(elsewhere + "/mine.txt"), "the user's");
   EXPECT_TRUE(rq3test::fileExists(staging));
   EXPECT_TRUE(shown().empty());
 }
