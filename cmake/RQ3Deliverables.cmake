@@ -267,7 +267,8 @@ rq3_entry(RQ3CAACmdLifeCycle plugin src/commands/load-highlight-structure/RQ3CAA
 rq3_entry(RQ3CAACmdLoad plugin src/commands/load-highlight-structure/RQ3CAACmdLoad
           PUBLIC  RQ3CAACmd cat-system
           PRIVATE @core RQ3CAASocket RQ3CAATools RQ3CAAVek Vek
-          TEST    rq3-command-testing rq3-system-testing RQ3CAAEnvironmentConfig VekTools cat-frame cat-model windows)
+          TEST    rq3-command-testing rq3-system-testing rq3-installation-scripts RQ3CAACATScriptImpl
+                  RQ3CAAEnvironmentConfig VekTools cat-frame cat-model windows)
 rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAACmdMultiProc
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdStateDetails
@@ -277,7 +278,8 @@ rq3_entry(RQ3CAACmdMultiProc plugin src/commands/load-highlight-structure/RQ3CAA
 rq3_entry(RQ3CAACmdPurge plugin src/commands/load-highlight-structure/RQ3CAACmdPurge
           PUBLIC  RQ3CAACmd cat-system
           PRIVATE @core RQ3CAASocket RQ3CAATools
-          TEST    rq3-command-testing rq3-system-testing cat-frame cat-model windows)
+          TEST    rq3-command-testing rq3-system-testing rq3-installation-scripts RQ3CAACATScriptImpl cat-frame
+                  cat-model windows)
 rq3_entry(RQ3CAACmdShapeSearch plugin src/commands/load-highlight-structure/RQ3CAACmdShapeSearch
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAASocket RQ3CAATools cat-frame cat-model
@@ -485,10 +487,13 @@ rq3_entry(RQ3CAACATScriptImpl plugin src/scripting/RQ3CAACATScriptImpl
                   RQ3CAACmdHighlight RQ3CAACmdLifeCycle RQ3CAACmdMultiProc RQ3CAACmdSave RQ3CAACmdStateDetails
                   RQ3CAAEnvironmentConfig RQ3CAAPowerInput RQ3CAAQuillView RQ3CAASocket RQ3CAASystemEnv RQ3CAATools
                   RQ3CAAUtilsOSWindows RQ3CAAVek VekTools com windows
-          TEST    rq3-command-testing rq3-system-testing rq3-document-bytes cat-frame RQ3CAACmdCATScript
-                  RQ3CAAEntryPointsImpl RQ3CAAMaskImpl)
+          TEST    rq3-command-testing rq3-system-testing rq3-document-bytes rq3-installation-scripts cat-frame
+                  RQ3CAACmdCATScript RQ3CAAEntryPointsImpl RQ3CAAMaskImpl)
 rq3_entry(RQ3CAACATScriptInterfaces library src/scripting/RQ3CAACATScriptInterfaces
           PUBLIC  RQ3CAAUtils cat-model cat-system)
+# the sample installation's scripts, as bodies of the host's script engine (the host and tests register them)
+rq3_entry(rq3-installation-scripts support src/scripting/installation-scripts
+          PRIVATE RQ3CAACATScriptInterfaces cat-frame cat-model cat-system com windows)
 
 # page-joiner
 # Links no other deliverable: only the COM runtime and, there, the PDF printer product's classes.

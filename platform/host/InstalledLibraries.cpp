@@ -1,6 +1,7 @@
 // The integration's libraries installed beside the stand-in host, by name: what
 // the host can load, at its start (its dictionary file) or when a command
-// header names one.
+// header names one; and what the sample installation's scripts do, for the
+// host's script engine.
 #include "InstalledLibraries.h"
 
 #include "CATDictionary.h"
@@ -52,6 +53,7 @@
 #include "RQ3CAAToolbarContextualMenuAddin.h"
 #include "RQ3ECAACATScriptFactory.h"
 #include "RQ3ECAAEntryPoints.h"
+#include "RQ3InstallationScripts.h"
 #include "TLBCorAddCATShapeAddin.h"
 #include "TLBCorImportAddin.h"
 #include "TLBCorLoadAddin.h"
@@ -133,6 +135,8 @@ void installLibraries() {
   RQ3CAACmdStartCorvaneTable().install();
   RQ3CAACmdStartQVHostedTable().install();
   RQ3CAACmdUserSettingsTable().install();
+  // The installation's scripts the commands run.
+  rq3scripts::registerInstallationScripts();
 }
 
 }  // namespace rq3host

@@ -7,9 +7,10 @@
 // is queued, then closes, telling in plain words what happened: the requests the
 // add-in sent to the companion, the progress messages, the messages the
 // companion set on the inbound field, the dialogs shown and their answers, the
-// scripts run, the command headers started (one whose library is not installed
-// starts nothing), the files written in the temporary folder, the errors the
-// add-in reported in its system log and the outcome.
+// scripts run, the documents the run loaded, the command headers started (one
+// whose library is not installed starts nothing), the files written in the
+// temporary folder, the errors the add-in reported in its system log and the
+// outcome.
 //
 //   rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
@@ -754,6 +755,15 @@ void tellOutcome() {
 
 // What the command left of CATIA to the user: a screen it did not unlock,
 // headers it did not give back.
+// The documents the run brought into the session (a load's), in load order.
+void tellDocumentsLoaded(const std::vector<std::string>& before) {
+  std::string loaded;
+  for (const std::string& name : catmodel::documentsInSession())
+    if (std::find(before.begin(), before.end(), name) == before.end())
+      loaded += (loaded.empty() ? "" : ", ") + name;
+  if (!loaded.empty()) say("Documents the run loaded: " + loaded + ".");
+}
+
 void tellCatiaState() {
   if (CATScriptUtilities::IsScreenLocked()) say("CATIA's screen was left locked.");
   std::string greyed;
@@ -916,7 +926,8 @@ int main(int argc, char** argv) {
     say("Made a new " + type + ", " + std::string(made->StorageName().CastToCharPtr()) +
         ", changed and never saved.");
   }
-  say(std::to_string(catmodel::documentsInSession().size()) + " documents are in the session.");
+  const std::vector<std::string> documentsBefore = catmodel::documentsInSession();
+  say(std::to_string(documentsBefore.size()) + " documents are in the session.");
 
   bool read = false;
   for (const std::string& library : dictionaryLibraries(o.dictionary, read))
@@ -967,6 +978,7 @@ int main(int argc, char** argv) {
   tellFiles();
   if (!o.staging.empty()) tellStaging(o.staging, temp);
   tellOutcome();
+  tellDocumentsLoaded(documentsBefore);
   tellCatiaState();
   if (o.tree && !o.run.empty()) tellTrees();
 

@@ -108,6 +108,7 @@ class CATDocument : public CATModelObject,
   HRESULT get_FullName(CATBSTR& fullName) override;
   HRESULT Save() override;
   HRESULT SaveAs(const CATBSTR& fileName) override;
+  HRESULT Close() override;
   // CATIAPartDocument (a part)
   HRESULT get_Part(CATIAPart*& part) override;
   // CATIADrawingDocument

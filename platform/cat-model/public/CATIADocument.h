@@ -18,5 +18,9 @@ class CATIADocument : public virtual CATIABase {
   // Writes the document to the path, which becomes its storage name
   // (CATDocumentServices::SaveAs with an empty format).
   virtual HRESULT SaveAs(const CATBSTR& fileName) = 0;
+  // Closes the document without saving it: its windows go, and it leaves the
+  // session unless a document that stays uses it (CATDocumentServices::Remove).
+  // E_FAIL when it is not loaded or is locked.
+  virtual HRESULT Close() = 0;
 };
 CATDeclareHandler(CATIADocument, CATBaseUnknown);

@@ -2,9 +2,11 @@
 // properties and the small automation objects (design tables: ModelDesignTable.cpp).
 #include "CATDocEnvManager.h"
 #include "CATDocumentServices.h"
+#include "CATFrmEditor.h"
 #include "CATIDocEnvironment.h"
 #include "CATIDocId.h"
 #include "CATScriptUtilities.h"
+#include "CATSession.h"
 #include "ModelImpl.h"
 #include "WinCodePage.h"
 
@@ -298,6 +300,21 @@ HRESULT CATDocument::Save() { return CATDocumentServices::Save(*this); }
 HRESULT CATDocument::SaveAs(const CATBSTR& fileName) {
   if (!fileName) return E_FAIL;
   return CATDocumentServices::SaveAs(*this, fromBSTR(fileName), "", FALSE);
+}
+
+HRESULT CATDocument::Close() {
+  HRESULT hr;
+  if (Faulted("Close", hr)) return hr;
+  CATSession* s = session();
+  if (!s || !_d->inSession || _d->locks > 0) return E_FAIL;
+  // Held while its windows go: the last of them may let the document go.
+  AddRef();
+  const std::vector<CATFrmEditor*> editors = Access::data(s).editors;
+  for (CATFrmEditor* editor : editors)
+    if (editor && !editor->IsClosed() && editor->GetDocument() == this) s->Close(editor);
+  hr = _d->inSession ? CATDocumentServices::Remove(*this) : S_OK;
+  Release();
+  return FAILED(hr) ? hr : S_OK;
 }
 
 // ---- Automation: products collection, shape representations ----------------------

@@ -1,8 +1,10 @@
 // Drawings: the drawing root, sheets with their formats and views, their
 // automation objects, and the automation collection of the session's documents.
 #include "CATDocumentServices.h"
+#include "CATFrmEditor.h"
 #include "CATIADocuments.h"
 #include "CATPrintImage.h"
+#include "CATSession.h"
 #include "ModelImpl.h"
 
 using namespace catmodel::impl;
@@ -392,6 +394,25 @@ class CATModelDocuments : public CATModelObject, public virtual CATIADocuments {
     if (!documentType || FAILED(CATDocumentServices::New(documentType, made)) || !made) return E_FAIL;
     record(catmodel::Event{"new", utf8(made->StorageName()), "", documentType, S_OK});
     document = made;
+    document->AddRef();
+    return S_OK;
+  }
+  HRESULT Open(const CATBSTR& fileName, CATIADocument*& document) override {
+    document = nullptr;
+    HRESULT hr;
+    if (Faulted("Open", hr)) return hr;
+    if (!session() || !fileName) return E_FAIL;
+    const CATUnicodeString name = fromBSTR(fileName);
+    CATDocument* found = findLoaded(name);
+    // A document a window shows already is only given; any other is opened in a window.
+    if (!found || !found->GetEditor()) {
+      CATFrmEditor* editor = nullptr;
+      const std::string path = utf8(name);
+      if (FAILED(session()->Open(path.c_str(), FALSE, &editor)) || !editor) return E_FAIL;
+      found = editor->GetDocument();
+    }
+    if (!found) return E_FAIL;
+    document = found;
     document->AddRef();
     return S_OK;
   }

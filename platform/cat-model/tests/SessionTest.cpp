@@ -1,10 +1,18 @@
 // The session: its life, its extensions through the dictionary, interactive
-// opening, and a document made in memory.
+// opening, and a document made in memory; a script's opening and closing.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "CATDictionary.h"
+#include "CATDocumentServices.h"
 #include "CATFrmEditor.h"
+#include "CATIADocument.h"
+#include "CATIADocuments.h"
 #include "CATIDocRoots.h"
 #include "CATIPrtContainer.h"
 #include "CATInit.h"
+#include "CATSessionServices.h"
 #include "ModelTest.h"
 
 // A code extension of the session, as the customer entry points are.
@@ -115,6 +123,65 @@ TEST_F(SessionTest, ADocumentWithoutDescriptorAnswersNoIdentifier) {
   b.build();
   CATUuid uuid;
   EXPECT_EQ(b.document(part)->GetDocumentDescriptor(uuid), E_FAIL);
+}
+
+// A script's Documents.Open and Document.Close: a document opened in a window
+// of its own, given again while shown, and closed with its windows.
+TEST_F(SessionTest, AutomationOpensADocumentInAWindowAndClosesIt) {
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  b.product("Top.CATProduct").instance(bolt);
+  b.open(b.document("Drawing1.CATDrawing").unsaved()).build();  // the product is not loaded
+  CATIADocuments* documents = CATModelDocumentsCollection();
+  ASSERT_NE(documents, nullptr);
+  auto loaded = [](const std::string& storage) {
+    const std::vector<std::string> all = catmodel::documentsInSession();
+    return std::find(all.begin(), all.end(), storage) != all.end();
+  };
+  auto open = [&](const std::string& file) {
+    CATBSTR name = nullptr;
+    CATUnicodeString(file.c_str()).ConvertToBSTR(&name);
+    CATIADocument* document = nullptr;
+    const HRESULT rc = documents->Open(name, document);
+    SysFreeString(name);
+    EXPECT_EQ(rc == S_OK, document != nullptr) << file;
+    return document;
+  };
+
+  CATIADocument* top = open(path("Top.CATProduct"));
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(loaded(path("Top.CATProduct")));
+  EXPECT_TRUE(loaded(path("Bolt.CATPart")));
+  ASSERT_EQ(catmodel::editors().size(), 1u);
+  EXPECT_EQ(catmodel::editors()[0]->GetDocument(), top);
+  CATIADocument* again = open(path("Top.CATProduct"));
+  EXPECT_EQ(again, top);
+  EXPECT_EQ(catmodel::editors().size(), 1u);
+  again->Release();
+  EXPECT_EQ(open(path("Missing.CATPart")), nullptr);
+
+  // A part the product uses gets a window of its own, and keeps its place when closed.
+  CATIADocument* part = open(path("Bolt.CATPart"));
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(catmodel::editors().size(), 2u);
+  EXPECT_EQ(part->Close(), S_OK);
+  EXPECT_EQ(catmodel::editors().size(), 1u);
+  EXPECT_TRUE(loaded(path("Bolt.CATPart")));
+  part->Release();
+
+  // A locked document stays; closed, the product leaves with what only it used.
+  CATDocument* product = catmodel::findDocument(path("Top.CATProduct"));
+  ASSERT_NE(product, nullptr);
+  CATLockDocument(*product);
+  EXPECT_EQ(top->Close(), E_FAIL);
+  CATUnLockDocument(*product);
+  EXPECT_EQ(top->Close(), S_OK);
+  EXPECT_TRUE(catmodel::editors().empty());
+  EXPECT_FALSE(loaded(path("Top.CATProduct")));
+  EXPECT_FALSE(loaded(path("Bolt.CATPart")));
+  EXPECT_EQ(top->Close(), E_FAIL);
+  top->Release();
+  documents->Release();
 }
 
 }  // namespace

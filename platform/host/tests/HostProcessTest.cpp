@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CATModelStandIn.h"
 #include "CompanionStandIn.h"
 #include "RQ3TestSupport.h"
 
@@ -612,6 +613,63 @@ TEST_F(HostProcessTest, TheCompanionStartsHeadersByIdentifierThroughTheInboundFi
   EXPECT_EQ(exchange(),
             (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "Mav2Load from the PDM",
                                       "Mav2HighlightSelected", "CloseKPRLessServer"}));
+}
+
+// The PDM side delivers two parts and a drawing of them into the files folder
+// with their description, and starts the final load on the inbound field: the
+// installation's script opens them in CATIA.
+TEST_F(HostProcessTest, AFinalLoadOpensTheDocumentsThePDMSideDelivered) {
+  const std::string files = run + "/work/files";
+  // The documents as the PDM side keeps them; the drawing shows the parts where they are delivered.
+  {
+    catmodel::SessionBuilder b(run + "/pdm");
+    b.part("Shaft.CATPart").partNumber("SHF-10");
+    b.part("Gear.CATPart").partNumber("GER-20");
+    catmodel::SheetSpec& sheet = b.document("Layout.CATDrawing").sheet("Sheet.1");
+    sheet.view("Front view").shows(files + "/Shaft.CATPart");
+    sheet.view("Gear view").shows(files + "/Gear.CATPart");
+    b.open(b.document("Notes.CATDrawing").unsaved()).build();
+    catmodel::reset();
+  }
+  const std::vector<std::string> delivered = {"Layout.CATDrawing", "Shaft.CATPart", "Gear.CATPart"};
+  std::string description =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DESCFILE>\r\n<NBElements>\r\n3\r\n"
+      "</NBElements>\r\n";
+  std::string deliver;
+  for (const std::string& name : delivered) {
+    const std::string type = name.substr(name.rfind('.') + 1);
+    description += "<" + type + ">\r\n<Item_Info>\r\n<File_Name>\r\n" + name +
+                   "\r\n</File_Name>\r\n</Item_Info>\r\n</" + type + ">\r\n";
+    deliver += "  file " + files + "/" + name + " " +
+               companion::escapeText(rq3test::readFile(run + "/pdm/" + name)) + "\n";
+  }
+  description += "</DESCFILE>\r\n";
+  // With them the description, the preferences of the load and the marker of the lock the PDM side keeps.
+  deliver += "  file desc.xml " + companion::escapeText(description) + "\n";
+  deliver += "  file klix_preferences.xml " +
+             companion::escapeText(
+                 "<?xml version=\"1.0\" "
+                 "encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n</KLIX_PREFERENCES>\r\n") +
+             "\n  file runFromCor 4711\\r\\n\n";
+  std::string scenario = rq3test::readFile(kprless() + "/companion-scenario");
+  const std::string field = "on @inbound-field\n  inbound Msg2CATIAToFront\n";
+  ASSERT_NE(scenario.find(field), std::string::npos);
+  scenario.replace(scenario.find(field), field.size(), field + deliver + "  inbound Mav2FinalLoad\n");
+  rq3test::writeFile(kprless() + "/companion-scenario", scenario);
+  savesIntoStaging = true;  // the PDM side writes into the files folder
+
+  EXPECT_EQ(runHost({"--settle", "1500", "--limit", "40"}), 0) << said;
+  expectSaid({"Message from the companion on the inbound field: Mav2FinalLoad",
+              "Command header Mav2FinalLoad started: the command RQ3CAACmdFinalLoadMain of RQ3CAACmdLoad.",
+              "Script run: Mav2FinalLoad.CATScript"});
+  const std::vector<std::string> loaded = saidLines({"Documents the run loaded: "});
+  ASSERT_EQ(loaded.size(), 1u) << said;
+  for (const std::string& name : delivered)
+    EXPECT_NE(loaded[0].find(files + "/" + name), std::string::npos) << name << "\n" << loaded[0];
+  EXPECT_EQ(loaded[0].find("seedpart_CAA"), std::string::npos) << loaded[0];
+  expectSaid({"Progress window: CLOSE\n"});
+  expectNotSaid({"Dialog ", "CATIA's screen was left locked.", "default message"});
+  EXPECT_FALSE(rq3test::fileExists(temp("runFromCor")));
 }
 
 }  // namespace

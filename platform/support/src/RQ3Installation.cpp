@@ -14,6 +14,11 @@ namespace rq3test {
 
 namespace {
 
+// The seed part as the CATIA model stores a part (docs/platform.md, "The CATIA model").
+const char kSeedPart[] =
+    "CATModelDocument\t1\r\ntype\tCATPart\r\nuuid\t5eed0a1c0000400080000000000000ca\r\n"
+    "feature\tseedpart_CAA\r\nreference\troot\tseedpart_CAA\r\n";
+
 std::string slashes(std::string p) {
   std::replace(p.begin(), p.end(), '\\', '/');
   while (!p.empty() && p.front() == '/') p.erase(p.begin());
@@ -139,8 +144,11 @@ Installation::Installation(const std::string& root) : _root(root), _dir(root + "
   forbiddenCharacters("\\/:*?\"<>|");
   _envFiles["client_env"] = crlf({"<client>", "Corvane Desktop", "corvane://desktop", "Client_1"});
   _envFiles["IgnoreNodesIdentifiers.txt"] = "";
-  for (const char* seed : {"References.CATProduct", "seedpart_CAA.CATPart", "seedproduct_CAA.CATProduct"})
+  for (const char* seed : {"References.CATProduct", "seedproduct_CAA.CATProduct"})
     _envFiles[seed] = std::string("seed document ") + seed + "\r\n";
+  // The part the installation's scripts open to reach the scripting object: one
+  // CATIA can open (the model's stored form).
+  _envFiles["seedpart_CAA.CATPart"] = kSeedPart;
   defaultErrors(_errors);
   for (int title = 11301; title <= 11350; ++title)
     _messages["RQ3CAAIHMMessageDialog"][std::to_string(title)] = "Title " + std::to_string(title);

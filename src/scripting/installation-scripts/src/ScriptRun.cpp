@@ -1,0 +1,151 @@
+#include "ScriptRun.h"
+
+#include <vector>
+
+#include "CATApplicationFrame.h"
+#include "CATIAApplication.h"
+#include "CATIADocument.h"
+#include "CATIADocuments.h"
+#include "CATIAFactory.h"
+#include "CATIAPart.h"
+#include "CATIAPartDocument.h"
+#include "CATUnicodeString.h"
+#include "RQ3IACAACATScriptFactory.h"
+#include "WinPath.h"
+#include "oleauto.h"
+
+namespace rq3scripts {
+
+namespace {
+
+const char kSeedPart[] = "env/seedpart_CAA.CATPart";
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string withoutTrailingSeparators(std::string path) {
+  while (!path.empty() && isSeparator(path.back())) path.pop_back();
+  return path;
+}
+
+// The folder that holds the script's folder.
+std::string parentOf(const std::string& folder) {
+  const std::string path = withoutTrailingSeparators(folder);
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : withoutTrailingSeparators(path.substr(0, cut));
+}
+
+template <class I>
+I* query(CATBaseUnknown* object, const IID& iid) {
+  void* out = nullptr;
+  if (!object || FAILED(object->QueryInterface(iid, &out))) return nullptr;
+  return static_cast<I*>(out);
+}
+
+std::string fullNameOf(CATIADocument* document) {
+  CATBSTR name = nullptr;
+  std::string out;
+  if (document && SUCCEEDED(document->get_FullName(name))) out = text(name);
+  SysFreeString(name);
+  return out;
+}
+
+}  // namespace
+
+CATBSTR bstr(const std::string& value) {
+  CATUnicodeString unicode;
+  unicode.BuildFromUTF8(value);
+  CATBSTR out = nullptr;
+  unicode.ConvertToBSTR(&out);
+  return out;
+}
+
+std::string text(const CATBSTR& value) {
+  CATUnicodeString unicode;
+  unicode.BuildFromBSTR(value);
+  return unicode.ConvertToUTF8();
+}
+
+ScriptRun::ScriptRun(const std::string& scriptFolder) {
+  CATApplicationFrame* frame = CATApplicationFrame::GetFrame();
+  CATIAApplication* application = frame ? query<CATIAApplication>(frame, IID_CATIAApplication) : nullptr;
+  if (!application) return;
+  application->get_Documents(_documents);
+  application->Release();
+  const std::string installation = parentOf(scriptFolder);
+  if (!_documents || installation.empty()) return;
+  // A seed part the user has open already stays open after the run.
+  const std::string seed = installation + "/" + kSeedPart;
+  for (const std::string& name : documentNames())
+    _seedWasOpen = _seedWasOpen || win::hostPath(name) == win::hostPath(seed);
+  _seed = open(seed);
+  CATIAPartDocument* partDocument = query<CATIAPartDocument>(_seed, IID_CATIAPartDocument);
+  CATIAPart* part = nullptr;
+  if (partDocument) partDocument->get_Part(part);
+  CATIAFactory* object = nullptr;
+  if (part) {
+    CATBSTR alias = bstr(RQ3IACAACATScriptFactory::_CteALIAS);
+    part->GetCustomerFactory(alias, object);
+    SysFreeString(alias);
+  }
+  _factory = query<RQ3IACAACATScriptFactory>(object, IID_RQ3IACAACATScriptFactory);
+  for (CATBaseUnknown* held : std::vector<CATBaseUnknown*>{object, part, partDocument})
+    if (held) held->Release();
+}
+
+ScriptRun::~ScriptRun() {
+  if (_factory) _factory->Release();
+  if (_seed) {
+    if (!_seedWasOpen) _seed->Close();
+    _seed->Release();
+  }
+  if (_documents) _documents->Release();
+}
+
+std::string ScriptRun::varEnv(const char* key) const {
+  if (!_factory) return std::string();
+  CATBSTR name = bstr(key);
+  CATBSTR value = nullptr;
+  const HRESULT rc = _factory->getVarEnvValue(name, value);
+  const std::string out = SUCCEEDED(rc) ? text(value) : std::string();
+  SysFreeString(name);
+  SysFreeString(value);
+  return out;
+}
+
+void ScriptRun::journal(const std::string& line) const {
+  if (!_factory) return;
+  CATBSTR message = bstr(line);
+  _factory->JNLWriteMsg(message);
+  SysFreeString(message);
+}
+
+CATIADocument* ScriptRun::open(const std::string& path) const {
+  if (!_documents) return nullptr;
+  CATBSTR name = bstr(path);
+  CATIADocument* document = nullptr;
+  if (FAILED(_documents->Open(name, document))) document = nullptr;
+  SysFreeString(name);
+  return document;
+}
+
+std::vector<std::string> ScriptRun::documentNames() const {
+  std::vector<std::string> names;
+  CATLONG count = 0;
+  if (!_documents || FAILED(_documents->get_Count(count))) return names;
+  const std::string seed = fullNameOf(_seed);
+  for (CATLONG i = 1; i <= count; ++i) {
+    CATVariant index;
+    VariantInit(&index);
+    index.vt = VT_I4;
+    index.lVal = i;
+    CATIADocument* document = nullptr;
+    if (SUCCEEDED(_documents->Item(index, document)) && document) {
+      const std::string name = fullNameOf(document);
+      if (name != seed) names.push_back(name);
+      document->Release();
+    }
+  }
+  return names;
+}
+
+}  // namespace rq3scripts
