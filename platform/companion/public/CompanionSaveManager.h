@@ -21,7 +21,8 @@
 //   answer is written into "desc.xml" (SaveDocumentAnswer: each element's new
 //   file name, part number, item and dataset identifiers, update flag, mask
 //   and list blocks), then "results", then the reply "done" (or, with
-//   saveAnswer.closeWithoutReply, the connection is closed unanswered);
+//   saveAnswer.closeWithoutReply, the connection is closed unanswered; with
+//   saveAnswer.cancelInProgressWindow the user cancels the progress first);
 // - "SaveManagerSaveFilesCommand" (the check-in): every file the answer named
 //   for saving is looked for in the staging folder, what it found and missed
 //   is recorded (checkIn), then the reply "done";
@@ -78,6 +79,9 @@ struct SaveAnswerOptions {
   std::string results = ":ok\r\n";
   // "SaveAssemblyCommand" closed without a reply (the PDM side gave up).
   bool closeWithoutReply = false;
+  // The user cancels in the progress window while the PDM side prepares the
+  // check-in (as cancelInProgressWindow, before the answer is written).
+  bool cancelInProgressWindow = false;
   // Where the check-in looks for the files; empty: nothing is looked for.
   std::string stagingFolder;
   // How long the PDM side takes before it checks the files in.

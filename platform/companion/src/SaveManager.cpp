@@ -77,6 +77,17 @@ std::string answered(const std::string& written, const SaveManagerOptions& optio
   return answer.text();
 }
 
+// The progress window answers a cancel of the user: the marker file, then
+// "cancel_process" on its connection. False when none is open.
+bool cancelProgress(Companion& companion) {
+  int progress = 0;
+  for (const ConnectionInfo& c : companion.connections())
+    if (c.channel == Channel::ProgressBar && c.open) progress = c.id;
+  if (progress == 0) return false;
+  companion.writeFile("cancel_process", "cancel_process");
+  return companion.send(progress, "cancel_process");
+}
+
 }  // namespace
 
 struct SaveManager::State {
@@ -172,7 +183,9 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     }
     state->changed.notify_all();
   });
-  Rule assembly = companion.on("SaveAssemblyCommand").hook([state](const Request&) {
+  Companion* pdm = &companion;
+  Rule assembly = companion.on("SaveAssemblyCommand").hook([state, pdm](const Request&) {
+    if (state->options.saveAnswer.cancelInProgressWindow) cancelProgress(*pdm);
     std::vector<std::string> named;
     std::string shown;
     {
@@ -243,14 +256,7 @@ void SaveManager::close(bool cancelled) {
 }
 void SaveManager::send(const std::string& text) { _state->send(text); }
 
-bool SaveManager::cancelInProgressWindow() {
-  int progress = 0;
-  for (const ConnectionInfo& c : _companion.connections())
-    if (c.channel == Channel::ProgressBar && c.open) progress = c.id;
-  if (progress == 0) return false;
-  _companion.writeFile("cancel_process", "cancel_process");
-  return _companion.send(progress, "cancel_process");
-}
+bool SaveManager::cancelInProgressWindow() { return cancelProgress(_companion); }
 
 void SaveManager::play(const std::vector<SaveManagerStep>& steps) {
   for (const SaveManagerStep& step : steps) {

@@ -454,11 +454,13 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
     options.saveAnswer.documents.push_back(bracket);
     options.saveAnswer.results = _results;
     options.saveAnswer.closeWithoutReply = _unanswered;
+    options.saveAnswer.cancelInProgressWindow = _cancelWhileAnswered;
     return options;
   }
   std::string staging() const { return install().filesDir() + "/"; }
   std::string _results = ":ok\r\n";
   bool _unanswered = false;
+  bool _cancelWhileAnswered = false;
 };
 
 class RQ3CAACmdSaveCancelledAnswerTest : public RQ3CAACmdSaveWholeSaveTest {
@@ -478,6 +480,40 @@ TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStagin
   const std::vector<std::string> words = requestWords();
   EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
   EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+}
+
+class RQ3CAACmdSaveCancelInPhaseTwoTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  void SetUp() override {
+    _cancelWhileAnswered = true;
+    RQ3CAACmdSaveWholeSaveTest::SetUp();
+  }
+};
+
+// The user cancels the progress while CATIA waits for the answer to
+// "SaveAssemblyCommand": once it came the save stops as cancelled, nothing
+// is written into staging or checked in, the lock is given back.
+TEST_F(RQ3CAACmdSaveCancelInPhaseTwoTest, ACancelWhileThePdmSideAnswersStopsBeforeAnyDocumentIsWritten) {
+  const std::vector<std::string> before = sessionDocuments();
+  const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  EXPECT_TRUE(wasShown("The save is cancelled"));
+  EXPECT_FALSE(wasShown("The PDM side is gone"));
+  EXPECT_EQ(rq3test::readFile(tempFile("results")).substr(0, 12), ":user_cancel");
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_TRUE(inOrder(words, {"LockSocketServerCommand", "SaveManagerCommand", "SaveAssemblyCommand",
+                              "UnlockSocketServerCommand"}))
+      << ::testing::PrintToString(words);
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_EQ(paramOf("LockSocketServerCommand", "process_id"),
+            paramOf("UnlockSocketServerCommand", "process_id"));
+  EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
+  EXPECT_EQ(sessionDocuments(), before);
+  EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracket);
 }
 
 class RQ3CAACmdSaveUnansweredTest : public RQ3CAACmdSaveWholeSaveTest {
