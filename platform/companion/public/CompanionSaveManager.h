@@ -26,6 +26,9 @@
 // - "SaveManagerSaveFilesCommand" (the check-in): every file the answer named
 //   for saving is looked for in the staging folder, what it found and missed
 //   is recorded (checkIn), then the reply "done";
+// - the import ("ImportAllAssemblyCommand", then "SaveFilesCommand") and the
+//   background save ("BackgroundRoundRobinSaveAssemblyCommand", then
+//   "BackgroundRoundRobinSaveFilesCommand") are answered and checked in the same way;
 // - "DCHInSaveManagerAction": "highlight_v01.txt" is read and kept, and with
 //   answerHighlights the Save Manager answers "Msg2DCHInSaveManagerDone";
 // - "UnlockSocketServerCommand" answers "unlocked".

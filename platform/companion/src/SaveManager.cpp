@@ -184,7 +184,7 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     state->changed.notify_all();
   });
   Companion* pdm = &companion;
-  Rule assembly = companion.on("SaveAssemblyCommand").hook([state, pdm](const Request&) {
+  const auto answer = [state, pdm](const Request&) {
     if (state->options.saveAnswer.cancelInProgressWindow) cancelProgress(*pdm);
     std::vector<std::string> named;
     std::string shown;
@@ -202,37 +202,46 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
       state->named = named;
     }
     state->changed.notify_all();
-  });
-  if (_options.saveAnswer.closeWithoutReply)
-    assembly.closeConnection();
-  else
-    assembly.reply("done");
-  companion.on("SaveManagerSaveFilesCommand")
-      .delay(_options.saveAnswer.checkInDelayMs)
-      .hook([state](const Request&) {
-        CheckIn found;
-        std::vector<std::string> named;
-        {
-          std::lock_guard<std::mutex> lock(state->mutex);
-          named = state->named;
-        }
-        const std::string& staging = state->options.saveAnswer.stagingFolder;
-        for (const std::string& name : named) {
-          const std::string path = staging + "/" + name;
-          struct stat status {};
-          const bool present = !staging.empty() && ::stat(path.c_str(), &status) == 0;
-          (present ? found.present : found.missing).push_back(name);
-          if (!present) continue;
-          found.modified[name] = static_cast<long long>(status.st_mtime);
-          readWholeFile(path, found.bytes[name], nullptr);
-        }
-        {
-          std::lock_guard<std::mutex> lock(state->mutex);
-          state->checkIns.push_back(found);
-        }
-        state->changed.notify_all();
-      })
-      .reply("done");
+  };
+  const auto checkIn = [state](const Request&) {
+    CheckIn found;
+    std::vector<std::string> named;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      named = state->named;
+    }
+    const std::string& staging = state->options.saveAnswer.stagingFolder;
+    for (const std::string& name : named) {
+      const std::string path = staging + "/" + name;
+      struct stat status {};
+      const bool present = !staging.empty() && ::stat(path.c_str(), &status) == 0;
+      (present ? found.present : found.missing).push_back(name);
+      if (!present) continue;
+      found.modified[name] = static_cast<long long>(status.st_mtime);
+      readWholeFile(path, found.bytes[name], nullptr);
+    }
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->checkIns.push_back(found);
+    }
+    state->changed.notify_all();
+  };
+  // The interactive save, the import and the background save: the same
+  // answer and the same check-in, each under its own words.
+  const struct {
+    const char* answer;
+    const char* checkIn;
+  } saves[] = {{"SaveAssemblyCommand", "SaveManagerSaveFilesCommand"},
+               {"ImportAllAssemblyCommand", "SaveFilesCommand"},
+               {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"}};
+  for (const auto& words : saves) {
+    Rule assembly = companion.on(words.answer).hook(answer);
+    if (_options.saveAnswer.closeWithoutReply)
+      assembly.closeConnection();
+    else
+      assembly.reply("done");
+    companion.on(words.checkIn).delay(_options.saveAnswer.checkInDelayMs).hook(checkIn).reply("done");
+  }
   companion.on("UnlockSocketServerCommand").reply("unlocked");
 }
 

@@ -18,8 +18,10 @@
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "ENVManager.h"
+#include "PROCManager.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdSaveFactory.h"
 #include "RQ3TestSupport.h"
 #include "SaveTestWorld.h"
 
@@ -600,6 +602,66 @@ TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnsw
   EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracketBefore);
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
 }
+
+}  // namespace
+
+namespace {
+
+// The batch save of the scripting interface: its caller begins the run and
+// takes the lock; the whole save runs in one call with the requests of its
+// command, and the documents reach the staging folder under their new names.
+struct BatchCase {
+  const char* name;
+  int command;
+  std::vector<std::string> words;  // the requests of the save, in order
+  bool renamesBracket;             // the save's description holds the part the PDM side names anew
+};
+
+class RQ3CAACmdSaveBatchTest : public RQ3CAACmdSaveWholeAssemblyTest,
+                               public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsCommand) {
+  const BatchCase& c = GetParam();
+  const long lock = 1700000042;
+  ASSERT_EQ(RQ3CAACmdBaseCommand::init(), S_OK);
+  PROCManager::getInstance()->setCommand(c.command);
+  ASSERT_EQ(ENVManager::getInstance()->load(c.command, lock, 0), S_OK);
+  const size_t before = requestWords().size();
+  HRESULT rc = E_FAIL;
+  {
+    RQ3CAACmdSaveFactory worker;
+    rc = worker.startSaveProcess();
+  }
+  const std::vector<std::string> all = requestWords();
+  const std::vector<std::string> words(all.begin() + static_cast<long>(before), all.end());
+  RQ3CAACmdBaseCommand::unlockCompanion(lock);
+  RQ3CAACmdBaseCommand::release(0);
+
+  EXPECT_EQ(rc, S_OK);
+  EXPECT_EQ(words, c.words) << journalFiles(".syslog");
+  ASSERT_TRUE(manager().waitForCheckIn());
+  const companion::CheckIn checkIn = manager().checkIns().back();
+  EXPECT_TRUE(checkIn.missing.empty()) << ::testing::PrintToString(checkIn.missing);
+  EXPECT_EQ(checkIn.present, manager().namedFiles());
+  std::vector<std::string> staged = filesIn(staging()), named = manager().namedFiles();
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(staged, named);
+  EXPECT_EQ(std::find(named.begin(), named.end(), "BRK-001_A.CATPart") != named.end(), c.renamesBracket);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RQ3CAACmdSaveBatchTest,
+    ::testing::Values(
+        BatchCase{"Import", 9, {"ImportAllAssemblyCommand", "SaveFilesCommand"}, true},
+        // The background save describes the root product alone.
+        BatchCase{"BackgroundSave",
+                  13,
+                  {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"},
+                  false},
+        // Phase 1 asks for the Save Manager; the batch does not wait for it.
+        BatchCase{
+            "SaveAs", 6, {"SaveManagerCommand", "SaveAssemblyCommand", "SaveManagerSaveFilesCommand"}, true}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
