@@ -33,6 +33,7 @@
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAEnvConfig.h"
 #include "RQ3CAAToolsDummyPart.h"
+#include "RQ3ECAAEntryPoints.h"
 #include "RQ3Installation.h"
 #include "VekSession.h"
 
@@ -74,6 +75,8 @@ class World {
         .build();
     cathost::HostBuilder().build();
     RQ3CAAMaskImplRegistration();
+    // The customer's entry points, which every document write goes through.
+    RQ3CAAEntryPointsImplRegistration();
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
 
     const int groups = groupsOf(instances), parts = partsOf(instances);
