@@ -62,7 +62,7 @@ void usedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
   linkedPaths(document, paths);
 }
 
-// A storage name as Windows compares it: "\\" and "/" are the same separator.
+// A storage name as Windows compares it: "\" and "/" are the same separator.
 std::string samePathKey(const CATUnicodeString& storage) { return win::hostPath(storage.CastToCharPtr()); }
 
 // The session's documents by storage name, as findLoaded finds them (the

@@ -61,7 +61,6 @@ void BM_WholeSave(benchmark::State& state) {
     staged = filesIn(world->staging());
     const std::vector<companion::CheckIn> checkIns = world->manager().checkIns();
     missing = checkIns.empty() ? 1 : checkIns.back().missing.size();
-    if (getenv("RQ3_KEEP")) std::system(("cp -r " + world->root() + " /tmp/h41-keep").c_str());
     world.reset();
     state.ResumeTiming();
   }
