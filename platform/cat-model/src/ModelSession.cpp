@@ -62,9 +62,6 @@ void usedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
   linkedPaths(document, paths);
 }
 
-// A storage name as Windows compares it: "\" and "/" are the same separator.
-std::string samePathKey(const CATUnicodeString& storage) { return win::hostPath(storage.CastToCharPtr()); }
-
 // The session's documents by storage name, as findLoaded finds them (the
 // first of a name), for the walks that look a document up for every instance
 // of the session: one pass over the documents instead of one a look-up.
@@ -75,11 +72,11 @@ class LoadedIndex {
   }
   void add(CATDocument* d) {
     const CATUnicodeString& storage = Access::data(d).storage;
-    if (!storage.IsNull()) _by.emplace(samePathKey(storage), d);
+    if (!storage.IsNull()) _by.emplace(storage.CastToCharPtr(), d);
   }
   CATDocument* find(const CATUnicodeString& storage) const {
     if (storage.IsNull()) return nullptr;
-    const auto found = _by.find(samePathKey(storage));
+    const auto found = _by.find(storage.CastToCharPtr());
     return found == _by.end() ? nullptr : found->second;
   }
 
@@ -180,9 +177,8 @@ void markDirty(CATDocument* document) {
 
 CATDocument* findLoaded(const CATUnicodeString& storage) {
   if (!session() || storage.IsNull()) return nullptr;
-  const std::string wanted = samePathKey(storage);
   for (CATDocument* d : Access::data(session()).documents)
-    if (samePathKey(Access::data(d).storage) == wanted) return d;
+    if (Access::data(d).storage == storage) return d;
   return nullptr;
 }
 

@@ -219,16 +219,10 @@ TEST_F(ModelFilesTest, OpenAnswersLoadedDocumentsAndRefusesWhatIsNoDocument) {
   EXPECT_EQ(CATDocumentServices::OpenDocument(path("notes.txt").c_str(), doc), E_FAIL);
   EXPECT_EQ(doc, nullptr);
   EXPECT_EQ(CATDocumentServices::OpenDocument(path("none.CATPart").c_str(), doc), E_FAIL);
-  // The host's own lookup compares storage names exactly, but for the separator.
+  // The host's own lookup compares storage names exactly.
   EXPECT_EQ(CATDocumentServices::GetDocumentInSession(path("Bracket.CATPart").c_str(), doc), S_OK);
-  CATDocument* loaded = doc;
   EXPECT_EQ(CATDocumentServices::GetDocumentInSession(path("bracket.catpart").c_str(), doc), E_FAIL);
-  const std::string backslashed = dir() + "\\Bracket.CATPart";
-  EXPECT_EQ(CATDocumentServices::GetDocumentInSession(backslashed.c_str(), doc), S_OK);
-  EXPECT_EQ(doc, loaded);
-  EXPECT_EQ(CATDocumentServices::OpenDocument(backslashed.c_str(), doc), S_FALSE);
-  EXPECT_EQ(doc, loaded);
-  EXPECT_EQ(catmodel::events("open").size(), 4u);
+  EXPECT_EQ(catmodel::events("open").size(), 3u);
 }
 
 TEST_F(ModelFilesTest, RemoveLeavesLockedAndUsedDocumentsAndTakesWhatOnlyTheRemovedOneUsed) {
