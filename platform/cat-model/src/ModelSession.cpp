@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <string>
+#include <unordered_map>
 
 #include "CATDLName.h"
 #include "CATDocumentServices.h"
@@ -60,14 +62,37 @@ void usedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
   linkedPaths(document, paths);
 }
 
+// The session's documents by storage name, as findLoaded finds them (the
+// first of a name), for the walks that look a document up for every instance
+// of the session: one pass over the documents instead of one a look-up.
+class LoadedIndex {
+ public:
+  LoadedIndex() {
+    for (CATDocument* d : Access::data(session()).documents) add(d);
+  }
+  void add(CATDocument* d) {
+    const CATUnicodeString& storage = Access::data(d).storage;
+    if (!storage.IsNull()) _by.emplace(storage.CastToCharPtr(), d);
+  }
+  CATDocument* find(const CATUnicodeString& storage) const {
+    if (storage.IsNull()) return nullptr;
+    const auto found = _by.find(storage.CastToCharPtr());
+    return found == _by.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, CATDocument*> _by;
+};
+
 void bindRecords() {
   SessionData& s = Access::data(session());
+  const LoadedIndex loaded;
   for (CATDocument* d : s.documents)
     for (CATAsmProduct* reference : Access::data(d).references)
       if (ReferenceData* r = reference->ref())
         for (const auto& record : r->instances) {
           if (record->isComponent() || record->target) continue;
-          record->target = findLoaded(record->targetPath);
+          record->target = loaded.find(record->targetPath);
         }
 }
 
@@ -114,6 +139,7 @@ void unload(CATDocument* document) {
 void collect() {
   SessionData& s = Access::data(session());
   std::set<CATDocument*> kept;
+  const LoadedIndex loaded;
   std::vector<CATDocument*> stack;
   for (CATDocument* d : s.documents) {
     DocumentData& data = Access::data(d);
@@ -128,7 +154,7 @@ void collect() {
     std::vector<CATUnicodeString> paths;
     usedPaths(d, paths);
     for (const CATUnicodeString& p : paths)
-      if (CATDocument* used = findLoaded(p))
+      if (CATDocument* used = loaded.find(p))
         if (!kept.count(used)) stack.push_back(used);
   }
   std::vector<CATDocument*> gone;
@@ -254,13 +280,17 @@ void sync() {
   for (bool loaded = true; loaded;) {
     loaded = false;
     bindRecords();
+    LoadedIndex index;
     for (size_t i = 0; i < s.documents.size(); ++i) {
       std::vector<CATUnicodeString> paths;
       usedPaths(s.documents[i], paths);
       for (const CATUnicodeString& p : paths) {
-        if (findLoaded(p) || !fileExists(physicalPath(p))) continue;
+        if (index.find(p) || !fileExists(physicalPath(p))) continue;
         std::string reason;
-        if (loadFile(p, false, reason)) loaded = true;
+        if (CATDocument* d = loadFile(p, false, reason)) {
+          index.add(d);
+          loaded = true;
+        }
       }
     }
   }

@@ -18,7 +18,9 @@
 // companion takes it: nothing of it is parsed as XML.
 #pragma once
 
+#include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace companion {
@@ -45,17 +47,24 @@ class DescriptionAnswer {
   std::string text() const;
 
  private:
+  using Line = std::list<std::string>::iterator;
   // The children of the lines from `from` to the close line `to` (exclusive):
-  // the index of the tag's open line, or -1.
-  long child(size_t from, size_t to, const std::string& tag) const;
+  // the tag's open line, or the end of the lines.
+  Line child(Line from, Line to, const std::string& tag) const;
   // The lines of the element's "Item_Info" of the handle line at `at`: its
   // open line and its close line; false when the block is not closed.
-  bool element(size_t at, size_t& begin, size_t& end) const;
-  void replace(size_t open, const std::string& tag, const std::vector<std::string>& lines);
+  bool element(Line at, Line& begin, Line& end) const;
+  void replace(Line open, const std::string& tag, const std::vector<std::string>& lines);
   void answer(const std::string& handle, const std::string& tag, const std::vector<std::string>& lines,
               bool whole);
+  // The "POINTER_ADDRESS" lines of the elements of that handle, in the file's order.
+  const std::vector<Line>& elementsOf(const std::string& handle) const;
 
-  std::vector<std::string> _lines;
+  // A list: an answer inserts lines and the other lines stay where they are.
+  // Mutable so that the lookups keep positions the answers may write through.
+  mutable std::list<std::string> _lines;
+  mutable std::unordered_map<std::string, std::vector<Line>> _index;
+  mutable bool _index_stale = true;
   std::string _end;
   bool _final_end = true;
 };

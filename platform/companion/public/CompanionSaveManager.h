@@ -23,11 +23,14 @@
 //   answer is written into "desc.xml" (SaveDocumentAnswer: each element's new
 //   file name, part number, item and dataset identifiers, update flag, mask
 //   and list blocks), then "results", then the reply "done" (or, with
-//   saveAnswer.closeWithoutReply, the connection is closed unanswered);
-// - "SaveManagerSaveFilesCommand" (the check-in; the import's "SaveFilesCommand"
-//   and the background save's "BackgroundRoundRobinSaveFilesCommand" alike): every file the answer named
+//   saveAnswer.closeWithoutReply, the connection is closed unanswered; with
+//   saveAnswer.cancelInProgressWindow the user cancels the progress first);
+// - "SaveManagerSaveFilesCommand" (the check-in): every file the answer named
 //   for saving is looked for in the staging folder, what it found and missed
 //   is recorded (checkIn), then the reply "done";
+// - the import ("ImportAllAssemblyCommand", then "SaveFilesCommand") and the
+//   background save ("BackgroundRoundRobinSaveAssemblyCommand", then
+//   "BackgroundRoundRobinSaveFilesCommand") are answered and checked in the same way;
 // - "DCHInSaveManagerAction": "highlight_v01.txt" is read and kept, and with
 //   answerHighlights the Save Manager answers "Msg2DCHInSaveManagerDone";
 // - "UnlockSocketServerCommand" answers "unlocked".
@@ -85,6 +88,9 @@ struct SaveAnswerOptions {
   std::string results = ":ok\r\n";
   // "SaveAssemblyCommand" closed without a reply (the PDM side gave up).
   bool closeWithoutReply = false;
+  // The user cancels in the progress window while the PDM side prepares the
+  // check-in (as cancelInProgressWindow, before the answer is written).
+  bool cancelInProgressWindow = false;
   // Where the check-in looks for the files; empty: nothing is looked for.
   std::string stagingFolder;
   // How long the PDM side takes before it checks the files in.

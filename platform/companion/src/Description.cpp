@@ -4,6 +4,8 @@ namespace companion {
 
 namespace {
 
+const char* const kHandleTag = "<POINTER_ADDRESS>";
+
 std::string open(const std::string& tag) { return "<" + tag + ">"; }
 std::string close(const std::string& tag) { return "</" + tag + ">"; }
 
@@ -11,6 +13,13 @@ std::string close(const std::string& tag) { return "</" + tag + ">"; }
 std::string openedName(const std::string& line) {
   if (line.size() < 3 || line[0] != '<' || line[1] == '/' || line.back() != '>') return std::string();
   return line.substr(1, line.size() - 2);
+}
+
+template <class Lines>
+bool holdsHandle(const Lines& lines) {
+  for (const std::string& line : lines)
+    if (line == kHandleTag) return true;
+  return false;
 }
 
 }  // namespace
@@ -31,69 +40,93 @@ DescriptionAnswer::DescriptionAnswer(const std::string& written) {
   }
 }
 
-long DescriptionAnswer::child(size_t from, size_t to, const std::string& tag) const {
+// The handle lines by handle, in the file's order: every answer looks its
+// element up here instead of reading the whole file again.
+const std::vector<DescriptionAnswer::Line>& DescriptionAnswer::elementsOf(const std::string& handle) const {
+  if (_index_stale) {
+    _index.clear();
+    for (Line i = _lines.begin(); i != _lines.end(); ++i) {
+      if (*i != kHandleTag) continue;
+      const Line next = std::next(i);
+      if (next != _lines.end()) _index[*next].push_back(i);
+    }
+    _index_stale = false;
+  }
+  static const std::vector<Line> none;
+  const auto found = _index.find(handle);
+  return found == _index.end() ? none : found->second;
+}
+
+DescriptionAnswer::Line DescriptionAnswer::child(Line from, Line to, const std::string& tag) const {
   const std::string wanted = open(tag);
-  for (size_t i = from; i < to && i < _lines.size(); ++i) {
-    if (_lines[i] == wanted) return static_cast<long>(i);
+  for (Line i = from; i != to && i != _lines.end(); ++i) {
+    if (*i == wanted) return i;
     // A child block is passed over whole.
-    const std::string name = openedName(_lines[i]);
+    const std::string name = openedName(*i);
     if (name.empty()) continue;
-    for (size_t j = i + 1; j < to; ++j)
-      if (_lines[j] == close(name)) {
+    const std::string closing = close(name);
+    for (Line j = std::next(i); j != to; ++j)
+      if (*j == closing) {
         i = j;
         break;
       }
   }
-  return -1;
+  return _lines.end();
 }
 
-void DescriptionAnswer::replace(size_t openLine, const std::string& tag,
+void DescriptionAnswer::replace(Line openLine, const std::string& tag,
                                 const std::vector<std::string>& lines) {
-  size_t closeLine = openLine + 1;
-  while (closeLine < _lines.size() && _lines[closeLine] != close(tag)) ++closeLine;
-  _lines.erase(_lines.begin() + static_cast<long>(openLine) + 1,
-               _lines.begin() + static_cast<long>(closeLine));
-  _lines.insert(_lines.begin() + static_cast<long>(openLine) + 1, lines.begin(), lines.end());
+  Line closeLine = std::next(openLine);
+  const std::string closing = close(tag);
+  while (closeLine != _lines.end() && *closeLine != closing) ++closeLine;
+  const Line first = std::next(openLine);
+  if (holdsHandle(std::vector<std::string>(first, closeLine)) || holdsHandle(lines)) _index_stale = true;
+  _lines.erase(first, closeLine);
+  _lines.insert(closeLine, lines.begin(), lines.end());
 }
 
 DescriptionAnswer& DescriptionAnswer::option(const std::string& name, const std::string& value) {
-  size_t begin = 0;
-  while (begin < _lines.size() && _lines[begin] != "<Options>") ++begin;
-  size_t end = begin;
-  while (end < _lines.size() && _lines[end] != "</Options>") ++end;
-  if (end >= _lines.size()) return *this;
-  const long at = child(begin + 1, end, name);
-  if (at >= 0)
-    _lines[static_cast<size_t>(at) + 1] = value;
+  Line begin = _lines.begin();
+  while (begin != _lines.end() && *begin != "<Options>") ++begin;
+  Line end = begin;
+  while (end != _lines.end() && *end != "</Options>") ++end;
+  if (end == _lines.end()) return *this;
+  const Line at = child(std::next(begin), end, name);
+  if (at != _lines.end())
+    *std::next(at) = value;
   else
-    _lines.insert(_lines.begin() + static_cast<long>(end), {open(name), value, close(name)});
+    _lines.insert(end, {open(name), value, close(name)});
   return *this;
 }
 
-bool DescriptionAnswer::element(size_t at, size_t& begin, size_t& end) const {
+bool DescriptionAnswer::element(Line at, Line& begin, Line& end) const {
   begin = at;
-  while (begin > 0 && _lines[begin] != "<Item_Info>") --begin;
+  while (begin != _lines.begin() && *begin != "<Item_Info>") --begin;
   end = at;
-  while (end < _lines.size() && _lines[end] != "</Item_Info>") ++end;
-  return end < _lines.size();
+  while (end != _lines.end() && *end != "</Item_Info>") ++end;
+  return end != _lines.end();
 }
 
 void DescriptionAnswer::answer(const std::string& handle, const std::string& tag,
                                const std::vector<std::string>& lines, bool whole) {
-  for (size_t i = 0; i + 1 < _lines.size(); ++i) {
-    if (_lines[i] != "<POINTER_ADDRESS>" || _lines[i + 1] != handle) continue;
-    size_t begin = 0, end = 0;
+  // A copy: an answer that adds a handle line makes the index anew.
+  const std::vector<Line> elements = elementsOf(handle);
+  for (const Line i : elements) {
+    Line begin, end;
     if (!element(i, begin, end)) continue;
-    const long at = child(begin + 1, end, tag);
-    if (at >= 0 && whole) {
-      replace(static_cast<size_t>(at), tag, lines);
-    } else if (at >= 0) {
-      _lines[static_cast<size_t>(at) + 1] = lines.front();
+    const Line at = child(std::next(begin), end, tag);
+    if (at != _lines.end() && whole) {
+      replace(at, tag, lines);
+    } else if (at != _lines.end()) {
+      Line valueLine = std::next(at);
+      if (*valueLine == kHandleTag || lines.front() == kHandleTag) _index_stale = true;
+      *valueLine = lines.front();
     } else {
       std::vector<std::string> added{open(tag)};
       added.insert(added.end(), lines.begin(), lines.end());
       added.push_back(close(tag));
-      _lines.insert(_lines.begin() + static_cast<long>(end), added.begin(), added.end());
+      if (holdsHandle(added)) _index_stale = true;
+      _lines.insert(end, added.begin(), added.end());
     }
   }
 }
@@ -112,29 +145,29 @@ DescriptionAnswer& DescriptionAnswer::block(const std::string& handle, const std
 
 std::vector<std::string> DescriptionAnswer::handles() const {
   std::vector<std::string> found;
-  for (size_t i = 0; i + 1 < _lines.size(); ++i)
-    if (_lines[i] == "<POINTER_ADDRESS>") found.push_back(_lines[i + 1]);
+  for (Line i = _lines.begin(); i != _lines.end(); ++i) {
+    const Line next = std::next(i);
+    if (next != _lines.end() && *i == kHandleTag) found.push_back(*next);
+  }
   return found;
 }
 
 std::string DescriptionAnswer::valueOf(const std::string& handle, const std::string& tag) const {
-  for (size_t i = 0; i + 1 < _lines.size(); ++i) {
-    if (_lines[i] != "<POINTER_ADDRESS>" || _lines[i + 1] != handle) continue;
-    size_t begin = 0, end = 0;
-    if (!element(i, begin, end)) return std::string();
-    const long at = child(begin + 1, end, tag);
-    if (at < 0 || static_cast<size_t>(at) + 1 >= end) return std::string();
-    const std::string& line = _lines[static_cast<size_t>(at) + 1];
-    return line == close(tag) ? std::string() : line;
-  }
-  return std::string();
+  const std::vector<Line>& elements = elementsOf(handle);
+  if (elements.empty()) return std::string();
+  Line begin, end;
+  if (!element(elements.front(), begin, end)) return std::string();
+  const Line at = child(std::next(begin), end, tag);
+  if (at == _lines.end() || std::next(at) == end) return std::string();
+  const std::string& line = *std::next(at);
+  return line == close(tag) ? std::string() : line;
 }
 
 std::string DescriptionAnswer::text() const {
   std::string out;
-  for (size_t i = 0; i < _lines.size(); ++i) {
-    out += _lines[i];
-    if (i + 1 < _lines.size() || _final_end) out += _end;
+  for (Line i = _lines.begin(); i != _lines.end(); ++i) {
+    out += *i;
+    if (std::next(i) != _lines.end() || _final_end) out += _end;
   }
   return out;
 }

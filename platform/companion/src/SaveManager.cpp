@@ -87,6 +87,17 @@ std::string answered(const std::string& written, const SaveManagerOptions& optio
   return answer.text();
 }
 
+// The progress window answers a cancel of the user: the marker file, then
+// "cancel_process" on its connection. False when none is open.
+bool cancelProgress(Companion& companion) {
+  int progress = 0;
+  for (const ConnectionInfo& c : companion.connections())
+    if (c.channel == Channel::ProgressBar && c.open) progress = c.id;
+  if (progress == 0) return false;
+  companion.writeFile("cancel_process", "cancel_process");
+  return companion.send(progress, "cancel_process");
+}
+
 }  // namespace
 
 struct SaveManager::State {
@@ -182,9 +193,9 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     }
     state->changed.notify_all();
   });
-  // The PDM side's answer of the save, the same for the save after the Save
-  // Manager, the import and the background save.
-  const auto answerSave = [state](const Request&) {
+  Companion* pdm = &companion;
+  const auto answer = [state, pdm](const Request&) {
+    if (state->options.saveAnswer.cancelInProgressWindow) cancelProgress(*pdm);
     std::vector<std::string> named;
     std::string shown;
     {
@@ -202,7 +213,6 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     }
     state->changed.notify_all();
   };
-  // The check-in of the files the answer named, whichever save asks for it.
   const auto checkIn = [state](const Request&) {
     CheckIn found;
     std::vector<std::string> named;
@@ -226,17 +236,22 @@ SaveManager::SaveManager(Companion& companion, SaveManagerOptions options)
     }
     state->changed.notify_all();
   };
-  for (const char* word :
-       {"SaveAssemblyCommand", "ImportAllAssemblyCommand", "BackgroundRoundRobinSaveAssemblyCommand"}) {
-    Rule assembly = companion.on(word).hook(answerSave);
+  // The interactive save, the import and the background save: the same
+  // answer and the same check-in, each under its own words.
+  const struct {
+    const char* answer;
+    const char* checkIn;
+  } saves[] = {{"SaveAssemblyCommand", "SaveManagerSaveFilesCommand"},
+               {"ImportAllAssemblyCommand", "SaveFilesCommand"},
+               {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"}};
+  for (const auto& words : saves) {
+    Rule assembly = companion.on(words.answer).hook(answer);
     if (_options.saveAnswer.closeWithoutReply)
       assembly.closeConnection();
     else
       assembly.reply("done");
+    companion.on(words.checkIn).delay(_options.saveAnswer.checkInDelayMs).hook(checkIn).reply("done");
   }
-  for (const char* word :
-       {"SaveManagerSaveFilesCommand", "SaveFilesCommand", "BackgroundRoundRobinSaveFilesCommand"})
-    companion.on(word).delay(_options.saveAnswer.checkInDelayMs).hook(checkIn).reply("done");
   companion.on("UnlockSocketServerCommand").reply("unlocked");
 }
 
@@ -260,14 +275,7 @@ void SaveManager::close(bool cancelled) {
 }
 void SaveManager::send(const std::string& text) { _state->send(text); }
 
-bool SaveManager::cancelInProgressWindow() {
-  int progress = 0;
-  for (const ConnectionInfo& c : _companion.connections())
-    if (c.channel == Channel::ProgressBar && c.open) progress = c.id;
-  if (progress == 0) return false;
-  _companion.writeFile("cancel_process", "cancel_process");
-  return _companion.send(progress, "cancel_process");
-}
+bool SaveManager::cancelInProgressWindow() { return cancelProgress(_companion); }
 
 void SaveManager::play(const std::vector<SaveManagerStep>& steps) {
   for (const SaveManagerStep& step : steps) {

@@ -2,16 +2,19 @@
 // model in phase 2 (with the rest of what only the open session knows), and
 // made active again once the documents are written.
 #include "CATIProduct.h"
+#include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveOutputs.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsExportAsReference.h"
 #include "RQ3CAAToolsIgnoreNodes.h"
+#include "RQ3CAAToolsScenes.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekItem.h"
+#include "RQ3CAAVekSession.h"
 #include "TYPVectorInt.h"
 #include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
 #include "TYPVectorPVekLink.h"
@@ -52,6 +55,31 @@ CATUnicodeString extensionOf(RQ3CAAVekDocument* document) {
 
 bool manages(const CATUnicodeString& extension) {
   return PROCManager::getInstance()->manageActiveShapeRep("." + extension);
+}
+
+// Which graphical properties phase 2 gathers for a product context. The
+// scenes are a work space's only; the mapping follows the document's update
+// flag (a missing flag, -1, counts as set).
+struct ContextSwitches {
+  unsigned char flexibility = 0, hideShow = 0, scenes = 0, mapping = 0;
+  bool any() const { return flexibility || hideShow || scenes || mapping; }
+};
+
+ContextSwitches contextSwitches(RQ3CAAVekSession* session, ENVManager* environment, int updateFlag,
+                                bool workspace) {
+  PROCManager* process = PROCManager::getInstance();
+  ContextSwitches s;
+  if (process->manageFlexibility() && session) session->getAsManageFlexibility(s.flexibility);
+  if (process->manageHideShow()) {
+    if (process->isCommandImport())
+      s.hideShow = environment ? environment->isSaveHideShowManagedOnImport() : 0;
+    else if (session)
+      session->getAsManageHideShow(s.hideShow);
+  }
+  if (workspace && process->manageScenes() && environment)
+    s.scenes = environment->isSaveScenesManagedOnSave();
+  if (updateFlag != 0 && environment) s.mapping = environment->manageOccmappCorproperties();
+  return s;
 }
 
 }  // namespace
@@ -558,9 +586,34 @@ long RQ3CAACmdSaveUtility::manageWorkspaceOnPhase2(RQ3CAAVekWorkSpace* ip_wsp) {
     op.fail(kCallFailed, "getDefaultShapeRepresentation");
   if (getComponentChildrenActiveShape(root, ip_wsp) < 0)
     op.fail(kCallFailed, "getComponentChildrenActiveShape");
-  // TODO(save-writes): for a CATProduct, the four switches of the context and
-  // manageGraphicalPropertiesForContext (absolute views, hide/show, scenes,
-  // mappings), once what the save writes besides the documents is in.
+  if (UTILFile::isACATProduct("." + extension)) {
+    ContextSwitches s = contextSwitches(_p_session, _p_environment, updated, true);
+    if (!s.any()) {
+      journal()->writeMsg(
+          "No need to manage Flexibility / Visibility(Hide/Show) / Scene in context of workspace %s",
+          ip_wsp->get_UID().CastToCharPtr());
+    } else {
+      CATListValCATUnicodeString scenes;
+      if (s.scenes && type == 1) {
+        if (!document->hasScene()) {
+          s.scenes = 0;
+        } else {
+          CATUnicodeString fileName;
+          ip_wsp->getFileName(fileName);
+          if (FAILED(RQ3CAAToolsScenes().readScenesDataInAssy(fileName, root, nullptr,
+                                                              CATListPtrCATMathTransformation(), 0, scenes)))
+            op.fail(kCallFailed, "readScenesDataInAssy");
+        }
+      }
+      const CATIProduct_var context = root->GetReferenceProduct();
+      if (context == NULL_var)
+        op.fail(kNullArgument, "sp_context_product");
+      else if (manageGraphicalPropertiesForContext(s.flexibility, s.hideShow, s.scenes, s.mapping, item,
+                                                   context, ip_wsp, nullptr, 1, CATUnicodeString(), scenes,
+                                                   0) < 0)
+        op.fail(kCallFailed, "manageGraphicalPropertiesForContext");
+    }
+  }
 
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* components = nullptr;
   if (document->getCATIAComponents(components) < 0 || !components || components->size() == 0) {
@@ -614,9 +667,28 @@ long RQ3CAACmdSaveUtility::manageItemOnPhase2(RQ3CAAVekItem* ip_item) {
     delete occurrences;
     return op.fail(kNullObject, "pi_catiproduct", E_FAIL);
   }
-  // TODO(save-writes): for a CATProduct, flexibility, hide/show and mapping of
-  // the item's context and manageGraphicalPropertiesForContext, once what the
-  // save writes besides the documents is in.
+  if (!isPart) {
+    const ContextSwitches s = contextSwitches(_p_session, _p_environment, updated, false);
+    if (!s.any()) {
+      journal()->writeMsg("No need to manage Flexibility / Visibility(Hide/Show) in context of item %s",
+                          ip_item->get_UID().CastToCharPtr());
+    } else {
+      // The context is named by the part number of the product that holds the occurrence.
+      CATUnicodeString contextId;
+      CATIProduct* parent = nullptr;
+      if (!_p_tools || FAILED(_p_tools->getParent(product, parent)) || !parent) {
+        op.fail(kNullArgument, "pi_parent_product");
+      } else {
+        contextId = parent->GetPartNumber();
+        parent->Release();
+      }
+      const CATIProduct_var context = product->GetReferenceProduct();
+      if (context != NULL_var && manageGraphicalPropertiesForContext(
+                                     s.flexibility, s.hideShow, 0, s.mapping, ip_item, context, nullptr,
+                                     first, 1, contextId, CATListValCATUnicodeString(), 0) < 0)
+        op.fail(kCallFailed, "manageGraphicalPropertiesForContext");
+    }
+  }
   if (first->getBooleanProperty("IsForeignFile")) {
     delete occurrences;
     journal()->writeMsg("The item is a Foreign File. Skip.");

@@ -19,8 +19,10 @@
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "ENVManager.h"
+#include "PROCManager.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3CAACmdSaveFactory.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3TestSupport.h"
 #include "SaveTestWorld.h"
@@ -456,11 +458,13 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
     options.saveAnswer.documents.push_back(bracket);
     options.saveAnswer.results = _results;
     options.saveAnswer.closeWithoutReply = _unanswered;
+    options.saveAnswer.cancelInProgressWindow = _cancelWhileAnswered;
     return options;
   }
   std::string staging() const { return install().filesDir() + "/"; }
   std::string _results = ":ok\r\n";
   bool _unanswered = false;
+  bool _cancelWhileAnswered = false;
 };
 
 class RQ3CAACmdSaveCancelledAnswerTest : public RQ3CAACmdSaveWholeSaveTest {
@@ -480,6 +484,40 @@ TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStagin
   const std::vector<std::string> words = requestWords();
   EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
   EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+}
+
+class RQ3CAACmdSaveCancelInPhaseTwoTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  void SetUp() override {
+    _cancelWhileAnswered = true;
+    RQ3CAACmdSaveWholeSaveTest::SetUp();
+  }
+};
+
+// The user cancels the progress while CATIA waits for the answer to
+// "SaveAssemblyCommand": once it came the save stops as cancelled, nothing
+// is written into staging or checked in, the lock is given back.
+TEST_F(RQ3CAACmdSaveCancelInPhaseTwoTest, ACancelWhileThePdmSideAnswersStopsBeforeAnyDocumentIsWritten) {
+  const std::vector<std::string> before = sessionDocuments();
+  const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  EXPECT_TRUE(wasShown("The save is cancelled"));
+  EXPECT_FALSE(wasShown("The PDM side is gone"));
+  EXPECT_EQ(rq3test::readFile(tempFile("results")).substr(0, 12), ":user_cancel");
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_TRUE(inOrder(words, {"LockSocketServerCommand", "SaveManagerCommand", "SaveAssemblyCommand",
+                              "UnlockSocketServerCommand"}))
+      << ::testing::PrintToString(words);
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_EQ(paramOf("LockSocketServerCommand", "process_id"),
+            paramOf("UnlockSocketServerCommand", "process_id"));
+  EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
+  EXPECT_EQ(sessionDocuments(), before);
+  EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracket);
 }
 
 class RQ3CAACmdSaveUnansweredTest : public RQ3CAACmdSaveWholeSaveTest {
@@ -566,6 +604,71 @@ TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnsw
   EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracketBefore);
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
 }
+
+}  // namespace
+
+namespace {
+
+// The batch save of the scripting interface: its caller begins the run and
+// takes the lock; the whole save runs in one call with the requests of its
+// command, and the documents reach the staging folder under their new names.
+struct BatchCase {
+  const char* name;
+  int command;
+  std::vector<std::string> words;  // the requests of the save, in order
+  // The PDM side names the part anew (1) or not (0); -1: not told, the Save
+  // Manager reading the first description while phase 2 writes the second.
+  int renamesBracket;
+};
+
+class RQ3CAACmdSaveBatchTest : public RQ3CAACmdSaveWholeAssemblyTest,
+                               public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsCommand) {
+  const BatchCase& c = GetParam();
+  const long lock = 1700000042;
+  ASSERT_EQ(RQ3CAACmdBaseCommand::init(), S_OK);
+  PROCManager::getInstance()->setCommand(c.command);
+  ASSERT_EQ(ENVManager::getInstance()->load(c.command, lock, 0), S_OK);
+  const size_t before = requestWords().size();
+  HRESULT rc = E_FAIL;
+  {
+    RQ3CAACmdSaveFactory worker;
+    rc = worker.startSaveProcess();
+  }
+  const std::vector<std::string> all = requestWords();
+  const std::vector<std::string> words(all.begin() + static_cast<long>(before), all.end());
+  RQ3CAACmdBaseCommand::unlockCompanion(lock);
+  RQ3CAACmdBaseCommand::release(0);
+
+  EXPECT_EQ(rc, S_OK);
+  EXPECT_EQ(words, c.words) << journalFiles(".syslog");
+  ASSERT_TRUE(manager().waitForCheckIn());
+  const companion::CheckIn checkIn = manager().checkIns().back();
+  EXPECT_TRUE(checkIn.missing.empty()) << ::testing::PrintToString(checkIn.missing);
+  EXPECT_EQ(checkIn.present, manager().namedFiles());
+  std::vector<std::string> staged = filesIn(staging()), named = manager().namedFiles();
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(staged, named);
+  if (c.renamesBracket != -1) {
+    EXPECT_EQ(std::find(named.begin(), named.end(), "BRK-001_A.CATPart") != named.end(),
+              c.renamesBracket == 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RQ3CAACmdSaveBatchTest,
+    ::testing::Values(
+        BatchCase{"Import", 9, {"ImportAllAssemblyCommand", "SaveFilesCommand"}, 1},
+        // The background save describes the root product alone.
+        BatchCase{"BackgroundSave",
+                  13,
+                  {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"},
+                  0},
+        // Phase 1 asks for the Save Manager; the batch does not wait for it.
+        BatchCase{
+            "SaveAs", 6, {"SaveManagerCommand", "SaveAssemblyCommand", "SaveManagerSaveFilesCommand"}, -1}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

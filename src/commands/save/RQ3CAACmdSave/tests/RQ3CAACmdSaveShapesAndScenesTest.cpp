@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ENVManagerTestPeer.h"
+#include "PROCManager.h"
 #include "RQ3CAAToolsScenes.h"
 #include "RQ3CAAVekAbsoluteView.h"
 #include "RQ3CAAVekItem.h"
@@ -84,19 +86,23 @@ class SaveScenesTest : public SaveWritesTestWorld {
     _ws->getWorkSpaceItem(_item);
     ASSERT_NE(_item, nullptr);
   }
-  // "<hide> <visible>" of the occurrence's view in the assembly's context.
-  std::string view(const std::string& path) const {
+  // "<hide> <visible>" of the occurrence's view in the assembly's context
+  // (or in another item's, then followed by the view's context identifier).
+  std::string view(const std::string& path, RQ3CAAVekItem* in = nullptr) const {
     TYPVectorPRQ3CAAVekAbsoluteView* views = nullptr;
     occurrence(_ws, path)->getAbsoluteContexts(views);
     std::string out = "none";
     for (int i = 0; views && i < views->size(); ++i) {
       RQ3CAAVekItem* context = nullptr;
       (*views)[i]->getContextItem(context);
-      if (context != _item) continue;
+      if (context != (in ? in : _item)) continue;
       unsigned char hidden = 9, visible = 9;
       (*views)[i]->getHide(hidden);
       (*views)[i]->getVisible(visible);
       out = std::to_string(hidden) + " " + std::to_string(visible);
+      CATUnicodeString id;
+      (*views)[i]->getParentContextUid(id);
+      if (in) out += " " + text(id);
     }
     delete views;
     return out;
@@ -148,6 +154,72 @@ TEST_F(SaveScenesTest, EachOccurrenceGetsItsViewAndItsScenesInTheAssemblysContex
     EXPECT_EQ(view(c.path), c.view) << c.path;
     EXPECT_EQ(scenes(c.path), c.scenes) << c.path;
   }
+}
+
+// Phase 2 gathers the assembly's context as its switches say: the save and
+// its settings decide on hide/show and scenes, and with every switch off
+// nothing is gathered.
+struct ContextCase {
+  const char* name;
+  int command;      // 5 the plain save (no hide/show), 6 Save As
+  bool hideShow;    // the session's option
+  bool scenes;      // the configuration's
+  const char* nut;  // Nut.1's view
+  bool boltScene;   // Sub.1/Bolt.2 gets its scene
+};
+
+class SaveContextSwitchesTest : public SaveScenesTest, public ::testing::WithParamInterface<ContextCase> {};
+
+TEST_P(SaveContextSwitchesTest, TheWorkSpacesContextIsGatheredAsItsSwitchesSay) {
+  const ContextCase& c = GetParam();
+  PROCManager::getInstance()->setCommand(c.command);
+  PROCManager::getInstance()->setProcessSaveFactory(false, 0);
+  session()->setAsManageHideShow(c.hideShow ? 1 : 0);
+  ENVManagerTestPeer::text("CATIA_manage_scenes_on_save", c.scenes ? "TRUE" : "FALSE");
+  RQ3CAAVekDocument* top = nullptr;
+  _ws->getWorkSpaceDefaultDocument(top);
+  ASSERT_NE(top, nullptr);
+  top->addSceneName("Exploded");  // as phase 1 lists the assembly's scenes
+
+  EXPECT_GE(utility().manageWorkspaceOnPhase2(_ws), 0);
+
+  EXPECT_EQ(view("Nut.1"), c.nut);
+  const std::vector<std::string> bolt = scenes("Sub.1/Bolt.2");
+  if (c.boltScene) {
+    EXPECT_EQ(bolt, std::vector<std::string>{"Exploded|TRUE|1 0 0 0 1 0 0 0 1 0 0 0"});
+  } else {
+    EXPECT_TRUE(bolt.empty());
+  }
+  const bool nothing = std::string(c.nut) == "none" && !c.boltScene;
+  EXPECT_EQ(count(xmlJournal(), "No need to manage Flexibility / Visibility(Hide/Show) / Scene in context"),
+            nothing ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, SaveContextSwitchesTest,
+                         ::testing::Values(ContextCase{"SaveAsWithBoth", 6, true, true, "1 0", true},
+                                           ContextCase{"SaveAsHideShowOnly", 6, true, false, "1 0", false},
+                                           ContextCase{"PlainSaveHasNoHideShow", 5, true, true, "none", true},
+                                           ContextCase{"AllOff", 5, true, false, "none", false}),
+                         [](const ::testing::TestParamInfo<ContextCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// An item's context is its first occurrence's sub-assembly, named by the part
+// number of the product that holds it; scenes are no item's.
+TEST_F(SaveScenesTest, AnItemsContextIsItsSubAssemblyNamedByItsParentsPartNumber) {
+  PROCManager::getInstance()->setCommand(6);
+  PROCManager::getInstance()->setProcessSaveFactory(false, 0);
+  session()->setAsManageHideShow(1);
+  ENVManagerTestPeer::text("CATIA_manage_scenes_on_save", "TRUE");
+  RQ3CAAVekItem* drive = nullptr;
+  occurrence(_ws, "Drive.1")->getAbsoluteItem(drive);
+  ASSERT_NE(drive, nullptr);
+
+  EXPECT_GE(utility().manageItemOnPhase2(drive), 0);
+
+  const std::string partNumber = text(rootOf(_top)->GetPartNumber());
+  EXPECT_EQ(view("Drive.1/Gear.1", drive), "0 1 " + partNumber);
+  EXPECT_TRUE(scenes("Drive.1/Gear.1").empty());
 }
 
 }  // namespace

@@ -124,15 +124,24 @@ class SaveLinksWorld : public SaveTestWorld {
         ws->setWorkSpaceDefaultDocument(d);
         ws->setWorkSpaceDocumentID(d->get_UID());
       } else {
-        // Filed as the builder files a component: an occurrence of its item.
-        const std::string name = fileName.substr(0, fileName.find('.')) + ".1";
-        auto* occurrence = new RQ3CAAVekAbsoluteOccurrence;
-        occurrence->set_UID((std::string(ws->get_UID().CastToCharPtr()) + "!" + name).c_str());
-        occurrence->linkItem(item);
-        ws->addWorkSpaceAbsolute(occurrence);  // the model's teardown releases it
+        fileIn(ws, d);
       }
     }
     return d;
+  }
+  // The document filed in a work space as the builder files a component: an
+  // occurrence of its item, known to the item and the work space.
+  static void fileIn(RQ3CAAVekWorkSpace* ws, RQ3CAAVekDocument* d) {
+    CATUnicodeString fileName;
+    d->getFileName(fileName);
+    const std::string file = fileName.CastToCharPtr();
+    const std::string name = file.substr(0, file.find('.')) + ".1";
+    auto* occurrence = new RQ3CAAVekAbsoluteOccurrence;
+    occurrence->set_UID((std::string(ws->get_UID().CastToCharPtr()) + "!" + name).c_str());
+    occurrence->setAbsoluteItem(itemOf(d));
+    itemOf(d)->addAbsoluteOccurrence(occurrence);
+    occurrence->setWorkSpace(ws);
+    ws->addWorkSpaceAbsolute(occurrence);  // the model's teardown releases it
   }
   static RQ3CAAVekItem* itemOf(RQ3CAAVekDocument* d) {
     RQ3CAAVekItem* item = nullptr;
