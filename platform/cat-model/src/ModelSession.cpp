@@ -72,15 +72,21 @@ class LoadedIndex {
   }
   void add(CATDocument* d) {
     const CATUnicodeString& storage = Access::data(d).storage;
-    if (!storage.IsNull()) _by.emplace(storage.CastToCharPtr(), d);
+    if (!storage.IsNull()) _by.emplace(key(storage), d);
   }
   CATDocument* find(const CATUnicodeString& storage) const {
     if (storage.IsNull()) return nullptr;
-    const auto found = _by.find(storage.CastToCharPtr());
+    const auto found = _by.find(key(storage));
     return found == _by.end() ? nullptr : found->second;
   }
 
  private:
+  // Either separator names the same folder, as in findLoaded.
+  static std::string key(const CATUnicodeString& storage) {
+    std::string k = storage.CastToCharPtr();
+    std::replace(k.begin(), k.end(), '\\', '/');
+    return k;
+  }
   std::unordered_map<std::string, CATDocument*> _by;
 };
 
