@@ -16,6 +16,8 @@
 // the container, never its elements.
 #pragma once
 
+#include <vector>
+
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "VekObject.h"
@@ -166,6 +168,14 @@ class VekComponent : public VekObject {
   TYPMapIntPVoid* _p_grm_links_map;
   TYPMapIntPVoid* _p_typed_links_map;
   VekPropertySet* _p_property_set;
+  // Every key map of the typed links with its type and link name, so that
+  // reaching one reads this list rather than the two maps above it.
+  struct KeyMap {
+    int type;
+    CATUnicodeString name;
+    TYPMapCATUnicodeStringPVoid* keys;
+  };
+  std::vector<KeyMap> _key_maps;
   unsigned long _links_version;
   static unsigned long _uids_version;
   static PathListener _p_path_listener;
