@@ -122,7 +122,7 @@ class VekComponent : public VekObject {
 
   // Typed links, reading (own maps; null when absent).
   TYPMapCATUnicodeStringPVoid* getComponents(int type);
-  TYPMapCATUnicodeStringPVoid* getComponents(int type, CATUnicodeString name);
+  TYPMapCATUnicodeStringPVoid* getComponents(int type, const CATUnicodeString& name);
   VekComponent* getComponent(int type, CATUnicodeString name, CATUnicodeString key);
   // The index-th key map (from 0) of the type's link names; the name is ignored.
   TYPMapCATUnicodeStringPVoid* getComponent(int type, CATUnicodeString name, int index);

@@ -234,7 +234,7 @@ TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type) {
   return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
 }
 
-TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type, CATUnicodeString name) {
+TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type, const CATUnicodeString& name) {
   for (const KeyMap& map : _key_maps)
     if (map.type == type && map.name == name) return map.keys;
   return nullptr;

@@ -8,6 +8,7 @@
 // follows it in that thread or after a hand-over.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "CATUnicodeString.h"
@@ -15,7 +16,23 @@
 struct VekPropertyName {
   CATUnicodeString text;
   // The hash of the maps keyed by text, which orders a set's properties.
-  uint32_t hash;
+  uint32_t hash = 0;
+  // The text's 8-bit form: it lives as long as the entry, so a text whose 8-bit
+  // form is at this very address shares the entry's text.
+  const char* bytes = nullptr;
+  // A few other texts of the name that lookups were given (the callers'
+  // constants), held here so that their 8-bit forms too keep their address.
+  static const int kAliases = 4;
+  CATUnicodeString aliasTexts[kAliases];
+  std::atomic<const char*> aliases[kAliases] = {};
+
+  // Whether a text whose 8-bit form is there is this name's.
+  bool knows(const char* at) const {
+    if (at == bytes) return true;
+    for (const auto& alias : aliases)
+      if (alias.load(std::memory_order_acquire) == at) return true;
+    return false;
+  }
 };
 
 namespace VekPropertyNames {
