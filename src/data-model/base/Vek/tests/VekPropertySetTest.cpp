@@ -244,6 +244,24 @@ TEST(VekPropertySetTest, PositionsAreThoseOfAMapKeyedByTheSameNames) {
   expectSameOrder("released: as new");
 }
 
+// Names come as constants, as copies and as texts made for one call (whose
+// memory the next one may reuse): each finds its own property.
+TEST(VekPropertySetTest, ANameIsFoundWhateverTextCarriesIt) {
+  VekPropertySet set;
+  const CATUnicodeString constant("Kept_Name");
+  set.addIntegerProperty(constant, 7);
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 200; ++i) {
+      const std::string name = "Name_" + std::to_string(i);
+      if (round == 0) set.addIntegerProperty(name.c_str(), i);
+      EXPECT_EQ(i, set.getIntegerPropertyValue(name.c_str())) << name;
+      EXPECT_EQ(-1, set.getIntegerPropertyValue(("Other_" + std::to_string(i)).c_str()));
+      EXPECT_EQ(7, set.getIntegerPropertyValue(CATUnicodeString(constant)));
+      EXPECT_EQ(7, set.getIntegerPropertyValue("Kept_Name"));
+    }
+  EXPECT_EQ(201, set.getPropertiesCount());
+}
+
 // A text, an integer or a boolean is written where the property keeps it; a
 // value given to the property itself replaces it.
 TEST(VekPropertySetTest, AValueKeptInThePropertyIsReplacedAndFreedLikeAnyOther) {
