@@ -189,11 +189,7 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
   TYPMapCATUnicodeStringPVoid* keys = getComponents(type, name);
   if (!keys) {
     keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
-    if (names->insert(name, keys, kMapTag)) {
-      // Room for the few a component has (its parents, children, item...) at once.
-      if (_key_maps.empty()) _key_maps.reserve(4);
-      _key_maps.push_back(KeyMap{type, name, keys});
-    }
+    if (names->insert(name, keys, kMapTag)) _key_maps.push_back(KeyMap{type, name, keys});
   }
   if (keys->find(key, kNoTag)) return;
   if (keys->insert(key, target, kComponentTag)) ++_links_version;
