@@ -372,6 +372,8 @@ class CATAsmProduct : public CATModelObject,
   // The records of this path when it still holds (each the child of the one
   // before); false for a detached object or a broken path.
   bool resolve(std::vector<InstanceRecord*>& records) const;
+  // What resolve answers, with its last record only (null for a reference).
+  bool resolves(InstanceRecord*& last) const;
   // The reference this product stands for (itself for a reference).
   ReferenceData* currentReference() const;
   InstanceRecord* lastRecord() const;
@@ -379,6 +381,8 @@ class CATAsmProduct : public CATModelObject,
   InstanceRecord* resolvedLast() const;
   CATAsmProduct* root() const { return _root; }
   std::vector<std::shared_ptr<InstanceRecord>> lockedPath() const;
+  // The locked path appended to `path`.
+  void lockPathInto(std::vector<std::shared_ptr<InstanceRecord>>& path) const;
   CATDocument* ownerDocument() const;  // where this product's data is stored
   // Shape representations as the host lists them.
   bool shapeNames(std::vector<CATUnicodeString>& names) const;
