@@ -124,7 +124,7 @@ CATAsmProduct::~CATAsmProduct() { detach(); }
 
 void CATAsmProduct::detach() {
   if (_ref) {
-    std::map<std::vector<uint64_t>, CATAsmProduct*> paths;
+    decltype(_paths) paths;
     paths.swap(_paths);
     for (auto& p : paths) {
       p.second->_root = nullptr;
