@@ -193,10 +193,6 @@ std::unordered_set<std::string>& keptDirectories() {
   return *kept;
 }
 
-}  // namespace
-
-namespace {
-
 const char* const kTextClass = "CATUnicodeString";
 const char* const kFlagClass = "CATBoolean";
 const char* const kListClass = "TYPVectorCATUnicodeString";
