@@ -184,13 +184,16 @@ void markDirty(CATDocument* document) {
 namespace {
 
 // Windows takes "/" and "\\" for the same separator: a path built with either names one file.
+// Unit by unit, from the end: the paths of a session share their folders and
+// differ in their names, and a look-up compares a path with every document's.
 bool samePath(const CATUnicodeString& a, const CATUnicodeString& b) {
   if (a == b) return true;
-  const std::string x = a.ConvertToUTF8(), y = b.ConvertToUTF8();
-  if (x.size() != y.size()) return false;
-  for (size_t i = 0; i < x.size(); ++i) {
-    const bool separators = (x[i] == '/' || x[i] == '\\') && (y[i] == '/' || y[i] == '\\');
-    if (x[i] != y[i] && !separators) return false;
+  const int length = a.GetLengthInChar();
+  if (length != b.GetLengthInChar()) return false;
+  const auto separator = [](char16_t c) { return c == u'/' || c == u'\\'; };
+  for (int i = length - 1; i >= 0; --i) {
+    const char16_t x = a.GetChar(i), y = b.GetChar(i);
+    if (x != y && !(separator(x) && separator(y))) return false;
   }
   return true;
 }
