@@ -2,6 +2,9 @@
 // into the staging folder in passes that follow the links between them
 // (parts, products, the others in rounds, the products held back, the
 // secondary documents).
+#include <map>
+#include <memory>
+
 #include "APIDraftingInterfaces.h"
 #include "CATDocumentServices.h"
 #include "CATILinkableObject.h"
@@ -99,6 +102,37 @@ RQ3CAAVekWorkSpace* workSpaceOfDocument(RQ3CAAVekSession* session, RQ3CAAVekDocu
   return found;
 }
 
+// The documents of each work space, read once for the passes of one writing
+// of the documents. The passes write, rename and mark documents but never
+// change which documents a work space holds (its occurrences, their items'
+// documents and those documents' design tables), so each pass chooses its
+// documents from the same list; outside of the passes each walk reads its own.
+class WorkSpaceDocuments {
+ public:
+  WorkSpaceDocuments() : _outer(_current) { _current = this; }
+  ~WorkSpaceDocuments() { _current = _outer; }
+  WorkSpaceDocuments(const WorkSpaceDocuments&) = delete;
+  WorkSpaceDocuments& operator=(const WorkSpaceDocuments&) = delete;
+
+  // The work space's documents to write, as the session answers them.
+  static long modified(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* workspace,
+                       TYPVectorPRQ3CAAVekDocument*& documents) {
+    if (!_current) return session->getModifiedCATIADocuments(workspace, documents);
+    std::unique_ptr<TYPVectorPRQ3CAAVekDocument>& all = _current->_of[workspace];
+    if (!all) {
+      TYPVectorPRQ3CAAVekDocument* read = nullptr;
+      workspace->getAllWorkSpaceDocuments(read);
+      all.reset(read ? read : new TYPVectorPRQ3CAAVekDocument());
+    }
+    return session->getModifiedCATIADocuments(workspace, *all, documents);
+  }
+
+ private:
+  static inline WorkSpaceDocuments* _current = nullptr;
+  WorkSpaceDocuments* _outer;
+  std::map<RQ3CAAVekWorkSpace*, std::unique_ptr<TYPVectorPRQ3CAAVekDocument>> _of;
+};
+
 // The walk of every pass: a null list is refused (4101).
 template <class Visit>
 HRESULT eachDocument(EMHOperation& op, RQ3CAAVekSession* session, TYPVectorPRQ3CAAVekWorkSpace* workspaces,
@@ -114,7 +148,7 @@ HRESULT eachDocument(EMHOperation& op, RQ3CAAVekSession* session, TYPVectorPRQ3C
       continue;
     }
     TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    if (session->getModifiedCATIADocuments(workspace, documents) < 0 || !documents) {
+    if (WorkSpaceDocuments::modified(session, workspace, documents) < 0 || !documents) {
       delete documents;
       op.fail(kNullObject, "p_list_modified_docs");
       continue;
@@ -140,6 +174,7 @@ RQ3CAACmdSaveUtilityDflt::~RQ3CAACmdSaveUtilityDflt() = default;
 
 HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
   DfltOperation op("saveCATIAFilesInWorkSpaces");
+  const WorkSpaceDocuments passes;
   rq3save::progress(0, 307, 0, "0");
   HRESULT rc = 0;
   const auto step = [&](HRESULT result, const char* name) {
