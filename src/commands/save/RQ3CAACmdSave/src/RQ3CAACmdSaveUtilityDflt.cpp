@@ -2,9 +2,6 @@
 // into the staging folder in passes that follow the links between them
 // (parts, products, the others in rounds, the products held back, the
 // secondary documents).
-#include <map>
-#include <memory>
-
 #include "APIDraftingInterfaces.h"
 #include "CATDocumentServices.h"
 #include "CATILinkableObject.h"
@@ -101,37 +98,6 @@ RQ3CAAVekWorkSpace* workSpaceOfDocument(RQ3CAAVekSession* session, RQ3CAAVekDocu
   delete all;
   return found;
 }
-
-// The documents of each work space, read once for the passes of one writing
-// of the documents. The passes write, rename and mark documents but never
-// change which documents a work space holds (its occurrences, their items'
-// documents and those documents' design tables), so each pass chooses its
-// documents from the same list; outside of the passes each walk reads its own.
-class WorkSpaceDocuments {
- public:
-  WorkSpaceDocuments() : _outer(_current) { _current = this; }
-  ~WorkSpaceDocuments() { _current = _outer; }
-  WorkSpaceDocuments(const WorkSpaceDocuments&) = delete;
-  WorkSpaceDocuments& operator=(const WorkSpaceDocuments&) = delete;
-
-  // The work space's documents to write, as the session answers them.
-  static long modified(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* workspace,
-                       TYPVectorPRQ3CAAVekDocument*& documents) {
-    if (!_current) return session->getModifiedCATIADocuments(workspace, documents);
-    std::unique_ptr<TYPVectorPRQ3CAAVekDocument>& all = _current->_of[workspace];
-    if (!all) {
-      TYPVectorPRQ3CAAVekDocument* read = nullptr;
-      workspace->getAllWorkSpaceDocuments(read);
-      all.reset(read ? read : new TYPVectorPRQ3CAAVekDocument());
-    }
-    return session->getModifiedCATIADocuments(workspace, *all, documents);
-  }
-
- private:
-  static inline WorkSpaceDocuments* _current = nullptr;
-  WorkSpaceDocuments* _outer;
-  std::map<RQ3CAAVekWorkSpace*, std::unique_ptr<TYPVectorPRQ3CAAVekDocument>> _of;
-};
 
 // The walk of every pass: a null list is refused (4101).
 template <class Visit>
