@@ -171,6 +171,9 @@ struct DocumentData {
 struct SessionData {
   std::string name;
   std::vector<CATDocument*> documents;  // counted, load order
+  // The documents by storage name, either separator taken as one, each name's
+  // in load order: what findLoaded looks up.
+  std::unordered_map<std::string, std::vector<CATDocument*>> byStorage;
   CATListPtrCATDocument list;
   std::vector<CATFrmEditor*> editors;  // counted
 };
@@ -178,6 +181,8 @@ struct SessionData {
 // ---- Session services (ModelSession.cpp) ----
 CATSession* session();
 CATDocument* findLoaded(const CATUnicodeString& storage);
+// Gives a document of the session another storage name.
+void setStorage(CATDocument* document, const CATUnicodeString& storage);
 // The path to hand to the file system: the DLName form resolved through the
 // DLName table; other names unchanged.
 std::string physicalPath(const CATUnicodeString& storage);
