@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CATDocument.h"
@@ -170,6 +171,9 @@ struct DocumentData {
 struct SessionData {
   std::string name;
   std::vector<CATDocument*> documents;  // counted, load order
+  // The documents by storage name, either separator taken as one, each name's
+  // in load order: what findLoaded looks up.
+  std::unordered_map<std::string, std::vector<CATDocument*>> byStorage;
   CATListPtrCATDocument list;
   std::vector<CATFrmEditor*> editors;  // counted
 };
@@ -177,6 +181,8 @@ struct SessionData {
 // ---- Session services (ModelSession.cpp) ----
 CATSession* session();
 CATDocument* findLoaded(const CATUnicodeString& storage);
+// Gives a document of the session another storage name.
+void setStorage(CATDocument* document, const CATUnicodeString& storage);
 // The path to hand to the file system: the DLName form resolved through the
 // DLName table; other names unchanged.
 std::string physicalPath(const CATUnicodeString& storage);
@@ -372,6 +378,8 @@ class CATAsmProduct : public CATModelObject,
   // The records of this path when it still holds (each the child of the one
   // before); false for a detached object or a broken path.
   bool resolve(std::vector<InstanceRecord*>& records) const;
+  // What resolve answers, with its last record only (null for a reference).
+  bool resolves(InstanceRecord*& last) const;
   // The reference this product stands for (itself for a reference).
   ReferenceData* currentReference() const;
   InstanceRecord* lastRecord() const;
@@ -379,6 +387,8 @@ class CATAsmProduct : public CATModelObject,
   InstanceRecord* resolvedLast() const;
   CATAsmProduct* root() const { return _root; }
   std::vector<std::shared_ptr<InstanceRecord>> lockedPath() const;
+  // The locked path appended to `path`.
+  void lockPathInto(std::vector<std::shared_ptr<InstanceRecord>>& path) const;
   CATDocument* ownerDocument() const;  // where this product's data is stored
   // Shape representations as the host lists them.
   bool shapeNames(std::vector<CATUnicodeString>& names) const;
@@ -520,12 +530,21 @@ class CATAsmProduct : public CATModelObject,
   // The reference's publishing side (null for a detached or broken path).
   catmodel::impl::CATModelPublishing* referencePublishing() const;
   CATModelFeature* findExtension(const char* extensionId) const;
-  CATAsmProduct() = default;                               // a path object
-  std::unique_ptr<ReferenceData> _ref;                     // a reference
-  CATAsmProduct* _root = nullptr;                          // a path: its root reference
-  std::vector<std::weak_ptr<InstanceRecord>> _path;        // a path: its records
-  std::map<std::vector<uint64_t>, CATAsmProduct*> _paths;  // a reference: path objects (counted)
-  uint64_t _pathsCheckedAt = 0;                            // goneRecords() when stale paths were dropped
+  CATAsmProduct() = default;                         // a path object
+  std::unique_ptr<ReferenceData> _ref;               // a reference
+  CATAsmProduct* _root = nullptr;                    // a path: its root reference
+  std::vector<std::weak_ptr<InstanceRecord>> _path;  // a path: its records
+  // The records' ids of a path, hashed: a root of a large model holds a path object per occurrence.
+  struct PathKeyHash {
+    size_t operator()(const std::vector<uint64_t>& key) const {
+      uint64_t h = 1469598103934665603ull;
+      for (uint64_t id : key) h = (h ^ id) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
+  };
+  // A reference: its path objects (counted) by their records' ids.
+  std::unordered_map<std::vector<uint64_t>, CATAsmProduct*, PathKeyHash> _paths;
+  uint64_t _pathsCheckedAt = 0;  // goneRecords() when stale paths were dropped
 };
 
 // ---- Objects of documents -----------------------------------------------------------

@@ -77,15 +77,31 @@ bool isPartRoot(const ReferenceData* r) {
   return d.type == "CATPart" && rootOf(r->document) == r->self;
 }
 
-// Whether the records form a path that starts at reference `from`.
-bool pathFrom(ReferenceData* from, const std::vector<std::shared_ptr<InstanceRecord>>& path) {
+// Whether the records from `start` on form a path that starts at reference `from`.
+bool pathFrom(ReferenceData* from, const std::vector<std::shared_ptr<InstanceRecord>>& path, size_t start) {
   ReferenceData* current = from;
-  for (size_t i = 0; i < path.size(); ++i) {
+  for (size_t i = start; i < path.size(); ++i) {
     if (!current || path[i]->father != current) return false;
     if (i + 1 < path.size()) current = referenceOf(*path[i]);
   }
-  return !path.empty();
+  return start < path.size();
 }
+
+// A path kept in room that lives on between calls (a walk asks for paths once
+// per instance), emptied when it goes out of scope: it holds no record past
+// the call, as expired records decide which path objects are stale.
+class ScratchPath {
+ public:
+  explicit ScratchPath(std::vector<std::shared_ptr<InstanceRecord>>& room) : _room(room) { _room.clear(); }
+  ~ScratchPath() { _room.clear(); }
+  ScratchPath(const ScratchPath&) = delete;
+  ScratchPath& operator=(const ScratchPath&) = delete;
+  std::vector<std::shared_ptr<InstanceRecord>>& operator*() { return _room; }
+  std::vector<std::shared_ptr<InstanceRecord>>* operator->() { return &_room; }
+
+ private:
+  std::vector<std::shared_ptr<InstanceRecord>>& _room;
+};
 
 CATMathTransformation compose(const std::vector<InstanceRecord*>& records, size_t from) {
   CATMathTransformation t;
@@ -108,7 +124,7 @@ CATAsmProduct::~CATAsmProduct() { detach(); }
 
 void CATAsmProduct::detach() {
   if (_ref) {
-    std::map<std::vector<uint64_t>, CATAsmProduct*> paths;
+    decltype(_paths) paths;
     paths.swap(_paths);
     for (auto& p : paths) {
       p.second->_root = nullptr;
@@ -183,6 +199,13 @@ bool CATAsmProduct::resolve(std::vector<InstanceRecord*>& records) const {
   return true;
 }
 
+bool CATAsmProduct::resolves(InstanceRecord*& last) const {
+  last = nullptr;
+  if (_ref) return _ref->document != nullptr;
+  last = resolvedLast();
+  return last != nullptr;
+}
+
 // What resolve checks, without the list: asked for nearly every call on a product.
 InstanceRecord* CATAsmProduct::resolvedLast() const {
   if (_ref || !_root || !_root->_ref || !_root->_ref->document || _path.empty()) return nullptr;
@@ -211,8 +234,12 @@ InstanceRecord* CATAsmProduct::lastRecord() const { return resolvedLast(); }
 std::vector<std::shared_ptr<InstanceRecord>> CATAsmProduct::lockedPath() const {
   std::vector<std::shared_ptr<InstanceRecord>> path;
   path.reserve(_path.size() + 1);  // room for a child
-  for (const auto& w : _path) path.push_back(w.lock());
+  lockPathInto(path);
   return path;
+}
+
+void CATAsmProduct::lockPathInto(std::vector<std::shared_ptr<InstanceRecord>>& path) const {
+  for (const auto& w : _path) path.push_back(w.lock());
 }
 
 CATDocument* CATAsmProduct::ownerDocument() const {
@@ -249,9 +276,11 @@ CATAsmProduct* CATAsmProduct::childObject(size_t index) const {
   ReferenceData* r = currentReference();
   if (!r || index >= r->instances.size()) return nullptr;
   CATAsmProduct* root = _ref ? const_cast<CATAsmProduct*>(this) : _root;
-  std::vector<std::shared_ptr<InstanceRecord>> path = _ref ? decltype(path)() : lockedPath();
-  path.push_back(r->instances[index]);  // held here: occurrence() may prune
-  return occurrence(root, path);
+  thread_local std::vector<std::shared_ptr<InstanceRecord>> room;
+  ScratchPath path(room);
+  if (!_ref) lockPathInto(*path);
+  path->push_back(r->instances[index]);  // held here: occurrence() may prune
+  return occurrence(root, *path);
 }
 
 InstanceRecord* CATAsmProduct::addInstance(CATDocument* target) {
@@ -351,9 +380,11 @@ CATIProduct_var CATAsmProduct::GetReferenceProduct() {
 CATIProduct_var CATAsmProduct::GetFatherProduct() {
   if (!resolvedLast()) return CATIProduct_var();
   if (_path.size() == 1) return CATIProduct_var(static_cast<CATIProduct*>(_root));
-  auto path = lockedPath();
-  path.pop_back();
-  return CATIProduct_var(static_cast<CATIProduct*>(occurrence(_root, path)));
+  thread_local std::vector<std::shared_ptr<InstanceRecord>> room;
+  ScratchPath path(room);
+  lockPathInto(*path);
+  path->pop_back();
+  return CATIProduct_var(static_cast<CATIProduct*>(occurrence(_root, *path)));
 }
 
 int CATAsmProduct::IsReference() { return _ref ? 1 : 0; }
@@ -364,22 +395,21 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
   ReferenceData* from = ctx->currentReference();
   if (!from) return CATIProduct_var();
   CATAsmProduct* base = ctx->_ref ? ctx : ctx->_root;
-  const auto prefix = ctx->_ref ? std::vector<std::shared_ptr<InstanceRecord>>() : ctx->lockedPath();
-  auto below = [&](const std::vector<std::shared_ptr<InstanceRecord>>& path) {
-    auto full = prefix;
-    full.insert(full.end(), path.begin(), path.end());
-    return CATIProduct_var(static_cast<CATIProduct*>(occurrence(base, full)));
+  // The context's path followed by records [first, last) of a path.
+  thread_local std::vector<std::shared_ptr<InstanceRecord>> fullRoom, mineRoom;
+  auto below = [&](const std::vector<std::shared_ptr<InstanceRecord>>& path, size_t first) {
+    ScratchPath full(fullRoom);
+    if (!ctx->_ref) ctx->lockPathInto(*full);
+    full->insert(full->end(), path.begin() + static_cast<long>(first), path.end());
+    return CATIProduct_var(static_cast<CATIProduct*>(occurrence(base, *full)));
   };
-  std::vector<InstanceRecord*> records;
-  std::vector<std::shared_ptr<InstanceRecord>> mine;
+  ScratchPath mine(mineRoom);
   if (!_ref) {
-    if (!resolve(records)) return CATIProduct_var();
-    mine = lockedPath();
+    if (!resolvedLast()) return CATIProduct_var();
+    lockPathInto(*mine);
     // The longest end of this path that starts at the context.
-    for (size_t k = mine.size(); k >= 1; --k) {
-      std::vector<std::shared_ptr<InstanceRecord>> tail(mine.end() - static_cast<long>(k), mine.end());
-      if (pathFrom(from, tail)) return below(tail);
-    }
+    for (size_t start = 0; start < mine->size(); ++start)
+      if (pathFrom(from, *mine, start)) return below(*mine, start);
   } else if (!_ref->document) {
     return CATIProduct_var();
   }
@@ -395,8 +425,8 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
       if (_ref) {
         match = referenceOf(*instance) == _ref.get();
       } else {
-        match = path.size() >= mine.size() &&
-                std::equal(mine.begin(), mine.end(), path.end() - static_cast<long>(mine.size()));
+        match = path.size() >= mine->size() &&
+                std::equal(mine->begin(), mine->end(), path.end() - static_cast<long>(mine->size()));
       }
       if (match || walk(referenceOf(*instance), depth + 1)) {
         if (match) found = path;
@@ -406,7 +436,7 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
     }
     return false;
   };
-  if (walk(from, 0)) return below(found);
+  if (walk(from, 0)) return below(found, 0);
   return CATIProduct_var();
 }
 
@@ -487,8 +517,8 @@ HRESULT CATAsmProduct::ReplaceProduct(const CATIProduct_var& child, const CATIPr
 HRESULT CATAsmProduct::GetPrdInstanceName(CATUnicodeString& name) {
   HRESULT hr;
   if (Faulted("GetPrdInstanceName", hr)) return hr;
-  std::vector<InstanceRecord*> records;
-  if (!resolve(records)) return E_FAIL;
+  InstanceRecord* last = nullptr;
+  if (!resolves(last)) return E_FAIL;
   name = instanceName();
   return S_OK;
 }
@@ -630,9 +660,9 @@ HRESULT CATAsmProduct::SetDefaultRep(const CATUnicodeString& name) {
 HRESULT CATAsmProduct::GetActiveShapeName(CATUnicodeString& name) {
   HRESULT hr;
   if (Faulted("GetActiveShapeName", hr)) return hr;
-  std::vector<InstanceRecord*> records;
-  if (!resolve(records)) return E_FAIL;
-  name = _ref ? CATUnicodeString() : records.back()->activeShape;
+  InstanceRecord* last = nullptr;
+  if (!resolves(last)) return E_FAIL;
+  name = _ref ? CATUnicodeString() : last->activeShape;
   return S_OK;
 }
 
@@ -677,18 +707,18 @@ HRESULT CATAsmProduct::GetDefaultShapeRep(CATILinkableObject*& representation) {
 HRESULT CATAsmProduct::GetDescriptionInst(CATUnicodeString& description) {
   HRESULT hr;
   if (Faulted("GetDescriptionInst", hr)) return hr;
-  std::vector<InstanceRecord*> records;
-  if (!resolve(records)) return E_FAIL;
-  description = _ref ? _ref->description : records.back()->description;
+  InstanceRecord* last = nullptr;
+  if (!resolves(last)) return E_FAIL;
+  description = _ref ? _ref->description : last->description;
   return S_OK;
 }
 
 HRESULT CATAsmProduct::SetDescriptionInst(const CATUnicodeString& description) {
   HRESULT hr;
   if (Faulted("SetDescriptionInst", hr)) return hr;
-  std::vector<InstanceRecord*> records;
-  if (!resolve(records)) return E_FAIL;
-  (_ref ? _ref->description : records.back()->description) = description;
+  InstanceRecord* last = nullptr;
+  if (!resolves(last)) return E_FAIL;
+  (_ref ? _ref->description : last->description) = description;
   markDirty(ownerDocument());
   return S_OK;
 }
@@ -715,7 +745,7 @@ CATDocument* CATAsmProduct::GetDocument() { return ownerDocument(); }
 HRESULT CATAsmProduct::GetAbsPosition(CATMathTransformation& position) {
   HRESULT hr;
   if (Faulted("GetAbsPosition", hr)) return hr;
-  std::vector<InstanceRecord*> records;
+  thread_local std::vector<InstanceRecord*> records;  // resolve empties it
   if (!resolve(records)) return E_FAIL;
   position = compose(records, 0);
   return S_OK;
@@ -726,7 +756,7 @@ HRESULT CATAsmProduct::GetPosition(CATMathTransformation& position, CATIMovable*
   if (Faulted("GetPosition", hr)) return hr;
   if (!context) return GetAbsPosition(position);
   CATAsmProduct* ctx = productOf(context);
-  std::vector<InstanceRecord*> records;
+  thread_local std::vector<InstanceRecord*> records;  // resolve empties it
   if (!ctx || !resolve(records)) return E_FAIL;
   if (ctx == this) {
     position = CATMathTransformation();
@@ -745,7 +775,7 @@ HRESULT CATAsmProduct::GetPosition(CATMathTransformation& position, CATIMovable*
       }
     return E_FAIL;
   }
-  std::vector<InstanceRecord*> above;
+  thread_local std::vector<InstanceRecord*> above;
   if (ctx->_root != _root || !ctx->resolve(above)) return E_FAIL;
   if (above.size() < records.size() && std::equal(above.begin(), above.end(), records.begin())) {
     position = compose(records, above.size());
@@ -799,20 +829,20 @@ HRESULT CATAsmProduct::SetFlexible() {
 HRESULT CATAsmProduct::IsGeomTypeDefined(CATVisGeomType geomType) {
   HRESULT hr;
   if (Faulted("IsGeomTypeDefined", hr)) return hr;
-  std::vector<InstanceRecord*> records;
-  return resolve(records) && geomType == CATVPGlobalType ? S_OK : E_FAIL;
+  InstanceRecord* last = nullptr;
+  return resolves(last) && geomType == CATVPGlobalType ? S_OK : E_FAIL;
 }
 
 HRESULT CATAsmProduct::GetPropertiesAtt(CATVisPropertiesValues& values, CATVisPropertyType kind,
                                         CATVisGeomType geomType) {
   HRESULT hr;
   if (Faulted("GetPropertiesAtt", hr)) return hr;
-  std::vector<InstanceRecord*> records;
-  if (!resolve(records) || kind != CATVPShow || geomType != CATVPGlobalType) return E_FAIL;
+  InstanceRecord* last = nullptr;
+  if (!resolves(last) || kind != CATVPShow || geomType != CATVPGlobalType) return E_FAIL;
   if (Faulted("GetShowAttr"))
     values.ClearShowAttr();
   else
-    values.SetShowAttr(_ref ? CATShowAttr : records.back()->show);
+    values.SetShowAttr(_ref ? CATShowAttr : last->show);
   return S_OK;
 }
 
@@ -877,8 +907,8 @@ HRESULT CATAsmProduct::get_Products(CATIAProducts*& products) {
   products = nullptr;
   HRESULT hr;
   if (Faulted("get_Products", hr)) return hr;
-  std::vector<InstanceRecord*> records;
-  if (!resolve(records)) return E_FAIL;
+  InstanceRecord* last = nullptr;
+  if (!resolves(last)) return E_FAIL;
   products = new CATModelProducts(this);
   return S_OK;
 }
@@ -917,8 +947,8 @@ HRESULT CATAsmProduct::GetMasterShapeRepresentationPathName(CATBSTR& path) {
   path = nullptr;
   HRESULT hr;
   if (Faulted("GetMasterShapeRepresentationPathName", hr)) return hr;
-  std::vector<InstanceRecord*> records;
-  if (!resolve(records)) return E_FAIL;
+  InstanceRecord* last = nullptr;
+  if (!resolves(last)) return E_FAIL;
   path = newBSTR(masterPath());
   return S_OK;
 }

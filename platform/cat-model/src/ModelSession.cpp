@@ -24,6 +24,10 @@ namespace impl {
 
 namespace {
 
+// The session's index of its documents by storage name (below).
+void index(CATDocument* document);
+void unindex(CATDocument* document);
+
 struct ModelState {
   CATSession* session = nullptr;
   std::vector<catmodel::Event> events;
@@ -123,6 +127,7 @@ void unload(CATDocument* document) {
   auto it = std::find(s.documents.begin(), s.documents.end(), document);
   if (it == s.documents.end()) return;
   s.documents.erase(it);
+  unindex(document);
   s.list.RemoveValue(document);
   Access::data(document).inSession = false;
   for (CATDocument* d : s.documents)
@@ -184,24 +189,51 @@ void markDirty(CATDocument* document) {
 namespace {
 
 // Windows takes "/" and "\\" for the same separator: a path built with either names one file.
-bool samePath(const CATUnicodeString& a, const CATUnicodeString& b) {
-  if (a == b) return true;
-  const std::string x = a.ConvertToUTF8(), y = b.ConvertToUTF8();
-  if (x.size() != y.size()) return false;
-  for (size_t i = 0; i < x.size(); ++i) {
-    const bool separators = (x[i] == '/' || x[i] == '\\') && (y[i] == '/' || y[i] == '\\');
-    if (x[i] != y[i] && !separators) return false;
-  }
-  return true;
+std::string storageKey(const CATUnicodeString& storage) {
+  std::string key = storage.ConvertToUTF8();
+  std::replace(key.begin(), key.end(), '\\', '/');
+  return key;
+}
+
+// A name's documents stay in load order: the first is the one a look-up finds.
+void index(CATDocument* document) {
+  const CATUnicodeString& storage = Access::data(document).storage;
+  if (storage.IsNull()) return;
+  SessionData& s = Access::data(session());
+  std::vector<CATDocument*>& named = s.byStorage[storageKey(storage)];
+  named.push_back(document);
+  if (named.size() < 2) return;
+  const auto loadOrder = [&](CATDocument* d) { return std::find(s.documents.begin(), s.documents.end(), d); };
+  std::stable_sort(named.begin(), named.end(),
+                   [&](CATDocument* a, CATDocument* b) { return loadOrder(a) < loadOrder(b); });
+}
+
+void unindex(CATDocument* document) {
+  const CATUnicodeString& storage = Access::data(document).storage;
+  if (storage.IsNull()) return;
+  SessionData& s = Access::data(session());
+  const auto found = s.byStorage.find(storageKey(storage));
+  if (found == s.byStorage.end()) return;
+  std::vector<CATDocument*>& named = found->second;
+  named.erase(std::remove(named.begin(), named.end(), document), named.end());
+  if (named.empty()) s.byStorage.erase(found);
 }
 
 }  // namespace
 
+void setStorage(CATDocument* document, const CATUnicodeString& storage) {
+  DocumentData& d = Access::data(document);
+  const bool indexed = session() && d.inSession;
+  if (indexed) unindex(document);
+  d.storage = storage;
+  if (indexed) index(document);
+}
+
 CATDocument* findLoaded(const CATUnicodeString& storage) {
   if (!session() || storage.IsNull()) return nullptr;
-  for (CATDocument* d : Access::data(session()).documents)
-    if (samePath(Access::data(d).storage, storage)) return d;
-  return nullptr;
+  const SessionData& s = Access::data(session());
+  const auto found = s.byStorage.find(storageKey(storage));
+  return found == s.byStorage.end() || found->second.empty() ? nullptr : found->second.front();
 }
 
 std::string physicalPath(const CATUnicodeString& storage) {
@@ -246,6 +278,7 @@ bool writeTextFile(const std::string& path, const std::string& text) {
 void addToSession(CATDocument* document) {
   SessionData& s = Access::data(session());
   s.documents.push_back(document);
+  index(document);
   s.list.Append(document);
   Access::data(document).inSession = true;
 }
@@ -514,7 +547,7 @@ HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeStrin
       const CATUuid previous = d.uuid;
       if (!keepUuid) d.uuid = CATUuid();
       if (writeTextFile(physicalPath(path), writeDocument(&document))) {
-        d.storage = path;
+        setStorage(&document, path);
         d.saved = true;
         d.dirty = false;
         hr = S_OK;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <string_view>
 
 #include "CATAppliContServices.h"
 #include "CATOsmSUHandler.h"
@@ -96,23 +97,38 @@ std::string newFeatureId(CATDocument* document) {
   }
 }
 
+namespace {
+
+// The first feature of allFeatures' order that `match` takes, without a list of them.
+template <class Match>
+CATModelFeature* firstFeature(CATDocument* document, Match match) {
+  if (!document) return nullptr;
+  DocumentData& d = Access::data(document);
+  if (d.feature && match(d.feature)) return d.feature;
+  if (d.container)
+    for (CATModelFeature* f : d.container->features())
+      if (match(f)) return f;
+  for (CATModelContainer* c : d.appContainers)
+    for (CATModelFeature* f : c->features())
+      if (match(f)) return f;
+  for (CATModelFeature* f : d.analysisLinks)
+    if (match(f)) return f;
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<CATModelFeature*> allFeatures(CATDocument* document) {
   std::vector<CATModelFeature*> out;
-  if (!document) return out;
-  DocumentData& d = Access::data(document);
-  if (d.feature) out.push_back(d.feature);
-  if (d.container)
-    for (CATModelFeature* f : d.container->features()) out.push_back(f);
-  for (CATModelContainer* c : d.appContainers)
-    for (CATModelFeature* f : c->features()) out.push_back(f);
-  for (CATModelFeature* f : d.analysisLinks) out.push_back(f);
+  firstFeature(document, [&](CATModelFeature* f) {
+    out.push_back(f);
+    return false;
+  });
   return out;
 }
 
 CATModelFeature* featureById(CATDocument* document, const std::string& id) {
-  for (CATModelFeature* f : allFeatures(document))
-    if (f->id() == id) return f;
-  return nullptr;
+  return firstFeature(document, [&](CATModelFeature* f) { return f->id() == id; });
 }
 
 CATModelContainer* appContainer(CATDocument* document, const CATUnicodeString& name) {
@@ -149,7 +165,7 @@ std::vector<StartupDefinition>& catalogs() {
 
 // "`LateType`@`Catalog`"
 bool parseExtensionId(const char* id, std::string& lateType, std::string& catalog) {
-  const std::string text = id ? id : "";
+  const std::string_view text = id ? id : "";
   const size_t cut = text.find("`@`");
   if (text.size() < 5 || text.front() != '`' || text.back() != '`' || cut == std::string::npos) return false;
   lateType = text.substr(1, cut - 1);
@@ -1075,8 +1091,7 @@ bool CATAsmProduct::extensionBase(ReferenceData*& holder, std::shared_ptr<Instan
     holder = _ref->document ? _ref.get() : nullptr;
     return holder != nullptr;
   }
-  std::vector<InstanceRecord*> records;
-  if (!resolve(records)) return false;
+  if (!resolvedLast()) return false;
   record = _path.back().lock();
   holder = record ? record->father : nullptr;
   return holder && holder->document;
@@ -1087,11 +1102,10 @@ CATModelFeature* CATAsmProduct::findExtension(const char* extensionId) const {
   ReferenceData* holder;
   std::shared_ptr<InstanceRecord> record;
   if (!parseExtensionId(extensionId, lateType, catalog) || !extensionBase(holder, record)) return nullptr;
-  for (CATModelFeature* f : allFeatures(holder->document))
-    if (f->isExtension() && f->baseAlive() && f->lateType() == lateType && f->catalog() == catalog &&
-        f->extends(holder, record.get()))
-      return f;
-  return nullptr;
+  return firstFeature(holder->document, [&](CATModelFeature* f) {
+    return f->isExtension() && f->baseAlive() && f->lateType() == lateType && f->catalog() == catalog &&
+           f->extends(holder, record.get());
+  });
 }
 
 HRESULT CATAsmProduct::QueryExtension(const char* extensionId, const IID& iid, void** extension) {

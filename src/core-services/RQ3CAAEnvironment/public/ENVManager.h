@@ -212,6 +212,18 @@ class ENVManager {
   // The load-update-save staging folder during that command, else the files directory.
   CATUnicodeString getStagingDirectory();
 
+  // While one lives (they nest), a directory getter asks the disk once for each
+  // folder it found or made and answers it alike afterwards; a folder it could
+  // not make is asked again, and reported, every time. Outside one, every call
+  // asks. For a run that reads the folders often and removes none (a build).
+  class DirectoriesKept {
+   public:
+    DirectoriesKept();
+    ~DirectoriesKept();
+    DirectoriesKept(const DirectoriesKept&) = delete;
+    DirectoriesKept& operator=(const DirectoriesKept&) = delete;
+  };
+
   // ---- Preference booleans: "TRUE" or "FALSE" (case ignored, a trailing
   // backslash allowed); anything else is false with error 6004.
   unsigned char boundingBowCalculation();
@@ -436,6 +448,7 @@ class ENVManager {
   static TYPVectorCATUnicodeString _forbidden_characters;
   static CATUnicodeString _VarKLIX_VERSION;
   static unsigned char _missing_flag;
+  static int _kept_directory_scopes;
 
   SOCKManager* _p_corvane;
   unsigned char _catia_pn_manual_input;

@@ -1,6 +1,8 @@
 #include "ENVManager.h"
 
 #include <cstdlib>
+#include <string>
+#include <unordered_set>
 
 #include "CATApplication.h"
 #include "CATLib.h"
@@ -181,8 +183,15 @@ TYPMapCATUnicodeStringPVoid* ENVManager::_p_write_access_map = nullptr;
 TYPVectorCATUnicodeString ENVManager::_forbidden_characters;
 CATUnicodeString ENVManager::_VarKLIX_VERSION;
 unsigned char ENVManager::_missing_flag = 1;
+int ENVManager::_kept_directory_scopes = 0;
 
 namespace {
+
+// The folders a directory getter found or made while a DirectoriesKept lives, by their text.
+std::unordered_set<std::string>& keptDirectories() {
+  static auto* kept = new std::unordered_set<std::string>;
+  return *kept;
+}
 
 const char* const kTextClass = "CATUnicodeString";
 const char* const kFlagClass = "CATBoolean";
@@ -526,11 +535,26 @@ HRESULT ENVManager::getEnvironmentValueVectString(const CATUnicodeString& key,
   return S_OK;
 }
 
+ENVManager::DirectoriesKept::DirectoriesKept() { ++_kept_directory_scopes; }
+
+ENVManager::DirectoriesKept::~DirectoriesKept() {
+  if (--_kept_directory_scopes == 0) keptDirectories().clear();
+}
+
 CATUnicodeString ENVManager::getDirectory(const CATUnicodeString& key) {
   const CATUnicodeString dir = getEnvironmentValue(key);
   if (dir.IsNull()) return dir;
+  // Kept by its text: a value changed meanwhile is another folder, asked anew.
+  const bool keeping = _kept_directory_scopes > 0;
+  std::string text;
+  if (keeping) {
+    text = dir.CastToCharPtr();
+    if (keptDirectories().count(text)) return dir + UTILFile::getPathSeparator();
+  }
   if (!UTILFile::isAnExistingDirectory(dir) && FAILED(UTILFile::createDirectories(dir)))
     writeError("getDirectory", 6005, dir);
+  else if (keeping)
+    keptDirectories().insert(std::move(text));
   return dir + UTILFile::getPathSeparator();
 }
 

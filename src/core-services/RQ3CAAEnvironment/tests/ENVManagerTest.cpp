@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -363,6 +364,40 @@ TEST_F(ENVManagerTest, DirectoryGettersCreateTheirFolders) {
   EXPECT_EQ(m->getStagingDirectory(), (files + "\\").c_str());
   PROCManager::getInstance()->setCommand(13);
   EXPECT_EQ(m->getStagingDirectory(), (dir() + "/lus\\").c_str());
+}
+
+TEST_F(ENVManagerTest, WhileDirectoriesAreKeptAFolderFoundOrMadeIsNotAskedAgain) {
+  ENVManager* m = start();
+  const std::string files = dir() + "/kept-files";
+  const std::string blocked = dir() + "/kept-blocked\\files";
+  rq3test::writeFile(dir() + "/kept-blocked", "a file");
+  ASSERT_EQ(ENVManagerTestPeer::text("Klix_files_dir", files), S_OK);
+  ASSERT_EQ(ENVManagerTestPeer::text("Klix_export_dir", blocked), S_OK);
+  const std::string record =
+      "RQ3CAAEnvironment::getDirectory: 6005 - Error : Directory cannot be created : " + blocked;
+  {
+    const ENVManager::DirectoriesKept outer;
+    EXPECT_EQ(m->getFilesDirectory(), (files + "\\").c_str());
+    ASSERT_TRUE(rq3test::fileExists(files)) << "made at the first call";
+    rmdir(files.c_str());
+    {
+      const ENVManager::DirectoriesKept inner;
+      EXPECT_EQ(m->getFilesDirectory(), (files + "\\").c_str());
+    }
+    EXPECT_EQ(m->getFilesDirectory(), (files + "\\").c_str());
+    EXPECT_FALSE(rq3test::fileExists(files)) << "not asked again while kept";
+    // A folder that cannot be made is no answer to keep: each call reports it.
+    EXPECT_EQ(m->getExportPath(), (blocked + "\\").c_str());
+    EXPECT_EQ(m->getExportPath(), (blocked + "\\").c_str());
+    EXPECT_EQ(count(systemLog(), record), 2);
+    // Another value is another folder.
+    ASSERT_EQ(ENVManagerTestPeer::text("Klix_files_dir", files + "-other"), S_OK);
+    EXPECT_EQ(m->getFilesDirectory(), (files + "-other\\").c_str());
+    EXPECT_TRUE(rq3test::fileExists(files + "-other"));
+    ASSERT_EQ(ENVManagerTestPeer::text("Klix_files_dir", files), S_OK);
+  }
+  EXPECT_EQ(m->getFilesDirectory(), (files + "\\").c_str());
+  EXPECT_TRUE(rq3test::fileExists(files)) << "asked again, and made, once no scope lives";
 }
 
 // ---------------------------------------------------------------- getters with their own rule

@@ -54,15 +54,24 @@ class EMHOperation {
     return end(result);
   }
 
-  const CATUnicodeString& context() const { return _context; }
+  // Built at its first use: a frame that journals nothing and reports nothing
+  // allocates nothing, which counts in operations run per instance of a model.
+  const CATUnicodeString& context() const;
   // The begin record was written, so the end record will be.
   bool traced() const { return _traced; }
   bool ended() const { return _ended; }
 
  private:
   void finish(int result);
+  static bool journalWrites();
 
-  CATUnicodeString _context;
+  // The operation's name is kept in the frame (a caller's text may not outlive
+  // it); a longer name builds the context at once.
+  static const size_t kOperationRoom = 64;
+  CATUnicodeString _prefix;
+  char _operation[kOperationRoom];
+  mutable CATUnicodeString _context;
+  mutable bool _built = false;
   int _options;
   bool _traced;
   bool _ended = false;

@@ -1,5 +1,7 @@
 #include "EMHOperation.h"
 
+#include <cstring>
+
 #include "EMHManager.h"
 #include "JNLManager.h"
 #include "RQ3CAADebugOptions.h"
@@ -12,25 +14,49 @@ bool debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
 
 EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation, int options,
                            const char* info)
-    : _context(prefix + operation),
+    : _prefix(prefix),
       _options(options),
       _traced(!(options & kUntraced) && (!(options & kQuiet) || debugMode())) {
-  if (_traced) JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
+  if (!operation) operation = "";
+  const size_t length = std::strlen(operation);
+  if (length < kOperationRoom) {
+    std::memcpy(_operation, operation, length + 1);
+  } else {
+    _operation[0] = 0;
+    _context = _prefix + operation;
+    _built = true;
+  }
+  if (_traced && journalWrites())
+    JNLManager::getInstance()->writeFunctionBegin(context().CastToCharPtr(), info ? info : "");
 }
 
 EMHOperation::~EMHOperation() {
-  if (_traced && !_ended) JNLManager::getInstance()->writeFunctionEnd(_context.CastToCharPtr(), -1);
+  if (_traced && !_ended && journalWrites())
+    JNLManager::getInstance()->writeFunctionEnd(context().CastToCharPtr(), -1);
+}
+
+const CATUnicodeString& EMHOperation::context() const {
+  if (!_built) {
+    _context = _prefix + _operation;
+    _built = true;
+  }
+  return _context;
+}
+
+// At level "NO" the journal takes neither begin, end nor return records.
+bool EMHOperation::journalWrites() {
+  return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO;
 }
 
 void EMHOperation::fail(int code, const CATUnicodeString& argument) const {
-  EMHManager::getInstance()->writeMsg(_context, code, argument);
+  EMHManager::getInstance()->writeMsg(context(), code, argument);
 }
 
 void EMHOperation::finish(int result) {
   if (_ended) return;
   _ended = true;
-  if (!_traced) return;
+  if (!_traced || !journalWrites()) return;
   JNLManager* journal = JNLManager::getInstance();
   if (_options & kReturnRecord) journal->writeReturn("%d", result);
-  journal->writeFunctionEnd(_context.CastToCharPtr(), (_options & kNoResult) ? -1 : result);
+  journal->writeFunctionEnd(context().CastToCharPtr(), (_options & kNoResult) ? -1 : result);
 }

@@ -126,6 +126,25 @@ TEST_F(EMHOperationTest, TheOptionsFitTheRecordsToTheOperation) {
   }
 }
 
+// The frame keeps the operation's name: a caller's buffer may change or go
+// before the frame ends, and a name of any length reaches the records whole.
+TEST_F(EMHOperationTest, TheNameIsTheOperationsAsGivenWhateverItsBufferAndLength) {
+  const std::vector<std::string> names = {"short", std::string(63, 'a'), std::string(64, 'b'),
+                                          std::string(200, 'c')};
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    std::string buffer = name;
+    {
+      EMHOperation op(kPrefix, buffer.c_str(), EMHOperation::kNoResult);
+      buffer.assign(buffer.size(), 'x');
+      EXPECT_EQ(op.context(), CATUnicodeString(("RQ3CAAThing::" + name).c_str())) << name.size();
+    }
+    const std::vector<std::string> frame = function("RQ3CAAThing::" + name, {});
+    expected.insert(expected.end(), frame.begin(), frame.end());
+  }
+  EXPECT_EQ(written(), expected);
+}
+
 TEST_F(EMHOperationTest, AFailureIsReportedUnderTheContextAndCanEndTheOperation) {
   HRESULT rc = S_OK;
   {

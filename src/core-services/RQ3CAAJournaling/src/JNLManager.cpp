@@ -154,7 +154,58 @@ std::string formatOne(const char* fmt, const char* arg) {
   return buffer;
 }
 
+// The statistics are a text-mode file; the journal's own files are binary and
+// get the line ends text mode would give them from putText, so that a flushed
+// record goes to the disk in one plain write of its bytes.
 FILE* openForWriting(const CATUnicodeString& path) { return win_fopen(path.CastToCharPtr(), "w"); }
+FILE* openJournalFile(const CATUnicodeString& path) { return win_fopen(path.CastToCharPtr(), "wb"); }
+
+// Writes the text with each "\n" as "\r\n", as a text-mode file writes it.
+void putText(FILE* file, const char* text, size_t size) {
+  thread_local std::string translated;
+  const char* at = text;
+  const char* end = text + size;
+  const void* first = std::memchr(at, '\n', size);
+  if (!first) {
+    std::fwrite(text, 1, size, file);
+    return;
+  }
+  translated.clear();
+  for (const char* nl = static_cast<const char*>(first); nl;
+       nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) {
+    translated.append(at, static_cast<size_t>(nl - at)).append("\r\n");
+    at = nl + 1;
+  }
+  translated.append(at, static_cast<size_t>(end - at));
+  std::fwrite(translated.data(), 1, translated.size(), file);
+}
+void putText(FILE* file, const std::string& text) { putText(file, text.data(), text.size()); }
+
+// printf into a journal file.
+void printText(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void printText(FILE* file, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  char small[512];
+  const int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<size_t>(n) < sizeof small) {
+    va_end(again);
+    putText(file, small, static_cast<size_t>(n));
+    return;
+  }
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(&text[0], text.size(), format, again);
+  va_end(again);
+  text.resize(static_cast<size_t>(n));
+  putText(file, text);
+}
 
 // The pieces of a record, appended as printf would write them.
 void appendNumber(std::string& out, long long value) {
@@ -398,12 +449,12 @@ int JNLManager::getHeader(const CATUnicodeString& os, const CATUnicodeString& ve
 
 int JNLManager::writeXmlHeader(const CATUnicodeString& header) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_xml_file, "%s\n", _CteXML_DECLARATION);
-  std::fprintf(_p_xml_file, _CteROOT_FLAG_IN, xmlName(_file_name.CastToCharPtr()).c_str());
-  std::fputs("\n", _p_xml_file);
+  printText(_p_xml_file, "%s\n", _CteXML_DECLARATION);
+  printText(_p_xml_file, _CteROOT_FLAG_IN, xmlName(_file_name.CastToCharPtr()).c_str());
+  putText(_p_xml_file, "\n", 1);
   if (!header.IsNull()) {
-    std::fprintf(_p_xml_file, "%s\n%s\n%s\n", _CteCONFIG_FLAG_IN,
-                 UTILString::escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT);
+    printText(_p_xml_file, "%s\n%s\n%s\n", _CteCONFIG_FLAG_IN,
+              UTILString::escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT);
   }
   std::fflush(_p_xml_file);
   return 0;
@@ -412,9 +463,9 @@ int JNLManager::writeXmlHeader(const CATUnicodeString& header) {
 int JNLManager::writeSyslogHeader(const CATUnicodeString& header) {
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   std::string marker = formatOne(_CteSYSLOG_MARKER, _file_name.CastToCharPtr());
-  std::fputs(marker.c_str(), _p_syslog_file);
-  if (!header.IsNull()) std::fprintf(_p_syslog_file, "\n%s", header.CastToCharPtr());
-  std::fprintf(_p_syslog_file, "\n%s\n", marker.c_str());
+  putText(_p_syslog_file, marker);
+  if (!header.IsNull()) printText(_p_syslog_file, "\n%s", header.CastToCharPtr());
+  printText(_p_syslog_file, "\n%s\n", marker.c_str());
   std::fflush(_p_syslog_file);
   return 0;
 }
@@ -431,9 +482,9 @@ int JNLManager::writePJLHeader(const CATUnicodeString& os, const CATUnicodeStrin
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  std::fprintf(_p_pjl_file, "%llu|%s|%llu|%s|%s|%s|%s|%s\n", performanceCounter(), _CtePJL_HEADER,
-               static_cast<unsigned long long>(frequency.QuadPart), _CtePJL_PROGRAM, version.CastToCharPtr(),
-               os.CastToCharPtr(), catia_version.CastToCharPtr(), stamp);
+  printText(_p_pjl_file, "%llu|%s|%llu|%s|%s|%s|%s|%s\n", performanceCounter(), _CtePJL_HEADER,
+            static_cast<unsigned long long>(frequency.QuadPart), _CtePJL_PROGRAM, version.CastToCharPtr(),
+            os.CastToCharPtr(), catia_version.CastToCharPtr(), stamp);
   std::fflush(_p_pjl_file);
   return 0;
 }
@@ -475,7 +526,7 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
     if (_p_xml_file) {
       rc = _CteERR_FILE_ALREADY_OPEN;
       printOpenProblem("Warning - File already opened data will be overwritten", _xml_file_path);
-    } else if (!(_p_xml_file = openForWriting(_xml_file_path))) {
+    } else if (!(_p_xml_file = openJournalFile(_xml_file_path))) {
       rc = _CteERR_OPEN_FILE;
       printOpenProblem("Error - Error opening file", _xml_file_path);
     } else {
@@ -485,7 +536,7 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
     if (_p_pjl_file) {
       rc = _CteERR_FILE_ALREADY_OPEN;
       printOpenProblem("Warning - File already opened data will be overwritten", _pjl_file_path);
-    } else if (!(_p_pjl_file = openForWriting(_pjl_file_path))) {
+    } else if (!(_p_pjl_file = openJournalFile(_pjl_file_path))) {
       rc = _CteERR_OPEN_FILE;
       printOpenProblem("Error - Error opening file", _pjl_file_path);
     } else {
@@ -498,7 +549,7 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
   if (_p_syslog_file) {
     rc = _CteERR_FILE_ALREADY_OPEN;
     ++_nb_instance;
-  } else if (!(_p_syslog_file = openForWriting(_syslog_file_path))) {
+  } else if (!(_p_syslog_file = openJournalFile(_syslog_file_path))) {
     rc = _CteERR_OPEN_SYSLOG;
   } else {
     writeSyslogHeader(header);
@@ -512,7 +563,7 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
 // Records
 
 void JNLManager::writeRecord(FILE* file, bool flush) {
-  std::fwrite(_record.data(), 1, _record.size(), file);
+  putText(file, _record);
   if (flush) std::fflush(file);
 }
 
@@ -708,13 +759,13 @@ int JNLManager::writeMsgSyslog(const char* format, ...) {
 
 int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_xml_file, "%s\n", _CteDBG_FLAG_IN);
+  printText(_p_xml_file, "%s\n", _CteDBG_FLAG_IN);
   if (!title.IsNull())
-    std::fprintf(_p_xml_file, "%s%s%s\n", _CteINFO_FLAG_IN,
-                 UTILString::escapeXml(title.CastToCharPtr(), false).c_str(), _CteINFO_FLAG_OUT);
+    printText(_p_xml_file, "%s%s%s\n", _CteINFO_FLAG_IN,
+              UTILString::escapeXml(title.CastToCharPtr(), false).c_str(), _CteINFO_FLAG_OUT);
   // The body is markup of the caller's (dumps of tagged values).
-  std::fprintf(_p_xml_file, "%s\n", UTILString::replaceXmlForbiddenControls(body.CastToCharPtr()).c_str());
-  std::fprintf(_p_xml_file, "%s\n", _CteDBG_FLAG_OUT);
+  printText(_p_xml_file, "%s\n", UTILString::replaceXmlForbiddenControls(body.CastToCharPtr()).c_str());
+  printText(_p_xml_file, "%s\n", _CteDBG_FLAG_OUT);
   std::fflush(_p_xml_file);
   return 0;
 }
@@ -819,20 +870,20 @@ int JNLManager::writePJLExitFunction() {
 
 int JNLManager::writePJLRequest(const CATUnicodeString& text) {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_pjl_file, "%llu|%s|%s|%s\n", performanceCounter(), _CtePJL_REQUEST, _CteCORVANE_TIME,
-               text.CastToCharPtr());
+  printText(_p_pjl_file, "%llu|%s|%s|%s\n", performanceCounter(), _CtePJL_REQUEST, _CteCORVANE_TIME,
+            text.CastToCharPtr());
   return 0;
 }
 
 int JNLManager::writePJLResponse() {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_RESPONSE);
+  printText(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_RESPONSE);
   return 0;
 }
 
 int JNLManager::writePJLTrailerLine() {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
-  std::fprintf(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_TRAILER);
+  printText(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_TRAILER);
   return 0;
 }
 
@@ -861,9 +912,9 @@ int JNLManager::close() {
     // Calls still open at the end (a command stopped on a failure) are closed so
     // that the journal stays well-formed.
     for (; _xml_open_functions > 0; --_xml_open_functions)
-      std::fprintf(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
-    std::fprintf(_p_xml_file, _CteROOT_FLAG_OUT, xmlName(_file_name.CastToCharPtr()).c_str());
-    std::fputs("\n", _p_xml_file);
+      printText(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
+    printText(_p_xml_file, _CteROOT_FLAG_OUT, xmlName(_file_name.CastToCharPtr()).c_str());
+    putText(_p_xml_file, "\n", 1);
     std::fclose(_p_xml_file);
     _p_xml_file = nullptr;
   } else if (xmlLevel) {

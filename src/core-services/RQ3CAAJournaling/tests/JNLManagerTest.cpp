@@ -436,6 +436,34 @@ TEST_F(JournalTest, Level2WritesTheTimingTrace) {
   EXPECT_FALSE(hasLine(s, "hidden"));
 }
 
+// The files are written as a text-mode file writes them: every line ends with
+// CR LF, the records flushed one by one as well as the headers and the close.
+TEST_F(JournalTest, EveryLineOfTheFilesEndsWithCarriageReturnAndLineFeed) {
+  const auto endsEveryLine = [](const std::string& bytes) {
+    if (bytes.empty() || bytes.back() != '\n') return false;
+    for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+      if (at == 0 || bytes[at - 1] != '\r' || (at >= 2 && bytes[at - 2] == '\r')) return false;
+    return true;
+  };
+  for (const char* level : {"YES", "PERF"}) {
+    SCOPED_TRACE(level);
+    JNLManager::removeInstance();
+    JNLManager* journal = open(level);
+    journal->writeFunctionBegin("A::run", "info");
+    journal->writeMsg("%s", "message");
+    journal->writeMsgSyslog("%s", "system");
+    journal->writeMsgDbg("<v>1</v>", "dump");
+    journal->writeCorvaneTimeBegin("GetStatus");
+    journal->writeCorvaneTimeEnd();
+    journal->writeFunctionEnd("A::run", 0);
+    EXPECT_EQ(0, journal->close());
+    const std::string syslogBytes = read(_syslog);
+    EXPECT_TRUE(endsEveryLine(syslogBytes)) << syslogBytes;
+    const std::string levelBytes = read(std::string(level) == "YES" ? _xml : _pjl);
+    EXPECT_TRUE(endsEveryLine(levelBytes)) << levelBytes;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Life cycle
 

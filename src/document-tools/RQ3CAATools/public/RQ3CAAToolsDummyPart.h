@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "CATBaseUnknown.h"
@@ -72,5 +73,11 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   static RQ3CAAToolsDummyPart* _singleton;
   static int _kept_scopes;
   CATListValCATUnicodeString _known_dummy_files;
-  std::unordered_map<std::string, DiskFacts> _kept_facts;
+  // By the name's 8-bit text, looked up without copying it (once per instance of a build).
+  struct NameText {
+    static std::string_view of(const CATUnicodeString& name) { return name.CastToCharPtr(); }
+    size_t operator()(const CATUnicodeString& name) const { return std::hash<std::string_view>()(of(name)); }
+    bool operator()(const CATUnicodeString& a, const CATUnicodeString& b) const { return of(a) == of(b); }
+  };
+  std::unordered_map<CATUnicodeString, DiskFacts, NameText, NameText> _kept_facts;
 };

@@ -31,6 +31,13 @@ bool endsWithSeparator(const CATUnicodeString& s) {
 }
 
 int lastOf(const CATUnicodeString& text, const char* what) {
+  // One ASCII character, the names' separators and dots, is looked for in place:
+  // paths are split several times per instance of a model.
+  if (what && what[0] > 0 && !what[1]) {
+    for (int i = text.GetLengthInChar() - 1; i >= 0; --i)
+      if (text.GetChar(i) == static_cast<char16_t>(what[0])) return i;
+    return -1;
+  }
   return text.SearchSubString(what, -1, CATUnicodeString::CATSearchModeBackward);
 }
 

@@ -350,9 +350,17 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
   CATIProduct* root = nullptr;
   const rq3save::ReleasedAtEnd releaseRoot{root};
   RQ3CAAVekWorkSpace* ws = nullptr;
-  rc = buildActiveWorkSpace(trace, active, root, ws);
-  if (trace.ended()) return rc;
-  if (process->getToSaveAllDrawingsInSession()) buildDrawingWorkSpaces(ws);
+  {
+    // The build asks for the temporary and reference folders at every instance. It runs
+    // on the host's thread to its end, the add-in removes none of its configured
+    // folders meanwhile (only a script may, and none runs in a build), and the PDM
+    // side only puts files into them and takes them out. The exchange files are
+    // written after the scope, where a folder removed by hand is made again.
+    const ENVManager::DirectoriesKept folders;
+    rc = buildActiveWorkSpace(trace, active, root, ws);
+    if (trace.ended()) return rc;
+    if (process->getToSaveAllDrawingsInSession()) buildDrawingWorkSpaces(ws);
+  }
 
   if (ws) {
     int modified = 0;

@@ -4,6 +4,8 @@
 // numbers written for the PDM side, and the commit of a side file.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "CATUnicodeString.h"
@@ -111,6 +113,42 @@ inline bool sameIgnoringCase(CATUnicodeString a, CATUnicodeString b) {
   b.ToUpper();
   return a == b;
 }
+
+// The documents of each work space, read once for the writing of the
+// documents (the design tables, a catalog's files and the passes of the
+// variant). The writing saves, renames and marks documents but never changes
+// which documents a work space holds (its occurrences, their items'
+// documents and those documents' design tables), so each step chooses its
+// documents from the same list; outside of it each walk reads its own. A
+// writing inside another keeps the outer one's lists.
+class WorkSpaceDocuments {
+ public:
+  WorkSpaceDocuments() {
+    if (!_current) _current = this;
+  }
+  ~WorkSpaceDocuments() {
+    if (_current == this) _current = nullptr;
+  }
+  WorkSpaceDocuments(const WorkSpaceDocuments&) = delete;
+  WorkSpaceDocuments& operator=(const WorkSpaceDocuments&) = delete;
+
+  // The work space's documents to write, as the session answers them.
+  static long modified(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* workspace,
+                       TYPVectorPRQ3CAAVekDocument*& documents) {
+    if (!_current) return session->getModifiedCATIADocuments(workspace, documents);
+    std::unique_ptr<TYPVectorPRQ3CAAVekDocument>& all = _current->_of[workspace];
+    if (!all) {
+      TYPVectorPRQ3CAAVekDocument* read = nullptr;
+      workspace->getAllWorkSpaceDocuments(read);
+      all.reset(read ? read : new TYPVectorPRQ3CAAVekDocument());
+    }
+    return session->getModifiedCATIADocuments(workspace, *all, documents);
+  }
+
+ private:
+  static inline WorkSpaceDocuments* _current = nullptr;
+  std::map<RQ3CAAVekWorkSpace*, std::unique_ptr<TYPVectorPRQ3CAAVekDocument>> _of;
+};
 
 // The modified documents of the work spaces, from the last work space to the
 // first, with the records of every such walk: a null work space or document

@@ -272,7 +272,8 @@ HRESULT RQ3CAACmdSaveUtility::copyDatFilesForCatalogComp(TYPVectorPRQ3CAAVekWork
   for (int w = 0; w < workspaces->size(); ++w) {
     RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
     TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    if (!workspace || _p_session->getModifiedCATIADocuments(workspace, documents) < 0 || !documents) {
+    if (!workspace || rq3saveout::WorkSpaceDocuments::modified(_p_session, workspace, documents) < 0 ||
+        !documents) {
       delete documents;
       continue;
     }
@@ -319,7 +320,8 @@ HRESULT RQ3CAACmdSaveUtility::saveCATIAFilesDesignTables(TYPVectorPRQ3CAAVekWork
   for (int w = workspaces->size() - 1; w >= 0; --w) {
     RQ3CAAVekWorkSpace* workspace = (*workspaces)[w];
     TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    if (!workspace || _p_session->getModifiedCATIADocuments(workspace, documents) < 0 || !documents) {
+    if (!workspace || rq3saveout::WorkSpaceDocuments::modified(_p_session, workspace, documents) < 0 ||
+        !documents) {
       delete documents;
       continue;
     }

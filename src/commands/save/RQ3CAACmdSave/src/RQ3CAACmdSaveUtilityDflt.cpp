@@ -114,7 +114,7 @@ HRESULT eachDocument(EMHOperation& op, RQ3CAAVekSession* session, TYPVectorPRQ3C
       continue;
     }
     TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    if (session->getModifiedCATIADocuments(workspace, documents) < 0 || !documents) {
+    if (WorkSpaceDocuments::modified(session, workspace, documents) < 0 || !documents) {
       delete documents;
       op.fail(kNullObject, "p_list_modified_docs");
       continue;
@@ -140,6 +140,7 @@ RQ3CAACmdSaveUtilityDflt::~RQ3CAACmdSaveUtilityDflt() = default;
 
 HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesInWorkSpaces(TYPVectorPRQ3CAAVekWorkSpace* workspaces) {
   DfltOperation op("saveCATIAFilesInWorkSpaces");
+  const WorkSpaceDocuments passes;
   rq3save::progress(0, 307, 0, "0");
   HRESULT rc = 0;
   const auto step = [&](HRESULT result, const char* name) {

@@ -120,10 +120,13 @@ HRESULT RQ3CAACmdSaveUtility::saveCATIAFiles() {
     if (FAILED(saveExternalFiles())) journal()->writeMsg("ERROR : saveExternalFiles is failed.");
     if (_p_environment->isCompositeManaged() && FAILED(saveCompositeFiles()))
       journal()->writeMsg("ERROR : saveCompositeFiles is failed.");
-    if (FAILED(saveCATIAFilesDesignTables(workspaces))) op.fail(kCallFailed, "saveCATIAFilesDesignTables");
-    if (FAILED(saveCompCatalogSpecificFiles(workspaces)))
-      op.fail(kCallFailed, "saveCompCatalogSpecificFiles");
-    if (FAILED(saveCATIAFilesInWorkSpaces(workspaces))) op.fail(kCallFailed, "saveCATIAFilesInWorkSpaces");
+    {
+      const WorkSpaceDocuments writing;
+      if (FAILED(saveCATIAFilesDesignTables(workspaces))) op.fail(kCallFailed, "saveCATIAFilesDesignTables");
+      if (FAILED(saveCompCatalogSpecificFiles(workspaces)))
+        op.fail(kCallFailed, "saveCompCatalogSpecificFiles");
+      if (FAILED(saveCATIAFilesInWorkSpaces(workspaces))) op.fail(kCallFailed, "saveCATIAFilesInWorkSpaces");
+    }
     if (FAILED(copyDatFilesForCatalogComp(workspaces))) op.fail(kCallFailed, "copyDatFilesForCatalogComp");
   }
   unsigned char manageCache = 0, cacheActivated = 0;

@@ -68,7 +68,7 @@ unsigned char RQ3CAAToolsDummyPart::isAFileDummyPart(const CATUnicodeString& ful
     return 0;
   }
   DiskFacts fresh;
-  DiskFacts& facts = _kept_scopes > 0 ? _kept_facts[fullFileName.CastToCharPtr()] : fresh;
+  DiskFacts& facts = _kept_scopes > 0 ? _kept_facts[fullFileName] : fresh;
   if (&facts == &fresh || facts.size == DiskFacts::kSizeFailed) {
     // A failed size is asked again: it costs a journal line and tells nothing to keep.
     LONG size = 0;
