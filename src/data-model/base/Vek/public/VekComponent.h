@@ -16,6 +16,8 @@
 // the container, never its elements.
 #pragma once
 
+#include <vector>
+
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "VekObject.h"
@@ -120,7 +122,7 @@ class VekComponent : public VekObject {
 
   // Typed links, reading (own maps; null when absent).
   TYPMapCATUnicodeStringPVoid* getComponents(int type);
-  TYPMapCATUnicodeStringPVoid* getComponents(int type, CATUnicodeString name);
+  TYPMapCATUnicodeStringPVoid* getComponents(int type, const CATUnicodeString& name);
   VekComponent* getComponent(int type, CATUnicodeString name, CATUnicodeString key);
   // The index-th key map (from 0) of the type's link names; the name is ignored.
   TYPMapCATUnicodeStringPVoid* getComponent(int type, CATUnicodeString name, int index);
@@ -166,6 +168,14 @@ class VekComponent : public VekObject {
   TYPMapIntPVoid* _p_grm_links_map;
   TYPMapIntPVoid* _p_typed_links_map;
   VekPropertySet* _p_property_set;
+  // Every key map of the typed links with its type and link name, so that
+  // reaching one reads this list rather than the two maps above it.
+  struct KeyMap {
+    int type;
+    CATUnicodeString name;
+    TYPMapCATUnicodeStringPVoid* keys;
+  };
+  std::vector<KeyMap> _key_maps;
   unsigned long _links_version;
   static unsigned long _uids_version;
   static PathListener _p_path_listener;

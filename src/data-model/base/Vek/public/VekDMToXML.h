@@ -137,13 +137,16 @@ class VekDMToXML {
   // The first-level occurrences of the work space by index, found once for the count and the walk
   // of one run (the run changes no link).
   const std::vector<VekAbsoluteOccurrence*>& firstLevelOf(VekWorkSpace* workSpace);
+  // The occurrences of the work space that the walk writes, in its order (each
+  // before its children, children by index, none left out), found once for the
+  // count and the walk of one run.
+  const std::vector<VekAbsoluteOccurrence*>& walkOf(VekWorkSpace* workSpace);
   void writeHeader(int count, VekSession* session);
   void writeDesc(VekComponent* component, VekSession* session, VekDocument* catalogDocument,
                  unsigned char marking);
   void writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
                                             unsigned char marking);
-  void recurseOnAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence, VekSession* session,
-                                   unsigned char marking);
+  void collectOccurrences(VekAbsoluteOccurrence* occurrence, std::vector<VekAbsoluteOccurrence*>& walk);
   // Closes the root and the file, then compares the counts (error 2104 with
   // the operation as context).
   void closeFile(const char* operation = "closeFile");
@@ -398,4 +401,5 @@ class VekDMToXML {
   UTILExchangeFile* _p_out;
   bool _written;
   std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _first_levels;
+  std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _walks;
 };

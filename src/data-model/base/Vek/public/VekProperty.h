@@ -6,7 +6,9 @@
 //   4 matrix (double[16], new[])           9 product (CATBaseUnknown*, counted; may be null)
 //   5 name/value list (TYPVectorCATUnicodeString*: name, value, name, value, ...)
 //  10 text list (CATListValCATUnicodeString*)
-// The destructor frees the value (type 9: Release when not null).
+// The destructor frees the value (type 9: Release when not null). A set may
+// keep a text, an integer or a boolean in the property's own room rather than
+// in a block of its own; get_Value points there then.
 //
 // A type-9 value is the product's CATBaseUnknown pointer: the host's
 // interfaces derive virtually from CATBaseUnknown, so an interface pointer
@@ -52,9 +54,18 @@ class VekProperty : public VekObject {
   void release();
 
  private:
+  friend class VekPropertySet;
+
   int _type;
+  // The room holds a text (whatever the type says since).
+  bool _text_in_room = false;
   CATUnicodeString _name;
   void* _p_value;
+  alignas(CATUnicodeString) unsigned char _room[sizeof(CATUnicodeString)];
 
   void freeValue();
+  // The value made in the property's own room, for the types 1 to 3.
+  void holdText(const CATUnicodeString& text);
+  void holdInteger(int value);
+  void holdBoolean(unsigned char value);
 };

@@ -9,19 +9,25 @@
 // type: empty text, -1, 0, null. Pointers returned point into the property and
 // stay valid until it is replaced or destroyed; the caller never frees them.
 //
-// Enumeration by position follows the map's iteration order, not insertion.
+// Enumeration by position follows the order of a hash table of the names (the
+// maps keyed by text: bucket after bucket, insertion order within a bucket, the
+// buckets doubling past two names each), not insertion. The set keeps its
+// properties in that order, found by name through the model's name table.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "VekObject.h"
 
 class CATBaseUnknown;
-class TYPMapCATUnicodeStringPVoid;
 class TYPVectorCATUnicodeString;
 class TYPVectorInt;
 class TYPVectorPVekProperty;
 class VekProperty;
+struct VekPropertyName;
 
 class VekPropertySet : public VekObject {
  public:
@@ -85,12 +91,28 @@ class VekPropertySet : public VekObject {
   CATUnicodeString print(int style);
 
  private:
-  TYPMapCATUnicodeStringPVoid* _p_properties_map;
+  struct Entry {
+    const VekPropertyName* name;
+    VekProperty* property;
+  };
+  // In the table's order (see above).
+  std::vector<Entry> _entries;
+  // The table's bucket count: it only grows, until release.
+  uint32_t _buckets;
 
   void addProperty(int type, const CATUnicodeString& name, void* value);
-  void addProperty(VekProperty* property);
-  // A new vector of the properties of that type, in map order (caller destroys
-  // the vector, never the properties).
+  // The property of that name when it has that type and keep is set; else a
+  // new one of that type with the value, in place of any of that name (null
+  // when the table refuses the name: the value is freed).
+  VekProperty* put(int type, const CATUnicodeString& name, void* value, bool keep);
+  // Files the property under its interned name, in the table's place; false
+  // (the property destroyed) when the table refuses the name.
+  bool insert(const VekPropertyName* name, VekProperty* property);
+  // The position of the property of that name, -1 when none.
+  int indexOf(const VekPropertyName* name) const;
+  int indexOf(const CATUnicodeString& name) const;
+  // A new vector of the properties of that type, in the set's order (caller
+  // destroys the vector, never the properties).
   TYPVectorPVekProperty* getProperties(int type);
   // The property of that name when it has that type.
   VekProperty* getTyped(const CATUnicodeString& name, int type);

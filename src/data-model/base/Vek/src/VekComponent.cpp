@@ -1,5 +1,6 @@
 #include "VekComponent.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "EnumLinkType.h"
@@ -185,10 +186,10 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
     names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
     _p_typed_links_map->insert(type, names, kMapTag);
   }
-  auto* keys = static_cast<TYPMapCATUnicodeStringPVoid*>(names->find(name, kNoTag));
+  TYPMapCATUnicodeStringPVoid* keys = getComponents(type, name);
   if (!keys) {
     keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
-    names->insert(name, keys, kMapTag);
+    if (names->insert(name, keys, kMapTag)) _key_maps.push_back(KeyMap{type, name, keys});
   }
   if (keys->find(key, kNoTag)) return;
   if (keys->insert(key, target, kComponentTag)) ++_links_version;
@@ -202,6 +203,9 @@ void VekComponent::removeComponents(int type) {
     delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
   delete names;
   _p_typed_links_map->erase(static_cast<unsigned int>(type));
+  _key_maps.erase(std::remove_if(_key_maps.begin(), _key_maps.end(),
+                                 [type](const KeyMap& map) { return map.type == type; }),
+                  _key_maps.end());
   ++_links_version;
 }
 
@@ -230,9 +234,10 @@ TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type) {
   return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
 }
 
-TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type, CATUnicodeString name) {
-  TYPMapCATUnicodeStringPVoid* names = getComponents(type);
-  return names ? static_cast<TYPMapCATUnicodeStringPVoid*>(names->find(name, kNoTag)) : nullptr;
+TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type, const CATUnicodeString& name) {
+  for (const KeyMap& map : _key_maps)
+    if (map.type == type && map.name == name) return map.keys;
+  return nullptr;
 }
 
 VekComponent* VekComponent::getComponent(int type, CATUnicodeString name, CATUnicodeString key) {
@@ -529,6 +534,7 @@ void VekComponent::release() {
     }
     delete _p_typed_links_map;
     _p_typed_links_map = nullptr;
+    std::vector<KeyMap>().swap(_key_maps);
     ++_links_version;
   }
   if (_p_grm_links_map) {

@@ -5,7 +5,8 @@
 
 namespace VekModelMaps {
 
-// A component's properties.
+// A component's properties: the set keeps them in the order of a table of
+// this many buckets at first.
 inline const int kPropertyBuckets = 16;
 // The typed-link and relation-link stores (keyed by link type).
 inline const int kStoreBuckets = 8;

@@ -1,5 +1,7 @@
 #include "VekProperty.h"
 
+#include <new>
+
 #include "CATBaseUnknown.h"
 #include "CATListOfCATUnicodeString.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -16,6 +18,11 @@ void VekProperty::freeValue() {
   void* value = _p_value;
   _p_value = nullptr;
   if (!value) return;
+  if (value == _room) {
+    if (_text_in_room) static_cast<CATUnicodeString*>(value)->~CATUnicodeString();
+    _text_in_room = false;
+    return;
+  }
   switch (_type) {
     case TYPE_STRING:
       delete static_cast<CATUnicodeString*>(value);
@@ -66,3 +73,19 @@ void VekProperty::set_Value(void* value) {
 }
 
 void VekProperty::release() {}
+
+void VekProperty::holdText(const CATUnicodeString& text) {
+  freeValue();
+  _p_value = new (_room) CATUnicodeString(text);
+  _text_in_room = true;
+}
+
+void VekProperty::holdInteger(int value) {
+  freeValue();
+  _p_value = new (_room) int(value);
+}
+
+void VekProperty::holdBoolean(unsigned char value) {
+  freeValue();
+  _p_value = new (_room) unsigned char(value);
+}

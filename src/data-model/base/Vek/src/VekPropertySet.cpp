@@ -1,7 +1,8 @@
 #include "VekPropertySet.h"
 
+#include <algorithm>
+
 #include "CATBaseUnknown.h"
-#include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorInt.h"
 #include "TYPVectorPVekProperty.h"
@@ -9,11 +10,10 @@
 #include "VekConstants.h"
 #include "VekModelMaps.h"
 #include "VekProperty.h"
+#include "VekPropertyNames.h"
 
 namespace {
 
-const CATUnicodeString kPropertyTag("VekProperty");
-const CATUnicodeString kMapName("MAP_PROPERTIES_LIST");
 const int kNameWidth = 40;
 
 CATUnicodeString num(int value) {
@@ -97,51 +97,87 @@ CATUnicodeString fixedWidth(const CATUnicodeString& name) {
 
 }  // namespace
 
-VekPropertySet::VekPropertySet() : _p_properties_map(nullptr) { set_ClassName(_CteVekPROPERTYSET_CLASSNAME); }
+VekPropertySet::VekPropertySet() : _buckets(VekModelMaps::kPropertyBuckets) {
+  set_ClassName(_CteVekPROPERTYSET_CLASSNAME);
+}
 
 VekPropertySet::~VekPropertySet() { release(); }
 
 void VekPropertySet::destroyProperties() {
-  if (!_p_properties_map) return;
-  for (TYPMapCATUnicodeStringPVoidIterator it = _p_properties_map->beginIterator(); !it.end(); it.next())
-    delete static_cast<VekProperty*>(it.getObject());
-  _p_properties_map->clear();
+  // Taken out first: a product's release may come back to the set.
+  std::vector<Entry> entries;
+  entries.swap(_entries);
+  for (const Entry& entry : entries) delete entry.property;
 }
 
 void VekPropertySet::release() {
   destroyProperties();
-  delete _p_properties_map;
-  _p_properties_map = nullptr;
+  std::vector<Entry>().swap(_entries);
+  _buckets = VekModelMaps::kPropertyBuckets;
 }
 
 void VekPropertySet::clear() { destroyProperties(); }
 
+int VekPropertySet::indexOf(const VekPropertyName* name) const {
+  const int count = static_cast<int>(_entries.size());
+  for (int i = 0; i < count; ++i)
+    if (_entries[static_cast<size_t>(i)].name == name) return i;
+  return -1;
+}
+
+int VekPropertySet::indexOf(const CATUnicodeString& name) const {
+  if (_entries.empty()) return -1;
+  const VekPropertyName* known = VekPropertyNames::find(name);
+  return known ? indexOf(known) : -1;
+}
+
+VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* value, bool keep) {
+  const VekPropertyName* interned = VekPropertyNames::intern(name);
+  const int at = indexOf(interned);
+  if (at >= 0) {
+    VekProperty* old = _entries[static_cast<size_t>(at)].property;
+    if (keep && old->get_Type() == type) return old;
+    // The old one goes, and the new one takes the end of its bucket.
+    _entries.erase(_entries.begin() + at);
+    delete old;
+  }
+  auto* property = new VekProperty(type, interned->text, value);
+  return insert(interned, property) ? property : nullptr;
+}
+
 void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* value) {
   // A property of that name and type takes the new value where it stands (a
   // product keeps its own count: the adder counted the new one).
-  if (type != VekProperty::TYPE_CATIPRODUCT)
-    if (VekProperty* same = getTyped(name, type)) {
-      same->set_Value(value);
-      return;
-    }
-  addProperty(new VekProperty(type, name, value));
+  if (VekProperty* property = put(type, name, value, type != VekProperty::TYPE_CATIPRODUCT))
+    property->set_Value(value);
 }
 
-void VekPropertySet::addProperty(VekProperty* property) {
-  if (!property) return;
-  if (!_p_properties_map)
-    _p_properties_map = new TYPMapCATUnicodeStringPVoid(kMapName, VekModelMaps::kPropertyBuckets);
-  CATUnicodeString name = property->get_Name();
-  if (VekProperty* old = static_cast<VekProperty*>(_p_properties_map->find(name, CATUnicodeString()))) {
-    _p_properties_map->erase(name);
-    delete old;
+bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property) {
+  // The table refuses a name that differs only in letter case and hashes alike.
+  for (const Entry& entry : _entries)
+    if (entry.name->hash == name->hash && entry.name->text.Compare(name->text) == 1) {
+      delete property;
+      return false;
+    }
+  if (_entries.empty()) _entries.reserve(8);
+  const uint32_t bucket = name->hash % _buckets;
+  size_t at = _entries.size();
+  while (at > 0 && _entries[at - 1].name->hash % _buckets > bucket) --at;
+  _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property});
+  if (_entries.size() > 2 * static_cast<size_t>(_buckets)) {
+    // The table doubles its buckets; each keeps its names in insertion order.
+    _buckets *= 2;
+    const uint32_t buckets = _buckets;
+    std::stable_sort(_entries.begin(), _entries.end(), [buckets](const Entry& a, const Entry& b) {
+      return a.name->hash % buckets < b.name->hash % buckets;
+    });
   }
-  if (!_p_properties_map->insert(name, property, kPropertyTag)) delete property;
+  return true;
 }
 
 VekProperty* VekPropertySet::getProperty(const CATUnicodeString& name) {
-  if (!_p_properties_map) return nullptr;
-  return static_cast<VekProperty*>(_p_properties_map->find(name, CATUnicodeString()));
+  const int at = indexOf(name);
+  return at >= 0 ? _entries[static_cast<size_t>(at)].property : nullptr;
 }
 
 VekProperty* VekPropertySet::getTyped(const CATUnicodeString& name, int type) {
@@ -150,34 +186,42 @@ VekProperty* VekPropertySet::getTyped(const CATUnicodeString& name, int type) {
 }
 
 VekProperty* VekPropertySet::getProperty(int index) {
-  if (!_p_properties_map || index < 0) return nullptr;
-  int position = 0;
-  for (TYPMapCATUnicodeStringPVoidIterator it = _p_properties_map->beginIterator(); !it.end(); it.next())
-    if (position++ == index) return static_cast<VekProperty*>(it.getObject());
-  return nullptr;
+  if (index < 0 || static_cast<size_t>(index) >= _entries.size()) return nullptr;
+  return _entries[static_cast<size_t>(index)].property;
 }
 
-int VekPropertySet::getPropertiesCount() { return _p_properties_map ? _p_properties_map->size() : 0; }
+int VekPropertySet::getPropertiesCount() { return static_cast<int>(_entries.size()); }
 
 unsigned char VekPropertySet::isPropertyExist(const CATUnicodeString& name) {
   return getProperty(name) ? 1 : 0;
 }
 
+// Texts, integers and booleans are written where the property keeps them.
 void VekPropertySet::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
-  if (VekProperty* same = getTyped(name, VekProperty::TYPE_STRING))
-    if (auto* text = static_cast<CATUnicodeString*>(same->get_Value())) {
-      *text = value;
-      return;
-    }
-  addProperty(VekProperty::TYPE_STRING, name, new CATUnicodeString(value));
+  VekProperty* property = put(VekProperty::TYPE_STRING, name, nullptr, true);
+  if (!property) return;
+  if (auto* text = static_cast<CATUnicodeString*>(property->get_Value()))
+    *text = value;
+  else
+    property->holdText(value);
 }
 
 void VekPropertySet::addIntegerProperty(const CATUnicodeString& name, int value) {
-  addProperty(VekProperty::TYPE_INTEGER, name, new int(value));
+  VekProperty* property = put(VekProperty::TYPE_INTEGER, name, nullptr, true);
+  if (!property) return;
+  if (auto* number = static_cast<int*>(property->get_Value()))
+    *number = value;
+  else
+    property->holdInteger(value);
 }
 
 void VekPropertySet::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
-  addProperty(VekProperty::TYPE_BOOLEAN, name, new unsigned char(value));
+  VekProperty* property = put(VekProperty::TYPE_BOOLEAN, name, nullptr, true);
+  if (!property) return;
+  if (auto* flag = static_cast<unsigned char*>(property->get_Value()))
+    *flag = value;
+  else
+    property->holdBoolean(value);
 }
 
 void VekPropertySet::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
@@ -341,20 +385,15 @@ unsigned char VekPropertySet::clearStringArrayProperty(const CATUnicodeString& n
 
 TYPVectorPVekProperty* VekPropertySet::getProperties(int type) {
   auto* properties = new TYPVectorPVekProperty();
-  if (!_p_properties_map) return properties;
-  for (TYPMapCATUnicodeStringPVoidIterator it = _p_properties_map->beginIterator(); !it.end(); it.next()) {
-    auto* property = static_cast<VekProperty*>(it.getObject());
-    if (property && property->get_Type() == type) properties->push_back(property);
-  }
+  for (const Entry& entry : _entries)
+    if (entry.property->get_Type() == type) properties->push_back(entry.property);
   return properties;
 }
 
 CATUnicodeString VekPropertySet::print(int style) {
   CATUnicodeString text;
-  if (!_p_properties_map) return text;
-  for (TYPMapCATUnicodeStringPVoidIterator it = _p_properties_map->beginIterator(); !it.end(); it.next()) {
-    auto* property = static_cast<VekProperty*>(it.getObject());
-    if (!property) continue;
+  for (const Entry& entry : _entries) {
+    VekProperty* property = entry.property;
     if (style == 0) {
       text += "\t" + fixedWidth(property->get_Name()) + "\t|\t" + valueText(property) + "\n";
     } else if (style == 1) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CATBaseUnknown.h"
 #include "CATListOfCATUnicodeString.h"
+#include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorInt.h"
 #include "VekComponent.h"
@@ -185,6 +187,101 @@ TEST(VekPropertySetTest, PositionsFollowTheMapAndGiveDefaultsOutsideIt) {
     EXPECT_EQ(nullptr, set.getMatrixPropertyByIndex(outside));
     EXPECT_EQ(nullptr, set.getProperty(outside));
   }
+}
+
+// What enumerates a set by position (print among them) sees the order of a map
+// keyed by the same names: through its growth, a replacement by another type
+// (which moves), one of the same type (which stays), clear and release.
+TEST(VekPropertySetTest, PositionsAreThoseOfAMapKeyedByTheSameNames) {
+  VekPropertySet set;
+  auto map = std::make_unique<TYPMapCATUnicodeStringPVoid>("reference", 16);
+  int object = 0;
+  auto add = [&](const std::string& name, bool asInteger) {
+    if (asInteger)
+      set.addIntegerProperty(name.c_str(), 1);
+    else
+      set.addStringProperty(name.c_str(), "v");
+  };
+  auto addToMap = [&](const std::string& name) {
+    if (map->find(name.c_str(), CATUnicodeString())) map->erase(name.c_str());
+    map->insert(name.c_str(), &object, "tag");
+  };
+  auto expectSameOrder = [&](const char* phase) {
+    std::vector<std::string> expected, actual;
+    for (TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator(); !it.end(); it.next())
+      expected.push_back(it.getKey().ConvertToUTF8());
+    for (int i = 0; i < set.getPropertiesCount(); ++i)
+      actual.push_back(set.getPropertyNameByIndex(i).ConvertToUTF8());
+    EXPECT_EQ(expected, actual) << phase;
+  };
+  for (int i = 0; i < 40; ++i) {
+    add("Name_" + std::to_string(i * 7), false);
+    addToMap("Name_" + std::to_string(i * 7));
+  }
+  expectSameOrder("grown past two names a bucket");
+  for (int i : {0, 5, 21}) {
+    add("Name_" + std::to_string(i * 7), true);  // another type: a new property
+    addToMap("Name_" + std::to_string(i * 7));
+  }
+  add("Name_14", false);  // the same type: it keeps its place
+  expectSameOrder("replaced");
+  EXPECT_EQ(1, set.getIntegerPropertyValue("Name_35"));
+
+  set.clear();
+  map->clear();
+  for (int i = 0; i < 12; ++i) {
+    add("After_" + std::to_string(i), i % 2 == 0);
+    addToMap("After_" + std::to_string(i));
+  }
+  expectSameOrder("cleared: the buckets stay as they grew");
+
+  set.release();
+  map = std::make_unique<TYPMapCATUnicodeStringPVoid>("reference", 16);
+  for (int i = 0; i < 12; ++i) {
+    add("After_" + std::to_string(i), false);
+    addToMap("After_" + std::to_string(i));
+  }
+  expectSameOrder("released: as new");
+}
+
+// Names come as constants, as copies and as texts made for one call (whose
+// memory the next one may reuse): each finds its own property.
+TEST(VekPropertySetTest, ANameIsFoundWhateverTextCarriesIt) {
+  VekPropertySet set;
+  const CATUnicodeString constant("Kept_Name");
+  set.addIntegerProperty(constant, 7);
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 200; ++i) {
+      const std::string name = "Name_" + std::to_string(i);
+      if (round == 0) set.addIntegerProperty(name.c_str(), i);
+      EXPECT_EQ(i, set.getIntegerPropertyValue(name.c_str())) << name;
+      EXPECT_EQ(-1, set.getIntegerPropertyValue(("Other_" + std::to_string(i)).c_str()));
+      EXPECT_EQ(7, set.getIntegerPropertyValue(CATUnicodeString(constant)));
+      EXPECT_EQ(7, set.getIntegerPropertyValue("Kept_Name"));
+    }
+  EXPECT_EQ(201, set.getPropertiesCount());
+}
+
+// A text, an integer or a boolean is written where the property keeps it; a
+// value given to the property itself replaces it.
+TEST(VekPropertySetTest, AValueKeptInThePropertyIsReplacedAndFreedLikeAnyOther) {
+  VekPropertySet set;
+  set.addStringProperty("s", "first");
+  auto* text = static_cast<CATUnicodeString*>(set.getProperty("s")->get_Value());
+  set.addStringProperty("s", "second");
+  EXPECT_EQ(text, set.getProperty("s")->get_Value());
+  EXPECT_EQ(CATUnicodeString("second"), *text);
+  set.getProperty("s")->set_Value(new CATUnicodeString("given"));
+  EXPECT_EQ(CATUnicodeString("given"), set.getStringPropertyValue("s"));
+  set.addIntegerProperty("i", 1);
+  set.addIntegerProperty("i", 2);
+  EXPECT_EQ(2, set.getIntegerPropertyValue("i"));
+  set.addBooleanProperty("i", 1);  // another type under the name
+  EXPECT_EQ(-1, set.getIntegerPropertyValue("i"));
+  EXPECT_EQ(1, set.getBooleanPropertyValue("i"));
+  set.addStringProperty("i", "text again");
+  EXPECT_EQ(CATUnicodeString("text again"), set.getStringPropertyValue("i"));
+  EXPECT_EQ(0, set.getBooleanPropertyValue("i"));
 }
 
 TEST(VekPropertySetTest, AProductPropertyHoldsOneReferenceForItsLife) {

@@ -216,6 +216,7 @@ VekDMToXML::~VekDMToXML() {
 void VekDMToXML::execute(VekSession* session) {
   _p_session = session;
   _first_levels.clear();
+  _walks.clear();
   if (!session) {
     error("execute", kMissingObject, "ip_session");
   } else if (_p_file) {
@@ -239,6 +240,7 @@ void VekDMToXML::execute(VekSession* session) {
     }
   }
   _first_levels.clear();
+  _walks.clear();
   PROCManager* process = PROCManager::getInstance();
   if (process && process->isCommandStateDetailsUpdate()) {
     ENVManager* env = ENVManager::getInstance();
@@ -333,11 +335,28 @@ const std::vector<VekAbsoluteOccurrence*>& VekDMToXML::firstLevelOf(VekWorkSpace
   return found->second;
 }
 
-int VekDMToXML::getNumberOfObjectsInWsp(VekWorkSpace* workSpace, VekSession* session) {
+const std::vector<VekAbsoluteOccurrence*>& VekDMToXML::walkOf(VekWorkSpace* workSpace) {
+  auto found = _walks.find(workSpace);
+  if (found != _walks.end()) return found->second;
+  std::vector<VekAbsoluteOccurrence*>& walk = _walks[workSpace];
+  for (VekAbsoluteOccurrence* occurrence : firstLevelOf(workSpace)) collectOccurrences(occurrence, walk);
+  return walk;
+}
+
+void VekDMToXML::collectOccurrences(VekAbsoluteOccurrence* occurrence,
+                                    std::vector<VekAbsoluteOccurrence*>& walk) {
+  if (leftOut(occurrence)) return;
+  walk.push_back(occurrence);
+  for (VekAbsoluteOccurrence* child : byIndex(occurrence->getLinkedChildAbsoluteOccurrences()))
+    collectOccurrences(child, walk);
+}
+
+int VekDMToXML::getNumberOfObjectsInWsp(VekWorkSpace* workSpace, VekSession*) {
   if (!workSpace) return 0;
-  int count = 1 + countSecondaryElements(workSpace);
-  for (VekAbsoluteOccurrence* occurrence : firstLevelOf(workSpace))
-    count += countOccurrences(occurrence, session);
+  const std::vector<VekAbsoluteOccurrence*>& walk = walkOf(workSpace);
+  int count = 1 + countSecondaryElements(workSpace) + static_cast<int>(walk.size());
+  if (chooseElement() == Element::StateDetails)
+    for (VekAbsoluteOccurrence* occurrence : walk) count += countSecondaryElements(occurrence);
   return count;
 }
 
@@ -367,20 +386,8 @@ int VekDMToXML::countSecondaryElements(VekComponent* component) {
 void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
                                                       unsigned char marking) {
   if (!workSpace) return;
-  for (VekAbsoluteOccurrence* occurrence : firstLevelOf(workSpace)) {
-    if (leftOut(occurrence)) continue;
+  for (VekAbsoluteOccurrence* occurrence : walkOf(workSpace))
     writeDesc(occurrence, session, nullptr, marking);
-    recurseOnAbsoluteOccurrence(occurrence, session, marking);
-  }
-}
-
-void VekDMToXML::recurseOnAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence, VekSession* session,
-                                             unsigned char marking) {
-  for (VekAbsoluteOccurrence* child : byIndex(occurrence->getLinkedChildAbsoluteOccurrences())) {
-    if (leftOut(child)) continue;
-    writeDesc(child, session, nullptr, marking);
-    recurseOnAbsoluteOccurrence(child, session, marking);
-  }
 }
 
 void VekDMToXML::writeDesc(VekComponent* component, VekSession* session, VekDocument* catalogDocument,

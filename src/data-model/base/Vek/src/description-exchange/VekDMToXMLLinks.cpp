@@ -42,11 +42,13 @@ void addLinks(TYPVectorPVekLink*& links, TYPVectorPVekLink* source) {
 
 // The attribute names the companion knows in lower case.
 CATUnicodeString mappedName(const CATUnicodeString& name) {
-  if (name == "PartNumber") return "partNumber";
-  if (name == "Revision") return "revision";
-  if (name == "Definition") return "definition";
-  if (name == "Nomenclature") return "nomenclature";
-  if (name == "DescriptionRef") return "description";
+  static const CATUnicodeString partNumber("partNumber"), revision("revision"), definition("definition"),
+      nomenclature("nomenclature"), description("description");
+  if (name == "PartNumber") return partNumber;
+  if (name == "Revision") return revision;
+  if (name == "Definition") return definition;
+  if (name == "Nomenclature") return nomenclature;
+  if (name == "DescriptionRef") return description;
   return name;
 }
 
@@ -239,11 +241,10 @@ void VekDMToXML::writeDynamicAttributes(const CATUnicodeString& blockName, TYPVe
 
 void VekDMToXML::writeAttributePairs(const CATUnicodeString& blockName, TYPVectorCATUnicodeString* list,
                                      const CATUnicodeString& entryTag) {
-  CATUnicodeString description = oemPrefix() + "description";
   writeListHeader(blockName, list->size());
   for (int i = 0; i + 1 < list->size(); i += 2) {
     CATUnicodeString name = mappedName((*list)[i]);
-    if (name == description && (*list)[i + 1].GetLengthInChar() > kDescriptionLimit)
+    if ((*list)[i + 1].GetLengthInChar() > kDescriptionLimit && name == oemPrefix() + "description")
       (*list)[i + 1] = cutDescription((*list)[i + 1]);
     writeBalise(entryTag, name, "", 1);
     writeBalise(entryTag, (*list)[i + 1], "", 1);

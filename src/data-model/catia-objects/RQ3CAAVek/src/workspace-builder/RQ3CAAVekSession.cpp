@@ -152,7 +152,11 @@ long RQ3CAAVekSession::getActiveCATDocument(CATDocument*& document, unsigned cha
 // ---------------------------------------------------------------- issued handles
 
 long RQ3CAAVekSession::addIssuedHandle(const CATUnicodeString& handle, VekComponent* component) {
-  if (_p_issued_handles->find(handle, kNoTag)) _p_issued_handles->erase(handle);
+  if (void* issued = _p_issued_handles->find(handle, kNoTag)) {
+    // A description written again issues the same handles: nothing to change.
+    if (issued == component) return 0;
+    _p_issued_handles->erase(handle);
+  }
   if (component) _p_issued_handles->insert(handle, component, kComponentTag);
   return 0;
 }

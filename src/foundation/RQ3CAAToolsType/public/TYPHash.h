@@ -1,5 +1,6 @@
 // djb2 over a text's 8-bit conversion, each byte taken as a signed value, up
-// to its first zero byte.
+// to its first zero byte: the hash of the maps keyed by text (and of the model's
+// property names, whose order follows it).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,124 @@
+#include "VekPropertyNames.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "TYPHash.h"
+
+namespace {
+
+// Open addressing over a power of two of slots, never more than half full. A
+// slot once filled never changes; a fuller table is made anew and published,
+// and the one it replaces stays for the lookups still reading it.
+struct Table {
+  explicit Table(uint32_t size) : mask(size - 1), slots(new std::atomic<VekPropertyName*>[size]) {
+    for (uint32_t i = 0; i < size; ++i) slots[i].store(nullptr, std::memory_order_relaxed);
+  }
+  uint32_t mask;
+  std::atomic<VekPropertyName*>* slots;
+  uint32_t count = 0;
+};
+
+// The names last found by the address of their text: the same name object
+// (a constant of the callers, or a copy of one) is found again without hashing.
+const uint32_t kRecentSlots = 1024;
+
+// Never destroyed: a set destroyed at the program's end may still look names up.
+struct Names {
+  std::mutex lock;
+  std::atomic<Table*> current{new Table(256)};
+  std::vector<Table*> replaced;
+  std::atomic<const VekPropertyName*> recent[kRecentSlots] = {};
+};
+
+uint32_t recentSlot(const char* bytes) {
+  const auto address = reinterpret_cast<uintptr_t>(bytes);
+  return static_cast<uint32_t>((address >> 4) ^ (address >> 14)) & (kRecentSlots - 1);
+}
+
+// The entry when the text is one that shares an entry's text.
+const VekPropertyName* recentlyFound(Names& all, const char* bytes) {
+  const VekPropertyName* name = all.recent[recentSlot(bytes)].load(std::memory_order_acquire);
+  return name && name->knows(bytes) ? name : nullptr;
+}
+
+// The name found for that text, to be found again by the text's address when
+// the name holds the text (as its own, or as an alias that a lookup may add:
+// the adders' texts are often made for the call).
+const VekPropertyName* remember(Names& all, VekPropertyName* name, const CATUnicodeString& text,
+                                const char* bytes, bool alias) {
+  if (!name) return nullptr;
+  if (!name->knows(bytes)) {
+    if (!alias) return name;
+    std::lock_guard<std::mutex> guard(all.lock);
+    for (int i = 0; i < VekPropertyName::kAliases && !name->knows(bytes); ++i) {
+      if (name->aliases[i].load(std::memory_order_relaxed)) continue;
+      name->aliasTexts[i] = text;
+      name->aliases[i].store(name->aliasTexts[i].CastToCharPtr(), std::memory_order_release);
+    }
+    if (!name->knows(bytes)) return name;
+  }
+  all.recent[recentSlot(bytes)].store(name, std::memory_order_release);
+  return name;
+}
+
+Names& names() {
+  static Names* all = new Names;
+  return *all;
+}
+
+VekPropertyName* lookIn(const Table& table, const CATUnicodeString& text, uint32_t hash) {
+  for (uint32_t i = hash & table.mask;; i = (i + 1) & table.mask) {
+    VekPropertyName* name = table.slots[i].load(std::memory_order_acquire);
+    if (!name) return nullptr;
+    if (name->hash == hash && name->text == text) return name;
+  }
+}
+
+void place(Table& table, VekPropertyName* name) {
+  uint32_t i = name->hash & table.mask;
+  while (table.slots[i].load(std::memory_order_relaxed)) i = (i + 1) & table.mask;
+  table.slots[i].store(name, std::memory_order_release);
+  ++table.count;
+}
+
+}  // namespace
+
+const VekPropertyName* VekPropertyNames::find(const CATUnicodeString& text) {
+  Names& all = names();
+  const char* bytes = text.CastToCharPtr();
+  if (const VekPropertyName* name = recentlyFound(all, bytes)) return name;
+  return remember(all, lookIn(*all.current.load(std::memory_order_acquire), text, TYPHashText(text)), text,
+                  bytes, true);
+}
+
+const VekPropertyName* VekPropertyNames::intern(const CATUnicodeString& text) {
+  Names& all = names();
+  const char* bytes = text.CastToCharPtr();
+  if (const VekPropertyName* name = recentlyFound(all, bytes)) return name;
+  const uint32_t hash = TYPHashText(text);
+  if (VekPropertyName* known = lookIn(*all.current.load(std::memory_order_acquire), text, hash))
+    return remember(all, known, text, bytes, false);
+  std::unique_lock<std::mutex> guard(all.lock);
+  Table* table = all.current.load(std::memory_order_relaxed);
+  if (VekPropertyName* known = lookIn(*table, text, hash)) {
+    guard.unlock();
+    return remember(all, known, text, bytes, false);
+  }
+  if (2 * (table->count + 1) > table->mask + 1) {
+    auto* larger = new Table(2 * (table->mask + 1));
+    for (uint32_t i = 0; i <= table->mask; ++i)
+      if (VekPropertyName* name = table->slots[i].load(std::memory_order_relaxed)) place(*larger, name);
+    all.current.store(larger, std::memory_order_release);
+    all.replaced.push_back(table);
+    table = larger;
+  }
+  auto* name = new VekPropertyName;
+  name->text = text;
+  name->hash = hash;
+  name->bytes = name->text.CastToCharPtr();
+  place(*table, name);
+  all.recent[recentSlot(name->bytes)].store(name, std::memory_order_release);
+  return name;
+}
