@@ -306,6 +306,9 @@ std::vector<CATModelFeature*> bodiesOf(CATDocument* document);
 CATAsmProduct* baseProduct(ReferenceData* reference, InstanceRecord* record);
 // The documents the document's drawing views, analysis links and bound links show.
 void linkedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths);
+// Whether one of linkedPaths' paths is `name`, without listing them: a saved document asks it of every
+// document of the session.
+bool linksTo(CATDocument* document, const CATUnicodeString& name);
 
 // ---- Catalogs of feature startups ----
 struct StartupDefinition {

@@ -44,7 +44,7 @@ bool sameReference(const InstanceRecord& a, const InstanceRecord& b) {
 
 bool pointsTo(CATDocument* document, CATDocument* other) {
   if (!document || !other) return false;
-  const CATUnicodeString name = other->StorageName();
+  const CATUnicodeString& name = Access::data(other).storage;
   for (CATAsmProduct* reference : Access::data(document).references) {
     ReferenceData* r = reference->ref();
     if (!r) continue;
@@ -55,11 +55,7 @@ bool pointsTo(CATDocument* document, CATDocument* other) {
       if (rec->cgrPath == name) return true;
     }
   }
-  std::vector<CATUnicodeString> linked;
-  linkedPaths(document, linked);
-  for (const CATUnicodeString& p : linked)
-    if (p == name) return true;
-  return false;
+  return linksTo(document, name);
 }
 
 }  // namespace impl

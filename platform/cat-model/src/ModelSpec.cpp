@@ -127,6 +127,24 @@ std::vector<CATModelFeature*> allFeatures(CATDocument* document) {
   return out;
 }
 
+bool linksTo(CATDocument* document, const CATUnicodeString& name) {
+  DocumentData& d = Access::data(document);
+  for (CATModelSheet* s : d.sheets)
+    for (CATModelView* v : s->views())
+      if (!v->_shown.IsNull() && v->_shown == name) return true;
+  auto boundTo = [&](AttributeSet& set) {
+    for (Attribute& a : set.items)
+      if (a.kind == tk_external && a.link.bound && a.link.bound->StorageName() == name) return true;
+    return false;
+  };
+  if (firstFeature(document, [&](CATModelFeature* f) { return boundTo(f->attributes()); })) return true;
+  for (CATAsmProduct* r : d.references)
+    if (r->ref() && boundTo(r->ref()->attributes)) return true;
+  for (CATModelFeature* f : d.analysisLinks)
+    if (Attribute* a = f->attributes().find("LinkedDocument"); a && a->link.target == name) return true;
+  return false;
+}
+
 CATModelFeature* featureById(CATDocument* document, const std::string& id) {
   return firstFeature(document, [&](CATModelFeature* f) { return f->id() == id; });
 }
