@@ -77,18 +77,6 @@ void forEachLink(CATDocument* document, const std::function<void(SpecLink&)>& fn
     if (r->ref()) visit(r->ref()->attributes);
 }
 
-void linkedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
-  DocumentData& d = Access::data(document);
-  for (CATModelSheet* s : d.sheets)
-    for (CATModelView* v : s->views())
-      if (!v->_shown.IsNull()) paths.push_back(v->_shown);
-  forEachLink(document, [&](SpecLink& link) {
-    if (link.bound) paths.push_back(link.bound->StorageName());
-  });
-  for (CATModelFeature* f : d.analysisLinks)
-    if (Attribute* a = f->attributes().find("LinkedDocument")) paths.push_back(a->link.target);
-}
-
 std::string newFeatureId(CATDocument* document) {
   DocumentData& d = Access::data(document);
   for (;;) {
@@ -127,22 +115,40 @@ std::vector<CATModelFeature*> allFeatures(CATDocument* document) {
   return out;
 }
 
-bool linksTo(CATDocument* document, const CATUnicodeString& name) {
+namespace {
+
+// Each path the document links to (its views' shown documents, its bound links, its analysis links), in
+// that order, until `visit` answers true.
+template <class Visit>
+bool anyLinkedPath(CATDocument* document, Visit visit) {
   DocumentData& d = Access::data(document);
   for (CATModelSheet* s : d.sheets)
     for (CATModelView* v : s->views())
-      if (!v->_shown.IsNull() && v->_shown == name) return true;
-  auto boundTo = [&](AttributeSet& set) {
+      if (!v->_shown.IsNull() && visit(v->_shown)) return true;
+  auto bound = [&](AttributeSet& set) {
     for (Attribute& a : set.items)
-      if (a.kind == tk_external && a.link.bound && a.link.bound->StorageName() == name) return true;
+      if (a.kind == tk_external && a.link.bound && visit(a.link.bound->StorageName())) return true;
     return false;
   };
-  if (firstFeature(document, [&](CATModelFeature* f) { return boundTo(f->attributes()); })) return true;
+  if (firstFeature(document, [&](CATModelFeature* f) { return bound(f->attributes()); })) return true;
   for (CATAsmProduct* r : d.references)
-    if (r->ref() && boundTo(r->ref()->attributes)) return true;
+    if (r->ref() && bound(r->ref()->attributes)) return true;
   for (CATModelFeature* f : d.analysisLinks)
-    if (Attribute* a = f->attributes().find("LinkedDocument"); a && a->link.target == name) return true;
+    if (Attribute* a = f->attributes().find("LinkedDocument"); a && visit(a->link.target)) return true;
   return false;
+}
+
+}  // namespace
+
+void linkedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
+  anyLinkedPath(document, [&](const CATUnicodeString& path) {
+    paths.push_back(path);
+    return false;
+  });
+}
+
+bool linksTo(CATDocument* document, const CATUnicodeString& name) {
+  return anyLinkedPath(document, [&](const CATUnicodeString& path) { return path == name; });
 }
 
 CATModelFeature* featureById(CATDocument* document, const std::string& id) {
