@@ -63,6 +63,7 @@ class EMHOperation {
 
  private:
   void finish(int result);
+  void writeEnd(int failcode) const;
   static bool journalWrites();
 
   // The operation's name is kept in the frame (a caller's text may not outlive

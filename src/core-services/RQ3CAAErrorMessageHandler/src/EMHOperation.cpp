@@ -26,13 +26,24 @@ EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation
     _context = _prefix + operation;
     _built = true;
   }
-  if (_traced && journalWrites())
-    JNLManager::getInstance()->writeFunctionBegin(context().CastToCharPtr(), info ? info : "");
+  if (_traced && journalWrites()) {
+    // The journal takes the name in its two parts: the context is built only for a report.
+    if (_built)
+      JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
+    else
+      JNLManager::getInstance()->writeOperationBegin(_prefix.CastToCharPtr(), _operation, info ? info : "");
+  }
 }
 
 EMHOperation::~EMHOperation() {
-  if (_traced && !_ended && journalWrites())
-    JNLManager::getInstance()->writeFunctionEnd(context().CastToCharPtr(), -1);
+  if (_traced && !_ended && journalWrites()) writeEnd(-1);
+}
+
+void EMHOperation::writeEnd(int failcode) const {
+  if (_built)
+    JNLManager::getInstance()->writeFunctionEnd(_context.CastToCharPtr(), failcode);
+  else
+    JNLManager::getInstance()->writeOperationEnd(_prefix.CastToCharPtr(), _operation, failcode);
 }
 
 const CATUnicodeString& EMHOperation::context() const {
@@ -58,5 +69,5 @@ void EMHOperation::finish(int result) {
   if (!_traced || !journalWrites()) return;
   JNLManager* journal = JNLManager::getInstance();
   if (_options & kReturnRecord) journal->writeReturn("%d", result);
-  journal->writeFunctionEnd(context().CastToCharPtr(), (_options & kNoResult) ? -1 : result);
+  writeEnd((_options & kNoResult) ? -1 : result);
 }

@@ -152,6 +152,10 @@ class JNLManager {
   // A failcode of -1 means none (no return record).
   int writeFunctionBegin(const char* name, const char* info = "");
   int writeFunctionEnd(const char* name, int failcode = -1);
+  // The same records for the name the prefix and the operation make together
+  // ("Class::" and "operation"), without joining them first.
+  int writeOperationBegin(const char* prefix, const char* operation, const char* info);
+  int writeOperationEnd(const char* prefix, const char* operation, int failcode);
   int writeMsg(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
   int writeError(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
   int writeReturn(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
@@ -203,9 +207,12 @@ class JNLManager {
   int writeXmlText(const char* in, const char* out, const char* text);
   int writeSyslogLine(const CATUnicodeString& line);
   int writeSyslogLine(const char* line);
-  // Writes the record formatted in _record in one piece, and flushes the file
-  // when asked (a record flushed is readable after a crash).
+  // Writes the record formatted in _record (with its CR LF line ends) in one
+  // piece, and flushes the file when asked (a record flushed is readable after
+  // a crash).
   void writeRecord(FILE* file, bool flush);
+  // The name of the levels that keep a stack, joined in _name when in two parts.
+  const char* wholeName(const char* prefix, const char* name);
   int vwriteMsgDev(bool flag, const char* format, va_list args);
 
   static JNLManager* _singleton;
@@ -229,4 +236,5 @@ class JNLManager {
   int _xml_open_functions;
   // The record being formatted; its room stays for the next one.
   std::string _record;
+  std::string _name;
 };

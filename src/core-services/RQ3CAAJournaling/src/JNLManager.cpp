@@ -137,15 +137,64 @@ std::string xmlName(const std::string& name) {
   return out;
 }
 
-// A text formatted on the stack, cut at kTextSize - 1 characters.
+// A text formatted on the stack, cut at kTextSize - 1 characters, as vsnprintf
+// writes it. The plain conversions the callers use ("%s", "%d", "%%") are
+// written here; any other format goes to vsnprintf whole.
 struct Formatted {
   char text[kTextSize];
   Formatted(const char* format, va_list args) {
     text[0] = '\0';
-    if (format) std::vsnprintf(text, sizeof text, format, args);
+    if (!format) return;
+    va_list again;
+    va_copy(again, args);
+    if (!formatPlain(format, args)) std::vsnprintf(text, sizeof text, format, again);
+    va_end(again);
   }
   bool empty() const { return text[0] == '\0'; }
   const char* c_str() const { return text; }
+
+ private:
+  // False, with nothing to keep, at the first conversion it does not write.
+  bool formatPlain(const char* format, va_list args) {
+    char* at = text;
+    char* const last = text + sizeof text - 1;
+    auto put = [&](const char* from, size_t size) {
+      const size_t room = static_cast<size_t>(last - at);
+      if (size > room) size = room;
+      std::memcpy(at, from, size);
+      at += size;
+    };
+    for (const char* p = format; *p;) {
+      const char* percent = std::strchr(p, '%');
+      if (!percent) {
+        put(p, std::strlen(p));
+        break;
+      }
+      put(p, static_cast<size_t>(percent - p));
+      switch (percent[1]) {
+        case 's': {
+          const char* arg = va_arg(args, const char*);
+          if (!arg) arg = "(null)";
+          put(arg, std::strlen(arg));
+          break;
+        }
+        case 'd': {
+          char digits[16];
+          put(digits, static_cast<size_t>(
+                          std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr - digits));
+          break;
+        }
+        case '%':
+          put("%", 1);
+          break;
+        default:
+          return false;
+      }
+      p = percent + 2;
+    }
+    *at = '\0';
+    return true;
+  }
 };
 
 std::string formatOne(const char* fmt, const char* arg) {
@@ -160,23 +209,44 @@ std::string formatOne(const char* fmt, const char* arg) {
 FILE* openForWriting(const CATUnicodeString& path) { return win_fopen(path.CastToCharPtr(), "w"); }
 FILE* openJournalFile(const CATUnicodeString& path) { return win_fopen(path.CastToCharPtr(), "wb"); }
 
+// Turns each "\n" of the text from `from` on into "\r\n", in place, as a
+// text-mode file writes it. The records write their own line ends so; only
+// the callers' texts are looked through.
+void lineEndsFrom(std::string& text, size_t from) {
+  size_t count = 0;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* p = begin + from; p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!p) break;
+    ++count;
+  }
+  if (count == 0) return;
+  size_t from_end = text.size();
+  text.resize(from_end + count);
+  char* const out = &text[0];
+  for (size_t to = text.size(); count > 0;) {
+    const char c = out[--from_end];
+    out[--to] = c;
+    if (c == '\n') {
+      out[--to] = '\r';
+      --count;
+    }
+  }
+}
+
+// The callers' text, escaped, with the line ends of the journal's files.
+void appendEscapedLines(std::string& out, const char* text, bool attribute) {
+  const size_t start = out.size();
+  UTILString::appendEscapedXml(out, text, attribute);
+  lineEndsFrom(out, start);
+}
+
 // Writes the text with each "\n" as "\r\n", as a text-mode file writes it.
 void putText(FILE* file, const char* text, size_t size) {
   thread_local std::string translated;
-  const char* at = text;
-  const char* end = text + size;
-  const void* first = std::memchr(at, '\n', size);
-  if (!first) {
-    std::fwrite(text, 1, size, file);
-    return;
-  }
-  translated.clear();
-  for (const char* nl = static_cast<const char*>(first); nl;
-       nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) {
-    translated.append(at, static_cast<size_t>(nl - at)).append("\r\n");
-    at = nl + 1;
-  }
-  translated.append(at, static_cast<size_t>(end - at));
+  translated.assign(text, size);
+  lineEndsFrom(translated, 0);
   std::fwrite(translated.data(), 1, translated.size(), file);
 }
 void putText(FILE* file, const std::string& text) { putText(file, text.data(), text.size()); }
@@ -218,28 +288,25 @@ void appendNumber(std::string& out, unsigned long long value) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+// "%f": six decimals, rounded as printf rounds them.
 void appendFixed(std::string& out, double value) {
-  char digits[64];
-  const int n = std::snprintf(digits, sizeof digits, "%f", value);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof digits) {
-    out.append(digits, static_cast<size_t>(n));
-    return;
-  }
-  std::string longer(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(&longer[0], longer.size(), "%f", value);
-  out.append(longer.data(), static_cast<size_t>(n));
+  char digits[400];  // the longest double written whole
+  const std::to_chars_result r =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+  if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
 // "<info> exit function id="name" </info>": the exit text is cut where a
 // formatted text ends (kTextSize).
-void appendExitInfo(std::string& out, const char* name) {
+void appendExitInfo(std::string& out, const char* prefix, const char* name) {
   const size_t start = out.size();
   out.append("exit function id=\"");
+  UTILString::appendEscapedXml(out, prefix, false);
   UTILString::appendEscapedXml(out, name, false);
   out.append("\"");
   const size_t longest = kTextSize - 1;
   if (out.size() - start > longest) out.resize(start + longest);
+  lineEndsFrom(out, start);
 }
 
 void printOpenProblem(const char* message, const CATUnicodeString& path) {
@@ -563,7 +630,7 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
 // Records
 
 void JNLManager::writeRecord(FILE* file, bool flush) {
-  putText(file, _record);
+  std::fwrite(_record.data(), 1, _record.size(), file);
   if (flush) std::fflush(file);
 }
 
@@ -573,7 +640,9 @@ int JNLManager::writeSyslogLine(const CATUnicodeString& line) {
 
 int JNLManager::writeSyslogLine(const char* line) {
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
-  _record.assign(line ? line : "").append("\n");
+  _record.assign(line ? line : "");
+  lineEndsFrom(_record, 0);
+  _record.append("\r\n");
   writeRecord(_p_syslog_file, true);
   return 0;
 }
@@ -581,10 +650,16 @@ int JNLManager::writeSyslogLine(const char* line) {
 int JNLManager::writeXmlText(const char* in, const char* out, const char* text) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   _record.assign(in).append(" ");
-  UTILString::appendEscapedXml(_record, text, false);
-  _record.append(" ").append(out).append("\n");
+  appendEscapedLines(_record, text, false);
+  _record.append(" ").append(out).append("\r\n");
   writeRecord(_p_xml_file, true);
   return 0;
+}
+
+const char* JNLManager::wholeName(const char* prefix, const char* name) {
+  if (!*prefix) return name;
+  _name.assign(prefix).append(name);
+  return _name.c_str();
 }
 
 int JNLManager::pushElement(const char* name, const char* info, bool corvane) {
@@ -605,6 +680,11 @@ int JNLManager::pushElement(const char* name, const char* info, bool corvane) {
 }
 
 int JNLManager::writeFunctionBegin(const char* name, const char* info) {
+  return writeOperationBegin("", name, info);
+}
+
+int JNLManager::writeOperationBegin(const char* prefix, const char* name, const char* info) {
+  if (!prefix) prefix = "";
   if (!name) name = "";
   switch (_journal_level) {
     case _CteLEVEL_YES:
@@ -612,27 +692,33 @@ int JNLManager::writeFunctionBegin(const char* name, const char* info) {
       if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
       // _CteFUNCTION_FLAG_IN, then the info line when there is one; not flushed.
       _record.assign("<function id=\"");
-      UTILString::appendEscapedXml(_record, name, true);
-      _record.append("\">\n");
+      appendEscapedLines(_record, prefix, true);
+      appendEscapedLines(_record, name, true);
+      _record.append("\">\r\n");
       if (info && *info) {
         _record.append(_CteINFO_FLAG_IN).append(" ");
-        UTILString::appendEscapedXml(_record, info, false);
-        _record.append(" ").append(_CteINFO_FLAG_OUT).append("\n");
+        appendEscapedLines(_record, info, false);
+        _record.append(" ").append(_CteINFO_FLAG_OUT).append("\r\n");
       }
       writeRecord(_p_xml_file, false);
       ++_xml_open_functions;
-      if (_journal_level == _CteLEVEL_PERF_CSV) pushElement(name, info, false);
+      if (_journal_level == _CteLEVEL_PERF_CSV) pushElement(wholeName(prefix, name), info, false);
       return 0;
     }
     case _CteLEVEL_PERF:
-      return pushElement(name, info, false);
+      return pushElement(wholeName(prefix, name), info, false);
     default:
       return 0;
   }
 }
 
 int JNLManager::writeFunctionEnd(const char* name, int failcode) {
-  if (!name) name = "";
+  return writeOperationEnd("", name, failcode);
+}
+
+int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int failcode) {
+  if (!prefix) prefix = "";
+  if (!operation) operation = "";
   if (_journal_level != _CteLEVEL_YES && _journal_level != _CteLEVEL_PERF &&
       _journal_level != _CteLEVEL_PERF_CSV)
     return 0;
@@ -641,6 +727,7 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
   _record.clear();
   if (_journal_level != _CteLEVEL_YES) {
     static const CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
+    const char* name = wholeName(prefix, operation);
     int count = _p_stack->size();
     if (count == 0) {
       writeSyslogLine(context + " : " + "Warning - Empty stack");
@@ -678,10 +765,10 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
         _record.clear();  // a system log line may have used it
         _record.append(_CteMEMORY_FLAG_IN).append(" ");
         appendNumber(_record, static_cast<long long>(duration_memory));
-        _record.append(" ").append(_CteMEMORY_FLAG_OUT).append("\n");
+        _record.append(" ").append(_CteMEMORY_FLAG_OUT).append("\r\n");
         _record.append(_CteTIME_FLAG_IN).append(" ");
         appendFixed(_record, duration);
-        _record.append(" ").append(_CteTIME_FLAG_OUT).append("\n");
+        _record.append(" ").append(_CteTIME_FLAG_OUT).append("\r\n");
       }
     }
     if (_journal_level == _CteLEVEL_PERF) return rc;
@@ -692,14 +779,14 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
   if (failcode != -1) {
     _record.append(_CteRETURN_FLAG_IN).append(_CteFAILCODE);
     appendNumber(_record, static_cast<long long>(failcode));
-    _record.append(_CteRETURN_FLAG_OUT).append(" \n");
+    _record.append(_CteRETURN_FLAG_OUT).append(" \r\n");
   }
   _record.append(_CteINFO_FLAG_IN).append(" ");
-  appendExitInfo(_record, name);
-  _record.append(" ").append(_CteINFO_FLAG_OUT).append("\n");
+  appendExitInfo(_record, prefix, operation);
+  _record.append(" ").append(_CteINFO_FLAG_OUT).append("\r\n");
   // An end without its begin must not close an element that is not open.
   if (_xml_open_functions > 0) {
-    _record.append(_CteFUNCTION_FLAG_OUT).append("\n");
+    _record.append(_CteFUNCTION_FLAG_OUT).append("\r\n");
     --_xml_open_functions;
   }
   writeRecord(_p_xml_file, true);
@@ -731,7 +818,13 @@ int JNLManager::writeError(const char* format, ...) {
       writeXmlText(_CteERROR_FLAG_IN, _CteERROR_FLAG_OUT, text.c_str());
   }
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
-  if (!text.empty()) writeSyslogLine(formatOne(_CteSYSLOG_ERROR, text.c_str()).c_str());
+  if (!text.empty()) {
+    // _CteSYSLOG_ERROR, cut where a formatted text ends.
+    std::string line("Error: ");
+    line.append(text.c_str());
+    if (line.size() > kTextSize - 1) line.resize(kTextSize - 1);
+    writeSyslogLine(line.c_str());
+  }
   return rc;
 }
 
@@ -850,11 +943,15 @@ int JNLManager::writePJLEnterFunction(const char* name, int memory) {
   const unsigned long long counter = performanceCounter();
   _record.clear();
   appendNumber(_record, counter);
-  _record.append("|").append(_CtePJL_ENTER).append("|").append(name).append("\n");
+  _record.append("|").append(_CtePJL_ENTER).append("|");
+  const size_t named = _record.size();
+  _record.append(name);
+  lineEndsFrom(_record, named);
+  _record.append("\r\n");
   appendNumber(_record, counter);
   _record.append("|").append(_CtePJL_INFO).append("|").append(_CtePJL_MEMORY).append("|");
   appendNumber(_record, static_cast<long long>(memory));
-  _record.append("\n");
+  _record.append("\r\n");
   writeRecord(_p_pjl_file, false);
   return 0;
 }
@@ -863,7 +960,7 @@ int JNLManager::writePJLExitFunction() {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
   _record.clear();
   appendNumber(_record, performanceCounter());
-  _record.append("|").append(_CtePJL_EXIT).append("\n");
+  _record.append("|").append(_CtePJL_EXIT).append("\r\n");
   writeRecord(_p_pjl_file, false);
   return 0;
 }

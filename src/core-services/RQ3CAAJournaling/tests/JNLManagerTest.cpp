@@ -464,6 +464,80 @@ TEST_F(JournalTest, EveryLineOfTheFilesEndsWithCarriageReturnAndLineFeed) {
   }
 }
 
+// Texts as printf writes them (cut at 1023 characters), with the line ends of
+// the file also where the caller's text holds one.
+TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
+  const std::string longText(1100, 'x');
+  struct Case {
+    const char* format;
+    const char* text;
+    int number;
+    std::string expected;  // the record's bytes
+  } cases[] = {
+      {"name is %s", "Inst.5", 0, "<msg> name is Inst.5 </msg>\r\n"},
+      {"%s = %d%%", "count", -42, "<msg> count = -42% </msg>\r\n"},
+      {"[%5s|%-3d]", "ab", 7, "<msg> [   ab|7  ] </msg>\r\n"},
+      {"two\nlines %s", "a\nb", 0, "<msg> two\r\nlines a\r\nb </msg>\r\n"},
+      {"%s", nullptr, 0, "<msg> (null) </msg>\r\n"},
+      {"%s!", longText.c_str(), 0, "<msg> " + std::string(1023, 'x') + " </msg>\r\n"},
+  };
+  JNLManager* journal = open("YES");
+  for (const Case& c : cases) journal->writeMsg(c.format, c.text, c.number);
+  journal->writeOperationBegin("Two\n", "Parts", "");
+  journal->writeOperationEnd("Two\n", "Parts", 1);
+  EXPECT_EQ(0, journal->close());
+  const std::string bytes = read(_xml);
+  for (const Case& c : cases) EXPECT_NE(std::string::npos, bytes.find(c.expected)) << c.format;
+  EXPECT_NE(std::string::npos,
+            bytes.find("<function id=\"Two\r\nParts\">\r\n<return>failcode=1</return> \r\n"
+                       "<info> exit function id=\"Two\r\nParts\" </info>\r\n</function>\r\n"));
+}
+
+// A name in two parts is the joined name to every level: its records, its
+// statistics row, the check of its end.
+TEST_F(JournalTest, NamesInTwoPartsAreTheJoinedName) {
+  for (const char* level : {"YES", "PERF", "PERF_CSV"}) {
+    SCOPED_TRACE(level);
+    std::string files[2];
+    for (int parts = 1; parts <= 2; ++parts) {
+      JNLManager::removeInstance();
+      JNLManager* journal = open(level);
+      if (parts == 1) {
+        journal->writeFunctionBegin("A::run", "info");
+        journal->writeFunctionBegin("A::step");
+        EXPECT_EQ(std::string(level) == "YES" ? 0 : JNLManager::_CteERR_BAD_END,
+                  journal->writeFunctionEnd("A::other", 0));
+        journal->writeFunctionEnd("A::step", 2);
+        journal->writeFunctionEnd("A::run", -1);
+      } else {
+        journal->writeOperationBegin("A::", "run", "info");
+        journal->writeOperationBegin("A::", "step", "");
+        EXPECT_EQ(std::string(level) == "YES" ? 0 : JNLManager::_CteERR_BAD_END,
+                  journal->writeOperationEnd("A::", "other", 0));
+        journal->writeOperationEnd("A::", "step", 2);
+        journal->writeOperationEnd("A::", "run", -1);
+      }
+      EXPECT_EQ(0, journal->close());
+      const std::string level1 = std::string(level) == "YES" ? read(_xml) : "";
+      // The times and memory of the performance levels differ from run to run; the names do not.
+      std::string kept = level1;
+      for (const std::string& line : syslog())
+        if (line.find("Bad end") != std::string::npos) kept += line + "\n";
+      if (std::string(level) == "PERF_CSV")
+        for (const std::string& row : lines(read(_csv)))
+          kept += row.substr(0, row.find(';', row.find(';') + 1)) + "\n";
+      if (std::string(level) == "PERF")
+        for (const std::string& line : lines(read(_pjl)))
+          if (line.find("|EN|") != std::string::npos) kept += line.substr(line.find('|')) + "\n";
+      kept = std::regex_replace(kept, std::regex("klix_catia_[a-z0-9_]+"), "NAME");
+      files[parts - 1] = kept;
+    }
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_NE(std::string::npos,
+              files[1].find(std::string(level) == "YES" ? "<function id=\"A::step\">" : "A::"));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Life cycle
 
