@@ -62,7 +62,8 @@ int CATFileAccess(const char* path, int mode) {
   if (mode & 2) how |= W_OK;
   if (mode & 4) how |= R_OK;
   if (::access(host.c_str(), how) != 0) {
-    fail(errno, host);
+    // Whether the folder is missing too is asked only by a reader of the error.
+    win::setLastErrorOfPath(errno, host.c_str());
     return -1;
   }
   return 0;

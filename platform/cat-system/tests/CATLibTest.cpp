@@ -9,6 +9,8 @@
 #include "CATLib.h"
 #include "CATUuid.h"
 #include "RQ3TestSupport.h"
+#include "WinBase.h"
+#include "WinError.h"
 
 namespace {
 
@@ -52,6 +54,14 @@ TEST_F(CATLibTest, DirectoryWalkYieldsDotEntriesThenSortedNames) {
 
   EXPECT_EQ(CATFileAccess(win("d/b.txt").c_str(), 0), 0);
   EXPECT_EQ(CATFileAccess(win("d/B.txt").c_str(), 0), -1);  // names keep their case
+  // A missing file and a missing folder tell apart in the error, read once or twice.
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(CATFileAccess(win("nowhere/b.txt").c_str(), 0), -1);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(CATFileAccess(win("d/none").c_str(), 0), -1);
+  SetLastError(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(CATCreateDirectory(win("d/sub").c_str()), CATLibError);
   EXPECT_EQ(CATDeleteDirectory(win("d").c_str()), CATLibError);  // not empty
   EXPECT_EQ(CATDeleteFile(win("d/sub").c_str()), CATLibError);

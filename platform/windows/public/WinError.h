@@ -56,5 +56,11 @@ DWORD errorFromErrno(int error);
 // The same for a call on a path (UTF-8, "/"): ENOENT gives ERROR_PATH_NOT_FOUND
 // when the path's folder is missing, ERROR_FILE_NOT_FOUND otherwise.
 DWORD errorFromErrno(int error, const char* hostPath);
+// Sets the last error of a call on a path that failed with the errno value, as
+// errorFromErrno(error, hostPath) gives it. For ENOENT the path's folder is
+// asked only when the error is read (GetLastError), so that a caller that only
+// tests whether a file is there asks the disk once; any later SetLastError
+// drops the question.
+void setLastErrorOfPath(int error, const char* hostPath);
 
 }  // namespace win

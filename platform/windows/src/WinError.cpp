@@ -10,10 +10,22 @@
 
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
-}
+// The path whose folder decides a missing file's error, when not asked yet.
+thread_local bool missingPending = false;
+thread_local std::string missingPath;
+}  // namespace
 
-DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
+DWORD GetLastError() {
+  if (missingPending) {
+    missingPending = false;
+    lastError = win::errorFromErrno(ENOENT, missingPath.c_str());
+  }
+  return lastError;
+}
+void SetLastError(DWORD error) {
+  missingPending = false;
+  lastError = error;
+}
 
 int MulDiv(int number, int numerator, int denominator) {
   if (denominator == 0) return -1;
@@ -85,6 +97,15 @@ DWORD errorFromErrno(int error, const char* hostPath) {
   std::string folder = path.substr(0, slash);
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
   return ERROR_FILE_NOT_FOUND;
+}
+
+void setLastErrorOfPath(int error, const char* hostPath) {
+  if (error != ENOENT || !hostPath) {
+    SetLastError(errorFromErrno(error, hostPath));
+    return;
+  }
+  missingPath.assign(hostPath);
+  missingPending = true;
 }
 
 }  // namespace win
