@@ -4,21 +4,23 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "WinBase.h"
 
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
-// The path whose folder decides a missing file's error, when not asked yet.
+// The path whose folder decides a missing file's error, when not asked yet. Plain
+// bytes: the last calls of a thread may come after its objects are destroyed.
 thread_local bool missingPending = false;
-thread_local std::string missingPath;
+thread_local char missingPath[4096];
 }  // namespace
 
 DWORD GetLastError() {
   if (missingPending) {
     missingPending = false;
-    lastError = win::errorFromErrno(ENOENT, missingPath.c_str());
+    lastError = win::errorFromErrno(ENOENT, missingPath);
   }
   return lastError;
 }
@@ -100,11 +102,12 @@ DWORD errorFromErrno(int error, const char* hostPath) {
 }
 
 void setLastErrorOfPath(int error, const char* hostPath) {
-  if (error != ENOENT || !hostPath) {
+  const size_t length = hostPath ? std::strlen(hostPath) : 0;
+  if (error != ENOENT || !hostPath || length >= sizeof missingPath) {
     SetLastError(errorFromErrno(error, hostPath));
     return;
   }
-  missingPath.assign(hostPath);
+  std::memcpy(missingPath, hostPath, length + 1);
   missingPending = true;
 }
 

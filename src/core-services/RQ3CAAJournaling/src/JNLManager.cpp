@@ -244,8 +244,7 @@ void appendEscapedLines(std::string& out, const char* text, bool attribute) {
 
 // Writes the text with each "\n" as "\r\n", as a text-mode file writes it.
 void putText(FILE* file, const char* text, size_t size) {
-  thread_local std::string translated;
-  translated.assign(text, size);
+  std::string translated(text, size);
   lineEndsFrom(translated, 0);
   std::fwrite(translated.data(), 1, translated.size(), file);
 }
