@@ -285,6 +285,46 @@ TEST_F(RQ3CAAToolsExportAsReferenceTest, TheFileNameBeginsWithTheReferencePrefix
   EXPECT_EQ(answer, 0);
 }
 
+// A build reads the settings once; a folder that cannot be made stays reported by every object.
+TEST_F(RQ3CAAToolsExportAsReferenceTest, WhileSettingsAreKeptTheFirstObjectReadsThem) {
+  auto marks = [](const char* name) {
+    unsigned char answer = 9;
+    RQ3CAAToolsExportAsReference().isAnExportAsReference(name, answer);
+    return answer == 1;
+  };
+  rq3test::writeFile(cad() + "/blocked", "a file");
+  const std::string blocked = cad() + "/blocked\\references";
+  ENVManagerTestPeer::text(ENVManager::_ENVCteREFERENCE_DIR.CastToCharPtr(), blocked);
+  const std::string record =
+      "RQ3CAAEnvironment::getDirectory: 6005 - Error : Directory cannot be created : " + blocked;
+  {
+    const ENVManager::DirectoriesKept folders;
+    const RQ3CAAToolsExportAsReference::SettingsKept outer;
+    EXPECT_TRUE(marks("C:\\work\\REF_Bolt.CATPart"));
+    ENVManagerTestPeer::text(ENVManager::_ENVCteCATIA_REFERENCE_PREFIX.CastToCharPtr(), "NEW_");
+    {
+      const RQ3CAAToolsExportAsReference::SettingsKept inner;
+      EXPECT_TRUE(marks("C:\\work\\REF_Bolt.CATPart"));
+    }
+    EXPECT_FALSE(marks("C:\\work\\NEW_Bolt.CATPart"));
+    EXPECT_EQ(count(systemLog(), record), 3);
+  }
+  EXPECT_TRUE(marks("C:\\work\\NEW_Bolt.CATPart"));
+  EXPECT_EQ(count(systemLog(), record), 4);
+  EXPECT_EQ(count(xmlJournal(), "<function id=\"RQ3CAAToolsExportAsReference::initClassVariables\">"), 4);
+
+  // A folder found is kept with the prefix.
+  const std::string made = cad() + "/references";
+  ENVManagerTestPeer::text(ENVManager::_ENVCteREFERENCE_DIR.CastToCharPtr(), made);
+  const ENVManager::DirectoriesKept folders;
+  const RQ3CAAToolsExportAsReference::SettingsKept kept;
+  EXPECT_TRUE(marks("C:\\work\\NEW_Bolt.CATPart"));
+  ASSERT_TRUE(rq3test::fileExists(made));
+  ENVManagerTestPeer::text(ENVManager::_ENVCteREFERENCE_DIR.CastToCharPtr(), cad() + "/blocked\\other");
+  EXPECT_TRUE(marks("C:\\work\\NEW_Bolt.CATPart"));
+  EXPECT_EQ(count(systemLog(), "Directory cannot be created : " + cad() + "/blocked\\other"), 0);
+}
+
 TEST_F(RQ3CAAToolsExportAsReferenceTest, OnlyAncestorsCount) {
   RQ3CAAToolsExportAsReference ear;
   unsigned char found = 9;

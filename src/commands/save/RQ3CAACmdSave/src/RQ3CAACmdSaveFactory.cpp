@@ -18,6 +18,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsExportAsReference.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "SOCKManager.h"
@@ -355,8 +356,11 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase1() {
     // on the host's thread to its end, the add-in removes none of its configured
     // folders meanwhile (only a script may, and none runs in a build), and the PDM
     // side only puts files into them and takes them out. The exchange files are
-    // written after the scope, where a folder removed by hand is made again.
+    // written after the scope, where a folder removed by hand is made again. Nothing
+    // changes the configuration meanwhile: the reference prefix and folder that every
+    // instance's export-as-reference test reads are read once.
     const ENVManager::DirectoriesKept folders;
+    const RQ3CAAToolsExportAsReference::SettingsKept referenceSettings;
     rc = buildActiveWorkSpace(trace, active, root, ws);
     if (trace.ended()) return rc;
     if (process->getToSaveAllDrawingsInSession()) buildDrawingWorkSpaces(ws);

@@ -6,6 +6,30 @@
 
 const CATUnicodeString RQ3CAAToolsExportAsReference::_CteCLASS_NAME("RQ3CAAToolsExportAsReference::");
 
+namespace {
+
+// What the first object of the outermost SettingsKept read.
+struct KeptSettings {
+  bool read = false;
+  bool pathKept = false;
+  CATUnicodeString prefix;
+  CATUnicodeString path;
+};
+KeptSettings& keptSettings() {
+  static auto* kept = new KeptSettings;
+  return *kept;
+}
+
+}  // namespace
+
+int RQ3CAAToolsExportAsReference::_kept_scopes = 0;
+
+RQ3CAAToolsExportAsReference::SettingsKept::SettingsKept() { ++_kept_scopes; }
+
+RQ3CAAToolsExportAsReference::SettingsKept::~SettingsKept() {
+  if (--_kept_scopes == 0) keptSettings() = KeptSettings();
+}
+
 RQ3CAAToolsExportAsReference::RQ3CAAToolsExportAsReference() { initClassVariables(); }
 
 RQ3CAAToolsExportAsReference::~RQ3CAAToolsExportAsReference() {}
@@ -13,9 +37,21 @@ RQ3CAAToolsExportAsReference::~RQ3CAAToolsExportAsReference() {}
 long RQ3CAAToolsExportAsReference::initClassVariables() {
   EMHOperation op(_CteCLASS_NAME, "initClassVariables", EMHOperation::kNoResult);
   ENVManager* env = ENVManager::getInstance();
-  if (env) {
-    _reference_prefix = env->getReferencePrefix();
-    _reference_path = env->getReferencePath();
+  if (!env) return 0;
+  KeptSettings& kept = keptSettings();
+  if (_kept_scopes > 0 && kept.read) {
+    _reference_prefix = kept.prefix;
+    _reference_path = kept.pathKept ? kept.path : env->getReferencePath();
+    return 0;
+  }
+  _reference_prefix = env->getReferencePrefix();
+  _reference_path = env->getReferencePath();
+  if (_kept_scopes > 0) {
+    kept.read = true;
+    kept.prefix = _reference_prefix;
+    kept.path = _reference_path;
+    // No folder configured, or one the getter found or made: it answers it alike.
+    kept.pathKept = _reference_path.IsNull() || UTILFile::isAnExistingDirectory(_reference_path);
   }
   return 0;
 }
