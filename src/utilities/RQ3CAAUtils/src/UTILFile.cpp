@@ -34,9 +34,17 @@ int lastOf(const CATUnicodeString& text, const char* what) {
   // One ASCII character, the names' separators and dots, is looked for in place:
   // paths are split several times per instance of a model.
   if (what && what[0] > 0 && !what[1]) {
-    for (int i = text.GetLengthInChar() - 1; i >= 0; --i)
-      if (text.GetChar(i) == static_cast<char16_t>(what[0])) return i;
-    return -1;
+    // Each ASCII character as a text, made once: the search then runs over the bytes.
+    static const CATUnicodeString* const kOne = [] {
+      auto* texts = new CATUnicodeString[128];
+      for (int c = 1; c < 128; ++c) {
+        const char one[2] = {static_cast<char>(c), '\0'};
+        texts[c] = one;
+      }
+      return texts;
+    }();
+    return text.SearchSubString(kOne[static_cast<unsigned char>(what[0])], -1,
+                                CATUnicodeString::CATSearchModeBackward);
   }
   return text.SearchSubString(what, -1, CATUnicodeString::CATSearchModeBackward);
 }

@@ -191,6 +191,15 @@ TEST(UTILFileNameTest, SplitPathAndDirOrFileName) {
   UTILFile::splitPathAndFileName("b.txt", dir, file);
   EXPECT_TRUE(dir.IsNull());
   EXPECT_EQ(file, "b.txt");
+  // A name outside the code page (held as UTF-16) splits alike.
+  CATUnicodeString wide;
+  wide.BuildFromUTF8("C:\\\xce\xb1\\\xce\xb2.txt");
+  UTILFile::splitPathAndFileName(wide, dir, file);
+  CATUnicodeString alpha, beta;
+  alpha.BuildFromUTF8("C:\\\xce\xb1");
+  beta.BuildFromUTF8("\xce\xb2.txt");
+  EXPECT_EQ(dir, alpha);
+  EXPECT_EQ(file, beta);
 }
 
 TEST(UTILFileNameTest, ExtensionsAndNames) {
