@@ -279,6 +279,9 @@ bool pointsTo(CATDocument* document, CATDocument* other);
 // Every change of what a document links to (what pointsTo reads of it) calls this
 // (ModelLinks.cpp).
 void linksChanged(CATDocument* document);
+// linksChanged for a change that only adds a name the document links to (the
+// index then keeps what it read of the document, with that name).
+void linkNamed(CATDocument* document, const CATUnicodeString& name);
 // The document leaves the session: the index of links forgets it.
 void forgetLinks(CATDocument* document);
 // The session's documents that may link to `name` or hold `target` (by an

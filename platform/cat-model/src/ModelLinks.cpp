@@ -28,10 +28,15 @@ void drop(Map& map, const Key& key, CATDocument* document) {
   if (documents.empty()) map.erase(found);
 }
 
-template <class T, class Less>
-void keepOnce(std::vector<T>& items, Less less) {
-  std::sort(items.begin(), items.end(), less);
-  items.erase(std::unique(items.begin(), items.end()), items.end());
+// The document under the key, once; the key kept with what the document was read with.
+template <class Map, class Key>
+void note(Map& map, const Key& key, CATDocument* document, std::vector<Key>& keys) {
+  std::vector<CATDocument*>& documents = map[key];
+  // A document's keys come one after the other: mostly it is the last one already.
+  if (!documents.empty() && documents.back() == document) return;
+  if (std::find(documents.begin(), documents.end(), document) != documents.end()) return;
+  documents.push_back(document);
+  keys.push_back(key);
 }
 
 void unread(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
@@ -47,28 +52,27 @@ void unread(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
 // representations and records, its records' documents, its linked paths and
 // its bound links' documents.
 void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
+  const auto name = [&](const CATUnicodeString& n) { note(index.byName, n, document, read.names); };
   for (CATAsmProduct* reference : Access::data(document).references) {
     ReferenceData* r = reference->ref();
     if (!r) continue;
     for (const Rep& rep : r->reps) {
-      read.names.push_back(rep.path);
-      read.names.push_back(rep.cache);
+      name(rep.path);
+      name(rep.cache);
     }
     for (const auto& record : r->instances) {
       if (!record->isComponent()) {
-        read.names.push_back(record->targetPath);
-        if (record->target) read.targets.push_back(record->target);
+        name(record->targetPath);
+        if (record->target) note(index.byTarget, record->target, document, read.targets);
       }
-      read.names.push_back(record->cgrPath);
+      name(record->cgrPath);
     }
   }
-  linkedNames(document, read.names, read.bound);
-  keepOnce(read.names, [](const CATUnicodeString& a, const CATUnicodeString& b) { return a < b; });
-  keepOnce(read.targets, std::less<CATDocument*>());
-  keepOnce(read.bound, std::less<CATDocument*>());
-  for (const CATUnicodeString& name : read.names) index.byName[name].push_back(document);
-  for (CATDocument* target : read.targets) index.byTarget[target].push_back(document);
-  for (CATDocument* bound : read.bound) index.byBound[bound].push_back(document);
+  std::vector<CATUnicodeString> paths;
+  std::vector<CATDocument*> bound;
+  linkedNames(document, paths, bound);
+  for (const CATUnicodeString& path : paths) name(path);
+  for (CATDocument* b : bound) note(index.byBound, b, document, read.bound);
 }
 
 void refresh(LinkIndex& index) {
@@ -94,6 +98,20 @@ void linksChanged(CATDocument* document) {
   if (d.linksQueued || !d.inSession || !session()) return;
   d.linksQueued = true;
   linkIndex().changed.push_back(document);
+}
+
+void linkNamed(CATDocument* document, const CATUnicodeString& name) {
+  if (!document) return;
+  DocumentData& d = Access::data(document);
+  const uint64_t was = d.linkVersion;
+  linksChanged(document);
+  if (!d.inSession || !session()) return;
+  // Read as it was just before: the name is added to what was read, the rest stays.
+  LinkIndex& index = linkIndex();
+  const auto found = index.read.find(document);
+  if (found == index.read.end() || found->second.version != was) return;
+  note(index.byName, name, document, found->second.names);
+  found->second.version = d.linkVersion;
 }
 
 void forgetLinks(CATDocument* document) {
@@ -134,9 +152,10 @@ std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUni
     for (CATDocument* named : documentsNamed(name))
       if (named != target && named->StorageName() == name) add(index.byBound, named);
   }
-  keepOnce(out, [](CATDocument* a, CATDocument* b) {
+  std::sort(out.begin(), out.end(), [](CATDocument* a, CATDocument* b) {
     return Access::data(a).loadOrder < Access::data(b).loadOrder;
   });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

@@ -576,7 +576,7 @@ HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeStrin
                 if (!rec->isComponent() && (rec->target == &document || rec->targetPath == old)) {
                   rec->targetPath = path;
                   markDirty(pointing);
-                  linksChanged(pointing);
+                  linkNamed(pointing, path);
                 }
       } else {
         d.uuid = previous;
