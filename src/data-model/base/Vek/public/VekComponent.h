@@ -23,7 +23,6 @@
 #include "VekObject.h"
 
 class TYPMapCATUnicodeStringPVoid;
-class TYPMapIntPVoid;
 class TYPVectorCATUnicodeString;
 class TYPVectorInt;
 class TYPVectorPVekLink;
@@ -165,17 +164,28 @@ class VekComponent : public VekObject {
 
  private:
   CATUnicodeString _uid;
-  TYPMapIntPVoid* _p_grm_links_map;
-  TYPMapIntPVoid* _p_typed_links_map;
   VekPropertySet* _p_property_set;
-  // Every key map of the typed links with its type and link name, so that
-  // reaching one reads this list rather than the two maps above it.
+  // The typed links: every key map with its type and link name, in the order
+  // the names were first linked. A type's map of link names is made only when
+  // someone asks for the type as a whole, then kept up to date until release;
+  // most components are never asked, and a map costs more than its entries.
   struct KeyMap {
     int type;
     CATUnicodeString name;
     TYPMapCATUnicodeStringPVoid* keys;
   };
   std::vector<KeyMap> _key_maps;
+  struct NameMap {
+    int type;
+    TYPMapCATUnicodeStringPVoid* names;
+  };
+  std::vector<NameMap> _name_maps;
+  // Relation links: relation name -> link vector; null until the first.
+  TYPMapCATUnicodeStringPVoid* _p_grm_names;
+  // The buckets of the table by type that the dump's order follows (they
+  // double past two types each, as the host's tables do); 0 before the
+  // first typed link.
+  unsigned int _type_buckets;
   unsigned long _links_version;
   static unsigned long _uids_version;
   static PathListener _p_path_listener;

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "EnumLinkType.h"
+#include "TYPHash.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
-#include "TYPMapIntPVoid.h"
 #include "TYPVectorPVekLink.h"
 #include "UTILString.h"
 #include "VekConstants.h"
@@ -23,8 +23,6 @@ const CATUnicodeString kNoTag;
 const CATUnicodeString kComponentTag("VekComponent");
 const CATUnicodeString kMapTag("TYPMapCATUnicodeStringPVoid");
 const CATUnicodeString kLinkVectorTag("TYPVectorPVekLink");
-const CATUnicodeString kTypedStoreName("MAP_TYPED_LINK");
-const CATUnicodeString kGRMStoreName("MAP_DM_LINK");
 const CATUnicodeString kSubMapName("p_sub_map");
 const CATUnicodeString kSubSubMapName("p_sub_sub_map");
 const CATUnicodeString kReturnedMapName("p_returned_map");
@@ -56,7 +54,7 @@ bool isAlwaysNewRelation(const CATUnicodeString& relation) {
 }  // namespace
 
 VekComponent::VekComponent()
-    : _p_grm_links_map(nullptr), _p_typed_links_map(nullptr), _p_property_set(nullptr), _links_version(0) {}
+    : _p_property_set(nullptr), _p_grm_names(nullptr), _type_buckets(0), _links_version(0) {}
 
 VekComponent::~VekComponent() {
   release();
@@ -179,33 +177,51 @@ double* VekComponent::getMatrixPropertyByIndex(int index) {
 void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeString& name,
                                const CATUnicodeString& key) {
   if (!target) return;
-  if (!_p_typed_links_map)
-    _p_typed_links_map = new TYPMapIntPVoid(kTypedStoreName, VekModelMaps::kStoreBuckets);
-  auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
-  if (!names) {
-    names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
-    _p_typed_links_map->insert(type, names, kMapTag);
-  }
+  if (!_type_buckets) _type_buckets = VekModelMaps::kStoreBuckets;
   TYPMapCATUnicodeStringPVoid* keys = getComponents(type, name);
   if (!keys) {
+    bool newType = true;
+    for (const KeyMap& map : _key_maps) {
+      if (map.type != type) continue;
+      newType = false;
+      // The map of names refuses one that differs only in letter case and hashes alike.
+      if (map.name.Compare(name) >= 1 && TYPHashText(map.name) == TYPHashText(name)) return;
+    }
+    if (newType) {
+      size_t types = 1;
+      for (size_t i = 0; i < _key_maps.size(); ++i) {
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j) seen = _key_maps[j].type == _key_maps[i].type;
+        if (!seen) ++types;
+      }
+      if (types > 2 * static_cast<size_t>(_type_buckets)) _type_buckets *= 2;
+    }
     keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
-    if (names->insert(name, keys, kMapTag)) _key_maps.push_back(KeyMap{type, name, keys});
+    if (_key_maps.empty()) _key_maps.reserve(4);
+    _key_maps.push_back(KeyMap{type, name, keys});
+    for (const NameMap& names : _name_maps)
+      if (names.type == type) names.names->insert(name, keys, kMapTag);
   }
   if (keys->find(key, kNoTag)) return;
   if (keys->insert(key, target, kComponentTag)) ++_links_version;
 }
 
 void VekComponent::removeComponents(int type) {
-  if (!_p_typed_links_map) return;
-  auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
-  if (!names) return;
-  for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
-    delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
-  delete names;
-  _p_typed_links_map->erase(static_cast<unsigned int>(type));
+  bool found = false;
+  for (const KeyMap& map : _key_maps)
+    if (map.type == type) {
+      delete map.keys;
+      found = true;
+    }
+  if (!found) return;
   _key_maps.erase(std::remove_if(_key_maps.begin(), _key_maps.end(),
                                  [type](const KeyMap& map) { return map.type == type; }),
                   _key_maps.end());
+  for (const NameMap& names : _name_maps)
+    if (names.type == type) delete names.names;
+  _name_maps.erase(std::remove_if(_name_maps.begin(), _name_maps.end(),
+                                  [type](const NameMap& names) { return names.type == type; }),
+                   _name_maps.end());
   ++_links_version;
 }
 
@@ -230,8 +246,18 @@ void VekComponent::addParentAbsolute(VekComponent* parent, int type, CATUnicodeS
 }
 
 TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type) {
-  if (!_p_typed_links_map) return nullptr;
-  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
+  for (const NameMap& names : _name_maps)
+    if (names.type == type) return names.names;
+  TYPMapCATUnicodeStringPVoid* names = nullptr;
+  // Filled in the order the names came, it holds them in the order it would
+  // have had from the first.
+  for (const KeyMap& map : _key_maps) {
+    if (map.type != type) continue;
+    if (!names) names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
+    names->insert(map.name, map.keys, kMapTag);
+  }
+  if (names) _name_maps.push_back(NameMap{type, names});
+  return names;
 }
 
 TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type, const CATUnicodeString& name) {
@@ -293,19 +319,12 @@ VekComponent* VekComponent::getChildrenComponent(int type, CATUnicodeString key1
 // Relation links
 // ---------------------------------------------------------------------------
 
-TYPMapCATUnicodeStringPVoid* VekComponent::grmNameMap() {
-  if (!_p_grm_links_map) return nullptr;
-  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_grm_links_map->find(GRM_LINK, kNoTag));
-}
+TYPMapCATUnicodeStringPVoid* VekComponent::grmNameMap() { return _p_grm_names; }
 
 void VekComponent::addGRMLink(VekLink* link) {
   if (!link) return;
-  if (!_p_grm_links_map) _p_grm_links_map = new TYPMapIntPVoid(kGRMStoreName, VekModelMaps::kStoreBuckets);
-  TYPMapCATUnicodeStringPVoid* names = grmNameMap();
-  if (!names) {
-    names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
-    _p_grm_links_map->insert(GRM_LINK, names, kMapTag);
-  }
+  if (!_p_grm_names) _p_grm_names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
+  TYPMapCATUnicodeStringPVoid* names = _p_grm_names;
   CATUnicodeString relation = link->get_Name();
   auto* links = static_cast<TYPVectorPVekLink*>(names->find(relation, kNoTag));
   if (!links) {
@@ -524,29 +543,19 @@ unsigned char VekComponent::hasGRMLinkWhereUsedAsSecondary(CATUnicodeString rela
 // ---------------------------------------------------------------------------
 
 void VekComponent::release() {
-  if (_p_typed_links_map) {
-    for (TYPMapIntPVoidIterator types = _p_typed_links_map->beginIterator(); !types.end(); types.next()) {
-      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
-      if (!names) continue;
-      for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
-        delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
-      delete names;
-    }
-    delete _p_typed_links_map;
-    _p_typed_links_map = nullptr;
+  if (_type_buckets) {
+    for (const KeyMap& map : _key_maps) delete map.keys;
+    for (const NameMap& names : _name_maps) delete names.names;
     std::vector<KeyMap>().swap(_key_maps);
+    std::vector<NameMap>().swap(_name_maps);
+    _type_buckets = 0;
     ++_links_version;
   }
-  if (_p_grm_links_map) {
-    for (TYPMapIntPVoidIterator types = _p_grm_links_map->beginIterator(); !types.end(); types.next()) {
-      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
-      if (!names) continue;
-      for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
-        delete static_cast<TYPVectorPVekLink*>(it.getObject());
-      delete names;
-    }
-    delete _p_grm_links_map;
-    _p_grm_links_map = nullptr;
+  if (_p_grm_names) {
+    for (TYPMapCATUnicodeStringPVoidIterator it = _p_grm_names->beginIterator(); !it.end(); it.next())
+      delete static_cast<TYPVectorPVekLink*>(it.getObject());
+    delete _p_grm_names;
+    _p_grm_names = nullptr;
   }
   if (_p_property_set) {
     delete _p_property_set;
@@ -581,25 +590,32 @@ CATUnicodeString VekComponent::print(int style) {
     }
   }
 
-  if (_p_typed_links_map) {
-    for (TYPMapIntPVoidIterator types = _p_typed_links_map->beginIterator(); !types.end(); types.next()) {
-      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
-      if (!names) continue;
-      CATUnicodeString typeName = VekUtilities::getLinkTypeName(types.getKey());
-      for (TYPMapCATUnicodeStringPVoidIterator name = names->beginIterator(); !name.end(); name.next()) {
-        auto* keys = static_cast<TYPMapCATUnicodeStringPVoid*>(name.getObject());
-        if (!keys) continue;
-        for (TYPMapCATUnicodeStringPVoidIterator key = keys->beginIterator(); !key.end(); key.next()) {
-          if (style == 0) {
-            text += "\t---- " + typeName + " / " + name.getKey() + " ---> " + key.getKey() + "\n";
-          } else if (style == 1) {
-            auto* target = static_cast<VekComponent*>(key.getObject());
-            CATUnicodeString to = (target ? target->get_ClassName() : CATUnicodeString()) + key.getKey();
-            text += "\t\t<Usage From=\"" + id + "\" Id=\"" + UTILString::genUuid() + "\" Name=\"" + typeName +
-                    " / " + name.getKey() + "\" To=\"" + to + "\" />\n";
-          } else {
-            text += "unknown style";
-          }
+  // The types in the order of the host's table by type: bucket after bucket,
+  // each in the order its types came.
+  std::vector<int> types;
+  for (const KeyMap& map : _key_maps)
+    if (std::find(types.begin(), types.end(), map.type) == types.end()) types.push_back(map.type);
+  const unsigned int buckets = _type_buckets ? _type_buckets : 1;
+  std::stable_sort(types.begin(), types.end(), [buckets](int a, int b) {
+    return static_cast<unsigned int>(a) % buckets < static_cast<unsigned int>(b) % buckets;
+  });
+  for (int type : types) {
+    TYPMapCATUnicodeStringPVoid* names = getComponents(type);
+    if (!names) continue;
+    CATUnicodeString typeName = VekUtilities::getLinkTypeName(type);
+    for (TYPMapCATUnicodeStringPVoidIterator name = names->beginIterator(); !name.end(); name.next()) {
+      auto* keys = static_cast<TYPMapCATUnicodeStringPVoid*>(name.getObject());
+      if (!keys) continue;
+      for (TYPMapCATUnicodeStringPVoidIterator key = keys->beginIterator(); !key.end(); key.next()) {
+        if (style == 0) {
+          text += "\t---- " + typeName + " / " + name.getKey() + " ---> " + key.getKey() + "\n";
+        } else if (style == 1) {
+          auto* target = static_cast<VekComponent*>(key.getObject());
+          CATUnicodeString to = (target ? target->get_ClassName() : CATUnicodeString()) + key.getKey();
+          text += "\t\t<Usage From=\"" + id + "\" Id=\"" + UTILString::genUuid() + "\" Name=\"" + typeName +
+                  " / " + name.getKey() + "\" To=\"" + to + "\" />\n";
+        } else {
+          text += "unknown style";
         }
       }
     }
