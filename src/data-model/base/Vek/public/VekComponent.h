@@ -72,6 +72,9 @@ class VekComponent : public VekObject {
   // Entries of those maps; -1 when the map does not exist.
   int getChildrenCount(int type);
   int getParentsCount(int type);
+  // The first target in the key map of (type, link name), or null: what a
+  // walk of that map starts with, read without making the map.
+  VekComponent* getFirstComponent(int type, const CATUnicodeString& name);
 
   // Files an existing link under its relation name (no duplicate check).
   void addGRMLink(VekLink* link);
@@ -166,13 +169,17 @@ class VekComponent : public VekObject {
   CATUnicodeString _uid;
   VekPropertySet* _p_property_set;
   // The typed links: every key map with its type and link name, in the order
-  // the names were first linked. A type's map of link names is made only when
-  // someone asks for the type as a whole, then kept up to date until release;
-  // most components are never asked, and a map costs more than its entries.
+  // the names were first linked. A key map of one entry keeps it here (keys
+  // null) until a second comes or someone asks for the map; a type's map of
+  // link names is made only when someone asks for the type as a whole. Once
+  // made, a map is kept up to date until release. Most links are single and
+  // never asked for as maps, and a map costs several times its entry.
   struct KeyMap {
     int type;
     CATUnicodeString name;
     TYPMapCATUnicodeStringPVoid* keys;
+    CATUnicodeString key;
+    VekComponent* target;
   };
   std::vector<KeyMap> _key_maps;
   struct NameMap {
@@ -194,6 +201,14 @@ class VekComponent : public VekObject {
   // Tells the path listener when the property written is "fullPathName".
   void propertyWritten(const CATUnicodeString& name);
   void insertTyped(VekComponent* target, int type, const CATUnicodeString& name, const CATUnicodeString& key);
+  KeyMap* keyMap(int type, const CATUnicodeString& name);
+  // The key map as a map, made from the single entry when needed.
+  TYPMapCATUnicodeStringPVoid* keysOf(KeyMap& map);
+  // Reading a key map without making it: the target under the key, the
+  // index-th target, the count.
+  static VekComponent* targetOf(const KeyMap& map, const CATUnicodeString& key);
+  static VekComponent* targetAt(const KeyMap& map, int index);
+  static int countOf(const KeyMap& map);
   TYPMapCATUnicodeStringPVoid* grmNameMap();
   CATUnicodeString dumpId();
 };

@@ -174,36 +174,64 @@ double* VekComponent::getMatrixPropertyByIndex(int index) {
 // Typed links
 // ---------------------------------------------------------------------------
 
+VekComponent::KeyMap* VekComponent::keyMap(int type, const CATUnicodeString& name) {
+  for (KeyMap& map : _key_maps)
+    if (map.type == type && map.name == name) return &map;
+  return nullptr;
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::keysOf(KeyMap& map) {
+  if (!map.keys) {
+    map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
+    map.keys->insert(map.key, map.target, kComponentTag);
+    map.key = CATUnicodeString();
+    map.target = nullptr;
+  }
+  return map.keys;
+}
+
+VekComponent* VekComponent::targetOf(const KeyMap& map, const CATUnicodeString& key) {
+  if (map.keys) return static_cast<VekComponent*>(map.keys->find(key, kNoTag));
+  return map.key == key ? map.target : nullptr;
+}
+
+VekComponent* VekComponent::targetAt(const KeyMap& map, int index) {
+  if (map.keys) return static_cast<VekComponent*>(objectAt(map.keys, index));
+  return index == 0 ? map.target : nullptr;
+}
+
+int VekComponent::countOf(const KeyMap& map) { return map.keys ? map.keys->size() : 1; }
+
 void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeString& name,
                                const CATUnicodeString& key) {
   if (!target) return;
   if (!_type_buckets) _type_buckets = VekModelMaps::kStoreBuckets;
-  TYPMapCATUnicodeStringPVoid* keys = getComponents(type, name);
-  if (!keys) {
-    bool newType = true;
-    for (const KeyMap& map : _key_maps) {
-      if (map.type != type) continue;
-      newType = false;
-      // The map of names refuses one that differs only in letter case and hashes alike.
-      if (map.name.Compare(name) >= 1 && TYPHashText(map.name) == TYPHashText(name)) return;
-    }
-    if (newType) {
-      size_t types = 1;
-      for (size_t i = 0; i < _key_maps.size(); ++i) {
-        bool seen = false;
-        for (size_t j = 0; j < i && !seen; ++j) seen = _key_maps[j].type == _key_maps[i].type;
-        if (!seen) ++types;
-      }
-      if (types > 2 * static_cast<size_t>(_type_buckets)) _type_buckets *= 2;
-    }
-    keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
-    if (_key_maps.empty()) _key_maps.reserve(4);
-    _key_maps.push_back(KeyMap{type, name, keys});
-    for (const NameMap& names : _name_maps)
-      if (names.type == type) names.names->insert(name, keys, kMapTag);
+  if (KeyMap* map = keyMap(type, name)) {
+    if (targetOf(*map, key)) return;
+    if (keysOf(*map)->insert(key, target, kComponentTag)) ++_links_version;
+    return;
   }
-  if (keys->find(key, kNoTag)) return;
-  if (keys->insert(key, target, kComponentTag)) ++_links_version;
+  bool newType = true;
+  for (const KeyMap& map : _key_maps) {
+    if (map.type != type) continue;
+    newType = false;
+    // The map of names refuses one that differs only in letter case and hashes alike.
+    if (map.name.Compare(name) >= 1 && TYPHashText(map.name) == TYPHashText(name)) return;
+  }
+  if (newType) {
+    size_t types = 1;
+    for (size_t i = 0; i < _key_maps.size(); ++i) {
+      bool seen = false;
+      for (size_t j = 0; j < i && !seen; ++j) seen = _key_maps[j].type == _key_maps[i].type;
+      if (!seen) ++types;
+    }
+    if (types > 2 * static_cast<size_t>(_type_buckets)) _type_buckets *= 2;
+  }
+  if (_key_maps.empty()) _key_maps.reserve(4);
+  _key_maps.push_back(KeyMap{type, name, nullptr, key, target});
+  ++_links_version;
+  for (const NameMap& names : _name_maps)
+    if (names.type == type) names.names->insert(name, keysOf(_key_maps.back()), kMapTag);
 }
 
 void VekComponent::removeComponents(int type) {
@@ -251,24 +279,23 @@ TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type) {
   TYPMapCATUnicodeStringPVoid* names = nullptr;
   // Filled in the order the names came, it holds them in the order it would
   // have had from the first.
-  for (const KeyMap& map : _key_maps) {
+  for (KeyMap& map : _key_maps) {
     if (map.type != type) continue;
     if (!names) names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
-    names->insert(map.name, map.keys, kMapTag);
+    names->insert(map.name, keysOf(map), kMapTag);
   }
   if (names) _name_maps.push_back(NameMap{type, names});
   return names;
 }
 
 TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type, const CATUnicodeString& name) {
-  for (const KeyMap& map : _key_maps)
-    if (map.type == type && map.name == name) return map.keys;
-  return nullptr;
+  KeyMap* map = keyMap(type, name);
+  return map ? keysOf(*map) : nullptr;
 }
 
 VekComponent* VekComponent::getComponent(int type, CATUnicodeString name, CATUnicodeString key) {
-  TYPMapCATUnicodeStringPVoid* keys = getComponents(type, name);
-  return keys ? static_cast<VekComponent*>(keys->find(key, kNoTag)) : nullptr;
+  KeyMap* map = keyMap(type, name);
+  return map ? targetOf(*map, key) : nullptr;
 }
 
 TYPMapCATUnicodeStringPVoid* VekComponent::getComponent(int type, CATUnicodeString name, int index) {
@@ -284,21 +311,28 @@ TYPMapCATUnicodeStringPVoid* VekComponent::getParentComponents(int type) {
 }
 
 int VekComponent::getChildrenCount(int type) {
-  TYPMapCATUnicodeStringPVoid* keys = getChildrenComponents(type);
-  return keys ? keys->size() : -1;
+  KeyMap* map = keyMap(type, _CteLINKNAME_CHILD);
+  return map ? countOf(*map) : -1;
 }
 
 int VekComponent::getParentsCount(int type) {
-  TYPMapCATUnicodeStringPVoid* keys = getParentComponents(type);
-  return keys ? keys->size() : -1;
+  KeyMap* map = keyMap(type, _CteLINKNAME_PARENT);
+  return map ? countOf(*map) : -1;
+}
+
+VekComponent* VekComponent::getFirstComponent(int type, const CATUnicodeString& name) {
+  KeyMap* map = keyMap(type, name);
+  return map ? targetAt(*map, 0) : nullptr;
 }
 
 VekComponent* VekComponent::getChildrenComponent(int type, int index) {
-  return static_cast<VekComponent*>(objectAt(getChildrenComponents(type), index));
+  KeyMap* map = keyMap(type, _CteLINKNAME_CHILD);
+  return map ? targetAt(*map, index) : nullptr;
 }
 
 VekComponent* VekComponent::getParentComponent(int type, int index) {
-  return static_cast<VekComponent*>(objectAt(getParentComponents(type), index));
+  KeyMap* map = keyMap(type, _CteLINKNAME_PARENT);
+  return map ? targetAt(*map, index) : nullptr;
 }
 
 VekComponent* VekComponent::getChildrenComponent(int type, CATUnicodeString key) {
@@ -310,9 +344,9 @@ VekComponent* VekComponent::getParentComponent(int type, CATUnicodeString key) {
 }
 
 VekComponent* VekComponent::getChildrenComponent(int type, CATUnicodeString key1, CATUnicodeString key2) {
-  TYPMapCATUnicodeStringPVoid* keys = getChildrenComponents(type);
-  if (!keys || !keys->find(key1, kNoTag)) return nullptr;
-  return static_cast<VekComponent*>(keys->find(key2, kNoTag));
+  KeyMap* map = keyMap(type, _CteLINKNAME_CHILD);
+  if (!map || !targetOf(*map, key1)) return nullptr;
+  return targetOf(*map, key2);
 }
 
 // ---------------------------------------------------------------------------

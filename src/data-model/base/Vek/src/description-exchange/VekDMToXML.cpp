@@ -50,11 +50,11 @@ const CATUnicodeString kClassContext("VekDMToXML::");
 }
 
 VekDocument* itemDocument(VekItem* item) {
-  return item ? first<VekDocument>(item->getChildrenComponents(ITM_DOC)) : nullptr;
+  return item ? static_cast<VekDocument*>(item->getFirstComponent(ITM_DOC, _CteLINKNAME_CHILD)) : nullptr;
 }
 
 VekItem* defaultItem(VekDocument* document) {
-  return document ? first<VekItem>(document->getParentComponents(DOC_ITM)) : nullptr;
+  return document ? static_cast<VekItem*>(document->getFirstComponent(DOC_ITM, _CteLINKNAME_PARENT)) : nullptr;
 }
 
 VekComponent* firstCreatedOccurrence(VekItem* item) {
@@ -68,8 +68,8 @@ VekComponent* firstCreatedOccurrence(VekItem* item) {
 
 VekFile* documentFile(VekDocument* document) {
   if (!document) return nullptr;
-  return first<VekFile>(
-      document->getLinkedFiles(VekUtilities::getDocFilRefNameFromDocumentType(document->getType())));
+  return static_cast<VekFile*>(
+      document->getFirstComponent(REF, VekUtilities::getDocFilRefNameFromDocumentType(document->getType())));
 }
 
 RQ3CAAVekSession* catiaSession(VekSession* session) {
