@@ -181,7 +181,26 @@ class VekComponent : public VekObject {
     CATUnicodeString key;
     VekComponent* target;
   };
-  std::vector<KeyMap> _key_maps;
+  // The key maps in that order, the first few inside the component: most
+  // components have no more, and a walk reads them without another fetch.
+  class KeyMaps {
+   public:
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    KeyMap& operator[](size_t i) { return i < kInline ? _first[i] : _more[i - kInline]; }
+    const KeyMap& operator[](size_t i) const { return i < kInline ? _first[i] : _more[i - kInline]; }
+    KeyMap& push_back(KeyMap map);
+    // Removes the key maps of the type; the others keep their order.
+    void eraseType(int type);
+    void clear();
+
+   private:
+    static const size_t kInline = 4;
+    KeyMap _first[kInline];
+    std::vector<KeyMap> _more;
+    size_t _count = 0;
+  };
+  KeyMaps _key_maps;
   struct NameMap {
     int type;
     TYPMapCATUnicodeStringPVoid* names;

@@ -174,9 +174,35 @@ double* VekComponent::getMatrixPropertyByIndex(int index) {
 // Typed links
 // ---------------------------------------------------------------------------
 
+VekComponent::KeyMap& VekComponent::KeyMaps::push_back(KeyMap map) {
+  if (_count < kInline) {
+    _first[_count] = std::move(map);
+    return _first[_count++];
+  }
+  _more.push_back(std::move(map));
+  ++_count;
+  return _more.back();
+}
+
+void VekComponent::KeyMaps::eraseType(int type) {
+  std::vector<KeyMap> kept;
+  for (size_t i = 0; i < _count; ++i)
+    if ((*this)[i].type != type) kept.push_back(std::move((*this)[i]));
+  clear();
+  for (KeyMap& map : kept) push_back(std::move(map));
+}
+
+void VekComponent::KeyMaps::clear() {
+  for (size_t i = 0; i < _count && i < kInline; ++i) _first[i] = KeyMap{};
+  std::vector<KeyMap>().swap(_more);
+  _count = 0;
+}
+
 VekComponent::KeyMap* VekComponent::keyMap(int type, const CATUnicodeString& name) {
-  for (KeyMap& map : _key_maps)
+  for (size_t i = 0; i < _key_maps.size(); ++i) {
+    KeyMap& map = _key_maps[i];
     if (map.type == type && map.name == name) return &map;
+  }
   return nullptr;
 }
 
@@ -212,7 +238,8 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
     return;
   }
   bool newType = true;
-  for (const KeyMap& map : _key_maps) {
+  for (size_t i = 0; i < _key_maps.size(); ++i) {
+    const KeyMap& map = _key_maps[i];
     if (map.type != type) continue;
     newType = false;
     // The map of names refuses one that differs only in letter case and hashes alike.
@@ -227,24 +254,21 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
     }
     if (types > 2 * static_cast<size_t>(_type_buckets)) _type_buckets *= 2;
   }
-  if (_key_maps.empty()) _key_maps.reserve(4);
-  _key_maps.push_back(KeyMap{type, name, nullptr, key, target});
+  KeyMap& added = _key_maps.push_back(KeyMap{type, name, nullptr, key, target});
   ++_links_version;
   for (const NameMap& names : _name_maps)
-    if (names.type == type) names.names->insert(name, keysOf(_key_maps.back()), kMapTag);
+    if (names.type == type) names.names->insert(name, keysOf(added), kMapTag);
 }
 
 void VekComponent::removeComponents(int type) {
   bool found = false;
-  for (const KeyMap& map : _key_maps)
-    if (map.type == type) {
-      delete map.keys;
+  for (size_t i = 0; i < _key_maps.size(); ++i)
+    if (_key_maps[i].type == type) {
+      delete _key_maps[i].keys;
       found = true;
     }
   if (!found) return;
-  _key_maps.erase(std::remove_if(_key_maps.begin(), _key_maps.end(),
-                                 [type](const KeyMap& map) { return map.type == type; }),
-                  _key_maps.end());
+  _key_maps.eraseType(type);
   for (const NameMap& names : _name_maps)
     if (names.type == type) delete names.names;
   _name_maps.erase(std::remove_if(_name_maps.begin(), _name_maps.end(),
@@ -279,7 +303,8 @@ TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type) {
   TYPMapCATUnicodeStringPVoid* names = nullptr;
   // Filled in the order the names came, it holds them in the order it would
   // have had from the first.
-  for (KeyMap& map : _key_maps) {
+  for (size_t i = 0; i < _key_maps.size(); ++i) {
+    KeyMap& map = _key_maps[i];
     if (map.type != type) continue;
     if (!names) names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
     names->insert(map.name, keysOf(map), kMapTag);
@@ -578,9 +603,9 @@ unsigned char VekComponent::hasGRMLinkWhereUsedAsSecondary(CATUnicodeString rela
 
 void VekComponent::release() {
   if (_type_buckets) {
-    for (const KeyMap& map : _key_maps) delete map.keys;
+    for (size_t i = 0; i < _key_maps.size(); ++i) delete _key_maps[i].keys;
     for (const NameMap& names : _name_maps) delete names.names;
-    std::vector<KeyMap>().swap(_key_maps);
+    _key_maps.clear();
     std::vector<NameMap>().swap(_name_maps);
     _type_buckets = 0;
     ++_links_version;
@@ -627,8 +652,8 @@ CATUnicodeString VekComponent::print(int style) {
   // The types in the order of the host's table by type: bucket after bucket,
   // each in the order its types came.
   std::vector<int> types;
-  for (const KeyMap& map : _key_maps)
-    if (std::find(types.begin(), types.end(), map.type) == types.end()) types.push_back(map.type);
+  for (size_t i = 0; i < _key_maps.size(); ++i)
+    if (std::find(types.begin(), types.end(), _key_maps[i].type) == types.end()) types.push_back(_key_maps[i].type);
   const unsigned int buckets = _type_buckets ? _type_buckets : 1;
   std::stable_sort(types.begin(), types.end(), [buckets](int a, int b) {
     return static_cast<unsigned int>(a) % buckets < static_cast<unsigned int>(b) % buckets;
