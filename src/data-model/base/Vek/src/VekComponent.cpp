@@ -653,7 +653,8 @@ CATUnicodeString VekComponent::print(int style) {
   // each in the order its types came.
   std::vector<int> types;
   for (size_t i = 0; i < _key_maps.size(); ++i)
-    if (std::find(types.begin(), types.end(), _key_maps[i].type) == types.end()) types.push_back(_key_maps[i].type);
+    if (std::find(types.begin(), types.end(), _key_maps[i].type) == types.end())
+      types.push_back(_key_maps[i].type);
   const unsigned int buckets = _type_buckets ? _type_buckets : 1;
   std::stable_sort(types.begin(), types.end(), [buckets](int a, int b) {
     return static_cast<unsigned int>(a) % buckets < static_cast<unsigned int>(b) % buckets;

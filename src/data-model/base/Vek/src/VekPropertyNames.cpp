@@ -106,9 +106,8 @@ const VekPropertyName* VekPropertyNames::find(const CATUnicodeString& text) {
   const uint64_t added = all.added.load(std::memory_order_acquire);
   Unknown& unknown = t_unknown[recentSlot(bytes) & (kUnknownSlots - 1)];
   if (unknown.bytes == bytes && unknown.added == added) return nullptr;
-  const VekPropertyName* name =
-      remember(all, lookIn(*all.current.load(std::memory_order_acquire), text, TYPHashText(text)), text, bytes,
-               true);
+  const VekPropertyName* name = remember(
+      all, lookIn(*all.current.load(std::memory_order_acquire), text, TYPHashText(text)), text, bytes, true);
   if (!name) {
     unknown.text = text;
     unknown.bytes = unknown.text.CastToCharPtr();

@@ -121,9 +121,13 @@ TYPVectorPVekAbsoluteOccurrence* VekWorkSpace::getFirstLevelAbsoluteOccurrences(
   return result;
 }
 
-VekDocument* VekWorkSpace::getLinkedDocument() { return static_cast<VekDocument*>(getFirstComponent(WSP_DOC, _CteLINKNAME_CHILD)); }
+VekDocument* VekWorkSpace::getLinkedDocument() {
+  return static_cast<VekDocument*>(getFirstComponent(WSP_DOC, _CteLINKNAME_CHILD));
+}
 
-VekItem* VekWorkSpace::getItem() { return static_cast<VekItem*>(getFirstComponent(WSP_ITEM, _CteLINKNAME_CHILD)); }
+VekItem* VekWorkSpace::getItem() {
+  return static_cast<VekItem*>(getFirstComponent(WSP_ITEM, _CteLINKNAME_CHILD));
+}
 
 VekFile* VekWorkSpace::getFile() {
   VekDocument* document = getLinkedDocument();

@@ -54,7 +54,8 @@ VekDocument* itemDocument(VekItem* item) {
 }
 
 VekItem* defaultItem(VekDocument* document) {
-  return document ? static_cast<VekItem*>(document->getFirstComponent(DOC_ITM, _CteLINKNAME_PARENT)) : nullptr;
+  return document ? static_cast<VekItem*>(document->getFirstComponent(DOC_ITM, _CteLINKNAME_PARENT))
+                  : nullptr;
 }
 
 VekComponent* firstCreatedOccurrence(VekItem* item) {
