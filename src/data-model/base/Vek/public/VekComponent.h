@@ -21,13 +21,13 @@
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "VekObject.h"
+#include "VekPropertySet.h"
 
 class TYPMapCATUnicodeStringPVoid;
 class TYPVectorCATUnicodeString;
 class TYPVectorInt;
 class TYPVectorPVekLink;
 class VekLink;
-class VekPropertySet;
 
 class VekComponent : public VekObject {
  public:
@@ -167,7 +167,10 @@ class VekComponent : public VekObject {
 
  private:
   CATUnicodeString _uid;
+  // The component's own set once it has had a property (null before, and
+  // after release): kept inside the component, which a reader reaches first.
   VekPropertySet* _p_property_set;
+  VekPropertySet _properties;
   // The typed links: every key map with its type and link name, in the order
   // the names were first linked. A key map of one entry keeps it here (keys
   // null) until a second comes or someone asks for the map; a type's map of

@@ -81,7 +81,7 @@ void VekComponent::propertyWritten(const CATUnicodeString& name) {
 }
 
 VekPropertySet* VekComponent::propertySet() {
-  if (!_p_property_set) _p_property_set = new VekPropertySet();
+  if (!_p_property_set) _p_property_set = &_properties;
   return _p_property_set;
 }
 
@@ -617,7 +617,7 @@ void VekComponent::release() {
     _p_grm_names = nullptr;
   }
   if (_p_property_set) {
-    delete _p_property_set;
+    _p_property_set->release();
     _p_property_set = nullptr;
     if (_p_path_listener) _p_path_listener(this, false);
   }
