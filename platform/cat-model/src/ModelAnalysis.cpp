@@ -48,6 +48,7 @@ HRESULT CATModelAnalysisManager::GetDocument(CATBaseUnknown* linked, CATDocument
   CATDocument* target = findLoaded(a->link.target);
   if (!target) return E_FAIL;
   a->link.bound = target;
+  linksChanged(_document);
   document = target;
   return S_OK;
 }
@@ -186,6 +187,7 @@ HRESULT CATModelAnalysisManager::RemoveDocument(CATDocument* document) {
     f->Release();
   }
   markDirty(_document);
+  linksChanged(_document);
   return S_OK;
 }
 
@@ -225,5 +227,6 @@ HRESULT CATModelAnalysisManager::InsertDocument(const CATString& type, CATDocume
   f->AddRef();
   links.push_back(f);
   markDirty(_document);
+  linksChanged(_document);
   return S_OK;
 }

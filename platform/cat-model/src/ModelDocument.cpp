@@ -231,8 +231,7 @@ CATBoolean CATDocument::IsPointedBy(CATDocument* other) const {
 
 HRESULT CATDocument::IsPointedBy(CATListPtrCATDocument& pointing) const {
   if (!session()) return E_FAIL;
-  for (CATDocument* d : Access::data(session()).documents)
-    if (IsPointedBy(d)) pointing.Append(d);
+  for (CATDocument* d : pointingDocuments(const_cast<CATDocument*>(this))) pointing.Append(d);
   return S_OK;
 }
 

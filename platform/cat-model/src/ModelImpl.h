@@ -166,6 +166,30 @@ struct DocumentData {
   CATProductListPPR* productList = nullptr;            // counted
   // The provider list (CATIProviders): the interface each was added under.
   std::vector<std::pair<IID, CATBaseUnknown*>> providers;  // counted
+  // Moves with every change of what the document links to (linksChanged).
+  uint64_t linkVersion = 0;
+  bool linksQueued = false;  // in the session's list of documents to read again
+  uint64_t loadOrder = 0;    // when it came into the session: its place among the session's documents
+};
+
+// Which documents of the session link to which, so that a question about one
+// document does not walk every other: each document's links as read at its
+// link version, by name and by document. Its answers are candidates (a
+// superset); pointsTo decides.
+struct LinkIndex {
+  struct NameHash {
+    size_t operator()(const CATUnicodeString& name) const;
+  };
+  struct Read {
+    uint64_t version = 0;
+    std::vector<CATUnicodeString> names;  // paths compared with a storage name
+    std::vector<CATDocument*> targets;    // documents of instance records
+    std::vector<CATDocument*> bound;      // documents of resolved links (compared by their name)
+  };
+  std::unordered_map<const CATDocument*, Read> read;
+  std::unordered_map<CATUnicodeString, std::vector<CATDocument*>, NameHash> byName;
+  std::unordered_map<const CATDocument*, std::vector<CATDocument*>> byTarget, byBound;
+  std::vector<CATDocument*> changed;  // to read again before the next question
 };
 
 struct SessionData {
@@ -176,6 +200,8 @@ struct SessionData {
   std::unordered_map<std::string, std::vector<CATDocument*>> byStorage;
   CATListPtrCATDocument list;
   std::vector<CATFrmEditor*> editors;  // counted
+  uint64_t nextLoadOrder = 1;
+  LinkIndex links;
 };
 
 // ---- Session services (ModelSession.cpp) ----
@@ -250,6 +276,21 @@ CATAsmProduct* rootOf(CATDocument* document);
 bool sameReference(const InstanceRecord& a, const InstanceRecord& b);
 // Whether this document links to other (file-level links, any work mode).
 bool pointsTo(CATDocument* document, CATDocument* other);
+// Every change of what a document links to (what pointsTo reads of it) calls this
+// (ModelLinks.cpp).
+void linksChanged(CATDocument* document);
+// linksChanged for a change that only adds a name the document links to (the
+// index then keeps what it read of the document, with that name).
+void linkNamed(CATDocument* document, const CATUnicodeString& name);
+// The document leaves the session: the index of links forgets it.
+void forgetLinks(CATDocument* document);
+// The session's documents that may link to `name` or hold `target` (by an
+// instance record or a resolved link), in load order: a superset, each once.
+std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUnicodeString& name);
+// The session's documents that point to the document, in load order.
+std::vector<CATDocument*> pointingDocuments(CATDocument* document);
+// The session's documents whose storage name is `storage` or differs from it by separators only.
+std::vector<CATDocument*> documentsNamed(const CATUnicodeString& storage);
 
 // ---- The document format (ModelFormat.cpp) ----
 std::string writeDocument(CATDocument* document);
@@ -306,9 +347,11 @@ std::vector<CATModelFeature*> bodiesOf(CATDocument* document);
 CATAsmProduct* baseProduct(ReferenceData* reference, InstanceRecord* record);
 // The documents the document's drawing views, analysis links and bound links show.
 void linkedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths);
-// Whether one of linkedPaths' paths is `name`, without listing them: a saved document asks it of every
-// document of the session.
+// Whether one of linkedPaths' paths is `name`, without listing them.
 bool linksTo(CATDocument* document, const CATUnicodeString& name);
+// linkedPaths with each bound link's document in place of its name.
+void linkedNames(CATDocument* document, std::vector<CATUnicodeString>& names,
+                 std::vector<CATDocument*>& bound);
 
 // ---- Catalogs of feature startups ----
 struct StartupDefinition {

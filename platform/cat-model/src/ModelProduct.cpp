@@ -128,6 +128,7 @@ void CATAsmProduct::detach() {
       p.second->Release();
     }
     _ref->instances.clear();
+    linksChanged(_ref->document);
     if (_ref->publisher) {
       _ref->publisher->detach();
       _ref->publisher->Release();
@@ -302,6 +303,7 @@ InstanceRecord* CATAsmProduct::addInstance(CATDocument* target) {
   record->partNumber = number;
   r->instances.push_back(record);
   markDirty(r->document);
+  linksChanged(r->document);
   return record.get();
 }
 
@@ -484,6 +486,7 @@ HRESULT CATAsmProduct::RemoveProduct(const CATIProduct_var& child) {
                          [&](const std::shared_ptr<InstanceRecord>& i) { return i.get() == record; });
   r->instances.erase(it);
   markDirty(r->document);
+  linksChanged(r->document);
   sync();
   return S_OK;
 }
@@ -504,6 +507,7 @@ HRESULT CATAsmProduct::ReplaceProduct(const CATIProduct_var& child, const CATIPr
   record->target = target->document;
   record->partNumber = target->partNumber;
   markDirty(r->document);
+  linksChanged(r->document);
   sync();
   return S_OK;
 }
@@ -576,6 +580,7 @@ int CATAsmProduct::AddShapeRepresentation(const CATUnicodeString& type, const CA
   if (shown.IsNull() || std::find(names.begin(), names.end(), shown) != names.end()) return 0;
   r->reps.push_back(Rep{shown, type, file, CATUnicodeString()});
   markDirty(r->document);
+  linksChanged(r->document);
   sync();
   return 1;
 }
@@ -595,6 +600,7 @@ HRESULT CATAsmProduct::RemoveShapeRep(const CATUnicodeString& name) {
   if (it == r->reps.end()) return E_FAIL;
   r->reps.erase(it);
   markDirty(r->document);
+  linksChanged(r->document);
   sync();
   return S_OK;
 }

@@ -103,6 +103,7 @@ void bindRecords() {
         for (const auto& record : r->instances) {
           if (record->isComponent() || record->target) continue;
           record->target = loaded.find(record->targetPath);
+          if (record->target) linksChanged(d);
         }
 }
 
@@ -128,16 +129,22 @@ void unload(CATDocument* document) {
   if (it == s.documents.end()) return;
   s.documents.erase(it);
   unindex(document);
+  forgetLinks(document);
   s.list.RemoveValue(document);
   Access::data(document).inSession = false;
   for (CATDocument* d : s.documents)
     for (CATAsmProduct* reference : Access::data(d).references)
       if (ReferenceData* r = reference->ref())
         for (const auto& record : r->instances)
-          if (record->target == document) record->target = nullptr;
+          if (record->target == document) {
+            record->target = nullptr;
+            linksChanged(d);
+          }
   for (CATDocument* d : s.documents)
     forEachLink(d, [&](SpecLink& link) {
-      if (link.bound == document) link.bound = nullptr;
+      if (link.bound != document) return;
+      link.bound = nullptr;
+      linksChanged(d);
     });
   for (CATFrmEditor* e : s.editors)
     if (e->GetDocument() == document) Access::detachEditor(e);
@@ -229,6 +236,13 @@ void setStorage(CATDocument* document, const CATUnicodeString& storage) {
   if (indexed) index(document);
 }
 
+std::vector<CATDocument*> documentsNamed(const CATUnicodeString& storage) {
+  if (!session() || storage.IsNull()) return {};
+  const SessionData& s = Access::data(session());
+  const auto found = s.byStorage.find(storageKey(storage));
+  return found == s.byStorage.end() ? std::vector<CATDocument*>() : found->second;
+}
+
 CATDocument* findLoaded(const CATUnicodeString& storage) {
   if (!session() || storage.IsNull()) return nullptr;
   const SessionData& s = Access::data(session());
@@ -280,7 +294,10 @@ void addToSession(CATDocument* document) {
   s.documents.push_back(document);
   index(document);
   s.list.Append(document);
-  Access::data(document).inSession = true;
+  DocumentData& d = Access::data(document);
+  d.inSession = true;
+  d.loadOrder = s.nextLoadOrder++;
+  linksChanged(document);
 }
 
 CATDocument* loadFile(const CATUnicodeString& storage, bool direct, std::string& reason) {
@@ -552,13 +569,14 @@ HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeStrin
         d.dirty = false;
         hr = S_OK;
         // The documents that use this one now point to the new file.
-        for (CATDocument* pointing : Access::data(session()).documents)
+        for (CATDocument* pointing : linkCandidates(&document, old))
           for (CATAsmProduct* reference : Access::data(pointing).references)
             if (ReferenceData* r = reference->ref())
               for (const auto& rec : r->instances)
                 if (!rec->isComponent() && (rec->target == &document || rec->targetPath == old)) {
                   rec->targetPath = path;
                   markDirty(pointing);
+                  linkNamed(pointing, path);
                 }
       } else {
         d.uuid = previous;
@@ -579,7 +597,9 @@ HRESULT CATDocumentServices::Remove(CATDocument& document, int flag) {
     // is unresolved again (and resolves anew when the document comes back).
     for (CATDocument* other : Access::data(session()).documents)
       forEachLink(other, [&](SpecLink& link) {
-        if (link.bound == &document) link.bound = nullptr;
+        if (link.bound != &document) return;
+        link.bound = nullptr;
+        linksChanged(other);
       });
     sync();
     hr = findLoaded(name) == &document ? S_FALSE : S_OK;

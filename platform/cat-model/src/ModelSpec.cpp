@@ -117,17 +117,17 @@ std::vector<CATModelFeature*> allFeatures(CATDocument* document) {
 
 namespace {
 
-// Each path the document links to (its views' shown documents, its bound links, its analysis links), in
-// that order, until `visit` answers true.
-template <class Visit>
-bool anyLinkedPath(CATDocument* document, Visit visit) {
+// Each path the document links to (its views' shown documents, its bound links' documents, its analysis
+// links), in that order, until `visit` (a path) or `visitBound` (a bound link's document) answers true.
+template <class Visit, class VisitBound>
+bool anyLink(CATDocument* document, Visit visit, VisitBound visitBound) {
   DocumentData& d = Access::data(document);
   for (CATModelSheet* s : d.sheets)
     for (CATModelView* v : s->views())
       if (!v->_shown.IsNull() && visit(v->_shown)) return true;
   auto bound = [&](AttributeSet& set) {
     for (Attribute& a : set.items)
-      if (a.kind == tk_external && a.link.bound && visit(a.link.bound->StorageName())) return true;
+      if (a.kind == tk_external && a.link.bound && visitBound(a.link.bound)) return true;
     return false;
   };
   if (firstFeature(document, [&](CATModelFeature* f) { return bound(f->attributes()); })) return true;
@@ -136,6 +136,11 @@ bool anyLinkedPath(CATDocument* document, Visit visit) {
   for (CATModelFeature* f : d.analysisLinks)
     if (Attribute* a = f->attributes().find("LinkedDocument"); a && visit(a->link.target)) return true;
   return false;
+}
+
+template <class Visit>
+bool anyLinkedPath(CATDocument* document, Visit visit) {
+  return anyLink(document, visit, [&](CATDocument* bound) { return visit(bound->StorageName()); });
 }
 
 }  // namespace
@@ -149,6 +154,20 @@ void linkedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
 
 bool linksTo(CATDocument* document, const CATUnicodeString& name) {
   return anyLinkedPath(document, [&](const CATUnicodeString& path) { return path == name; });
+}
+
+void linkedNames(CATDocument* document, std::vector<CATUnicodeString>& names,
+                 std::vector<CATDocument*>& bound) {
+  anyLink(
+      document,
+      [&](const CATUnicodeString& path) {
+        names.push_back(path);
+        return false;
+      },
+      [&](CATDocument* linked) {
+        bound.push_back(linked);
+        return false;
+      });
 }
 
 CATModelFeature* featureById(CATDocument* document, const std::string& id) {
@@ -461,6 +480,8 @@ CATILinkableObject* CATModelAttrAccess::GetExternalObject(CATISpecAttrKey* key, 
   if (!a || a->kind != tk_external) return nullptr;
   SpecLink& link = a->link;
   CATDocument* target = link.bound ? link.bound : findLoaded(link.target);
+  const CATDocument* wasBound = link.bound;
+  CATDocument* holder = attributeDocument();
   if (!target && mode == 0 && !link.target.IsNull() && fileExists(physicalPath(link.target))) {
     std::string reason;
     target = loadFile(link.target, false, reason);
@@ -470,12 +491,9 @@ CATILinkableObject* CATModelAttrAccess::GetExternalObject(CATISpecAttrKey* key, 
       target = findLoaded(link.target);
     }
   }
-  if (!target) {
-    link.bound = nullptr;
-    return nullptr;
-  }
   link.bound = target;
-  return linkedObjectOf(target);
+  if (link.bound != wasBound) linksChanged(holder);
+  return target ? linkedObjectOf(target) : nullptr;
 }
 
 HRESULT CATModelAttrAccess::SetExternalObject(CATISpecAttrKey* key, CATILinkableObject* object) {
@@ -493,6 +511,7 @@ HRESULT CATModelAttrAccess::SetExternalObject(CATISpecAttrKey* key, CATILinkable
     a.link.target = path;
     a.link.bound = document;
     a.set = true;
+    linksChanged(attributeDocument());
   });
 }
 
@@ -998,6 +1017,7 @@ void CATModelContainer::remove(int) {
   if (it == d.appContainers.end()) return;
   d.appContainers.erase(it);
   markDirty(_document);
+  linksChanged(_document);
   // The document's count goes; a caller's count keeps a detached container.
   detach();
   Release();
@@ -1042,6 +1062,7 @@ CATListValCATBaseUnknown_var* CATModelContainer::GetAllProducts() {
 void CATModelContainer::add(CATModelFeature* feature) {
   feature->setContainer(this);
   _features.push_back(feature);
+  linksChanged(_document);
 }
 
 void CATModelContainer::remove(CATModelFeature* feature) {
@@ -1053,6 +1074,7 @@ void CATModelContainer::remove(CATModelFeature* feature) {
   for (CATModelFeature* f : _features)
     if (f->result() == feature) f->setResult(nullptr);
   _features.erase(std::find(_features.begin(), _features.end(), feature));
+  linksChanged(_document);
   feature->detach();
   feature->Release();
 }
@@ -1200,6 +1222,7 @@ namespace catmodel {
 namespace impl {
 
 void detachSpecData(CATDocument* document) {
+  linksChanged(document);
   DocumentData& d = Access::data(document);
   std::vector<CATModelContainer*> containers;
   containers.swap(d.appContainers);

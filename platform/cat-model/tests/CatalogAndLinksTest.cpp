@@ -172,6 +172,100 @@ TEST_F(CatalogAndLinksTest, ALinkLoadsItsContextAndLetsItGoWhenItIsRemoved) {
   key->Release();
 }
 
+// What points to a document, asked of the whole session, follows every change
+// of links and agrees with asking document by document.
+TEST_F(CatalogAndLinksTest, WhatPointsToADocumentFollowsEachChangeOfLinks) {
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  auto& nut = b.part("Nut.CATPart");
+  auto& skeleton = b.part("Skeleton.CATPart");
+  auto& bracket = b.part("Bracket.CATPart");
+  bracket.multiModelLink(skeleton, {"Axis"});
+  auto& sub = b.product("Sub.CATProduct");
+  sub.instance(bolt);
+  auto& top = b.product("Top.CATProduct");
+  top.instance(sub);
+  top.instance(bolt);
+  top.instance(bracket);
+  auto& drawing = b.document("Top.CATDrawing");
+  drawing.sheet("Sheet.1").view("Front view").shows(nut);
+  b.open(top).open(drawing).build();
+  CATDocument* topDocument = b.document(top);
+  CATDocument* boltDocument = b.document(bolt);
+  CATDocument* nutDocument = b.document(nut);
+  ASSERT_NE(topDocument, nullptr);
+  ASSERT_NE(nutDocument, nullptr);
+  const auto pointing = [](CATDocument* document) {
+    std::vector<std::string> names;
+    CATListPtrCATDocument list;
+    EXPECT_EQ(document->IsPointedBy(list), S_OK);
+    for (int i = 1; i <= list.Size(); ++i) names.push_back(text(list[i]->DisplayName()));
+    return names;
+  };
+  // Each document's list is the pairwise answer over the session, in load order.
+  const auto agrees = [&](const char* step) {
+    const CATListPtrCATDocument* all = CATSession::GetPtrSession()->ListDocuments();
+    ASSERT_NE(all, nullptr);
+    for (int i = 1; i <= all->Size(); ++i) {
+      CATDocument* document = (*all)[i];
+      std::vector<std::string> scanned;
+      for (int j = 1; j <= all->Size(); ++j)
+        if (document->IsPointedBy((*all)[j])) scanned.push_back(text((*all)[j]->DisplayName()));
+      EXPECT_EQ(pointing(document), scanned) << step << ": " << text(document->DisplayName());
+    }
+  };
+  agrees("built");
+  EXPECT_EQ(pointing(boltDocument), (std::vector<std::string>{"Top.CATProduct", "Sub.CATProduct"}));
+  EXPECT_EQ(pointing(nutDocument), (std::vector<std::string>{"Top.CATDrawing"}));
+
+  CATIProduct* root = catmodel::findProduct(topDocument, "");
+  CATIProduct* nutRoot = catmodel::findProduct(nutDocument, "");
+  ASSERT_EQ(catmodel::findProduct(b.document(sub), "")
+                ->ReplaceProduct(catmodel::findProduct(topDocument, "Sub.1/Bolt.1"), nutRoot),
+            S_OK);
+  agrees("replaced");
+  EXPECT_EQ(pointing(boltDocument), (std::vector<std::string>{"Top.CATProduct"}));
+
+  ASSERT_EQ(root->AddShapeRepresentation("CATPart", nutDocument->StorageName(), "Shown"), 1);
+  agrees("representation added");
+  EXPECT_EQ(pointing(nutDocument),
+            (std::vector<std::string>{"Top.CATProduct", "Sub.CATProduct", "Top.CATDrawing"}));
+  ASSERT_EQ(root->RemoveShapeRep("Shown"), S_OK);
+  agrees("representation removed");
+
+  // A new name: the records that used the old one follow it.
+  ASSERT_EQ(CATDocumentServices::SaveAs(*boltDocument, (dir() + "/Bolt-2.CATPart").c_str()), S_OK);
+  agrees("saved as");
+  EXPECT_EQ(pointing(boltDocument), (std::vector<std::string>{"Top.CATProduct"}));
+
+  // A link bound to its document follows the document's name.
+  CATISpecAttrAccess_var repository =
+      CATBaseUnknown_var(catmodel::findFeature(b.document(bracket), "Repository.1"));
+  ASSERT_NE(repository.get(), nullptr);
+  CATISpecAttrKey* key = repository->GetAttrKey("Context");
+  CATILinkableObject* linked = repository->GetExternalObject(key, 0);
+  ASSERT_NE(linked, nullptr);
+  CATDocument* skeletonDocument = linked->GetDocument();
+  linked->Release();
+  agrees("bound");
+  EXPECT_EQ(pointing(skeletonDocument), (std::vector<std::string>{"Bracket.CATPart"}));
+  ASSERT_EQ(CATDocumentServices::SaveAs(*skeletonDocument, (dir() + "/Skeleton-2.CATPart").c_str()), S_OK);
+  agrees("bound document saved as");
+  EXPECT_EQ(pointing(skeletonDocument), (std::vector<std::string>{"Bracket.CATPart"}));
+  auto* nutLinkable = query<CATILinkableObject>(nutRoot);
+  ASSERT_EQ(repository->SetExternalObject(key, nutLinkable), S_OK);
+  nutLinkable->Release();
+  agrees("linked elsewhere");
+  EXPECT_EQ(pointing(skeletonDocument), std::vector<std::string>());
+
+  ASSERT_EQ(CATDocumentServices::Remove(*skeletonDocument), S_OK);
+  agrees("removed");
+  ASSERT_EQ(root->RemoveProduct(catmodel::findProduct(topDocument, "Sub.1")), S_OK);
+  agrees("instance removed");
+  EXPECT_EQ(pointing(nutDocument), (std::vector<std::string>{"Bracket.CATPart", "Top.CATDrawing"}));
+  key->Release();
+}
+
 // A document flattened from a product: in the electrical container, one link
 // manager per source, whose result carries the link to it.
 TEST_F(CatalogAndLinksTest, AFlattenedDocumentLinksEachSourceThroughALinkManager) {

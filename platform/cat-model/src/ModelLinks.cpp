@@ -1,0 +1,171 @@
+// The session's index of links: which documents may point to which. A saved
+// document asks what points to it, and a large session would otherwise walk
+// every instance of every document for each of them. A document is read again
+// only when its link version moved since it was last read.
+#include <algorithm>
+#include <string_view>
+
+#include "ModelImpl.h"
+
+namespace catmodel {
+namespace impl {
+
+// Texts equal as CATUnicodeString compares them cast to the same bytes.
+size_t LinkIndex::NameHash::operator()(const CATUnicodeString& name) const {
+  return std::hash<std::string_view>()(name.CastToCharPtr());
+}
+
+namespace {
+
+LinkIndex& linkIndex() { return Access::data(session()).links; }
+
+template <class Map, class Key>
+void drop(Map& map, const Key& key, CATDocument* document) {
+  const auto found = map.find(key);
+  if (found == map.end()) return;
+  std::vector<CATDocument*>& documents = found->second;
+  documents.erase(std::remove(documents.begin(), documents.end(), document), documents.end());
+  if (documents.empty()) map.erase(found);
+}
+
+// The document under the key, once; the key kept with what the document was read with.
+template <class Map, class Key>
+void note(Map& map, const Key& key, CATDocument* document, std::vector<Key>& keys) {
+  std::vector<CATDocument*>& documents = map[key];
+  // A document's keys come one after the other: mostly it is the last one already.
+  if (!documents.empty() && documents.back() == document) return;
+  if (std::find(documents.begin(), documents.end(), document) != documents.end()) return;
+  documents.push_back(document);
+  keys.push_back(key);
+}
+
+void unread(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
+  for (const CATUnicodeString& name : read.names) drop(index.byName, name, document);
+  for (CATDocument* target : read.targets) drop(index.byTarget, target, document);
+  for (CATDocument* bound : read.bound) drop(index.byBound, bound, document);
+  read.names.clear();
+  read.targets.clear();
+  read.bound.clear();
+}
+
+// What pointsTo compares of the document: every name of its references'
+// representations and records, its records' documents, its linked paths and
+// its bound links' documents.
+void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
+  const auto name = [&](const CATUnicodeString& n) { note(index.byName, n, document, read.names); };
+  for (CATAsmProduct* reference : Access::data(document).references) {
+    ReferenceData* r = reference->ref();
+    if (!r) continue;
+    for (const Rep& rep : r->reps) {
+      name(rep.path);
+      name(rep.cache);
+    }
+    for (const auto& record : r->instances) {
+      if (!record->isComponent()) {
+        name(record->targetPath);
+        if (record->target) note(index.byTarget, record->target, document, read.targets);
+      }
+      name(record->cgrPath);
+    }
+  }
+  std::vector<CATUnicodeString> paths;
+  std::vector<CATDocument*> bound;
+  linkedNames(document, paths, bound);
+  for (const CATUnicodeString& path : paths) name(path);
+  for (CATDocument* b : bound) note(index.byBound, b, document, read.bound);
+}
+
+void refresh(LinkIndex& index) {
+  std::vector<CATDocument*> changed;
+  changed.swap(index.changed);
+  for (CATDocument* document : changed) {
+    DocumentData& d = Access::data(document);
+    d.linksQueued = false;
+    LinkIndex::Read& read = index.read[document];
+    if (read.version == d.linkVersion) continue;
+    unread(index, document, read);
+    readLinks(index, document, read);
+    read.version = d.linkVersion;
+  }
+}
+
+}  // namespace
+
+void linksChanged(CATDocument* document) {
+  if (!document) return;
+  DocumentData& d = Access::data(document);
+  ++d.linkVersion;
+  if (d.linksQueued || !d.inSession || !session()) return;
+  d.linksQueued = true;
+  linkIndex().changed.push_back(document);
+}
+
+void linkNamed(CATDocument* document, const CATUnicodeString& name) {
+  if (!document) return;
+  DocumentData& d = Access::data(document);
+  const uint64_t was = d.linkVersion;
+  linksChanged(document);
+  if (!d.inSession || !session()) return;
+  // Read as it was just before: the name is added to what was read, the rest stays.
+  LinkIndex& index = linkIndex();
+  const auto found = index.read.find(document);
+  if (found == index.read.end() || found->second.version != was) return;
+  note(index.byName, name, document, found->second.names);
+  found->second.version = d.linkVersion;
+}
+
+void forgetLinks(CATDocument* document) {
+  if (!session()) return;
+  LinkIndex& index = linkIndex();
+  DocumentData& d = Access::data(document);
+  if (d.linksQueued) {
+    index.changed.erase(std::remove(index.changed.begin(), index.changed.end(), document),
+                        index.changed.end());
+    d.linksQueued = false;
+  }
+  const auto found = index.read.find(document);
+  if (found == index.read.end()) return;
+  unread(index, document, found->second);
+  index.read.erase(found);
+}
+
+std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUnicodeString& name) {
+  std::vector<CATDocument*> out;
+  if (!session()) return out;
+  LinkIndex& index = linkIndex();
+  refresh(index);
+  const auto add = [&](const auto& map, const auto& key) {
+    const auto found = map.find(key);
+    if (found != map.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+  };
+  add(index.byName, name);
+  if (target) {
+    add(index.byTarget, target);
+    add(index.byBound, target);
+  }
+  // A bound link compares its document's name: any document of that name counts.
+  if (name.IsNull()) {
+    for (const auto& bound : index.byBound)
+      if (bound.first->StorageName().IsNull())
+        out.insert(out.end(), bound.second.begin(), bound.second.end());
+  } else {
+    for (CATDocument* named : documentsNamed(name))
+      if (named != target && named->StorageName() == name) add(index.byBound, named);
+  }
+  std::sort(out.begin(), out.end(), [](CATDocument* a, CATDocument* b) {
+    return Access::data(a).loadOrder < Access::data(b).loadOrder;
+  });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::vector<CATDocument*> pointingDocuments(CATDocument* document) {
+  std::vector<CATDocument*> pointing = linkCandidates(document, Access::data(document).storage);
+  pointing.erase(std::remove_if(pointing.begin(), pointing.end(),
+                                [&](CATDocument* d) { return d == document || !pointsTo(d, document); }),
+                 pointing.end());
+  return pointing;
+}
+
+}  // namespace impl
+}  // namespace catmodel
