@@ -21,14 +21,13 @@
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "VekObject.h"
+#include "VekPropertySet.h"
 
 class TYPMapCATUnicodeStringPVoid;
-class TYPMapIntPVoid;
 class TYPVectorCATUnicodeString;
 class TYPVectorInt;
 class TYPVectorPVekLink;
 class VekLink;
-class VekPropertySet;
 
 class VekComponent : public VekObject {
  public:
@@ -73,6 +72,9 @@ class VekComponent : public VekObject {
   // Entries of those maps; -1 when the map does not exist.
   int getChildrenCount(int type);
   int getParentsCount(int type);
+  // The first target in the key map of (type, link name), or null: what a
+  // walk of that map starts with, read without making the map.
+  VekComponent* getFirstComponent(int type, const CATUnicodeString& name);
 
   // Files an existing link under its relation name (no duplicate check).
   void addGRMLink(VekLink* link);
@@ -165,17 +167,54 @@ class VekComponent : public VekObject {
 
  private:
   CATUnicodeString _uid;
-  TYPMapIntPVoid* _p_grm_links_map;
-  TYPMapIntPVoid* _p_typed_links_map;
+  // The component's own set once it has had a property (null before, and
+  // after release): kept inside the component, which a reader reaches first.
   VekPropertySet* _p_property_set;
-  // Every key map of the typed links with its type and link name, so that
-  // reaching one reads this list rather than the two maps above it.
+  VekPropertySet _properties;
+  // The typed links: every key map with its type and link name, in the order
+  // the names were first linked. A key map of one entry keeps it here (keys
+  // null) until a second comes or someone asks for the map; a type's map of
+  // link names is made only when someone asks for the type as a whole. Once
+  // made, a map is kept up to date until release. Most links are single and
+  // never asked for as maps, and a map costs several times its entry.
   struct KeyMap {
     int type;
     CATUnicodeString name;
     TYPMapCATUnicodeStringPVoid* keys;
+    CATUnicodeString key;
+    VekComponent* target;
   };
-  std::vector<KeyMap> _key_maps;
+  // The key maps in that order, the first few inside the component: most
+  // components have no more, and a walk reads them without another fetch.
+  class KeyMaps {
+   public:
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    KeyMap& operator[](size_t i) { return i < kInline ? _first[i] : _more[i - kInline]; }
+    const KeyMap& operator[](size_t i) const { return i < kInline ? _first[i] : _more[i - kInline]; }
+    KeyMap& push_back(KeyMap map);
+    // Removes the key maps of the type; the others keep their order.
+    void eraseType(int type);
+    void clear();
+
+   private:
+    static const size_t kInline = 4;
+    KeyMap _first[kInline];
+    std::vector<KeyMap> _more;
+    size_t _count = 0;
+  };
+  KeyMaps _key_maps;
+  struct NameMap {
+    int type;
+    TYPMapCATUnicodeStringPVoid* names;
+  };
+  std::vector<NameMap> _name_maps;
+  // Relation links: relation name -> link vector; null until the first.
+  TYPMapCATUnicodeStringPVoid* _p_grm_names;
+  // The buckets of the table by type that the dump's order follows (they
+  // double past two types each, as the host's tables do); 0 before the
+  // first typed link.
+  unsigned int _type_buckets;
   unsigned long _links_version;
   static unsigned long _uids_version;
   static PathListener _p_path_listener;
@@ -184,6 +223,14 @@ class VekComponent : public VekObject {
   // Tells the path listener when the property written is "fullPathName".
   void propertyWritten(const CATUnicodeString& name);
   void insertTyped(VekComponent* target, int type, const CATUnicodeString& name, const CATUnicodeString& key);
+  KeyMap* keyMap(int type, const CATUnicodeString& name);
+  // The key map as a map, made from the single entry when needed.
+  TYPMapCATUnicodeStringPVoid* keysOf(KeyMap& map);
+  // Reading a key map without making it: the target under the key, the
+  // index-th target, the count.
+  static VekComponent* targetOf(const KeyMap& map, const CATUnicodeString& key);
+  static VekComponent* targetAt(const KeyMap& map, int index);
+  static int countOf(const KeyMap& map);
   TYPMapCATUnicodeStringPVoid* grmNameMap();
   CATUnicodeString dumpId();
 };

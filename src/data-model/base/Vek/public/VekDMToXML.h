@@ -44,6 +44,7 @@
 // user-interface thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -175,6 +176,8 @@ class VekDMToXML {
   // One line: the texts run together and the line end, into the stream's buffer.
   void writeLine(const char* text);
   void writeLine(const char* prefix, const char* text, const char* suffix);
+  // The same with the lengths known.
+  void writeLine(const char* prefix, size_t p, const char* text, size_t t, const char* suffix, size_t s);
 
   // ---- Fields (a null object that a field needs writes nothing)
   void writePointerAddress(VekComponent* component, VekSession* session);

@@ -26,13 +26,6 @@ namespace {
 const CATUnicodeString kNoTag;
 const CATUnicodeString kComponentTag("VekComponent");
 
-template <class T>
-T* first(TYPMapCATUnicodeStringPVoid* map) {
-  if (!map) return nullptr;
-  TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator();
-  return it.end() ? nullptr : static_cast<T*>(it.getObject());
-}
-
 // "+++" and the pieces of a "/"-separated component chain, last piece first.
 void appendParentComponents(CATUnicodeString& signature, const CATUnicodeString& parentComp) {
   if (parentComp.IsNull()) return;
@@ -131,11 +124,11 @@ void VekAbsoluteOccurrence::linkScene(VekScene* scene) {
 }
 
 VekWorkSpace* VekAbsoluteOccurrence::getLinkedWorkSpace() {
-  return first<VekWorkSpace>(getParentComponents(ABS_WSP));
+  return static_cast<VekWorkSpace*>(getFirstComponent(ABS_WSP, _CteLINKNAME_PARENT));
 }
 
 VekAbsoluteOccurrence* VekAbsoluteOccurrence::getLinkedParentAbsoluteOccurrence() {
-  return first<VekAbsoluteOccurrence>(getParentComponents(ABS_ABS));
+  return static_cast<VekAbsoluteOccurrence*>(getFirstComponent(ABS_ABS, _CteLINKNAME_PARENT));
 }
 
 TYPMapCATUnicodeStringPVoid* VekAbsoluteOccurrence::getLinkedChildAbsoluteOccurrences() {
@@ -147,21 +140,21 @@ VekAbsoluteOccurrence* VekAbsoluteOccurrence::getLinkedChildAbsoluteOccurrence(i
 }
 
 VekItem* VekAbsoluteOccurrence::getLinkedItem() {
-  return first<VekItem>(getComponents(ABS_ITM, _CteLINKNAME_DEFINITION));
+  return static_cast<VekItem*>(getFirstComponent(ABS_ITM, _CteLINKNAME_DEFINITION));
 }
 
 VekRelativeOccurrence* VekAbsoluteOccurrence::getLinkedRelativeOccurrence() {
-  return first<VekRelativeOccurrence>(getComponents(ABS_REL, _CteLINKNAME_DEFINITION));
+  return static_cast<VekRelativeOccurrence*>(getFirstComponent(ABS_REL, _CteLINKNAME_DEFINITION));
 }
 
 VekScene* VekAbsoluteOccurrence::getLinkedScene(CATUnicodeString signature) {
-  return first<VekScene>(getComponents(ABS_SCENE, signature));
+  return static_cast<VekScene*>(getFirstComponent(ABS_SCENE, signature));
 }
 
 TYPMapCATUnicodeStringPVoid* VekAbsoluteOccurrence::getLinkedScenes() { return getComponents(ABS_SCENE); }
 
 VekAbsoluteView* VekAbsoluteOccurrence::getLinkedAbsoluteView(CATUnicodeString signature) {
-  return first<VekAbsoluteView>(getComponents(ABS_ABV, signature));
+  return static_cast<VekAbsoluteView*>(getFirstComponent(ABS_ABV, signature));
 }
 
 VekAbsoluteView* VekAbsoluteOccurrence::getLinkedAbsoluteView(VekItem* context) {

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "EnumLinkType.h"
+#include "TYPHash.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
-#include "TYPMapIntPVoid.h"
 #include "TYPVectorPVekLink.h"
 #include "UTILString.h"
 #include "VekConstants.h"
@@ -23,8 +23,6 @@ const CATUnicodeString kNoTag;
 const CATUnicodeString kComponentTag("VekComponent");
 const CATUnicodeString kMapTag("TYPMapCATUnicodeStringPVoid");
 const CATUnicodeString kLinkVectorTag("TYPVectorPVekLink");
-const CATUnicodeString kTypedStoreName("MAP_TYPED_LINK");
-const CATUnicodeString kGRMStoreName("MAP_DM_LINK");
 const CATUnicodeString kSubMapName("p_sub_map");
 const CATUnicodeString kSubSubMapName("p_sub_sub_map");
 const CATUnicodeString kReturnedMapName("p_returned_map");
@@ -56,7 +54,7 @@ bool isAlwaysNewRelation(const CATUnicodeString& relation) {
 }  // namespace
 
 VekComponent::VekComponent()
-    : _p_grm_links_map(nullptr), _p_typed_links_map(nullptr), _p_property_set(nullptr), _links_version(0) {}
+    : _p_property_set(nullptr), _p_grm_names(nullptr), _type_buckets(0), _links_version(0) {}
 
 VekComponent::~VekComponent() {
   release();
@@ -83,7 +81,7 @@ void VekComponent::propertyWritten(const CATUnicodeString& name) {
 }
 
 VekPropertySet* VekComponent::propertySet() {
-  if (!_p_property_set) _p_property_set = new VekPropertySet();
+  if (!_p_property_set) _p_property_set = &_properties;
   return _p_property_set;
 }
 
@@ -176,36 +174,106 @@ double* VekComponent::getMatrixPropertyByIndex(int index) {
 // Typed links
 // ---------------------------------------------------------------------------
 
+VekComponent::KeyMap& VekComponent::KeyMaps::push_back(KeyMap map) {
+  if (_count < kInline) {
+    _first[_count] = std::move(map);
+    return _first[_count++];
+  }
+  _more.push_back(std::move(map));
+  ++_count;
+  return _more.back();
+}
+
+void VekComponent::KeyMaps::eraseType(int type) {
+  std::vector<KeyMap> kept;
+  for (size_t i = 0; i < _count; ++i)
+    if ((*this)[i].type != type) kept.push_back(std::move((*this)[i]));
+  clear();
+  for (KeyMap& map : kept) push_back(std::move(map));
+}
+
+void VekComponent::KeyMaps::clear() {
+  for (size_t i = 0; i < _count && i < kInline; ++i) _first[i] = KeyMap{};
+  std::vector<KeyMap>().swap(_more);
+  _count = 0;
+}
+
+VekComponent::KeyMap* VekComponent::keyMap(int type, const CATUnicodeString& name) {
+  for (size_t i = 0; i < _key_maps.size(); ++i) {
+    KeyMap& map = _key_maps[i];
+    if (map.type == type && map.name == name) return &map;
+  }
+  return nullptr;
+}
+
+TYPMapCATUnicodeStringPVoid* VekComponent::keysOf(KeyMap& map) {
+  if (!map.keys) {
+    map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
+    map.keys->insert(map.key, map.target, kComponentTag);
+    map.key = CATUnicodeString();
+    map.target = nullptr;
+  }
+  return map.keys;
+}
+
+VekComponent* VekComponent::targetOf(const KeyMap& map, const CATUnicodeString& key) {
+  if (map.keys) return static_cast<VekComponent*>(map.keys->find(key, kNoTag));
+  return map.key == key ? map.target : nullptr;
+}
+
+VekComponent* VekComponent::targetAt(const KeyMap& map, int index) {
+  if (map.keys) return static_cast<VekComponent*>(objectAt(map.keys, index));
+  return index == 0 ? map.target : nullptr;
+}
+
+int VekComponent::countOf(const KeyMap& map) { return map.keys ? map.keys->size() : 1; }
+
 void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeString& name,
                                const CATUnicodeString& key) {
   if (!target) return;
-  if (!_p_typed_links_map)
-    _p_typed_links_map = new TYPMapIntPVoid(kTypedStoreName, VekModelMaps::kStoreBuckets);
-  auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
-  if (!names) {
-    names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
-    _p_typed_links_map->insert(type, names, kMapTag);
+  if (!_type_buckets) _type_buckets = VekModelMaps::kStoreBuckets;
+  if (KeyMap* map = keyMap(type, name)) {
+    if (targetOf(*map, key)) return;
+    if (keysOf(*map)->insert(key, target, kComponentTag)) ++_links_version;
+    return;
   }
-  TYPMapCATUnicodeStringPVoid* keys = getComponents(type, name);
-  if (!keys) {
-    keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
-    if (names->insert(name, keys, kMapTag)) _key_maps.push_back(KeyMap{type, name, keys});
+  bool newType = true;
+  for (size_t i = 0; i < _key_maps.size(); ++i) {
+    const KeyMap& map = _key_maps[i];
+    if (map.type != type) continue;
+    newType = false;
+    // The map of names refuses one that differs only in letter case and hashes alike.
+    if (map.name.Compare(name) >= 1 && TYPHashText(map.name) == TYPHashText(name)) return;
   }
-  if (keys->find(key, kNoTag)) return;
-  if (keys->insert(key, target, kComponentTag)) ++_links_version;
+  if (newType) {
+    size_t types = 1;
+    for (size_t i = 0; i < _key_maps.size(); ++i) {
+      bool seen = false;
+      for (size_t j = 0; j < i && !seen; ++j) seen = _key_maps[j].type == _key_maps[i].type;
+      if (!seen) ++types;
+    }
+    if (types > 2 * static_cast<size_t>(_type_buckets)) _type_buckets *= 2;
+  }
+  KeyMap& added = _key_maps.push_back(KeyMap{type, name, nullptr, key, target});
+  ++_links_version;
+  for (const NameMap& names : _name_maps)
+    if (names.type == type) names.names->insert(name, keysOf(added), kMapTag);
 }
 
 void VekComponent::removeComponents(int type) {
-  if (!_p_typed_links_map) return;
-  auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
-  if (!names) return;
-  for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
-    delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
-  delete names;
-  _p_typed_links_map->erase(static_cast<unsigned int>(type));
-  _key_maps.erase(std::remove_if(_key_maps.begin(), _key_maps.end(),
-                                 [type](const KeyMap& map) { return map.type == type; }),
-                  _key_maps.end());
+  bool found = false;
+  for (size_t i = 0; i < _key_maps.size(); ++i)
+    if (_key_maps[i].type == type) {
+      delete _key_maps[i].keys;
+      found = true;
+    }
+  if (!found) return;
+  _key_maps.eraseType(type);
+  for (const NameMap& names : _name_maps)
+    if (names.type == type) delete names.names;
+  _name_maps.erase(std::remove_if(_name_maps.begin(), _name_maps.end(),
+                                  [type](const NameMap& names) { return names.type == type; }),
+                   _name_maps.end());
   ++_links_version;
 }
 
@@ -230,19 +298,29 @@ void VekComponent::addParentAbsolute(VekComponent* parent, int type, CATUnicodeS
 }
 
 TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type) {
-  if (!_p_typed_links_map) return nullptr;
-  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_typed_links_map->find(type, kNoTag));
+  for (const NameMap& names : _name_maps)
+    if (names.type == type) return names.names;
+  TYPMapCATUnicodeStringPVoid* names = nullptr;
+  // Filled in the order the names came, it holds them in the order it would
+  // have had from the first.
+  for (size_t i = 0; i < _key_maps.size(); ++i) {
+    KeyMap& map = _key_maps[i];
+    if (map.type != type) continue;
+    if (!names) names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
+    names->insert(map.name, keysOf(map), kMapTag);
+  }
+  if (names) _name_maps.push_back(NameMap{type, names});
+  return names;
 }
 
 TYPMapCATUnicodeStringPVoid* VekComponent::getComponents(int type, const CATUnicodeString& name) {
-  for (const KeyMap& map : _key_maps)
-    if (map.type == type && map.name == name) return map.keys;
-  return nullptr;
+  KeyMap* map = keyMap(type, name);
+  return map ? keysOf(*map) : nullptr;
 }
 
 VekComponent* VekComponent::getComponent(int type, CATUnicodeString name, CATUnicodeString key) {
-  TYPMapCATUnicodeStringPVoid* keys = getComponents(type, name);
-  return keys ? static_cast<VekComponent*>(keys->find(key, kNoTag)) : nullptr;
+  KeyMap* map = keyMap(type, name);
+  return map ? targetOf(*map, key) : nullptr;
 }
 
 TYPMapCATUnicodeStringPVoid* VekComponent::getComponent(int type, CATUnicodeString name, int index) {
@@ -258,21 +336,28 @@ TYPMapCATUnicodeStringPVoid* VekComponent::getParentComponents(int type) {
 }
 
 int VekComponent::getChildrenCount(int type) {
-  TYPMapCATUnicodeStringPVoid* keys = getChildrenComponents(type);
-  return keys ? keys->size() : -1;
+  KeyMap* map = keyMap(type, _CteLINKNAME_CHILD);
+  return map ? countOf(*map) : -1;
 }
 
 int VekComponent::getParentsCount(int type) {
-  TYPMapCATUnicodeStringPVoid* keys = getParentComponents(type);
-  return keys ? keys->size() : -1;
+  KeyMap* map = keyMap(type, _CteLINKNAME_PARENT);
+  return map ? countOf(*map) : -1;
+}
+
+VekComponent* VekComponent::getFirstComponent(int type, const CATUnicodeString& name) {
+  KeyMap* map = keyMap(type, name);
+  return map ? targetAt(*map, 0) : nullptr;
 }
 
 VekComponent* VekComponent::getChildrenComponent(int type, int index) {
-  return static_cast<VekComponent*>(objectAt(getChildrenComponents(type), index));
+  KeyMap* map = keyMap(type, _CteLINKNAME_CHILD);
+  return map ? targetAt(*map, index) : nullptr;
 }
 
 VekComponent* VekComponent::getParentComponent(int type, int index) {
-  return static_cast<VekComponent*>(objectAt(getParentComponents(type), index));
+  KeyMap* map = keyMap(type, _CteLINKNAME_PARENT);
+  return map ? targetAt(*map, index) : nullptr;
 }
 
 VekComponent* VekComponent::getChildrenComponent(int type, CATUnicodeString key) {
@@ -284,28 +369,21 @@ VekComponent* VekComponent::getParentComponent(int type, CATUnicodeString key) {
 }
 
 VekComponent* VekComponent::getChildrenComponent(int type, CATUnicodeString key1, CATUnicodeString key2) {
-  TYPMapCATUnicodeStringPVoid* keys = getChildrenComponents(type);
-  if (!keys || !keys->find(key1, kNoTag)) return nullptr;
-  return static_cast<VekComponent*>(keys->find(key2, kNoTag));
+  KeyMap* map = keyMap(type, _CteLINKNAME_CHILD);
+  if (!map || !targetOf(*map, key1)) return nullptr;
+  return targetOf(*map, key2);
 }
 
 // ---------------------------------------------------------------------------
 // Relation links
 // ---------------------------------------------------------------------------
 
-TYPMapCATUnicodeStringPVoid* VekComponent::grmNameMap() {
-  if (!_p_grm_links_map) return nullptr;
-  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_grm_links_map->find(GRM_LINK, kNoTag));
-}
+TYPMapCATUnicodeStringPVoid* VekComponent::grmNameMap() { return _p_grm_names; }
 
 void VekComponent::addGRMLink(VekLink* link) {
   if (!link) return;
-  if (!_p_grm_links_map) _p_grm_links_map = new TYPMapIntPVoid(kGRMStoreName, VekModelMaps::kStoreBuckets);
-  TYPMapCATUnicodeStringPVoid* names = grmNameMap();
-  if (!names) {
-    names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
-    _p_grm_links_map->insert(GRM_LINK, names, kMapTag);
-  }
+  if (!_p_grm_names) _p_grm_names = new TYPMapCATUnicodeStringPVoid(kSubMapName, VekModelMaps::kLinkBuckets);
+  TYPMapCATUnicodeStringPVoid* names = _p_grm_names;
   CATUnicodeString relation = link->get_Name();
   auto* links = static_cast<TYPVectorPVekLink*>(names->find(relation, kNoTag));
   if (!links) {
@@ -524,32 +602,22 @@ unsigned char VekComponent::hasGRMLinkWhereUsedAsSecondary(CATUnicodeString rela
 // ---------------------------------------------------------------------------
 
 void VekComponent::release() {
-  if (_p_typed_links_map) {
-    for (TYPMapIntPVoidIterator types = _p_typed_links_map->beginIterator(); !types.end(); types.next()) {
-      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
-      if (!names) continue;
-      for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
-        delete static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject());
-      delete names;
-    }
-    delete _p_typed_links_map;
-    _p_typed_links_map = nullptr;
-    std::vector<KeyMap>().swap(_key_maps);
+  if (_type_buckets) {
+    for (size_t i = 0; i < _key_maps.size(); ++i) delete _key_maps[i].keys;
+    for (const NameMap& names : _name_maps) delete names.names;
+    _key_maps.clear();
+    std::vector<NameMap>().swap(_name_maps);
+    _type_buckets = 0;
     ++_links_version;
   }
-  if (_p_grm_links_map) {
-    for (TYPMapIntPVoidIterator types = _p_grm_links_map->beginIterator(); !types.end(); types.next()) {
-      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
-      if (!names) continue;
-      for (TYPMapCATUnicodeStringPVoidIterator it = names->beginIterator(); !it.end(); it.next())
-        delete static_cast<TYPVectorPVekLink*>(it.getObject());
-      delete names;
-    }
-    delete _p_grm_links_map;
-    _p_grm_links_map = nullptr;
+  if (_p_grm_names) {
+    for (TYPMapCATUnicodeStringPVoidIterator it = _p_grm_names->beginIterator(); !it.end(); it.next())
+      delete static_cast<TYPVectorPVekLink*>(it.getObject());
+    delete _p_grm_names;
+    _p_grm_names = nullptr;
   }
   if (_p_property_set) {
-    delete _p_property_set;
+    _p_property_set->release();
     _p_property_set = nullptr;
     if (_p_path_listener) _p_path_listener(this, false);
   }
@@ -581,25 +649,33 @@ CATUnicodeString VekComponent::print(int style) {
     }
   }
 
-  if (_p_typed_links_map) {
-    for (TYPMapIntPVoidIterator types = _p_typed_links_map->beginIterator(); !types.end(); types.next()) {
-      auto* names = static_cast<TYPMapCATUnicodeStringPVoid*>(types.getObject());
-      if (!names) continue;
-      CATUnicodeString typeName = VekUtilities::getLinkTypeName(types.getKey());
-      for (TYPMapCATUnicodeStringPVoidIterator name = names->beginIterator(); !name.end(); name.next()) {
-        auto* keys = static_cast<TYPMapCATUnicodeStringPVoid*>(name.getObject());
-        if (!keys) continue;
-        for (TYPMapCATUnicodeStringPVoidIterator key = keys->beginIterator(); !key.end(); key.next()) {
-          if (style == 0) {
-            text += "\t---- " + typeName + " / " + name.getKey() + " ---> " + key.getKey() + "\n";
-          } else if (style == 1) {
-            auto* target = static_cast<VekComponent*>(key.getObject());
-            CATUnicodeString to = (target ? target->get_ClassName() : CATUnicodeString()) + key.getKey();
-            text += "\t\t<Usage From=\"" + id + "\" Id=\"" + UTILString::genUuid() + "\" Name=\"" + typeName +
-                    " / " + name.getKey() + "\" To=\"" + to + "\" />\n";
-          } else {
-            text += "unknown style";
-          }
+  // The types in the order of the host's table by type: bucket after bucket,
+  // each in the order its types came.
+  std::vector<int> types;
+  for (size_t i = 0; i < _key_maps.size(); ++i)
+    if (std::find(types.begin(), types.end(), _key_maps[i].type) == types.end())
+      types.push_back(_key_maps[i].type);
+  const unsigned int buckets = _type_buckets ? _type_buckets : 1;
+  std::stable_sort(types.begin(), types.end(), [buckets](int a, int b) {
+    return static_cast<unsigned int>(a) % buckets < static_cast<unsigned int>(b) % buckets;
+  });
+  for (int type : types) {
+    TYPMapCATUnicodeStringPVoid* names = getComponents(type);
+    if (!names) continue;
+    CATUnicodeString typeName = VekUtilities::getLinkTypeName(type);
+    for (TYPMapCATUnicodeStringPVoidIterator name = names->beginIterator(); !name.end(); name.next()) {
+      auto* keys = static_cast<TYPMapCATUnicodeStringPVoid*>(name.getObject());
+      if (!keys) continue;
+      for (TYPMapCATUnicodeStringPVoidIterator key = keys->beginIterator(); !key.end(); key.next()) {
+        if (style == 0) {
+          text += "\t---- " + typeName + " / " + name.getKey() + " ---> " + key.getKey() + "\n";
+        } else if (style == 1) {
+          auto* target = static_cast<VekComponent*>(key.getObject());
+          CATUnicodeString to = (target ? target->get_ClassName() : CATUnicodeString()) + key.getKey();
+          text += "\t\t<Usage From=\"" + id + "\" Id=\"" + UTILString::genUuid() + "\" Name=\"" + typeName +
+                  " / " + name.getKey() + "\" To=\"" + to + "\" />\n";
+        } else {
+          text += "unknown style";
         }
       }
     }

@@ -8,7 +8,7 @@ namespace VekModelMaps {
 // A component's properties: the set keeps them in the order of a table of
 // this many buckets at first.
 inline const int kPropertyBuckets = 16;
-// The typed-link and relation-link stores (keyed by link type).
+// The table by link type whose order a component's dump of its typed links follows.
 inline const int kStoreBuckets = 8;
 // Link-name maps and the key maps below them.
 inline const int kLinkBuckets = 4;

@@ -30,7 +30,21 @@ struct Names {
   std::atomic<Table*> current{new Table(256)};
   std::vector<Table*> replaced;
   std::atomic<const VekPropertyName*> recent[kRecentSlots] = {};
+  // Changes with every name added: what a thread found unknown stays unknown
+  // only until then.
+  std::atomic<uint64_t> added{0};
 };
+
+// Each thread's texts found unknown (many readers ask for properties that no
+// component has): held, so that their 8-bit forms keep their address while
+// they are here, with the count of names added when they were found unknown.
+struct Unknown {
+  CATUnicodeString text;
+  const char* bytes = nullptr;
+  uint64_t added = 0;
+};
+const uint32_t kUnknownSlots = 64;
+thread_local Unknown t_unknown[kUnknownSlots];
 
 uint32_t recentSlot(const char* bytes) {
   const auto address = reinterpret_cast<uintptr_t>(bytes);
@@ -89,8 +103,17 @@ const VekPropertyName* VekPropertyNames::find(const CATUnicodeString& text) {
   Names& all = names();
   const char* bytes = text.CastToCharPtr();
   if (const VekPropertyName* name = recentlyFound(all, bytes)) return name;
-  return remember(all, lookIn(*all.current.load(std::memory_order_acquire), text, TYPHashText(text)), text,
-                  bytes, true);
+  const uint64_t added = all.added.load(std::memory_order_acquire);
+  Unknown& unknown = t_unknown[recentSlot(bytes) & (kUnknownSlots - 1)];
+  if (unknown.bytes == bytes && unknown.added == added) return nullptr;
+  const VekPropertyName* name = remember(
+      all, lookIn(*all.current.load(std::memory_order_acquire), text, TYPHashText(text)), text, bytes, true);
+  if (!name) {
+    unknown.text = text;
+    unknown.bytes = unknown.text.CastToCharPtr();
+    unknown.added = added;
+  }
+  return name;
 }
 
 const VekPropertyName* VekPropertyNames::intern(const CATUnicodeString& text) {
@@ -119,6 +142,7 @@ const VekPropertyName* VekPropertyNames::intern(const CATUnicodeString& text) {
   name->hash = hash;
   name->bytes = name->text.CastToCharPtr();
   place(*table, name);
+  all.added.fetch_add(1, std::memory_order_release);
   all.recent[recentSlot(name->bytes)].store(name, std::memory_order_release);
   return name;
 }

@@ -29,10 +29,7 @@ CATUnicodeString VekRelativeOccurrence::getOCCID() { return get_UID(); }
 void VekRelativeOccurrence::linkItem(VekItem* item) { addComponent(item, REL_ITM, _CteLINKNAME_DEFINITION); }
 
 VekItem* VekRelativeOccurrence::getLinkedItem() {
-  TYPMapCATUnicodeStringPVoid* items = getComponents(REL_ITM, _CteLINKNAME_DEFINITION);
-  if (!items) return nullptr;
-  TYPMapCATUnicodeStringPVoidIterator it = items->beginIterator();
-  return it.end() ? nullptr : static_cast<VekItem*>(it.getObject());
+  return static_cast<VekItem*>(getFirstComponent(REL_ITM, _CteLINKNAME_DEFINITION));
 }
 
 void VekRelativeOccurrence::addAbsoluteOccurrence(VekAbsoluteOccurrence* occurrence) {

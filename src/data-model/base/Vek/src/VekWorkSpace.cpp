@@ -41,15 +41,8 @@ const CATUnicodeString kNoTag;
 const CATUnicodeString kComponentTag("VekComponent");
 const int kDocumentsBuckets = 100;
 
-template <class T>
-T* first(TYPMapCATUnicodeStringPVoid* map) {
-  if (!map) return nullptr;
-  TYPMapCATUnicodeStringPVoidIterator it = map->beginIterator();
-  return it.end() ? nullptr : static_cast<T*>(it.getObject());
-}
-
 VekDocument* defaultDocument(VekItem* item) {
-  return item ? first<VekDocument>(item->getLinkedDocuments(_CteLINKNAME_CHILD)) : nullptr;
+  return item ? static_cast<VekDocument*>(item->getFirstComponent(ITM_DOC, _CteLINKNAME_CHILD)) : nullptr;
 }
 
 // Files the design tables of a document (the secondaries of its
@@ -128,15 +121,19 @@ TYPVectorPVekAbsoluteOccurrence* VekWorkSpace::getFirstLevelAbsoluteOccurrences(
   return result;
 }
 
-VekDocument* VekWorkSpace::getLinkedDocument() { return first<VekDocument>(getChildrenComponents(WSP_DOC)); }
+VekDocument* VekWorkSpace::getLinkedDocument() {
+  return static_cast<VekDocument*>(getFirstComponent(WSP_DOC, _CteLINKNAME_CHILD));
+}
 
-VekItem* VekWorkSpace::getItem() { return first<VekItem>(getChildrenComponents(WSP_ITEM)); }
+VekItem* VekWorkSpace::getItem() {
+  return static_cast<VekItem*>(getFirstComponent(WSP_ITEM, _CteLINKNAME_CHILD));
+}
 
 VekFile* VekWorkSpace::getFile() {
   VekDocument* document = getLinkedDocument();
   if (!document) return nullptr;
-  return first<VekFile>(
-      document->getLinkedFiles(VekUtilities::getDocFilRefNameFromDocumentType(document->getType())));
+  return static_cast<VekFile*>(
+      document->getFirstComponent(REF, VekUtilities::getDocFilRefNameFromDocumentType(document->getType())));
 }
 
 CATUnicodeString VekWorkSpace::getDocFileLinkType() {

@@ -94,6 +94,45 @@ TEST_F(VekComponentTest, TypedLinksKeepTheFirstTargetOfAKey) {
   EXPECT_EQ(nullptr, holder->getChildrenComponent(WSP_DOC, "T2"));
 }
 
+TEST_F(VekComponentTest, MapsAskedForLateHoldTheirLinksInTableOrderAndFollowLaterOnes) {
+  Node* holder = node(kDoc, "H");
+  Node* target = node(kItem, "T");
+  Node* other = node(kItem, "U");
+  // Names given before the type is asked for as a whole come in the order a
+  // map filled from the first would have (past eight names its buckets double).
+  TYPMapCATUnicodeStringPVoid expected("m", 4);
+  for (const char* name : {"k", "b", "zz", "a", "q", "c", "m1", "m2", "x", "y"}) {
+    holder->addComponent(target, REF, name);
+    expected.insert(name, target, CATUnicodeString("t"));
+  }
+  EXPECT_EQ(target, holder->getFirstComponent(REF, "zz"));
+  EXPECT_EQ(nullptr, holder->getFirstComponent(REF, "absent"));
+  TYPMapCATUnicodeStringPVoid* names = holder->getComponents(REF);
+  ASSERT_NE(nullptr, names);
+  EXPECT_EQ(keys(&expected), keys(names));
+
+  // A map once given out takes the links that follow.
+  TYPMapCATUnicodeStringPVoid* keysOfB = holder->getComponents(REF, "b");
+  EXPECT_EQ((std::vector<std::string>{"T"}), keys(keysOfB));
+  holder->addComponent(other, REF, "b");
+  EXPECT_EQ(keysOfB, holder->getComponents(REF, "b"));
+  EXPECT_EQ((std::vector<std::string>{"T", "U"}), keys(keysOfB));
+  EXPECT_EQ(2, holder->getComponents(REF, "b")->size());
+  holder->addComponent(other, REF, "new");
+  EXPECT_EQ(names, holder->getComponents(REF));
+  EXPECT_EQ(11, names->size());
+  EXPECT_NE(nullptr, names->find("new", CATUnicodeString()));
+  EXPECT_EQ(other, holder->getFirstComponent(REF, "new"));
+
+  // The dump lists the types in the order of a table by type of eight buckets.
+  Node* dumped = node(kDoc, "D");
+  dumped->addParentComponent(target, ITM_ABS);
+  dumped->addChildrenComponent(target, WSP_ABS);
+  std::string text = utf8(dumped->print(0));
+  ASSERT_NE(std::string::npos, text.find("ITM_ABS"));
+  EXPECT_LT(text.find("WSP_ABS"), text.find("ITM_ABS"));
+}
+
 TEST_F(VekComponentTest, OccurrenceChildrenAreKeyedByUIDAndParentComp) {
   Node* parent = node(kAbs, "P");
   Node* plain = node(kAbs, "C");

@@ -117,9 +117,10 @@ Assembly& assembly(int instances, bool productsModified = false) {
                                        productsModified);
 }
 
-// The time and the allocations (of the last run) per instance.
-void perInstance(benchmark::State& state, int n, int64_t allocations) {
+// The time, the allocations and the peak of the bytes it added (of the last run) per instance.
+void perInstance(benchmark::State& state, int n, int64_t allocations, int64_t peakBytes) {
   state.SetComplexityN(n);
+  state.counters["bytes_per_instance"] = static_cast<double>(peakBytes) / n;
   state.counters["s_per_instance"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_instance"] = static_cast<double>(allocations) / n;
@@ -147,7 +148,7 @@ void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Assembly& a = assembly(n);
   int made = 0;
-  int64_t allocations = 0;
+  int64_t allocations = 0, peak = 0;
   for (auto _ : state) {
     rq3bench::AllocationProbe probe;
     RQ3CAAVekSession* session = nullptr;
@@ -174,10 +175,11 @@ void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
     root->Release();
     benchmark::DoNotOptimize(made);
     allocations = probe.allocations();
+    peak = probe.peakBytes();
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("an instance got no occurrence");
-  perInstance(state, n, allocations);
+  perInstance(state, n, allocations, peak);
 }
 
 // ---------------------------------------------------------------- the whole assembly build
@@ -189,7 +191,7 @@ void BM_BuildAssemblyWorkSpace(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Assembly& a = assembly(n, true);
   int made = 0;
-  int64_t allocations = 0;
+  int64_t allocations = 0, peak = 0;
   for (auto _ : state) {
     rq3bench::AllocationProbe probe;
     RQ3CAAVekSession* session = nullptr;
@@ -204,10 +206,11 @@ void BM_BuildAssemblyWorkSpace(benchmark::State& state) {
     made = occurrences ? occurrences->size() : 0;
     benchmark::DoNotOptimize(made);
     allocations = probe.allocations();
+    peak = probe.peakBytes();
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("an instance got no occurrence");
-  perInstance(state, n, allocations);
+  perInstance(state, n, allocations, peak);
 }
 
 // ---------------------------------------------------------------- the reference: the base alone
@@ -226,7 +229,7 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int groups = groupsOf(n), parts = partsOf(n);
   int made = 0;
-  int64_t allocations = 0;
+  int64_t allocations = 0, peak = 0;
   for (auto _ : state) {
     rq3bench::AllocationProbe probe;
     VekSession* session = VekSession::getInstance();
@@ -275,6 +278,7 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
     made = static_cast<int>(occurrences.size());
     benchmark::DoNotOptimize(made);
     allocations = probe.allocations();
+    peak = probe.peakBytes();
     for (VekAbsoluteOccurrence* o : occurrences) delete o;
     for (VekRelativeOccurrence* r : relatives) delete r;
     destroyAll<VekDocument>(session->getDocuments());
@@ -284,7 +288,7 @@ void BM_BuildSameTreeInTheBase(benchmark::State& state) {
     VekSession::removeInstance();
   }
   if (made != n) state.SkipWithError("the tree is not the assembly's");
-  perInstance(state, n, allocations);
+  perInstance(state, n, allocations, peak);
 }
 
 }  // namespace

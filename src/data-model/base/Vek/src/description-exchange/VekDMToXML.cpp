@@ -50,11 +50,12 @@ const CATUnicodeString kClassContext("VekDMToXML::");
 }
 
 VekDocument* itemDocument(VekItem* item) {
-  return item ? first<VekDocument>(item->getChildrenComponents(ITM_DOC)) : nullptr;
+  return item ? static_cast<VekDocument*>(item->getFirstComponent(ITM_DOC, _CteLINKNAME_CHILD)) : nullptr;
 }
 
 VekItem* defaultItem(VekDocument* document) {
-  return document ? first<VekItem>(document->getParentComponents(DOC_ITM)) : nullptr;
+  return document ? static_cast<VekItem*>(document->getFirstComponent(DOC_ITM, _CteLINKNAME_PARENT))
+                  : nullptr;
 }
 
 VekComponent* firstCreatedOccurrence(VekItem* item) {
@@ -68,8 +69,8 @@ VekComponent* firstCreatedOccurrence(VekItem* item) {
 
 VekFile* documentFile(VekDocument* document) {
   if (!document) return nullptr;
-  return first<VekFile>(
-      document->getLinkedFiles(VekUtilities::getDocFilRefNameFromDocumentType(document->getType())));
+  return static_cast<VekFile*>(
+      document->getFirstComponent(REF, VekUtilities::getDocFilRefNameFromDocumentType(document->getType())));
 }
 
 RQ3CAAVekSession* catiaSession(VekSession* session) {
@@ -547,11 +548,15 @@ void VekDMToXML::commitFile() {
 
 // ---------------------------------------------------------------- line primitives
 
-void VekDMToXML::writeLine(const char* text) { writeLine("", text, ""); }
+void VekDMToXML::writeLine(const char* text) { writeLine("", 0, text, std::strlen(text), "", 0); }
 
 void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suffix) {
+  writeLine(prefix, std::strlen(prefix), text, std::strlen(text), suffix, std::strlen(suffix));
+}
+
+void VekDMToXML::writeLine(const char* prefix, size_t p, const char* text, size_t t, const char* suffix,
+                           size_t s) {
   if (!_p_file) return;
-  const size_t p = std::strlen(prefix), t = std::strlen(text), s = std::strlen(suffix);
   // A line of usual length goes to the writer's own stream (this thread's
   // alone: no lock) in one piece; a longer one in its pieces.
   char line[512];
@@ -571,10 +576,14 @@ void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suf
 
 void VekDMToXML::writeOpenBalise(const CATUnicodeString& tag) {
   if (tag == kItemInfo) ++_written_count;
-  writeLine("<", tag.CastToCharPtr(), ">");
+  const char* text = tag.CastToCharPtr();
+  writeLine("<", 1, text, std::strlen(text), ">", 1);
 }
 
-void VekDMToXML::writeCloseBalise(const CATUnicodeString& tag) { writeLine("</", tag.CastToCharPtr(), ">"); }
+void VekDMToXML::writeCloseBalise(const CATUnicodeString& tag) {
+  const char* text = tag.CastToCharPtr();
+  writeLine("</", 2, text, std::strlen(text), ">", 1);
+}
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
                              const CATUnicodeString& defaultValue, unsigned char force) {

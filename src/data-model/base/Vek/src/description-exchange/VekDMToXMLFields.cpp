@@ -1,6 +1,8 @@
 // The simple fields of an element: each written from the model objects it is
 // given; a field that needs an object it is not given writes nothing and
 // leaves a journal line.
+#include <string>
+
 #include "RQ3CAAVekSession.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "VekDMToXML.h"
@@ -36,9 +38,12 @@ bool isCatalogWorkSpace(VekComponent* component) {
 
 void VekDMToXML::writePointerAddress(VekComponent* component, VekSession* session) {
   if (missing(component, "writePointerAddress")) return;
-  writeBalise(kPointerAddress, static_cast<const void*>(component));
-  if (RQ3CAAVekSession* catia = catiaSession(session))
-    catia->addIssuedHandle(win::pointerText(component).c_str(), component);
+  // The handle's text once, for the line and for the session.
+  const std::string handle = win::pointerText(component);
+  writeOpenBalise(kPointerAddress);
+  writeLine(handle.c_str());
+  writeCloseBalise(kPointerAddress);
+  if (RQ3CAAVekSession* catia = catiaSession(session)) catia->addIssuedHandle(handle.c_str(), component);
 }
 
 void VekDMToXML::writeInstanceName(VekComponent* component) {
