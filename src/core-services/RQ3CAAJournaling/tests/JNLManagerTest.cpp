@@ -518,9 +518,11 @@ TEST_F(JournalTest, NamesInTwoPartsAreTheJoinedName) {
         journal->writeOperationEnd("A::", "run", -1);
       }
       EXPECT_EQ(0, journal->close());
-      const std::string level1 = std::string(level) == "YES" ? read(_xml) : "";
-      // The times and memory of the performance levels differ from run to run; the names do not.
-      std::string kept = level1;
+      // The header's free memory, and the times and memory of the performance
+      // levels, differ from run to run; the records' names do not.
+      const std::string xml = std::string(level) == "YES" ? read(_xml) : "";
+      const size_t header = xml.find("</config>");
+      std::string kept = header == std::string::npos ? xml : xml.substr(header);
       for (const std::string& line : syslog())
         if (line.find("Bad end") != std::string::npos) kept += line + "\n";
       if (std::string(level) == "PERF_CSV")
