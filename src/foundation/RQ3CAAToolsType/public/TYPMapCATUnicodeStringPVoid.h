@@ -36,6 +36,9 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
   // hashes alike); non-zero when stored.
   int insert(const CATUnicodeString& key, void* object, const CATUnicodeString& className,
              unsigned char force = 0);
+  // Whether the table refuses `key` beside a `held` one: the same key, or one
+  // that differs only in case and hashes alike.
+  static bool refusesBeside(const CATUnicodeString& held, const CATUnicodeString& key);
   // The object stored under the key with this tag (any tag when className is
   // empty); null when absent.
   void* find(const CATUnicodeString& key, const CATUnicodeString& className);

@@ -73,7 +73,11 @@ int TYPMapCATUnicodeStringPVoid::compareComponent(TYPPairCATUnicodeStringPVoid* 
     TYPWriteError(_CteCLASS_NAME, "compareComponent", "Error - Compare null");
     return 0;
   }
-  return a->get_key().Compare(b->get_key()) >= 1 ? 0 : 1;
+  return refusesBeside(a->get_key(), b->get_key()) ? 0 : 1;
+}
+
+bool TYPMapCATUnicodeStringPVoid::refusesBeside(const CATUnicodeString& held, const CATUnicodeString& key) {
+  return TYPHashText(held) == TYPHashText(key) && held.Compare(key) >= 1;
 }
 
 TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::findPair(const CATUnicodeString& key,

@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "EnumLinkType.h"
-#include "TYPHash.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPVekLink.h"
 #include "UTILString.h"
@@ -243,7 +242,7 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
     if (map.type != type) continue;
     newType = false;
     // The map of names refuses one that differs only in letter case and hashes alike.
-    if (map.name.Compare(name) >= 1 && TYPHashText(map.name) == TYPHashText(name)) return;
+    if (TYPMapCATUnicodeStringPVoid::refusesBeside(map.name, name)) return;
   }
   if (newType) {
     size_t types = 1;
