@@ -40,8 +40,7 @@ namespace {
 const char kHeader[] = "CATModelDocument\t1";
 const char kHostBytes[] = "hostBytes";
 
-std::string escape(const std::string& field) {
-  std::string out;
+void appendEscaped(std::string& out, const std::string& field) {
   for (char c : field) {
     switch (c) {
       case '%':
@@ -63,7 +62,6 @@ std::string escape(const std::string& field) {
         out += c;
     }
   }
-  return out;
 }
 
 bool unescape(const std::string& field, std::string& out) {
@@ -136,13 +134,18 @@ bool isPartRoot(CATDocument* document, const ReferenceData* r) {
 
 }  // namespace
 
+void appendLine(std::string& out, const std::vector<std::string>& fields) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += '\t';
+    appendEscaped(out, fields[i]);
+  }
+  out += '\n';
+}
+
 std::string formatLine(const std::vector<std::string>& fields) {
   std::string line;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) line += '\t';
-    line += escape(fields[i]);
-  }
-  return line + "\n";
+  appendLine(line, fields);
+  return line;
 }
 
 std::string numberText(double value) {
@@ -164,51 +167,50 @@ std::string uuidText(const CATUuid& uuid) {
 std::string writeDocument(CATDocument* document) {
   DocumentData& d = Access::data(document);
   std::string out = std::string(kHeader) + "\n";
-  out += formatLine({"type", d.type});
-  if (d.hasUuid) out += formatLine({"uuid", uuidText(d.uuid)});
-  if (!d.source.IsNull()) out += formatLine({"source", utf8(d.source)});
-  if (d.feature) out += formatLine({"feature", utf8(d.feature->name())});
+  appendLine(out, {"type", d.type});
+  if (d.hasUuid) appendLine(out, {"uuid", uuidText(d.uuid)});
+  if (!d.source.IsNull()) appendLine(out, {"source", utf8(d.source)});
+  if (d.feature) appendLine(out, {"feature", utf8(d.feature->name())});
   for (CATAsmProduct* reference : d.references) {
     ReferenceData* r = reference->ref();
-    out += formatLine({"reference", r->id, utf8(r->partNumber)});
-    if (!r->name.IsNull()) out += formatLine({"name", utf8(r->name)});
-    if (!r->description.IsNull()) out += formatLine({"description", utf8(r->description)});
+    appendLine(out, {"reference", r->id, utf8(r->partNumber)});
+    if (!r->name.IsNull()) appendLine(out, {"name", utf8(r->name)});
+    if (!r->description.IsNull()) appendLine(out, {"description", utf8(r->description)});
     for (const auto& property : pdmProperties(*r))
-      if (!property.second->IsNull()) out += formatLine({property.first, utf8(*property.second)});
-    if (r->source != 0) out += formatLine({"pdmSource", std::to_string(r->source)});
-    if (isPartRoot(document, r)) out += formatLine({"master", utf8(r->masterName)});
-    if (!r->defaultRep.IsNull()) out += formatLine({"defaultRep", utf8(r->defaultRep)});
-    if (!r->featureType.IsNull())
-      out += formatLine({"featureType", utf8(r->featureType), utf8(r->superType)});
-    for (const Rep& rep : r->reps) out += formatLine(repFields("rep", rep));
-    if (r->mode != 3) out += formatLine({"mode", std::to_string(r->mode)});
-    for (const auto& p : r->publications) out += formatLine({"publication", utf8(p.first), p.second});
+      if (!property.second->IsNull()) appendLine(out, {property.first, utf8(*property.second)});
+    if (r->source != 0) appendLine(out, {"pdmSource", std::to_string(r->source)});
+    if (isPartRoot(document, r)) appendLine(out, {"master", utf8(r->masterName)});
+    if (!r->defaultRep.IsNull()) appendLine(out, {"defaultRep", utf8(r->defaultRep)});
+    if (!r->featureType.IsNull()) appendLine(out, {"featureType", utf8(r->featureType), utf8(r->superType)});
+    for (const Rep& rep : r->reps) appendLine(out, repFields("rep", rep));
+    if (r->mode != 3) appendLine(out, {"mode", std::to_string(r->mode)});
+    for (const auto& p : r->publications) appendLine(out, {"publication", utf8(p.first), p.second});
     for (const auto& rec : r->instances) {
       const CATUnicodeString target = rec->isComponent()
                                           ? CATUnicodeString()
                                           : (rec->target ? rec->target->StorageName() : rec->targetPath);
-      out += formatLine({"instance", utf8(rec->name), utf8(target), rec->targetRef});
+      appendLine(out, {"instance", utf8(rec->name), utf8(target), rec->targetRef});
       ReferenceData* used = referenceOf(*rec);
       const CATUnicodeString number = used ? used->partNumber : rec->partNumber;
-      if (!number.IsNull()) out += formatLine({"partNumber", utf8(number)});
-      if (!rec->description.IsNull()) out += formatLine({"description", utf8(rec->description)});
+      if (!number.IsNull()) appendLine(out, {"partNumber", utf8(number)});
+      if (!rec->description.IsNull()) appendLine(out, {"description", utf8(rec->description)});
       CATMathTransformation placement(rec->placement);
       if (!placement.IsIdentity()) {
         std::vector<std::string> fields{"placement"};
         for (double c : rec->placement) fields.push_back(numberText(c));
-        out += formatLine(fields);
+        appendLine(out, fields);
       }
-      if (rec->flexible) out += formatLine({"flexible", "1"});
-      if (rec->show != 0) out += formatLine({"show", std::to_string(rec->show)});
-      if (rec->mode != 3) out += formatLine({"mode", std::to_string(rec->mode)});
-      if (!rec->activeShape.IsNull()) out += formatLine({"active", utf8(rec->activeShape)});
-      if (rec->ghostChildren != 0) out += formatLine({"ghostChildren", std::to_string(rec->ghostChildren)});
-      if (!rec->cgrPath.IsNull()) out += formatLine({"cgr", utf8(rec->cgrPath)});
-      for (const Rep& rep : used ? used->reps : rec->visuReps) out += formatLine(repFields("visuRep", rep));
+      if (rec->flexible) appendLine(out, {"flexible", "1"});
+      if (rec->show != 0) appendLine(out, {"show", std::to_string(rec->show)});
+      if (rec->mode != 3) appendLine(out, {"mode", std::to_string(rec->mode)});
+      if (!rec->activeShape.IsNull()) appendLine(out, {"active", utf8(rec->activeShape)});
+      if (rec->ghostChildren != 0) appendLine(out, {"ghostChildren", std::to_string(rec->ghostChildren)});
+      if (!rec->cgrPath.IsNull()) appendLine(out, {"cgr", utf8(rec->cgrPath)});
+      for (const Rep& rep : used ? used->reps : rec->visuReps) appendLine(out, repFields("visuRep", rep));
       if (used)
-        for (const auto& p : used->publications) out += formatLine({"publication", utf8(p.first)});
+        for (const auto& p : used->publications) appendLine(out, {"publication", utf8(p.first)});
       else
-        for (const CATUnicodeString& p : rec->publications) out += formatLine({"publication", utf8(p)});
+        for (const CATUnicodeString& p : rec->publications) appendLine(out, {"publication", utf8(p)});
     }
   }
   out += writeDesignTableLines(document);

@@ -230,6 +230,8 @@ bool writeTextFile(const std::string& path, const std::string& text);
 bool readTextFile(const std::string& path, std::string& text);
 // One line of the document format: fields escaped and joined by tabs.
 std::string formatLine(const std::vector<std::string>& fields);
+// The same line appended to a text in place.
+void appendLine(std::string& out, const std::vector<std::string>& fields);
 std::string numberText(double value);
 std::string uuidText(const CATUuid& uuid);
 // The builder's DLNames and the state of the model's records.

@@ -12,6 +12,7 @@
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveFactory.h"
 #include "RQ3CAACmdSaveMessages.h"
+#include "RQ3CAACmdSaveOutputs.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAADebugOptions.h"
@@ -238,6 +239,7 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase3() {
 
 HRESULT RQ3CAACmdSaveFactory::writeSideFiles(const EMHOperation& trace) {
   RQ3CAACmdSaveUtility* utility = RQ3CAACmdSaveUtility::getInstance();
+  const rq3saveout::WorkSpaceDocuments sideFiles;
   journal()->writeMsg("create multilink_desc");
   utility->createMultiLinkDesc();
   journal()->writeMsg("create multilink_desc...100%%");

@@ -116,11 +116,12 @@ inline bool sameIgnoringCase(CATUnicodeString a, CATUnicodeString b) {
 
 // The documents of each work space, read once for the writing of the
 // documents (the design tables, a catalog's files and the passes of the
-// variant). The writing saves, renames and marks documents but never changes
-// which documents a work space holds (its occurrences, their items'
-// documents and those documents' design tables), so each step chooses its
-// documents from the same list; outside of it each walk reads its own. A
-// writing inside another keeps the outer one's lists.
+// variant) and once for the side files written after it. Neither saves,
+// renames nor marks change which documents a work space holds (its
+// occurrences, their items' documents and those documents' design tables),
+// so each step chooses its documents from the same list; outside of such a
+// scope each walk reads its own. A scope inside another keeps the outer one's
+// lists.
 class WorkSpaceDocuments {
  public:
   WorkSpaceDocuments() {
@@ -136,16 +137,35 @@ class WorkSpaceDocuments {
   static long modified(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* workspace,
                        TYPVectorPRQ3CAAVekDocument*& documents) {
     if (!_current) return session->getModifiedCATIADocuments(workspace, documents);
-    std::unique_ptr<TYPVectorPRQ3CAAVekDocument>& all = _current->_of[workspace];
+    return session->getModifiedCATIADocuments(workspace, _current->of(workspace), documents);
+  }
+  // The released documents whose shape representations are still to save, as the session answers them.
+  static long withModifiedShapes(RQ3CAAVekSession* session, RQ3CAAVekWorkSpace* workspace,
+                                 TYPVectorPRQ3CAAVekDocument*& documents) {
+    if (!_current) return session->getDocumentsWithModifiedShapeRepresentation(workspace, documents);
+    return session->getDocumentsWithModifiedShapeRepresentation(workspace, _current->of(workspace),
+                                                                documents);
+  }
+  // A new vector of all the work space's documents, as getAllWorkSpaceDocuments answers it.
+  static long all(RQ3CAAVekWorkSpace* workspace, TYPVectorPRQ3CAAVekDocument*& documents) {
+    if (!_current) return workspace->getAllWorkSpaceDocuments(documents);
+    const TYPVectorPRQ3CAAVekDocument& held = _current->of(workspace);
+    documents = new TYPVectorPRQ3CAAVekDocument();
+    for (int i = 0; i < held.size(); ++i) documents->push_back(held[i]);
+    return 0;
+  }
+
+ private:
+  const TYPVectorPRQ3CAAVekDocument& of(RQ3CAAVekWorkSpace* workspace) {
+    std::unique_ptr<TYPVectorPRQ3CAAVekDocument>& all = _of[workspace];
     if (!all) {
       TYPVectorPRQ3CAAVekDocument* read = nullptr;
       workspace->getAllWorkSpaceDocuments(read);
       all.reset(read ? read : new TYPVectorPRQ3CAAVekDocument());
     }
-    return session->getModifiedCATIADocuments(workspace, *all, documents);
+    return *all;
   }
 
- private:
   static inline WorkSpaceDocuments* _current = nullptr;
   std::map<RQ3CAAVekWorkSpace*, std::unique_ptr<TYPVectorPRQ3CAAVekDocument>> _of;
 };
@@ -168,7 +188,7 @@ bool forEachModifiedDocument(const EMHOperation& trace, RQ3CAAVekSession* sessio
       continue;
     }
     TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-    const long listed = session->getModifiedCATIADocuments(workspace, documents);
+    const long listed = WorkSpaceDocuments::modified(session, workspace, documents);
     if (lastQuery) *lastQuery = static_cast<HRESULT>(listed);
     if (listed < 0) {
       trace.fail(kCallFailed, "RQ3CAAVekSession::getModifiedCATIADocuments");

@@ -173,7 +173,7 @@ HRESULT RQ3CAACmdSaveUtility::createMultiLinkDesc() {
       delete list;
       list = nullptr;
     };
-    kept(workspace->getAllWorkSpaceDocuments(all), all);
+    kept(WorkSpaceDocuments::all(workspace, all), all);
     if (all) {
       kept(RQ3CAAVekWorkSpace::getCATIAWorkSpaceDocuments(*all, catia), catia);
       kept(_p_session->getModifiedCATIADocuments(workspace, *all, toSave), toSave);

@@ -279,7 +279,7 @@ long RQ3CAACmdSaveUtility::saveShapeRepresentationsUnderReleasedDocuments(RQ3CAA
                   EMHOperation::kReturnRecord);
   if (!workspace || !_p_session || !_p_tools) return op.fail(kNullArgument, "ip_wsp", E_FAIL);
   TYPVectorPRQ3CAAVekDocument* documents = nullptr;
-  _p_session->getDocumentsWithModifiedShapeRepresentation(workspace, documents);
+  rq3saveout::WorkSpaceDocuments::withModifiedShapes(_p_session, workspace, documents);
   if (!documents) return op.fail(kNullObject, "p_doc_list", 0L);
   RQ3CAAVekDocument* own = nullptr;
   workspace->getWorkSpaceDefaultDocument(own);

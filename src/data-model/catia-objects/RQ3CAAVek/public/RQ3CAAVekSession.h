@@ -252,6 +252,10 @@ class RQ3CAAVekSession : public VekSession {
   // look at a document's components (0 when none ran).
   long getDocumentsWithModifiedShapeRepresentation(RQ3CAAVekWorkSpace* ws,
                                                    TYPVectorPRQ3CAAVekDocument*& documents);
+  // The same from the work space's documents as getAllWorkSpaceDocuments gave them.
+  long getDocumentsWithModifiedShapeRepresentation(RQ3CAAVekWorkSpace* ws,
+                                                   const TYPVectorPRQ3CAAVekDocument& workspaceDocuments,
+                                                   TYPVectorPRQ3CAAVekDocument*& documents);
   // Drops the product from the masks kept across the save when its file is
   // loaded and not modified; the cache lookup's result.
   long removeNotModifiedChildren(CATIProduct* product, CATUnicodeString fileName);

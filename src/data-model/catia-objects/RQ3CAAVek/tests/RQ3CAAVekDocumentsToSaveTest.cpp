@@ -200,6 +200,16 @@ TEST_F(RQ3CAAVekDocumentsToSaveTest, ReleasedDocumentsWhoseShapeRepresentationsA
   delete documents;
   EXPECT_EQ(count(xmlJournal(), "Add document to the list"), 3);
   EXPECT_EQ(count(xmlJournal(), "Document type is UNKNOWN. Skip op_document..."), 1);
+
+  // From the work space's documents as a caller read them once: the same answer.
+  TYPVectorPRQ3CAAVekDocument* all = nullptr;
+  ws->getAllWorkSpaceDocuments(all);
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(session()->getDocumentsWithModifiedShapeRepresentation(ws, *all, documents), 0);
+  EXPECT_EQ(uids(documents),
+            (std::vector<std::string>{"Deep.CATPart", "Own.CATPart", "Component.CATProduct"}));
+  delete documents;
+  delete all;
 }
 
 TEST_F(RQ3CAAVekDocumentsToSaveTest, OnACatalogUnmodifiedComponentsOutsideTheStagingDirectoryAreSaved) {

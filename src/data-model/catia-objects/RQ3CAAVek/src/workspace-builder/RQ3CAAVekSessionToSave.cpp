@@ -135,12 +135,21 @@ long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
 
 long RQ3CAAVekSession::getDocumentsWithModifiedShapeRepresentation(RQ3CAAVekWorkSpace* ws,
                                                                    TYPVectorPRQ3CAAVekDocument*& documents) {
+  TYPVectorPRQ3CAAVekDocument candidates;
+  for (RQ3CAAVekDocument* document : workSpaceDocuments(ws)) candidates.push_back(document);
+  return getDocumentsWithModifiedShapeRepresentation(ws, candidates, documents);
+}
+
+long RQ3CAAVekSession::getDocumentsWithModifiedShapeRepresentation(
+    RQ3CAAVekWorkSpace* ws, const TYPVectorPRQ3CAAVekDocument& candidates,
+    TYPVectorPRQ3CAAVekDocument*& documents) {
   EMHOperation trace(_CteCLASS_NAME, "getDocumentsWithModifiedShapeRepresentation");
-  const std::vector<RQ3CAAVekDocument*> candidates = workSpaceDocuments(ws);
-  rq3vek::journal()->writeMsg("Number of documents for workspace %d", static_cast<int>(candidates.size()));
+  rq3vek::journal()->writeMsg("Number of documents for workspace %d", candidates.size());
   long rc = 0;
   TYPVectorPRQ3CAAVekDocument kept;
-  for (RQ3CAAVekDocument* document : candidates) {
+  for (int c = 0; c < candidates.size(); ++c) {
+    RQ3CAAVekDocument* document = candidates[c];
+    if (!document) continue;
     const EnumDocumentType type = document->getType();
     if (type == DOCUMENT_TYPE_NONE) {
       rq3vek::journal()->writeMsg("Document type is UNKNOWN. Skip op_document...");
