@@ -580,36 +580,16 @@ class CATAsmProduct : public CATModelObject,
   std::unique_ptr<ReferenceData> _ref;               // a reference
   CATAsmProduct* _root = nullptr;                    // a path: its root reference
   std::vector<std::weak_ptr<InstanceRecord>> _path;  // a path: its records
-  // The records' ids of a path. The first few are kept in the key itself: a
-  // root of a large model holds a path object per occurrence, and a look-up
-  // then reads the ids where it found the entry instead of another block.
-  class PathKey {
-   public:
-    void clear() {
-      _size = 0;
-      _more.clear();
-    }
-    void push_back(uint64_t id) {
-      if (_size < kInline)
-        _first[_size] = id;
-      else
-        _more.push_back(id);
-      ++_size;
-    }
-    size_t hash() const;
-    bool operator==(const PathKey& other) const;
-
-   private:
-    static const size_t kInline = 3;
-    size_t _size = 0;
-    uint64_t _first[kInline] = {};
-    std::vector<uint64_t> _more;  // the ids past the first few
-  };
+  // The records' ids of a path, hashed: a root of a large model holds a path object per occurrence.
   struct PathKeyHash {
-    size_t operator()(const PathKey& key) const { return key.hash(); }
+    size_t operator()(const std::vector<uint64_t>& key) const {
+      uint64_t h = 1469598103934665603ull;
+      for (uint64_t id : key) h = (h ^ id) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
   };
   // A reference: its path objects (counted) by their records' ids.
-  std::unordered_map<PathKey, CATAsmProduct*, PathKeyHash> _paths;
+  std::unordered_map<std::vector<uint64_t>, CATAsmProduct*, PathKeyHash> _paths;
   uint64_t _pathsCheckedAt = 0;  // goneRecords() when stale paths were dropped
 };
 

@@ -165,7 +165,7 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
     }
   }
   // The key is built in room kept from the last look: only a new path object copies it.
-  thread_local PathKey key;
+  thread_local std::vector<uint64_t> key;
   key.clear();
   for (const auto& r : path) key.push_back(r->id);
   auto it = root->_paths.find(key);
@@ -176,20 +176,6 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
   for (const auto& r : path) p->_path.push_back(r);
   root->_paths[key] = p;
   return p;
-}
-
-size_t CATAsmProduct::PathKey::hash() const {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < _size; ++i)
-    h = (h ^ (i < kInline ? _first[i] : _more[i - kInline])) * 1099511628211ull;
-  return static_cast<size_t>(h);
-}
-
-bool CATAsmProduct::PathKey::operator==(const PathKey& other) const {
-  if (_size != other._size) return false;
-  for (size_t i = 0; i < _size && i < kInline; ++i)
-    if (_first[i] != other._first[i]) return false;
-  return _more == other._more;
 }
 
 bool CATAsmProduct::resolve(std::vector<InstanceRecord*>& records) const {
