@@ -58,6 +58,13 @@ class VekComponent : public VekObject {
   TYPVectorCATUnicodeString* getDynamicProperty(const CATUnicodeString& name);
   TYPVectorCATUnicodeString* getStringArrayProperty(const CATUnicodeString& name);
   CATListValCATUnicodeString* getStringListProperty(const CATUnicodeString& name);
+  // Fetches ahead what reading the properties touches (VekPropertySet::prefetch).
+  void prefetchProperties(int stage) const {
+    if (stage == 0)
+      _properties.prefetch(0);
+    else if (_p_property_set)
+      _p_property_set->prefetch(stage);
+  }
   int getPropertiesCount();
   CATUnicodeString getPropertyNameByIndex(int index);
   int getPropertyTypeByIndex(int index);

@@ -178,6 +178,8 @@ class VekDMToXML {
   void writeLine(const char* prefix, const char* text, const char* suffix);
   // The same with the lengths known.
   void writeLine(const char* prefix, size_t p, const char* text, size_t t, const char* suffix, size_t s);
+  // Hands the buffered lines to the stream.
+  void flushBuffer();
 
   // ---- Fields (a null object that a field needs writes nothing)
   void writePointerAddress(VekComponent* component, VekSession* session);
@@ -405,4 +407,9 @@ class VekDMToXML {
   bool _written;
   std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _first_levels;
   std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _walks;
+  // The lines not yet handed to the stream: the size of the stream's own
+  // buffer, so that the file gets the same writes as through it.
+  static const size_t kBufferSize = BUFSIZ;
+  char* _p_buffer;
+  size_t _buffered;
 };

@@ -376,6 +376,18 @@ double* VekPropertySet::getMatrixPropertyByIndex(int index) {
   return property ? getMatrixPropertyValue(property->get_Name()) : nullptr;
 }
 
+void VekPropertySet::prefetch(int stage) const {
+  if (stage == 0) {
+    __builtin_prefetch(this);
+  } else if (stage == 1) {
+    const char* begin = reinterpret_cast<const char*>(_entries.data());
+    const char* end = reinterpret_cast<const char*>(_entries.data() + _entries.size());
+    for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
+  } else if (stage == 2) {
+    for (const Entry& entry : _entries) __builtin_prefetch(entry.property);
+  }
+}
+
 unsigned char VekPropertySet::clearStringArrayProperty(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_ARRAY);
   if (!property || !property->get_Value()) return 0;

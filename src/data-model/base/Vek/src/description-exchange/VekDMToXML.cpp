@@ -199,7 +199,9 @@ VekDMToXML::VekDMToXML(const char* path)
       _written_count(0),
       _write_failed(false),
       _p_out(nullptr),
-      _written(false) {
+      _written(false),
+      _p_buffer(new char[kBufferSize]),
+      _buffered(0) {
   // The companion reads the file once it is asked to: it gets there whole or not at all.
   if (path) _p_out = new UTILExchangeFile(CATUnicodeString(path));
   _p_file = _p_out ? _p_out->stream() : nullptr;
@@ -210,6 +212,7 @@ VekDMToXML::~VekDMToXML() {
   if (_p_file) commitFile();
   delete _p_out;
   _p_out = nullptr;
+  delete[] _p_buffer;
 }
 
 // ---------------------------------------------------------------- entry points
@@ -387,8 +390,17 @@ int VekDMToXML::countSecondaryElements(VekComponent* component) {
 void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
                                                       unsigned char marking) {
   if (!workSpace) return;
-  for (VekAbsoluteOccurrence* occurrence : walkOf(workSpace))
-    writeDesc(occurrence, session, nullptr, marking);
+  // While one element is written, the properties of the next ones are fetched,
+  // a stage per element ahead: the walk jumps through memory.
+  const int ahead = 3;
+  const std::vector<VekAbsoluteOccurrence*>& walk = walkOf(workSpace);
+  const size_t count = walk.size();
+  for (size_t i = 0; i < count; ++i) {
+    for (int stage = 0; stage < ahead; ++stage)
+      if (i + static_cast<size_t>(ahead - stage) < count)
+        walk[i + static_cast<size_t>(ahead - stage)]->prefetchProperties(stage);
+    writeDesc(walk[i], session, nullptr, marking);
+  }
 }
 
 void VekDMToXML::writeDesc(VekComponent* component, VekSession* session, VekDocument* catalogDocument,
@@ -536,8 +548,9 @@ void VekDMToXML::closeFile(const char* operation) {
 }
 
 void VekDMToXML::commitFile() {
-  // The lines went through the stream's buffer: one flush, checked, before
-  // the file takes the path's place (no one reads it before).
+  // The lines went through the buffers: one flush, checked, before the file
+  // takes the path's place (no one reads it before).
+  flushBuffer();
   if (_p_file && std::fflush(_p_file) != 0) _write_failed = true;
   _p_file = nullptr;
   if (!_p_out) return;
@@ -557,21 +570,31 @@ void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suf
 void VekDMToXML::writeLine(const char* prefix, size_t p, const char* text, size_t t, const char* suffix,
                            size_t s) {
   if (!_p_file) return;
-  // A line of usual length goes to the writer's own stream (this thread's
-  // alone: no lock) in one piece; a longer one in its pieces.
-  char line[512];
-  bool written;
-  if (p + t + s < sizeof line) {
-    std::memcpy(line, prefix, p);
-    std::memcpy(line + p, text, t);
-    std::memcpy(line + p + t, suffix, s);
-    line[p + t + s] = '\n';
-    written = fwrite_unlocked(line, 1, p + t + s + 1, _p_file) == p + t + s + 1;
-  } else {
-    written = fwrite_unlocked(prefix, 1, p, _p_file) == p && fwrite_unlocked(text, 1, t, _p_file) == t &&
-              fwrite_unlocked(suffix, 1, s, _p_file) == s && fputc_unlocked('\n', _p_file) != EOF;
+  // The line is put together in the writer's own buffer, which goes to the
+  // stream a block at a time (this thread's alone: no lock).
+  const size_t n = p + t + s + 1;
+  if (_buffered + n > kBufferSize) {
+    flushBuffer();
+    if (n > kBufferSize) {
+      const bool written =
+          fwrite_unlocked(prefix, 1, p, _p_file) == p && fwrite_unlocked(text, 1, t, _p_file) == t &&
+          fwrite_unlocked(suffix, 1, s, _p_file) == s && fputc_unlocked('\n', _p_file) != EOF;
+      if (!written) _write_failed = true;
+      return;
+    }
   }
-  if (!written) _write_failed = true;
+  char* out = _p_buffer + _buffered;
+  std::memcpy(out, prefix, p);
+  std::memcpy(out + p, text, t);
+  std::memcpy(out + p + t, suffix, s);
+  out[n - 1] = '\n';
+  _buffered += n;
+}
+
+void VekDMToXML::flushBuffer() {
+  if (_buffered && _p_file && fwrite_unlocked(_p_buffer, 1, _buffered, _p_file) != _buffered)
+    _write_failed = true;
+  _buffered = 0;
 }
 
 void VekDMToXML::writeOpenBalise(const CATUnicodeString& tag) {

@@ -96,9 +96,12 @@ void VekDMToXML::writeParentComp(VekComponent* component, unsigned char occurren
 
 void VekDMToXML::writeRelativeMatrix(VekRelativeOccurrence* relativeOccurrence, unsigned char occurrence) {
   if (!occurrence || missing(relativeOccurrence, "writeRelativeMatrix")) return;
+  // Always the line, empty without a matrix; the text holds no line break.
   char text[512];
   getMatrixString(relativeOccurrence->getMatrixProperty(kRelativeMatrix), text);
-  writeBalise(kMatrix, text, "", 1);
+  writeOpenBalise(kMatrix);
+  writeLine(text);
+  writeCloseBalise(kMatrix);
 }
 
 void VekDMToXML::writeMatrixAction(VekComponent* component, unsigned char occurrence) {
