@@ -187,6 +187,26 @@ const char* documentTypeTag(VekDocument* document, VekComponent* component) {
   }
 }
 
+// The stages of prefetchElement: each fetches what the one before made known.
+const int kPrefetchStages = 5;
+
+// What writing an occurrence's element reads: its own properties and links,
+// then those of its relative occurrence, its item, the item's document and
+// the document's file.
+void prefetchElement(VekAbsoluteOccurrence* occurrence, int stage) {
+  if (stage < 3) occurrence->prefetchProperties(stage);
+  if (stage < 1) return;
+  VekRelativeOccurrence* relative = occurrence->getLinkedRelativeOccurrence();
+  VekItem* item = occurrence->getLinkedItem();
+  if (relative && stage < 4) relative->prefetchProperties(stage - 1);
+  if (item && stage < 4) item->prefetchProperties(stage - 1);
+  if (stage < 2) return;
+  VekDocument* document = itemDocument(item);
+  if (document) document->prefetchProperties(stage - 2);
+  if (stage < 3) return;
+  if (VekFile* file = documentFile(document)) file->prefetchProperties(stage - 3);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- life
@@ -390,15 +410,14 @@ int VekDMToXML::countSecondaryElements(VekComponent* component) {
 void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
                                                       unsigned char marking) {
   if (!workSpace) return;
-  // While one element is written, the properties of the next ones are fetched,
-  // a stage per element ahead: the walk jumps through memory.
-  const int ahead = 3;
+  // While one element is written, what the next ones read is fetched, a stage
+  // per element ahead: the walk jumps through memory.
   const std::vector<VekAbsoluteOccurrence*>& walk = walkOf(workSpace);
   const size_t count = walk.size();
   for (size_t i = 0; i < count; ++i) {
-    for (int stage = 0; stage < ahead; ++stage)
-      if (i + static_cast<size_t>(ahead - stage) < count)
-        walk[i + static_cast<size_t>(ahead - stage)]->prefetchProperties(stage);
+    for (int stage = 0; stage < kPrefetchStages; ++stage)
+      if (i + static_cast<size_t>(kPrefetchStages - stage) < count)
+        prefetchElement(walk[i + static_cast<size_t>(kPrefetchStages - stage)], stage);
     writeDesc(walk[i], session, nullptr, marking);
   }
 }
