@@ -58,6 +58,8 @@ class VekComponent : public VekObject {
   TYPVectorCATUnicodeString* getDynamicProperty(const CATUnicodeString& name);
   TYPVectorCATUnicodeString* getStringArrayProperty(const CATUnicodeString& name);
   CATListValCATUnicodeString* getStringListProperty(const CATUnicodeString& name);
+  // The properties for reading (null before the first is added).
+  const VekPropertySet* getPropertySet() const { return _p_property_set; }
   // Fetches ahead what reading the properties touches (VekPropertySet::prefetch);
   // stage 0 fetches the whole component, its links with it.
   void prefetchProperties(int stage) const {

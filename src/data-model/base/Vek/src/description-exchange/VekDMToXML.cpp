@@ -36,6 +36,7 @@
 #include "VekFile.h"
 #include "VekItem.h"
 #include "VekLink.h"
+#include "VekPropertyNames.h"
 #include "VekRelativeOccurrence.h"
 #include "VekSession.h"
 #include "VekUtilities.h"
@@ -47,6 +48,44 @@ namespace vekdesc {
 
 namespace {
 const CATUnicodeString kClassContext("VekDMToXML::");
+}
+
+FieldNames::FieldNames()
+    : brokenIcon(VekPropertyNames::intern(kIsBrokenIcon)),
+      modifiedFlag(VekPropertyNames::intern(kModifiedFlag)),
+      alreadyWritten(VekPropertyNames::intern(kIsAlreadyWritten)),
+      instanceName(VekPropertyNames::intern(kInstanceName)),
+      occUid(VekPropertyNames::intern(kOccUID)),
+      instDescription(VekPropertyNames::intern(kInstDescription)),
+      partNumber(VekPropertyNames::intern(kPartNumber)),
+      parentComp(VekPropertyNames::intern(kParentComp)),
+      matrixAction(VekPropertyNames::intern(kMatrixAction)),
+      dstUid(VekPropertyNames::intern(kDstUID)),
+      itemRevUid(VekPropertyNames::intern(kItemRevUID)),
+      dstVersion(VekPropertyNames::intern(kDstVersion)),
+      dateLastModification(VekPropertyNames::intern(kDateLastModification)),
+      namedRefUid(VekPropertyNames::intern(kNamedRefUID)),
+      oldModelName(VekPropertyNames::intern(kOldModelName)),
+      bvrDate(VekPropertyNames::intern(kBVRDate)),
+      nomenclature(VekPropertyNames::intern(kNomenclature)),
+      fileName(VekPropertyNames::intern(kFileName)),
+      fullPathName(VekPropertyNames::intern(kFullPathName)),
+      oldFileName(VekPropertyNames::intern(kOldFileName)),
+      fileVersion(VekPropertyNames::intern(kFileVersion)),
+      checkAction(VekPropertyNames::intern(kCheckAction)),
+      maj(VekPropertyNames::intern(kMAJ)),
+      catiaUuid(VekPropertyNames::intern(kCatiaUuid)),
+      mask(VekPropertyNames::intern(kMask)),
+      type(VekPropertyNames::intern(kType)),
+      dummyPart(VekPropertyNames::intern(kIsDummyPart)),
+      catalogComp(VekPropertyNames::intern(kCatalogComp)),
+      fileType(VekPropertyNames::intern(kFileType)),
+      compCatalog(VekPropertyNames::intern(kIsCompCatalog)),
+      datFileVersion(VekPropertyNames::intern(kDatFileVersion)) {}
+
+const FieldNames& fieldNames() {
+  static const FieldNames names;
+  return names;
 }
 
 VekDocument* itemDocument(VekItem* item) {
@@ -153,7 +192,7 @@ using namespace vekdesc;
 
 namespace {
 
-bool isBroken(VekComponent* component) { return component && component->getBooleanProperty(kIsBrokenIcon); }
+bool isBroken(VekComponent* component) { return component && flagOf(component, fieldNames().brokenIcon); }
 
 // The document an element for the component is written under.
 VekDocument* elementDocument(VekComponent* component) {
