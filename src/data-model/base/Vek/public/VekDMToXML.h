@@ -10,10 +10,10 @@
 // always one line: its line breaks are written "@=@" and its tabs "#=#", the
 // escapes the companion reads in mapping values.
 //
-// The lines go to a file beside the path, through the stream's buffer, and
-// are flushed once at the end, the flush checked; only a file written whole
-// is put in the path's place (UTILExchangeFile), so the companion never
-// reads a cut description.
+// The lines go to a file beside the path, through the writer's buffer a
+// block at a time to the stream, and are flushed once at the end, the flush
+// checked; only a file written whole is put in the path's place
+// (UTILExchangeFile), so the companion never reads a cut description.
 //
 // A writer serves one request and lives for it:
 //
@@ -173,7 +173,7 @@ class VekDMToXML {
   // One "doc" group of a plain document list (empty fields left out).
   void writeDocGroup(const CATUnicodeString& fileName, const CATUnicodeString& revUid,
                      const CATUnicodeString& dstUid, const CATUnicodeString& namedRefUid);
-  // One line: the texts run together and the line end, into the stream's buffer.
+  // One line: the texts run together and the line end, into the writer's buffer.
   void writeLine(const char* text);
   void writeLine(const char* prefix, const char* text, const char* suffix);
   // The same with the lengths known.

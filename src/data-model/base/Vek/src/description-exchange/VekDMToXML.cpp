@@ -83,11 +83,6 @@ FieldNames::FieldNames()
       compCatalog(VekPropertyNames::intern(kIsCompCatalog)),
       datFileVersion(VekPropertyNames::intern(kDatFileVersion)) {}
 
-const FieldNames& fieldNames() {
-  static const FieldNames names;
-  return names;
-}
-
 VekDocument* itemDocument(VekItem* item) {
   return item ? static_cast<VekDocument*>(item->getFirstComponent(ITM_DOC, _CteLINKNAME_CHILD)) : nullptr;
 }
@@ -675,8 +670,10 @@ void VekDMToXML::writeBalise(const CATUnicodeString& tag, const CATUnicodeString
 }
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, int value) {
+  char text[16];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
   writeOpenBalise(tag);
-  writeLine(std::to_string(value).c_str());
+  writeLine("", 0, text, static_cast<size_t>(end - text), "", 0);
   writeCloseBalise(tag);
 }
 

@@ -100,7 +100,10 @@ struct FieldNames {
   const VekPropertyName* compCatalog;
   const VekPropertyName* datFileVersion;
 };
-const FieldNames& fieldNames();
+inline const FieldNames& fieldNames() {
+  static const FieldNames names;
+  return names;
+}
 
 inline const CATUnicodeString& textOf(VekComponent* component, const VekPropertyName* name) {
   static const CATUnicodeString none;
