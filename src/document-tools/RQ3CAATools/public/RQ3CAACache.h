@@ -149,7 +149,18 @@ class RQ3CAACache {
                     CATListValCATUnicodeString& files);
   static void deleteTagMap(TYPMapCATUnicodeStringPVoid* tagMap);
 
-  TYPMapCATUnicodeStringPVoid* _p_map_cache;           // "MAP_CACHE": tag maps by file
-  TYPMapCATUnicodeStringPVoid* _p_map_of_mf;           // "MAP_OF_MF": statuses (int) by file
-  TYPMapCATUnicodeStringPVoid* _p_map_of_catdocument;  // "MAP_OF_CATDOCUMENT": documents by file
+  // What the cache holds of one file, each part set once: its tag map, its
+  // status and its document. They share one entry, as a fill asks for them
+  // together, one file after the other.
+  struct FileEntry {
+    TYPMapCATUnicodeStringPVoid* tagMap = nullptr;
+    bool hasStatus = false;
+    EnumModifiedFlag status = MODIFIED_FLAG_NEW;
+    CATDocument* document = nullptr;
+  };
+  FileEntry* entryOf(const CATUnicodeString& fullFileName);
+  // The file's entry, made when it has none; null when the map refuses the name.
+  FileEntry* entryFor(const CATUnicodeString& fullFileName);
+
+  TYPMapCATUnicodeStringPVoid* _p_map_cache;  // "MAP_CACHE": the entries by file
 };

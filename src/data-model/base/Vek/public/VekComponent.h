@@ -58,6 +58,18 @@ class VekComponent : public VekObject {
   TYPVectorCATUnicodeString* getDynamicProperty(const CATUnicodeString& name);
   TYPVectorCATUnicodeString* getStringArrayProperty(const CATUnicodeString& name);
   CATListValCATUnicodeString* getStringListProperty(const CATUnicodeString& name);
+  // The properties for reading (null before the first is added).
+  const VekPropertySet* getPropertySet() const { return _p_property_set; }
+  // Fetches ahead what reading the properties touches (VekPropertySet::prefetch);
+  // stage 0 fetches the whole component, its links with it.
+  void prefetchProperties(int stage) const {
+    if (stage == 0) {
+      const char* self = reinterpret_cast<const char*>(this);
+      for (size_t at = 0; at < sizeof *this; at += 64) __builtin_prefetch(self + at);
+    } else if (_p_property_set) {
+      _p_property_set->prefetch(stage);
+    }
+  }
   int getPropertiesCount();
   CATUnicodeString getPropertyNameByIndex(int index);
   int getPropertyTypeByIndex(int index);

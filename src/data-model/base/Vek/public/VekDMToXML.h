@@ -10,10 +10,10 @@
 // always one line: its line breaks are written "@=@" and its tabs "#=#", the
 // escapes the companion reads in mapping values.
 //
-// The lines go to a file beside the path, through the stream's buffer, and
-// are flushed once at the end, the flush checked; only a file written whole
-// is put in the path's place (UTILExchangeFile), so the companion never
-// reads a cut description.
+// The lines go to a file beside the path, through the writer's buffer a
+// block at a time to the stream, and are flushed once at the end, the flush
+// checked; only a file written whole is put in the path's place
+// (UTILExchangeFile), so the companion never reads a cut description.
 //
 // A writer serves one request and lives for it:
 //
@@ -173,11 +173,13 @@ class VekDMToXML {
   // One "doc" group of a plain document list (empty fields left out).
   void writeDocGroup(const CATUnicodeString& fileName, const CATUnicodeString& revUid,
                      const CATUnicodeString& dstUid, const CATUnicodeString& namedRefUid);
-  // One line: the texts run together and the line end, into the stream's buffer.
+  // One line: the texts run together and the line end, into the writer's buffer.
   void writeLine(const char* text);
   void writeLine(const char* prefix, const char* text, const char* suffix);
   // The same with the lengths known.
   void writeLine(const char* prefix, size_t p, const char* text, size_t t, const char* suffix, size_t s);
+  // Hands the buffered lines to the stream.
+  void flushBuffer();
 
   // ---- Fields (a null object that a field needs writes nothing)
   void writePointerAddress(VekComponent* component, VekSession* session);
@@ -405,4 +407,9 @@ class VekDMToXML {
   bool _written;
   std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _first_levels;
   std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _walks;
+  // The lines not yet handed to the stream: the size of the stream's own
+  // buffer, so that the file gets the same writes as through it.
+  static const size_t kBufferSize = BUFSIZ;
+  char* _p_buffer;
+  size_t _buffered;
 };

@@ -14,7 +14,7 @@ class VekObject {
   CATUnicodeString get_ClassName() const;
 
   // 1 when the text is exactly the class name.
-  unsigned char instanceOf(CATUnicodeString className) const;
+  unsigned char instanceOf(const CATUnicodeString& className) const;
   // 1 for the exact class name, and for one of the base class names whose
   // CATIA-side counterpart ("RQ3CAAVek...") is this object's class name.
   unsigned char isAKindOf(const CATUnicodeString& className) const;

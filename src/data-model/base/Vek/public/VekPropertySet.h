@@ -84,6 +84,19 @@ class VekPropertySet : public VekObject {
   unsigned char getBooleanPropertyByIndex(int index);
   double* getMatrixPropertyByIndex(int index);
 
+  // Reads by a name resolved once (VekPropertyNames::intern), for a reader of
+  // many sets: the answers of the readers by text, a text borrowed from its
+  // property (null when absent, of another type or without value).
+  const CATUnicodeString* findString(const VekPropertyName* name) const;
+  int findInteger(const VekPropertyName* name) const;
+  unsigned char findBoolean(const VekPropertyName* name) const;
+
+  // Asks the processor to fetch ahead what reading the set touches, for a
+  // reader that knows which set it reads next: stage 0 the set itself, 1 its
+  // list of properties, 2 the properties (each stage reads what the one before
+  // fetched, so they go some work apart). Changes nothing.
+  void prefetch(int stage) const;
+
   // Empties the text array of that name (the property stays): 1, else 0.
   unsigned char clearStringArrayProperty(const CATUnicodeString& name);
 
@@ -116,5 +129,7 @@ class VekPropertySet : public VekObject {
   TYPVectorPVekProperty* getProperties(int type);
   // The property of that name when it has that type.
   VekProperty* getTyped(const CATUnicodeString& name, int type);
+  // Its value when the property of that name has that type, else null.
+  void* valueOf(const VekPropertyName* name, int type) const;
   void destroyProperties();
 };

@@ -34,7 +34,7 @@ CATUnicodeString VekObject::get_ClassName() const { return _class_name; }
 
 void VekObject::set_ClassName(CATUnicodeString className) { _class_name = className; }
 
-unsigned char VekObject::instanceOf(CATUnicodeString className) const {
+unsigned char VekObject::instanceOf(const CATUnicodeString& className) const {
   return className == _class_name ? 1 : 0;
 }
 

@@ -376,6 +376,39 @@ double* VekPropertySet::getMatrixPropertyByIndex(int index) {
   return property ? getMatrixPropertyValue(property->get_Name()) : nullptr;
 }
 
+void* VekPropertySet::valueOf(const VekPropertyName* name, int type) const {
+  const int at = name ? indexOf(name) : -1;
+  if (at < 0) return nullptr;
+  const VekProperty* property = _entries[static_cast<size_t>(at)].property;
+  return property->_type == type ? property->_p_value : nullptr;
+}
+
+const CATUnicodeString* VekPropertySet::findString(const VekPropertyName* name) const {
+  return static_cast<const CATUnicodeString*>(valueOf(name, VekProperty::TYPE_STRING));
+}
+
+int VekPropertySet::findInteger(const VekPropertyName* name) const {
+  const void* value = valueOf(name, VekProperty::TYPE_INTEGER);
+  return value ? *static_cast<const int*>(value) : -1;
+}
+
+unsigned char VekPropertySet::findBoolean(const VekPropertyName* name) const {
+  const void* value = valueOf(name, VekProperty::TYPE_BOOLEAN);
+  return value ? *static_cast<const unsigned char*>(value) : 0;
+}
+
+void VekPropertySet::prefetch(int stage) const {
+  if (stage == 0) {
+    __builtin_prefetch(this);
+  } else if (stage == 1) {
+    const char* begin = reinterpret_cast<const char*>(_entries.data());
+    const char* end = reinterpret_cast<const char*>(_entries.data() + _entries.size());
+    for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
+  } else if (stage == 2) {
+    for (const Entry& entry : _entries) __builtin_prefetch(entry.property);
+  }
+}
+
 unsigned char VekPropertySet::clearStringArrayProperty(const CATUnicodeString& name) {
   VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_ARRAY);
   if (!property || !property->get_Value()) return 0;

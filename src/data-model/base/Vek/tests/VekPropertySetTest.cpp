@@ -16,6 +16,7 @@
 #include "VekDocument.h"
 #include "VekLink.h"
 #include "VekProperty.h"
+#include "VekPropertyNames.h"
 #include "VekPropertySet.h"
 #include "VekSession.h"
 
@@ -260,6 +261,29 @@ TEST(VekPropertySetTest, ANameIsFoundWhateverTextCarriesIt) {
       EXPECT_EQ(7, set.getIntegerPropertyValue("Kept_Name"));
     }
   EXPECT_EQ(201, set.getPropertiesCount());
+}
+
+// The readers by a resolved name answer as those by text, and borrow the text.
+TEST(VekPropertySetTest, AResolvedNameReadsWhatItsTextReads) {
+  VekPropertySet set;
+  set.addStringProperty("s", "text");
+  set.addIntegerProperty("i", 42);
+  set.addBooleanProperty("b", 1);
+  const VekPropertyName* none = nullptr;
+  for (const VekPropertyName* name :
+       {VekPropertyNames::intern("s"), VekPropertyNames::intern("i"), VekPropertyNames::intern("b"),
+        VekPropertyNames::intern("never_set"), none}) {
+    const CATUnicodeString text = name ? name->text : CATUnicodeString("never_set");
+    const CATUnicodeString* found = set.findString(name);
+    EXPECT_EQ(set.getStringPropertyValue(text), found ? *found : CATUnicodeString()) << text.CastToCharPtr();
+    EXPECT_EQ(set.getIntegerPropertyValue(text), set.findInteger(name)) << text.CastToCharPtr();
+    EXPECT_EQ(set.getBooleanPropertyValue(text), set.findBoolean(name)) << text.CastToCharPtr();
+  }
+  const CATUnicodeString* found = set.findString(VekPropertyNames::intern("s"));
+  ASSERT_NE(nullptr, found);
+  set.addStringProperty("s", "changed");  // the text is the property's own
+  EXPECT_EQ(CATUnicodeString("changed"), *found);
+  EXPECT_EQ(nullptr, VekPropertySet().findString(VekPropertyNames::intern("s")));
 }
 
 // A text, an integer or a boolean is written where the property keeps it; a

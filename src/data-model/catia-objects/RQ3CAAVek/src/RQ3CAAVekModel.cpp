@@ -1,6 +1,6 @@
 #include "RQ3CAAVekModel.h"
 
-#include <set>
+#include <algorithm>
 
 #include "RQ3CAAVekAbsoluteOccurrence.h"
 #include "RQ3CAAVekAbsoluteView.h"
@@ -96,9 +96,19 @@ void collectTargets(TYPVectorPVekComponent* components, std::vector<VekComponent
 }
 
 void destroyEach(const std::vector<VekComponent*>& components) {
-  std::set<VekComponent*> done;
-  for (VekComponent* component : components)
-    if (component && done.insert(component).second) destroy(component);
+  // Once each, in the order given: a work space hands over one per occurrence, so
+  // the ones done are marked in a sorted copy rather than in a tree of nodes.
+  std::vector<VekComponent*> sorted(components);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<bool> done(sorted.size(), false);
+  for (VekComponent* component : components) {
+    if (!component) continue;
+    const size_t at =
+        static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), component) - sorted.begin());
+    if (done[at]) continue;
+    done[at] = true;
+    destroy(component);
+  }
 }
 
 CATUnicodeString print(VekComponent* component, int style) {

@@ -20,9 +20,7 @@ using namespace rq3sidefile;
 
 namespace {
 
-const CATUnicodeString kTagMapClass("TYPMapCATUnicodeStringPVoid");
-const CATUnicodeString kStatusClass("int");
-const CATUnicodeString kDocumentClass("CATDocument");
+const CATUnicodeString kEntryClass("RQ3CAACacheFileEntry");
 const CATUnicodeString kCatalogComp("CatalogComp");
 const CATUnicodeString kMMLAssy("MMLAssy");
 const CATUnicodeString kMML("MML");
@@ -103,16 +101,11 @@ void deleteValues(TYPMapCATUnicodeStringPVoid* tagMap) {
 
 }  // namespace
 
-RQ3CAACache::RQ3CAACache()
-    : _p_map_cache(new TYPMapCATUnicodeStringPVoid("MAP_CACHE")),
-      _p_map_of_mf(new TYPMapCATUnicodeStringPVoid("MAP_OF_MF")),
-      _p_map_of_catdocument(new TYPMapCATUnicodeStringPVoid("MAP_OF_CATDOCUMENT")) {}
+RQ3CAACache::RQ3CAACache() : _p_map_cache(new TYPMapCATUnicodeStringPVoid("MAP_CACHE")) {}
 
 RQ3CAACache::~RQ3CAACache() {
   release();
   delete _p_map_cache;
-  delete _p_map_of_mf;
-  delete _p_map_of_catdocument;
 }
 
 void RQ3CAACache::deleteTagMap(TYPMapCATUnicodeStringPVoid* tagMap) {
@@ -122,47 +115,61 @@ void RQ3CAACache::deleteTagMap(TYPMapCATUnicodeStringPVoid* tagMap) {
 }
 
 HRESULT RQ3CAACache::release() {
-  for (TYPMapCATUnicodeStringPVoidIterator it = _p_map_cache->beginIterator(); !it.end(); it.next())
-    deleteTagMap(static_cast<TYPMapCATUnicodeStringPVoid*>(it.getObject()));
+  for (TYPMapCATUnicodeStringPVoidIterator it = _p_map_cache->beginIterator(); !it.end(); it.next()) {
+    auto* entry = static_cast<FileEntry*>(it.getObject());
+    deleteTagMap(entry->tagMap);
+    delete entry;
+  }
   _p_map_cache->clear();
-  for (TYPMapCATUnicodeStringPVoidIterator it = _p_map_of_mf->beginIterator(); !it.end(); it.next())
-    delete static_cast<int*>(it.getObject());
-  _p_map_of_mf->clear();
-  _p_map_of_catdocument->clear();
   return S_OK;
+}
+
+RQ3CAACache::FileEntry* RQ3CAACache::entryOf(const CATUnicodeString& fullFileName) {
+  return static_cast<FileEntry*>(_p_map_cache->find(fullFileName, kEntryClass));
+}
+
+RQ3CAACache::FileEntry* RQ3CAACache::entryFor(const CATUnicodeString& fullFileName) {
+  if (FileEntry* entry = entryOf(fullFileName)) return entry;
+  auto* entry = new FileEntry;
+  if (_p_map_cache->insert(fullFileName, entry, kEntryClass)) return entry;
+  delete entry;
+  return nullptr;
 }
 
 // ---- Filling -------------------------------------------------------------------------
 
 HRESULT RQ3CAACache::addDocument(CATUnicodeString fullFileName, CATDocument* document) {
-  if (!_p_map_cache->find(fullFileName, CATUnicodeString())) {
+  FileEntry* entry = entryOf(fullFileName);
+  if (!entry || !entry->tagMap) {
     auto* tagMap = new TYPMapCATUnicodeStringPVoid("p_MapStructure", kTagMapBuckets);
     readDataInDATFile(fullFileName, tagMap, document);  // nothing read still makes an entry
-    if (!_p_map_cache->insert(fullFileName, tagMap, kTagMapClass)) deleteTagMap(tagMap);
+    entry = entryFor(fullFileName);
+    if (entry && !entry->tagMap)
+      entry->tagMap = tagMap;
+    else
+      deleteTagMap(tagMap);
   }
-  if (document && !_p_map_of_catdocument->find(fullFileName, CATUnicodeString()))
-    _p_map_of_catdocument->insert(fullFileName, document, kDocumentClass);
+  if (document && entry && !entry->document) entry->document = document;
   return S_OK;
 }
 
 HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const CATUnicodeString& newName) {
   if (oldName == newName) return S_OK;
-  struct Moved {
-    TYPMapCATUnicodeStringPVoid* map;
-    const CATUnicodeString& className;
-  };
-  for (const Moved& m : {Moved{_p_map_cache, kTagMapClass}, Moved{_p_map_of_mf, kStatusClass},
-                         Moved{_p_map_of_catdocument, kDocumentClass}}) {
-    void* object = m.map->find(oldName, CATUnicodeString());
-    if (!object) continue;
-    m.map->erase(oldName);
-    if (!m.map->find(newName, CATUnicodeString()) && m.map->insert(newName, object, m.className)) continue;
-    // The new name keeps its own entry: the old one belongs to nobody now.
-    if (m.map == _p_map_cache)
-      deleteTagMap(static_cast<TYPMapCATUnicodeStringPVoid*>(object));
-    else if (m.map == _p_map_of_mf)
-      delete static_cast<int*>(object);
+  FileEntry* old = entryOf(oldName);
+  if (!old) return S_OK;
+  _p_map_cache->erase(oldName);
+  // Each part the new name has of its own stays; the old one belongs to nobody then.
+  FileEntry* moved = entryFor(newName);
+  if (moved && !moved->tagMap)
+    moved->tagMap = old->tagMap;
+  else
+    deleteTagMap(old->tagMap);
+  if (moved && !moved->hasStatus) {
+    moved->hasStatus = old->hasStatus;
+    moved->status = old->status;
   }
+  if (moved && !moved->document) moved->document = old->document;
+  delete old;
   return S_OK;
 }
 
@@ -320,23 +327,25 @@ HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory,
 }
 
 void RQ3CAACache::recordStatus(const CATUnicodeString& fullFileName, EnumModifiedFlag status) {
-  if (_p_map_of_mf->find(fullFileName, CATUnicodeString())) return;
-  int* value = new int(status);
-  if (!_p_map_of_mf->insert(fullFileName, value, kStatusClass)) delete value;
+  FileEntry* entry = entryFor(fullFileName);
+  if (!entry || entry->hasStatus) return;
+  entry->hasStatus = true;
+  entry->status = status;
 }
 
 // ---- Status --------------------------------------------------------------------------
 
 HRESULT RQ3CAACache::getModifiedStatus(const CATUnicodeString& fullFileName, EnumModifiedFlag& status) {
-  const int* recorded = static_cast<int*>(_p_map_of_mf->find(fullFileName, kStatusClass));
-  status = recorded ? static_cast<EnumModifiedFlag>(*recorded) : MODIFIED_FLAG_NEW;
+  const FileEntry* entry = entryOf(fullFileName);
+  status = entry && entry->hasStatus ? entry->status : MODIFIED_FLAG_NEW;
   return S_OK;
 }
 
 HRESULT RQ3CAACache::getModifiedStatus(const CATUnicodeString& fullFileName, EnumModifiedFlag& status,
                                        CATDocument*& document) {
-  getModifiedStatus(fullFileName, status);
-  document = static_cast<CATDocument*>(_p_map_of_catdocument->find(fullFileName, kDocumentClass));
+  const FileEntry* entry = entryOf(fullFileName);
+  status = entry && entry->hasStatus ? entry->status : MODIFIED_FLAG_NEW;
+  document = entry ? entry->document : nullptr;
   return S_OK;
 }
 
@@ -362,7 +371,8 @@ HRESULT RQ3CAACache::isOpen(const CATUnicodeString& fullFileName, unsigned char&
 }
 
 unsigned char RQ3CAACache::isInCache(const CATUnicodeString& fullFileName) {
-  return _p_map_cache->find(fullFileName, CATUnicodeString()) ? 1 : 0;
+  const FileEntry* entry = entryOf(fullFileName);
+  return entry && entry->tagMap ? 1 : 0;
 }
 
 HRESULT RQ3CAACache::fileHasCache(const CATUnicodeString& fullFileName, unsigned char* hasCache) {
@@ -373,7 +383,8 @@ HRESULT RQ3CAACache::fileHasCache(const CATUnicodeString& fullFileName, unsigned
 // ---- Values --------------------------------------------------------------------------
 
 TYPMapCATUnicodeStringPVoid* RQ3CAACache::tagMapOf(const CATUnicodeString& fullFileName) {
-  return static_cast<TYPMapCATUnicodeStringPVoid*>(_p_map_cache->find(fullFileName, kTagMapClass));
+  FileEntry* entry = entryOf(fullFileName);
+  return entry ? entry->tagMap : nullptr;
 }
 
 const CATUnicodeString* RQ3CAACache::textAt(const CATUnicodeString& fullFileName,

@@ -36,6 +36,7 @@
 #include "VekFile.h"
 #include "VekItem.h"
 #include "VekLink.h"
+#include "VekPropertyNames.h"
 #include "VekRelativeOccurrence.h"
 #include "VekSession.h"
 #include "VekUtilities.h"
@@ -48,6 +49,39 @@ namespace vekdesc {
 namespace {
 const CATUnicodeString kClassContext("VekDMToXML::");
 }
+
+FieldNames::FieldNames()
+    : brokenIcon(VekPropertyNames::intern(kIsBrokenIcon)),
+      modifiedFlag(VekPropertyNames::intern(kModifiedFlag)),
+      alreadyWritten(VekPropertyNames::intern(kIsAlreadyWritten)),
+      instanceName(VekPropertyNames::intern(kInstanceName)),
+      occUid(VekPropertyNames::intern(kOccUID)),
+      instDescription(VekPropertyNames::intern(kInstDescription)),
+      partNumber(VekPropertyNames::intern(kPartNumber)),
+      parentComp(VekPropertyNames::intern(kParentComp)),
+      matrixAction(VekPropertyNames::intern(kMatrixAction)),
+      dstUid(VekPropertyNames::intern(kDstUID)),
+      itemRevUid(VekPropertyNames::intern(kItemRevUID)),
+      dstVersion(VekPropertyNames::intern(kDstVersion)),
+      dateLastModification(VekPropertyNames::intern(kDateLastModification)),
+      namedRefUid(VekPropertyNames::intern(kNamedRefUID)),
+      oldModelName(VekPropertyNames::intern(kOldModelName)),
+      bvrDate(VekPropertyNames::intern(kBVRDate)),
+      nomenclature(VekPropertyNames::intern(kNomenclature)),
+      fileName(VekPropertyNames::intern(kFileName)),
+      fullPathName(VekPropertyNames::intern(kFullPathName)),
+      oldFileName(VekPropertyNames::intern(kOldFileName)),
+      fileVersion(VekPropertyNames::intern(kFileVersion)),
+      checkAction(VekPropertyNames::intern(kCheckAction)),
+      maj(VekPropertyNames::intern(kMAJ)),
+      catiaUuid(VekPropertyNames::intern(kCatiaUuid)),
+      mask(VekPropertyNames::intern(kMask)),
+      type(VekPropertyNames::intern(kType)),
+      dummyPart(VekPropertyNames::intern(kIsDummyPart)),
+      catalogComp(VekPropertyNames::intern(kCatalogComp)),
+      fileType(VekPropertyNames::intern(kFileType)),
+      compCatalog(VekPropertyNames::intern(kIsCompCatalog)),
+      datFileVersion(VekPropertyNames::intern(kDatFileVersion)) {}
 
 VekDocument* itemDocument(VekItem* item) {
   return item ? static_cast<VekDocument*>(item->getFirstComponent(ITM_DOC, _CteLINKNAME_CHILD)) : nullptr;
@@ -153,7 +187,7 @@ using namespace vekdesc;
 
 namespace {
 
-bool isBroken(VekComponent* component) { return component && component->getBooleanProperty(kIsBrokenIcon); }
+bool isBroken(VekComponent* component) { return component && flagOf(component, fieldNames().brokenIcon); }
 
 // The document an element for the component is written under.
 VekDocument* elementDocument(VekComponent* component) {
@@ -187,6 +221,26 @@ const char* documentTypeTag(VekDocument* document, VekComponent* component) {
   }
 }
 
+// The stages of prefetchElement: each fetches what the one before made known.
+const int kPrefetchStages = 5;
+
+// What writing an occurrence's element reads: its own properties and links,
+// then those of its relative occurrence, its item, the item's document and
+// the document's file.
+void prefetchElement(VekAbsoluteOccurrence* occurrence, int stage) {
+  if (stage < 3) occurrence->prefetchProperties(stage);
+  if (stage < 1) return;
+  VekRelativeOccurrence* relative = occurrence->getLinkedRelativeOccurrence();
+  VekItem* item = occurrence->getLinkedItem();
+  if (relative && stage < 4) relative->prefetchProperties(stage - 1);
+  if (item && stage < 4) item->prefetchProperties(stage - 1);
+  if (stage < 2) return;
+  VekDocument* document = itemDocument(item);
+  if (document) document->prefetchProperties(stage - 2);
+  if (stage < 3) return;
+  if (VekFile* file = documentFile(document)) file->prefetchProperties(stage - 3);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- life
@@ -199,7 +253,9 @@ VekDMToXML::VekDMToXML(const char* path)
       _written_count(0),
       _write_failed(false),
       _p_out(nullptr),
-      _written(false) {
+      _written(false),
+      _p_buffer(new char[kBufferSize]),
+      _buffered(0) {
   // The companion reads the file once it is asked to: it gets there whole or not at all.
   if (path) _p_out = new UTILExchangeFile(CATUnicodeString(path));
   _p_file = _p_out ? _p_out->stream() : nullptr;
@@ -210,6 +266,7 @@ VekDMToXML::~VekDMToXML() {
   if (_p_file) commitFile();
   delete _p_out;
   _p_out = nullptr;
+  delete[] _p_buffer;
 }
 
 // ---------------------------------------------------------------- entry points
@@ -387,8 +444,16 @@ int VekDMToXML::countSecondaryElements(VekComponent* component) {
 void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
                                                       unsigned char marking) {
   if (!workSpace) return;
-  for (VekAbsoluteOccurrence* occurrence : walkOf(workSpace))
-    writeDesc(occurrence, session, nullptr, marking);
+  // While one element is written, what the next ones read is fetched, a stage
+  // per element ahead: the walk jumps through memory.
+  const std::vector<VekAbsoluteOccurrence*>& walk = walkOf(workSpace);
+  const size_t count = walk.size();
+  for (size_t i = 0; i < count; ++i) {
+    for (int stage = 0; stage < kPrefetchStages; ++stage)
+      if (i + static_cast<size_t>(kPrefetchStages - stage) < count)
+        prefetchElement(walk[i + static_cast<size_t>(kPrefetchStages - stage)], stage);
+    writeDesc(walk[i], session, nullptr, marking);
+  }
 }
 
 void VekDMToXML::writeDesc(VekComponent* component, VekSession* session, VekDocument* catalogDocument,
@@ -536,8 +601,9 @@ void VekDMToXML::closeFile(const char* operation) {
 }
 
 void VekDMToXML::commitFile() {
-  // The lines went through the stream's buffer: one flush, checked, before
-  // the file takes the path's place (no one reads it before).
+  // The lines went through the buffers: one flush, checked, before the file
+  // takes the path's place (no one reads it before).
+  flushBuffer();
   if (_p_file && std::fflush(_p_file) != 0) _write_failed = true;
   _p_file = nullptr;
   if (!_p_out) return;
@@ -557,21 +623,31 @@ void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suf
 void VekDMToXML::writeLine(const char* prefix, size_t p, const char* text, size_t t, const char* suffix,
                            size_t s) {
   if (!_p_file) return;
-  // A line of usual length goes to the writer's own stream (this thread's
-  // alone: no lock) in one piece; a longer one in its pieces.
-  char line[512];
-  bool written;
-  if (p + t + s < sizeof line) {
-    std::memcpy(line, prefix, p);
-    std::memcpy(line + p, text, t);
-    std::memcpy(line + p + t, suffix, s);
-    line[p + t + s] = '\n';
-    written = fwrite_unlocked(line, 1, p + t + s + 1, _p_file) == p + t + s + 1;
-  } else {
-    written = fwrite_unlocked(prefix, 1, p, _p_file) == p && fwrite_unlocked(text, 1, t, _p_file) == t &&
-              fwrite_unlocked(suffix, 1, s, _p_file) == s && fputc_unlocked('\n', _p_file) != EOF;
+  // The line is put together in the writer's own buffer, which goes to the
+  // stream a block at a time (this thread's alone: no lock).
+  const size_t n = p + t + s + 1;
+  if (_buffered + n > kBufferSize) {
+    flushBuffer();
+    if (n > kBufferSize) {
+      const bool written =
+          fwrite_unlocked(prefix, 1, p, _p_file) == p && fwrite_unlocked(text, 1, t, _p_file) == t &&
+          fwrite_unlocked(suffix, 1, s, _p_file) == s && fputc_unlocked('\n', _p_file) != EOF;
+      if (!written) _write_failed = true;
+      return;
+    }
   }
-  if (!written) _write_failed = true;
+  char* out = _p_buffer + _buffered;
+  std::memcpy(out, prefix, p);
+  std::memcpy(out + p, text, t);
+  std::memcpy(out + p + t, suffix, s);
+  out[n - 1] = '\n';
+  _buffered += n;
+}
+
+void VekDMToXML::flushBuffer() {
+  if (_buffered && _p_file && fwrite_unlocked(_p_buffer, 1, _buffered, _p_file) != _buffered)
+    _write_failed = true;
+  _buffered = 0;
 }
 
 void VekDMToXML::writeOpenBalise(const CATUnicodeString& tag) {
@@ -594,8 +670,10 @@ void VekDMToXML::writeBalise(const CATUnicodeString& tag, const CATUnicodeString
 }
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, int value) {
+  char text[16];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
   writeOpenBalise(tag);
-  writeLine(std::to_string(value).c_str());
+  writeLine("", 0, text, static_cast<size_t>(end - text), "", 0);
   writeCloseBalise(tag);
 }
 

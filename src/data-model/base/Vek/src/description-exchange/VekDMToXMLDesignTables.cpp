@@ -193,7 +193,7 @@ void VekDMToXML::writeDesignTableInfo(VekDocument* designTable) {
 // ---------------------------------------------------------------- the blocks of a using document
 
 void VekDMToXML::writeDesignTableBlocks(VekComponent* component, VekDocument* document) {
-  if (component && component->getStringProperty(kType) == kComp) return;
+  if (component && textOf(component, fieldNames().type) == kComp) return;
   writeDescDesignTableFile(kDTFiles, document);
   writeDescDesignTableSheets(kDTSheets, document);
   writeDescDesignTableCfgs(kDTCfgs, document);

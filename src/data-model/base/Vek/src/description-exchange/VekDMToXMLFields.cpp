@@ -20,7 +20,7 @@ using namespace vekdesc;
 
 namespace {
 
-bool isBroken(VekComponent* component) { return component && component->getBooleanProperty(kIsBrokenIcon); }
+bool isBroken(VekComponent* component) { return component && flagOf(component, fieldNames().brokenIcon); }
 
 bool missing(const void* object, const char* field) {
   if (object) return false;
@@ -31,7 +31,7 @@ bool missing(const void* object, const char* field) {
 // A work space of a catalog has no instance name.
 bool isCatalogWorkSpace(VekComponent* component) {
   return component->isWorkSpace() &&
-         (component->getIntegerProperty(kFileType) == 8 || component->getBooleanProperty(kIsCompCatalog));
+         (integerOf(component, fieldNames().fileType) == 8 || flagOf(component, fieldNames().compCatalog));
 }
 
 }  // namespace
@@ -48,74 +48,77 @@ void VekDMToXML::writePointerAddress(VekComponent* component, VekSession* sessio
 
 void VekDMToXML::writeInstanceName(VekComponent* component) {
   if (missing(component, "writeInstanceName") || isCatalogWorkSpace(component)) return;
-  writeBalise(kInstanceName, component->getStringProperty(kInstanceName), "", 0);
+  writeBalise(kInstanceName, textOf(component, fieldNames().instanceName), "", 0);
 }
 
 void VekDMToXML::writeOCCUID(VekComponent* component) {
   if (missing(component, "writeOCCUID")) return;
-  writeBalise(kOccUID, component->getStringProperty(kOccUID), "", 0);
+  writeBalise(kOccUID, textOf(component, fieldNames().occUid), "", 0);
 }
 
 void VekDMToXML::writeInstanceDescription(VekComponent* component) {
   if (missing(component, "writeInstanceDescription")) return;
-  writeBalise(kInstDescription, component->getStringProperty(kInstDescription), "", 0);
+  writeBalise(kInstDescription, textOf(component, fieldNames().instDescription), "", 0);
 }
 
 void VekDMToXML::writeParentPartNumber(VekItem* parentItem, unsigned char) {
   if (!parentItem) return;
-  writeBalise(kParentPartNumber, parentItem->getStringProperty(kPartNumber), "", 0);
+  writeBalise(kParentPartNumber, textOf(parentItem, fieldNames().partNumber), "", 0);
 }
 
 void VekDMToXML::writeParentInstanceName(VekComponent* parentComponent, unsigned char occurrence) {
   if (!occurrence || missing(parentComponent, "writeParentInstanceName")) return;
-  writeBalise(kParentInstanceName, parentComponent->getStringProperty(kInstanceName), "", 0);
+  writeBalise(kParentInstanceName, textOf(parentComponent, fieldNames().instanceName), "", 0);
 }
 
 void VekDMToXML::writeParentDocName(VekFile* parentFile, unsigned char) {
   if (!parentFile) return;
-  writeBalise(kParentDocName, parentFile->getStringProperty(kFileName), "", 0);
+  writeBalise(kParentDocName, textOf(parentFile, fieldNames().fileName), "", 0);
 }
 
 void VekDMToXML::writeParentDatasetUID(VekDocument* parentDocument, unsigned char occurrence) {
   if (!occurrence || missing(parentDocument, "writeParentDatasetUID")) return;
-  writeBalise(kParentDstUID, parentDocument->getStringProperty(kDstUID), "", 0);
+  writeBalise(kParentDstUID, textOf(parentDocument, fieldNames().dstUid), "", 0);
 }
 
 void VekDMToXML::writeParentItemRevUID(VekItem* parentItem) {
   if (!parentItem) return;
-  writeBalise(kParentItemRevUID, parentItem->getStringProperty(kItemRevUID), "", 0);
+  writeBalise(kParentItemRevUID, textOf(parentItem, fieldNames().itemRevUid), "", 0);
 }
 
 void VekDMToXML::writeParentComp(VekComponent* component, unsigned char occurrence) {
   if (missing(component, "writeParentComp")) return;
   if (occurrence)
-    writeBalise(kParentComp, component->getStringProperty(kParentComp), kNo, 1);
-  else if (component->getIntegerProperty(kFileType) != 8)
+    writeBalise(kParentComp, textOf(component, fieldNames().parentComp), kNo, 1);
+  else if (integerOf(component, fieldNames().fileType) != 8)
     writeBalise(kParentComp, kNo, "", 1);
 }
 
 void VekDMToXML::writeRelativeMatrix(VekRelativeOccurrence* relativeOccurrence, unsigned char occurrence) {
   if (!occurrence || missing(relativeOccurrence, "writeRelativeMatrix")) return;
+  // Always the line, empty without a matrix; the text holds no line break.
   char text[512];
   getMatrixString(relativeOccurrence->getMatrixProperty(kRelativeMatrix), text);
-  writeBalise(kMatrix, text, "", 1);
+  writeOpenBalise(kMatrix);
+  writeLine(text);
+  writeCloseBalise(kMatrix);
 }
 
 void VekDMToXML::writeMatrixAction(VekComponent* component, unsigned char occurrence) {
   if (!occurrence || missing(component, "writeMatrixAction")) return;
-  writeBalise(kMatrixAction, component->getIntegerProperty(kMatrixAction));
+  writeBalise(kMatrixAction, integerOf(component, fieldNames().matrixAction));
 }
 
 void VekDMToXML::writePartNumber(VekItem* item, VekComponent* component) {
   if (isBroken(component)) return writeBalise(kPartNumber, kError, "", 0);
   if (missing(item, "writePartNumber")) return;
-  writeBalise(kPartNumber, item->getStringProperty(kPartNumber), "", 0);
+  writeBalise(kPartNumber, textOf(item, fieldNames().partNumber), "", 0);
 }
 
 void VekDMToXML::writeDatasetUID(VekDocument* document, VekComponent* component) {
   if (isBroken(component)) return writeBalise(kDstUID, kError, "", 0);
   if (missing(document, "writeDatasetUID")) return;
-  writeBalise(kDstUID, document->getStringProperty(kDstUID), kError, 0);
+  writeBalise(kDstUID, textOf(document, fieldNames().dstUid), kError, 0);
 }
 
 void VekDMToXML::writeType(VekComponent* component, VekDocument* document) {
@@ -125,73 +128,74 @@ void VekDMToXML::writeType(VekComponent* component, VekDocument* document) {
 void VekDMToXML::writeItemRevUID(VekItem* item, VekComponent* component) {
   if (isBroken(component)) return writeBalise(kItemRevUID, kError, "", 0);
   if (missing(item, "writeItemRevUID")) return;
-  writeBalise(kItemRevUID, item->getStringProperty(kItemRevUID), "", 0);
+  writeBalise(kItemRevUID, textOf(item, fieldNames().itemRevUid), "", 0);
 }
 
 void VekDMToXML::writeDatasetVersion(VekDocument* document) {
   if (missing(document, "writeDatasetVersion")) return;
-  writeBalise(kDstVersion, document->getStringProperty(kDstVersion), "", 0);
+  writeBalise(kDstVersion, textOf(document, fieldNames().dstVersion), "", 0);
 }
 
 void VekDMToXML::writeDateLastModification(VekDocument* document) {
   if (missing(document, "writeDateLastModification")) return;
-  writeBalise(kDateLastModification, document->getStringProperty(kDateLastModification), "", 0);
+  writeBalise(kDateLastModification, textOf(document, fieldNames().dateLastModification), "", 0);
 }
 
 void VekDMToXML::writeNamedRefUID(VekDocument* document, VekComponent* component) {
   if (isBroken(component) || missing(document, "writeNamedRefUID")) return;
-  writeBalise(kNamedRefUID, document->getStringProperty(kNamedRefUID), "", 0);
+  writeBalise(kNamedRefUID, textOf(document, fieldNames().namedRefUid), "", 0);
 }
 
 void VekDMToXML::writeOldModelName(VekItem* item) {
   if (missing(item, "writeOldModelName")) return;
-  writeBalise(kOldModelName, item->getStringProperty(kOldModelName), "", 0);
+  writeBalise(kOldModelName, textOf(item, fieldNames().oldModelName), "", 0);
 }
 
 void VekDMToXML::writeBVRDate(VekDocument* document) {
   if (missing(document, "writeBVRDate")) return;
-  writeBalise(kBVRDate, document->getStringProperty(kBVRDate), "", 0);
+  writeBalise(kBVRDate, textOf(document, fieldNames().bvrDate), "", 0);
 }
 
 void VekDMToXML::writeNomenclature(VekItem* item) {
   if (missing(item, "writeNomenclature")) return;
-  writeBalise(kNomenclature, item->getStringProperty(kNomenclature), "", 0);
+  writeBalise(kNomenclature, textOf(item, fieldNames().nomenclature), "", 0);
 }
 
 void VekDMToXML::writeFileName(VekFile* file, VekComponent* component) {
   if (missing(file, "writeFileName")) return;
   if (isBroken(component)) return writeBalise(kFileName, kError, "", 0);
-  writeBalise(kFileName, file->getStringProperty(isStateDetails() ? kFullPathName : kFileName), "", 0);
+  writeBalise(kFileName, textOf(file, isStateDetails() ? fieldNames().fullPathName : fieldNames().fileName),
+              "", 0);
 }
 
 void VekDMToXML::writeOldFileName(VekFile* file) {
   if (missing(file, "writeOldFileName")) return;
-  writeBalise(kOldFileName, file->getStringProperty(kOldFileName), "", 0);
+  writeBalise(kOldFileName, textOf(file, fieldNames().oldFileName), "", 0);
 }
 
 void VekDMToXML::writeFileVersion(VekFile* file) {
   if (missing(file, "writeFileVersion")) return;
-  writeBalise(kFileVersion, file->getStringProperty(kFileVersion), "", 0);
+  writeBalise(kFileVersion, textOf(file, fieldNames().fileVersion), "", 0);
 }
 
 void VekDMToXML::writeCheckAction(VekComponent* component) {
   if (missing(component, "writeCheckAction")) return;
-  writeBalise(kCheckAction, component->getIntegerProperty(kCheckAction));
+  writeBalise(kCheckAction, integerOf(component, fieldNames().checkAction));
 }
 
 void VekDMToXML::writeMAJ(VekComponent* component) {
   if (missing(component, "writeMAJ")) return;
-  writeBalise(kMAJ, component->getIntegerProperty(kMAJ));
+  writeBalise(kMAJ, integerOf(component, fieldNames().maj));
 }
 
 void VekDMToXML::writeModifiedFlag(VekComponent* component) {
   if (missing(component, "writeModifiedFlag")) return;
-  writeBalise(kModifiedFlag, component->getIntegerProperty(kModifiedFlag));
+  writeBalise(kModifiedFlag, integerOf(component, fieldNames().modifiedFlag));
 }
 
 void VekDMToXML::writeDocUUID(VekDocument* document) {
   if (missing(document, "writeDocUUID")) return;
-  writeBalise(kDocUUID, document->getStringProperty(kCatiaUuid), "", 0);
+  writeBalise(kDocUUID, textOf(document, fieldNames().catiaUuid), "", 0);
 }
 
 void VekDMToXML::writeIsDocSelected(VekDocument* document) {
@@ -201,7 +205,7 @@ void VekDMToXML::writeIsDocSelected(VekDocument* document) {
 
 void VekDMToXML::writeMask(VekComponent* component) {
   if (missing(component, "writeMask")) return;
-  int mask = component->getIntegerProperty(kMask);
+  int mask = integerOf(component, fieldNames().mask);
   if (mask != -1) writeBalise(kMask, mask);
 }
 
@@ -217,8 +221,8 @@ HRESULT VekDMToXML::writeConfiguration(VekWorkSpace* workSpace) {
 }
 
 CATUnicodeString VekDMToXML::componentType(VekComponent* component, VekDocument* document) {
-  CATUnicodeString type = component ? component->getStringProperty(kType) : CATUnicodeString();
-  bool dummy = document && document->getBooleanProperty(kIsDummyPart);
+  const CATUnicodeString type = component ? textOf(component, fieldNames().type) : CATUnicodeString();
+  bool dummy = document && flagOf(document, fieldNames().dummyPart);
   CATUnicodeString part;
   if (dummy) {
     if (type.IsNull())
@@ -233,6 +237,6 @@ CATUnicodeString VekDMToXML::componentType(VekComponent* component, VekDocument*
     note("writeType", "invalid component type");
   }
   VekItem* item = defaultItem(document);
-  if (!item || !item->getBooleanProperty(kCatalogComp)) return part;
+  if (!item || !flagOf(item, fieldNames().catalogComp)) return part;
   return part.IsNull() ? CATUnicodeString("CatalogComp") : "CatalogComp " + part;
 }

@@ -229,10 +229,10 @@ void VekDMToXML::writeDynamicAttributes(const CATUnicodeString& blockName, TYPVe
                                         const CATUnicodeString& entryTag, VekComponent* component,
                                         VekDocument*) {
   if (component) {
-    if (component->getBooleanProperty(kIsBrokenIcon)) return note("writeDynamicAttributes", "broken icon");
+    if (flagOf(component, fieldNames().brokenIcon)) return note("writeDynamicAttributes", "broken icon");
     PROCManager* process = PROCManager::getInstance();
     bool lifeCycle = process && process->isProcessLifeCycleFactory();
-    if (component->getIntegerProperty(kModifiedFlag) == -1 && !lifeCycle) return;
+    if (integerOf(component, fieldNames().modifiedFlag) == -1 && !lifeCycle) return;
   }
   if (!list || list->size() == 0) return note("writeDynamicAttributes", "no attribute");
   // The model keeps the cut value.

@@ -17,14 +17,15 @@ void VekDMToXML::writeDescForSavePhase1(unsigned char occurrence, VekSession* se
                                         VekComponent* parentComponent, VekItem* parentItem,
                                         VekDocument* parentDocument, VekFile* parentFile,
                                         unsigned char marking) {
-  bool broken = component->getBooleanProperty(kIsBrokenIcon) != 0;
-  int own = component->getIntegerProperty(kModifiedFlag);
+  const FieldNames& names = fieldNames();
+  bool broken = flagOf(component, names.brokenIcon) != 0;
+  int own = integerOf(component, names.modifiedFlag);
   int modified = own;
   bool alreadyWritten = false;
   // Only the first element written for a document carries its modified flag
   // and attributes.
   if (marking) {
-    alreadyWritten = document->getBooleanProperty(kIsAlreadyWritten) != 0;
+    alreadyWritten = flagOf(document, names.alreadyWritten) != 0;
     if (!alreadyWritten && !broken) {
       if (own == -1) {
         VekWorkSpace* workSpace = session ? session->getWorkSpace(document->get_UID()) : nullptr;
@@ -116,5 +117,5 @@ void VekDMToXML::writeDescForSavePhase2(unsigned char occurrence, VekSession* se
 }
 
 bool VekDMToXML::isDatVersionZero(VekDocument* document) {
-  return document && document->getStringProperty(kDatFileVersion) == "0";
+  return document && textOf(document, fieldNames().datFileVersion) == "0";
 }

@@ -7,6 +7,8 @@
 
 #include "CATUnicodeString.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
+#include "VekComponent.h"
+#include "VekPropertySet.h"
 
 class RQ3CAAVekSession;
 class VekAbsoluteOccurrence;
@@ -60,6 +62,63 @@ enum class Element {
 Element chooseElement();
 // The state-details process kinds (12 and 13).
 bool isStateDetails();
+
+// The properties the element fields read, their names resolved once for the
+// program (a resolved name lives as long as it), and their readers: the
+// answers of the component's own readers, a text borrowed from its property.
+struct FieldNames {
+  FieldNames();
+  const VekPropertyName* brokenIcon;
+  const VekPropertyName* modifiedFlag;
+  const VekPropertyName* alreadyWritten;
+  const VekPropertyName* instanceName;
+  const VekPropertyName* occUid;
+  const VekPropertyName* instDescription;
+  const VekPropertyName* partNumber;
+  const VekPropertyName* parentComp;
+  const VekPropertyName* matrixAction;
+  const VekPropertyName* dstUid;
+  const VekPropertyName* itemRevUid;
+  const VekPropertyName* dstVersion;
+  const VekPropertyName* dateLastModification;
+  const VekPropertyName* namedRefUid;
+  const VekPropertyName* oldModelName;
+  const VekPropertyName* bvrDate;
+  const VekPropertyName* nomenclature;
+  const VekPropertyName* fileName;
+  const VekPropertyName* fullPathName;
+  const VekPropertyName* oldFileName;
+  const VekPropertyName* fileVersion;
+  const VekPropertyName* checkAction;
+  const VekPropertyName* maj;
+  const VekPropertyName* catiaUuid;
+  const VekPropertyName* mask;
+  const VekPropertyName* type;
+  const VekPropertyName* dummyPart;
+  const VekPropertyName* catalogComp;
+  const VekPropertyName* fileType;
+  const VekPropertyName* compCatalog;
+  const VekPropertyName* datFileVersion;
+};
+inline const FieldNames& fieldNames() {
+  static const FieldNames names;
+  return names;
+}
+
+inline const CATUnicodeString& textOf(VekComponent* component, const VekPropertyName* name) {
+  static const CATUnicodeString none;
+  const VekPropertySet* set = component->getPropertySet();
+  const CATUnicodeString* text = set ? set->findString(name) : nullptr;
+  return text ? *text : none;
+}
+inline int integerOf(VekComponent* component, const VekPropertyName* name) {
+  const VekPropertySet* set = component->getPropertySet();
+  return set ? set->findInteger(name) : -1;
+}
+inline unsigned char flagOf(VekComponent* component, const VekPropertyName* name) {
+  const VekPropertySet* set = component->getPropertySet();
+  return set ? set->findBoolean(name) : 0;
+}
 
 // Journal and error records with the context "VekDMToXML::" + operation.
 void note(const char* operation, const char* message);

@@ -227,7 +227,10 @@ long RQ3CAAVekWorkSpace::release() {
   // The occurrences are the work space's own, and so is what its builders
   // made that nothing else owns.
   std::vector<VekComponent*> occurrences;
-  if (TYPMapCATUnicodeStringPVoid* linked = getLinkedAbsoluteOccurrences())
+  TYPMapCATUnicodeStringPVoid* linked = getLinkedAbsoluteOccurrences();
+  occurrences.reserve(
+      static_cast<size_t>((linked ? linked->size() : 0) + (_p_unowned ? _p_unowned->size() : 0)));
+  if (linked)
     for (TYPMapCATUnicodeStringPVoidIterator it = linked->beginIterator(); !it.end(); it.next())
       if (auto* occurrence = static_cast<VekComponent*>(it.getObject())) occurrences.push_back(occurrence);
   if (!occurrences.empty())
