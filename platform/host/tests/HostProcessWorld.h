@@ -1,0 +1,229 @@
+// The stand-in host and the stand-in companion as two processes on the sample:
+// the companion started by the installation's gateway script, the host opening
+// the sample assembly, starting the add-in and running a command, the companion
+// driving the add-in's inbound field from its own process. The fixture every
+// process test of the host builds on.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CATModelStandIn.h"
+#include "CompanionStandIn.h"
+#include "RQ3TestSupport.h"
+
+namespace hostprocess {
+
+// The sample installation (with PageJoiner as its program) and CATIA's settings
+// made ready to run in a folder, as tools/sample-run.sh makes them.
+inline void copyInstallation(const std::string& run, int port) {
+  namespace fs = std::filesystem;
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/installation", run + "/KlixV5",
+           fs::copy_options::recursive);
+  fs::create_directories(run + "/KlixV5/bin/WIN32");
+  fs::copy_file(RQ3_PAGEJOINER_PROGRAM, run + "/KlixV5/bin/WIN32/PageJoiner.exe");
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/settings", run + "/settings", fs::copy_options::recursive);
+  for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import",
+                             "work/export", "work/config", "work/reference", "work/catalog"})
+    fs::create_directories(run + "/" + folder);
+  std::vector<std::string> files{run + "/KlixV5/env/klix_var_env.xml", run + "/KlixV5/env/catia_env",
+                                 run + "/KlixV5/kprless/companion-scenario"};
+  for (const auto& entry : fs::directory_iterator(run + "/settings")) files.push_back(entry.path().string());
+  for (const std::string& file : files) {
+    std::string text = rq3test::readFile(file);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"@RUN@", run},
+                                   std::pair<std::string, std::string>{"@PORT@", std::to_string(port)}})
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    rq3test::writeFile(file, text);
+  }
+}
+
+// Every file below the folder with a checksum of its bytes (FNV-1a).
+inline std::map<std::string, uint64_t> checksums(const std::string& folder) {
+  std::map<std::string, uint64_t> sums;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    uint64_t hash = 1469598103934665603ULL;
+    for (unsigned char c : rq3test::readFile(it->path().string())) hash = (hash ^ c) * 1099511628211ULL;
+    sums[it->path().string()] = hash;
+  }
+  return sums;
+}
+
+typedef std::chrono::steady_clock Clock;
+
+// The sample installation, CATIA's settings and the user's documents (a copy
+// of the sample assembly) in a run folder of the test, the gateway (the
+// companion program) started from the installation's start script, and the
+// host run on the documents. The companion plays the installation's scenario,
+// which a test may change first. Every run leaves the user's documents and
+// files folder as they were, checked by checksum.
+class HostProcessTest : public rq3test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    prepare("run");
+  }
+  void TearDown() override {
+    if (gateway > 0) rq3test::waitForProgram(gateway, 1);
+    TempDirTest::TearDown();
+  }
+
+  // A fresh run folder, with the environment of CATIA and the gateway pointing into it.
+  void prepare(const std::string& name) {
+    if (gateway > 0) rq3test::waitForProgram(gateway, 1);
+    gateway = -1;
+    run = dir() + "/" + name;
+    std::filesystem::create_directories(run + "/samples");
+    const int port = companion::freePort();
+    ASSERT_GT(port, 0);
+    copyInstallation(run, port);
+    std::filesystem::copy(std::string(RQ3_SOURCE_DIR) + "/samples/assembly", run + "/samples/assembly",
+                          std::filesystem::copy_options::recursive);
+    env().set("KLIXV5_DIR", run + "/KlixV5");
+    env().set("TEMP", run + "/temp");
+    env().set("TMP", run + "/temp");
+    env().set("USERPROFILE", run + "/profile");
+    env().set("CATTemp", run + "/catia-temp");
+    env().set("CATMsgCatalogPath", run + "/KlixV5/resources/msgcatalog");
+    env().set("RQ3_COMPANION", RQ3_COMPANION_PROGRAM);
+  }
+  std::string kprless() const { return run + "/KlixV5/kprless"; }
+  std::string temp(const std::string& name) const { return run + "/temp/" + name; }
+
+  // The companion's scenario with other acts of the Save Manager's user
+  // (instead of the sample's navigate, cancel) and rules of its own,
+  // which come before the Save Manager's.
+  void scenario(const std::string& acts, const std::string& rules = std::string()) {
+    std::string text = rq3test::readFile(kprless() + "/companion-scenario");
+    const size_t at = text.find("save-manager\n");
+    ASSERT_NE(at, std::string::npos);
+    text = text.substr(0, at) + rules + "save-manager\n  answer-highlights\n" + acts;
+    rq3test::writeFile(kprless() + "/companion-scenario", text);
+  }
+
+  void startGateway() {
+    gateway = rq3test::startProgram({kprless() + "/StartKprlessServer.bat"}, run, path("gateway.out"));
+    ASSERT_GT(gateway, 0);
+    bool listening = false;
+    for (int i = 0; i < 200 && !listening; ++i) {
+      listening = rq3test::fileExists(kprless() + "/companion.pid");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(listening) << rq3test::readFile(path("gateway.out"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pid file comes just before it listens
+  }
+
+  // Starts the host on the documents with these arguments after them (the
+  // gateway first, unless it runs); no file of the host can grow past
+  // fileSizeLimit bytes when one is given (a disk that fills up).
+  int startHost(std::vector<std::string> arguments, long long fileSizeLimit = 0) {
+    if (gateway <= 0) startGateway();
+    documentsBefore = checksums(run + "/samples/assembly");
+    filesBefore = checksums(run + "/work/files");
+    arguments.insert(arguments.begin(),
+                     {RQ3_HOST_PROGRAM, "--documents", "samples/assembly", "--settings", run + "/settings"});
+    std::unique_ptr<rq3test::ScopedFileSizeLimit> limit;
+    if (fileSizeLimit > 0) limit = std::make_unique<rq3test::ScopedFileSizeLimit>(fileSizeLimit);
+    started = Clock::now();
+    return rq3test::startProgram(arguments, run, path("host.out"));
+  }
+  // Waits for the host: its exit code; its output is in `said`, how long it
+  // ran in `ran`. The gateway's exit code follows in `gatewayExit`. The
+  // user's documents and files are as they were.
+  int finishHost(int host) {
+    const int exit = rq3test::waitForProgram(host, 50);
+    ran = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    said = rq3test::readFile(path("host.out"));
+    // A host that could not start the add-in never asks the gateway to close.
+    const bool closed = said.find("Request to the companion: CloseKPRLessServer") != std::string::npos;
+    gatewayExit = rq3test::waitForProgram(gateway, closed ? 10 : 1);
+    gateway = -1;
+    EXPECT_EQ(checksums(run + "/samples/assembly"), documentsBefore) << "the user's documents changed";
+    // The staging folder is the files folder: only a save that ran to its end writes there.
+    if (!savesIntoStaging) {
+      EXPECT_EQ(checksums(run + "/work/files"), filesBefore) << "the user's files changed";
+    }
+    return exit;
+  }
+  bool savesIntoStaging = false;
+  int runHost(std::vector<std::string> arguments, long long fileSizeLimit = 0) {
+    return finishHost(startHost(std::move(arguments), fileSizeLimit));
+  }
+  // The host saving the sample assembly, answering its boxes with OK.
+  std::vector<std::string> save(const std::vector<std::string>& before = {}) {
+    std::vector<std::string> arguments = before;
+    for (const char* a : {"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--answer", "1", "--answer",
+                          "1", "--settle", "1000", "--limit", "40"})
+      arguments.push_back(a);
+    return arguments;
+  }
+
+  void expectSaid(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  }
+  // The lines said that begin with one of the prefixes, in order.
+  std::vector<std::string> saidLines(const std::vector<std::string>& prefixes) const {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < said.size()) {
+      size_t end = said.find('\n', at);
+      if (end == std::string::npos) end = said.size();
+      const std::string line = said.substr(at, end - at);
+      for (const std::string& p : prefixes)
+        if (line.compare(0, p.size(), p) == 0) {
+          lines.push_back(line);
+          break;
+        }
+      at = end + 1;
+    }
+    return lines;
+  }
+  void expectNotSaid(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      EXPECT_EQ(said.find(line), std::string::npos) << line << "\n" << said;
+  }
+  // The save ended by itself within the bound and gave CATIA back to the user.
+  void expectEndedAndGivenBack(std::chrono::milliseconds bound) {
+    EXPECT_LT(ran, bound) << said;
+    expectSaid({"The command Mav2Save has ended."});
+    expectNotSaid({"CATIA's screen was left locked.", "Command headers left unavailable", "default message",
+                   "stopped by the user"});
+  }
+  // The words the companion received and set on the inbound field, in order
+  // (progress messages apart).
+  std::vector<std::string> exchange() const {
+    std::vector<std::string> words;
+    for (const companion::Request& r : record())
+      if (r.channel != companion::Channel::ProgressBar) words.push_back(r.word);
+    return words;
+  }
+  std::vector<companion::Request> record() const {
+    return companion::readRecordFile(kprless() + "/companion-record");
+  }
+
+  std::string run;  // the run folder
+  int gateway = -1;
+  int gatewayExit = -1;
+  std::string said;
+  Clock::time_point started;
+  std::chrono::milliseconds ran{0};
+  std::map<std::string, uint64_t> documentsBefore, filesBefore;
+};
+
+}  // namespace hostprocess
