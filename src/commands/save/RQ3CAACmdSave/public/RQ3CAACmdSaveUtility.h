@@ -661,7 +661,8 @@ class RQ3CAACmdSaveUtilityDflt : public RQ3CAACmdSaveUtility {
   HRESULT saveCATIAFilesPhase2(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
   // The other documents, in rounds while a saved document asks another to be
   // saved again; at most one round more than there are documents, the
-  // documents still unsaved then reported (4103) and the pass failed.
+  // documents still unsaved then reported (4103) and the pass failed (none
+  // left unsaved, an empty list included: 0).
   HRESULT saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
   // The products held back in pass 2.
   HRESULT saveCATIAFilesPhase4(TYPVectorPRQ3CAAVekWorkSpace* workspaces);

@@ -621,6 +621,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
   }
   if (!again) return op.end(0);
   // Still asked for another round at the limit: what is not saved is named.
+  // With every document saved, that round would have found nothing to do.
+  int unsaved = 0;
   eachDocument(op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace*, RQ3CAAVekDocument* document) {
     const CATUnicodeString fileName = fileNameOf(document);
     if (!saved(document) && !document->isAForeignFile() &&
@@ -628,10 +630,11 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
       journal()->writeMsg("Document %s is still not saved after %d rounds: its links lead back to it.",
                           fileName.CastToCharPtr(), round);
       op.fail(kCallFailed, fileName);
+      ++unsaved;
     }
     return true;
   });
-  return op.end(E_FAIL);
+  return op.end(unsaved > 0 ? E_FAIL : 0);
 }
 
 // ---- Pass 4: the products held back ----------------------------------------------------
