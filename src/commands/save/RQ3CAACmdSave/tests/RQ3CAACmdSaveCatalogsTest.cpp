@@ -30,6 +30,15 @@ using savewrites::SaveWritesTestWorld;
 
 std::string text(const CATUnicodeString& value) { return value.CastToCharPtr(); }
 
+// The file the document's design table of that name reads.
+std::string tableFileOf(CATDocument* document, const std::string& name) {
+  CATIDesignTable* table = dynamic_cast<CATIDesignTable*>(catmodel::findDesignTable(document, name));
+  RQ3CAAToolsCommon tools;
+  CATUnicodeString path;
+  if (table) tools.getDesignTableFullFilename(table, path);
+  return text(path);
+}
+
 // A catalog Parts.catalog whose root chapter describes the PDF datasheet.pdf, the
 // part Bolt.CATPart and the chapter More, which describes the sheet data
 // sheet.dat and the root chapter again; the product Top.CATProduct with
@@ -133,13 +142,7 @@ class SaveCatalogsTest : public SaveWritesTestWorld {
     delete list;
     return out;
   }
-  std::string tableFile(const std::string& name) const {
-    CATIDesignTable* table = dynamic_cast<CATIDesignTable*>(catmodel::findDesignTable(_top, name));
-    RQ3CAAToolsCommon tools;
-    CATUnicodeString path;
-    if (table) tools.getDesignTableFullFilename(table, path);
-    return text(path);
-  }
+  std::string tableFile(const std::string& name) const { return tableFileOf(_top, name); }
 
   std::string _catalogFolder, _boltStorage;
   CATDocument* _catalog = nullptr;
@@ -218,13 +221,7 @@ class SaveTwoDesignTablesTest : public SaveWritesTestWorld {
     ws->getWorkSpaceDefaultDocument(_gearModel);
     ASSERT_NE(_gearModel, nullptr);
   }
-  std::string tableFile(const std::string& name) const {
-    CATIDesignTable* table = dynamic_cast<CATIDesignTable*>(catmodel::findDesignTable(_gear, name));
-    RQ3CAAToolsCommon tools;
-    CATUnicodeString path;
-    if (table) tools.getDesignTableFullFilename(table, path);
-    return text(path);
-  }
+  std::string tableFile(const std::string& name) const { return tableFileOf(_gear, name); }
 
   CATDocument* _gear = nullptr;
   TYPVectorPRQ3CAAVekWorkSpace _spaces;

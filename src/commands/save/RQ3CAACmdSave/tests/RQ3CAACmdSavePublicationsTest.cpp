@@ -43,6 +43,21 @@ class RQ3CAACmdSavePublicationsTest : public savetest::SaveLinksWorld {
     for (auto* spec : {&one, &two})
       if (RQ3CAAVekWorkSpace* ws = assemblyWorkSpace(b.document(*spec))) list.push_back(ws);
   }
+  // Top.CATProduct: Sub.1 (Sub.CATProduct) > Bolt.1 (Bolt.CATPart), and
+  // Plan.CATDrawing; with side, Side.CATProduct: Bolt.1 too, whose document
+  // is given back. Built in cad().
+  CATDocument* buildDrawingWorld(bool side) {
+    catmodel::SessionBuilder b(cad());
+    auto& bolt = b.part("Bolt.CATPart");
+    auto& sub = b.product("Sub.CATProduct");
+    sub.instance(bolt, "Bolt.1");
+    b.product("Top.CATProduct").instance(sub, "Sub.1");
+    auto* sideSpec = side ? &b.product("Side.CATProduct") : nullptr;
+    if (sideSpec) sideSpec->instance(bolt, "Bolt.1");
+    b.document("Plan.CATDrawing", "CATDrawing");
+    b.build();
+    return sideSpec ? b.document(*sideSpec) : nullptr;
+  }
   static RQ3CAAVekDocument* named(const char* fileName) {
     VekDocument* d = VekSession::getInstance()->getDocumentByStringProperty("ShortFileName", fileName);
     return d && d->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME) ? static_cast<RQ3CAAVekDocument*>(d) : nullptr;
@@ -153,13 +168,7 @@ class RQ3CAACmdSaveDrawingWindowsTest : public RQ3CAACmdSavePublicationsTest {
   void SetUp() override {
     RQ3CAACmdSavePublicationsTest::SetUp();
     if (HasFatalFailure()) return;
-    catmodel::SessionBuilder b(cad());
-    auto& bolt = b.part("Bolt.CATPart");
-    auto& sub = b.product("Sub.CATProduct");
-    sub.instance(bolt, "Bolt.1");
-    b.product("Top.CATProduct").instance(sub, "Sub.1");
-    b.document("Plan.CATDrawing", "CATDrawing");
-    b.build();
+    buildDrawingWorld(false);
     RQ3CAAVekWorkSpace* ws = workSpace("Plan", 1);
     for (const char* name : {"Plan.CATDrawing", "Top.CATProduct", "Bolt.CATPart", "Sub.CATProduct"}) {
       CATFrmWindow* window = open(name);
@@ -214,15 +223,7 @@ class RQ3CAACmdSaveDrawingAssembliesTest : public RQ3CAACmdSavePublicationsTest 
   void SetUp() override {
     RQ3CAACmdSavePublicationsTest::SetUp();
     if (HasFatalFailure()) return;
-    catmodel::SessionBuilder b(cad());
-    auto& bolt = b.part("Bolt.CATPart");
-    auto& sub = b.product("Sub.CATProduct");
-    sub.instance(bolt, "Bolt.1");
-    b.product("Top.CATProduct").instance(sub, "Sub.1");
-    auto& side = b.product("Side.CATProduct");
-    side.instance(bolt, "Bolt.1");
-    b.document("Plan.CATDrawing", "CATDrawing");
-    b.build();
+    CATDocument* side = buildDrawingWorld(true);
     model()->setStagingPath((cad() + "/").c_str());
     RQ3CAAVekWorkSpace* ws = workSpace("Plan", 1);
     for (const char* name :
@@ -234,7 +235,7 @@ class RQ3CAACmdSaveDrawingAssembliesTest : public RQ3CAACmdSavePublicationsTest 
       ASSERT_NE(window, nullptr);
       _documents[i]->setCATIADocument(window->GetEditor()->GetDocument());
     }
-    _documents[3]->setCATIADocument(b.document(side));
+    _documents[3]->setCATIADocument(side);
     ASSERT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Sub.CATProduct"}));
   }
   RQ3CAACmdSaveUtilityDflt* dflt() const { return dynamic_cast<RQ3CAACmdSaveUtilityDflt*>(utility()); }
