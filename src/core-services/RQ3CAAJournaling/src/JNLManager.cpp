@@ -646,12 +646,12 @@ int JNLManager::writeSyslogLine(const char* line) {
   return 0;
 }
 
-int JNLManager::writeXmlText(const char* in, const char* out, const char* text) {
+int JNLManager::writeXmlText(const char* in, const char* out, const char* text, bool flush) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   _record.assign(in).append(" ");
   appendEscapedLines(_record, text, false);
   _record.append(" ").append(out).append("\r\n");
-  writeRecord(_p_xml_file, true);
+  writeRecord(_p_xml_file, flush);
   return 0;
 }
 
@@ -773,7 +773,8 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
     if (_journal_level == _CteLEVEL_PERF) return rc;
   }
 
-  // 4. The closing records of the XML journal, after the statistics lines, in one write.
+  // 4. The closing records of the XML journal, after the statistics lines, in one
+  // write; they reach the disk with the next message's flush.
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   if (failcode != -1) {
     _record.append(_CteRETURN_FLAG_IN).append(_CteFAILCODE);
@@ -788,7 +789,7 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
     _record.append(_CteFUNCTION_FLAG_OUT).append("\r\n");
     --_xml_open_functions;
   }
-  writeRecord(_p_xml_file, true);
+  writeRecord(_p_xml_file, false);
   return rc;
 }
 
@@ -801,7 +802,7 @@ int JNLManager::writeMsg(const char* format, ...) {
   const Formatted text(format, args);
   va_end(args);
   if (text.empty()) return 0;
-  return writeXmlText(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, text.c_str());
+  return writeXmlText(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, text.c_str(), true);
 }
 
 int JNLManager::writeError(const char* format, ...) {
@@ -814,7 +815,7 @@ int JNLManager::writeError(const char* format, ...) {
     if (!_p_xml_file)
       rc = _CteERR_FILE_NOT_OPEN;
     else if (!text.empty())
-      writeXmlText(_CteERROR_FLAG_IN, _CteERROR_FLAG_OUT, text.c_str());
+      writeXmlText(_CteERROR_FLAG_IN, _CteERROR_FLAG_OUT, text.c_str(), false);
   }
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   if (!text.empty()) {
@@ -834,7 +835,7 @@ int JNLManager::writeReturn(const char* format, ...) {
   va_start(args, format);
   const Formatted text(format, args);
   va_end(args);
-  return writeXmlText(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, text.c_str());
+  return writeXmlText(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, text.c_str(), false);
 }
 
 int JNLManager::writeMsgSyslog(const char* format, ...) {
@@ -845,7 +846,7 @@ int JNLManager::writeMsgSyslog(const char* format, ...) {
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   writeSyslogLine(text.c_str());
   if (_journal_level == _CteLEVEL_YES && _p_xml_file)
-    writeXmlText(_CteSYSLOG_FLAG_IN, _CteSYSLOG_FLAG_OUT, text.c_str());
+    writeXmlText(_CteSYSLOG_FLAG_IN, _CteSYSLOG_FLAG_OUT, text.c_str(), true);
   return 0;
 }
 
