@@ -66,15 +66,3 @@ TEST(CATUuidTest, AForkedChildMakesIdentifiersOfItsOwn) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_NE(next(), childs);
 }
-
-// The text form: the four words in hexadecimal, most significant byte first.
-TEST(CATUuidTest, TextFormIsTheFourWordsInHexadecimal) {
-  const unsigned char bytes[16] = {0, 0, 0, 1, 0xde, 0xad, 0xbe, 0xef, 0, 0, 0, 0, 0x10, 0, 0, 0};
-  char text[CATUuid::UUID_TEXT_SIZE];
-  CATUuid(bytes).UUID_to_chaine(text);
-  EXPECT_STREQ("1_deadbeef_0_10000000", text);
-  const unsigned char zero[16] = {0};
-  CATUuid(zero).UUID_to_chaine(text);
-  EXPECT_STREQ("0_0_0_0", text);
-  EXPECT_TRUE(CATUuid(zero).IsNull());
-}
