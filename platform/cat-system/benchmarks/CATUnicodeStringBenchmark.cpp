@@ -238,6 +238,48 @@ void BM_Concatenate_std(benchmark::State& state) {
   setBytes(state);
 }
 
+// A text grown by 512 appends of a 20-character piece to 10 KB, from empty.
+const int kAppends = 512;
+
+void BM_AppendLoop_CAT(benchmark::State& state) {
+  const CATUnicodeString piece(text(20).c_str());
+  for (auto _ : state) {
+    CATUnicodeString s;
+    for (int i = 0; i < kAppends; ++i) s.Append(piece);
+    benchmark::DoNotOptimize(&s);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kAppends * 20);
+}
+void BM_AppendLoop_std(benchmark::State& state) {
+  const std::string piece = text(20);
+  for (auto _ : state) {
+    std::string s;
+    for (int i = 0; i < kAppends; ++i) s.append(piece);
+    benchmark::DoNotOptimize(&s);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kAppends * 20);
+}
+
+// The same with the pieces as 8-bit texts.
+void BM_AppendLoopChars_CAT(benchmark::State& state) {
+  const std::string piece = text(20);
+  for (auto _ : state) {
+    CATUnicodeString s;
+    for (int i = 0; i < kAppends; ++i) s += piece.c_str();
+    benchmark::DoNotOptimize(&s);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kAppends * 20);
+}
+void BM_AppendLoopChars_std(benchmark::State& state) {
+  const std::string piece = text(20);
+  for (auto _ : state) {
+    std::string s;
+    for (int i = 0; i < kAppends; ++i) s += piece.c_str();
+    benchmark::DoNotOptimize(&s);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kAppends * 20);
+}
+
 void BM_SubString_CAT(benchmark::State& state) {
   const CATUnicodeString s(text(sizeOf(state)).c_str());
   const int half = s.GetLengthInChar() / 2;
@@ -330,5 +372,9 @@ RQ3_STRING_BENCHMARK(SubString);
 RQ3_STRING_BENCHMARK(ReplaceAll);
 RQ3_STRING_BENCHMARK(ToUpper);
 RQ3_STRING_BENCHMARK(Less);
+BENCHMARK(BM_AppendLoop_CAT);
+BENCHMARK(BM_AppendLoop_std);
+BENCHMARK(BM_AppendLoopChars_CAT);
+BENCHMARK(BM_AppendLoopChars_std);
 
 BENCHMARK_MAIN();

@@ -572,8 +572,9 @@ CATUnicodeString& CATUnicodeString::Append(const CATUnicodeString& text) {
   if (!text._rep) return *this;
   if (!_rep) return *this = text;
   if (!_rep->wide && !text._rep->wide) {
-    CATUnicodeString kept(text);  // the bytes stay alive if they are this string's own
-    Access::appendBytes(*this, Access::bytes(kept._rep), kept._rep->length, kept._rep->noZero);
+    // No count taken on the text: appendBytes copies its bytes before it lets
+    // go of this string's block, so appending a text to itself is safe.
+    Access::appendBytes(*this, Access::bytes(text._rep), text._rep->length, text._rep->noZero);
     return *this;
   }
   Access::replace(*this, _rep->length, 0, text._rep);

@@ -223,6 +223,13 @@ TEST(CATUnicodeStringTest, CopiesChangeApart) {
   CATUnicodeString e("xy");
   for (int i = 0; i < 5; ++i) e += e.CastToCharPtr();
   EXPECT_EQ(e.GetLengthInChar(), 64);
+  // An unshared text appended to itself, in its room and growing.
+  CATUnicodeString f("xy");
+  f += "z";
+  for (int i = 0; i < 4; ++i) f.Append(f);
+  std::string sixteen;
+  for (int i = 0; i < 16; ++i) sixteen += "xyz";
+  EXPECT_TRUE(f == sixteen.c_str());
   CATUnicodeString moved(std::move(e));
   EXPECT_TRUE(e.IsNull());
   EXPECT_EQ(moved.GetLengthInChar(), 64);
