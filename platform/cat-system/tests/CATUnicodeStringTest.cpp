@@ -321,3 +321,18 @@ TEST(CATUnicodeStringTest, LongTextsAgreeWithCharacterByCharacter) {
     ASSERT_TRUE(dotted == replaced.c_str());
   }
 }
+
+// Backward searches find what std::string::rfind finds, for every start.
+TEST(CATUnicodeStringTest, BackwardSearchesAgreeWithRfind) {
+  const std::string text = "a\\b/Part.1.CATPart\\..\\Part.CATPart";
+  for (const char* word : {"\\", "/", ".", "Part", "Part.C", ".CATPart", "a", "t", "zz", "\\..\\", ""}) {
+    for (int pos = -1; pos <= static_cast<int>(text.size()) + 1; ++pos) {
+      const size_t from = pos < 0 || pos >= static_cast<int>(text.size()) ? std::string::npos : pos;
+      const size_t expected = text.rfind(word, from);
+      EXPECT_EQ(
+          expected == std::string::npos ? -1 : static_cast<int>(expected),
+          CATUnicodeString(text.c_str()).SearchSubString(word, pos, CATUnicodeString::CATSearchModeBackward))
+          << word << " from " << pos;
+    }
+  }
+}
