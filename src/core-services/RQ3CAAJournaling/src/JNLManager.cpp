@@ -237,9 +237,7 @@ void lineEndsFrom(std::string& text, size_t from) {
 
 // The callers' text, escaped, with the line ends of the journal's files.
 void appendEscapedLines(std::string& out, const char* text, bool attribute) {
-  const size_t start = out.size();
-  UTILString::appendEscapedXml(out, text, attribute);
-  lineEndsFrom(out, start);
+  UTILString::appendEscapedXml(out, text, attribute, true);
 }
 
 // Writes the text with each "\n" as "\r\n", as a text-mode file writes it.
@@ -301,11 +299,18 @@ void appendFixed(std::string& out, double value) {
 void appendExitInfo(std::string& out, const char* prefix, const char* name) {
   static const char kOpen[] = "<info> exit function id=\"";
   out.append(kOpen, sizeof kOpen - 1);
-  const size_t start = out.size() - (sizeof kOpen - 1 - 7);  // the exit text, after "<info> "
+  const size_t named = out.size();
+  const size_t start = named - (sizeof kOpen - 1 - 7);  // the exit text, after "<info> "
+  appendEscapedLines(out, prefix, false);
+  appendEscapedLines(out, name, false);
+  out.push_back('"');
+  const size_t longest = kTextSize - 1;
+  if (out.size() - start <= longest) return;
+  // Too long even before its line ends, perhaps: cut as the formatted text is.
+  out.resize(named);
   UTILString::appendEscapedXml(out, prefix, false);
   UTILString::appendEscapedXml(out, name, false);
   out.push_back('"');
-  const size_t longest = kTextSize - 1;
   if (out.size() - start > longest) out.resize(start + longest);
   lineEndsFrom(out, start);
 }
@@ -650,7 +655,8 @@ int JNLManager::writeSyslogLine(const char* line) {
 
 int JNLManager::writeXmlText(const char* in, const char* out, const char* text, bool flush) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  _record.assign(in);
+  _record.clear();
+  _record.append(in);
   _record.push_back(' ');
   appendEscapedLines(_record, text, false);
   _record.push_back(' ');
@@ -697,7 +703,8 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
       // _CteFUNCTION_FLAG_IN, then the info line when there is one; not flushed.
       static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n", kWithInfo[] = "\">\r\n<info> ",
                         kInfoOut[] = " </info>\r\n";
-      _record.assign(kIn, sizeof kIn - 1);
+      _record.clear();
+      _record.append(kIn, sizeof kIn - 1);
       appendEscapedLines(_record, prefix, true);
       appendEscapedLines(_record, name, true);
       if (info && *info) {

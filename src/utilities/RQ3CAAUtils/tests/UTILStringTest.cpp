@@ -207,6 +207,61 @@ TEST(UTILStringTest, NumbersForThePdmSideKeepTheirPointUnderACommaLocale) {
   EXPECT_STREQ(UTILString::numberText(45, "%Lg").CastToCharPtr(), "45");
 }
 
+// The escape looks at sixteen bytes at a time: each character it must change,
+// and each it must keep that looks alike, at every place of texts of every
+// length around those sixteen bytes, against the escape written out one
+// character at a time.
+TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
+  const auto oneByOne = [](const std::string& text, bool attribute, bool crlf) {
+    std::string out;
+    for (const char c : text) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (c == '&')
+        out += "&amp;";
+      else if (c == '<')
+        out += "&lt;";
+      else if (c == '>')
+        out += "&gt;";
+      else if (c == '"' && attribute)
+        out += "&quot;";
+      else if (c == '\'' && attribute)
+        out += "&apos;";
+      else if (c == '\n' && crlf)
+        out += "\r\n";
+      else if (u < 0x20 && c != '\t' && c != '\n' && c != '\r')
+        out += '?';
+      else
+        out += c;
+    }
+    return out;
+  };
+  const char specials[] = {'&', '<', '>', '"', '\'', '\n',   '\t',   '\r',   '\x01', '\x1f', '#',
+                           '!', ' ', '=', '?', ';',  '\x7f', '\xe9', '\xa2', '\xbc', '\xbe'};
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char special : specials) {
+        std::string text(length, 'a');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i % 26);
+        text[at] = special;
+        if (at + 3 < length) text[at + 3] = '&';
+        for (const bool attribute : {false, true}) {
+          for (const bool crlf : {false, true}) {
+            std::string out = "kept:";
+            UTILString::appendEscapedXml(out, text.c_str(), attribute, crlf);
+            ASSERT_EQ("kept:" + oneByOne(text, attribute, crlf), out)
+                << "length " << length << ", at " << at << ", byte " << static_cast<int>(special)
+                << (attribute ? ", attribute" : "") << (crlf ? ", crlf" : "");
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ("", UTILString::escapeXml(nullptr, true));
+  EXPECT_EQ("", UTILString::escapeXml("", true));
+  EXPECT_EQ("a &lt;b&gt; &amp; \"c\"\n", UTILString::escapeXml("a <b> & \"c\"\n", false));
+  EXPECT_EQ("&quot;x&apos;", UTILString::escapeXml("\"x'", true));
+}
+
 TEST(UTILStringTest, CleanedFullFilename) {
   EXPECT_EQ(UTILString::getCleanedFullFilename("SMARTEAM://_STFILE_C:\\v\\a.CATPart%12%3"),
             "C:\\v\\a.CATPart%12");
