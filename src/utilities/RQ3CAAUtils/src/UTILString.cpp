@@ -478,6 +478,10 @@ std::string UTILString::escapeXml(const char* text, bool attribute) {
   return out;
 }
 
+size_t UTILString::xmlPlainPrefix(const char* text, size_t size) {
+  return text ? nextXmlStop(text, 0, size) : 0;
+}
+
 void UTILString::appendEscapedXml(std::string& out, const char* text, bool attribute, bool crlf) {
   if (!text) return;
   const size_t size = std::strlen(text);
