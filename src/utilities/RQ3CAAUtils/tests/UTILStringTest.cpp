@@ -210,7 +210,7 @@ TEST(UTILStringTest, NumbersForThePdmSideKeepTheirPointUnderACommaLocale) {
 // The escape looks at sixteen bytes at a time: each character it must change,
 // and each it must keep that looks alike, at every place of texts of every
 // length around those sixteen bytes, against the escape written out one
-// character at a time.
+// character at a time; the plain prefix ends at the first it may change.
 TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
   const auto oneByOne = [](const std::string& text, bool attribute, bool crlf) {
     std::string out;
@@ -244,6 +244,12 @@ TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
         for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i % 26);
         text[at] = special;
         if (at + 3 < length) text[at + 3] = '&';
+        size_t plain = 0;
+        while (plain < length && oneByOne(text.substr(plain, 1), true, true) == text.substr(plain, 1) &&
+               text[plain] != '"' && text[plain] != '\'' && text[plain] != '\n')
+          ++plain;
+        ASSERT_EQ(plain, UTILString::xmlPlainPrefix(text.c_str(), length))
+            << "length " << length << ", at " << at << ", byte " << static_cast<int>(special);
         for (const bool attribute : {false, true}) {
           for (const bool crlf : {false, true}) {
             std::string out = "kept:";
