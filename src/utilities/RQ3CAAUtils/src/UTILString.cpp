@@ -427,22 +427,11 @@ inline unsigned mayStop16(const char* p) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(quotes, angles))));
 }
 
-inline unsigned lowestBit(unsigned bits) {
-#if defined(_MSC_VER)
-  unsigned long index;
-  _BitScanForward(&index, bits);
-  return static_cast<unsigned>(index);
-#else
-  return static_cast<unsigned>(__builtin_ctz(bits));
-#endif
-}
-
-// The first of the bytes from `at` on, one per bit, that stops the scan; `none` without one.
+// The first of the bytes from `at` on, one per bit, that stops the scan; `none`
+// without one. Only a text with markup or a control comes here.
 inline size_t firstStopOf(const char* text, size_t at, unsigned bits, size_t none) {
-  for (; bits; bits &= bits - 1) {
-    const size_t i = at + lowestBit(bits);
-    if (kXmlStops[static_cast<unsigned char>(text[i])]) return i;
-  }
+  for (size_t i = at; bits; bits >>= 1, ++i)
+    if ((bits & 1) && kXmlStops[static_cast<unsigned char>(text[i])]) return i;
   return none;
 }
 #endif

@@ -212,27 +212,29 @@ TEST(UTILStringTest, NumbersForThePdmSideKeepTheirPointUnderACommaLocale) {
 // length around those sixteen bytes, against the escape written out one
 // character at a time; the plain prefix ends at the first it may change.
 TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
-  const auto oneByOne = [](const std::string& text, bool attribute, bool crlf) {
-    std::string out;
-    for (const char c : text) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (c == '&')
-        out += "&amp;";
-      else if (c == '<')
-        out += "&lt;";
-      else if (c == '>')
-        out += "&gt;";
-      else if (c == '"' && attribute)
-        out += "&quot;";
-      else if (c == '\'' && attribute)
-        out += "&apos;";
-      else if (c == '\n' && crlf)
-        out += "\r\n";
-      else if (u < 0x20 && c != '\t' && c != '\n' && c != '\r')
-        out += '?';
-      else
-        out += c;
+  const auto escaped = [](char c, bool attribute, bool crlf) -> std::string {
+    switch (c) {
+      case '&':
+        return "&amp;";
+      case '<':
+        return "&lt;";
+      case '>':
+        return "&gt;";
+      case '"':
+        return attribute ? "&quot;" : "\"";
+      case '\'':
+        return attribute ? "&apos;" : "'";
+      case '\n':
+        return crlf ? "\r\n" : "\n";
+      case '\t':
+      case '\r':
+        return std::string(1, c);
     }
+    return static_cast<unsigned char>(c) < 0x20 ? "?" : std::string(1, c);
+  };
+  const auto oneByOne = [&](const std::string& text, bool attribute, bool crlf) {
+    std::string out;
+    for (const char c : text) out += escaped(c, attribute, crlf);
     return out;
   };
   const char specials[] = {'&', '<', '>', '"', '\'', '\n',   '\t',   '\r',   '\x01', '\x1f', '#',
@@ -240,14 +242,12 @@ TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
   for (size_t length = 1; length <= 40; ++length) {
     for (size_t at = 0; at < length; ++at) {
       for (const char special : specials) {
-        std::string text(length, 'a');
-        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('A' + i % 26);
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text += static_cast<char>('A' + i % 26);
         text[at] = special;
         if (at + 3 < length) text[at + 3] = '&';
         size_t plain = 0;
-        while (plain < length && oneByOne(text.substr(plain, 1), true, true) == text.substr(plain, 1) &&
-               text[plain] != '"' && text[plain] != '\'' && text[plain] != '\n')
-          ++plain;
+        while (plain < length && escaped(text[plain], true, true) == std::string(1, text[plain])) ++plain;
         ASSERT_EQ(plain, UTILString::xmlPlainPrefix(text.c_str(), length))
             << "length " << length << ", at " << at << ", byte " << static_cast<int>(special);
         for (const bool attribute : {false, true}) {
