@@ -128,7 +128,8 @@ rq3_entry(RQ3CAAIHMMessageDialog library src/core-services/RQ3CAAIHMMessageDialo
           TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAJournaling)
 rq3_entry(RQ3CAAJournaling library src/core-services/RQ3CAAJournaling
           PUBLIC  cat-system
-          PRIVATE RQ3CAACATxPDMInterfaces RQ3CAAIHMMessageDialog RQ3CAAToolsType RQ3CAAUtils windows)
+          PRIVATE RQ3CAACATxPDMInterfaces RQ3CAAIHMMessageDialog RQ3CAAToolsType RQ3CAAUtils windows
+          TEST    rq3-system-testing)
 
 # companion-channel
 rq3_entry(RQ3CAAPowerInputNotification library src/companion-channel/RQ3CAAPowerInputNotification
