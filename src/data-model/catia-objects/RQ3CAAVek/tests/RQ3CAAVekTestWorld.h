@@ -40,6 +40,13 @@
 #include "RQ3TestSupport.h"
 #include "TYPVectorCATUnicodeString.h"
 
+// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
+inline constexpr long long kDelivered = 1709635327;
+// The head of the side file of a document last written locally at the date.
+inline std::string deliveredAt(long long date) {
+  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(date) + "\n";
+}
+
 class RQ3CAAVekTestWorld : public rq3test::DocumentsTest {
  protected:
   static constexpr const char* kDialogs = "RQ3CAAIHMMessageDialog";
@@ -108,6 +115,14 @@ class RQ3CAAVekTestWorld : public rq3test::DocumentsTest {
     RQ3CAAVekSession* s = nullptr;
     RQ3CAAVekSession::getCATIASessionInstance(s);
     return s;
+  }
+  // A work space of the session, registered under a name of its own; the
+  // session's release destroys it.
+  RQ3CAAVekWorkSpace* workSpace() {
+    auto* ws = new RQ3CAAVekWorkSpace;
+    ws->set_UID(("ws-" + std::to_string(++_made)).c_str());
+    session()->addWorkSpace(ws);
+    return ws;
   }
 
   // The work space of an assembly as its builder starts one: bound to the
@@ -210,4 +225,7 @@ class RQ3CAAVekTestWorld : public rq3test::DocumentsTest {
       if (box.message.find(words) != std::string::npos) ++n;
     return n;
   }
+
+ private:
+  int _made = 0;  // the work spaces made by workSpace()
 };
