@@ -14,15 +14,10 @@ namespace {
 const int kDefaultBucketCount = 1000;
 }
 
-TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid()
-    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) {
-  init();
-}
+TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid() : TYPMapCATUnicodeStringPVoid("DEFAULT_MAP") {}
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name)
-    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) {
-  init();
-}
+    : TYPMapCATUnicodeStringPVoid(name, kDefaultBucketCount) {}
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name, int bucketCount)
     : _key(name), _table(bucketCount, hashComponent, compareComponent) {

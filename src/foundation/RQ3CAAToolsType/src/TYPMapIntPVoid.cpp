@@ -14,15 +14,9 @@ namespace {
 const int kDefaultBucketCount = 1000;
 }
 
-TYPMapIntPVoid::TYPMapIntPVoid()
-    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) {
-  init();
-}
+TYPMapIntPVoid::TYPMapIntPVoid() : TYPMapIntPVoid("DEFAULT_MAP") {}
 
-TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name)
-    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) {
-  init();
-}
+TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name) : TYPMapIntPVoid(name, kDefaultBucketCount) {}
 
 TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name, int bucketCount)
     : _key(name), _table(bucketCount, hashComponent, compareComponent) {
