@@ -574,7 +574,9 @@ TEST(UTILFilePlainName, OnlyANameOfTheFolderItselfIsPlain) {
       {"CONSOLE.pdf", true},
       {"Xcon.pdf", true},
       {"PRT-100234_A.CATPart", true},
-      {"Pi\xe8" "ce.CATPart", true},
+      {"Pi\xe8"
+       "ce.CATPart",
+       true},
   };
   for (const auto& c : cases) EXPECT_EQ(UTILFile::isPlainFileName(c.name), c.plain) << c.name;
 }
