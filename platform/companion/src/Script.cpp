@@ -118,6 +118,34 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// The answer of the document of that file name given before, or a new one.
+SaveDocumentAnswer& documentAnswer(std::vector<SaveDocumentAnswer>& documents, const std::string& fileName) {
+  auto d = std::find_if(documents.begin(), documents.end(),
+                        [&](const SaveDocumentAnswer& a) { return a.fileName == fileName; });
+  if (d != documents.end()) return *d;
+  documents.push_back(SaveDocumentAnswer());
+  documents.back().fileName = fileName;
+  return documents.back();
+}
+
+// "block FILE TAG LINES": a list block of the document's answer, its lines
+// separated by line feeds.
+bool addBlock(std::vector<SaveDocumentAnswer>& documents, const std::string& rest) {
+  std::istringstream words(rest);
+  std::string fileName, tag, text;
+  words >> fileName >> tag >> std::ws;
+  std::getline(words, text, '\0');
+  if (tag.empty() || text.empty()) return false;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  documentAnswer(documents, fileName).blocks.emplace_back(tag, lines);
+  return true;
+}
+
 }  // namespace
 
 std::string varFileValue(const std::string& varFilePath, const std::string& key) {
@@ -216,15 +244,10 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
         std::string fileName, type, name, more;
         words >> fileName >> type >> name;
         if (name.empty() || (words >> more)) return bad("auxiliary needs a file name, a type and its file");
-        std::vector<SaveDocumentAnswer>& documents = m.options.saveAnswer.documents;
-        auto d = std::find_if(documents.begin(), documents.end(),
-                              [&](const SaveDocumentAnswer& a) { return a.fileName == fileName; });
-        if (d == documents.end()) {
-          documents.push_back(SaveDocumentAnswer());
-          d = documents.end() - 1;
-          d->fileName = fileName;
-        }
-        d->auxiliaries.emplace_back(type, name);
+        documentAnswer(m.options.saveAnswer.documents, fileName).auxiliaries.emplace_back(type, name);
+      } else if (directive == "block") {
+        if (!addBlock(m.options.saveAnswer.documents, rest))
+          return bad("block needs a file name, a tag and its lines");
       } else if (directive == "save-results") {
         m.options.saveAnswer.results = rest;
       } else if (directive == "save-no-reply" && rest.empty()) {
