@@ -292,7 +292,6 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
           if (names->Size() == 0) continue;
           journal()->writeMsg("First file name would be used");
         }
-        if ((*names)[1].IsNull()) continue;  // refused: not made
         const CATUnicodeString filePath = staging + (*names)[1];
         const bool pdf = type == "pdf";
         CATListPtrCATPrintImage* chosenImages = currentFirst ? &mainImages.list : &images.list;
@@ -354,8 +353,8 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
 
 namespace {
 
-// The host's export of a sheet in the staging folder: "DRAWING_PDF.pdf" of
-// a drawing of one sheet, "DRAWING_PDF_<sheet>.pdf" of each sheet otherwise.
+// The host's export of a sheet in the staging folder ("DRAWING_PDF_<sheet>.pdf",
+// "DRAWING_DXF_<sheet>.dxf", ...); without a sheet name, that of a drawing of one sheet.
 CATUnicodeString sheetExport(const CATUnicodeString& staging, const CATUnicodeString& type,
                              const CATUnicodeString& sheetName) {
   CATUnicodeString source = staging + exportPrefix(type);
@@ -565,6 +564,10 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
     trace.fail(kNullArgument, "ip_drawing");
     return trace.end(E_FAIL);
   }
+  // A refused name leaves no file name after the folder: nothing is made.
+  CATUnicodeString folder, fileName;
+  UTILFile::splitPathAndFileName(filePath, folder, fileName);
+  if (fileName.IsNull()) return trace.end(0);
   if (!(_p_environment->saveDetailSheet() && _p_environment->printWhiteVectorsInBlack())) {
     CATPrinter printer;
     if (type == "pdf" || type == "tif") getPrinterFromAuxType(type.CastToCharPtr(), true, printer);

@@ -206,6 +206,17 @@ TEST_F(SaveDrawingOutputsTest, ARefusedNameOfAnExportedSheetLeavesNoExportBehind
   EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The pdf file of the CATDrawing could not be made"});
 }
 
+// The one file of all sheets under a refused name: nothing printed, nothing made.
+TEST_F(SaveDrawingOutputsTest, ARefusedNameOfTheFileOfAllSheetsMakesNothing) {
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "..\\Plan.pdf");
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_TRUE(catmodel::prints().empty());
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+  EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.pdf")));
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The pdf file of the CATDrawing could not be made"});
+}
+
 // An export the host answers and does not write, or refuses: the expected
 // file is there, empty, and the user's list names the format.
 TEST_F(SaveDrawingOutputsTest, AnExportTheHostDidNotWriteBecomesAnEmptyFileTheUserIsToldOf) {
