@@ -93,6 +93,17 @@ class HostSaveNamesTest : public HostProcessTest {
       if (!after.count(file)) changed.push_back(file + " (removed)");
     return changed;
   }
+  // Runs the save: nothing outside the staging folder changes, nor (with
+  // inStaging) any file the user had in it.
+  void saveLeavingTheUsersFilesAlone(bool inStaging) {
+    const std::map<std::string, uint64_t> before = outsideTheSave(), stagedBefore = checksums(staging);
+    EXPECT_EQ(runHost(save()), 0) << said;
+    EXPECT_EQ(changedSince(before), std::vector<std::string>{}) << "outside the staging folder";
+    if (!inStaging) return;
+    const std::map<std::string, uint64_t> stagedAfter = checksums(staging);
+    for (const auto& [file, sum] : stagedBefore)
+      EXPECT_TRUE(stagedAfter.count(file) && stagedAfter.at(file) == sum) << file;
+  }
   std::vector<std::string> staged() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(staging))
@@ -148,12 +159,7 @@ TEST_F(HostSaveNamesTest, EachHostileNameOfADocumentIsRefusedAndNothingLeavesThe
   for (const Named& n : table)
     answers += "  answer " + n.document + " " + scripted(n.name) + " PRT-" + n.document + "\n";
   play(answers);
-  const std::map<std::string, uint64_t> before = outsideTheSave(), stagedBefore = checksums(staging);
-
-  EXPECT_EQ(runHost(save()), 0) << said;
-  EXPECT_EQ(changedSince(before), std::vector<std::string>{}) << "outside the staging folder";
-  const std::map<std::string, uint64_t> stagedAfter = checksums(staging);
-  for (const auto& [file, sum] : stagedBefore) EXPECT_EQ(stagedAfter.at(file), sum) << file;
+  saveLeavingTheUsersFilesAlone(true);
   // Only the two products under sound names joined the user's files there.
   EXPECT_EQ(staged(), (std::vector<std::string>{"7doc.CATPart.", "7doc.CATProduct.", "Assembly.CATProduct",
                                                 "CON.CATPart", "Frame.CATProduct"}));
@@ -189,12 +195,7 @@ TEST_F(HostSaveNamesTest, EachHostileNameOfAnExternalFileIsRefusedAndTheSoundOne
                n.document + ".txt\\n" + scripted(n.name) + "\\n</Attribut>\n";
   }
   play(answers);
-  const std::map<std::string, uint64_t> before = outsideTheSave(), stagedBefore = checksums(staging);
-
-  EXPECT_EQ(runHost(save()), 0) << said;
-  EXPECT_EQ(changedSince(before), std::vector<std::string>{}) << "outside the staging folder";
-  const std::map<std::string, uint64_t> stagedAfter = checksums(staging);
-  for (const auto& [file, sum] : stagedBefore) EXPECT_EQ(stagedAfter.at(file), sum) << file;
+  saveLeavingTheUsersFilesAlone(true);
   EXPECT_EQ(rq3test::readFile(staging + "FRM_notes.txt"), "notes of Frame");
   // The documents, the sound external file and the user's own files: nothing else.
   EXPECT_EQ(staged(), (std::vector<std::string>{
@@ -223,10 +224,7 @@ TEST_F(HostSaveNamesTest, AFolderAtATargetStopsItsDocumentAndAStrayFileIsReplace
       "  answer Shaft.CATPart PRT-100235_A.CATPart PRT-100235\n"
       "  answer Gear.CATPart TWIN.CATPart PRT-TWIN\n"
       "  answer Motor.CATPart TWIN.CATPart PRT-TWIN\n");
-  const std::map<std::string, uint64_t> before = outsideTheSave();
-
-  EXPECT_EQ(runHost(save()), 0) << said;
-  EXPECT_EQ(changedSince(before), std::vector<std::string>{}) << "outside the staging folder";
+  saveLeavingTheUsersFilesAlone(false);
   EXPECT_EQ(rq3test::readFile(staging + "PRT-100234_A.CATPart/notes.txt"), "the user's own folder");
   EXPECT_EQ(checksums(staging + "PRT-100234_A.CATPart").size(), 1u);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir()))
