@@ -254,6 +254,8 @@ std::vector<Request> readRecordFile(const std::string& path);
 //     keep FILE                         a document the PDM side keeps unchanged
 //     auxiliary FILE TYPE NAME          an auxiliary file (TYPE "pdf", file NAME)
 //                                       the PDM side asks of a document
+//     block FILE TAG LINES              a list block of a document's answer
+//                                       ("Externals", ...), its lines apart by "\n"
 //     save-results TEXT                 "results" of the save (":cancel\r\n")
 //     save-no-reply                     "SaveAssemblyCommand" closed unanswered
 //     staging PATH                      the folder the check-in looks in

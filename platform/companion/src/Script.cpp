@@ -118,6 +118,100 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// The answer of the document of that file name given before, or a new one.
+SaveDocumentAnswer& documentAnswer(std::vector<SaveDocumentAnswer>& documents, const std::string& fileName) {
+  auto d = std::find_if(documents.begin(), documents.end(),
+                        [&](const SaveDocumentAnswer& a) { return a.fileName == fileName; });
+  if (d != documents.end()) return *d;
+  documents.push_back(SaveDocumentAnswer());
+  documents.back().fileName = fileName;
+  return documents.back();
+}
+
+// "block FILE TAG LINES": a list block of the document's answer, its lines
+// separated by line feeds.
+bool addBlock(std::vector<SaveDocumentAnswer>& documents, const std::string& rest) {
+  std::istringstream words(rest);
+  std::string fileName, tag, text;
+  words >> fileName >> tag >> std::ws;
+  std::getline(words, text, '\0');
+  if (tag.empty() || text.empty()) return false;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  documentAnswer(documents, fileName).blocks.emplace_back(tag, lines);
+  return true;
+}
+
+// One part of the script's Save Manager; why it is not understood, or empty.
+std::string saveManagerPart(SaveManagerScript& m, const std::string& directive, const std::string& rest,
+                            const std::string& line) {
+  SaveManagerStep step;
+  int n = 0;
+  if (directive == "results") {
+    m.options.results = rest;
+  } else if (directive == "preferences") {
+    m.options.preferences = rest;
+  } else if (directive == "answer-highlights" && rest.empty()) {
+    m.options.answerHighlights = true;
+  } else if (directive == "choose") {
+    const size_t cut = rest.find(' ');
+    if (rest.empty() || cut == 0) return "choose needs an option and its value";
+    m.options.choices.emplace_back(rest.substr(0, cut),
+                                   cut == std::string::npos ? std::string() : rest.substr(cut + 1));
+  } else if (directive == "answer" || directive == "keep") {
+    std::istringstream words(rest);
+    SaveDocumentAnswer d;
+    words >> d.fileName;
+    if (directive == "answer") words >> d.newName >> d.partNumber;
+    std::string more;
+    if (d.fileName.empty() || (directive == "answer" && d.newName.empty()) || (words >> more))
+      return directive == "answer" ? "answer needs a file name, its new name and maybe a part number"
+                                   : "keep needs a file name";
+    if (directive == "keep") d.updateFlag = 0;
+    m.options.saveAnswer.documents.push_back(d);
+  } else if (directive == "auxiliary") {
+    std::istringstream words(rest);
+    std::string fileName, type, name, more;
+    words >> fileName >> type >> name;
+    if (name.empty() || (words >> more)) return "auxiliary needs a file name, a type and its file";
+    documentAnswer(m.options.saveAnswer.documents, fileName).auxiliaries.emplace_back(type, name);
+  } else if (directive == "block") {
+    if (!addBlock(m.options.saveAnswer.documents, rest))
+      return "block needs a file name, a tag and its lines";
+  } else if (directive == "save-results") {
+    m.options.saveAnswer.results = rest;
+  } else if (directive == "save-no-reply" && rest.empty()) {
+    m.options.saveAnswer.closeWithoutReply = true;
+  } else if (directive == "staging") {
+    if (rest.empty()) return "staging needs a folder";
+    m.options.saveAnswer.stagingFolder = rest;
+  } else if (directive == "navigate" && rest.empty()) {
+    step.act = SaveManagerStep::Act::Navigate;
+    m.steps.push_back(step);
+  } else if (directive == "lock" && rest.empty()) {
+    step.act = SaveManagerStep::Act::Lock;
+    m.steps.push_back(step);
+  } else if (directive == "highlight-done" && rest.empty()) {
+    step.act = SaveManagerStep::Act::HighlightDone;
+    m.steps.push_back(step);
+  } else if (directive == "close" && (rest == "cancel" || rest == "save")) {
+    step.act = SaveManagerStep::Act::Close;
+    step.cancelled = rest == "cancel";
+    m.steps.push_back(step);
+  } else if (directive == "wait") {
+    if (!toInt(rest, n) || n < 0) return "bad wait";
+    step.milliseconds = n;
+    m.steps.push_back(step);
+  } else {
+    return "\"" + line + "\" is no part of the Save Manager";
+  }
+  return std::string();
+}
+
 }  // namespace
 
 std::string varFileValue(const std::string& varFilePath, const std::string& key) {
@@ -187,71 +281,8 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
       inSaveManager = true;
       rule = nullptr;
     } else if (inSaveManager && directive != "on" && directive != "otherwise") {
-      SaveManagerScript& m = script.saveManager;
-      SaveManagerStep step;
-      if (directive == "results") {
-        m.options.results = rest;
-      } else if (directive == "preferences") {
-        m.options.preferences = rest;
-      } else if (directive == "answer-highlights" && rest.empty()) {
-        m.options.answerHighlights = true;
-      } else if (directive == "choose") {
-        const size_t cut = rest.find(' ');
-        if (rest.empty() || cut == 0) return bad("choose needs an option and its value");
-        m.options.choices.emplace_back(rest.substr(0, cut),
-                                       cut == std::string::npos ? std::string() : rest.substr(cut + 1));
-      } else if (directive == "answer" || directive == "keep") {
-        std::istringstream words(rest);
-        SaveDocumentAnswer d;
-        words >> d.fileName;
-        if (directive == "answer") words >> d.newName >> d.partNumber;
-        std::string more;
-        if (d.fileName.empty() || (directive == "answer" && d.newName.empty()) || (words >> more))
-          return bad(directive == "answer" ? "answer needs a file name, its new name and maybe a part number"
-                                           : "keep needs a file name");
-        if (directive == "keep") d.updateFlag = 0;
-        m.options.saveAnswer.documents.push_back(d);
-      } else if (directive == "auxiliary") {
-        std::istringstream words(rest);
-        std::string fileName, type, name, more;
-        words >> fileName >> type >> name;
-        if (name.empty() || (words >> more)) return bad("auxiliary needs a file name, a type and its file");
-        std::vector<SaveDocumentAnswer>& documents = m.options.saveAnswer.documents;
-        auto d = std::find_if(documents.begin(), documents.end(),
-                              [&](const SaveDocumentAnswer& a) { return a.fileName == fileName; });
-        if (d == documents.end()) {
-          documents.push_back(SaveDocumentAnswer());
-          d = documents.end() - 1;
-          d->fileName = fileName;
-        }
-        d->auxiliaries.emplace_back(type, name);
-      } else if (directive == "save-results") {
-        m.options.saveAnswer.results = rest;
-      } else if (directive == "save-no-reply" && rest.empty()) {
-        m.options.saveAnswer.closeWithoutReply = true;
-      } else if (directive == "staging") {
-        if (rest.empty()) return bad("staging needs a folder");
-        m.options.saveAnswer.stagingFolder = rest;
-      } else if (directive == "navigate" && rest.empty()) {
-        step.act = SaveManagerStep::Act::Navigate;
-        m.steps.push_back(step);
-      } else if (directive == "lock" && rest.empty()) {
-        step.act = SaveManagerStep::Act::Lock;
-        m.steps.push_back(step);
-      } else if (directive == "highlight-done" && rest.empty()) {
-        step.act = SaveManagerStep::Act::HighlightDone;
-        m.steps.push_back(step);
-      } else if (directive == "close" && (rest == "cancel" || rest == "save")) {
-        step.act = SaveManagerStep::Act::Close;
-        step.cancelled = rest == "cancel";
-        m.steps.push_back(step);
-      } else if (directive == "wait") {
-        if (!toInt(rest, n) || n < 0) return bad("bad wait");
-        step.milliseconds = n;
-        m.steps.push_back(step);
-      } else {
-        return bad("\"" + line + "\" is no part of the Save Manager");
-      }
+      const std::string why = saveManagerPart(script.saveManager, directive, rest, line);
+      if (!why.empty()) return bad(why);
     } else if (directive == "on") {
       inSaveManager = false;
       if (rest.empty()) return bad("a rule needs a word");

@@ -114,9 +114,13 @@ class UTILFile {
   static bool isACATProcess(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
   static bool isACATAnalysis(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
   static bool isACatalog(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
-  // A name that stays inside the folder it is joined to: not empty, not "." or
-  // "..", without "\", "/" or ":" (so no folder, drive, network share or
-  // stream prefix) and without control characters.
+  // A name that, joined to a folder, names a file of that folder itself, as
+  // Windows reads it: not empty; no "\" or "/" (no folder, no network
+  // share), none of <>:"|?* (no drive, no stream) and no control character;
+  // not ending in a dot or a blank (so not "." or ".." nor any name of dots
+  // only); not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in
+  // any letter case, also before an extension). Every name the PDM side, a
+  // side file or the installation gives is checked with it before a join.
   static bool isPlainFileName(const CATUnicodeString& name);
   // At the last "\" (or, without one, the last "/"); no separator: empty dir. Returns 0.
   static HRESULT splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,

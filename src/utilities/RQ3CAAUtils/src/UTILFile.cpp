@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 #include "CATLib.h"
 #include "UTILString.h"
@@ -558,12 +560,35 @@ bool hasExtension(const CATUnicodeString& name, CATUnicodeString ext, const char
 
 }  // namespace
 
+namespace {
+
+// Characters Windows keeps out of a file name; "\\" and "/" separate folders,
+// ":" makes a drive or a stream.
+bool forbiddenInFileName(char16_t c) {
+  return c < 0x20 || c == 0x7F || std::u16string_view(u"\\/<>:\"|?*").find(c) != std::u16string_view::npos;
+}
+
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices, also before an
+// extension and in any letter case: "con.txt" opens the console, not a file.
+bool isDeviceName(const std::u16string& text) {
+  std::u16string base = text.substr(0, text.find(u'.'));
+  while (!base.empty() && base.back() == u' ') base.pop_back();
+  for (char16_t& c : base)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL") return true;
+  return base.size() == 4 && (base.compare(0, 3, u"COM") == 0 || base.compare(0, 3, u"LPT") == 0) &&
+         base[3] >= u'1' && base[3] <= u'9';
+}
+
+}  // namespace
+
 bool UTILFile::isPlainFileName(const CATUnicodeString& name) {
   const std::u16string text = name.GetText16();
-  if (text.empty() || text == u"." || text == u"..") return false;
+  // Windows drops a trailing dot or blank: "x." would be "x", ".." the parent folder.
+  if (text.empty() || text.back() == u'.' || text.back() == u' ') return false;
   for (char16_t c : text)
-    if (c < 0x20 || c == u'\\' || c == u'/' || c == u':') return false;
-  return true;
+    if (forbiddenInFileName(c)) return false;
+  return !isDeviceName(text);
 }
 
 bool UTILFile::isACATPart(const CATUnicodeString& name, CATUnicodeString ext) {

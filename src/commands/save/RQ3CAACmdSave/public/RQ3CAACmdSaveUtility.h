@@ -436,11 +436,13 @@ class RQ3CAACmdSaveUtility {
   // back as they were, the cache files (whose result it gives).
   HRESULT saveCATIAFiles();
   // One document into staging under the file name the PDM side gave it. A
-  // copy already there (the document's own, or another) is moved aside first
-  // and removed only once the new one is complete; a failed write puts it back
-  // and queues the target in 11216. savedUnderNewPath is set only when the
-  // document now lives at its new path. 0 unless the customer hooks cannot be
-  // reached.
+  // copy already there (the document's own, or a file no document holds) is
+  // moved aside first and removed only once the new one is complete; a failed
+  // write puts it back and queues the target in 11216. savedUnderNewPath is
+  // set only when the document now lives at its new path. E_FAIL, with the
+  // document in 11216 and nothing written, when the name is not a plain file
+  // name, a folder stands at the target or another document of the session
+  // is open on it, or the customer hooks cannot be reached; 0 otherwise.
   HRESULT saveDocument(RQ3CAAVekDocument* document, CATDocument*& catiaDocument,
                        unsigned char& savedUnderNewPath);
   // Save As in the "File" document environment; the documents that point to
@@ -478,7 +480,8 @@ class RQ3CAACmdSaveUtility {
   // Replaces the map by one without conflicts.
   HRESULT manageConflictExternalFiles(TYPMapCATUnicodeStringPVoid*& map);
   HRESULT addExternalFiles(TYPMapCATUnicodeStringPVoid* map);
-  // Phase 3: copied into staging, or renamed there (never over an existing file).
+  // Phase 3: copied into staging, or renamed there (never over an existing
+  // file); a new name that is not a plain file name is refused (11216).
   HRESULT saveExternalFiles();
 
   // ==== Active shape representations: recorded in phase 2 on the work

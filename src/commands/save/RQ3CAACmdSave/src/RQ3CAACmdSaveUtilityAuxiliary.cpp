@@ -130,13 +130,16 @@ HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links,
       trace.fail(kCallFailed, "getAuxiliaryType");
       return trace.end(E_FAIL);
     }
-    const CATUnicodeString &type = auxiliary.type, &name = auxiliary.name;
+    const CATUnicodeString& type = auxiliary.type;
+    CATUnicodeString name = auxiliary.name;
     if (!UTILFile::isPlainFileName(name)) {
-      // Never a path out of the staging folder: the file is not made.
+      // Never a path out of the staging folder: this file is not made, and the
+      // user is told. Its place stays (empty), so that the other sheets keep theirs.
       trace.fail(kAuxiliaryMissing, name);
       journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
                           name.CastToCharPtr());
-      continue;
+      formatNotMade(type, kDrawingKind);
+      name = CATUnicodeString();
     }
     auto* list = static_cast<CATListValCATUnicodeString*>((*outMap)->find(type, ""));
     if (!list) {
@@ -350,12 +353,39 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
 
 namespace {
 
+// The host's export of a sheet in the staging folder ("DRAWING_PDF_<sheet>.pdf",
+// "DRAWING_DXF_<sheet>.dxf", ...); without a sheet name, that of a drawing of one sheet.
+CATUnicodeString sheetExport(const CATUnicodeString& staging, const CATUnicodeString& type,
+                             const CATUnicodeString& sheetName) {
+  CATUnicodeString source = staging + exportPrefix(type);
+  if (!sheetName.IsNull()) source += "_" + exportedSheetName(sheetName, type);
+  return source + "." + type;
+}
+
+// Each sheet's export moved to its file; the export of a sheet whose file
+// name was refused (empty) does not stay behind in the staging folder.
+HRESULT placeSheetExports(RQ3CAACmdSaveUtility& utility, const CATUnicodeString& staging,
+                          const CATUnicodeString& type, int nbSheets, TYPVectorCATUnicodeString* sheetNames,
+                          CATListValCATUnicodeString* fileNames) {
+  HRESULT rc = 0;
+  for (int i = 0; i < sheetNames->size() && i < fileNames->Size(); ++i) {
+    const CATUnicodeString sheet = nbSheets > 1 ? (*sheetNames)[i] : CATUnicodeString();
+    const CATUnicodeString& fileName = (*fileNames)[i + 1];
+    if (fileName.IsNull())
+      UTILFile::deleteFile(sheetExport(staging, type, sheet));
+    else if (FAILED(utility.renameAuxiliaryFiles(staging, type, sheet, staging + fileName)))
+      rc = E_FAIL;
+  }
+  return rc;
+}
+
 // Prints image i with form i into the staging folder under file name i.
 HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CATPrinter& printer,
                        CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
                        const CATUnicodeString& staging, const CATUnicodeString& type,
                        CATListValCATUnicodeString* fileNames) {
   for (int i = 1; i <= fileNames->Size(); ++i) {
+    if ((*fileNames)[i].IsNull()) continue;  // a refused name: that sheet's file is not made
     CATListPtrCATPrintImage image;
     CATListValCATPrintForm form;
     if (images && i <= images->Size()) image.Append((*images)[i]);
@@ -405,6 +435,7 @@ HRESULT RQ3CAACmdSaveUtility::createAuxiliaryFilesForEachSheet(
                                       stagingDirectory, type, fileNames));
   }
   for (int i = 0; sheets && i < sheets->size() && i < fileNames->Size(); ++i) {
+    if ((*fileNames)[i + 1].IsNull()) continue;  // a refused name: that sheet's file is not made
     CATISheet* sheet = (*sheets)[i];
     if (FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(dftDrawing, sheet)))
       trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
@@ -437,13 +468,7 @@ HRESULT RQ3CAACmdSaveUtility::createPDFAuxiliaryFilesForEachSheet(
   if (FAILED(saveAsFormat("createPDFAuxiliaryFilesForEachSheet", drawing, drawing->StorageName(),
                           stagingDirectory + "DRAWING_PDF.pdf", "pdf", false)))
     return trace.end(E_FAIL);
-  HRESULT rc = 0;
-  for (int i = 0; i < sheetNames->size() && i < fileNames->Size(); ++i)
-    if (FAILED(renameAuxiliaryFiles(stagingDirectory, "pdf",
-                                    nbSheets == 1 ? CATUnicodeString() : (*sheetNames)[i],
-                                    stagingDirectory + (*fileNames)[i + 1])))
-      rc = E_FAIL;
-  return trace.end(rc);
+  return trace.end(placeSheetExports(*this, stagingDirectory, "pdf", nbSheets, sheetNames, fileNames));
 }
 
 namespace {
@@ -466,13 +491,7 @@ HRESULT exportEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, co
   if (FAILED(saveAsFormat(operation, drawing, drawing->StorageName(),
                           staging + exportPrefix(type) + "." + type, type, false)))
     return E_FAIL;
-  HRESULT rc = 0;
-  for (int i = 0; i < sheetNames->size() && i < fileNames->Size(); ++i)
-    if (FAILED(utility.renameAuxiliaryFiles(staging, type,
-                                            nbSheets > 1 ? (*sheetNames)[i] : CATUnicodeString(),
-                                            staging + (*fileNames)[i + 1])))
-      rc = E_FAIL;
-  return rc;
+  return placeSheetExports(utility, staging, type, nbSheets, sheetNames, fileNames);
 }
 
 }  // namespace
@@ -500,11 +519,8 @@ HRESULT RQ3CAACmdSaveUtility::createDXFAuxiliaryFilesForEachSheet(
 HRESULT RQ3CAACmdSaveUtility::renameAuxiliaryFiles(CATUnicodeString stagingDirectory, CATUnicodeString type,
                                                    CATUnicodeString sheetName, CATUnicodeString targetPath) {
   OutputOperation trace("renameAuxiliaryFiles");
-  const char* prefix = exportPrefix(type);
-  if (!prefix) return trace.end(E_INVALIDARG);
-  CATUnicodeString source = stagingDirectory + prefix;
-  if (!sheetName.IsNull()) source += "_" + exportedSheetName(sheetName, type);
-  source += "." + type;
+  if (!exportPrefix(type)) return trace.end(E_INVALIDARG);
+  const CATUnicodeString source = sheetExport(stagingDirectory, type, sheetName);
   if (UTILFile::existingFile(targetPath)) UTILFile::deleteFile(targetPath);
   if (UTILFile::existingFile(source)) {
     journal()->writeMsg("%s rename %s", source.CastToCharPtr(), targetPath.CastToCharPtr());
@@ -548,6 +564,10 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
     trace.fail(kNullArgument, "ip_drawing");
     return trace.end(E_FAIL);
   }
+  // A refused name leaves no file name after the folder: nothing is made.
+  CATUnicodeString folder, fileName;
+  UTILFile::splitPathAndFileName(filePath, folder, fileName);
+  if (fileName.IsNull()) return trace.end(0);
   if (!(_p_environment->saveDetailSheet() && _p_environment->printWhiteVectorsInBlack())) {
     CATPrinter printer;
     if (type == "pdf" || type == "tif") getPrinterFromAuxType(type.CastToCharPtr(), true, printer);

@@ -103,9 +103,14 @@ TYPVectorPVekLink* componentLinks(VekDocument* document) {
 }
 
 // The cache target of a document or representation file (see saveCacheFileForPart).
-// Empty when a dated name was wanted and the staged file has no date.
+// Empty when a dated name was wanted and the staged file has no date, or when
+// the name is not a plain file name of the staging folder.
 CATUnicodeString cacheTarget(const CATUnicodeString& name, bool active, bool check, bool utc,
                              const CATUnicodeString& cacheDir, const CATUnicodeString& staging) {
+  if (!UTILFile::isPlainFileName(name)) {
+    journal()->writeMsg("No cache file for [%s]: not a plain file name.", name.CastToCharPtr());
+    return CATUnicodeString();
+  }
   const CATUnicodeString staged = staging + name;
   bool dated = active;
   if (active) {

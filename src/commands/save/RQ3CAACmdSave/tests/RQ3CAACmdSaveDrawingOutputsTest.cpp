@@ -168,19 +168,20 @@ TEST_F(SaveDrawingOutputsTest, PdfPerSheetIsTheHostsExportRenamedToEachName) {
   EXPECT_TRUE(joinerRuns().empty());
 }
 
-TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedBeforeAnyFileIsTouched) {
+TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedAndOnlyItsOwnFileIsNotMade) {
   const std::string outside = tempFile("Plan.tif");
   rq3test::writeFile(outside, "the user's own file");
   auxiliary(_drawing, "tif", "..\\Plan.tif");
   auxiliary(_drawing, "tif", "Side.tif");
   auxiliary(_drawing, "tif", "Top.tif");
-  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);  // one file is missing
   EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
   EXPECT_FALSE(rq3test::fileExists(tempFile("..\\Plan.tif")));
   EXPECT_NE(xmlJournal().find("Auxiliary file name [..\\Plan.tif] is not a plain file name"),
             std::string::npos);
-  // Two names for three sheets: nothing of the type is made.
-  EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+  // The other sheets keep their files; the user is told of the one not made.
+  EXPECT_EQ(stagedFiles(), (std::vector<std::string>{"Side.tif", "Top.tif"}));
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The tif file of the CATDrawing could not be made"});
 
   // Saved in other formats as a product or part is: refused alike, and the
   // user's list names each refused format.
@@ -193,6 +194,27 @@ TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedBeforeAny
                                       "The stp file of the CATDrawing could not be made"}));
   EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.stp")));
   EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
+}
+
+// The host's export of the sheet whose name is refused does not stay behind.
+TEST_F(SaveDrawingOutputsTest, ARefusedNameOfAnExportedSheetLeavesNoExportBehind) {
+  auxiliary(_drawing, "pdf", "Front.pdf");
+  auxiliary(_drawing, "pdf", "con.pdf");
+  auxiliary(_drawing, "pdf", "Top.pdf");
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_EQ(stagedFiles(), (std::vector<std::string>{"Front.pdf", "Top.pdf"}));
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The pdf file of the CATDrawing could not be made"});
+}
+
+// The one file of all sheets under a refused name: nothing printed, nothing made.
+TEST_F(SaveDrawingOutputsTest, ARefusedNameOfTheFileOfAllSheetsMakesNothing) {
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "..\\Plan.pdf");
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_TRUE(catmodel::prints().empty());
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+  EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.pdf")));
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The pdf file of the CATDrawing could not be made"});
 }
 
 // An export the host answers and does not write, or refuses: the expected
