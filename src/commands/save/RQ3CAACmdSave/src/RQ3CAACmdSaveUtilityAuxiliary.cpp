@@ -31,15 +31,27 @@ using namespace rq3saveout;
 
 namespace {
 
-// The user's list of the file saving, and its line for a format not made.
+// The user's list of the file saving, and its lines for a format and for a
+// file the PDM asked for that were not made.
 const int kFileSavingList = 11209;
 const int kFormatNotMade = 11107;
+const int kFileNotMade = 11561;
 const char* const kDrawingKind = "CATDrawing";
 const CATUnicodeString kTypeAuxiliary("TypeAuxiliary");
 
 void formatNotMade(const CATUnicodeString& type, const CATUnicodeString& kind) {
   RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFormatNotMade, type.CastToCharPtr(),
                                                      kind.CastToCharPtr());
+}
+
+// A print the PDM asked for that could not be made: whatever stands under its
+// name (a part of it, or the file of an earlier save) is not checked in in
+// its place, and the user's list names it with its document.
+void printNotMade(const CATUnicodeString& target, CATDocument* document) {
+  if (UTILFile::existingFile(target)) UTILFile::deleteFile(target);
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFileNotMade,
+                                                     fileNameOf(target).CastToCharPtr(),
+                                                     document->DisplayName().CastToCharPtr());
 }
 
 // A file the host should have written and did not: an empty one takes its
@@ -350,9 +362,10 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
 
 namespace {
 
-// Prints image i with form i into the staging folder under file name i.
-HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CATPrinter& printer,
-                       CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
+// Prints image i with form i into the staging folder under file name i. The
+// first print that fails ends the type: it and the files after it are not made.
+HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CATDocument* drawing,
+                       CATPrinter& printer, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
                        const CATUnicodeString& staging, const CATUnicodeString& type,
                        CATListValCATUnicodeString* fileNames) {
   for (int i = 1; i <= fileNames->Size(); ++i) {
@@ -362,6 +375,7 @@ HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CAT
     if (forms && i <= forms->Size()) form.Append((*forms)[i]);
     if (FAILED(utility.print(&printer, &image, &form, staging, type, false, staging + (*fileNames)[i]))) {
       report(operation, kCallFailed, "print");
+      for (int j = i; j <= fileNames->Size(); ++j) printNotMade(staging + (*fileNames)[j], drawing);
       return E_FAIL;
     }
   }
@@ -401,8 +415,8 @@ HRESULT RQ3CAACmdSaveUtility::createAuxiliaryFilesForEachSheet(
   if (!_p_environment->printWhiteVectorsInBlack()) {
     CATPrinter printer;
     if (SUCCEEDED(getPrinterFromAuxType(type.CastToCharPtr(), false, printer)) && printer.IsValid())
-      return trace.end(printEachSheet(*this, "createAuxiliaryFilesForEachSheet", printer, images, forms,
-                                      stagingDirectory, type, fileNames));
+      return trace.end(printEachSheet(*this, "createAuxiliaryFilesForEachSheet", drawing, printer, images,
+                                      forms, stagingDirectory, type, fileNames));
   }
   for (int i = 0; sheets && i < sheets->size() && i < fileNames->Size(); ++i) {
     CATISheet* sheet = (*sheets)[i];
@@ -430,8 +444,8 @@ HRESULT RQ3CAACmdSaveUtility::createPDFAuxiliaryFilesForEachSheet(
   if (!_p_environment->printWhiteVectorsInBlack()) {
     CATPrinter printer;
     if (SUCCEEDED(getPrinterFromAuxType("pdf", true, printer)) && printer.IsValid())
-      return trace.end(printEachSheet(*this, "createPDFAuxiliaryFilesForEachSheet", printer, images, forms,
-                                      stagingDirectory, "pdf", fileNames));
+      return trace.end(printEachSheet(*this, "createPDFAuxiliaryFilesForEachSheet", drawing, printer, images,
+                                      forms, stagingDirectory, "pdf", fileNames));
   }
   // The host's own export, then each sheet's file under its expected name.
   if (FAILED(saveAsFormat("createPDFAuxiliaryFilesForEachSheet", drawing, drawing->StorageName(),
@@ -555,6 +569,7 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
       const HRESULT rc = print(&printer, images, forms, stagingDirectory, type, true, filePath);
       if (FAILED(rc)) {
         trace.fail(kCallFailed, "print");
+        printNotMade(filePath, drawing);
         return trace.end(E_FAIL);
       }
       return trace.end(rc);
