@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "CATPathElement.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
+#include "CompanionDescription.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdBaseCommand.h"
@@ -540,6 +542,85 @@ TEST_F(RQ3CAACmdSaveUnansweredTest, ACompanionThatGivesUpOnTheAnswerStopsTheSave
   EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
   EXPECT_EQ(sessionDocuments(), before);
+}
+
+// The save stopped on an answer it could not read: nothing written for it,
+// nothing checked in, the lock given back, the progress closed as cancelled,
+// the CATIA documents as they were, and the user told.
+class RQ3CAACmdSaveAnswerNotReadTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  void expectStoppedUnread(const std::vector<std::string>& before, const std::string& bracket) {
+    EXPECT_TRUE(wasShown("The answer in desc.xml cannot be read: nothing was saved into the PDM"));
+    const std::vector<std::string> words = requestWords();
+    EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "UnlockSocketServerCommand"), 1);
+    EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+    EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+    EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
+    EXPECT_EQ(sessionDocuments(), before);
+    EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracket);
+  }
+};
+
+// The options the Save Manager hands back cannot be read: the save stops
+// before it asks the PDM side for its answer.
+TEST_F(RQ3CAACmdSaveAnswerNotReadTest, OptionsThatCannotBeReadStopTheSaveBeforeTheAnswerIsAskedFor) {
+  const std::vector<std::string> before = sessionDocuments();
+  const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> leave;
+  } cases[] = {
+      {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
+      {"empty", [](const std::string& path) { rq3test::writeFile(path, ""); }},
+      {"a folder in its place",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directories(path + "/in-the-way");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(tempFile("desc.xml"));
+    companion().clearRecord();
+    catdialog::reset();
+    startAndShow("Mav2SaveAs");
+    c.leave(tempFile("desc.xml"));
+    manager().close(false);
+    ASSERT_TRUE(waitForEnd(20000));
+    const std::vector<std::string> words = requestWords();
+    EXPECT_EQ(std::count(words.begin(), words.end(), "SaveAssemblyCommand"), 0);
+    expectStoppedUnread(before, bracket);
+  }
+}
+
+// The answer comes cut where the part it names anew is in the half that
+// came: that name is read, and still nothing of the answer is acted on.
+class RQ3CAACmdSaveCutAnswerTest : public RQ3CAACmdSaveAnswerNotReadTest {
+ protected:
+  void scriptCompanion(companion::Companion& pdm) override {
+    const std::string folder = pdm.directory();
+    pdm.on("SaveAssemblyCommand")
+        .hook([folder](const companion::Request&) {
+          companion::DescriptionAnswer answer(rq3test::readFile(folder + "/desc.xml"));
+          for (const std::string& h : answer.handles()) answer.value(h, "File_Name", "BRK-001_A.CATPart");
+          const std::string whole = answer.text();
+          rq3test::writeFile(folder + "/desc.xml", whole.substr(0, whole.find("BRK-001_A.CATPart\r\n") + 19));
+        })
+        .file("results", ":ok\r\n")
+        .reply("done");
+  }
+};
+
+TEST_F(RQ3CAACmdSaveCutAnswerTest, AnAnswerCutHalfWayIsNotActedOn) {
+  const std::vector<std::string> before = sessionDocuments();
+  const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveAssemblyCommand"), 1);
+  expectStoppedUnread(before, bracket);
 }
 
 }  // namespace

@@ -290,6 +290,15 @@ TEST_F(VekXMLToDMTest, TheReaderTellsWhetherTheAnswerCouldBeReadAndWhatItNamed) 
   for (const std::string& h : handles)
     foreign = replaced(foreign, "<POINTER_ADDRESS>\r\n" + h + "\r\n", "<POINTER_ADDRESS>\r\n00000000DEADBEEF\r\n");
   const std::string garbage("\x89PNG\r\n\x1a\n\0\xff\xfe<DESCFILE\r\n\x01\x02", 20);
+  // The file as a case leaves it: "-" none, "/" a folder in its place.
+  const auto place = [this](const std::string& text) {
+    std::filesystem::remove_all(descPath());
+    if (text == "/") {
+      std::filesystem::create_directories(descPath());
+    } else if (text != "-") {
+      rq3test::writeFile(descPath(), text);
+    }
+  };
 
   const struct {
     const char* what;
@@ -309,12 +318,7 @@ TEST_F(VekXMLToDMTest, TheReaderTellsWhetherTheAnswerCouldBeReadAndWhatItNamed) 
       {"a folder in its place", "/", false, 0},
   };
   for (const auto& c : cases) {
-    std::filesystem::remove_all(descPath());
-    if (c.text == "/") {
-      std::filesystem::create_directories(descPath());
-    } else if (c.text != "-") {
-      rq3test::writeFile(descPath(), c.text);
-    }
+    place(c.text);
     phase3();
     VekXMLToDM reader(descPath().c_str());
     EXPECT_FALSE(reader.isRead()) << "before the read";
@@ -333,10 +337,11 @@ TEST_F(VekXMLToDMTest, TheReaderTellsWhetherTheAnswerCouldBeReadAndWhatItNamed) 
   } options[] = {{"the whole answer", whole, true},
                  {"cut half way", whole.substr(0, whole.size() / 2), false},
                  {"an element without its block", replaced(whole, "<Item_Info>", "<Other_Info>"), false},
-                 {"random bytes", garbage, false}};
+                 {"random bytes", garbage, false},
+                 {"missing", "-", false},
+                 {"a folder in its place", "/", false}};
   for (const auto& c : options) {
-    std::filesystem::remove_all(descPath());
-    rq3test::writeFile(descPath(), c.text);
+    place(c.text);
     VekXMLToDM reader(descPath().c_str());
     reader.readOptions(session());
     EXPECT_EQ(reader.isRead(), c.read) << c.what;

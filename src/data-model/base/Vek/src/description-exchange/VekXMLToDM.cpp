@@ -558,7 +558,12 @@ void VekXMLToDM::execute(VekSession* session) {
 void VekXMLToDM::readOptions(VekSession* session) {
   _p_session = session;
   const int count = readHeader(session, true);
-  auto* map = count > 0 ? new TYPMapCATUnicodeStringPVoid("p_list_nodes", kElementBuckets) : nullptr;
+  // No file to stand in, or nothing past its header.
+  if (count < 1) {
+    closeFile();
+    return;
+  }
+  auto* map = new TYPMapCATUnicodeStringPVoid("p_list_nodes", kElementBuckets);
   long long at = position();
   for (int i = 0; i < count; ++i) {
     CATUnicodeString first;
