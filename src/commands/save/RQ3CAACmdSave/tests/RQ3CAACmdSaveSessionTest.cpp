@@ -28,6 +28,7 @@
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3TestSupport.h"
 #include "SaveTestWorld.h"
+#include "WinCRT.h"
 
 namespace {
 
@@ -621,6 +622,44 @@ TEST_F(RQ3CAACmdSaveCutAnswerTest, AnAnswerCutHalfWayIsNotActedOn) {
   const std::vector<std::string> words = requestWords();
   EXPECT_EQ(std::count(words.begin(), words.end(), "SaveAssemblyCommand"), 1);
   expectStoppedUnread(before, bracket);
+}
+
+// The disk of the temporary folder fills while the PDM side answers: the
+// answer is read, but the side files of the check-in cannot be written; the
+// user is told as for the description, and the companion is not asked to
+// check in without them.
+class RQ3CAACmdSaveFullTemporaryFolderTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  void scriptCompanion(companion::Companion& pdm) override {
+    const std::string folder = pdm.directory();
+    pdm.on("SaveAssemblyCommand")
+        .file("results", ":ok\r\n")
+        .hook([this, folder](const companion::Request&) {
+          // Each element keeps the name it had in the description the Save Manager showed.
+          companion::DescriptionAnswer answer(rq3test::readFile(folder + "/desc.xml"));
+          const companion::DescriptionAnswer shown(manager().description());
+          for (const std::string& h : answer.handles())
+            answer.value(h, "File_Name", shown.valueOf(h, "File_Name"));
+          rq3test::writeFile(folder + "/desc.xml", answer.text());
+          rq3test::writeFile(folder + "/" + win::kDiskFullMarker, "");
+        })
+        .reply("done");
+  }
+};
+
+TEST_F(RQ3CAACmdSaveFullTemporaryFolderTest, SideFilesThatCannotBeWrittenStopTheSaveBeforeTheCheckIn) {
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  std::filesystem::remove(tempFile(win::kDiskFullMarker));
+  EXPECT_TRUE(wasShown("multilink_desc cannot be written whole"));
+  EXPECT_FALSE(wasShown("cannot be read"));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  for (const char* file : {"multilink_desc", "multilink_desc.partial", "cache_desc"})
+    EXPECT_FALSE(rq3test::fileExists(tempFile(file))) << file;
 }
 
 }  // namespace

@@ -288,7 +288,8 @@ TEST_F(VekXMLToDMTest, TheReaderTellsWhetherTheAnswerCouldBeReadAndWhatItNamed) 
   const std::string unnamed = reply.text();
   std::string foreign = whole;
   for (const std::string& h : handles)
-    foreign = replaced(foreign, "<POINTER_ADDRESS>\r\n" + h + "\r\n", "<POINTER_ADDRESS>\r\n00000000DEADBEEF\r\n");
+    foreign =
+        replaced(foreign, "<POINTER_ADDRESS>\r\n" + h + "\r\n", "<POINTER_ADDRESS>\r\n00000000DEADBEEF\r\n");
   const std::string garbage("\x89PNG\r\n\x1a\n\0\xff\xfe<DESCFILE\r\n\x01\x02", 20);
   // The file as a case leaves it: "-" none, "/" a folder in its place.
   const auto place = [this](const std::string& text) {
@@ -311,7 +312,8 @@ TEST_F(VekXMLToDMTest, TheReaderTellsWhetherTheAnswerCouldBeReadAndWhatItNamed) 
       {"the handles of another save", foreign, true, 0},
       {"cut inside the last element", whole.substr(0, whole.rfind("</Item_Info>")), false, 3},
       {"cut half way", whole.substr(0, whole.size() / 2), false, -1},
-      {"a count above the elements", replaced(whole, "<NBElements>\r\n3\r\n", "<NBElements>\r\n4\r\n"), false, 3},
+      {"a count above the elements", replaced(whole, "<NBElements>\r\n3\r\n", "<NBElements>\r\n4\r\n"), false,
+       3},
       {"empty", "", false, 0},
       {"random bytes", garbage, false, 0},
       {"missing", "-", false, 0},
