@@ -465,6 +465,24 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
     return options;
   }
   std::string staging() const { return install().filesDir() + "/"; }
+  // The PDM side's own answer to "SaveAssemblyCommand" in place of the Save
+  // Manager's: ":ok" in "results", and the description the add-in sent with
+  // every element named as the Save Manager showed it, which `leave` turns
+  // into what the PDM side leaves in its folder.
+  void answerSave(companion::Companion& pdm,
+                  std::function<void(const std::string& folder, const std::string& answer)> leave) {
+    const std::string folder = pdm.directory();
+    pdm.on("SaveAssemblyCommand")
+        .file("results", ":ok\r\n")
+        .hook([this, folder, leave](const companion::Request&) {
+          companion::DescriptionAnswer answer(rq3test::readFile(folder + "/desc.xml"));
+          const companion::DescriptionAnswer shown(manager().description());
+          for (const std::string& h : answer.handles())
+            answer.value(h, "File_Name", shown.valueOf(h, "File_Name"));
+          leave(folder, answer.text());
+        })
+        .reply("done");
+  }
   std::string _results = ":ok\r\n";
   bool _unanswered = false;
   bool _cancelWhileAnswered = false;
@@ -595,21 +613,15 @@ TEST_F(RQ3CAACmdSaveAnswerNotReadTest, OptionsThatCannotBeReadStopTheSaveBeforeT
   }
 }
 
-// The answer comes cut where the part it names anew is in the half that
-// came: that name is read, and still nothing of the answer is acted on.
+// The answer comes cut just after the part's file name: that name is read,
+// and still nothing of the answer is acted on.
 class RQ3CAACmdSaveCutAnswerTest : public RQ3CAACmdSaveAnswerNotReadTest {
  protected:
   void scriptCompanion(companion::Companion& pdm) override {
-    const std::string folder = pdm.directory();
-    pdm.on("SaveAssemblyCommand")
-        .hook([folder](const companion::Request&) {
-          companion::DescriptionAnswer answer(rq3test::readFile(folder + "/desc.xml"));
-          for (const std::string& h : answer.handles()) answer.value(h, "File_Name", "BRK-001_A.CATPart");
-          const std::string whole = answer.text();
-          rq3test::writeFile(folder + "/desc.xml", whole.substr(0, whole.find("BRK-001_A.CATPart\r\n") + 19));
-        })
-        .file("results", ":ok\r\n")
-        .reply("done");
+    answerSave(pdm, [](const std::string& folder, const std::string& answer) {
+      const size_t name = answer.find("\r\n", answer.find("<File_Name>\r\n") + 13) + 2;
+      rq3test::writeFile(folder + "/desc.xml", answer.substr(0, name));
+    });
   }
 };
 
@@ -631,19 +643,10 @@ TEST_F(RQ3CAACmdSaveCutAnswerTest, AnAnswerCutHalfWayIsNotActedOn) {
 class RQ3CAACmdSaveFullTemporaryFolderTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
   void scriptCompanion(companion::Companion& pdm) override {
-    const std::string folder = pdm.directory();
-    pdm.on("SaveAssemblyCommand")
-        .file("results", ":ok\r\n")
-        .hook([this, folder](const companion::Request&) {
-          // Each element keeps the name it had in the description the Save Manager showed.
-          companion::DescriptionAnswer answer(rq3test::readFile(folder + "/desc.xml"));
-          const companion::DescriptionAnswer shown(manager().description());
-          for (const std::string& h : answer.handles())
-            answer.value(h, "File_Name", shown.valueOf(h, "File_Name"));
-          rq3test::writeFile(folder + "/desc.xml", answer.text());
-          rq3test::writeFile(folder + "/" + win::kDiskFullMarker, "");
-        })
-        .reply("done");
+    answerSave(pdm, [](const std::string& folder, const std::string& answer) {
+      rq3test::writeFile(folder + "/desc.xml", answer);
+      rq3test::writeFile(folder + "/" + win::kDiskFullMarker, "");
+    });
   }
 };
 
