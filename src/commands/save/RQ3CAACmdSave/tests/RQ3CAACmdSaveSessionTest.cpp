@@ -563,19 +563,32 @@ TEST_F(RQ3CAACmdSaveUnansweredTest, ACompanionThatGivesUpOnTheAnswerStopsTheSave
   EXPECT_EQ(sessionDocuments(), before);
 }
 
-// The save stopped on an answer it could not read: nothing written for it,
-// nothing checked in, the lock given back, the progress closed as cancelled,
-// the CATIA documents as they were, and the user told.
+// A Save As the user goes on with in the Save Manager, stopped on an answer
+// it could not read: nothing written for it, nothing checked in, the lock
+// given back once, the progress closed as cancelled, the CATIA documents as
+// they were, and the user told.
 class RQ3CAACmdSaveAnswerNotReadTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void expectStoppedUnread(const std::vector<std::string>& before, const std::string& bracket) {
+  // `meanwhile` runs while the Save Manager is shown; the PDM side was asked
+  // for its answer `asked` times.
+  void expectStoppedUnread(const std::function<void()>& meanwhile, long asked) {
+    const std::vector<std::string> before = sessionDocuments();
+    const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
+    companion().clearRecord();
+    catdialog::reset();
+    startAndShow("Mav2SaveAs");
+    meanwhile();
+    manager().close(false);
+    ASSERT_TRUE(waitForEnd(20000));
     EXPECT_TRUE(wasShown("The answer in desc.xml cannot be read: nothing was saved into the PDM"));
     const std::vector<std::string> words = requestWords();
+    EXPECT_EQ(std::count(words.begin(), words.end(), "SaveAssemblyCommand"), asked);
     EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
     EXPECT_EQ(std::count(words.begin(), words.end(), "UnlockSocketServerCommand"), 1);
     EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
     EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
-    EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
+    for (const char* name : {"BRK-001_A.CATPart", "Bracket.CATPart"})
+      EXPECT_FALSE(std::filesystem::exists(staging() + name)) << name;
     EXPECT_EQ(sessionDocuments(), before);
     EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracket);
   }
@@ -584,32 +597,23 @@ class RQ3CAACmdSaveAnswerNotReadTest : public RQ3CAACmdSaveWholeSaveTest {
 // The options the Save Manager hands back cannot be read: the save stops
 // before it asks the PDM side for its answer.
 TEST_F(RQ3CAACmdSaveAnswerNotReadTest, OptionsThatCannotBeReadStopTheSaveBeforeTheAnswerIsAskedFor) {
-  const std::vector<std::string> before = sessionDocuments();
-  const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
+  const std::string desc = tempFile("desc.xml");
   const struct {
     const char* what;
-    std::function<void(const std::string&)> leave;
+    std::function<void()> leave;
   } cases[] = {
-      {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
-      {"empty", [](const std::string& path) { rq3test::writeFile(path, ""); }},
+      {"missing", [&] { std::filesystem::remove(desc); }},
+      {"empty", [&] { rq3test::writeFile(desc, ""); }},
       {"a folder in its place",
-       [](const std::string& path) {
-         std::filesystem::remove(path);
-         std::filesystem::create_directories(path + "/in-the-way");
+       [&] {
+         std::filesystem::remove(desc);
+         std::filesystem::create_directories(desc + "/in-the-way");
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(tempFile("desc.xml"));
-    companion().clearRecord();
-    catdialog::reset();
-    startAndShow("Mav2SaveAs");
-    c.leave(tempFile("desc.xml"));
-    manager().close(false);
-    ASSERT_TRUE(waitForEnd(20000));
-    const std::vector<std::string> words = requestWords();
-    EXPECT_EQ(std::count(words.begin(), words.end(), "SaveAssemblyCommand"), 0);
-    expectStoppedUnread(before, bracket);
+    std::filesystem::remove_all(desc);
+    expectStoppedUnread(c.leave, 0);
   }
 }
 
@@ -626,14 +630,7 @@ class RQ3CAACmdSaveCutAnswerTest : public RQ3CAACmdSaveAnswerNotReadTest {
 };
 
 TEST_F(RQ3CAACmdSaveCutAnswerTest, AnAnswerCutHalfWayIsNotActedOn) {
-  const std::vector<std::string> before = sessionDocuments();
-  const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
-  const std::vector<std::string> words = requestWords();
-  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveAssemblyCommand"), 1);
-  expectStoppedUnread(before, bracket);
+  expectStoppedUnread([] {}, 1);
 }
 
 // The disk of the temporary folder fills while the PDM side answers: the
