@@ -44,11 +44,16 @@ void formatNotMade(const CATUnicodeString& type, const CATUnicodeString& kind) {
                                                      kind.CastToCharPtr());
 }
 
+// A print is made anew: the file of an earlier save never passes for it.
+void clearPrintTarget(const CATUnicodeString& target) {
+  if (UTILFile::existingFile(target)) UTILFile::deleteFile(target);
+}
+
 // A print the PDM asked for that could not be made: whatever stands under its
 // name (a part of it, or the file of an earlier save) is not checked in in
 // its place, and the user's list names it with its document.
 void printNotMade(const CATUnicodeString& target, CATDocument* document) {
-  if (UTILFile::existingFile(target)) UTILFile::deleteFile(target);
+  clearPrintTarget(target);
   RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFileNotMade,
                                                      fileNameOf(target).CastToCharPtr(),
                                                      document->DisplayName().CastToCharPtr());
@@ -363,7 +368,8 @@ HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawi
 namespace {
 
 // Prints image i with form i into the staging folder under file name i. The
-// first print that fails ends the type: it and the files after it are not made.
+// first print that fails, or writes nothing, ends the type: it and the files
+// after it are not made.
 HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CATDocument* drawing,
                        CATPrinter& printer, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
                        const CATUnicodeString& staging, const CATUnicodeString& type,
@@ -373,7 +379,10 @@ HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CAT
     CATListValCATPrintForm form;
     if (images && i <= images->Size()) image.Append((*images)[i]);
     if (forms && i <= forms->Size()) form.Append((*forms)[i]);
-    if (FAILED(utility.print(&printer, &image, &form, staging, type, false, staging + (*fileNames)[i]))) {
+    const CATUnicodeString target = staging + (*fileNames)[i];
+    clearPrintTarget(target);
+    if (FAILED(utility.print(&printer, &image, &form, staging, type, false, target)) ||
+        !UTILFile::existingFile(target)) {
       report(operation, kCallFailed, "print");
       for (int j = i; j <= fileNames->Size(); ++j) printNotMade(staging + (*fileNames)[j], drawing);
       return E_FAIL;
@@ -566,8 +575,10 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
     CATPrinter printer;
     if (type == "pdf" || type == "tif") getPrinterFromAuxType(type.CastToCharPtr(), true, printer);
     if (printer.IsValid()) {
+      // PageJoiner may end well and write nothing (its jobs did not arrive).
+      clearPrintTarget(filePath);
       const HRESULT rc = print(&printer, images, forms, stagingDirectory, type, true, filePath);
-      if (FAILED(rc)) {
+      if (FAILED(rc) || !UTILFile::existingFile(filePath)) {
         trace.fail(kCallFailed, "print");
         printNotMade(filePath, drawing);
         return trace.end(E_FAIL);

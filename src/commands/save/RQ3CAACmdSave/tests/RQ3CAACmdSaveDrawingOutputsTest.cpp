@@ -176,6 +176,7 @@ TEST_F(SaveDrawingOutputsTest, APdfPageJoinerCouldNotMakeIsNamedToTheUserAndLeav
       {"failing", "#!/bin/sh\nprintf '%%PDF-1.4 half' > \"$1\"\nexit 1\n", "PageJoiner exit code : 1"},
       {"killed by its time limit", "#!/bin/sh\nprintf '%%PDF-1.4 half' > \"$1\"\nexec sleep 30\n",
        "PageJoiner did not end within 300 ms: it is stopped"},
+      {"ending well without a file", "#!/bin/sh\nexit 0\n", "PageJoiner exit code : 0"},
   };
   session()->setSaveAllSheetsInOneFileValue(1);
   auxiliary(_drawing, "pdf", "Plan.pdf");
