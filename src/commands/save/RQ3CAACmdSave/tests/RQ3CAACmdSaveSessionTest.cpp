@@ -749,13 +749,28 @@ struct BatchCase {
   const char* name;
   int command;
   std::vector<std::string> words;  // the requests of the save, in order
-  // The PDM side names the part anew (1) or not (0); -1: not told, the Save
-  // Manager reading the first description while phase 2 writes the second.
+  // The PDM side names the part anew (1) or not (0).
   int renamesBracket;
+  // The stand-in answers from the description its Save Manager read, and the
+  // batch does not wait for it to read: the test runs the batch's steps one
+  // by one and waits after phase 1, or phase 2 could write the second
+  // description first, which names no document.
+  bool waitsForTheSaveManager;
 };
 
 class RQ3CAACmdSaveBatchTest : public RQ3CAACmdSaveWholeAssemblyTest,
-                               public ::testing::WithParamInterface<BatchCase> {};
+                               public ::testing::WithParamInterface<BatchCase> {
+ protected:
+  HRESULT savedStepByStep(RQ3CAACmdSaveFactory& worker) {
+    HRESULT rc = worker.initSaveProcessResources();
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase1();
+    if (SUCCEEDED(rc) && !manager().waitForSaveManager()) rc = E_FAIL;
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase2();
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase3();
+    worker.releaseSaveProcessResources();
+    return rc;
+  }
+};
 
 TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsCommand) {
   const BatchCase& c = GetParam();
@@ -767,7 +782,7 @@ TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsComm
   HRESULT rc = E_FAIL;
   {
     RQ3CAACmdSaveFactory worker;
-    rc = worker.startSaveProcess();
+    rc = c.waitsForTheSaveManager ? savedStepByStep(worker) : worker.startSaveProcess();
   }
   const std::vector<std::string> all = requestWords();
   const std::vector<std::string> words(all.begin() + static_cast<long>(before), all.end());
@@ -783,24 +798,25 @@ TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsComm
   std::vector<std::string> staged = filesIn(staging()), named = manager().namedFiles();
   std::sort(named.begin(), named.end());
   EXPECT_EQ(staged, named);
-  if (c.renamesBracket != -1) {
-    EXPECT_EQ(std::find(named.begin(), named.end(), "BRK-001_A.CATPart") != named.end(),
-              c.renamesBracket == 1);
-  }
+  EXPECT_EQ(std::find(named.begin(), named.end(), "BRK-001_A.CATPart") != named.end(), c.renamesBracket == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, RQ3CAACmdSaveBatchTest,
-    ::testing::Values(
-        BatchCase{"Import", 9, {"ImportAllAssemblyCommand", "SaveFilesCommand"}, 1},
-        // The background save describes the root product alone.
-        BatchCase{"BackgroundSave",
-                  13,
-                  {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"},
-                  0},
-        // Phase 1 asks for the Save Manager; the batch does not wait for it.
-        BatchCase{
-            "SaveAs", 6, {"SaveManagerCommand", "SaveAssemblyCommand", "SaveManagerSaveFilesCommand"}, -1}),
+    ::testing::Values(BatchCase{"Import", 9, {"ImportAllAssemblyCommand", "SaveFilesCommand"}, 1, false},
+                      // The background save describes the root product alone.
+                      BatchCase{
+                          "BackgroundSave",
+                          13,
+                          {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"},
+                          0,
+                          false},
+                      // Phase 1 asks for the Save Manager; the batch does not wait for it.
+                      BatchCase{"SaveAs",
+                                6,
+                                {"SaveManagerCommand", "SaveAssemblyCommand", "SaveManagerSaveFilesCommand"},
+                                1,
+                                true}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
