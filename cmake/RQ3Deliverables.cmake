@@ -58,7 +58,7 @@ rq3_entry(rq3-testing support platform/testing
 
 # the system's shared test support
 rq3_entry(rq3-system-testing support src/testing
-          PUBLIC  cat-system companion rq3-support rq3-testing windows
+          PUBLIC  cat-dialog cat-system companion rq3-support rq3-testing webview windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
                   RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket
                   RQ3CAAToolbarEnvironment RQ3CAAUtils)
@@ -128,7 +128,8 @@ rq3_entry(RQ3CAAIHMMessageDialog library src/core-services/RQ3CAAIHMMessageDialo
           TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAJournaling)
 rq3_entry(RQ3CAAJournaling library src/core-services/RQ3CAAJournaling
           PUBLIC  cat-system
-          PRIVATE RQ3CAACATxPDMInterfaces RQ3CAAIHMMessageDialog RQ3CAAToolsType RQ3CAAUtils windows)
+          PRIVATE RQ3CAACATxPDMInterfaces RQ3CAAIHMMessageDialog RQ3CAAToolsType RQ3CAAUtils windows
+          TEST    rq3-system-testing)
 
 # companion-channel
 rq3_entry(RQ3CAAPowerInputNotification library src/companion-channel/RQ3CAAPowerInputNotification

@@ -33,6 +33,7 @@
 #include "QVManager.h"
 #include "QVRootObject.h"
 #include "QVWorkshopFactory.h"
+#include "RQ3BrowserPages.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
 #include "WebView2StandIn.h"
@@ -54,7 +55,7 @@ inline void recordNotification(CATCallbackEvent event, void*, CATNotification* n
   dispatched().push_back(text);
 }
 
-class PITTestWorld : public rq3test::CompanionClientTest {
+class PITTestWorld : public rq3test::CompanionClientTest, protected rq3test::BrowserPages {
  protected:
   void SetUp() override {
     rq3test::CompanionClientTest::SetUp();
@@ -140,21 +141,6 @@ class PITTestWorld : public rq3test::CompanionClientTest {
     for (CATFrmWindow* w : catframe::windows())
       if (auto* q = dynamic_cast<QVIHMFrmWindow*>(w)) return q;
     return nullptr;
-  }
-  static CATDialog* find(CATDialog* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (name == root->GetName().CastToCharPtr()) return root;
-    for (CATDialog* child : root->GetChildren())
-      if (CATDialog* d = find(child, name)) return d;
-    return nullptr;
-  }
-  static webview::Browser page(CATDialog* root, const std::string& componentName) {
-    webview::Browser found;
-    CATDialog* component = find(root, componentName);
-    if (!component) return found;
-    for (const webview::Browser& b : webview::browsers())
-      if (!b.closed() && GetParent(b.parentWindow()) == component->GetWindowHandle()) found = b;
-    return found;
   }
 
  private:

@@ -27,6 +27,7 @@
 #include "QVManager.h"
 #include "QVRootObject.h"
 #include "QVWorkshopFactory.h"
+#include "RQ3BrowserPages.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAEnvConfig.h"
 #include "RQ3CAAIHMMessageDialog.h"
@@ -57,7 +58,7 @@ struct QVManagerTestPeer {
   }
 };
 
-class QVTestWorld : public rq3test::CompanionClientTest {
+class QVTestWorld : public rq3test::CompanionClientTest, protected rq3test::BrowserPages {
  protected:
   // The start-from-the-web-client command: it can run without the companion and
   // reads no preference file.
@@ -149,14 +150,6 @@ class QVTestWorld : public rq3test::CompanionClientTest {
     return m;
   }
 
-  // The companion's messages of the page relay (the closing line among them).
-  std::vector<std::string> relayed() const {
-    std::vector<std::string> out;
-    for (const companion::Request& r : companion().requests())
-      if (r.channel == companion::Channel::Relay) out.push_back(r.payload);
-    return out;
-  }
-
   // The web-client windows of the layout, in order.
   static std::vector<QVIHMFrmWindow*> qvWindows() {
     std::vector<QVIHMFrmWindow*> out;
@@ -165,23 +158,6 @@ class QVTestWorld : public rq3test::CompanionClientTest {
     return out;
   }
 
-  // A dialog of that name below the root (depth first); null when none.
-  static CATDialog* find(CATDialog* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (name == root->GetName().CastToCharPtr()) return root;
-    for (CATDialog* child : root->GetChildren())
-      if (CATDialog* d = find(child, name)) return d;
-    return nullptr;
-  }
-  // The page a browser component of the window shows.
-  static webview::Browser page(CATDialog* window, const std::string& componentName) {
-    webview::Browser found;
-    CATDialog* component = find(window, componentName);
-    if (!component) return found;
-    for (const webview::Browser& b : webview::browsers())
-      if (!b.closed() && GetParent(b.parentWindow()) == component->GetWindowHandle()) found = b;
-    return found;
-  }
   static bool shown(CATDialog* window, const std::string& componentName) {
     CATDialog* component = find(window, componentName);
     return component && component->GetVisibility() == CATDlgShow;

@@ -17,6 +17,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CommandTest.h"
 #include "RQ3TestSupport.h"
+#include "RQ3TextLines.h"
 
 namespace {
 
@@ -65,15 +66,8 @@ class CatalogBrowserManagerTest : public rq3test::CommandTest {
       if (name.rfind("klix_catalogbrowser_out_", 0) != 0 || name.size() < 4 ||
           name.compare(name.size() - 4, 4, ".log") != 0)
         continue;
-      std::string text = rq3test::readFile(folder + "/" + name);
-      for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+      for (const std::string& line : rq3test::lines(rq3test::readFile(folder + "/" + name)))
         lines.push_back(line);
-        at = end + 1;
-      }
     }
     closedir(d);
     return lines;

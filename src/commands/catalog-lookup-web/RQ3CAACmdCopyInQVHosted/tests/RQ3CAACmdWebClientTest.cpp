@@ -118,12 +118,6 @@ class RQ3CAACmdWebClientTest : public rq3test::CommandTest {
       for (const std::string& url : b.navigations()) out.push_back(url);
     return out;
   }
-  std::vector<std::string> relayed() const {
-    std::vector<std::string> out;
-    for (const companion::Request& r : companion().requests())
-      if (r.channel == companion::Channel::Relay) out.push_back(r.payload);
-    return out;
-  }
 };
 
 TEST_F(RQ3CAACmdWebClientTest, TheWebClientOpensWithItsTabAndClosesWithoutTellingTheCompanion) {

@@ -29,9 +29,6 @@
 
 class RQ3CAAVekAssemblyWorld : public RQ3CAAVekTestWorld {
  protected:
-  // 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-  static constexpr long long kDelivered = 1709635327;
-
   void SetUp() override {
     RQ3CAAVekTestWorld::SetUp();
     installation()
