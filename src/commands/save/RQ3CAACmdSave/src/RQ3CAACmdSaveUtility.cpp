@@ -462,6 +462,19 @@ bool RQ3CAACmdSaveUtility::isWindowOpenedForDocument(CATUnicodeString fileName,
   return false;
 }
 
+// ---- The side files of the temporary folder -------------------------------------------
+
+HRESULT RQ3CAACmdSaveUtility::commitSideFile(UTILExchangeFile& file, const char* operation) {
+  const HRESULT rc = file.failed() ? E_FAIL : file.commit();
+  if (SUCCEEDED(rc)) return rc;
+  file.discard();
+  rq3saveout::journal()->writeMsg("Cannot write %s (%s)", file.path().CastToCharPtr(), file.failure());
+  if (UTILFile::existingFile(file.path())) UTILFile::deleteFile(file.path());
+  rq3saveout::report(operation, rq3saveout::kFileNotWritten, file.path());
+  _side_files_not_written.Append(fileNameOf(file.path()));
+  return rc;
+}
+
 // ---- The CATIA session after a save ---------------------------------------------------
 
 HRESULT RQ3CAACmdSaveUtility::removeAllDocumentsInSession() {

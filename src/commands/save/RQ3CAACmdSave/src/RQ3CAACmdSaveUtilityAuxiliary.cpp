@@ -31,15 +31,32 @@ using namespace rq3saveout;
 
 namespace {
 
-// The user's list of the file saving, and its line for a format not made.
+// The user's list of the file saving, and its lines for a format and for a
+// file the PDM asked for that were not made.
 const int kFileSavingList = 11209;
 const int kFormatNotMade = 11107;
+const int kFileNotMade = 11561;
 const char* const kDrawingKind = "CATDrawing";
 const CATUnicodeString kTypeAuxiliary("TypeAuxiliary");
 
 void formatNotMade(const CATUnicodeString& type, const CATUnicodeString& kind) {
   RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFormatNotMade, type.CastToCharPtr(),
                                                      kind.CastToCharPtr());
+}
+
+// A print is made anew: the file of an earlier save never passes for it.
+void clearPrintTarget(const CATUnicodeString& target) {
+  if (UTILFile::existingFile(target)) UTILFile::deleteFile(target);
+}
+
+// A print the PDM asked for that could not be made: whatever stands under its
+// name (a part of it, or the file of an earlier save) is not checked in in
+// its place, and the user's list names it with its document.
+void printNotMade(const CATUnicodeString& target, CATDocument* document) {
+  clearPrintTarget(target);
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFileNotMade,
+                                                     fileNameOf(target).CastToCharPtr(),
+                                                     document->DisplayName().CastToCharPtr());
 }
 
 // A file the host should have written and did not: an empty one takes its
@@ -379,9 +396,11 @@ HRESULT placeSheetExports(RQ3CAACmdSaveUtility& utility, const CATUnicodeString&
   return rc;
 }
 
-// Prints image i with form i into the staging folder under file name i.
-HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CATPrinter& printer,
-                       CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
+// Prints image i with form i into the staging folder under file name i. The
+// first print that fails, or writes nothing, ends the type: it and the files
+// after it are not made.
+HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CATDocument* drawing,
+                       CATPrinter& printer, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
                        const CATUnicodeString& staging, const CATUnicodeString& type,
                        CATListValCATUnicodeString* fileNames) {
   for (int i = 1; i <= fileNames->Size(); ++i) {
@@ -390,8 +409,13 @@ HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CAT
     CATListValCATPrintForm form;
     if (images && i <= images->Size()) image.Append((*images)[i]);
     if (forms && i <= forms->Size()) form.Append((*forms)[i]);
-    if (FAILED(utility.print(&printer, &image, &form, staging, type, false, staging + (*fileNames)[i]))) {
+    const CATUnicodeString target = staging + (*fileNames)[i];
+    clearPrintTarget(target);
+    if (FAILED(utility.print(&printer, &image, &form, staging, type, false, target)) ||
+        !UTILFile::existingFile(target)) {
       report(operation, kCallFailed, "print");
+      for (int j = i; j <= fileNames->Size(); ++j)
+        if (!(*fileNames)[j].IsNull()) printNotMade(staging + (*fileNames)[j], drawing);
       return E_FAIL;
     }
   }
@@ -431,8 +455,8 @@ HRESULT RQ3CAACmdSaveUtility::createAuxiliaryFilesForEachSheet(
   if (!_p_environment->printWhiteVectorsInBlack()) {
     CATPrinter printer;
     if (SUCCEEDED(getPrinterFromAuxType(type.CastToCharPtr(), false, printer)) && printer.IsValid())
-      return trace.end(printEachSheet(*this, "createAuxiliaryFilesForEachSheet", printer, images, forms,
-                                      stagingDirectory, type, fileNames));
+      return trace.end(printEachSheet(*this, "createAuxiliaryFilesForEachSheet", drawing, printer, images,
+                                      forms, stagingDirectory, type, fileNames));
   }
   for (int i = 0; sheets && i < sheets->size() && i < fileNames->Size(); ++i) {
     if ((*fileNames)[i + 1].IsNull()) continue;  // a refused name: that sheet's file is not made
@@ -461,8 +485,8 @@ HRESULT RQ3CAACmdSaveUtility::createPDFAuxiliaryFilesForEachSheet(
   if (!_p_environment->printWhiteVectorsInBlack()) {
     CATPrinter printer;
     if (SUCCEEDED(getPrinterFromAuxType("pdf", true, printer)) && printer.IsValid())
-      return trace.end(printEachSheet(*this, "createPDFAuxiliaryFilesForEachSheet", printer, images, forms,
-                                      stagingDirectory, "pdf", fileNames));
+      return trace.end(printEachSheet(*this, "createPDFAuxiliaryFilesForEachSheet", drawing, printer, images,
+                                      forms, stagingDirectory, "pdf", fileNames));
   }
   // The host's own export, then each sheet's file under its expected name.
   if (FAILED(saveAsFormat("createPDFAuxiliaryFilesForEachSheet", drawing, drawing->StorageName(),
@@ -572,9 +596,12 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
     CATPrinter printer;
     if (type == "pdf" || type == "tif") getPrinterFromAuxType(type.CastToCharPtr(), true, printer);
     if (printer.IsValid()) {
+      // PageJoiner may end well and write nothing (its jobs did not arrive).
+      clearPrintTarget(filePath);
       const HRESULT rc = print(&printer, images, forms, stagingDirectory, type, true, filePath);
-      if (FAILED(rc)) {
+      if (FAILED(rc) || !UTILFile::existingFile(filePath)) {
         trace.fail(kCallFailed, "print");
+        printNotMade(filePath, drawing);
         return trace.end(E_FAIL);
       }
       return trace.end(rc);

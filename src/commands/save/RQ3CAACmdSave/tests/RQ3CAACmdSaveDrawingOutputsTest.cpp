@@ -22,6 +22,13 @@
 #include "TYPVectorPVekLink.h"
 #include "WinProcessRecord.h"
 
+// PageJoiner's time limit, shortened for a test.
+struct RQ3CAACmdSaveUtilityTestPeer {
+  static void pageJoinerWait(RQ3CAACmdSaveUtility& utility, DWORD milliseconds) {
+    utility._pagejoiner_wait_ms = milliseconds;
+  }
+};
+
 namespace {
 
 using saveout::SaveOutputsTestWorld;
@@ -128,7 +135,8 @@ TEST_F(SaveDrawingOutputsTest, PageJoinerGetsPathsWithBlanksAndQuotesAsWholeArgu
   const std::vector<std::string> files{"/tmp/a \"quoted\" name.ps", "/tmp/ends with \\\" & echo x.ps"};
   for (const auto& f : files) prints.Append(f.c_str());
   const std::string target = "/tmp/target \"x\" & del *.pdf";
-  EXPECT_EQ(utility().mergeOrConvertPostScriptFile(&prints, target.c_str()), S_OK);  // it ran and ended
+  // It ran and ended, and failed: none of the files is there.
+  EXPECT_EQ(utility().mergeOrConvertPostScriptFile(&prints, target.c_str()), E_FAIL);
   const auto runs = joinerRuns();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].applicationName, programName());
@@ -153,6 +161,41 @@ TEST_F(SaveDrawingOutputsTest, WithoutPageJoinerThePrintFailsAndLeavesNoPostScri
   EXPECT_STREQ(name.CastToCharPtr(), "Side");
   current->Release();
   dft->Release();
+}
+
+// A PDF of all sheets that PageJoiner could not make: neither half a file nor
+// the PDF of an earlier save stands under its name, no print is left, and the
+// user's list names the file and its drawing.
+TEST_F(SaveDrawingOutputsTest, APdfPageJoinerCouldNotMakeIsNamedToTheUserAndLeavesNothing) {
+  const struct {
+    const char* what;
+    const char* program;  // PageJoiner's script; null: none installed
+    const char* journalled;
+  } cases[] = {
+      {"missing", nullptr, "createProcess"},
+      {"failing", "#!/bin/sh\nprintf '%%PDF-1.4 half' > \"$1\"\nexit 1\n", "PageJoiner exit code : 1"},
+      {"killed by its time limit", "#!/bin/sh\nprintf '%%PDF-1.4 half' > \"$1\"\nexec sleep 30\n",
+       "PageJoiner did not end within 300 ms: it is stopped"},
+      {"ending well without a file", "#!/bin/sh\nexit 0\n", "PageJoiner exit code : 0"},
+  };
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "Plan.pdf");
+  RQ3CAACmdSaveUtilityTestPeer::pageJoinerWait(utility(), 300);
+  for (const auto& c : cases) {
+    std::filesystem::remove(_program);
+    if (c.program) {
+      rq3test::writeFile(_program, c.program);
+      std::filesystem::permissions(_program, std::filesystem::perms::owner_all);
+    }
+    rq3test::writeFile(staged("Plan.pdf"), "the PDF of an earlier save");
+    RQ3CAAIHMMessageDialog::clean();
+    EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL) << c.what;
+    EXPECT_EQ(stagedFiles(), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The file Plan.pdf that the PDM asked for with "
+                                                           "Plan.CATDrawing could not be made"})
+        << c.what;
+    EXPECT_NE(xmlJournal().find(c.journalled), std::string::npos) << c.what;
+  }
 }
 
 TEST_F(SaveDrawingOutputsTest, PdfPerSheetIsTheHostsExportRenamedToEachName) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "CATPathElement.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
+#include "CompanionDescription.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdBaseCommand.h"
@@ -26,6 +28,7 @@
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3TestSupport.h"
 #include "SaveTestWorld.h"
+#include "WinCRT.h"
 
 namespace {
 
@@ -462,6 +465,24 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
     return options;
   }
   std::string staging() const { return install().filesDir() + "/"; }
+  // The PDM side's own answer to "SaveAssemblyCommand" in place of the Save
+  // Manager's: ":ok" in "results", and the description the add-in sent with
+  // every element named as the Save Manager showed it, which `leave` turns
+  // into what the PDM side leaves in its folder.
+  void answerSave(companion::Companion& pdm,
+                  std::function<void(const std::string& folder, const std::string& answer)> leave) {
+    const std::string folder = pdm.directory();
+    pdm.on("SaveAssemblyCommand")
+        .file("results", ":ok\r\n")
+        .hook([this, folder, leave](const companion::Request&) {
+          companion::DescriptionAnswer answer(rq3test::readFile(folder + "/desc.xml"));
+          const companion::DescriptionAnswer shown(manager().description());
+          for (const std::string& h : answer.handles())
+            answer.value(h, "File_Name", shown.valueOf(h, "File_Name"));
+          leave(folder, answer.text());
+        })
+        .reply("done");
+  }
   std::string _results = ":ok\r\n";
   bool _unanswered = false;
   bool _cancelWhileAnswered = false;
@@ -540,6 +561,105 @@ TEST_F(RQ3CAACmdSaveUnansweredTest, ACompanionThatGivesUpOnTheAnswerStopsTheSave
   EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
   EXPECT_EQ(sessionDocuments(), before);
+}
+
+// A Save As the user goes on with in the Save Manager, stopped on an answer
+// it could not read: nothing written for it, nothing checked in, the lock
+// given back once, the progress closed as cancelled, the CATIA documents as
+// they were, and the user told.
+class RQ3CAACmdSaveAnswerNotReadTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  // `meanwhile` runs while the Save Manager is shown; the PDM side was asked
+  // for its answer `asked` times.
+  void expectStoppedUnread(const std::function<void()>& meanwhile, long asked) {
+    const std::vector<std::string> before = sessionDocuments();
+    const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
+    companion().clearRecord();
+    catdialog::reset();
+    startAndShow("Mav2SaveAs");
+    meanwhile();
+    manager().close(false);
+    ASSERT_TRUE(waitForEnd(20000));
+    EXPECT_TRUE(wasShown("The answer in desc.xml cannot be read: nothing was saved into the PDM"));
+    const std::vector<std::string> words = requestWords();
+    EXPECT_EQ(std::count(words.begin(), words.end(), "SaveAssemblyCommand"), asked);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "UnlockSocketServerCommand"), 1);
+    EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+    EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+    for (const char* name : {"BRK-001_A.CATPart", "Bracket.CATPart"})
+      EXPECT_FALSE(std::filesystem::exists(staging() + name)) << name;
+    EXPECT_EQ(sessionDocuments(), before);
+    EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracket);
+  }
+};
+
+// The options the Save Manager hands back cannot be read: the save stops
+// before it asks the PDM side for its answer.
+TEST_F(RQ3CAACmdSaveAnswerNotReadTest, OptionsThatCannotBeReadStopTheSaveBeforeTheAnswerIsAskedFor) {
+  const std::string desc = tempFile("desc.xml");
+  const struct {
+    const char* what;
+    std::function<void()> leave;
+  } cases[] = {
+      {"missing", [&] { std::filesystem::remove(desc); }},
+      {"empty", [&] { rq3test::writeFile(desc, ""); }},
+      {"a folder in its place",
+       [&] {
+         std::filesystem::remove(desc);
+         std::filesystem::create_directories(desc + "/in-the-way");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(desc);
+    expectStoppedUnread(c.leave, 0);
+  }
+}
+
+// The answer comes cut just after the part's file name: that name is read,
+// and still nothing of the answer is acted on.
+class RQ3CAACmdSaveCutAnswerTest : public RQ3CAACmdSaveAnswerNotReadTest {
+ protected:
+  void scriptCompanion(companion::Companion& pdm) override {
+    answerSave(pdm, [](const std::string& folder, const std::string& answer) {
+      const size_t name = answer.find("\r\n", answer.find("<File_Name>\r\n") + 13) + 2;
+      rq3test::writeFile(folder + "/desc.xml", answer.substr(0, name));
+    });
+  }
+};
+
+TEST_F(RQ3CAACmdSaveCutAnswerTest, AnAnswerCutHalfWayIsNotActedOn) {
+  expectStoppedUnread([] {}, 1);
+}
+
+// The disk of the temporary folder fills while the PDM side answers: the
+// answer is read, but the side files of the check-in cannot be written; the
+// user is told as for the description, and the companion is not asked to
+// check in without them.
+class RQ3CAACmdSaveFullTemporaryFolderTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  void scriptCompanion(companion::Companion& pdm) override {
+    answerSave(pdm, [](const std::string& folder, const std::string& answer) {
+      rq3test::writeFile(folder + "/desc.xml", answer);
+      rq3test::writeFile(folder + "/" + win::kDiskFullMarker, "");
+    });
+  }
+};
+
+TEST_F(RQ3CAACmdSaveFullTemporaryFolderTest, SideFilesThatCannotBeWrittenStopTheSaveBeforeTheCheckIn) {
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  std::filesystem::remove(tempFile(win::kDiskFullMarker));
+  EXPECT_TRUE(wasShown("multilink_desc cannot be written whole"));
+  EXPECT_FALSE(wasShown("cannot be read"));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  for (const char* file : {"multilink_desc", "multilink_desc.partial", "cache_desc"})
+    EXPECT_FALSE(rq3test::fileExists(tempFile(file))) << file;
 }
 
 }  // namespace
@@ -629,13 +749,28 @@ struct BatchCase {
   const char* name;
   int command;
   std::vector<std::string> words;  // the requests of the save, in order
-  // The PDM side names the part anew (1) or not (0); -1: not told, the Save
-  // Manager reading the first description while phase 2 writes the second.
+  // The PDM side names the part anew (1) or not (0).
   int renamesBracket;
+  // The stand-in answers from the description its Save Manager read, and the
+  // batch does not wait for it to read: the test runs the batch's steps one
+  // by one and waits after phase 1, or phase 2 could write the second
+  // description first, which names no document.
+  bool waitsForTheSaveManager;
 };
 
 class RQ3CAACmdSaveBatchTest : public RQ3CAACmdSaveWholeAssemblyTest,
-                               public ::testing::WithParamInterface<BatchCase> {};
+                               public ::testing::WithParamInterface<BatchCase> {
+ protected:
+  HRESULT savedStepByStep(RQ3CAACmdSaveFactory& worker) {
+    HRESULT rc = worker.initSaveProcessResources();
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase1();
+    if (SUCCEEDED(rc) && !manager().waitForSaveManager()) rc = E_FAIL;
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase2();
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase3();
+    worker.releaseSaveProcessResources();
+    return rc;
+  }
+};
 
 TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsCommand) {
   const BatchCase& c = GetParam();
@@ -647,7 +782,7 @@ TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsComm
   HRESULT rc = E_FAIL;
   {
     RQ3CAACmdSaveFactory worker;
-    rc = worker.startSaveProcess();
+    rc = c.waitsForTheSaveManager ? savedStepByStep(worker) : worker.startSaveProcess();
   }
   const std::vector<std::string> all = requestWords();
   const std::vector<std::string> words(all.begin() + static_cast<long>(before), all.end());
@@ -663,24 +798,25 @@ TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsComm
   std::vector<std::string> staged = filesIn(staging()), named = manager().namedFiles();
   std::sort(named.begin(), named.end());
   EXPECT_EQ(staged, named);
-  if (c.renamesBracket != -1) {
-    EXPECT_EQ(std::find(named.begin(), named.end(), "BRK-001_A.CATPart") != named.end(),
-              c.renamesBracket == 1);
-  }
+  EXPECT_EQ(std::find(named.begin(), named.end(), "BRK-001_A.CATPart") != named.end(), c.renamesBracket == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, RQ3CAACmdSaveBatchTest,
-    ::testing::Values(
-        BatchCase{"Import", 9, {"ImportAllAssemblyCommand", "SaveFilesCommand"}, 1},
-        // The background save describes the root product alone.
-        BatchCase{"BackgroundSave",
-                  13,
-                  {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"},
-                  0},
-        // Phase 1 asks for the Save Manager; the batch does not wait for it.
-        BatchCase{
-            "SaveAs", 6, {"SaveManagerCommand", "SaveAssemblyCommand", "SaveManagerSaveFilesCommand"}, -1}),
+    ::testing::Values(BatchCase{"Import", 9, {"ImportAllAssemblyCommand", "SaveFilesCommand"}, 1, false},
+                      // The background save describes the root product alone.
+                      BatchCase{
+                          "BackgroundSave",
+                          13,
+                          {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"},
+                          0,
+                          false},
+                      // Phase 1 asks for the Save Manager; the batch does not wait for it.
+                      BatchCase{"SaveAs",
+                                6,
+                                {"SaveManagerCommand", "SaveAssemblyCommand", "SaveManagerSaveFilesCommand"},
+                                1,
+                                true}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -75,6 +75,7 @@ class SaveTestWorld : public rq3test::CommandTest {
         .message(kDialogs, "11181", "TEMP or TMP is missing")
         .message(kDialogs, "11549", "The PDM side is gone")
         .message(kDialogs, "11550", "%1 cannot be written whole")
+        .message(kDialogs, "11560", "The answer in %1 cannot be read: nothing was saved into the PDM")
         .message("RQ3CAAIHMMessageStatus", "phase1_saving_component", "Saving the part")
         .message("RQ3CAAIHMMessageStatus", "phase1_saving_assembly", "Saving the assembly");
   }
