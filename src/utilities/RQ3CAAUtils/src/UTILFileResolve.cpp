@@ -113,9 +113,10 @@ bool finalPathOf(HANDLE entry, std::u16string& out) {
 }
 
 // The first `count` names below the root as the file system reaches them: the
-// longest part that exists by its final path, the missing rest as written.
+// longest part that exists by its final path, the missing rest as written. A
+// root stays as written: a drive or a share is no folder to delete.
 bool resolveExisting(const Parts& parts, size_t count, std::u16string& out) {
-  for (size_t known = count;; --known) {
+  for (size_t known = count; known > 0; --known) {
     const std::u16string path = pathOf(parts, known);
     HANDLE entry = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -127,12 +128,9 @@ bool resolveExisting(const Parts& parts, size_t count, std::u16string& out) {
     }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return false;
-    if (known == 0) {
-      // Not even the root is there (a drive this machine lacks): the path as written.
-      out = pathOf(parts, count);
-      return true;
-    }
   }
+  out = pathOf(parts, count);
+  return true;
 }
 
 }  // namespace

@@ -525,6 +525,8 @@ TEST_F(UTILFileTest, AResolvedPathIsTheEntryTheFileSystemReaches) {
       {"to-real\\sub\\missing\\deeper\\", false, top + "\\real\\sub\\missing\\deeper"},
       {"\\\\?\\" + top + "\\work\\to-home\\file.txt", false, top + "\\home\\file.txt"},
       {"\\", false, "\\"},
+      {"\\\\server\\share\\", false, "\\\\server\\share"},
+      {"C:", false, "C:\\"},
       {"loop-a", false, top + "\\work\\loop-a"},
       {"loop-a\\x", false, ""},
       {"", false, ""},
