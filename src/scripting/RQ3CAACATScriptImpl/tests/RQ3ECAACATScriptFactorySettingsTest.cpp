@@ -391,7 +391,8 @@ TEST_F(RQ3ECAACATScriptFactorySettingsTest, ANameIsGuardedAsTheDeletionReachesIt
   env().set("HOME", path("home"));
   env().set("USERPROFILE", path("profile"));
   rq3test::ScopedWorkingFolder here(dir());
-  const std::vector<std::string> protectedFiles = {"home/keep/file.txt", "profile/keep/file.txt", "profile/a.txt"};
+  const std::vector<std::string> protectedFiles = {"home/keep/file.txt", "profile/keep/file.txt",
+                                                   "profile/a.txt"};
   const auto build = [&] {
     for (const std::string& file : protectedFiles) rq3test::writeFile(path(file), file);
     rq3test::writeFile(path("staging/work/file.txt"), "w");
