@@ -12,6 +12,7 @@
 
 #include "CATCSO.h"
 #include "CATDocumentServices.h"
+#include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
 #include "CATFrmEditor.h"
 #include "CATHostStandIn.h"
@@ -243,8 +244,14 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBac
                                       "BackgroundRoundRobinSaveFilesCommand"}));
   expectEveryNamedFileCheckedIn();
   std::vector<std::string> progress;
-  for (const companion::Request& r : companion().requests())
-    if (r.channel == companion::Channel::ProgressBar) progress.push_back(r.payload);
+  const auto closed = [&] {
+    progress.clear();
+    for (const companion::Request& r : companion().requests())
+      if (r.channel == companion::Channel::ProgressBar) progress.push_back(r.payload);
+    return !progress.empty() && progress.back().empty();
+  };
+  // The progress window's messages reach the companion on their own: the close may still be on its way.
+  catloop::runUntil(closed);
   ASSERT_GE(progress.size(), 2u);
   EXPECT_EQ(progress.front(), "SET,initCATIAService");
   EXPECT_EQ(progress.back(), "");  // closed by the script
