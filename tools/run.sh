@@ -8,15 +8,20 @@
 #    PDM side's gateway from its start script; has the host, on a machine with the
 #    PDFCreator printer, open the sample drawing and assembly (samples/assembly),
 #    start the add-in and run the save "Mav2Save" on the assembly. The companion's
-#    scenario plays the PDM side: its preferences (the drawings of the session
-#    saved with the assembly, printed); the Save Manager, closed to save; the PDM's
+#    scenario plays the PDM side: its preferences (every one the add-in reads;
+#    the drawings of the session saved with the assembly, printed); the Save
+#    Manager, closed to save; the PDM's
 #    answer, which names two parts anew and asks the drawing's PDF in one file; the
 #    check-in of the staging folder. The host tells what happened and what the
 #    save wrote into the staging folder (out/run/work/files), the PDF with its
-#    pages read back; the companion's record and what it said follow. The
-#    exchange files ("desc.xml", the side files, ...) stay in out/run/temp.
-#    The run fails unless the save ended, the check-in found every file the PDM's
-#    answer named and the drawing's PDF holds a page per sheet.
+#    pages read back, and the records of the add-in's error handler grouped by
+#    code with their count: those it writes where it found none (no failure)
+#    apart from those that mean something went wrong; the companion's record and
+#    what it said follow. The exchange files ("desc.xml", the side files, ...)
+#    stay in out/run/temp. The run fails unless the save ended, the check-in
+#    found every file the PDM's answer named and the drawing's PDF holds a page
+#    per sheet; its account ends with how many error records mean that
+#    something went wrong, then whether the save ended.
 # 2. Has PageJoiner merge the three sample drawing prints of samples/prints into
 #    out/sample-prints.pdf, as a save does with a drawing's sheets.
 set -euo pipefail
@@ -69,6 +74,9 @@ else
   echo "PageJoiner failed (exit code $?); nothing was written to out/sample-prints.pdf." >&2
   exit 1
 fi
+# The host's count of the error records that mean something went wrong.
+grep -E "^(None of|Of) the add-in's error records" out/run/host-output ||
+  echo "The add-in's error handler recorded nothing."
 if [ "$sample_host_rc" != 0 ]; then
   echo "The save did not run to its end (the host's exit code is $sample_host_rc)." >&2
   exit 1

@@ -9,8 +9,8 @@
 // companion set on the inbound field, the dialogs shown and their answers, the
 // scripts run, the documents the run loaded, the command headers started (one
 // whose library is not installed starts nothing), the files written in the
-// temporary folder, the errors the add-in reported in its system log and the
-// outcome.
+// temporary folder, the records of the add-in's error handler in its system log
+// grouped by code (ErrorRecords.h) and the outcome.
 //
 //   rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
@@ -94,6 +94,7 @@
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "CATSettingsStandIn.h"
+#include "ErrorRecords.h"
 #include "InstalledLibraries.h"
 #include "MSKIMaskManager.h"
 #include "PDFPrinterProduct.h"
@@ -460,12 +461,8 @@ void tellFiles() {
   // The error reports of the add-in's system log, which say why a command stopped.
   for (const auto& [name, w] : filesWritten) {
     if (name.size() < 7 || name.compare(name.size() - 7, 7, ".syslog") != 0 || !now.count(name)) continue;
-    std::ifstream in(watchedFolder + "/" + name, std::ios::binary);
-    std::string report;
-    while (std::getline(in, report)) {
-      if (!report.empty() && report.back() == '\r') report.pop_back();
-      if (report.find(" - Error : ") != std::string::npos) say("Error reported by the add-in: " + report);
-    }
+    for (const std::string& line : rq3host::errorRecordsAccount(name, linesOf(watchedFolder + "/" + name)))
+      say(line);
   }
 }
 

@@ -238,6 +238,31 @@ void BM_Concatenate_std(benchmark::State& state) {
   setBytes(state);
 }
 
+// A text grown by 512 appends of a 20-character piece to 10 KB, from empty;
+// the piece a text of the type or an 8-bit text.
+template <class Text, class Piece>
+void appendLoop(benchmark::State& state, const Piece& piece) {
+  const int appends = 512;
+  for (auto _ : state) {
+    Text s;
+    for (int i = 0; i < appends; ++i) s += piece;
+    benchmark::DoNotOptimize(&s);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * appends * 20);
+}
+void BM_AppendLoop_CAT(benchmark::State& state) {
+  appendLoop<CATUnicodeString>(state, CATUnicodeString(text(20).c_str()));
+}
+void BM_AppendLoop_std(benchmark::State& state) { appendLoop<std::string>(state, text(20)); }
+void BM_AppendLoopChars_CAT(benchmark::State& state) {
+  const std::string piece = text(20);
+  appendLoop<CATUnicodeString>(state, piece.c_str());
+}
+void BM_AppendLoopChars_std(benchmark::State& state) {
+  const std::string piece = text(20);
+  appendLoop<std::string>(state, piece.c_str());
+}
+
 void BM_SubString_CAT(benchmark::State& state) {
   const CATUnicodeString s(text(sizeOf(state)).c_str());
   const int half = s.GetLengthInChar() / 2;
@@ -330,5 +355,9 @@ RQ3_STRING_BENCHMARK(SubString);
 RQ3_STRING_BENCHMARK(ReplaceAll);
 RQ3_STRING_BENCHMARK(ToUpper);
 RQ3_STRING_BENCHMARK(Less);
+BENCHMARK(BM_AppendLoop_CAT);
+BENCHMARK(BM_AppendLoop_std);
+BENCHMARK(BM_AppendLoopChars_CAT);
+BENCHMARK(BM_AppendLoopChars_std);
 
 BENCHMARK_MAIN();

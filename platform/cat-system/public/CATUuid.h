@@ -5,7 +5,8 @@
 
 class CATUuid {
  public:
-  // A new identifier of 16 random bytes.
+  // A new identifier: 16 random-looking bytes, never those of another
+  // identifier of the process (a generator seeded once per process).
   CATUuid();
   explicit CATUuid(const unsigned char bytes[16]);
 

@@ -44,6 +44,23 @@ inline bool toByte(char16_t c, Byte& b) {
 
 const char kEmptyText[] = "";
 
+// string_view::rfind over bytes, by memrchr on the word's first byte: the
+// library's loop compares the word at every position (paths are split at
+// their last separator several times per instance of a model).
+size_t rfindBytes(std::string_view text, std::string_view word, size_t from) {
+  if (word.size() > text.size()) return std::string_view::npos;
+  const size_t last = std::min(from, text.size() - word.size());  // the last start that holds the word
+  if (word.empty()) return last;
+  for (size_t end = last + 1; end > 0;) {
+    const void* at = memrchr(text.data(), word[0], end);
+    if (!at) return std::string_view::npos;
+    const size_t p = static_cast<size_t>(static_cast<const char*>(at) - text.data());
+    if (std::memcmp(text.data() + p + 1, word.data() + 1, word.size() - 1) == 0) return p;
+    end = p;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 // What the operations share, with access to the representation.
@@ -475,7 +492,7 @@ int CATUnicodeString::SearchSubString(const CATUnicodeString& sub, int pos, CATS
   size_t found;
   if (!Access::isWide(_rep) && !Access::isWide(sub._rep)) {
     std::string_view text = Access::byteView(_rep), word = Access::byteView(sub._rep);
-    found = mode == CATSearchModeBackward ? text.rfind(word, from) : text.find(word, from);
+    found = mode == CATSearchModeBackward ? rfindBytes(text, word, from) : text.find(word, from);
   } else if (!Access::isWide(_rep)) {
     // A text of the byte form holds no character outside the code page.
     return -1;
@@ -572,8 +589,9 @@ CATUnicodeString& CATUnicodeString::Append(const CATUnicodeString& text) {
   if (!text._rep) return *this;
   if (!_rep) return *this = text;
   if (!_rep->wide && !text._rep->wide) {
-    CATUnicodeString kept(text);  // the bytes stay alive if they are this string's own
-    Access::appendBytes(*this, Access::bytes(kept._rep), kept._rep->length, kept._rep->noZero);
+    // No count taken on the text: appendBytes copies its bytes before it lets
+    // go of this string's block, so appending a text to itself is safe.
+    Access::appendBytes(*this, Access::bytes(text._rep), text._rep->length, text._rep->noZero);
     return *this;
   }
   Access::replace(*this, _rep->length, 0, text._rep);

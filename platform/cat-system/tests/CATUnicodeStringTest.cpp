@@ -223,6 +223,13 @@ TEST(CATUnicodeStringTest, CopiesChangeApart) {
   CATUnicodeString e("xy");
   for (int i = 0; i < 5; ++i) e += e.CastToCharPtr();
   EXPECT_EQ(e.GetLengthInChar(), 64);
+  // An unshared text appended to itself, in its room and growing.
+  CATUnicodeString f("xy");
+  f += "z";
+  for (int i = 0; i < 4; ++i) f.Append(f);
+  std::string sixteen;
+  for (int i = 0; i < 16; ++i) sixteen += "xyz";
+  EXPECT_TRUE(f == sixteen.c_str());
   CATUnicodeString moved(std::move(e));
   EXPECT_TRUE(e.IsNull());
   EXPECT_EQ(moved.GetLengthInChar(), 64);
@@ -312,5 +319,20 @@ TEST(CATUnicodeStringTest, LongTextsAgreeWithCharacterByCharacter) {
     std::string replaced;
     for (char c : base) replaced += c == 'a' ? std::string("-+") : std::string(1, c);
     ASSERT_TRUE(dotted == replaced.c_str());
+  }
+}
+
+// Backward searches find what std::string::rfind finds, for every start.
+TEST(CATUnicodeStringTest, BackwardSearchesAgreeWithRfind) {
+  const std::string text = "a\\b/Part.1.CATPart\\..\\Part.CATPart";
+  for (const char* word : {"\\", "/", ".", "Part", "Part.C", ".CATPart", "a", "t", "zz", "\\..\\", ""}) {
+    for (int pos = -1; pos <= static_cast<int>(text.size()) + 1; ++pos) {
+      const size_t from = pos < 0 || pos >= static_cast<int>(text.size()) ? std::string::npos : pos;
+      const size_t expected = text.rfind(word, from);
+      EXPECT_EQ(
+          expected == std::string::npos ? -1 : static_cast<int>(expected),
+          CATUnicodeString(text.c_str()).SearchSubString(word, pos, CATUnicodeString::CATSearchModeBackward))
+          << word << " from " << pos;
+    }
   }
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CATUnicodeString.h"
 #include "EMHManager.h"
@@ -43,6 +44,9 @@ std::vector<std::string> openDescriptors() {
 }
 
 std::string journalFile(const CATUnicodeString& path) {
+  // The records after the last message wait in the journal's buffer: flushed
+  // as at the process's end.
+  std::fflush(nullptr);
   return readFile(win::hostPath(path.CastToCharPtr()));
 }
 

@@ -275,8 +275,10 @@ void RQ3CAASession::onDeleteApplication(CATCallbackEvent, void*, CATNotification
   if (isDisconnectGateway()) {
     int port = 0;
     getSocketPort(port);
+    // A running command's client goes on after this request: the request
+    // takes a connection of its own and leaves the command's as it was.
     CompanionForOneRequest companion(port);
-    if (companion && companion->connectClientToServer()) companion->disconnectGateway();
+    if (companion) companion->disconnectGatewayOnItsOwnConnection();
   }
   removeInstance();
 }

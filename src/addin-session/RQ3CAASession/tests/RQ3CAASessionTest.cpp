@@ -310,4 +310,38 @@ TEST_F(RQ3CAASessionTest, TheSessionLeavesARunningCommandsClientToTheCommand) {
   delete held;  // the command's end
 }
 
+// The host ends while a command runs: the gateway-close request goes on a
+// connection of its own, so the command's next request, and the kept request
+// it waits on, get their own answers.
+TEST_F(RQ3CAASessionTest, TheGatewayCloseAtTheEndLeavesTheRunningCommandsRequestsTheirAnswers) {
+  companion().on("AskCATDebugOptions").reply("DEBUG_MODE=false");
+  companion().on("CloseKPRLessServer").reply("closing");
+  companion().on("SaveAssemblyCommand").reply("saved");
+  for (bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "a kept request waits for its answer" : "between two requests");
+    startHost();
+    SOCKManager* held = SOCKManager::getInstance(companion().port());  // as the command's start takes it
+    ASSERT_NE(held, nullptr);
+    companion().clearRecord();
+    if (waiting) {
+      held->saveAssembly();
+      ASSERT_TRUE(companion().waitForRequests(1));
+    }
+    EXPECT_EQ(wordsAtExit().back(), "CloseKPRLessServer");
+    ASSERT_EQ(SOCKManager::getInstance(0), held);
+    CATUnicodeString reply;
+    if (waiting) {
+      EXPECT_EQ(held->getAnswerFromServer(), "saved");
+    } else {
+      held->getDebugOptions(reply);
+      EXPECT_EQ(reply, "DEBUG_MODE=false");
+    }
+    const std::vector<companion::Request> requests = companion().requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].connection, requests[1].connection) << "each request on its own connection";
+    EXPECT_FALSE(held->isCorvaneRunning());
+    delete held;  // the command's end
+  }
+}
+
 }  // namespace

@@ -72,6 +72,11 @@ class SOCKManager {
   HRESULT createCATProductDataset(long n);
   // Kept: nobody collects the reply; the connection ends with the client.
   HRESULT disconnectGateway();
+  // The same request for a client that outlives it (a running command's, which
+  // the add-in session borrows at the host's end): sent on a connection of its
+  // own, closed once sent, so that the client's connection (a kept request
+  // waiting for its answer) stays as it was and its next request connects anew.
+  HRESULT disconnectGatewayOnItsOwnConnection();
   HRESULT displayLoadManager();
   void displayPropertiesCommand(long n);
   HRESULT forceUnlockServer();

@@ -392,6 +392,18 @@ HRESULT SOCKManager::disconnectGateway() {
   return 0;
 }
 
+HRESULT SOCKManager::disconnectGatewayOnItsOwnConnection() {
+  // The client's own connection waits aside while the request has its own.
+  const SOCKET kept = _socket;
+  const bool keptConnected = _connected;
+  _socket = INVALID_SOCKET;
+  _connected = false;
+  sendOneWayMessage(_CteCLOSE_KPRLESS_SERVER + param("CATIA_UUID", "CATIA"));
+  _socket = kept;
+  _connected = keptConnected;
+  return 0;
+}
+
 HRESULT SOCKManager::displayLoadManager() {
   sendSynchronousMessage("DisplayLoadManagerCommand");
   return 0;

@@ -89,6 +89,9 @@ TEST_F(SOCKManagerTest, EveryRequestSendsItsWordAndParametersInItsPattern) {
        "DoCreateCATProductDatasetAction__param__client=QV__param__process_id=42", Kind::OneWay},
       {"disconnectGateway", [](SOCKManager& s) { return s.disconnectGateway(); },
        "CloseKPRLessServer__param__CATIA_UUID=CATIA", Kind::Kept},
+      {"disconnectGatewayOnItsOwnConnection",
+       [](SOCKManager& s) { return s.disconnectGatewayOnItsOwnConnection(); },
+       "CloseKPRLessServer__param__CATIA_UUID=CATIA", Kind::OneWay},
       {"displayLoadManager", [](SOCKManager& s) { return s.displayLoadManager(); },
        "DisplayLoadManagerCommand", Kind::Answered},
       {"displayPropertiesCommand",
@@ -397,6 +400,24 @@ TEST_F(SOCKManagerTest, DisconnectGatewayLeavesTheConnectionOpenUntilTheClientDi
   delete s;
   EXPECT_TRUE(companion().waitForConnectionClosed(1));
   EXPECT_FALSE(companion().connections()[0].closedByCompanion);
+}
+
+// A kept request's connection waits aside while the gateway-close request has
+// its own: the kept request's answer is its own, and the client stays connected.
+TEST_F(SOCKManagerTest, TheGatewayCloseOnItsOwnConnectionLeavesAKeptRequestsConnection) {
+  companion().on("SaveAssemblyCommand").reply("saved");
+  companion().on("CloseKPRLessServer").reply("closing");
+  SOCKManager* s = client();
+  EXPECT_EQ(s->saveAssembly(), 0);
+  ASSERT_TRUE(companion().waitForRequests(1));
+  EXPECT_EQ(s->disconnectGatewayOnItsOwnConnection(), 0);
+  ASSERT_TRUE(companion().waitForRequests(2));
+  EXPECT_TRUE(companion().waitForConnectionClosed(2));
+  EXPECT_TRUE(s->isCorvaneRunning());
+  EXPECT_EQ(s->getAnswerFromServer(), "saved");
+  EXPECT_EQ(companion().requests()[1].connection, 2);
+  EXPECT_FALSE(s->isCorvaneRunning());
+  delete s;
 }
 
 // ---------------------------------------------------------------------------

@@ -224,6 +224,20 @@ class ENVManager {
     DirectoriesKept& operator=(const DirectoriesKept&) = delete;
   };
 
+  // While one lives (they nest), a preference boolean is read once for each
+  // text its key holds: the first reading (with its error 6004 when the text
+  // is neither TRUE nor FALSE) answers every later one while the key keeps
+  // that text; another text is read anew. Outside one, every call reads and
+  // reports. For a run that reads the same preferences per link or per work
+  // space (a save), so that a missing key is reported once.
+  class PreferencesKept {
+   public:
+    PreferencesKept();
+    ~PreferencesKept();
+    PreferencesKept(const PreferencesKept&) = delete;
+    PreferencesKept& operator=(const PreferencesKept&) = delete;
+  };
+
   // ---- Preference booleans: "TRUE" or "FALSE" (case ignored, a trailing
   // backslash allowed); anything else is false with error 6004.
   unsigned char boundingBowCalculation();
@@ -449,6 +463,7 @@ class ENVManager {
   static CATUnicodeString _VarKLIX_VERSION;
   static unsigned char _missing_flag;
   static int _kept_directory_scopes;
+  static int _kept_preference_scopes;
 
   SOCKManager* _p_corvane;
   unsigned char _catia_pn_manual_input;

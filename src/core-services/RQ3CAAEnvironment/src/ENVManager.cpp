@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "CATApplication.h"
 #include "CATLib.h"
@@ -184,12 +186,20 @@ TYPVectorCATUnicodeString ENVManager::_forbidden_characters;
 CATUnicodeString ENVManager::_VarKLIX_VERSION;
 unsigned char ENVManager::_missing_flag = 1;
 int ENVManager::_kept_directory_scopes = 0;
+int ENVManager::_kept_preference_scopes = 0;
 
 namespace {
 
 // The folders a directory getter found or made while a DirectoriesKept lives, by their text.
 std::unordered_set<std::string>& keptDirectories() {
   static auto* kept = new std::unordered_set<std::string>;
+  return *kept;
+}
+
+// The preference booleans read while a PreferencesKept lives: by key, the
+// text read and its answer.
+std::unordered_map<std::string, std::pair<std::string, unsigned char>>& keptPreferences() {
+  static auto* kept = new std::unordered_map<std::string, std::pair<std::string, unsigned char>>;
   return *kept;
 }
 
@@ -501,11 +511,29 @@ CATUnicodeString ENVManager::getEnvironmentValue(const CATUnicodeString& key) {
 }
 
 unsigned char ENVManager::getBooleanValueFromPreference(const CATUnicodeString& key) {
-  const CATUnicodeString value = upper(getEnvironmentValue(key));
-  if (value == "TRUE" || value == "TRUE\\") return 1;
-  if (value == "FALSE" || value == "FALSE\\") return 0;
-  EMHManager::getInstance()->writeMsg("ENVManager::getBooleanValueFromPreference", 6004, key);
-  return 0;
+  const CATUnicodeString text = getEnvironmentValue(key);
+  const bool keeping = _kept_preference_scopes > 0;
+  std::string name, read;
+  if (keeping) {
+    name = key.ConvertToUTF8();
+    read = text.ConvertToUTF8();
+    const auto kept = keptPreferences().find(name);
+    if (kept != keptPreferences().end() && kept->second.first == read) return kept->second.second;
+  }
+  const CATUnicodeString value = upper(text);
+  unsigned char answer = 0;
+  if (value == "TRUE" || value == "TRUE\\")
+    answer = 1;
+  else if (!(value == "FALSE" || value == "FALSE\\"))
+    EMHManager::getInstance()->writeMsg("ENVManager::getBooleanValueFromPreference", 6004, key);
+  if (keeping) keptPreferences()[name] = {read, answer};
+  return answer;
+}
+
+ENVManager::PreferencesKept::PreferencesKept() { ++_kept_preference_scopes; }
+
+ENVManager::PreferencesKept::~PreferencesKept() {
+  if (--_kept_preference_scopes == 0) keptPreferences().clear();
 }
 
 CATUnicodeString ENVManager::getEnvironmentValueWithSeparator(const CATUnicodeString& key) {

@@ -400,6 +400,34 @@ TEST_F(ENVManagerTest, WhileDirectoriesAreKeptAFolderFoundOrMadeIsNotAskedAgain)
   EXPECT_TRUE(rq3test::fileExists(files)) << "asked again, and made, once no scope lives";
 }
 
+// A save reads its preferences per link and per work space: while kept, a
+// key without value is reported once, a text set meanwhile is read anew, and
+// once no scope lives every reading reports again.
+TEST_F(ENVManagerTest, WhilePreferencesAreKeptAnUnreadableOneIsReportedOnce) {
+  ENVManager* m = start();
+  const char* const key = "CATIA_manage_publications_on_save";  // no default
+  const auto reported = [&] { return count(systemLog(), notBoolean(key)); };
+  {
+    const ENVManager::PreferencesKept outer;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(m->isManagePublicationsOnSave());
+    {
+      const ENVManager::PreferencesKept inner;
+      EXPECT_FALSE(m->isManagePublicationsOnSave());
+    }
+    EXPECT_FALSE(m->isManagePublicationsOnSave());
+    EXPECT_EQ(reported(), 1);
+    ASSERT_EQ(ENVManagerTestPeer::text(key, "true"), S_OK);
+    EXPECT_TRUE(m->isManagePublicationsOnSave());
+    ASSERT_EQ(ENVManagerTestPeer::text(key, "yes"), S_OK);
+    EXPECT_FALSE(m->isManagePublicationsOnSave());
+    EXPECT_FALSE(m->isManagePublicationsOnSave());
+    EXPECT_EQ(reported(), 2);
+  }
+  EXPECT_FALSE(m->isManagePublicationsOnSave());
+  EXPECT_FALSE(m->isManagePublicationsOnSave());
+  EXPECT_EQ(reported(), 4);
+}
+
 // ---------------------------------------------------------------- getters with their own rule
 
 TEST_F(ENVManagerTest, TextRulesOfTheirOwn) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -65,6 +66,9 @@ class ErrorHandlerTest : public rq3test::CoreServicesTest {
         rq3test::readFile(win::hostPath(JNLManager::getInstance()->get_syslog_file_path().CastToCharPtr())));
   }
   std::vector<std::string> xml() const {
+    // The records after the last message wait in the journal's buffer: flushed
+    // as at the process's end.
+    std::fflush(nullptr);
     return lines(
         rq3test::readFile(win::hostPath(JNLManager::getInstance()->get_xml_file_path().CastToCharPtr())));
   }

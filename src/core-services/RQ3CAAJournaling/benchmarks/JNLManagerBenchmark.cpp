@@ -127,8 +127,8 @@ void BM_Reference(benchmark::State& state) {
           memory = reads.workingSetKb() - memory;
           std::fprintf(file, "<memory> %d </memory>\r\n<time> %f </time>\r\n", memory, duration);
         }
+        // No flush: a function's records ride on the next message's.
         std::fprintf(file, "<info> exit function id=\"%s\" </info>\r\n</function>\r\n", kName);
-        std::fflush(file);
         break;
       }
       case 2: {

@@ -204,12 +204,15 @@ class JNLManager {
 
   // Shared by the record operations.
   int pushElement(const char* name, const char* info, bool corvane);
-  int writeXmlText(const char* in, const char* out, const char* text);
+  int writeXmlText(const char* in, const char* out, const char* text, bool flush);
   int writeSyslogLine(const CATUnicodeString& line);
   int writeSyslogLine(const char* line);
   // Writes the record formatted in _record (with its CR LF line ends) in one
-  // piece, and flushes the file when asked (a record flushed is readable after
-  // a crash).
+  // piece, and flushes the file when asked. The XML journal is flushed after
+  // each message and syslog copy, the system log after every line: the begin,
+  // end, return and error records in between reach the disk with the next
+  // message, the close or the process's normal end, so a host that stops
+  // abruptly loses at most those.
   void writeRecord(FILE* file, bool flush);
   // The name of the levels that keep a stack, joined in _name when in two parts.
   const char* wholeName(const char* prefix, const char* name);

@@ -295,14 +295,16 @@ void appendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
-// "<info> exit function id="name" </info>": the exit text is cut where a
-// formatted text ends (kTextSize).
+// "<info> exit function id="name"": the exit text is cut where a formatted
+// text ends (kTextSize). The pieces of the records are appended a literal at
+// a time: nearly every operation writes two records.
 void appendExitInfo(std::string& out, const char* prefix, const char* name) {
-  const size_t start = out.size();
-  out.append("exit function id=\"");
+  static const char kOpen[] = "<info> exit function id=\"";
+  out.append(kOpen, sizeof kOpen - 1);
+  const size_t start = out.size() - (sizeof kOpen - 1 - 7);  // the exit text, after "<info> "
   UTILString::appendEscapedXml(out, prefix, false);
   UTILString::appendEscapedXml(out, name, false);
-  out.append("\"");
+  out.push_back('"');
   const size_t longest = kTextSize - 1;
   if (out.size() - start > longest) out.resize(start + longest);
   lineEndsFrom(out, start);
@@ -646,12 +648,15 @@ int JNLManager::writeSyslogLine(const char* line) {
   return 0;
 }
 
-int JNLManager::writeXmlText(const char* in, const char* out, const char* text) {
+int JNLManager::writeXmlText(const char* in, const char* out, const char* text, bool flush) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  _record.assign(in).append(" ");
+  _record.assign(in);
+  _record.push_back(' ');
   appendEscapedLines(_record, text, false);
-  _record.append(" ").append(out).append("\r\n");
-  writeRecord(_p_xml_file, true);
+  _record.push_back(' ');
+  _record.append(out);
+  _record.append("\r\n", 2);
+  writeRecord(_p_xml_file, flush);
   return 0;
 }
 
@@ -690,14 +695,17 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
     case _CteLEVEL_PERF_CSV: {
       if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
       // _CteFUNCTION_FLAG_IN, then the info line when there is one; not flushed.
-      _record.assign("<function id=\"");
+      static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n", kWithInfo[] = "\">\r\n<info> ",
+                        kInfoOut[] = " </info>\r\n";
+      _record.assign(kIn, sizeof kIn - 1);
       appendEscapedLines(_record, prefix, true);
       appendEscapedLines(_record, name, true);
-      _record.append("\">\r\n");
       if (info && *info) {
-        _record.append(_CteINFO_FLAG_IN).append(" ");
+        _record.append(kWithInfo, sizeof kWithInfo - 1);
         appendEscapedLines(_record, info, false);
-        _record.append(" ").append(_CteINFO_FLAG_OUT).append("\r\n");
+        _record.append(kInfoOut, sizeof kInfoOut - 1);
+      } else {
+        _record.append(kOut, sizeof kOut - 1);
       }
       writeRecord(_p_xml_file, false);
       ++_xml_open_functions;
@@ -773,22 +781,26 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
     if (_journal_level == _CteLEVEL_PERF) return rc;
   }
 
-  // 4. The closing records of the XML journal, after the statistics lines, in one write.
+  // 4. The closing records of the XML journal, after the statistics lines, in one
+  // write; they reach the disk with the next message's flush.
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  // _CteRETURN_FLAG_IN _CteFAILCODE, _CteINFO_FLAG_IN, _CteINFO_FLAG_OUT, _CteFUNCTION_FLAG_OUT.
+  static const char kReturnIn[] = "<return>failcode=", kReturnOut[] = "</return> \r\n";
+  static const char kInfoOut[] = " </info>\r\n", kInfoAndFunctionOut[] = " </info>\r\n</function>\r\n";
   if (failcode != -1) {
-    _record.append(_CteRETURN_FLAG_IN).append(_CteFAILCODE);
+    _record.append(kReturnIn, sizeof kReturnIn - 1);
     appendNumber(_record, static_cast<long long>(failcode));
-    _record.append(_CteRETURN_FLAG_OUT).append(" \r\n");
+    _record.append(kReturnOut, sizeof kReturnOut - 1);
   }
-  _record.append(_CteINFO_FLAG_IN).append(" ");
   appendExitInfo(_record, prefix, operation);
-  _record.append(" ").append(_CteINFO_FLAG_OUT).append("\r\n");
   // An end without its begin must not close an element that is not open.
   if (_xml_open_functions > 0) {
-    _record.append(_CteFUNCTION_FLAG_OUT).append("\r\n");
+    _record.append(kInfoAndFunctionOut, sizeof kInfoAndFunctionOut - 1);
     --_xml_open_functions;
+  } else {
+    _record.append(kInfoOut, sizeof kInfoOut - 1);
   }
-  writeRecord(_p_xml_file, true);
+  writeRecord(_p_xml_file, false);
   return rc;
 }
 
@@ -801,7 +813,7 @@ int JNLManager::writeMsg(const char* format, ...) {
   const Formatted text(format, args);
   va_end(args);
   if (text.empty()) return 0;
-  return writeXmlText(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, text.c_str());
+  return writeXmlText(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, text.c_str(), true);
 }
 
 int JNLManager::writeError(const char* format, ...) {
@@ -814,7 +826,7 @@ int JNLManager::writeError(const char* format, ...) {
     if (!_p_xml_file)
       rc = _CteERR_FILE_NOT_OPEN;
     else if (!text.empty())
-      writeXmlText(_CteERROR_FLAG_IN, _CteERROR_FLAG_OUT, text.c_str());
+      writeXmlText(_CteERROR_FLAG_IN, _CteERROR_FLAG_OUT, text.c_str(), false);
   }
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   if (!text.empty()) {
@@ -834,7 +846,7 @@ int JNLManager::writeReturn(const char* format, ...) {
   va_start(args, format);
   const Formatted text(format, args);
   va_end(args);
-  return writeXmlText(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, text.c_str());
+  return writeXmlText(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, text.c_str(), false);
 }
 
 int JNLManager::writeMsgSyslog(const char* format, ...) {
@@ -845,7 +857,7 @@ int JNLManager::writeMsgSyslog(const char* format, ...) {
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   writeSyslogLine(text.c_str());
   if (_journal_level == _CteLEVEL_YES && _p_xml_file)
-    writeXmlText(_CteSYSLOG_FLAG_IN, _CteSYSLOG_FLAG_OUT, text.c_str());
+    writeXmlText(_CteSYSLOG_FLAG_IN, _CteSYSLOG_FLAG_OUT, text.c_str(), true);
   return 0;
 }
 

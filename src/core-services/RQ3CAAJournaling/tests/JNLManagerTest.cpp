@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -437,7 +440,7 @@ TEST_F(JournalTest, Level2WritesTheTimingTrace) {
 }
 
 // The files are written as a text-mode file writes them: every line ends with
-// CR LF, the records flushed one by one as well as the headers and the close.
+// CR LF, in the records as in the headers and the close.
 TEST_F(JournalTest, EveryLineOfTheFilesEndsWithCarriageReturnAndLineFeed) {
   const auto endsEveryLine = [](const std::string& bytes) {
     if (bytes.empty() || bytes.back() != '\n') return false;
@@ -461,6 +464,60 @@ TEST_F(JournalTest, EveryLineOfTheFilesEndsWithCarriageReturnAndLineFeed) {
     EXPECT_TRUE(endsEveryLine(syslogBytes)) << syslogBytes;
     const std::string levelBytes = read(std::string(level) == "YES" ? _xml : _pjl);
     EXPECT_TRUE(endsEveryLine(levelBytes)) << levelBytes;
+  }
+}
+
+// The XML journal reaches the disk with each message and syslog copy, the
+// system log with every line; the begin, end, return and error records in
+// between ride on the next message, the close or the process's normal end.
+TEST_F(JournalTest, RecordsReachTheDiskWithTheNextMessage) {
+  JNLManager* journal = open("YES");
+  const std::string header = read(_xml);
+  journal->writeFunctionBegin("A::run", "info");
+  journal->writeReturn("%s", "value");
+  journal->writeError("%s", "broken");
+  journal->writeFunctionEnd("A::run", 3);
+  EXPECT_EQ(header, read(_xml));
+  EXPECT_TRUE(hasLine(syslog(), "Error: broken"));
+  journal->writeMsg("%s", "message");
+  const std::vector<std::string> flushed = xml();
+  EXPECT_EQ("<msg> message </msg>", flushed.back());
+  EXPECT_NE(-1, indexOf(flushed, "<error> broken </error>"));
+  journal->writeFunctionBegin("A::step");
+  journal->writeMsgSyslog("%s", "system");
+  EXPECT_EQ("<syslog> system </syslog>", xml().back());
+  EXPECT_EQ("system", syslog().back());
+  journal->writeFunctionEnd("A::step", -1);
+  EXPECT_EQ(0, journal->close());
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+}
+
+// A process that ends normally without closing the journal has every record
+// in it; one that stops abruptly keeps everything up to its last message.
+TEST_F(JournalTest, AProcessEndingWithTheJournalOpenKeepsItsRecords) {
+  for (const bool abrupt : {false, true}) {
+    SCOPED_TRACE(abrupt ? "abrupt" : "normal");
+    JNLManager::removeInstance();
+    std::filesystem::remove_all(install().tempDir());
+    install().build();
+    EXPECT_EXIT(
+        {
+          JNLManager* journal = JNLManager::getInstance();
+          journal->open(5, "YES", "win_b64", "1.0", "V5R28", false);
+          const std::string path = journal->get_xml_file_path().CastToCharPtr();
+          std::FILE* named = std::fopen((install().tempDir() + "/path").c_str(), "w");
+          std::fputs(path.c_str(), named);
+          std::fclose(named);
+          journal->writeFunctionBegin("A::run", "");
+          journal->writeMsg("%s", "last message");
+          journal->writeFunctionEnd("A::run", 0);
+          if (abrupt) _exit(0);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::vector<std::string> written = lines(read(rq3test::readFile(install().tempDir() + "/path")));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(abrupt ? "<msg> last message </msg>" : "</function>", written.back());
   }
 }
 

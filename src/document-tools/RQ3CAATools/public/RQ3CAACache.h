@@ -83,7 +83,8 @@ class RQ3CAACache {
 
   // ---- Files named by the side file, completed to full names: directory, a
   // separator and the name, or the cached file's own directory when that is
-  // another one and holds the file.
+  // another one and holds the file. A name of a share or device location
+  // (RQ3CAAToolsLinks::isNetworkOrDeviceLocation) is given as it stands.
   HRESULT getDesignTableFiles(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
                               CATListValCATUnicodeString& files);
   // Every "<LinkedDocs>" entry, whole.

@@ -1,12 +1,13 @@
 // A growable vector in which every element has a slot of its own on the heap.
-// A new vector has 100 slots, each holding a default-constructed T, and grows
-// by 100 when an element is added past its capacity (the elements keep their
-// slots). Elements 0 .. size() - 1
-// are the contents in order; the slots from size() on are spares.
+// A new vector has room for 100 elements and grows by 100 when an element is
+// added past its capacity (the elements keep their slots). Elements
+// 0 .. size() - 1 are the contents in order; the slots from size() on are
+// spares, whose T is made when an element first takes the slot (a scan makes
+// many vectors that hold a few elements, and a T may cost allocations).
 //
 // The vector owns its slots (the T objects), never what a T that is itself a
-// pointer points to. Copies copy the elements by T's assignment. operator[]
-// does not check its index: callers keep 0 <= i < size().
+// pointer points to. Copies copy the elements by T's copy. operator[] does
+// not check its index: callers keep 0 <= i < size().
 #pragma once
 
 template <class T>
@@ -31,7 +32,10 @@ class RQ3CAAToolsVector {
   // Appends a copy of the value; 0.
   int add(const T& value) {
     if (_count + 1 > _capacity) grow();
-    *_slots[_count] = value;
+    if (_slots[_count])
+      *_slots[_count] = value;
+    else
+      _slots[_count] = new T(value);
     ++_count;
     return 0;
   }
@@ -48,7 +52,7 @@ class RQ3CAAToolsVector {
     return 0;
   }
 
-  // Deletes every slot and starts again empty with `capacity` fresh slots.
+  // Deletes every slot and starts again empty with room for `capacity` elements.
   void reset(int capacity) {
     release();
     allocate(capacity > 0 ? capacity : 0);
@@ -70,9 +74,9 @@ class RQ3CAAToolsVector {
     _capacity = capacity;
     _room = capacity > 0 ? capacity : 1;
     _slots = new T*[_room];
-    for (int i = 0; i < capacity; ++i) _slots[i] = new T();
+    for (int i = 0; i < _room; ++i) _slots[i] = nullptr;
   }
-  // 100 fresh slots more. The elements stay in their slots; the array of
+  // Room for 100 elements more. The elements stay in their slots; the array of
   // pointers doubles when full, so that a long run of adds costs as many
   // steps as it adds elements.
   void grow() {
@@ -81,16 +85,16 @@ class RQ3CAAToolsVector {
       const int room = capacity > 2 * _room ? capacity : 2 * _room;
       T** slots = new T*[room];
       for (int i = 0; i < _capacity; ++i) slots[i] = _slots[i];
+      for (int i = _capacity; i < room; ++i) slots[i] = nullptr;
       delete[] _slots;
       _slots = slots;
       _room = room;
     }
-    for (int i = _capacity; i < capacity; ++i) _slots[i] = new T();
     _capacity = capacity;
   }
   void copyFrom(const RQ3CAAToolsVector& other) {
     allocate(other._capacity);
-    for (int i = 0; i < other._count; ++i) *_slots[i] = *other._slots[i];
+    for (int i = 0; i < other._count; ++i) _slots[i] = new T(*other._slots[i]);
     _count = other._count;
   }
   void release() {

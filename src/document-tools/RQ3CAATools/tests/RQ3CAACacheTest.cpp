@@ -431,6 +431,30 @@ TEST_F(RQ3CAACacheTest, LinkedDocumentsOfEachKind) {
   EXPECT_EQ(value(&RQ3CAACache::getExistingMMLAssyContextDocName, "Seed.CATProduct"), "");
 }
 
+// A share or device location the side file names is given as it stands,
+// whichever getter completes it, so that the searches tell it for one: the
+// staging folder never goes in front of it.
+TEST_F(RQ3CAACacheTest, ShareAndDeviceLocationsAreNotCompleted) {
+  const std::vector<std::string> remote = {"\\\\server\\share\\Far.CATPart", "//host/share/Far.CATPart",
+                                           "\\??\\C:\\Dev.CATPart", "\\\\?\\C:\\Long.CATPart"};
+  std::string linked = "<LinkedDocs>\nnear.CATPart\n", tables = "<DT_Files>\n";
+  for (const std::string& r : remote) {
+    linked += r + "\nMML:" + r + "\nMMLAssy:" + r + "\n";
+    tables += r + "\n";
+  }
+  rq3test::writeFile(at("Top.CATProduct.dat"), tagged(linked + "</LinkedDocs>\n" + tables + "</DT_Files>\n"));
+  const std::string file = at("Top.CATProduct");
+  cache.addDocument(file.c_str(), nullptr);
+  const std::string stage = "C:\\stage";
+  std::vector<std::string> all{"C:\\stage\\near.CATPart"};
+  for (const std::string& r : remote)
+    all.insert(all.end(), {r, "C:\\stage\\MML:" + r, "C:\\stage\\MMLAssy:" + r});
+  EXPECT_EQ(files(&RQ3CAACache::getLinkedDoc, file, stage), all);
+  EXPECT_EQ(files(&RQ3CAACache::getLinkedMMLDoc, file, stage), remote);
+  EXPECT_EQ(files(&RQ3CAACache::getLinkedMMLAssyDoc, file, stage), remote);
+  EXPECT_EQ(files(&RQ3CAACache::getDesignTableFiles, file, stage), remote);
+}
+
 TEST_F(RQ3CAACacheTest, ASavedDocumentMovesItsEntriesToItsNewName) {
   catmodel::SessionBuilder b(cad());
   auto& part =

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ class RQ3CAAToolsResultFileTest : public rq3test::CoreServicesTest {
     return win::hostPath((ENVManager::getInstance()->getTempDirectory() + "results").CastToCharPtr());
   }
   std::string journal() const {
+    // The records after the last message wait in the journal's buffer: flushed
+    // as at the process's end.
+    std::fflush(nullptr);
     return rq3test::readFile(win::hostPath(JNLManager::getInstance()->get_xml_file_path().CastToCharPtr()));
   }
   static std::vector<std::string> strings(const TYPVectorCATUnicodeString& list) {

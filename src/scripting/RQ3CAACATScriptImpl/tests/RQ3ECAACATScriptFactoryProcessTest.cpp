@@ -7,12 +7,13 @@
 // state-details processes running their workers; and the TIE's answer for a
 // method the implementation would lack.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "CATCSO.h"
 #include "CATDocumentServices.h"
-#include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
 #include "CATFrmEditor.h"
 #include "CATHostStandIn.h"
@@ -243,15 +244,15 @@ TEST_F(RQ3ECAACATScriptFactoryProcessTest, AScriptSavesTheSampleAssemblyInTheBac
             (std::vector<std::string>{"BackgroundRoundRobinSaveAssemblyCommand",
                                       "BackgroundRoundRobinSaveFilesCommand"}));
   expectEveryNamedFileCheckedIn();
+  // The progress window's last message travels on a connection of its own: the
+  // companion may read it a moment after the script has ended.
   std::vector<std::string> progress;
-  const auto closed = [&] {
+  for (int tries = 0; tries < 500 && (progress.size() < 2 || progress.back() != ""); ++tries) {
+    if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     progress.clear();
     for (const companion::Request& r : companion().requests())
       if (r.channel == companion::Channel::ProgressBar) progress.push_back(r.payload);
-    return !progress.empty() && progress.back().empty();
-  };
-  // The progress window's messages reach the companion on their own: the close may still be on its way.
-  catloop::runUntil(closed);
+  }
   ASSERT_GE(progress.size(), 2u);
   EXPECT_EQ(progress.front(), "SET,initCATIAService");
   EXPECT_EQ(progress.back(), "");  // closed by the script

@@ -71,7 +71,9 @@ class RQ3CAACmdCatalogBrowserTest : public rq3test::CommandTest {
     if (catalogHasSideFile()) catalog.sideFile(sideFile("CAT"));
     auto& root = catalog.chapter("Root");
     auto& screws = catalog.chapter("Screws");
-    root.describesChapter("Screws", screws).keywords("Notes");
+    auto& washer = session().part("Washer.CATPart");  // a component of the root chapter
+    washer.sideFile(sideFile("WASHER"));
+    root.describesChapter("Screws", screws).keywords("Notes").describes("Washer", washer);
     screws.describes("Bolt", bolt).describes("Nut", nut);
     session().part("Bracket.CATPart");
     buildSession();
@@ -134,7 +136,7 @@ TEST_F(RQ3CAACmdCatalogBrowserTest, OpeningTheBrowserLoadsTheCatalogsDocumentsUn
   EXPECT_EQ(catframe::catalogBrowsersMade(), 1);
   EXPECT_EQ(catframe::describeCatalogBrowser(),
             (std::vector<std::string>{"catalog " + catalogPath(), "path Root", "  Screws (chapter)",
-                                      "  Notes (keywords)"}));
+                                      "  Notes (keywords)", "  Washer (component)"}));
 }
 
 TEST_F(RQ3CAACmdCatalogBrowserTest, ASelectionRefreshesItsDocumentAndTheReloadRestoresTheComponent) {
@@ -160,6 +162,24 @@ TEST_F(RQ3CAACmdCatalogBrowserTest, ASelectionRefreshesItsDocumentAndTheReloadRe
   EXPECT_EQ(catframe::describeCatalogBrowser(),
             (std::vector<std::string>{"catalog " + catalogPath(), "path Root/Screws/Bolt",
                                       "  Bolt (component) *", "  Nut (component)"}));
+}
+
+// The root chapter is a chapter like any other: its component is refreshed,
+// and the reload shows it selected again.
+TEST_F(RQ3CAACmdCatalogBrowserTest, AComponentOfTheRootChapterIsRefreshedAndRestored) {
+  openBrowser();
+  ASSERT_TRUE(catframe::userSelectsDescription("Washer"));
+  catloop::runUntilIdle();
+  ASSERT_TRUE(catalogs().waitForRefreshes(1));
+  const std::string documents = catalogs().documentsFiles().back();
+  EXPECT_NE(documents.find(cad() + "\\Washer.CATPart"), std::string::npos) << documents;
+  EXPECT_NE(documents.find("IR-WASHER"), std::string::npos) << documents;
+  ASSERT_TRUE(catalogs().reload());
+  catloop::runUntilIdle();
+  ASSERT_TRUE(companion().waitForRequests(companion().requestCount()));
+  EXPECT_EQ(catframe::describeCatalogBrowser(),
+            (std::vector<std::string>{"catalog " + catalogPath(), "path Root/Washer", "  Screws (chapter)",
+                                      "  Notes (keywords)", "  Washer (component) *"}));
 }
 
 TEST_F(RQ3CAACmdCatalogBrowserTest, AComponentWithoutSideFileIsNotRefreshed) {

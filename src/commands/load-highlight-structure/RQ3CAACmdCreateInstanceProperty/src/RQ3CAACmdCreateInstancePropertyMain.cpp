@@ -119,8 +119,6 @@ HRESULT RQ3CAACmdCreateInstancePropertyMain::execute() {
     } else if (FAILED(ENVManager::getInstance()->load(kCommandId, lock, 0))) {
       RQ3CAAIHMMessageDialog::showInformation(0, kMsgStopped);
       rc = start.fail(kErrCallFailed, "ENVManager::load", E_FAIL);
-    } else {
-      lock = PROCManager::getInstance()->getLockIdentifier();
     }
   }
   if (SUCCEEDED(rc)) {
@@ -140,7 +138,10 @@ HRESULT RQ3CAACmdCreateInstancePropertyMain::execute() {
     RequestDelayedDestruction();
   }
   SOCKManagerForProgressBar::removeInstance();
-  RQ3CAACmdBaseCommand::unlockCompanion(lock);
+  // Only a lock the start-up took is given back: the process rules of this
+  // command take none, and a failed start-up has given its own back.
+  const long held = PROCManager::getInstance()->getLockIdentifier();
+  if (held != 0) RQ3CAACmdBaseCommand::unlockCompanion(held);
   return rc;
 }
 

@@ -23,6 +23,7 @@
 #include "CompanionStandIn.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdCreateInstanceProperty.h"
+#include "RQ3CAAEnvConfig.h"
 #include "RQ3CAAToolsInstanceProperty.h"
 #include "RQ3CommandTest.h"
 #include "RQ3Installation.h"
@@ -40,6 +41,7 @@ class RQ3CAACmdCreateInstancePropertyTest : public rq3test::CommandTest {
   const RQ3CAACmdTable* library() const override { return &RQ3CAACmdCreateInstancePropertyTable(); }
   void prepareInstallation(rq3test::Installation& installation) override {
     installation.message(kDialogs, "11102", "The process is stopped")
+        .message(kDialogs, "11161", "A setting is missing: %1")
         .message(kDialogs, "11149", "The selection holds no instance")
         .message(kDialogs, "20118", "Select the instances first")
         .message(kDialogs, "11536", "The value does not fit the type")
@@ -138,9 +140,9 @@ TEST_F(RQ3CAACmdCreateInstancePropertyTest, EachTypeIsWrittenOnEverySelectedInst
     CATDialog* dialog = startDialog();
     ASSERT_NE(dialog, nullptr);
     ++runs;
-    // The start asks for no lock (the process rules of the command) but ends with the unlock.
+    // The start asks for no lock (the process rules of the command): there is none to give back.
     EXPECT_EQ(count("LockSocketServerCommand"), 0u);
-    EXPECT_EQ(count("UnlockSocketServerCommand"), runs);
+    EXPECT_EQ(count("UnlockSocketServerCommand"), 0u);
     fill(dialog, c.type, c.name, c.typed, c.boolean);
     ASSERT_TRUE(catdialog::userClicksOK(dialog));
     catloop::runUntilIdle();
@@ -153,7 +155,7 @@ TEST_F(RQ3CAACmdCreateInstancePropertyTest, EachTypeIsWrittenOnEverySelectedInst
   }
   EXPECT_TRUE(properties("Nut.1").empty()) << "not selected";
   EXPECT_TRUE(shown().empty()) << shown().front();
-  EXPECT_EQ(count("UnlockSocketServerCommand"), runs) << "nothing more is asked of the companion";
+  EXPECT_EQ(count("UnlockSocketServerCommand"), 0u) << "nothing is asked of the companion";
 }
 
 TEST_F(RQ3CAACmdCreateInstancePropertyTest, AValueThatDoesNotFitItsTypeIsRefusedAndTheDialogStays) {
@@ -281,13 +283,36 @@ TEST_F(RQ3CAACmdCreateInstancePropertyTest, WithACommaLocaleARealIsHandedOnWithT
   EXPECT_EQ(properties("Bracket.1"), std::vector<std::string>{"Weight=2.5"});
 }
 
-TEST_F(RQ3CAACmdCreateInstancePropertyTest, WithoutSelectionNoDialogIsShownAndTheLockIsGivenBack) {
-  EXPECT_EQ(startDialog(), nullptr);
-  catloop::runUntilIdle();
-  EXPECT_EQ(catdialog::find(kDialog), nullptr);
-  EXPECT_EQ(shown(), std::vector<std::string>{"Select the instances first"});
-  EXPECT_EQ(count("UnlockSocketServerCommand"), 1u);
-  EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
+// A start that stops, at its check of the selection or in the start-up,
+// unlocks no lock it never asked for: the companion gets no request at all.
+TEST_F(RQ3CAACmdCreateInstancePropertyTest, AStartThatStopsShowsNoDialogAndUnlocksNothing) {
+  const struct {
+    const char* what;
+    bool startUpFails;
+    const char* told;
+  } cases[] = {
+      {"nothing selected", false, "Select the instances first"},
+      {"the start-up fails", true, "The process is stopped"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    companion().clearRecord();
+    if (c.startUpFails) {
+      // A setting every command needs is missing: the start-up stops before the companion.
+      select({"Bracket.1"});
+      install().removeVar("Klix_files_dir").build();
+      RQ3CAAEnvConfig::removeInstance();
+      ASSERT_EQ(RQ3CAAEnvConfig::getInstance()->init(), S_OK);
+    }
+    const size_t told = shown().size();
+    EXPECT_EQ(startDialog(), nullptr);
+    catloop::runUntilIdle();
+    EXPECT_EQ(catdialog::find(kDialog), nullptr);
+    ASSERT_GT(shown().size(), told);
+    EXPECT_EQ(shown().back(), c.told);
+    EXPECT_TRUE(companion().requests().empty()) << companion().requests().front().word;
+    EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
+  }
 }
 
 }  // namespace

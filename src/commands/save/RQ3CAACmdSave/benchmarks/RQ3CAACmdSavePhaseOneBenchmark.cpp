@@ -1,8 +1,15 @@
 // Phase 1 of a save of a generated assembly of N instances over N / 10
 // documents, against the stand-in companion on loopback (the resources, the
 // build of the model, "desc.xml", "catia_options.txt" and "SaveManagerCommand"),
-// against writing the same model's "desc.xml" alone. The ratio is the price of
-// everything phase 1 does besides writing its description.
+// at the installation's journal levels "YES" and "NO", against the work no
+// phase 1 can save in the same program:
+//   BM_WriteDescriptionAlone  the same model's "desc.xml" alone (level "NO");
+//   BM_JournalReplay          the journal bytes of one phase 1 at "YES", one
+//                             write per message (JournalBytes);
+//   BM_PhaseOneReference      both, one after the other.
+// Read BM_SavePhaseOne/YES against BM_PhaseOneReference, BM_SavePhaseOne/NO
+// against BM_WriteDescriptionAlone, and BM_SavePhaseOne/YES against
+// BM_SavePhaseOne/NO plus BM_JournalReplay (the journal's own cost).
 //
 // The assembly: Top holds N / 100 group products, each holding 99 part
 // instances taken in turn from the part documents; every document has a side
@@ -12,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveFactory.h"
@@ -21,28 +29,55 @@
 
 namespace {
 
+using savebench::JournalBytes;
 using savebench::World;
 
-World& world(int instances) {
+const char* const kLevels[] = {"NO", "YES"};
+
+// One host session at a time, of one size and journal level.
+World& world(int instances, int level) {
   static std::map<int, std::unique_ptr<World>> made;
-  std::unique_ptr<World>& w = made[instances];
+  const int key = instances * 2 + level;
+  std::unique_ptr<World>& w = made[key];
   if (!w) {
-    made.clear();  // one host session at a time
-    made[instances] = std::make_unique<World>(instances);
-    return *made[instances];
+    made.clear();
+    made[key] = std::make_unique<World>(instances, savebench::journalLevel(kLevels[level]));
+    return *made[key];
   }
   return *w;
 }
 
+// The resources and phase 1; false when either failed. The release is apart.
+bool phaseOne(RQ3CAACmdSaveFactory& worker) {
+  PROCManager::getInstance()->setCommand(6);
+  return SUCCEEDED(worker.initSaveProcessResources()) && SUCCEEDED(worker.saveProcessPhase1());
+}
+
+// The journal bytes of one phase 1 at "YES", taken once per size.
+const JournalBytes& phaseOneJournal(int instances) {
+  static std::map<int, JournalBytes> taken;
+  auto found = taken.find(instances);
+  if (found != taken.end()) return found->second;
+  world(instances, 1);
+  auto* worker = new RQ3CAACmdSaveFactory;
+  JournalBytes bytes = JournalBytes::of([&] { phaseOne(*worker); });
+  worker->releaseSaveProcessResources();
+  delete worker;
+  return taken.emplace(instances, std::move(bytes)).first->second;
+}
+
+void counters(benchmark::State& state) { state.counters["instances"] = static_cast<double>(state.range(0)); }
+
 // Resources and phase 1, timed; the release is not.
 void BM_SavePhaseOne(benchmark::State& state) {
-  World& w = world(static_cast<int>(state.range(0)));
+  const int level = static_cast<int>(state.range(1));
+  if (level == 1) phaseOneJournal(static_cast<int>(state.range(0)));
+  World& w = world(static_cast<int>(state.range(0)), level);
   const size_t before = w.saveManagersShown();
   int failed = 0;
   for (auto _ : state) {
-    PROCManager::getInstance()->setCommand(6);
     auto* worker = new RQ3CAACmdSaveFactory;
-    if (FAILED(worker->initSaveProcessResources()) || FAILED(worker->saveProcessPhase1())) ++failed;
+    if (!phaseOne(*worker)) ++failed;
     state.PauseTiming();
     worker->releaseSaveProcessResources();
     delete worker;
@@ -50,34 +85,68 @@ void BM_SavePhaseOne(benchmark::State& state) {
   }
   if (failed) state.SkipWithError("phase 1 failed");
   state.counters["shown"] = static_cast<double>(w.saveManagersShown() - before);
-  state.counters["instances"] = static_cast<double>(state.range(0));
+  counters(state);
 }
 
-// The same model, built once by phase 1; only its "desc.xml" written, timed.
-void BM_WriteDescriptionAlone(benchmark::State& state) {
-  World& w = world(static_cast<int>(state.range(0)));
-  PROCManager::getInstance()->setCommand(6);
+// The model, built once by phase 1 at "NO", given to `run` with its world.
+template <class Run>
+void onTheModel(benchmark::State& state, Run run) {
+  const int instances = static_cast<int>(state.range(0));
+  const JournalBytes& journal = phaseOneJournal(instances);
+  World& w = world(instances, 0);
   auto* worker = new RQ3CAACmdSaveFactory;
-  if (FAILED(worker->initSaveProcessResources()) || FAILED(worker->saveProcessPhase1())) {
+  if (!phaseOne(*worker)) {
     state.SkipWithError("phase 1 failed");
   } else {
     RQ3CAAVekSession* session = nullptr;
     RQ3CAAVekSession::getCATIASessionInstance(session);
+    run(w, session, journal);
+  }
+  worker->releaseSaveProcessResources();
+  delete worker;
+  state.counters["journal_writes"] = static_cast<double>(journal.writes());
+  state.counters["journal_bytes"] = static_cast<double>(journal.size());
+  counters(state);
+}
+
+void BM_WriteDescriptionAlone(benchmark::State& state) {
+  onTheModel(state, [&](World& w, RQ3CAAVekSession* session, const JournalBytes&) {
     for (auto _ : state) {
       VekDMToXML writer(w.descPath().c_str());
       writer.execute(session);
     }
-  }
-  worker->releaseSaveProcessResources();
-  delete worker;
-  state.counters["instances"] = static_cast<double>(state.range(0));
+  });
 }
 
-// One size after the other, so that each assembly is made once.
-BENCHMARK(BM_SavePhaseOne)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteDescriptionAlone)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SavePhaseOne)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteDescriptionAlone)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_JournalReplay(benchmark::State& state) {
+  onTheModel(state, [&](World& w, RQ3CAAVekSession*, const JournalBytes& journal) {
+    const savebench::ReplayFiles files(w.root() + "/replay");
+    for (auto _ : state) files.replay(journal);
+  });
+}
+
+void BM_PhaseOneReference(benchmark::State& state) {
+  onTheModel(state, [&](World& w, RQ3CAAVekSession* session, const JournalBytes& journal) {
+    const savebench::ReplayFiles files(w.root() + "/replay");
+    for (auto _ : state) {
+      VekDMToXML writer(w.descPath().c_str());
+      writer.execute(session);
+      files.replay(journal);
+    }
+  });
+}
+
+// One size after the other, the level "YES" first, so that each assembly is
+// made once per level.
+#define RQ3_PHASE_ONE_BENCHMARKS(n)                                                          \
+  BENCHMARK(BM_SavePhaseOne)->Args({n, 1})->Unit(benchmark::kMillisecond)->Iterations(3);    \
+  BENCHMARK(BM_SavePhaseOne)->Args({n, 0})->Unit(benchmark::kMillisecond)->Iterations(3);    \
+  BENCHMARK(BM_WriteDescriptionAlone)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3); \
+  BENCHMARK(BM_JournalReplay)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);         \
+  BENCHMARK(BM_PhaseOneReference)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3)
+
+RQ3_PHASE_ONE_BENCHMARKS(1000);
+RQ3_PHASE_ONE_BENCHMARKS(10000);
 
 }  // namespace
 

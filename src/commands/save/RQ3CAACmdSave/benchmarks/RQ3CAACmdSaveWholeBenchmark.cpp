@@ -6,9 +6,16 @@
 // size.
 //
 // Then phase 3's writing of the documents into staging (saveCATIAFiles, after
-// the answer was read into the model) against copying the same files as cp
-// does, reading each whole and writing it, in the same program. The ratio is
-// the price of everything the save does around the bytes.
+// the answer was read into the model) at the journal levels "YES" and "NO",
+// against the work no such phase can save, in the same program:
+//   BM_CopyTheSameDocuments  the same files copied as cp does, each read whole
+//                            and written whole into a new folder;
+//   BM_JournalReplay         the journal bytes of one such phase at "YES", one
+//                            write per message (JournalBytes);
+//   BM_PhaseThreeReference   both, one after the other.
+// Read BM_PhaseThreeDocumentsIntoStaging/YES against BM_PhaseThreeReference,
+// and against BM_PhaseThreeDocumentsIntoStaging/NO plus BM_JournalReplay
+// (the journal's own cost).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,11 +77,14 @@ void BM_WholeSave(benchmark::State& state) {
   state.counters["missing"] = static_cast<double>(missing);
 }
 
+const char* const kLevels[] = {"NO", "YES"};
+
 // A save brought to phase 3 with the PDM side's answer read into the model:
 // what saveCATIAFiles then writes.
 class PhaseThree {
  public:
-  explicit PhaseThree(int instances) : _world(std::make_unique<World>(instances)) {
+  PhaseThree(int instances, int level)
+      : _world(std::make_unique<World>(instances, savebench::journalLevel(kLevels[level]))) {
     PROCManager::getInstance()->setCommand(6);
     _worker = new RQ3CAACmdSaveFactory;
     _ready = SUCCEEDED(_worker->initSaveProcessResources()) && SUCCEEDED(_worker->saveProcessPhase1()) &&
@@ -93,6 +103,9 @@ class PhaseThree {
   }
   bool ready() const { return _ready; }
   const World& world() const { return *_world; }
+  bool writeDocuments() const {
+    return _ready && SUCCEEDED(RQ3CAACmdSaveUtility::getInstance()->saveCATIAFiles());
+  }
 
  private:
   std::unique_ptr<World> _world;
@@ -100,16 +113,25 @@ class PhaseThree {
   bool _ready = false;
 };
 
+// The journal bytes of phase 3's documents at "YES", taken once per size.
+const savebench::JournalBytes& phaseThreeJournal(int instances) {
+  static std::map<int, savebench::JournalBytes> taken;
+  auto found = taken.find(instances);
+  if (found != taken.end()) return found->second;
+  PhaseThree save(instances, 1);
+  savebench::JournalBytes bytes = savebench::JournalBytes::of([&] { save.writeDocuments(); });
+  return taken.emplace(instances, std::move(bytes)).first->second;
+}
+
 void BM_PhaseThreeDocumentsIntoStaging(benchmark::State& state) {
-  const int instances = static_cast<int>(state.range(0));
+  const int instances = static_cast<int>(state.range(0)), level = static_cast<int>(state.range(1));
   int failed = 0;
   size_t staged = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto save = std::make_unique<PhaseThree>(instances);
-    if (!save->ready()) ++failed;
+    auto save = std::make_unique<PhaseThree>(instances, level);
     state.ResumeTiming();
-    if (save->ready() && FAILED(RQ3CAACmdSaveUtility::getInstance()->saveCATIAFiles())) ++failed;
+    if (!save->writeDocuments()) ++failed;
     state.PauseTiming();
     staged = filesIn(save->world().staging());
     save.reset();
@@ -133,35 +155,57 @@ bool copyFile(const std::string& from, const std::string& to, std::vector<char>&
   return whole;
 }
 
-// The same documents that phase 3 writes, copied from the engineer's folder.
-void BM_CopyTheSameDocuments(benchmark::State& state) {
+// The documents phase 3 writes, from the engineer's folder, copied into a new
+// folder at each run (phase 3 writes files that were not there), and what the
+// run replays of the journal besides; the folders of the earlier runs are
+// removed untimed.
+void copyRuns(benchmark::State& state, bool copy, bool replay) {
   const int instances = static_cast<int>(state.range(0));
+  const savebench::JournalBytes* journal = replay ? &phaseThreeJournal(instances) : nullptr;
   World world(instances);
   std::vector<std::string> documents;
   for (const auto& entry : std::filesystem::directory_iterator(world.cad())) {
     const std::string extension = entry.path().extension().string();
     if (extension == ".CATPart" || extension == ".CATProduct") documents.push_back(entry.path().filename());
   }
-  const std::string target = world.root() + "/copies";
-  std::filesystem::create_directories(target);
   std::vector<char> buffer(128 * 1024);
-  int failed = 0;
-  for (auto _ : state)
-    for (const std::string& name : documents)
-      if (!copyFile(world.cad() + "/" + name, target + "/" + name, buffer)) ++failed;
+  const savebench::ReplayFiles files(world.root() + "/replay");
+  int failed = 0, run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string target = world.root() + "/copies" + std::to_string(run++);
+    std::filesystem::create_directories(target);
+    state.ResumeTiming();
+    if (copy)
+      for (const std::string& name : documents)
+        if (!copyFile(world.cad() + "/" + name, target + "/" + name, buffer)) ++failed;
+    if (journal) files.replay(*journal);
+    state.PauseTiming();
+    std::filesystem::remove_all(target);
+    state.ResumeTiming();
+  }
   if (failed) state.SkipWithError("a copy failed");
   state.counters["instances"] = static_cast<double>(instances);
-  state.counters["copied"] = static_cast<double>(documents.size());
+  state.counters["copied"] = static_cast<double>(copy ? documents.size() : 0);
+  if (journal) {
+    state.counters["journal_writes"] = static_cast<double>(journal->writes());
+    state.counters["journal_bytes"] = static_cast<double>(journal->size());
+  }
 }
+
+void BM_CopyTheSameDocuments(benchmark::State& state) { copyRuns(state, true, false); }
+void BM_JournalReplay(benchmark::State& state) { copyRuns(state, false, true); }
+void BM_PhaseThreeReference(benchmark::State& state) { copyRuns(state, true, true); }
 
 // One host session at a time: each world is made and removed within its run.
 BENCHMARK(BM_WholeSave)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhaseThreeDocumentsIntoStaging)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgsProduct({{1000, 10000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_CopyTheSameDocuments)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JournalReplay)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhaseThreeReference)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

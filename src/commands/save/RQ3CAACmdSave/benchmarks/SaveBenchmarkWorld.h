@@ -9,10 +9,14 @@
 // As, so the Save Manager is shown whatever changed.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@
 #include "CompanionSaveManager.h"
 #include "CompanionStandIn.h"
 #include "ENVManager.h"
+#include "JNLManager.h"
 #include "MSKEMaskManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdBaseCommand.h"
@@ -36,6 +41,7 @@
 #include "RQ3ECAAEntryPoints.h"
 #include "RQ3Installation.h"
 #include "VekSession.h"
+#include "WinPath.h"
 
 namespace savebench {
 
@@ -48,6 +54,128 @@ inline std::string sideFile(int n) {
 }
 inline int groupsOf(int n) { return n / (kPerGroup + 1) > 0 ? n / (kPerGroup + 1) : 1; }
 inline int partsOf(int n) { return n / 10 - groupsOf(n) - 1 > 0 ? n / 10 - groupsOf(n) - 1 : 1; }
+
+// The Save Manager's side with the installation's journal level ("YES", "NO").
+inline companion::SaveManagerOptions journalLevel(const std::string& level) {
+  companion::SaveManagerOptions options;
+  options.preferences =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KLIX_PREFERENCES>\r\n<CATIA_journal_catia>" +
+      level + "</CATIA_journal_catia>\r\n</KLIX_PREFERENCES>\r\n";
+  return options;
+}
+
+// The bytes a step gives the journal's files, cut where the journal must write
+// them to the disk at the least: the XML journal after each message, syslog
+// copy and debug block, the system log after every line. Replayed with one
+// write each, they are what no journal can save.
+class JournalBytes {
+ public:
+  // Runs the step into journal files of its own, at the level of the journal
+  // open, and opens the journal again after it.
+  template <class Step>
+  static JournalBytes of(Step step) {
+    JournalBytes bytes;
+    JNLManager* journal = JNLManager::getInstance();
+    const std::string level = levelText(journal->get_journal_level());
+    journal->close();
+    journal = reopen(level);
+    const std::string xml = win::hostPath(journal->get_xml_file_path().CastToCharPtr());
+    const std::string syslog = win::hostPath(journal->get_syslog_file_path().CastToCharPtr());
+    const size_t xmlStart = sizeOf(xml), syslogStart = sizeOf(syslog);
+    step();
+    journal->close();
+    if (!xml.empty() && xmlStart) bytes.cutXml(read(xml).substr(xmlStart));
+    bytes.cutSyslog(read(syslog).substr(syslogStart));
+    reopen(level);
+    return bytes;
+  }
+  size_t writes() const { return _xml.size() + _syslog.size(); }
+  size_t size() const {
+    size_t n = 0;
+    for (const auto* pieces : {&_xml, &_syslog})
+      for (const std::string& piece : *pieces) n += piece.size();
+    return n;
+  }
+  // Each piece with one write, into files of the folder that stay open.
+  void replay(int xml, int syslog) const {
+    for (const std::string& piece : _xml) put(xml, piece);
+    for (const std::string& piece : _syslog) put(syslog, piece);
+  }
+
+ private:
+  static std::string levelText(int level) {
+    static const char* const texts[] = {"NO", "YES", "PERF", "PERF_CSV"};
+    return level >= 0 && level < 4 ? texts[level] : "NO";
+  }
+  static JNLManager* reopen(const std::string& level) {
+    JNLManager* journal = JNLManager::getInstance();
+    journal->open(6, level.c_str(), "win_b64", "bench", "V5R28SP2", false);
+    return journal;
+  }
+  static size_t sizeOf(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<size_t>(size);
+  }
+  static std::string read(const std::string& path) {
+    std::string out;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return out;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) out.append(buffer, n);
+    std::fclose(file);
+    return out;
+  }
+  static void put(int fd, const std::string& piece) {
+    if (::write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) std::abort();
+  }
+  static bool endsWith(const std::string& text, size_t end, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return end >= n && text.compare(end - n, n, tail) == 0;
+  }
+  // The records up to the root element's end, a piece after each flush.
+  void cutXml(const std::string& records) {
+    const size_t root = records.rfind("</", records.size() >= 2 ? records.size() - 2 : 0);
+    const std::string body = records.substr(0, root == std::string::npos ? records.size() : root);
+    size_t start = 0;
+    for (size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", at + 2)) {
+      if (endsWith(body, at, " </msg>") || endsWith(body, at, " </syslog>") ||
+          endsWith(body, at, "\n</dbg>")) {
+        _xml.push_back(body.substr(start, at + 2 - start));
+        start = at + 2;
+      }
+    }
+    if (start < body.size()) _xml.push_back(body.substr(start));
+  }
+  void cutSyslog(const std::string& lines) {
+    size_t start = 0;
+    for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at + 2)) {
+      _syslog.push_back(lines.substr(start, at + 2 - start));
+      start = at + 2;
+    }
+    if (start < lines.size()) _syslog.push_back(lines.substr(start));
+  }
+
+  std::vector<std::string> _xml, _syslog;
+};
+
+// Files in a folder of their own for a replay, open while it lives.
+class ReplayFiles {
+ public:
+  explicit ReplayFiles(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    _xml = ::open((folder + "/replay.xml").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    _syslog = ::open((folder + "/replay.syslog").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  ~ReplayFiles() {
+    ::close(_xml);
+    ::close(_syslog);
+  }
+  void replay(const JournalBytes& bytes) const { bytes.replay(_xml, _syslog); }
+
+ private:
+  int _xml, _syslog;
+};
 
 // One generated assembly on disk, loaded and shown in the host, with a save's
 // configuration loaded (the companion locked), made once per size.

@@ -25,6 +25,8 @@
 // "RQ3CAACmdSaveFactory::". Host user-interface thread only.
 #pragma once
 
+#include <memory>
+
 #include "CATListOfCATUnicodeString.h"
 #include "RQ3CAACmdFactory.h"
 
@@ -96,6 +98,11 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
  private:
   RQ3CAACmdSaveFactory(const RQ3CAACmdSaveFactory&) = delete;
   RQ3CAACmdSaveFactory& operator=(const RQ3CAACmdSaveFactory&) = delete;
+
+  // What the configuration answers while the worker lives: each preference
+  // boolean read once per save (ENVManager::PreferencesKept).
+  struct KeptSettings;
+  std::unique_ptr<KeptSettings> _kept;
 
   HRESULT checkCacheDirectories(bool& goOn);
   HRESULT checkFileNames();

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "CATBaseUnknown.h"
@@ -178,7 +179,8 @@ class RQ3CAACmdSaveUtility {
                                              CATListPtrCATFrmWindow* windows, int windowCount,
                                              unsigned char& found);
   // Closes the editors of the assemblies the drawing shows that the save
-  // opened ("DocWindowWasOpen" false).
+  // opened for a drawing ("DocWindowWasOpen" false); an assembly it did not
+  // open, or that no window shows any more, is left as it is.
   HRESULT closeDrawingLinkedAssembly(RQ3CAAVekDocument* drawing);
 
  protected:
@@ -619,6 +621,13 @@ class RQ3CAACmdSaveUtility {
                               CATDocument* catDocument, CATIProduct* product,
                               const CATUnicodeString& extension);
 
+  // The assemblies a drawing shows, for both variants' openDrawingLinkedAssembly:
+  // a window already shows it ("DocWindowWasOpen" set, with its journal line,
+  // unless the save opened that window for a drawing), or the save opened the
+  // CATIA document in a window of its own for a drawing.
+  void windowAlreadyOpen(RQ3CAAVekDocument* assembly, const CATUnicodeString& fileName);
+  void openedForDrawing(RQ3CAAVekDocument* assembly, CATDocument* shown);
+
   RQ3CAAVekSession* _p_session;                    // not owned
   RQ3CAAToolsSwitchMgt* _p_switch_manager;         // the session's
   RQ3CAAToolsCommon* _p_tools;                     // owned
@@ -627,6 +636,9 @@ class RQ3CAACmdSaveUtility {
   RQ3CAAToolsCADDOCProperties* _p_doc_properties;  // owned (the singleton)
   // The documents of the CATIA session when the save began (borrowed, compared only).
   std::vector<const CATDocument*> _documents_at_start;
+  // The assemblies opened for drawings and the CATIA documents their windows
+  // show (compared only), until closeDrawingLinkedAssembly closes them.
+  std::vector<std::pair<const RQ3CAAVekDocument*, const CATDocument*>> _opened_for_drawings;
 
  private:
   static RQ3CAACmdSaveUtility* _singleton;
@@ -661,14 +673,17 @@ class RQ3CAACmdSaveUtilityDflt : public RQ3CAACmdSaveUtility {
   HRESULT saveCATIAFilesPhase2(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
   // The other documents, in rounds while a saved document asks another to be
   // saved again; at most one round more than there are documents, the
-  // documents still unsaved then reported (4103) and the pass failed.
+  // documents still unsaved then reported (4103) and the pass failed (none
+  // left unsaved, an empty list included: 0).
   HRESULT saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
   // The products held back in pass 2.
   HRESULT saveCATIAFilesPhase4(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
   // The modified secondary documents of the products that are not parts.
   HRESULT manageSecondaryPartPhase2(TYPVectorPRQ3CAAVekWorkSpace* workspaces);
   HRESULT saveSecondaryPartPhase2(RQ3CAAVekWorkSpace* workspace, RQ3CAAVekDocument* document);
-  // The assemblies a drawing shows opened (or, already shown, their shapes restored).
+  // The assemblies a drawing shows that the model holds no CATIA document of,
+  // opened in windows of their own from staging (already shown: their shapes
+  // restored). E_FAIL without the host's interactive session.
   HRESULT openDrawingLinkedAssembly(RQ3CAAVekDocument* document);
 
  private:

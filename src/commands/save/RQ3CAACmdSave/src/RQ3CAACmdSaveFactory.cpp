@@ -50,7 +50,11 @@ bool agreed(int answer) { return answer == 3 || answer == 1 || answer == -2; }
 
 }  // namespace
 
-RQ3CAACmdSaveFactory::RQ3CAACmdSaveFactory() = default;
+struct RQ3CAACmdSaveFactory::KeptSettings {
+  const ENVManager::PreferencesKept preferences;
+};
+
+RQ3CAACmdSaveFactory::RQ3CAACmdSaveFactory() : _kept(new KeptSettings) {}
 RQ3CAACmdSaveFactory::~RQ3CAACmdSaveFactory() = default;
 
 HRESULT RQ3CAACmdSaveFactory::initClassVariables() { return 0; }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "CATIIniInteractiveSession.h"
+#include "CATSession.h"
 #include "CATUnicodeString.h"
 #include "EMHOperation.h"
 #include "JNLManager.h"
@@ -55,6 +57,16 @@ class OutputOperation : public EMHOperation {
   explicit OutputOperation(const char* operation)
       : EMHOperation(RQ3CAACmdSaveUtility::_CteCLASS_NAME, operation, EMHOperation::kReturnRecord) {}
 };
+
+// The host's interactive session, counted (the caller releases it); null without one.
+inline CATIIniInteractiveSession* interactiveSession() {
+  CATSession* session = CATSession::GetPtrSession();
+  CATIIniInteractiveSession* interactive = nullptr;
+  if (!session ||
+      FAILED(session->QueryInterface(IID_CATIIniInteractiveSession, reinterpret_cast<void**>(&interactive))))
+    return nullptr;
+  return interactive;
+}
 
 // The CATIA side of a model object, null when it is another kind.
 template <class T, class From>

@@ -4,6 +4,7 @@
 // secondary documents).
 #include "APIDraftingInterfaces.h"
 #include "CATDocumentServices.h"
+#include "CATFrmEditor.h"
 #include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "CATISamAccess.h"
@@ -621,6 +622,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
   }
   if (!again) return op.end(0);
   // Still asked for another round at the limit: what is not saved is named.
+  // With every document saved, that round would have found nothing to do.
+  int unsaved = 0;
   eachDocument(op, _p_session, workspaces, [&](RQ3CAAVekWorkSpace*, RQ3CAAVekDocument* document) {
     const CATUnicodeString fileName = fileNameOf(document);
     if (!saved(document) && !document->isAForeignFile() &&
@@ -628,10 +631,11 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase3(TYPVectorPRQ3CAAVekWorkSp
       journal()->writeMsg("Document %s is still not saved after %d rounds: its links lead back to it.",
                           fileName.CastToCharPtr(), round);
       op.fail(kCallFailed, fileName);
+      ++unsaved;
     }
     return true;
   });
-  return op.end(E_FAIL);
+  return op.end(unsaved > 0 ? E_FAIL : 0);
 }
 
 // ---- Pass 4: the products held back ----------------------------------------------------
@@ -784,6 +788,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveSecondaryParts(RQ3CAAVekWorkSpace* workspa
 HRESULT RQ3CAACmdSaveUtilityDflt::openDrawingLinkedAssembly(RQ3CAAVekDocument* document) {
   DfltOperation op("openDrawingLinkedAssembly");
   if (!document) return op.fail(kNullArgument, "ip_document", E_FAIL);
+  CATIIniInteractiveSession* interactive = interactiveSession();
+  if (!interactive) return op.fail(kNullObject, "pi_interactive_session", E_FAIL);
   TYPVectorPVekLink* items = nullptr;
   document->getDrawingItems(items);
   const CATUnicodeString staging = _p_session->getStagingPath();
@@ -799,18 +805,21 @@ HRESULT RQ3CAACmdSaveUtilityDflt::openDrawingLinkedAssembly(RQ3CAAVekDocument* d
     }
     const CATUnicodeString oldName = shown->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
     if (isWindowOpenedForDocument(fileName, oldName)) {
-      journal()->writeMsg("A window is already opened for document %s", fileName.CastToCharPtr());
-      shown->addBooleanProperty("DocWindowWasOpen", 1);
+      windowAlreadyOpen(shown, fileName);
       RQ3CAAVekWorkSpace* own = workSpaceOfDocument(_p_session, shown);
       if (own && restoreActiveShapes(own) < 0) op.fail(kCallFailed, "restoreActiveShapes");
       continue;
     }
     CATDocument* loaded = nullptr;
     if (SUCCEEDED(shown->getCATIADocument(loaded)) && loaded) continue;
-    CATDocument* opened = nullptr;
-    if (FAILED(CATDocumentServices::OpenDocument(staging + fileName, opened)) || !opened)
+    CATFrmEditor* editor = nullptr;  // the session's
+    const CATUnicodeString path = staging + fileName;
+    if (FAILED(interactive->Open(path.CastToCharPtr(), FALSE, &editor)) || !editor)
       op.fail(kCallFailed, "CATIIniInteractiveSession::Open");
+    else
+      openedForDrawing(shown, editor->GetDocument());
   }
   delete items;
+  interactive->Release();
   return op.end(0);
 }

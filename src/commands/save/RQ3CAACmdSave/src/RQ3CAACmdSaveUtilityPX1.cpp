@@ -12,11 +12,11 @@
 #include "APIDraftingInterfaces.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
+#include "CATFrmEditor.h"
 #include "CATIIniInteractiveSession.h"
 #include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "CATListPtrRQ3CAACATIxPDMItem.h"
-#include "CATSession.h"
 #include "EMHOperation.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
@@ -519,13 +519,8 @@ HRESULT RQ3CAACmdSaveUtilityPX1::getDocumentsInSessionToRenameOrSave(
 
 HRESULT RQ3CAACmdSaveUtilityPX1::openDrawingLinkedAssembly(RQ3CAAVekDocument* drawing) {
   EMHOperation op(kPX1, "openDrawingLinkedAssembly", EMHOperation::kReturnRecord);
-  CATSession* session = CATSession::GetPtrSession();
-  CATIIniInteractiveSession* interactive = nullptr;
-  if (!session ||
-      FAILED(
-          session->QueryInterface(IID_CATIIniInteractiveSession, reinterpret_cast<void**>(&interactive))) ||
-      !interactive)
-    return op.fail(kNullObject, "pi_interactive_session", E_FAIL);
+  CATIIniInteractiveSession* interactive = rq3saveout::interactiveSession();
+  if (!interactive) return op.fail(kNullObject, "pi_interactive_session", E_FAIL);
   TYPVectorPVekLink* links = nullptr;
   if (drawing) drawing->getDrawingItems(links);
   if (!links || links->size() == 0) journal()->writeMsg("There is no assemblies linked to current drawing");
@@ -537,15 +532,16 @@ HRESULT RQ3CAACmdSaveUtilityPX1::openDrawingLinkedAssembly(RQ3CAAVekDocument* dr
         return;
       }
       if (isWindowOpenedForDocument(fileName, pointed->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME))) {
-        journal()->writeMsg("A window is already opened for document %s", fileName.CastToCharPtr());
-        pointed->addBooleanProperty("DocWindowWasOpen", 1);
+        windowAlreadyOpen(pointed, fileName);
       } else {
         CATDocument* shown = nullptr;
         pointed->getCATIADocument(shown);
         const CATUnicodeString storage = shown ? shown->StorageName() : CATUnicodeString();
         CATFrmEditor* editor = nullptr;  // the session's
-        if (FAILED(interactive->Open(storage.CastToCharPtr(), FALSE, &editor)))
+        if (FAILED(interactive->Open(storage.CastToCharPtr(), FALSE, &editor)) || !editor)
           op.fail(kCallFailed, "CATIIniInteractiveSession::Open");
+        else
+          openedForDrawing(pointed, editor->GetDocument());
       }
       auto* own = rq3saveout::catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(pointed->get_UID()),
                                                             _CteRQ3CAAVekWORKSPACE_CLASSNAME);

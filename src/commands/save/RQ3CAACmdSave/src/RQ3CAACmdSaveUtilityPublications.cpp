@@ -1,6 +1,7 @@
 // The publications of the saved parts and products, the link tests with which
 // the save passes order the documents, the resave marks, the opening of the
 // documents that use a document, and the assemblies a drawing shows.
+#include <algorithm>
 #include <vector>
 
 #include "CATDocument.h"
@@ -11,7 +12,6 @@
 #include "CATIProduct.h"
 #include "CATListOfCATFrmWindow.h"
 #include "CATListOfCATUnicodeString.h"
-#include "CATSession.h"
 #include "ENVManager.h"
 #include "RQ3CAACmdSaveOutputs.h"
 #include "RQ3CAACmdSaveUtility.h"
@@ -373,14 +373,38 @@ HRESULT RQ3CAACmdSaveUtility::activateLinkedAssembliesForDrawing(RQ3CAAVekDocume
   return trace.end(0);
 }
 
+void RQ3CAACmdSaveUtility::windowAlreadyOpen(RQ3CAAVekDocument* assembly, const CATUnicodeString& fileName) {
+  journal()->writeMsg("A window is already opened for document %s", fileName.CastToCharPtr());
+  const bool ours = std::any_of(_opened_for_drawings.begin(), _opened_for_drawings.end(),
+                                [&](const auto& opened) { return opened.first == assembly; });
+  // A window the save opened for an earlier drawing still goes at the end.
+  if (!ours) assembly->addBooleanProperty("DocWindowWasOpen", 1);
+}
+
+void RQ3CAACmdSaveUtility::openedForDrawing(RQ3CAAVekDocument* assembly, CATDocument* shown) {
+  if (assembly && shown) _opened_for_drawings.emplace_back(assembly, shown);
+}
+
+namespace {
+
+// The editor of a window of the layout that shows the document; null when none does.
+CATFrmEditor* editorShowing(const CATDocument* document) {
+  CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
+  if (!layout || !document) return nullptr;
+  CATListPtrCATFrmWindow windows = layout->GetWindowList();
+  for (int w = 1; w <= windows.Size(); ++w) {
+    CATFrmEditor* shown = windows[w] ? windows[w]->GetEditor() : nullptr;
+    if (shown && shown->GetDocument() == document) return shown;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 HRESULT RQ3CAACmdSaveUtility::closeDrawingLinkedAssembly(RQ3CAAVekDocument* drawing) {
   OutputOperation trace("closeDrawingLinkedAssembly");
-  CATSession* session = CATSession::GetPtrSession();
-  CATIIniInteractiveSession* interactive = nullptr;
-  if (!session ||
-      FAILED(
-          session->QueryInterface(IID_CATIIniInteractiveSession, reinterpret_cast<void**>(&interactive))) ||
-      !interactive) {
+  CATIIniInteractiveSession* interactive = interactiveSession();
+  if (!interactive) {
     trace.fail(kNullObject, "pi_interactive_session");
     return trace.end(E_FAIL);
   }
@@ -401,19 +425,17 @@ HRESULT RQ3CAACmdSaveUtility::closeDrawingLinkedAssembly(RQ3CAAVekDocument* draw
       return;
     }
     if (pointed->getBooleanProperty("DocWindowWasOpen")) return;
-    // The editor that shows the assembly.
-    CATDocument* document = nullptr;
-    pointed->getCATIADocument(document);
-    CATFrmEditor* editor = nullptr;
-    CATFrmLayout* layout = CATFrmLayout::GetCurrentLayout();
-    CATListPtrCATFrmWindow windows;
-    if (layout) windows = layout->GetWindowList();
-    for (int w = 1; document && w <= windows.Size() && !editor; ++w) {
-      CATFrmEditor* shown = windows[w] ? windows[w]->GetEditor() : nullptr;
-      if (shown && shown->GetDocument() == document) editor = shown;
+    // Only a window the save opened for a drawing goes, once.
+    const auto opened = std::find_if(_opened_for_drawings.begin(), _opened_for_drawings.end(),
+                                     [&](const auto& entry) { return entry.first == pointed; });
+    if (opened == _opened_for_drawings.end()) return;
+    CATFrmEditor* editor = editorShowing(opened->second);
+    _opened_for_drawings.erase(opened);
+    if (!editor) {
+      journal()->writeMsg("No window shows the assembly opened for the drawing any more: nothing to close.");
+      return;
     }
-    rc = interactive->Close(editor);
-    if (FAILED(rc)) trace.fail(kCallFailed, "CATIIniInteractiveSession::Close");
+    if (FAILED(rc = interactive->Close(editor))) trace.fail(kCallFailed, "CATIIniInteractiveSession::Close");
   });
   delete links;
   interactive->Release();

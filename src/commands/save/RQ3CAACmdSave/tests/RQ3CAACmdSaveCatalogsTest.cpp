@@ -3,9 +3,13 @@
 // design tables pointed at the new files.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "CATFrmEditor.h"
+#include "CATFrmWindow.h"
 #include "CATICatalogChapter.h"
 #include "CATICatalogDescription.h"
 #include "CATIDesignTable.h"
@@ -15,6 +19,8 @@
 #include "RQ3CAAVekItem.h"
 #include "SaveWritesTestWorld.h"
 #include "TYPVectorPRQ3CAAVekWorkSpace.h"
+#include "TYPVectorPVekDocument.h"
+#include "TYPVectorPVekLink.h"
 #include "VekLink.h"
 #include "WinPath.h"
 
@@ -23,6 +29,15 @@ namespace {
 using savewrites::SaveWritesTestWorld;
 
 std::string text(const CATUnicodeString& value) { return value.CastToCharPtr(); }
+
+// The file the document's design table of that name reads.
+std::string tableFileOf(CATDocument* document, const std::string& name) {
+  CATIDesignTable* table = dynamic_cast<CATIDesignTable*>(catmodel::findDesignTable(document, name));
+  RQ3CAAToolsCommon tools;
+  CATUnicodeString path;
+  if (table) tools.getDesignTableFullFilename(table, path);
+  return text(path);
+}
 
 // A catalog Parts.catalog whose root chapter describes the PDF datasheet.pdf, the
 // part Bolt.CATPart and the chapter More, which describes the sheet data
@@ -127,13 +142,7 @@ class SaveCatalogsTest : public SaveWritesTestWorld {
     delete list;
     return out;
   }
-  std::string tableFile(const std::string& name) const {
-    CATIDesignTable* table = dynamic_cast<CATIDesignTable*>(catmodel::findDesignTable(_top, name));
-    RQ3CAAToolsCommon tools;
-    CATUnicodeString path;
-    if (table) tools.getDesignTableFullFilename(table, path);
-    return text(path);
-  }
+  std::string tableFile(const std::string& name) const { return tableFileOf(_top, name); }
 
   std::string _catalogFolder, _boltStorage;
   CATDocument* _catalog = nullptr;
@@ -186,6 +195,69 @@ TEST_F(SaveCatalogsTest, ADesignTableIsCopiedAndRepointedAndAnUnknownOneLeftAlon
   ASSERT_EQ(cycles.size(), 1u);
   EXPECT_EQ(cycles[0].document, "Sizes");
   EXPECT_EQ(cycles[0].format, "0");
+}
+
+// Gear.CATPart, the saved document, uses two design tables, Teeth
+// (teeth.txt) and Holes (holes.txt); its work space and the tables'
+// documents made by the work-space builder, as phase 1 makes them.
+class SaveTwoDesignTablesTest : public SaveWritesTestWorld {
+ protected:
+  void SetUp() override {
+    SaveWritesTestWorld::SetUp();
+    catmodel::SessionBuilder b(cad());
+    b.tableFile("teeth.txt", {{"Teeth"}, {"24"}});
+    b.tableFile("holes.txt", {{"Holes"}, {"4"}});
+    auto& gear = b.part("Gear.CATPart");
+    gear.designTable("Teeth", cad() + "\\teeth.txt").designTable("Holes", cad() + "\\holes.txt");
+    b.build();
+    CATFrmWindow* window = open("Gear.CATPart");
+    ASSERT_NE(window, nullptr);
+    _gear = window->GetEditor()->GetDocument();
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    session()->setActiveCATDocument(_gear);
+    ASSERT_EQ(session()->createNonAssemblyWorkSpace(_gear, ws, 0, 0, CATListValCATUnicodeString()), 0);
+    ASSERT_NE(ws, nullptr);
+    _spaces.push_back(ws);
+    ws->getWorkSpaceDefaultDocument(_gearModel);
+    ASSERT_NE(_gearModel, nullptr);
+  }
+  std::string tableFile(const std::string& name) const { return tableFileOf(_gear, name); }
+
+  CATDocument* _gear = nullptr;
+  TYPVectorPRQ3CAAVekWorkSpace _spaces;
+  RQ3CAAVekDocument* _gearModel = nullptr;
+};
+
+// The answer names both tables' new files at their positions: each table's
+// document takes its own, its file is copied under it and the part reads
+// both tables from staging.
+TEST_F(SaveTwoDesignTablesTest, BothDesignTablesOfAPartGetTheirNewNames) {
+  // The tables' documents, as the part links them.
+  std::map<std::string, VekComponent*> objects{{"gear", _spaces[0]}};
+  TYPVectorPVekLink* links = _gearModel->getGRMDocumentLinksWhereUsedAsPrimary(_CteREF_CATDESIGNTABLE);
+  ASSERT_NE(links, nullptr);
+  ASSERT_EQ(links->size(), 2);
+  for (int i = 0; i < 2; ++i) objects[i == 0 ? "teeth" : "holes"] = (*links)[i]->get_Secondary();
+  delete links;
+  readAnswer("two-design-tables.xml", objects);
+
+  std::vector<std::string> names;
+  TYPVectorPVekDocument* tables = _gearModel->getLinkedDesignTables();
+  for (int i = 0; tables && i < tables->size(); ++i)
+    names.push_back(text((*tables)[i]->getStringProperty("ShortFileName")));
+  delete tables;
+  EXPECT_EQ(names, (std::vector<std::string>{"TEETH_A.txt", "HOLES_A.txt"}));
+  EXPECT_EQ(utility().saveCATIAFilesDesignTables(&_spaces), S_OK);
+  for (const char* file : {"teeth", "holes"}) {
+    std::string copy = file;
+    for (char& c : copy) c = static_cast<char>(std::toupper(c));
+    EXPECT_EQ(rq3test::readFile(win::hostPath(staging() + copy + "_A.txt")),
+              rq3test::readFile(win::hostPath(cad() + "\\" + file + ".txt")))
+        << file;
+  }
+  EXPECT_GE(utility().updateAllDesignTableFileName(_gear, _gearModel), 0);
+  EXPECT_EQ(tableFile("Teeth"), staging() + "TEETH_A.txt");
+  EXPECT_EQ(tableFile("Holes"), staging() + "HOLES_A.txt");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class RQ3CAACmdSaveLinkRoundsTest : public savetest::SaveLinksWorld {
     catmodel::SessionBuilder b(staging);
     b.part("X.CATPart");
     b.part("Y.CATPart");
+    b.part("Z.CATPart");  // alone in a work space of its own when a test files it
     b.build();
     model()->setStagingPath((staging + "/").c_str());
     // The item lists its occurrences by their UIDs: X's in the third work
@@ -83,6 +84,24 @@ TEST_F(RQ3CAACmdSaveLinkRoundsTest, ADocumentSharedByEarlierAndLaterWorkSpacesEn
   EXPECT_EQ(count(systemLog(), "saveCATIAFilesPhase3: 4103"), 1) << systemLog();
   // The first round holds both back; every later one saves each of them.
   EXPECT_EQ(savesOf("Y.CATPart"), 6) << journal;
+}
+
+// A pass that leaves nothing unsaved succeeds, also when the round limit
+// came first: with nothing to save at all, and with a part alone in its work
+// space that points to a part outside the save, saved in the last round.
+TEST_F(RQ3CAACmdSaveLinkRoundsTest, APassThatLeavesNothingUnsavedSucceeds) {
+  EXPECT_EQ(passThree(), S_OK);
+  build(false);
+  RQ3CAAVekWorkSpace* alone = workSpace("Alone", 4);
+  RQ3CAAVekDocument* z = document(alone, "Z.CATPart", kPdm);
+  z->addMMLItem(itemOf(_y));
+  _workspaces.clear();
+  _workspaces.push_back(alone);
+  EXPECT_EQ(passThree(), S_OK);
+  EXPECT_TRUE(saved(z));
+  EXPECT_EQ(savesOf("Z.CATPart"), 1);
+  EXPECT_EQ(count(systemLog(), "saveCATIAFilesPhase3"), 0) << systemLog();
+  EXPECT_EQ(count(xmlJournal(), "is still not saved"), 0);
 }
 
 }  // namespace

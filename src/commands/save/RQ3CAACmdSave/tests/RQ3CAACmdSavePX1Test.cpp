@@ -283,8 +283,8 @@ class SavePX1DrawingTest : public SaveWritesTestWorld {
 };
 
 // The assembly the drawing shows gets a window and its active shapes back,
-// the part is passed by; once shown, the assembly counts as open before the
-// save.
+// the part is passed by. Shown again for another drawing, the window the
+// save opened does not count as open before the save: it goes at the end.
 TEST_F(SavePX1DrawingTest, TheAssemblyADrawingShowsIsOpenedInAWindowOfItsOwn) {
   EXPECT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
   EXPECT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Top.CATProduct"}));
@@ -294,8 +294,20 @@ TEST_F(SavePX1DrawingTest, TheAssemblyADrawingShowsIsOpenedInAWindowOfItsOwn) {
 
   EXPECT_EQ(px1()->openDrawingLinkedAssembly(_plan), S_OK);
   EXPECT_EQ(windowNames().size(), 2u);
-  EXPECT_TRUE(_top->getBooleanProperty("DocWindowWasOpen"));
+  EXPECT_FALSE(_top->getBooleanProperty("DocWindowWasOpen"));
   EXPECT_EQ(count(xmlJournal(), "A window is already opened for document Top.CATProduct"), 1);
+  px1()->saveDocumentsInSession();
+  EXPECT_EQ(windowNames(), std::vector<std::string>{"Plan.CATDrawing"});
+}
+
+// The end of the session save closes only what the save opened: the
+// engineer's own window of the assembly stays, also for a drawing whose
+// assemblies the save never opened.
+TEST_F(SavePX1DrawingTest, AnAssemblyWindowTheSaveDidNotOpenStays) {
+  ASSERT_NE(open("Top.CATProduct"), nullptr);
+  px1()->saveDocumentsInSession();
+  EXPECT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Top.CATProduct"}));
+  EXPECT_EQ(count(systemLog(), "closeDrawingLinkedAssembly"), 0) << systemLog();
 }
 
 // An assembly whose CATIA document is gone cannot be opened: reported, the

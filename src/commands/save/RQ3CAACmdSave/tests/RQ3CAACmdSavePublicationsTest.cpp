@@ -43,6 +43,21 @@ class RQ3CAACmdSavePublicationsTest : public savetest::SaveLinksWorld {
     for (auto* spec : {&one, &two})
       if (RQ3CAAVekWorkSpace* ws = assemblyWorkSpace(b.document(*spec))) list.push_back(ws);
   }
+  // Top.CATProduct: Sub.1 (Sub.CATProduct) > Bolt.1 (Bolt.CATPart), and
+  // Plan.CATDrawing; with side, Side.CATProduct: Bolt.1 too, whose document
+  // is given back. Built in cad().
+  CATDocument* buildDrawingWorld(bool side) {
+    catmodel::SessionBuilder b(cad());
+    auto& bolt = b.part("Bolt.CATPart");
+    auto& sub = b.product("Sub.CATProduct");
+    sub.instance(bolt, "Bolt.1");
+    b.product("Top.CATProduct").instance(sub, "Sub.1");
+    auto* sideSpec = side ? &b.product("Side.CATProduct") : nullptr;
+    if (sideSpec) sideSpec->instance(bolt, "Bolt.1");
+    b.document("Plan.CATDrawing", "CATDrawing");
+    b.build();
+    return sideSpec ? b.document(*sideSpec) : nullptr;
+  }
   static RQ3CAAVekDocument* named(const char* fileName) {
     VekDocument* d = VekSession::getInstance()->getDocumentByStringProperty("ShortFileName", fileName);
     return d && d->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME) ? static_cast<RQ3CAAVekDocument*>(d) : nullptr;
@@ -153,13 +168,7 @@ class RQ3CAACmdSaveDrawingWindowsTest : public RQ3CAACmdSavePublicationsTest {
   void SetUp() override {
     RQ3CAACmdSavePublicationsTest::SetUp();
     if (HasFatalFailure()) return;
-    catmodel::SessionBuilder b(cad());
-    auto& bolt = b.part("Bolt.CATPart");
-    auto& sub = b.product("Sub.CATProduct");
-    sub.instance(bolt, "Bolt.1");
-    b.product("Top.CATProduct").instance(sub, "Sub.1");
-    b.document("Plan.CATDrawing", "CATDrawing");
-    b.build();
+    buildDrawingWorld(false);
     RQ3CAAVekWorkSpace* ws = workSpace("Plan", 1);
     for (const char* name : {"Plan.CATDrawing", "Top.CATProduct", "Bolt.CATPart", "Sub.CATProduct"}) {
       CATFrmWindow* window = open(name);
@@ -202,17 +211,56 @@ TEST_F(RQ3CAACmdSaveDrawingWindowsTest, TheAssembliesADrawingShowsAreMadeCurrent
   EXPECT_EQ(count(xmlJournal(), "There is no assemblies linked to current drawing"), 1);
 }
 
-TEST_F(RQ3CAACmdSaveDrawingWindowsTest, TheAssembliesTheSaveOpenedForADrawingAreClosed) {
-  _documents[3]->addBooleanProperty("DocWindowWasOpen", 1);  // Sub was open before the save
-  EXPECT_EQ(utility()->closeDrawingLinkedAssembly(drawing()), S_OK);
-  EXPECT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Bolt.CATPart", "Sub.CATProduct"}));
+// A drawing's assemblies opened for its update and closed after its save.
+// The CATIA session (the files in staging):
+//   Top.CATProduct    Sub.1 (Sub.CATProduct) > Bolt.1 (Bolt.CATPart)
+//   Side.CATProduct   Bolt.1
+//   Plan.CATDrawing
+// Plan and Sub in windows of the engineer's; the drawing shows Top (loaded
+// as far as the model knows of none), Sub, Side (loaded, in no window) and Bolt.
+class RQ3CAACmdSaveDrawingAssembliesTest : public RQ3CAACmdSavePublicationsTest {
+ protected:
+  void SetUp() override {
+    RQ3CAACmdSavePublicationsTest::SetUp();
+    if (HasFatalFailure()) return;
+    CATDocument* side = buildDrawingWorld(true);
+    model()->setStagingPath((cad() + "/").c_str());
+    RQ3CAAVekWorkSpace* ws = workSpace("Plan", 1);
+    for (const char* name :
+         {"Plan.CATDrawing", "Top.CATProduct", "Sub.CATProduct", "Side.CATProduct", "Bolt.CATPart"})
+      _documents.push_back(document(ws, name, {"I", "A", "IR", "DS", "1"}));
+    for (int i = 1; i < 5; ++i) _documents[0]->addDrawingItem(itemOf(_documents[i]));
+    for (int i : {0, 2}) {
+      CATFrmWindow* window = open(i == 0 ? "Plan.CATDrawing" : "Sub.CATProduct");
+      ASSERT_NE(window, nullptr);
+      _documents[i]->setCATIADocument(window->GetEditor()->GetDocument());
+    }
+    _documents[3]->setCATIADocument(side);
+    ASSERT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Sub.CATProduct"}));
+  }
+  RQ3CAACmdSaveUtilityDflt* dflt() const { return dynamic_cast<RQ3CAACmdSaveUtilityDflt*>(utility()); }
+  std::vector<RQ3CAAVekDocument*> _documents;  // Plan, Top, Sub, Side, Bolt
+};
+
+// Only Top, which the model had not loaded, gets a window of the save; Sub
+// was shown before the save, Side is loaded: both stay as they were, and
+// nothing without a window is asked to close.
+TEST_F(RQ3CAACmdSaveDrawingAssembliesTest, OnlyTheAssembliesOpenedForTheDrawingAreClosed) {
+  ASSERT_NE(dflt(), nullptr);
+  EXPECT_EQ(dflt()->openDrawingLinkedAssembly(_documents[0]), S_OK);
+  EXPECT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Sub.CATProduct", "Top.CATProduct"}));
+  EXPECT_TRUE(_documents[2]->getBooleanProperty("DocWindowWasOpen"));
+  EXPECT_FALSE(_documents[3]->getBooleanProperty("DocWindowWasOpen"));
   EXPECT_EQ(count(xmlJournal(), "Drawing pointed document is not an assembly. Skip."), 1);
-  // Top's editor is gone: closing it again fails, is reported and the loop goes on.
-  EXPECT_EQ(utility()->closeDrawingLinkedAssembly(drawing()), E_FAIL);
-  EXPECT_EQ(errors("closeDrawingLinkedAssembly", 4103), 1);
-  EXPECT_EQ(windowNames().size(), 3u);
+
+  EXPECT_EQ(utility()->closeDrawingLinkedAssembly(_documents[0]), S_OK);
+  EXPECT_EQ(windowNames(), (std::vector<std::string>{"Plan.CATDrawing", "Sub.CATProduct"}));
+  EXPECT_EQ(utility()->closeDrawingLinkedAssembly(_documents[0]), S_OK);
+  EXPECT_EQ(windowNames().size(), 2u);
+  EXPECT_EQ(errors("closeDrawingLinkedAssembly", 4103), 0) << systemLog();
+  EXPECT_EQ(count(systemLog(), "openDrawingLinkedAssembly"), 0) << systemLog();
   // A drawing that shows nothing.
-  EXPECT_EQ(utility()->closeDrawingLinkedAssembly(_documents[2]), S_OK);
+  EXPECT_EQ(utility()->closeDrawingLinkedAssembly(_documents[4]), S_OK);
 }
 
 TEST_F(RQ3CAACmdSavePublicationsTest, TheDocumentsThatUseADocumentAreOpenedOnceEach) {

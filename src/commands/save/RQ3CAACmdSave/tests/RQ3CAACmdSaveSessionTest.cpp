@@ -607,6 +607,19 @@ TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnsw
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
 }
 
+// The installation names no "CATIA_manage_publications_on_save": the save
+// reads it for every kind of link of every work space and once more in
+// phase 2, and reports it once.
+TEST_F(RQ3CAACmdSaveWholeAssemblyTest, AMissingPreferenceIsReportedOncePerSave) {
+  startAndShow("Mav2SaveAs");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(manager().waitForCheckIn());
+  const std::string log = journalFiles(".syslog");
+  EXPECT_EQ(count(log, "getBooleanValueFromPreference: 6004"), 1) << log;
+  EXPECT_EQ(count(log, "CATIA_manage_publications_on_save"), 1) << log;
+}
+
 }  // namespace
 
 namespace {

@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CATUnicodeString.h"
 #include "WinTypes.h"
@@ -38,6 +39,7 @@ class TYPMapCATUnicodeStringPVoid;
 class TYPMapIntPVoid;
 class TYPVectorCATUnicodeString;
 class TYPVectorPVekAbsoluteOccurrence;
+class TYPVectorPVekDocument;
 class VekAbsoluteOccurrence;
 class VekComponent;
 class VekDocument;
@@ -142,6 +144,11 @@ class VekXMLToDM {
   void readDesignTableFiles(VekDocument* document, TYPMapCATUnicodeStringPVoid* map);
   void readComponentShapes(TYPMapCATUnicodeStringPVoid* components, TYPMapCATUnicodeStringPVoid* map);
   HRESULT readAndUpdateExternalFiles(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
+  // The document that takes an "Externals" entry of the old name: one of the
+  // element's own external files first, else any in the session; never one
+  // that an earlier entry of the answer gave its new name. Null for none.
+  VekDocument* externalFor(const CATUnicodeString& oldName, TYPVectorPVekDocument* own,
+                           TYPVectorPVekDocument* all) const;
   HRESULT readAndUpdateCompositeFiles(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
   bool getValuesAndStoreForComponents(long long start, long long& end, TYPMapIntPVoid*& components);
   bool getValuesAndStoreAnalysisFiles(long long start, long long& end, TYPVectorCATUnicodeString*& results,
@@ -156,4 +163,6 @@ class VekXMLToDM {
   // The session of the running entry point (not owned).
   VekSession* _p_session;
   std::string _line;
+  // The external files an "Externals" entry of this read renamed (compared only).
+  std::vector<const VekDocument*> _renamed_externals;
 };

@@ -39,10 +39,12 @@ const CATUnicodeString kClassMapName("p_sub_map");
 const CATUnicodeString kSortMapName("temp_map_for_sort");
 const CATUnicodeString kFullPathName("fullPathName");
 
-// The sessions alive, told of the path changes of components.
+// The sessions alive, told of the path changes of components. Never
+// destroyed: a component or session that a static object holds may be
+// destroyed at the process's end after every other static.
 std::vector<VekSession*>& liveSessions() {
-  static std::vector<VekSession*> sessions;
-  return sessions;
+  static std::vector<VekSession*>* const sessions = new std::vector<VekSession*>();
+  return *sessions;
 }
 
 // The default document of an item: the first it files under ITM_DOC "LINKNAME_CHILD".

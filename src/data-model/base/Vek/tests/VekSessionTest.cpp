@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -434,4 +435,37 @@ TEST_F(VekSessionTest, DocumentByFullPathAnswersAsAWalkOfTheRegistry) {
   expectAsWalk("the documents let go");
   side.addDocument(b);
   expectAsWalk("one registered again");
+}
+
+// A model held by a static object made before the first session: the process
+// destroys it after the statics the sessions made for themselves.
+struct StaticModel {
+  std::vector<VekDocument*> documents;
+  void build() {
+    VekSession* session = VekSession::getInstance();
+    for (int i = 0; i < 3; ++i) {
+      auto* document = new VekDocument(("D" + std::to_string(i)).c_str());
+      document->addStringProperty("fullPathName", ("C:\\cad\\D" + std::to_string(i) + ".CATPart").c_str());
+      session->addDocument(document);
+      documents.push_back(document);
+    }
+    session->getDocumentByFullPath("C:\\cad\\D0.CATPart", CATUnicodeString());
+  }
+  ~StaticModel() {
+    for (VekDocument* document : documents) delete document;
+    VekSession::removeInstance();
+  }
+};
+
+// The model's teardown does not hang on the order in which the process
+// destroys its statics: a process that ends with a model alive ends cleanly.
+TEST(VekSessionTeardownTest, AProcessEndingWithAModelAliveEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static StaticModel model;
+        model.build();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

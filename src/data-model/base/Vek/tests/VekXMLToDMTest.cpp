@@ -517,6 +517,74 @@ TEST_F(VekXMLToDMTest, TheListsOfTheAnswerComeBackIntoTheModel) {
   EXPECT_EQ(journalled("is missing in Desc"), 0);
 }
 
+// Names the answer gives that other documents carry too: external files of
+// one old name (two of Top's own, one each of Bolt's and Nut's) each take the
+// new name of their own element's entry, and an auxiliary file named like
+// Nut's identifier becomes a document of its own, Nut left as it was.
+TEST_F(VekXMLToDMTest, EntriesOfOneNameGoToTheirOwnDocuments) {
+  VekItem* topItem = item("TOP", "TOP");
+  RQ3CAAVekDocument* top = document(topItem, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT);
+  VekDescWorkSpace* ws = workSpace(topItem, top, 1, true);
+  ws->addIntegerProperty("Modified_Flag", 1);
+  VekItem* boltItem = catiaItem("BOLT", "BOLT");
+  RQ3CAAVekDocument* bolt = document(boltItem, "C:\\cad\\Bolt.CATPart", DOCUMENT_TYPE_CATPART);
+  VekAbsoluteOccurrence* bolt1 = occurrence(ws, "Bolt.1", boltItem, 1);
+  VekItem* nutItem = catiaItem("NUT", "NUT");
+  RQ3CAAVekDocument* nut = document(nutItem, "C:\\cad\\Nut.CATPart", DOCUMENT_TYPE_CATPART);
+  nut->addStringProperty("ShortFileName", "Nut.CATPart");
+  VekAbsoluteOccurrence* nut1 = occurrence(ws, "Nut.1", nutItem, 2);
+  for (VekAbsoluteOccurrence* o : {bolt1, nut1}) o->addIntegerProperty("Modified_Flag", 1);
+  const auto external = [&](RQ3CAAVekDocument* owner, const std::string& folder, const char* name) {
+    auto* made = new RQ3CAAVekDocument;
+    made->set_UID(("C:\\" + folder + "\\" + name).c_str());
+    made->addStringProperty("Doc_Old_File_Name", name);
+    owner->addExternalFileDocument(made);
+    session()->addSessionDocument(made);
+    return made;
+  };
+  RQ3CAAVekDocument* topSpec1 = external(top, "one", "spec.pdf");
+  RQ3CAAVekDocument* topSpec2 = external(top, "two", "spec.pdf");
+  RQ3CAAVekDocument* boltNotes = external(bolt, "bolt", "notes.pdf");
+  RQ3CAAVekDocument* nutNotes = external(nut, "nut", "notes.pdf");
+
+  save(1);
+  companion::DescriptionAnswer reply(written());
+  const auto entries = [](const std::vector<std::pair<std::string, std::string>>& names) {
+    std::vector<std::string> lines{"<NBElements>", std::to_string(names.size()), "</NBElements>"};
+    for (const auto& n : names) lines.insert(lines.end(), {"<Attribut>", n.first, n.second, "</Attribut>"});
+    return lines;
+  };
+  reply.block(handle(ws), "Externals", entries({{"spec.pdf", "A_spec.pdf"}, {"spec.pdf", "B_spec.pdf"}}))
+      .block(
+          handle(ws), "Auxiliaries",
+          {"<NBElements>", "1", "</NBElements>", "<Attribut>", "PDF", "C:\\cad\\Nut.CATPart", "</Attribut>"})
+      .block(handle(nut1), "Externals", entries({{"notes.pdf", "NUT_notes.pdf"}}))
+      .block(handle(bolt1), "Externals", entries({{"notes.pdf", "BOLT_notes.pdf"}}));
+  answer(reply.text(), "answer-same-names.xml");
+  phase3();
+  read();
+
+  EXPECT_EQ(text(topSpec1, "New_File_name"), "A_spec.pdf");
+  EXPECT_EQ(text(topSpec2, "New_File_name"), "B_spec.pdf");
+  EXPECT_EQ(text(boltNotes, "New_File_name"), "BOLT_notes.pdf");
+  EXPECT_EQ(text(nutNotes, "New_File_name"), "NUT_notes.pdf");
+
+  EXPECT_EQ(text(nut, "ShortFileName"), "Nut.CATPart");
+  EXPECT_EQ(text(nut, "TypeAuxiliary"), "");
+  EXPECT_EQ(nut->getLinkedFiles("auxiliary"), nullptr);
+  EXPECT_EQ(session()->getDocument("C:\\cad\\Nut.CATPart"), nut);
+  TYPVectorPVekLink* auxiliaries =
+      top->getGRMDocumentLinks("CATIA_<dataSetType>_<auxiliaryDataSetType>_aux_Link_on_dataset");
+  ASSERT_NE(auxiliaries, nullptr);
+  ASSERT_EQ(auxiliaries->size(), 1);
+  VekComponent* auxiliary = (*auxiliaries)[0]->get_Secondary();
+  delete auxiliaries;
+  ASSERT_NE(auxiliary, nullptr);
+  EXPECT_NE(auxiliary, nut);
+  EXPECT_EQ(text(auxiliary, "TypeAuxiliary"), "PDF");
+  EXPECT_EQ(text(auxiliary, "ShortFileName"), "C:\\cad\\Nut.CATPart");
+}
+
 // The final load: the companion writes the file from scratch, without handles,
 // for an empty session; each drawing becomes a work space, and the first
 // element of another kind ends the read.

@@ -289,8 +289,10 @@ class RQ3CAAVekDocument : public VekDocument {
   HRESULT getPointedItems(const CATUnicodeString& word, TYPVectorPVekLink*& links);
 
   // ---- Design tables
-  // Files the design table under "catdesigntable", numbers it and creates its
-  // file; reports failures and always returns 0.
+  // Files the design table under "catdesigntable", numbers it (whatever its
+  // type: one past the highest number among the document's other tables; a
+  // table numbered already keeps its number) and creates its file; reports
+  // failures and always returns 0.
   HRESULT addDesignTableDocument(RQ3CAAVekDocument* designTable);
   // A new vector of the CATIA-side design-table documents, in link order. 0.
   HRESULT getDesignTableDocuments(TYPVectorPRQ3CAAVekDocument*& documents);

@@ -19,6 +19,7 @@
 #include "TYPVectorPRQ3CAAVekAbsoluteOccurrence.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
 #include "TYPVectorPRQ3CAAVekFile.h"
+#include "TYPVectorPVekDocument.h"
 #include "TYPVectorPVekLink.h"
 #include "VekLink.h"
 #include "WinError.h"
@@ -172,6 +173,29 @@ TEST_F(RQ3CAAVekDocumentRelationsTest, ADesignTableIsNumberedAmongTheDocumentsDe
   delete tables;
   std::sort(indexes.begin(), indexes.end());
   EXPECT_EQ(indexes, (std::vector<int>{1, 2, 3}));
+}
+
+// The builder's design tables are typed: each still gets a number of its own
+// among the part's tables, and keeps it when the part is met again (a second
+// occurrence) or another part uses the table after it.
+TEST_F(RQ3CAAVekDocumentRelationsTest, TypedDesignTablesKeepDistinctNumbers) {
+  const auto names = [](RQ3CAAVekDocument* owner) {
+    std::vector<std::string> out;
+    TYPVectorPVekDocument* tables = owner->getLinkedDesignTables();
+    for (int i = 0; tables && i < tables->size(); ++i) out.push_back((*tables)[i]->get_UID().CastToCharPtr());
+    delete tables;
+    return out;
+  };
+  RQ3CAAVekDocument* part = document("C:\\cad\\Gear.CATPart");
+  RQ3CAAVekDocument* other = document("C:\\cad\\Wheel.CATPart");
+  RQ3CAAVekDocument* teeth = document("C:\\cad\\teeth.xls", DOCUMENT_TYPE_DESIGNTABLE);
+  RQ3CAAVekDocument* holes = document("C:\\cad\\holes.xls", DOCUMENT_TYPE_DESIGNTABLE);
+  part->addDesignTableDocument(teeth);
+  part->addDesignTableDocument(holes);
+  part->addDesignTableDocument(teeth);
+  other->addDesignTableDocument(holes);
+  EXPECT_EQ(names(part), (std::vector<std::string>{"C:\\cad\\teeth.xls", "C:\\cad\\holes.xls"}));
+  EXPECT_EQ(names(other), std::vector<std::string>{"C:\\cad\\holes.xls"});
 }
 
 //   Top.CATProduct

@@ -88,6 +88,26 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, ADrawingLinksThePartsItsSheetsShowAndRecord
   }
 }
 
+// The drawing's side file names a part on a network share: recorded as a link
+// of the drawing, never looked for, and not told as a missing document.
+TEST_F(RQ3CAAVekLinkedDocumentsTest, AShareThatTheSideFileNamesIsRecordedAsALink) {
+  startSaveCase();
+  catmodel::SessionBuilder b(cad());
+  auto& bracket = changed(b.part("Bracket.CATPart"));
+  auto& plan = changed(b.document("Plan.CATDrawing"),
+                       "<LinkedDocs>\n\\\\server\\share\\Remote.CATPart\n</LinkedDocs>\n");
+  plan.sheet("Front").view("Front view").shows(bracket);
+  b.open(plan).build();
+  catdialog::queueNotifyAnswer(kYes);
+  long rc = -9;
+  RQ3CAAVekWorkSpace* ws = build(b, plan, rc);
+  ASSERT_NE(ws, nullptr) << systemLog();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(missingLinks(documentOf(ws)), std::vector<std::string>{"Remote.CATPart=DWGLink"});
+  EXPECT_TRUE(dynamicList(11201).empty());
+  EXPECT_EQ(count(xmlJournal(), "Found 1 links on Drawing"), 1) << xmlJournal();
+}
+
 // ---------------------------------------------------------------- processes and analyses
 
 TEST_F(RQ3CAAVekLinkedDocumentsTest, AProcessLinksTheProductItsOperationsUse) {

@@ -9,6 +9,7 @@
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsLinks.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapCATUnicodeStringPVoidIterator.h"
 #include "UTILDLName.h"
@@ -48,9 +49,12 @@ CATUnicodeString filePartAfter(const CATUnicodeString& entry, const CATUnicodeSt
 }
 
 // A name of the side file completed to a full name: in the directory asked
-// for, unless the cached file's own (other) directory holds it.
+// for, unless the cached file's own (other) directory holds it. A share or
+// device location stays whole, never looked for on the disk, so that the
+// searches still tell it for what it is.
 CATUnicodeString completed(const CATUnicodeString& entry, const CATUnicodeString& fullFileName,
                            const CATUnicodeString& directory) {
+  if (RQ3CAAToolsLinks::isNetworkOrDeviceLocation(entry)) return entry;
   CATUnicodeString own, file;
   UTILFile::splitPathAndFileName(fullFileName, own, file);
   if (own != directory) {

@@ -4,6 +4,7 @@
 // external files and composite plies. A counted list ends with its block,
 // whatever its count says; a record that matches no model object is read and
 // ignored; a record shorter than the lines it uses is not applied.
+#include <algorithm>
 #include <string>
 
 #include "JNLManager.h"
@@ -79,8 +80,12 @@ void VekXMLToDM::readAuxiliaries(VekComponent*, VekDocument* document, TYPMapCAT
     for (int j = 0; j + 1 < lines->size(); j += 2) {
       const CATUnicodeString& type = (*lines)[j];
       const CATUnicodeString& fileName = (*lines)[j + 1];
-      // The same file named again is the document made for it before.
-      VekDocument* auxiliary = _p_session ? _p_session->getDocument(fileName) : nullptr;
+      // The same file named again is the document made for it before; a
+      // document of another kind that happens to carry the name as its
+      // identifier is not touched: the file gets a document of its own, which
+      // its relation link holds (the registry keeps the other under the name).
+      VekDocument* known = _p_session ? _p_session->getDocument(fileName) : nullptr;
+      VekDocument* auxiliary = known && known->getLinkedFiles(kAuxiliaryFile) ? known : nullptr;
       const bool made = !auxiliary;
       if (made) auxiliary = new VekDocument(fileName);
       VekFile* file = auxiliary->createFile(kAuxiliaryFile, fileName);
@@ -88,7 +93,7 @@ void VekXMLToDM::readAuxiliaries(VekComponent*, VekDocument* document, TYPMapCAT
       auxiliary->addStringProperty(kTypeAuxiliary, type);
       auxiliary->addStringProperty(kShortFileName, fileName);
       if (_p_session) {
-        if (made) _p_session->addDocument(auxiliary);
+        if (made && !known) _p_session->addDocument(auxiliary);
         _p_session->addFile(file);
       }
     }
@@ -352,6 +357,47 @@ void VekXMLToDM::readDesignTableFiles(VekDocument* document, TYPMapCATUnicodeStr
 
 // ---------------------------------------------------------------- external files
 
+namespace {
+
+// The external-file documents of the element's document (a new vector), or null.
+TYPVectorPVekDocument* ownExternals(VekComponent* object) {
+  VekDocument* document = nullptr;
+  if (object && object->isWorkSpace())
+    document = static_cast<VekWorkSpace*>(object)->getLinkedDocument();
+  else if (object && object->isAbsolute())
+    document = itemDocument(static_cast<VekAbsoluteOccurrence*>(object)->getLinkedItem());
+  else if (object && object->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME))
+    document = static_cast<VekDocument*>(object);
+  if (!document || !document->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME)) return nullptr;
+  TYPVectorPVekLink* links = nullptr;
+  static_cast<RQ3CAAVekDocument*>(document)->getExternalFileDocuments(links);
+  auto* externals = new TYPVectorPVekDocument;
+  for (int i = 0; links && i < links->size(); ++i)
+    if (VekComponent* external = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr)
+      if (external->instanceOf(_CteVekDOCUMENT_CLASSNAME) ||
+          external->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME))
+        externals->push_back(static_cast<VekDocument*>(external));
+  delete links;
+  return externals;
+}
+
+}  // namespace
+
+VekDocument* VekXMLToDM::externalFor(const CATUnicodeString& oldName, TYPVectorPVekDocument* own,
+                                     TYPVectorPVekDocument* all) const {
+  for (TYPVectorPVekDocument* documents : {own, all}) {
+    for (int k = 0; documents && k < documents->size(); ++k) {
+      VekDocument* document = (*documents)[k];
+      if (!document || isPrimary(document) || document->getStringProperty(kDocOldFileName) != oldName)
+        continue;
+      if (std::find(_renamed_externals.begin(), _renamed_externals.end(), document) ==
+          _renamed_externals.end())
+        return document;
+    }
+  }
+  return nullptr;
+}
+
 HRESULT VekXMLToDM::readAndUpdateExternalFiles(VekSession* session, TYPMapCATUnicodeStringPVoid* map) {
   const char* const operation = "readAndUpdateExternalFiles";
   begin(operation);
@@ -362,23 +408,23 @@ HRESULT VekXMLToDM::readAndUpdateExternalFiles(VekSession* session, TYPMapCATUni
   int count = 0;
   long long at = 0;
   if (!session || !blockCount(map, kExternals, count, at)) return end(operation, S_OK);
+  TYPVectorPVekDocument* own = ownExternals(resolve(session, map));
   TYPVectorPVekDocument* documents = session->getAllVekDocuments();
   for (int i = 0; i < count; ++i) {
     TYPVectorCATUnicodeString* record = getBaliseValueListByName(at, kAttribut, at);
     const bool found = record->size() > 0;
-    // Every entry is looked for among all the documents: an entry that
-    // matches none leaves the later ones their chance.
-    for (int k = 0; record->size() >= 2 && documents && k < documents->size(); ++k) {
-      VekDocument* document = (*documents)[k];
-      if (!document || isPrimary(document) || document->getStringProperty(kDocOldFileName) != line(record, 1))
-        continue;
+    // Every entry is looked for among all the documents, whatever their order;
+    // two entries of one old name go to two documents.
+    if (VekDocument* document =
+            record->size() >= 2 ? externalFor(line(record, 1), own, documents) : nullptr) {
       document->addStringProperty(kNewFileName, line(record, 2));
+      _renamed_externals.push_back(document);
       journal("New File name of [%s] is [%s].", line(record, 1), line(record, 2));
-      break;
     }
     delete record;
     if (!found) break;
   }
+  delete own;
   delete documents;
   return end(operation, S_OK);
 }

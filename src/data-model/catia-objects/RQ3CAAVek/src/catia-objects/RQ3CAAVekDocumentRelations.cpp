@@ -3,6 +3,7 @@
 // masks, shape representations, component occurrences, the default item, the
 // catalog tests and the pointing document; and what it owns beside its forms:
 // its bodies and its composites tree.
+#include <algorithm>
 #include <vector>
 
 #include "CATIProduct.h"
@@ -189,7 +190,17 @@ HRESULT RQ3CAAVekDocument::addDesignTableDocument(RQ3CAAVekDocument* designTable
   TYPVectorPRQ3CAAVekDocument* tables = nullptr;
   if (FAILED(getDesignTableDocuments(tables)) || !tables)
     trace.fail(rq3vek::kFailedCall, "getDesignTableDocuments");
-  designTable->setDesignTableIndice(tables ? tables->size() : 0);
+  // The number orders the document's design tables for the answer's names;
+  // written whatever the table's type (the builder's are typed), and kept once
+  // given: a part met again, or a table another document uses too, must not
+  // leave two tables of one document under one number.
+  if (designTable->getIntegerProperty(kIndiceDesignTable) < 0) {
+    int highest = 0;
+    for (int i = 0; tables && i < tables->size(); ++i)
+      if ((*tables)[i] != designTable)
+        highest = std::max(highest, (*tables)[i]->getIntegerProperty(kIndiceDesignTable));
+    designTable->addIntegerProperty(kIndiceDesignTable, highest + 1);
+  }
   CATUnicodeString path;
   designTable->getFullPathName(path);
   RQ3CAAVekFile* file = nullptr;
