@@ -1,8 +1,10 @@
 // The scripting object's folder deletions against the file system: whatever
 // the name a script gives (relative or absolute, "." and "..", both
 // separators, trailing ones, the long-path prefix, links to the protected
-// folders, on the way or met inside), the user's home and profile keep their
-// files, and the working folder stays.
+// folders, on the way or met inside), the user's home and profile stay with
+// the files they hold themselves, and so does the working folder. A folder
+// below the home may go: only the protected folders and those holding them
+// are refused.
 //
 // Everything happens in a scratch folder the input cannot name its way out
 // of: the names are made of the scratch's own entries, absolute ones begin at
@@ -17,6 +19,7 @@
 #include "CATScriptUtilities.h"
 #include "FuzzCoreWorld.h"
 #include "RQ3ECAACATScriptFactory.h"
+#include "RQ3Support.h"
 #include "oleauto.h"
 
 namespace {
@@ -38,12 +41,13 @@ std::string windowsScratch() {
   return text;
 }
 
-const char* const kProtectedFiles[] = {"home/keep/file.txt", "home/b.txt", "profile/a.txt"};
+const char* const kProtectedFiles[] = {"home/b.txt", "profile/a.txt"};
 
 // The scratch as every input finds it; what an input deleted is made again.
 void buildScratch() {
   for (const char* file : kProtectedFiles)
     if (!fs::exists(at(file))) rq3fuzz::writeFile(at(file), file);
+  rq3fuzz::writeFile(at("home/keep/file.txt"), "k");
   rq3fuzz::writeFile(at("work/staging/x/file.txt"), "x");
   rq3fuzz::writeFile(at("work/x/file.txt"), "x");
   const struct {
@@ -71,7 +75,6 @@ void makeWorld() {
   ::setenv("USERPROFILE", at("profile").c_str(), 1);
   ::unsetenv("HOMEDRIVE");
   ::unsetenv("HOMEPATH");
-  fs::current_path(at("work"));
 }
 
 const char* const kNames[] = {"home",    "profile", "work",       "staging",    "x",        "missing",
@@ -131,6 +134,8 @@ void deleteThrough(RQ3ECAACATScriptFactory& factory, bool asList, const std::str
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   makeWorld();
   static RQ3ECAACATScriptFactory* const factory = new RQ3ECAACATScriptFactory();
+  // The working folder only for the input: libFuzzer reads its corpus by relative names.
+  rq3test::ScopedWorkingFolder here(at("work"));
   rq3fuzz::Input in(data, size);
   const int choice = in.pick(12);
   const std::string name = nameOf(in, choice / 2 % 3, choice >= 6);
