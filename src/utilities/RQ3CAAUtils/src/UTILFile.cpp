@@ -232,11 +232,15 @@ HRESULT UTILFile::deleteEmptyDirectory(const CATUnicodeString& dir) {
   return CATDeleteDirectory(dir.CastToCharPtr()) == CATLibSuccess ? S_OK : E_FAIL;
 }
 
-HRESULT UTILFile::deleteDirectoryAndContents(const CATUnicodeString& dir) {
-  const char* context = "UTILFile::deleteDirectoryAndContents";
+namespace {
+
+const char* const kDeleteContext = "UTILFile::deleteDirectoryAndContents";
+
+// The walk of a resolved directory: a link met inside is deleted itself, never followed.
+HRESULT deleteTree(const CATUnicodeString& dir) {
   CATDirectory handle;
-  if (dir.IsNull() || CATOpenDirectory(dir.CastToCharPtr(), &handle) != CATLibSuccess) {
-    trace(context, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
+  if (CATOpenDirectory(dir.CastToCharPtr(), &handle) != CATLibSuccess) {
+    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
     return E_FAIL;
   }
   bool failed = false;
@@ -259,17 +263,37 @@ HRESULT UTILFile::deleteDirectoryAndContents(const CATUnicodeString& dir) {
                                               : CATDeleteFile(path.CastToCharPtr());
       if (rc != CATLibSuccess) failed = true;
     } else if (isDirectoryInfo(info)) {
-      if (FAILED(deleteDirectoryAndContents(path))) failed = true;
+      if (FAILED(deleteTree(path))) failed = true;
     } else if (CATDeleteFile(path.CastToCharPtr()) != CATLibSuccess) {
       failed = true;
     }
   }
   if (CATCloseDirectory(&handle) != CATLibSuccess) {
-    trace(context, "ERROR : Directory %s cannot be closed.\n", dir.CastToCharPtr());
+    trace(kDeleteContext, "ERROR : Directory %s cannot be closed.\n", dir.CastToCharPtr());
     return E_FAIL;
   }
   if (failed) return E_FAIL;
   return CATDeleteDirectory(dir.CastToCharPtr()) == CATLibSuccess ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT UTILFile::deleteDirectoryAndContents(const CATUnicodeString& dir) {
+  // The folder the file system reaches by the name: a link on the way is
+  // followed here once, so that the walk below meets none but its own entries.
+  CATUnicodeString resolved;
+  if (FAILED(getResolvedPath(dir, resolved))) {
+    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
+    return E_FAIL;
+  }
+  CATFileInfo info;
+  if (CATGetFileInfo(resolved.CastToCharPtr(), &info) == CATLibSuccess && info.isLink) {
+    // A link named as the folder: it goes, what it points to is not the caller's to delete.
+    if (isDirectoryInfo(info) && CATDeleteDirectory(resolved.CastToCharPtr()) == CATLibSuccess) return S_OK;
+    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
+    return E_FAIL;
+  }
+  return deleteTree(resolved);
 }
 
 HRESULT UTILFile::getAllFilesInDir(const CATUnicodeString& dir, CATListValCATUnicodeString& list) {

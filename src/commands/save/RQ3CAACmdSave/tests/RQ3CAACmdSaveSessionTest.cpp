@@ -366,6 +366,8 @@ TEST_F(RQ3CAACmdSaveSessionTest, CommandsArrivingWhileTheSaveManagerWaitsAreRefu
   EXPECT_TRUE(RQ3CAACmdSaveStateCommandMain::isSaveAlive());
   EXPECT_TRUE(RQ3CAACmdBaseCommand::isRunAlive()) << "the save's run is its own until its end";
   EXPECT_EQ(shownCount(), 1u);
+  // The user is told why each script command did not run.
+  EXPECT_EQ(shown(), std::vector<std::string>(2, "Another command is still running"));
 
   // The save ends as it would have without them: its own lock given back, its window closed by it.
   manager().close(true);
