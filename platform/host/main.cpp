@@ -76,6 +76,7 @@
 #include "CATCommand.h"
 #include "CATCommandHeader.h"
 #include "CATCommandStandIn.h"
+#include "CATDialog.h"
 #include "CATDialogStandIn.h"
 #include "CATDictionary.h"
 #include "CATDlgFile.h"
@@ -90,10 +91,13 @@
 #include "CATISpecAttrAccess.h"
 #include "CATISpecObject.h"
 #include "CATModelStandIn.h"
+#include "CATPathElement.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "CATSettingsStandIn.h"
+#include "HostExchange.h"
+#include "HostObserve.h"
 #include "InstalledLibraries.h"
 #include "MSKIMaskManager.h"
 #include "PDFPrinterProduct.h"
@@ -151,6 +155,10 @@ struct Options {
   std::string staging;  // the save's staging folder, told after the command
   std::vector<std::string> printers;
   std::vector<std::string> hostArguments;
+  std::vector<std::string> selections;  // "DOCUMENT:PATH", the user's first selection
+  bool away = false;                    // the user works in another program's window first
+  std::string defaultCatalog;           // the catalog the catalog browser shows when it opens
+  std::string catalogSelect;            // the description the user selects in the catalog browser
 };
 
 bool toInt(const std::string& text, int& value) {
@@ -474,9 +482,74 @@ void tellDialogsAndScripts();
 // What the companion told the add-in, for the outcome.
 std::mutex heardLock;
 std::vector<std::string> requestsSent;
+std::vector<std::string> requestTexts;  // as sent, parameters included
 std::vector<std::string> inboundHeard;
 
 std::atomic<int> companionPort{0};
+
+// The road: CATIA as it was before it, what the PDM side was handed on the
+// way, and the exchange files already told.
+std::mutex roadLock;
+rq3host::CatiaState roadBefore;
+std::string roadStaging, roadTemp;
+bool roadStarted = false;
+rq3host::ExchangeFiles exchangeTold;
+std::vector<std::string> roadFacts;
+std::string saveManagerOutcome;
+// The description the user selects in the catalog browser once it shows a catalog.
+std::string catalogSelect;
+
+// The requests that only frame a command's exchange with the companion.
+bool isFramingRequest(const std::string& word) {
+  for (const char* w : {"AskCATDebugOptions", "IsCorEngFreeCommand", "TClassCheckCorEngBusy",
+                        "LockSocketServerCommand", "UnlockSocketServerCommand", "CATIAIsRunningCommand"})
+    if (word == w) return true;
+  return false;
+}
+
+// The request as the PDM side takes it, its lock identifier left out, and the
+// exchange files written for it.
+void noteRequest(const std::string& bytes) {
+  const std::string word = bytes.substr(0, bytes.find("__param__"));
+  if (isFramingRequest(word)) return;
+  std::string shown = plainRequest(bytes);
+  for (const std::string& lock : {std::string("process_id=")}) {
+    const size_t at = shown.find(lock);
+    if (at == std::string::npos) continue;
+    size_t end = shown.find_first_of(",)", at);
+    if (end != std::string::npos && shown[end] == ',') end += 2;
+    shown.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  for (const std::string& empty : {std::string(" ()"), std::string(", )")}) {
+    const size_t at = shown.find(empty);
+    if (at != std::string::npos) shown.replace(at, empty.size(), empty == " ()" ? "" : ")");
+  }
+  std::lock_guard<std::mutex> guard(roadLock);
+  std::string files;
+  for (const std::string& f : rq3host::exchangeFilesWritten(roadTemp, exchangeTold))
+    files += (files.empty() ? " with " : " and ") + f;
+  exchangeTold = rq3host::exchangeFiles(roadTemp);
+  roadFacts.push_back("the PDM received " + shown + files);
+}
+
+// CATIA before the road, and the exchange files already there.
+void noteRoadStart(const std::string& staging, const std::string& temp) {
+  std::lock_guard<std::mutex> guard(roadLock);
+  roadStaging = staging;
+  roadTemp = temp;
+  roadBefore = rq3host::observeCatia(staging);
+  exchangeTold = rq3host::exchangeFiles(temp);
+}
+
+// The PDM side starts the road: what it delivered before counts as there before.
+void noteRoadStarted(const std::string& text) {
+  if (text.compare(0, 4, "Mav2") != 0) return;
+  std::lock_guard<std::mutex> guard(roadLock);
+  if (roadStarted) return;
+  roadStarted = true;
+  rq3host::observeStaging(roadBefore, roadStaging);
+  exchangeTold = rq3host::exchangeFiles(roadTemp);
+}
 
 void tellSent(int port, const std::string& bytes) {
   activity = true;
@@ -503,9 +576,11 @@ void tellSent(int port, const std::string& bytes) {
     {
       std::lock_guard<std::mutex> guard(heardLock);
       requestsSent.push_back(word);
+      requestTexts.push_back(bytes);
     }
     if (port > 0) companionPort = port;
     say(withMeaning("Request to the companion: " + plainRequest(bytes), word));
+    noteRequest(bytes);
   }
 }
 
@@ -515,6 +590,7 @@ void tellIncoming(HWND, const std::string& text) {
     std::lock_guard<std::mutex> guard(heardLock);
     inboundHeard.push_back(text);
   }
+  noteRoadStarted(text);
   say(withMeaning("Message from the companion on the inbound field: " + text, text));
 }
 
@@ -733,20 +809,43 @@ bool companionListens() {
   return listens;
 }
 
+// The request that handed the companion the command's lock identifier
+// ("process_id" of the lock); empty when none did.
+std::string lockHandedOver() {
+  std::lock_guard<std::mutex> guard(heardLock);
+  std::string lock, handedWith;
+  for (const std::string& text : requestTexts) {
+    const std::string word = text.substr(0, text.find("__param__"));
+    const size_t at = text.find("__param__process_id=");
+    const std::string id = at == std::string::npos
+                               ? std::string()
+                               : text.substr(at + 20, text.find("__param__", at + 1) - at - 20);
+    if (word == "LockSocketServerCommand")
+      lock = id;
+    else if (!lock.empty() && id == lock && word != "UnlockSocketServerCommand")
+      handedWith = word;
+  }
+  return handedWith;
+}
+
 // How the exchange with the companion ended, in a few words.
 void tellOutcome() {
   if (sent("SaveManagerCommand")) {
     if (heard("Msg2SaveManagerClosed 1"))
-      say("Outcome: the Save Manager was shown and the user closed it with Cancel: nothing was saved into "
-          "the PDM.");
+      saveManagerOutcome =
+          "the Save Manager was shown and the user closed it with Cancel: nothing was saved into the PDM";
     else if (sent("UnlockSocketServerCommand"))
-      say("Outcome: the Save Manager was shown and closed; the save went on after it.");
+      saveManagerOutcome = "the Save Manager was shown and closed; the save went on after it";
     else
-      say("Outcome: the Save Manager was shown but not closed before the end.");
+      saveManagerOutcome = "the Save Manager was shown but not closed before the end";
   }
   if (!sent("LockSocketServerCommand")) return;
+  const std::string handedWith = lockHandedOver();
   if (sent("UnlockSocketServerCommand"))
     say("The companion's lock was taken and released.");
+  else if (!handedWith.empty())
+    say("The companion's lock was taken and left with the companion, which had its identifier with " +
+        handedWith + " and gives it back when that is done.");
   else if (!companionListens())
     say("The companion's lock was taken and not released: the companion is gone, and its lock with it.");
   else
@@ -775,6 +874,78 @@ void tellCatiaState() {
   if (!greyed.empty()) say("Command headers left unavailable: " + greyed + ".");
 }
 
+// The first line of a text.
+std::string firstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+// What the user was told and asked during the run.
+std::vector<std::string> dialogFacts() {
+  std::vector<std::string> facts;
+  auto told = [&](const std::string& text, int answer) {
+    const std::string shown = "\"" + firstLine(text) + "\"";
+    facts.push_back(answer == 1 ? "told " + shown : "asked " + shown + " and answered " + answerText(answer));
+  };
+  for (const win::desktop::MessageBoxRecord& b : win::desktop::messageBoxes()) told(b.text, b.answer);
+  for (const catdialog::NotifyRecord& n : catdialog::notifies()) told(n.message, n.answer);
+  return facts;
+}
+
+// The information dialog, where the run placed it.
+std::vector<std::string> placedFacts() {
+  std::vector<std::string> facts;
+  auto* dialog = dynamic_cast<CATDialog*>(catdialog::find("IWDialog"));
+  if (!dialog || !dialog->GetWindowHandle() || dialog->GetVisibility() != CATDlgShow) return facts;
+  const RECT r = win::desktop::windowRect(dialog->GetWindowHandle());
+  facts.push_back("the information dialog was placed at " + std::to_string(r.left) + "," +
+                  std::to_string(r.top) + " (" + std::to_string(r.right - r.left) + " x " +
+                  std::to_string(r.bottom - r.top) + ")");
+  return facts;
+}
+
+// The road's account ends with what it did, read back from CATIA, the files
+// and what the PDM side was handed: one line.
+void tellRoadOutcome(const std::string& staging) {
+  std::vector<std::string> facts;
+  {
+    std::lock_guard<std::mutex> guard(roadLock);
+    for (const std::string& f : rq3host::changesOf(roadBefore, rq3host::observeCatia(staging)))
+      facts.push_back(f);
+    for (const std::string& f : roadFacts) facts.push_back(f);
+  }
+  const std::vector<catframe::HeaderStart> starts = catframe::headerStarts();
+  for (size_t i = 1; i < starts.size(); ++i)
+    if (starts[i].outcome == "started") facts.push_back("then " + starts[i].id + " ran");
+  for (const std::string& f : placedFacts()) facts.push_back(f);
+  for (const win::processes::Opened& opened : win::processes::opened())
+    facts.push_back("the shell opened " + opened.arguments.front());
+  for (const std::string& f : dialogFacts()) facts.push_back(f);
+  std::string line;
+  for (const std::string& f : facts) line += (line.empty() ? "" : "; ") + f;
+  // A save's outcome opens with how its Save Manager ended, a sentence of its own.
+  if (!saveManagerOutcome.empty())
+    say("Outcome: " + saveManagerOutcome + "." + (line.empty() ? "" : " What it did: " + line + "."));
+  else
+    say("Outcome: " + (line.empty() ? std::string("nothing was done") : line) + ".");
+}
+
+bool noCommandRuns();
+
+// The user selects the description asked for, once the catalog browser shows a
+// catalog and no command runs: 1 when the user acted.
+int actInCatalogBrowser() {
+  if (catalogSelect.empty() || !noCommandRuns()) return 0;
+  const std::vector<std::string> shown = catframe::describeCatalogBrowser();
+  if (shown.empty() || shown.front().rfind("catalog ", 0) != 0) return 0;
+  const std::string name = catalogSelect;
+  catalogSelect.clear();
+  say(catframe::userSelectsDescription(name) ? "The user selects " + name + " in the catalog browser."
+                                             : "The catalog browser shows no " + name + " to select.");
+  return 1;
+}
+
 // Runs the loop until `done` holds, nothing is queued and nothing more is
 // owed: while `owed` holds, a peer's message is still awaited, for at most
 // `waitMs` after the last event. Until the deadline; whether it got there.
@@ -783,7 +954,7 @@ bool pump(Done done, Owed owed, int waitMs, Clock::time_point deadline) {
   Clock::time_point last = Clock::now();
   while (Clock::now() < deadline) {
     // What comes in 20 ms: tasks, time-outs, texts posted from elsewhere.
-    const int ran = catloop::runFor(20);
+    const int ran = catloop::runFor(20) + actInCatalogBrowser();
     tellDialogsAndScripts();
     noteFiles();
     if (ran > 0 || activity.exchange(false)) {
@@ -810,11 +981,8 @@ bool nothingOwed() { return false; }
 // A companion that answered may set the inbound field again at any time.
 bool companionMayTalk() { return companionPort.load() > 0; }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o;
-  o.dictionary = programFolder(argv[0]) + "/RQ3CAA.dico";
+// Reads the arguments into the options; 0, or the exit code of a bad argument.
+int parseArguments(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -860,6 +1028,15 @@ int main(int argc, char** argv) {
       if (!value(o.dictionary)) return usage("--dictionary needs a file");
     } else if (a == "--settings") {
       if (!value(o.settings)) return usage("--settings needs a folder");
+    } else if (a == "--select") {
+      if (!value(v) || v.find(':') == std::string::npos) return usage("--select needs DOCUMENT:PATH");
+      o.selections.push_back(v);
+    } else if (a == "--away") {
+      o.away = true;
+    } else if (a == "--catalog") {
+      if (!value(o.defaultCatalog)) return usage("--catalog needs a catalog file");
+    } else if (a == "--catalog-select") {
+      if (!value(o.catalogSelect)) return usage("--catalog-select needs a description's name");
     } else if (a == "--toolbars") {
       o.toolbars = true;
     } else if (a == "--tree") {
@@ -880,13 +1057,12 @@ int main(int argc, char** argv) {
     }
   }
   if (o.documents.empty()) return usage("no --documents folder");
-  const std::string temp = env("TEMP");
-  if (env("KLIXV5_DIR").empty() || temp.empty())
-    return usage("KLIXV5_DIR and TEMP must name the installation");
-  if (o.settings.empty()) o.settings = temp + "/CATSettings";
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
+  return 0;
+}
 
-  say("CATIA stand-in: installation " + env("KLIXV5_DIR") + ", documents " + o.documents + ".");
+// The host, its observers of the add-in's peers, the user's queued answers, the
+// settings, the printers and the session.
+void buildHost(const Options& o) {
   rq3host::installLibraries();
   catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
   if (env("CATGraphicPath").empty())
@@ -900,7 +1076,6 @@ int main(int argc, char** argv) {
     win::desktop::queueMessageBoxAnswer(answer);
     catdialog::queueNotifyAnswer(answer);
   }
-
   std::filesystem::create_directories(o.settings);
   catsettings::setFolder(o.settings);
   cathost::HostBuilder().arguments(o.hostArguments).build();
@@ -909,9 +1084,16 @@ int main(int argc, char** argv) {
                              "A4 ISO");
     say("The printer " + printer + " is installed.");
   }
+  if (!o.defaultCatalog.empty()) {
+    catframe::setDefaultCatalog(o.defaultCatalog);
+    say("The catalog browser shows " + o.defaultCatalog + " when it opens.");
+  }
   CATSession* session = nullptr;
   Create_Session("CATIA", session);
+}
 
+// The documents the user opens or makes before anything else.
+void openDocuments(const Options& o) {
   for (const std::string& name : o.open) {
     CATFrmWindow* window = catframe::openDocumentWindow(o.documents + "/" + name);
     say(window ? "Opened " + name + " in a window." : "Could not open " + name + ".");
@@ -926,9 +1108,65 @@ int main(int argc, char** argv) {
     say("Made a new " + type + ", " + std::string(made->StorageName().CastToCharPtr()) +
         ", changed and never saved.");
   }
-  const std::vector<std::string> documentsBefore = catmodel::documentsInSession();
-  say(std::to_string(documentsBefore.size()) + " documents are in the session.");
+}
 
+// The window of an open document by its file name; null when none shows it.
+CATFrmWindow* windowOf(const std::string& fileName) {
+  for (CATFrmWindow* w : catframe::windows()) {
+    CATDocument* d = w->GetEditor() ? w->GetEditor()->GetDocument() : nullptr;
+    if (!d) continue;
+    const std::string storage = d->StorageName().ConvertToUTF8();
+    if (storage.size() >= fileName.size() &&
+        storage.compare(storage.size() - fileName.size(), fileName.size(), fileName) == 0)
+      return w;
+  }
+  return nullptr;
+}
+
+// The selection the user makes first: each "DOCUMENT:PATH" an instance path of
+// that document's window (":" then a feature's name after it), the window made
+// current; then, with --away, the user turns to another program's window.
+void selectFirst(const Options& o) {
+  std::map<CATFrmWindow*, std::vector<CATPathElement*>> chosen;
+  std::vector<CATFrmWindow*> order;
+  for (const std::string& selection : o.selections) {
+    const size_t cut = selection.find(':');
+    const std::string document = selection.substr(0, cut);
+    std::string path = selection.substr(cut + 1), feature;
+    if (path.find(':') != std::string::npos)
+      feature = path.substr(path.find(':') + 1), path.erase(path.find(':'));
+    CATFrmWindow* window = windowOf(document);
+    CATPathElement* element =
+        window ? catmodel::pathTo(window->GetEditor()->GetDocument(), path, feature) : nullptr;
+    if (!element) {
+      say("Could not select " + selection + ": no such object in an open window.");
+      continue;
+    }
+    if (!chosen.count(window)) order.push_back(window);
+    chosen[window].push_back(element);
+  }
+  for (CATFrmWindow* window : order) {
+    catframe::userActivates(window);
+    catframe::userSelects(window->GetEditor(), chosen[window]);
+    std::string names;
+    for (const std::string& selection : o.selections)
+      if (windowOf(selection.substr(0, selection.find(':'))) == window)
+        names += (names.empty() ? "" : ", ") + selection.substr(selection.find(':') + 1);
+    say("The user selects " + names + " in " + window->GetBaseName().ConvertToUTF8() + ".");
+    for (CATPathElement* element : chosen[window]) element->Release();
+  }
+  if (o.away) {
+    win::desktop::WindowSpec other;
+    other.className = "PDMClient";
+    other.text = "The PDM client";
+    other.threadId = win::desktop::otherThreadId();
+    cathost::userActivatesOtherWindow(win::desktop::createWindow(other));
+    say("The user works in another program's window.");
+  }
+}
+
+// The add-ins started as the host starts them, until CATIA is idle.
+void startAddIns(const Options& o, Clock::time_point deadline) {
   bool read = false;
   for (const std::string& library : dictionaryLibraries(o.dictionary, read))
     if (!CATLoadRegisteredLibrary(library.c_str()))
@@ -941,39 +1179,66 @@ int main(int argc, char** argv) {
   if (o.toolbars) tellToolbars();
   if (!o.masks.empty()) setMasks(o.masks);
   if (o.tree) tellTrees();
+}
+
+// The command of --run until it ends, or the companion's own commands until it
+// is quiet: the run's exit code.
+int runCommands(const Options& o, Clock::time_point deadline) {
+  if (o.run.empty()) {
+    pump(&noCommandRuns, &companionMayTalk, o.settleMs, deadline);
+    return 0;
+  }
+  CATCommandHeader* header = nullptr;
+  if (FAILED(CATAfrGetCommandHeader(o.run.c_str(), header)) || !header) {
+    say("There is no command header " + o.run + ".");
+    return 1;
+  }
+  say("Running the command " + o.run +
+      (o.argument.empty() ? "" : " with the argument \"" + o.argument + "\"") + ".");
+  CATString argument(o.argument.c_str());
+  header->SetArgument(&argument);
+  CATCommand* command = header->StartCommand();
+  header->SetArgument(nullptr);
+  if (!command) {
+    tellDialogsAndScripts();
+    say("The header " + o.run + " made no command.");
+    return 1;
+  }
+  if (!pump(&noCommandRuns, &nothingOwed, o.settleMs, deadline)) {
+    say("The command " + o.run + " did not end within " + std::to_string(o.limitSeconds) + " s.");
+    return 1;
+  }
+  say("The command " + o.run + " has ended.");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  o.dictionary = programFolder(argv[0]) + "/RQ3CAA.dico";
+  if (const int bad = parseArguments(argc, argv, o)) return bad;
+  const std::string temp = env("TEMP");
+  if (env("KLIXV5_DIR").empty() || temp.empty())
+    return usage("KLIXV5_DIR and TEMP must name the installation");
+  if (o.settings.empty()) o.settings = temp + "/CATSettings";
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
+  catalogSelect = o.catalogSelect;
+
+  say("CATIA stand-in: installation " + env("KLIXV5_DIR") + ", documents " + o.documents + ".");
+  buildHost(o);
+  openDocuments(o);
+  selectFirst(o);
+  const std::vector<std::string> documentsBefore = catmodel::documentsInSession();
+  say(std::to_string(documentsBefore.size()) + " documents are in the session.");
+  watchFiles(temp);
+  noteRoadStart(o.staging, temp);
+  startAddIns(o, deadline);
 
   std::vector<CATCommandHeader*> made;
   for (const HeaderSpec& h : o.headers)
     made.push_back(new CATCommandHeader(h.id.c_str(), h.library.c_str(), h.className.c_str()));
-
-  watchFiles(temp);
-  int exitCode = 0;
-  if (!o.run.empty()) {
-    CATCommandHeader* header = nullptr;
-    if (FAILED(CATAfrGetCommandHeader(o.run.c_str(), header)) || !header) {
-      say("There is no command header " + o.run + ".");
-      exitCode = 1;
-    } else {
-      say("Running the command " + o.run +
-          (o.argument.empty() ? "" : " with the argument \"" + o.argument + "\"") + ".");
-      CATString argument(o.argument.c_str());
-      header->SetArgument(&argument);
-      CATCommand* command = header->StartCommand();
-      header->SetArgument(nullptr);
-      if (!command) {
-        tellDialogsAndScripts();
-        say("The header " + o.run + " made no command.");
-        exitCode = 1;
-      } else if (pump(&noCommandRuns, &nothingOwed, o.settleMs, deadline)) {
-        say("The command " + o.run + " has ended.");
-      } else {
-        say("The command " + o.run + " did not end within " + std::to_string(o.limitSeconds) + " s.");
-        exitCode = 1;
-      }
-    }
-  } else {
-    pump(&noCommandRuns, &companionMayTalk, o.settleMs, deadline);
-  }
+  const int exitCode = runCommands(o, deadline);
   tellDialogsAndScripts();
   tellFiles();
   if (!o.staging.empty()) tellStaging(o.staging, temp);
@@ -981,6 +1246,7 @@ int main(int argc, char** argv) {
   tellDocumentsLoaded(documentsBefore);
   tellCatiaState();
   if (o.tree && !o.run.empty()) tellTrees();
+  tellRoadOutcome(o.staging);
 
   say("Closing CATIA.");
   for (CATCommandHeader* h : made) h->Release();

@@ -162,8 +162,12 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
       if (!port.empty() && toInt(port, n)) s.port = n;
       std::string dir = varFileValue(rest, "Klix_tmp_dir");
       if (!dir.empty()) s.directory = dir;
+      s.filesFolder = varFileValue(rest, "Klix_files_dir");
       std::string& staging = script.saveManager.options.saveAnswer.stagingFolder;
-      if (staging.empty()) staging = varFileValue(rest, "Klix_files_dir");
+      if (staging.empty()) staging = s.filesFolder;
+    } else if (directive == "store") {
+      if (rest.empty()) return bad("store needs a folder");
+      s.store = rest;
     } else if (directive == "directory") {
       s.directory = rest;
     } else if (directive == "record") {
@@ -302,6 +306,17 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
         if (rest.empty() || cut == 0) return bad("answer-desc needs a tag");
         rule->descValues.emplace_back(rest.substr(0, cut),
                                       cut == std::string::npos ? std::string() : rest.substr(cut + 1));
+      } else if (directive == "deliver") {
+        std::istringstream words(rest);
+        std::string name, target, more;
+        words >> name >> target;
+        if (name.empty() || (words >> more))
+          return bad("deliver needs a file of the store and maybe its target");
+        rule->deliveries.emplace_back(name, target);
+      } else if (directive == "preferences" && rest.empty()) {
+        rule->preferences = true;
+      } else if (directive == "run-from-cor" && rest.empty()) {
+        rule->runFromCor = true;
       } else {
         return bad("unknown directive \"" + directive + "\"");
       }
@@ -310,22 +325,75 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
   return true;
 }
 
-void applyRules(Companion& companion, const std::vector<ScriptRule>& rules) {
-  for (const ScriptRule& r : rules) {
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// What a rule does beyond its files, on the companion's thread before the
+// reply: the deliveries from the store, the lock's marker, the answer in "desc.xml".
+struct RuleWork {
+  Companion* companion = nullptr;
+  std::string store, filesFolder;
+  std::vector<std::pair<std::string, std::string>> deliveries, descValues;
+  bool runFromCor = false;
+  std::function<void(const std::string&)> say;
+
+  void tell(const std::string& line) const {
+    if (say) say(line);
+  }
+  void deliver(const std::string& name, const std::string& target) const {
+    std::string bytes, why;
+    const std::string from = store + "/" + name;
+    if (store.empty() || !readWholeFile(from, bytes, &why)) {
+      tell("could not deliver " + name + " of the store: " + (store.empty() ? "no store" : why));
+      return;
+    }
+    std::string to = target;
+    if (to.empty()) to = filesFolder.empty() ? std::string() : filesFolder + "/" + name;
+    if (to.empty()) {
+      tell("could not deliver " + name + ": no files folder");
+      return;
+    }
+    companion->writeFile(to, replaced(bytes, "@FILES@", filesFolder));
+    tell("delivered " + name + " as " + to);
+  }
+  void operator()(const Request& request) const {
+    for (const auto& [name, target] : deliveries) deliver(name, target);
+    if (runFromCor) companion->writeFile("runFromCor", request.param("process_id") + "\r\n");
+    if (!descValues.empty()) answerDescriptionFile(*companion, descValues);
+  }
+};
+
+}  // namespace
+
+void applyRules(Companion& companion, const Script& script,
+                const std::function<void(const std::string&)>& say) {
+  for (const ScriptRule& r : script.rules) {
     Rule rule = r.fallback ? companion.otherwise() : companion.on(r.word);
     if (r.fallback) rule.noReply();
     if (!r.reply.empty()) rule.reply(r.reply);
     if (r.close) rule.closeConnection();
     if (r.reset) rule.reset();
     for (const auto& [name, bytes] : r.files) rule.file(name, bytes);
+    if (r.preferences) rule.file("klix_preferences.xml", script.saveManager.options.preferences);
     for (const std::string& name : r.removals) rule.removeFile(name);
     if (r.delayMs > 0) rule.delay(r.delayMs);
     if (r.times >= 0) rule.times(r.times);
     for (const std::string& text : r.inbound) rule.inbound(text);
-    if (!r.descValues.empty()) {
-      const std::vector<std::pair<std::string, std::string>> values = r.descValues;
-      Companion* owner = &companion;
-      rule.hook([owner, values](const Request&) { answerDescriptionFile(*owner, values); });
+    if (!r.descValues.empty() || !r.deliveries.empty() || r.runFromCor) {
+      RuleWork work;
+      work.companion = &companion;
+      work.store = script.settings.store;
+      work.filesFolder = script.settings.filesFolder;
+      work.deliveries = r.deliveries;
+      work.descValues = r.descValues;
+      work.runFromCor = r.runFromCor;
+      work.say = say;
+      rule.hook(work);
     }
     if (r.stop) rule.stopServer();
   }

@@ -1,10 +1,15 @@
 // Writes the sample assembly of samples/assembly in the CATIA model's stored
 // form: a product of two sub-assemblies holding six parts, a drawing of two
-// sheets, and the side files of the parts that came from the PDM.
+// sheets, and the side files of the parts that came from the PDM; and, given a
+// second folder, the documents the sample PDM side keeps in its store
+// (samples/pdm) to deliver: a pump of two parts, with their side files, whose
+// links name the folder they are delivered into as "@FILES@".
 //
-//   rq3-make-sample FOLDER
+//   rq3-make-sample FOLDER [STORE]
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "CATMathTransformation.h"
@@ -24,11 +29,39 @@ CATMathTransformation at(double x, double y, double z) {
   return CATMathTransformation(m);
 }
 
+// The documents of the PDM side's store, written into the store with their
+// links to one another naming "@FILES@", the folder the PDM side delivers
+// them into.
+void writeStore(const std::string& store) {
+  std::filesystem::create_directories(store);
+  catmodel::SessionBuilder b(store);
+  auto& housing =
+      b.part("Housing.CATPart").partNumber("HSG-300").sideFile(sideFile("IR-HSG-A", "DS-HSG-1", "NR-HSG-1"));
+  auto& impeller =
+      b.part("Impeller.CATPart").partNumber("IMP-310").sideFile(sideFile("IR-IMP-C", "DS-IMP-2", "NR-IMP-2"));
+  auto& pump = b.product("Pump.CATProduct")
+                   .partNumber("PMP-3000")
+                   .sideFile(sideFile("IR-PMP-B", "DS-PMP-1", "NR-PMP-1"));
+  pump.instance(housing, "Housing.1").at(at(0, 0, 0));
+  pump.instance(impeller, "Impeller.1").at(at(0, 0, 45));
+  b.build();
+  const std::string product = store + "/Pump.CATProduct";
+  std::ifstream in(product, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  in.close();
+  std::string text = bytes.str();
+  const std::string from = store + "/";
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+    text.replace(at, from.size(), "@FILES@/");
+  std::ofstream(product, std::ios::binary | std::ios::trunc) << text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: rq3-make-sample FOLDER\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: rq3-make-sample FOLDER [STORE]\n";
     return 2;
   }
   const std::string folder = argv[1];
@@ -67,5 +100,9 @@ int main(int argc, char** argv) {
 
   b.open(assembly).open(drawing).build();
   std::cout << "Wrote the sample assembly to " << folder << "\n";
+  if (argc == 3) {
+    writeStore(argv[2]);
+    std::cout << "Wrote the PDM side's store to " << argv[2] << "\n";
+  }
   return 0;
 }
