@@ -11,10 +11,12 @@
 #include "CATFrameStandIn.h"
 #include "CATFrmEditor.h"
 #include "CATIDocRoots.h"
+#include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "CATIProductInSession.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
+#include "CATPrsWorkModeServices.h"
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "MSKIMaskManager.h"
@@ -67,6 +69,10 @@ InstanceState stateOf(CATIProduct* product) {
   CATUnicodeString shape;
   if (!!inSession && SUCCEEDED(inSession->GetActiveShapeName(shape))) state.activeShape = text(shape);
   state.partNumber = text(product->GetPartNumber());
+  CATPrsWorkModeServices::GetWorkMode(product, state.workMode);
+  CATILinkableObject_var linkable = CATBaseUnknown_var(product->GetReferenceProduct());
+  CATDocument* reference = !!linkable ? linkable->GetDocument() : nullptr;
+  if (reference) state.reference = fileNameOf(text(reference->StorageName()));
   return state;
 }
 
@@ -125,7 +131,8 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 // The changes of one document's instances: added, removed, and what they show.
 void instanceChanges(const std::string& document, const std::map<std::string, InstanceState>& before,
                      const std::map<std::string, InstanceState>& after, std::vector<std::string>& facts) {
-  std::vector<std::string> added, removed, masks, shapes, numbers;
+  static const char* const kModes[] = {"visualisation", "default", "BREP", "design"};
+  std::vector<std::string> added, removed, masks, shapes, numbers, modes, references;
   for (const auto& [path, state] : after) {
     const auto old = before.find(path);
     if (old == before.end()) {
@@ -141,6 +148,10 @@ void instanceChanges(const std::string& document, const std::map<std::string, In
     if (old->second.activeShape != state.activeShape)
       shapes.push_back(shown + " " + (state.activeShape.empty() ? "none" : state.activeShape));
     if (old->second.partNumber != state.partNumber) numbers.push_back(shown + " " + state.partNumber);
+    if (old->second.workMode != state.workMode && state.workMode >= 0 && state.workMode <= 3)
+      modes.push_back(shown + " " + kModes[state.workMode]);
+    if (old->second.reference != state.reference && !state.reference.empty())
+      references.push_back(shown + " " + state.reference);
   }
   for (const auto& [path, state] : before)
     if (!after.count(path)) removed.push_back(path);
@@ -149,6 +160,8 @@ void instanceChanges(const std::string& document, const std::map<std::string, In
   if (!masks.empty()) facts.push_back("masks in " + document + ": " + joined(masks));
   if (!shapes.empty()) facts.push_back("active shapes in " + document + ": " + joined(shapes));
   if (!numbers.empty()) facts.push_back("part numbers in " + document + ": " + joined(numbers));
+  if (!modes.empty()) facts.push_back("work modes in " + document + ": " + joined(modes));
+  if (!references.empty()) facts.push_back("references in " + document + ": " + joined(references));
 }
 
 void parameterChanges(const CatiaState& before, const CatiaState& after, std::vector<std::string>& facts) {

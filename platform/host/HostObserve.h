@@ -16,10 +16,9 @@ namespace rq3host {
 
 struct InstanceState {
   int mask = 0;
+  int workMode = -1;  // the host's (CATPrsWorkModeServices.h); -1 unknown
   std::string activeShape, partNumber;
-  bool operator==(const InstanceState& o) const {
-    return mask == o.mask && activeShape == o.activeShape && partNumber == o.partNumber;
-  }
+  std::string reference;  // the file name of the reference's document
 };
 
 struct CatiaState {

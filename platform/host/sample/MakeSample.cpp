@@ -3,7 +3,8 @@
 // sheets, and the side files of the parts that came from the PDM; and, given a
 // second folder, the documents the sample PDM side keeps in its store
 // (samples/pdm) to deliver: a pump of two parts, with their side files, whose
-// links name the folder they are delivered into as "@FILES@".
+// links name the folder they are delivered into as "@FILES@", a spacer, and
+// the next revision of the rail.
 //
 //   rq3-make-sample FOLDER [STORE]
 #include <filesystem>
@@ -44,6 +45,9 @@ void writeStore(const std::string& store) {
                    .sideFile(sideFile("IR-PMP-B", "DS-PMP-1", "NR-PMP-1"));
   pump.instance(housing, "Housing.1").at(at(0, 0, 0));
   pump.instance(impeller, "Impeller.1").at(at(0, 0, 45));
+  // What replaces an instance: another part, and the next revision of the sample's rail.
+  b.part("Spacer.CATPart").partNumber("SPC-130").sideFile(sideFile("IR-SPC-A", "DS-SPC-1", "NR-SPC-1"));
+  b.part("Rail_B.CATPart").partNumber("RAIL-100").sideFile(sideFile("IR-RAIL-B", "DS-RAIL-2", "NR-RAIL-2"));
   b.build();
   const std::string product = store + "/Pump.CATProduct";
   std::ifstream in(product, std::ios::binary);

@@ -1,0 +1,69 @@
+// What the sample installation's scripts share: the two frames a script opens
+// around its work, and their registration by family.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CATModelStandIn.h"
+#include "RQ3IACAACATScriptFactory.h"
+#include "ScriptRun.h"
+#include "oleauto.h"
+
+namespace rq3scripts {
+
+// The lines of a file (a path as the system writes it), without their CR; `read` false when it cannot be
+// read.
+std::vector<std::string> linesOf(const std::string& path, bool& read);
+
+// A script that works with the companion: the command's frame opened under its
+// identifier (the configuration loaded, the journal and the progress window
+// opened), the work done, and the frame closed when the work succeeded. A
+// failed run leaves its frame to the command's clean-up, which tells the PDM
+// side through its progress window.
+template <class Work>
+HRESULT resourcesRun(const catmodel::ScriptCall& call, short command, Work work) {
+  ScriptRun run(call.library);
+  RQ3IACAACATScriptFactory* factory = run.factory();
+  if (!factory) return E_FAIL;
+  factory->initCommand();
+  // The command first: the final loads' configuration takes the companion's
+  // lock identifier from "runFromCor".
+  factory->procManagerSetCommand(command);
+  HRESULT rc = factory->initCAARessources(command);
+  if (SUCCEEDED(rc)) rc = work(run);
+  if (FAILED(rc)) return rc;
+  CATBSTR end = bstr("CLOSE");
+  factory->closeProgressBar(end);
+  SysFreeString(end);
+  factory->releaseCAARessources();
+  factory->releaseCommand();
+  return S_OK;
+}
+
+// A script that needs no lock of its own: the command's identifier set and its
+// journal opened without the companion, the work done, the journal closed.
+// A failed run leaves its frame to the command's clean-up.
+template <class Work>
+HRESULT journalRun(const catmodel::ScriptCall& call, short command, Work work) {
+  const CATLONG kNoCompanion = -2;
+  ScriptRun run(call.library);
+  RQ3IACAACATScriptFactory* factory = run.factory();
+  if (!factory) return E_FAIL;
+  factory->initCommand();
+  factory->procManagerSetCommand(command);
+  factory->JNLOpen(command, kNoCompanion);
+  const HRESULT rc = work(run);
+  if (FAILED(rc)) return rc;
+  factory->JNLClose();
+  factory->releaseCommand();
+  return rc;
+}
+
+// The process log of the command in the temporary folder, as the scripting object names it.
+std::string processLog(ScriptRun& run, short command);
+
+void registerLoadScripts();
+void registerProcessScripts();
+
+}  // namespace rq3scripts
