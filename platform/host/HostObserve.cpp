@@ -102,16 +102,17 @@ std::vector<CATDocument*> shownDocuments(const std::vector<std::string>& storage
   return unique;
 }
 
-// The instance path of a selected object: the instance names along the path below its root.
+// The instance path of a selected object: the names of its instances from
+// below the root down to the product nearest it; "(the root)" for the root.
 std::string selectedPath(CATPathElement* path) {
+  CATBaseUnknown* found = path ? path->FindElement(IID_CATIProduct) : nullptr;
+  CATIProduct_var product = CATBaseUnknown_var(found);
+  if (found) found->Release();
+  if (!product) return "(no product)";
   std::string out;
-  for (int i = 1; path && i < path->GetSize(); ++i) {
-    CATIProduct_var product = CATBaseUnknown_var((*path)[i]);
-    const std::string name = !!product ? instanceName(product) : std::string();
-    if (!name.empty()) out += (out.empty() ? "" : "/") + name;
-  }
-  if (path && path->GetSize() == 1) out = "(the root)";
-  return out;
+  for (CATIProduct_var p = product; !!p && !p->IsReference(); p = p->GetFatherProduct())
+    out = instanceName(p) + (out.empty() ? "" : "/" + out);
+  return out.empty() ? "(the root)" : out;
 }
 
 void observeSelection(CatiaState& state) {

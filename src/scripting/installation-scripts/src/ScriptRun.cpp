@@ -168,6 +168,14 @@ CATIADocument* ScriptRun::activeDocument() const {
   return document ? query<CATIADocument>(static_cast<CATIADocument*>(document), IID_CATIADocument) : nullptr;
 }
 
+void ScriptRun::backToUser() const {
+  CATIADocument* active = activeDocument();
+  CATBSTR name = nullptr;
+  if (active && _factory && SUCCEEDED(active->get_Name(name))) _factory->activateWindowInCATIA(name);
+  SysFreeString(name);
+  if (active) active->Release();
+}
+
 CATIAProduct* ScriptRun::rootProduct(CATIADocument* document) {
   CATIDocRoots* roots = query<CATIDocRoots>(document, IID_CATIDocRoots);
   if (!roots) return nullptr;

@@ -49,6 +49,10 @@ class ScriptRun {
   // place. Each result is counted (the caller releases it); null when there is none.
   // CATIA.ActiveDocument, as the script found it before it opened the seed part.
   CATIADocument* activeDocument() const;
+  // The user's window back to the front (factory.activateWindowInCATIA
+  // active.Name): opening the seed part took it, and the system works on the
+  // active window's document and selection.
+  void backToUser() const;
   // document.Product: the root product of a document.
   static CATIAProduct* rootProduct(CATIADocument* document);
   // CATIA.ActiveDocument.Selection: the products the user has selected in it, in order.

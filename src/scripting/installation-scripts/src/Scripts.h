@@ -26,6 +26,7 @@ HRESULT resourcesRun(const catmodel::ScriptCall& call, short command, Work work)
   ScriptRun run(call.library);
   RQ3IACAACATScriptFactory* factory = run.factory();
   if (!factory) return E_FAIL;
+  run.backToUser();
   factory->initCommand();
   // The command first: the final loads' configuration takes the companion's
   // lock identifier from "runFromCor".
@@ -50,6 +51,7 @@ HRESULT journalRun(const catmodel::ScriptCall& call, short command, Work work) {
   ScriptRun run(call.library);
   RQ3IACAACATScriptFactory* factory = run.factory();
   if (!factory) return E_FAIL;
+  run.backToUser();
   factory->initCommand();
   factory->procManagerSetCommand(command);
   factory->JNLOpen(command, kNoCompanion);

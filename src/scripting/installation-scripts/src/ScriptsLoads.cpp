@@ -228,12 +228,8 @@ HRESULT selectedAsCgr(ScriptRun& run) {
 }
 
 // The documents the selected document (or the active one) links to, loaded.
-// The user's window comes back to the front first: the seed part took it.
 HRESULT readLinked(ScriptRun& run) {
   CATIADocument* active = run.activeDocument();
-  CATBSTR name = nullptr;
-  if (active && SUCCEEDED(active->get_Name(name))) run.factory()->activateWindowInCATIA(name);
-  SysFreeString(name);
   CATIADocument* document = nullptr;
   run.factory()->getSelectedDocumentForRLD(document);
   if (!document) document = active, active = nullptr;
