@@ -1,5 +1,6 @@
 #include "RQ3InstallationScripts.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,6 +103,12 @@ std::string processLog(ScriptRun& run, short command) {
   const std::string log = run.varEnv("Klix_tmp_dir") + "/" + text(name);
   SysFreeString(name);
   return log;
+}
+
+CATLONG statusWindowProcess(ScriptRun& run) {
+  bool read = false;
+  const std::vector<std::string> lines = linesOf(run.varEnv("Klix_tmp_dir") + "/runFromCor", read);
+  return read && !lines.empty() ? static_cast<CATLONG>(std::atol(lines.front().c_str())) : 0;
 }
 
 void registerInstallationScripts() {

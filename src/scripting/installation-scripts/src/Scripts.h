@@ -62,6 +62,11 @@ HRESULT journalRun(const catmodel::ScriptCall& call, short command, Work work) {
   return rc;
 }
 
+// The identifier of the PDM side's process that waits for the answer (its
+// status window): the first line of "runFromCor", which it wrote before it
+// started the header; 0 without one.
+CATLONG statusWindowProcess(ScriptRun& run);
+
 // The process log of the command in the temporary folder, as the scripting object names it.
 std::string processLog(ScriptRun& run, short command);
 

@@ -3,6 +3,7 @@
 // merged into a product, inserted, put in place of an instance, or their PDM
 // attributes taken, each under the command identifier of its header.
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "RQ3IACAACATScriptFactory.h"
 #include "ScriptRun.h"
 #include "Scripts.h"
+#include "WinPath.h"
 #include "oleauto.h"
 
 namespace rq3scripts {
@@ -239,6 +241,32 @@ HRESULT readLinked(ScriptRun& run) {
   return rc;
 }
 
+// A chain of the PDM side's status window: what it lists selected in CATIA
+// under the chain's command, the chain's work on the selection, then the
+// listed documents' states refreshed in the status window.
+// The highlight of a replace takes the list away once read: the list is kept
+// for the states, written back before they are asked for.
+HRESULT statusWindowChain(ScriptRun& run, short command, HRESULT (*work)(ScriptRun&, const Delivery&)) {
+  const std::string temporary = run.varEnv("Klix_tmp_dir");
+  bool read = false;
+  const Delivery delivery = deliveryOf(linesOf(temporary + "/desc.xml", read));
+  const std::string list = temporary + "/documentsOfStatusWindow.xml";
+  const std::vector<std::string> listed = linesOf(list, read);
+  HRESULT rc = run.factory()->startHighlightFactory();
+  if (SUCCEEDED(rc)) rc = work(run, delivery);
+  if (FAILED(rc)) return rc;
+  std::ofstream again(win::hostPath(list), std::ios::binary | std::ios::trunc);
+  for (const std::string& line : listed) again << line << "\n";
+  again.close();
+  CATBSTR name = nullptr;
+  run.factory()->getProcessLogFileName(command, name);
+  CATBSTR log = bstr(temporary + "/" + text(name));
+  rc = run.factory()->updateStatusWindow(log, statusWindowProcess(run));
+  SysFreeString(log);
+  SysFreeString(name);
+  return rc;
+}
+
 }  // namespace
 
 void registerLoadScripts() {
@@ -275,6 +303,15 @@ void registerLoadScripts() {
     catmodel::registerScript(e.file, [e](const catmodel::ScriptCall& call, CATVariant&) {
       return loadRun(call, e.command, e.work);
     });
+  // The status window's chains that refresh, or replace by their revision, what it lists.
+  catmodel::registerScript(
+      "Mav2MultiProcRefreshSD.CATScript", [](const catmodel::ScriptCall& call, CATVariant&) {
+        return journalRun(call, 54, [](ScriptRun& run) { return statusWindowChain(run, 54, &refreshOpen); });
+      });
+  catmodel::registerScript("Mav2MultiProcReplaceByRevisionSD.CATScript", [](const catmodel::ScriptCall& call,
+                                                                            CATVariant&) {
+    return journalRun(call, 55, [](ScriptRun& run) { return statusWindowChain(run, 55, &replaceSelected); });
+  });
   // The two that read no delivery.
   catmodel::registerScript("Mav2ReplaceLoadAsCgr.CATScript",
                            [](const catmodel::ScriptCall& call, CATVariant&) {

@@ -29,15 +29,6 @@ HRESULT withLog(ScriptRun& run, short command, Call call) {
   return rc;
 }
 
-// The identifier of the PDM side's process that waits for the answer (its
-// status window): the first line of "runFromCor", which it wrote before it
-// started the header; 0 without one.
-CATLONG pdmProcess(ScriptRun& run) {
-  bool read = false;
-  const std::vector<std::string> lines = linesOf(run.varEnv("Klix_tmp_dir") + "/runFromCor", read);
-  return read && !lines.empty() ? static_cast<CATLONG>(std::atol(lines.front().c_str())) : 0;
-}
-
 // The drawing's title block takes the values the PDM side lists in "desc.xml"
 // (the lines "name=value" of its block "Title_Block").
 HRESULT updateTitleBlock(ScriptRun& run) {
@@ -122,12 +113,12 @@ void registerProcessScripts() {
   // The status window's documents checked out, or their parents shown, then their states refreshed.
   registerJournalled("Mav2MultiProcCheckOutSD.CATScript", 51, [](ScriptRun& run) {
     return withLog(run, 51, [&](const CATBSTR& log) {
-      return run.factory()->activateMultiProcCheckOutSD(log, pdmProcess(run));
+      return run.factory()->activateMultiProcCheckOutSD(log, statusWindowProcess(run));
     });
   });
   registerJournalled("Mav2MultiProcHighlightParentSD.CATScript", 53, [](ScriptRun& run) {
     return withLog(run, 53, [&](const CATBSTR& log) {
-      return run.factory()->activateMultiProcHighlightParentSD(log, pdmProcess(run));
+      return run.factory()->activateMultiProcHighlightParentSD(log, statusWindowProcess(run));
     });
   });
   // The drawing's title block from the PDM side's values.
