@@ -39,13 +39,14 @@ fi
 mapfile -t roads < <(sample_roads)
 echo "The add-in makes ${#headers[@]} command headers; samples/roads holds ${#roads[@]} roads."
 
-# What a run told from the PDM side's start of the header on: the lines a user reads (not
-# the progress window's, the lock's parameters or an empty staging folder), the add-in's
-# error reports counted past the first three.
+# What a run told from the PDM side's start of the road on (its first command header on
+# the inbound field): the lines a user reads (not the progress window's, the lock's
+# parameters or an empty staging folder), the add-in's error reports counted past the
+# first three.
 tell_run() {
-  local output=$1 header=$2
-  awk -v said="Message from the companion on the inbound field: $header" '
-    index($0, said) == 1 && (length($0) == length(said) || substr($0, length(said) + 1, 1) == " ") { on = 1; next }
+  local output=$1
+  awk '
+    /^Message from the companion on the inbound field: Mav2/ { on = 1 }
     !on || /^Progress window:/ || /^CATIA is idle\.$/ || /^Nothing was written into the staging folder/ { next }
     /^EMHManager::readLine Warning/ { next }
     /^Closing CATIA\./ { exit }
@@ -70,20 +71,17 @@ run_road() {
   sample_stop_gateway
   expected=$(sample_road_outcome "$family" "$header")
   outcome=$(grep '^Outcome: ' "$run/host-output" | tail -1 || true)
-  said=$(grep -E "^Message from the companion on the inbound field: $header( |\$)" "$run/host-output" || true)
+  said=$(grep -E "^Command header $header started" "$run/host-output" || true)
   {
     echo
     echo "== $header ($family): the PDM side sets \"$header\" on CATIA's inbound field"
     sed -n 's/^\(The user .*\)/  \1/p' "$run/host-output"
-    if [ -z "$said" ]; then
-      echo "  The PDM side's message never reached CATIA."
-    else
-      tell_run "$run/host-output" "$header"
-    fi
+    tell_run "$run/host-output"
+    if [ -z "$said" ]; then echo "  The command header $header never started."; fi
     awk -v a="$(date +%s.%N)" -v b="$start" -v rc="$sample_host_rc" 'BEGIN { printf "  (%.1f s, exit code %s)\n", a - b, rc }'
   } > "$run/account"
   if [ -z "$said" ]; then
-    echo "its header never reached CATIA" > "$run/verdict"
+    echo "its command header never started" > "$run/verdict"
   elif [ "$sample_host_rc" != 0 ]; then
     echo "CATIA did not end as it should (exit code $sample_host_rc)" > "$run/verdict"
   elif [ -z "$expected" ]; then

@@ -109,7 +109,8 @@ sample_roads() {
 }
 
 # sample_road_part <family> <header> <part>: the lines of one part of the road ("user",
-# "before", "start", "outcome", or "rules" for the rest), without the part's word.
+# "before", "start", "outcome", or "rules" for the rest), without the part's word, the
+# run folder in place of @RUN@.
 sample_road_part() {
   awk -v road="$2" -v part="$3" '
     /^[[:space:]]*#/ || /^[[:space:]]*$/ { next }
@@ -120,7 +121,7 @@ sample_road_part() {
       next
     }
     part == "rules" { print }
-  ' "samples/roads/$1.roads"
+  ' "samples/roads/$1.roads" | sed "s|@RUN@|$sample_run|g"
 }
 
 # sample_road_scenario <family> <header>: the road's part of the companion's scenario,
@@ -145,8 +146,7 @@ sample_road_scenario() {
   mv "$scenario.road" "$scenario"
 }
 
-# sample_road_outcome <family> <header>: what the road's Outcome line must read (a
-# shell pattern), the run folder in place of @RUN@.
+# sample_road_outcome <family> <header>: what the road's Outcome line must read (a shell pattern).
 sample_road_outcome() {
-  sample_road_part "$1" "$2" outcome | sed "s|@RUN@|$sample_run|g"
+  sample_road_part "$1" "$2" outcome
 }

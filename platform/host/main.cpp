@@ -15,7 +15,8 @@
 //   rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
 //            [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]
-//            [--staging DIR] [--printer DEVICE]...
+//            [--staging DIR] [--printer DEVICE]... [--select DOCUMENT:PATH]... [--away]
+//            [--catalog FILE] [--catalog-enter NAME]... [--catalog-select NAME]...
 //            [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]
 //
 // --staging tells, after the command, the documents a save wrote into that
@@ -123,7 +124,8 @@ int usage(const std::string& why) {
       << "usage: rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]\n"
       << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
       << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
-      << "                [--staging DIR] [--printer DEVICE]...\n"
+      << "                [--staging DIR] [--printer DEVICE]... [--select DOCUMENT:PATH]... [--away]\n"
+      << "                [--catalog FILE] [--catalog-enter NAME]... [--catalog-select NAME]...\n"
       << "                [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]\n";
   return 2;
 }
@@ -158,7 +160,9 @@ struct Options {
   std::vector<std::string> selections;  // "DOCUMENT:PATH", the user's first selection
   bool away = false;                    // the user works in another program's window first
   std::string defaultCatalog;           // the catalog the catalog browser shows when it opens
-  std::string catalogSelect;            // the description the user selects in the catalog browser
+  // The user's acts in the catalog browser once it shows a catalog: "enter" a
+  // chapter or "select" a description, and its name.
+  std::vector<std::pair<std::string, std::string>> catalogActs;
 };
 
 bool toInt(const std::string& text, int& value) {
@@ -496,8 +500,8 @@ bool roadStarted = false;
 rq3host::ExchangeFiles exchangeTold;
 std::vector<std::string> roadFacts;
 std::string saveManagerOutcome;
-// The description the user selects in the catalog browser once it shows a catalog.
-std::string catalogSelect;
+// What the user does in the catalog browser once it shows a catalog, in order.
+std::vector<std::pair<std::string, std::string>> catalogActs;
 
 // The requests that only frame a command's exchange with the companion.
 bool isFramingRequest(const std::string& word) {
@@ -933,16 +937,19 @@ void tellRoadOutcome(const std::string& staging) {
 
 bool noCommandRuns();
 
-// The user selects the description asked for, once the catalog browser shows a
-// catalog and no command runs: 1 when the user acted.
+// The user's next act in the catalog browser, once it shows a catalog and no
+// command runs: 1 when the user acted.
 int actInCatalogBrowser() {
-  if (catalogSelect.empty() || !noCommandRuns()) return 0;
+  if (catalogActs.empty() || !noCommandRuns()) return 0;
   const std::vector<std::string> shown = catframe::describeCatalogBrowser();
   if (shown.empty() || shown.front().rfind("catalog ", 0) != 0) return 0;
-  const std::string name = catalogSelect;
-  catalogSelect.clear();
-  say(catframe::userSelectsDescription(name) ? "The user selects " + name + " in the catalog browser."
-                                             : "The catalog browser shows no " + name + " to select.");
+  const auto [act, name] = catalogActs.front();
+  catalogActs.erase(catalogActs.begin());
+  const bool done =
+      act == "enter" ? catframe::userEntersChapter(name) : catframe::userSelectsDescription(name);
+  say(!done            ? "The catalog browser shows no " + name + " to " + act + "."
+      : act == "enter" ? "The user enters the chapter " + name + " in the catalog browser."
+                       : "The user selects " + name + " in the catalog browser.");
   return 1;
 }
 
@@ -1035,8 +1042,9 @@ int parseArguments(int argc, char** argv, Options& o) {
       o.away = true;
     } else if (a == "--catalog") {
       if (!value(o.defaultCatalog)) return usage("--catalog needs a catalog file");
-    } else if (a == "--catalog-select") {
-      if (!value(o.catalogSelect)) return usage("--catalog-select needs a description's name");
+    } else if (a == "--catalog-enter" || a == "--catalog-select") {
+      if (!value(v)) return usage(a + " needs a name");
+      o.catalogActs.emplace_back(a == "--catalog-enter" ? "enter" : "select", v);
     } else if (a == "--toolbars") {
       o.toolbars = true;
     } else if (a == "--tree") {
@@ -1223,7 +1231,7 @@ int main(int argc, char** argv) {
     return usage("KLIXV5_DIR and TEMP must name the installation");
   if (o.settings.empty()) o.settings = temp + "/CATSettings";
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
-  catalogSelect = o.catalogSelect;
+  catalogActs = o.catalogActs;
 
   say("CATIA stand-in: installation " + env("KLIXV5_DIR") + ", documents " + o.documents + ".");
   buildHost(o);

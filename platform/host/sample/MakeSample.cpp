@@ -3,8 +3,8 @@
 // sheets, and the side files of the parts that came from the PDM; and, given a
 // second folder, the documents the sample PDM side keeps in its store
 // (samples/pdm) to deliver: a pump of two parts, with their side files, whose
-// links name the folder they are delivered into as "@FILES@", a spacer, and
-// the next revision of the rail.
+// links name the folder they are delivered into as "@FILES@", a spacer, the
+// next revision of the rail, and a catalog of two fasteners.
 //
 //   rq3-make-sample FOLDER [STORE]
 #include <filesystem>
@@ -48,17 +48,29 @@ void writeStore(const std::string& store) {
   // What replaces an instance: another part, and the next revision of the sample's rail.
   b.part("Spacer.CATPart").partNumber("SPC-130").sideFile(sideFile("IR-SPC-A", "DS-SPC-1", "NR-SPC-1"));
   b.part("Rail_B.CATPart").partNumber("RAIL-100").sideFile(sideFile("IR-RAIL-B", "DS-RAIL-2", "NR-RAIL-2"));
+  // A catalog of fasteners, its chapter under the root chapter.
+  auto& bolt =
+      b.part("Bolt.CATPart").partNumber("BLT-400").sideFile(sideFile("IR-BLT-A", "DS-BLT-1", "NR-BLT-1"));
+  auto& nut =
+      b.part("Nut.CATPart").partNumber("NUT-410").sideFile(sideFile("IR-NUT-A", "DS-NUT-1", "NR-NUT-1"));
+  auto& catalog = b.document("Parts.catalog").sideFile(sideFile("IR-CAT-A", "DS-CAT-1", "NR-CAT-1"));
+  auto& fasteners = catalog.chapter("Parts");
+  auto& screws = catalog.chapter("Fasteners");
+  fasteners.describesChapter("Fasteners", screws);
+  screws.describes("Bolt", bolt).describes("Nut", nut);
   b.build();
-  const std::string product = store + "/Pump.CATProduct";
-  std::ifstream in(product, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  in.close();
-  std::string text = bytes.str();
-  const std::string from = store + "/";
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
-    text.replace(at, from.size(), "@FILES@/");
-  std::ofstream(product, std::ios::binary | std::ios::trunc) << text;
+  for (const char* linking : {"Pump.CATProduct", "Parts.catalog"}) {
+    const std::string document = store + "/" + linking;
+    std::ifstream in(document, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    in.close();
+    std::string text = bytes.str();
+    const std::string from = store + "/";
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, from.size(), "@FILES@/");
+    std::ofstream(document, std::ios::binary | std::ios::trunc) << text;
+  }
 }
 
 }  // namespace

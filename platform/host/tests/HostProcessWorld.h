@@ -295,11 +295,19 @@ inline void PrintTo(const Road& road, std::ostream* os) { *os << road.header; }
 // the user's acts, and its Outcome line read against what the road must do.
 class RoadTest : public HostProcessTest, public testing::WithParamInterface<Road> {
  protected:
+  // The text with the run folder in place of @RUN@.
+  std::string inRun(std::string text) const {
+    for (size_t at = text.find("@RUN@"); at != std::string::npos; at = text.find("@RUN@", at + run.size()))
+      text.replace(at, 5, run);
+    return text;
+  }
   // The road's Outcome line (the last one the host said).
   std::string runRoad(const Road& road) {
-    rq3test::writeFile(kprless() + "/companion-scenario",
-                       roadScenario(road) + "\n" + rq3test::readFile(kprless() + "/companion-scenario"));
-    std::vector<std::string> arguments = road.user;
+    rq3test::writeFile(
+        kprless() + "/companion-scenario",
+        inRun(roadScenario(road)) + "\n" + rq3test::readFile(kprless() + "/companion-scenario"));
+    std::vector<std::string> arguments;
+    for (const std::string& a : road.user) arguments.push_back(inRun(a));
     for (const char* a : {"--printer", "PDFCreator", "--settle", "500", "--limit", "30", "--staging"})
       arguments.push_back(a);
     arguments.push_back(run + "/work/files");
@@ -310,11 +318,9 @@ class RoadTest : public HostProcessTest, public testing::WithParamInterface<Road
   }
   // The road did its work: its Outcome line reads as the road says.
   void expectItsWork(const Road& road) {
-    std::string expected = road.outcome;
-    for (size_t at = expected.find("@RUN@"); at != std::string::npos;
-         at = expected.find("@RUN@", at + run.size()))
-      expected.replace(at, 5, run);
+    const std::string expected = inRun(road.outcome);
     const std::string outcome = runRoad(road);
+    expectSaid({"Command header " + road.header + " started"});
     EXPECT_EQ(fnmatch(expected.c_str(), outcome.c_str(), 0), 0)
         << "the outcome should read\n  " << expected << "\nbut reads\n  " << outcome << "\n"
         << said << rq3test::readFile(path("gateway.out"));
