@@ -20,6 +20,7 @@
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "MSKIMaskManager.h"
+#include "RQ3CAAToolsInstanceProperty.h"
 #include "WebView2StandIn.h"
 #include "WinUser.h"
 
@@ -73,6 +74,12 @@ InstanceState stateOf(CATIProduct* product) {
   CATILinkableObject_var linkable = CATBaseUnknown_var(product->GetReferenceProduct());
   CATDocument* reference = !!linkable ? linkable->GetDocument() : nullptr;
   if (reference) state.reference = fileNameOf(text(reference->StorageName()));
+  // The instance properties the system keeps on a first-level instance.
+  CATListValCATUnicodeString names, values;
+  if (SUCCEEDED(
+          RQ3CAAToolsInstanceProperty::getAllKlixInstancePropertiesNamesAndValues(product, names, values)))
+    for (int i = 1; i <= names.Size() && i <= values.Size(); ++i)
+      state.properties += (state.properties.empty() ? "" : ", ") + text(names[i]) + "=" + text(values[i]);
   return state;
 }
 
@@ -133,7 +140,7 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 void instanceChanges(const std::string& document, const std::map<std::string, InstanceState>& before,
                      const std::map<std::string, InstanceState>& after, std::vector<std::string>& facts) {
   static const char* const kModes[] = {"visualisation", "default", "BREP", "design"};
-  std::vector<std::string> added, removed, masks, shapes, numbers, modes, references;
+  std::vector<std::string> added, removed, masks, shapes, numbers, modes, references, properties;
   for (const auto& [path, state] : after) {
     const auto old = before.find(path);
     if (old == before.end()) {
@@ -153,6 +160,7 @@ void instanceChanges(const std::string& document, const std::map<std::string, In
       modes.push_back(shown + " " + kModes[state.workMode]);
     if (old->second.reference != state.reference && !state.reference.empty())
       references.push_back(shown + " " + state.reference);
+    if (old->second.properties != state.properties) properties.push_back(shown + " " + state.properties);
   }
   for (const auto& [path, state] : before)
     if (!after.count(path)) removed.push_back(path);
@@ -163,6 +171,7 @@ void instanceChanges(const std::string& document, const std::map<std::string, In
   if (!numbers.empty()) facts.push_back("part numbers in " + document + ": " + joined(numbers));
   if (!modes.empty()) facts.push_back("work modes in " + document + ": " + joined(modes));
   if (!references.empty()) facts.push_back("references in " + document + ": " + joined(references));
+  if (!properties.empty()) facts.push_back("instance properties in " + document + ": " + joined(properties));
 }
 
 void parameterChanges(const CatiaState& before, const CatiaState& after, std::vector<std::string>& facts) {

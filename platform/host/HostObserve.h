@@ -18,7 +18,8 @@ struct InstanceState {
   int mask = 0;
   int workMode = -1;  // the host's (CATPrsWorkModeServices.h); -1 unknown
   std::string activeShape, partNumber;
-  std::string reference;  // the file name of the reference's document
+  std::string reference;   // the file name of the reference's document
+  std::string properties;  // the instance properties, "name=value" joined by ", "
 };
 
 struct CatiaState {

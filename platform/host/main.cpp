@@ -17,6 +17,7 @@
 //            [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]
 //            [--staging DIR] [--printer DEVICE]... [--select DOCUMENT:PATH]... [--away]
 //            [--catalog FILE] [--catalog-enter NAME]... [--catalog-select NAME]...
+//            [--type DIALOG:CONTROL=TEXT]... [--choose DIALOG:CONTROL=LINE]... [--ok DIALOG]...
 //            [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]
 //
 // --staging tells, after the command, the documents a save wrote into that
@@ -126,6 +127,8 @@ int usage(const std::string& why) {
       << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
       << "                [--staging DIR] [--printer DEVICE]... [--select DOCUMENT:PATH]... [--away]\n"
       << "                [--catalog FILE] [--catalog-enter NAME]... [--catalog-select NAME]...\n"
+      << "                [--type DIALOG:CONTROL=TEXT]... [--choose DIALOG:CONTROL=LINE]... [--ok "
+         "DIALOG]...\n"
       << "                [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]\n";
   return 2;
 }
@@ -163,6 +166,9 @@ struct Options {
   // The user's acts in the catalog browser once it shows a catalog: "enter" a
   // chapter or "select" a description, and its name.
   std::vector<std::pair<std::string, std::string>> catalogActs;
+  // The user's acts in dialogs once they are shown, in order: "type" or "choose"
+  // ("DIALOG:CONTROL=VALUE") and "ok" ("DIALOG").
+  std::vector<std::pair<std::string, std::string>> dialogActs;
 };
 
 bool toInt(const std::string& text, int& value) {
@@ -500,8 +506,9 @@ bool roadStarted = false;
 rq3host::ExchangeFiles exchangeTold;
 std::vector<std::string> roadFacts;
 std::string saveManagerOutcome;
-// What the user does in the catalog browser once it shows a catalog, in order.
-std::vector<std::pair<std::string, std::string>> catalogActs;
+// What the user does in the catalog browser once it shows a catalog, and in
+// dialogs once they are shown, in order.
+std::vector<std::pair<std::string, std::string>> catalogActs, dialogActs;
 
 // The requests that only frame a command's exchange with the companion.
 bool isFramingRequest(const std::string& word) {
@@ -672,10 +679,13 @@ void tellDialogsAndScripts() {
   }
 }
 
+void tellRoadOutcome(const std::string& staging, const std::string& last);
+
 // A command ends CATIA: what it did is told first.
 void tellExit(UINT exitCode) {
   tellDialogsAndScripts();
   tellFiles();
+  tellRoadOutcome(roadStaging, "CATIA ended with exit code " + std::to_string(exitCode));
   say("CATIA ends with exit code " + std::to_string(exitCode) + ".");
   win::desktop::closeToOtherProcesses();
 }
@@ -911,7 +921,7 @@ std::vector<std::string> placedFacts() {
 
 // The road's account ends with what it did, read back from CATIA, the files
 // and what the PDM side was handed: one line.
-void tellRoadOutcome(const std::string& staging) {
+void tellRoadOutcome(const std::string& staging, const std::string& last) {
   std::vector<std::string> facts;
   {
     std::lock_guard<std::mutex> guard(roadLock);
@@ -926,6 +936,7 @@ void tellRoadOutcome(const std::string& staging) {
   for (const win::processes::Opened& opened : win::processes::opened())
     facts.push_back("the shell opened " + opened.arguments.front());
   for (const std::string& f : dialogFacts()) facts.push_back(f);
+  if (!last.empty()) facts.push_back(last);
   std::string line;
   for (const std::string& f : facts) line += (line.empty() ? "" : "; ") + f;
   // A save's outcome opens with how its Save Manager ended, a sentence of its own.
@@ -953,6 +964,30 @@ int actInCatalogBrowser() {
   return 1;
 }
 
+// The user's next act in a dialog, once the dialog is shown: 1 when the user acted.
+int actInDialog() {
+  if (dialogActs.empty()) return 0;
+  const auto [act, what] = dialogActs.front();
+  const std::string dialogName = what.substr(0, what.find(':'));
+  CATDialog* dialog = catdialog::find(dialogName);
+  if (!dialog || !catdialog::reachable(dialog)) return 0;
+  dialogActs.erase(dialogActs.begin());
+  if (act == "ok") {
+    say(catdialog::userClicksOK(dialog) ? "The user clicks OK in " + dialogName + "."
+                                        : "The user cannot click OK in " + dialogName + ".");
+    return 1;
+  }
+  const size_t colon = what.find(':'), equal = what.find('=', colon);
+  const std::string control = what.substr(colon + 1, equal - colon - 1), text = what.substr(equal + 1);
+  CATDialog* target = catdialog::find(control, dialog);
+  const bool done = target && (act == "type" ? catdialog::userTypes(target, text)
+                                             : catdialog::userChooses(target, std::atoi(text.c_str())));
+  say(!done           ? "The user cannot " + act + " " + text + " in " + control + "."
+      : act == "type" ? "The user types \"" + text + "\" in " + control + "."
+                      : "The user chooses line " + text + " of " + control + ".");
+  return 1;
+}
+
 // Runs the loop until `done` holds, nothing is queued and nothing more is
 // owed: while `owed` holds, a peer's message is still awaited, for at most
 // `waitMs` after the last event. Until the deadline; whether it got there.
@@ -961,7 +996,7 @@ bool pump(Done done, Owed owed, int waitMs, Clock::time_point deadline) {
   Clock::time_point last = Clock::now();
   while (Clock::now() < deadline) {
     // What comes in 20 ms: tasks, time-outs, texts posted from elsewhere.
-    const int ran = catloop::runFor(20) + actInCatalogBrowser();
+    const int ran = catloop::runFor(20) + actInCatalogBrowser() + actInDialog();
     tellDialogsAndScripts();
     noteFiles();
     if (ran > 0 || activity.exchange(false)) {
@@ -1045,6 +1080,11 @@ int parseArguments(int argc, char** argv, Options& o) {
     } else if (a == "--catalog-enter" || a == "--catalog-select") {
       if (!value(v)) return usage(a + " needs a name");
       o.catalogActs.emplace_back(a == "--catalog-enter" ? "enter" : "select", v);
+    } else if (a == "--type" || a == "--choose" || a == "--ok") {
+      if (!value(v) ||
+          (a != "--ok" && (v.find(':') == std::string::npos || v.find('=') == std::string::npos)))
+        return usage(a + (a == "--ok" ? " needs a dialog" : " needs DIALOG:CONTROL=VALUE"));
+      o.dialogActs.emplace_back(a.substr(2), v);
     } else if (a == "--toolbars") {
       o.toolbars = true;
     } else if (a == "--tree") {
@@ -1232,6 +1272,7 @@ int main(int argc, char** argv) {
   if (o.settings.empty()) o.settings = temp + "/CATSettings";
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
   catalogActs = o.catalogActs;
+  dialogActs = o.dialogActs;
 
   say("CATIA stand-in: installation " + env("KLIXV5_DIR") + ", documents " + o.documents + ".");
   buildHost(o);
@@ -1254,7 +1295,7 @@ int main(int argc, char** argv) {
   tellDocumentsLoaded(documentsBefore);
   tellCatiaState();
   if (o.tree && !o.run.empty()) tellTrees();
-  tellRoadOutcome(o.staging);
+  tellRoadOutcome(o.staging, std::string());
 
   say("Closing CATIA.");
   for (CATCommandHeader* h : made) h->Release();

@@ -239,7 +239,7 @@ std::vector<Request> readRecordFile(const std::string& path);
 //   otherwise            starts the fallback rule
 //   reply TEXT | close | reset | noreply | file NAME TEXT | remove NAME |
 //   delay MS | times N | stop | inbound TEXT | answer-desc TAG VALUE |
-//   deliver NAME [TARGET] | preferences | run-from-cor
+//   deliver NAME [TARGET] | preferences | preference KEY VALUE | run-from-cor
 //                        the current rule's parts (reset: the connection ends
 //                        with a reset, see Rule::reset; answer-desc: before the
 //                        reply every element of "desc.xml" gets the tag's value,
@@ -249,6 +249,8 @@ std::vector<Request> readRecordFile(const std::string& path);
 //                        config), "@FILES@" in its bytes written as that folder;
 //                        preferences: the Save Manager's preference file
 //                        "klix_preferences.xml" written, as on its lock;
+//                        preference: the same, with the key's value (replaced,
+//                        or added before "</KLIX_PREFERENCES>");
 //                        run-from-cor: the marker "runFromCor" written with the
 //                        request's lock identifier, "process_id", which the PDM
 //                        side holds from then on)
@@ -298,6 +300,7 @@ struct ScriptRule {
   std::vector<std::pair<std::string, std::string>> descValues;  // answer-desc
   std::vector<std::pair<std::string, std::string>> deliveries;  // store name, target ("": files folder)
   bool preferences = false;
+  std::vector<std::pair<std::string, std::string>> preferenceValues;  // preference
   bool runFromCor = false;
 };
 

@@ -315,6 +315,12 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
         rule->deliveries.emplace_back(name, target);
       } else if (directive == "preferences" && rest.empty()) {
         rule->preferences = true;
+      } else if (directive == "preference") {
+        const size_t cut = rest.find(' ');
+        if (rest.empty() || cut == 0 || cut == std::string::npos)
+          return bad("preference needs a key and its value");
+        rule->preferences = true;
+        rule->preferenceValues.emplace_back(rest.substr(0, cut), rest.substr(cut + 1));
       } else if (directive == "run-from-cor" && rest.empty()) {
         rule->runFromCor = true;
       } else {
@@ -330,6 +336,23 @@ namespace {
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
+  return text;
+}
+
+// The preference file with these keys' values, each replaced, or added before its end.
+std::string withPreferences(std::string text,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
+  for (const auto& [key, value] : values) {
+    const std::string open = "<" + key + ">", close = "</" + key + ">";
+    const size_t at = text.find(open);
+    const size_t end = at == std::string::npos ? at : text.find(close, at);
+    if (end != std::string::npos) {
+      text.replace(at + open.size(), end - at - open.size(), value);
+      continue;
+    }
+    const size_t last = text.find("</KLIX_PREFERENCES>");
+    if (last != std::string::npos) text.insert(last, open + value + close + "\r\n");
+  }
   return text;
 }
 
@@ -379,7 +402,9 @@ void applyRules(Companion& companion, const Script& script,
     if (r.close) rule.closeConnection();
     if (r.reset) rule.reset();
     for (const auto& [name, bytes] : r.files) rule.file(name, bytes);
-    if (r.preferences) rule.file("klix_preferences.xml", script.saveManager.options.preferences);
+    if (r.preferences)
+      rule.file("klix_preferences.xml",
+                withPreferences(script.saveManager.options.preferences, r.preferenceValues));
     for (const std::string& name : r.removals) rule.removeFile(name);
     if (r.delayMs > 0) rule.delay(r.delayMs);
     if (r.times >= 0) rule.times(r.times);

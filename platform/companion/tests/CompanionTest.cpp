@@ -361,8 +361,9 @@ TEST_F(CompanionTest, ConfigurationGivesPortAndDirectory) {
 }
 
 // The PDM side delivers documents of its store into the files folder (its
-// folder written into them), writes the Save Manager's preferences with a rule
-// of its own and holds the lock a request names; what it could not deliver it says.
+// folder written into them), writes the Save Manager's preferences with values
+// of a rule of its own and holds the lock a request names; what it could not
+// deliver it says.
 TEST_F(CompanionTest, ScriptsDeliverFromTheStoreWriteThePreferencesAndHoldTheLock) {
   rq3test::writeFile(path("store/Pump.CATProduct"), "instance\t@FILES@/Housing.CATPart\n");
   rq3test::writeFile(path("store/load/desc.xml"), "<DESCFILE>\r\n");
@@ -371,12 +372,15 @@ TEST_F(CompanionTest, ScriptsDeliverFromTheStoreWriteThePreferencesAndHoldTheLoc
   companion::Companion c(path("temp"));
   companion::Script script;
   std::string error;
-  ASSERT_TRUE(companion::parseScript("store " + path("store") + "\nconfig " + path("klix_var_env.xml") +
-                                         "\non RefreshDocumentInCatalog\n  deliver Pump.CATProduct\n"
-                                         "  deliver load/desc.xml desc.xml\n  deliver Missing.CATPart\n"
-                                         "  preferences\n  run-from-cor\n  reply :ok\n"
-                                         "save-manager\n  preferences <KLIX_PREFERENCES/>\n",
-                                     script, error))
+  ASSERT_TRUE(companion::parseScript(
+      "store " + path("store") + "\nconfig " + path("klix_var_env.xml") +
+          "\non RefreshDocumentInCatalog\n  deliver Pump.CATProduct\n"
+          "  deliver load/desc.xml desc.xml\n  deliver Missing.CATPart\n"
+          "  preference CATIA_journal_catia NO\n  preference CATIA_silenced_import TRUE\n"
+          "  run-from-cor\n  reply :ok\n"
+          "save-manager\n  preferences <KLIX_PREFERENCES>\\r\\n<CATIA_journal_catia>YES"
+          "</CATIA_journal_catia>\\r\\n</KLIX_PREFERENCES>\\r\\n\n",
+      script, error))
       << error;
   std::vector<std::string> said;
   std::mutex saying;
@@ -390,7 +394,9 @@ TEST_F(CompanionTest, ScriptsDeliverFromTheStoreWriteThePreferencesAndHoldTheLoc
   EXPECT_EQ(rq3test::readFile(path("files/Pump.CATProduct")),
             "instance\t" + path("files") + "/Housing.CATPart\n");
   EXPECT_EQ(rq3test::readFile(path("temp/desc.xml")), "<DESCFILE>\r\n");
-  EXPECT_EQ(rq3test::readFile(path("temp/klix_preferences.xml")), "<KLIX_PREFERENCES/>");
+  EXPECT_EQ(rq3test::readFile(path("temp/klix_preferences.xml")),
+            "<KLIX_PREFERENCES>\r\n<CATIA_journal_catia>NO</CATIA_journal_catia>\r\n"
+            "<CATIA_silenced_import>TRUE</CATIA_silenced_import>\r\n</KLIX_PREFERENCES>\r\n");
   EXPECT_EQ(rq3test::readFile(path("temp/runFromCor")), "1700000042\r\n");
   std::lock_guard<std::mutex> guard(saying);
   ASSERT_EQ(said.size(), 3u);
@@ -399,6 +405,7 @@ TEST_F(CompanionTest, ScriptsDeliverFromTheStoreWriteThePreferencesAndHoldTheLoc
   companion::Script bad;
   EXPECT_FALSE(companion::parseScript("on X\n  deliver\n", bad, error));
   EXPECT_FALSE(companion::parseScript("on X\n  deliver a b c\n", bad, error));
+  EXPECT_FALSE(companion::parseScript("on X\n  preference CATIA_journal_catia\n", bad, error));
 }
 
 // ---- The program -----------------------------------------------------------------------
