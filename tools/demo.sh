@@ -86,7 +86,8 @@ run_road() {
     echo "CATIA did not end as it should (exit code $sample_host_rc)" > "$run/verdict"
   elif [ -z "$expected" ]; then
     echo "samples/roads says nothing of what it must do" > "$run/verdict"
-  elif [[ "$outcome" == $expected ]]; then
+  # A backslash in an outcome is the character itself, never an escape of the pattern.
+  elif [[ "${outcome//\\//}" == ${expected//\\//} ]]; then
     echo "did its work" > "$run/verdict"
   else
     printf 'its outcome should read "%s"' "$expected" > "$run/verdict"

@@ -259,6 +259,7 @@ CatiaState observeCatia(const std::string& staging) {
     const std::string name = fileNameOf(text(document->StorageName()));
     CATIProduct_var root = rootProductOf(document);
     if (!!root) walk(root, "", state.instances[name]);
+    state.parameters[name];  // a document without parameters yet is known too
     for (const catmodel::ParameterRecord& p : catmodel::parameters(document))
       state.parameters[name][p.publisher + "\\" + p.name] = p.shown;
   }

@@ -321,7 +321,7 @@ class RoadTest : public HostProcessTest, public testing::WithParamInterface<Road
     const std::string expected = inRun(road.outcome);
     const std::string outcome = runRoad(road);
     expectSaid({"Command header " + road.header + " started"});
-    EXPECT_EQ(fnmatch(expected.c_str(), outcome.c_str(), 0), 0)
+    EXPECT_EQ(fnmatch(expected.c_str(), outcome.c_str(), FNM_NOESCAPE), 0)
         << "the outcome should read\n  " << expected << "\nbut reads\n  " << outcome << "\n"
         << said << rq3test::readFile(path("gateway.out"));
   }

@@ -48,7 +48,7 @@ HRESULT updateTitleBlock(ScriptRun& run) {
     value.BuildFromUTF8(line.substr(cut + 1));
     names.push_back(name);
     values.push_back(value);
-    types.push_back("String");
+    types.push_back("s");
   }
   CATIADocument* drawing = run.activeDocument();
   if (!drawing || names.empty()) {
