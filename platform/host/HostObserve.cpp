@@ -280,7 +280,19 @@ std::vector<std::string> changesOf(const CatiaState& before, const CatiaState& a
   documentChanges(before, after, facts);
   for (const auto& [document, instances] : after.instances) {
     const auto old = before.instances.find(document);
-    if (old != before.instances.end()) instanceChanges(document, old->second, instances, facts);
+    if (old != before.instances.end()) {
+      instanceChanges(document, old->second, instances, facts);
+      continue;
+    }
+    // A document the run opened: what its instances show beyond a plain open
+    // (its root's mask is told with its opening).
+    std::map<std::string, InstanceState> opened = instances;
+    for (auto& [path, state] : opened) {
+      if (!path.empty()) state.mask = 0;
+      state.activeShape.clear();
+      state.properties.clear();
+    }
+    instanceChanges(document, opened, instances, facts);
   }
   parameterChanges(before, after, facts);
   if (!after.selection.empty() &&

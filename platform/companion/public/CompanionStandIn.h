@@ -239,7 +239,8 @@ std::vector<Request> readRecordFile(const std::string& path);
 //   otherwise            starts the fallback rule
 //   reply TEXT | close | reset | noreply | file NAME TEXT | remove NAME |
 //   delay MS | times N | stop | inbound TEXT | answer-desc TAG VALUE |
-//   deliver NAME [TARGET] | preferences | preference KEY VALUE | run-from-cor
+//   deliver NAME [TARGET] | preferences | preference KEY VALUE | run-from-cor |
+//   answer-file FILE TAG VALUE | answer-block FILE TAG LINES
 //                        the current rule's parts (reset: the connection ends
 //                        with a reset, see Rule::reset; answer-desc: before the
 //                        reply every element of "desc.xml" gets the tag's value,
@@ -253,7 +254,10 @@ std::vector<Request> readRecordFile(const std::string& path);
 //                        or added before "</KLIX_PREFERENCES>");
 //                        run-from-cor: the marker "runFromCor" written with the
 //                        request's lock identifier, "process_id", which the PDM
-//                        side holds from then on)
+//                        side holds from then on; answer-file, answer-block: the
+//                        elements of "desc.xml" whose "File_Name" is FILE get the
+//                        tag's value, or the block of the lines (LINES split at
+//                        line feeds), after the values of answer-desc)
 //   save-manager         the companion plays the Save Manager (CompanionSaveManager.h),
 //                        its rules after the script's own; the lines after it, up
 //                        to the next "on" or "otherwise", are its parts:
@@ -298,6 +302,12 @@ struct ScriptRule {
   bool stop = false;
   std::vector<std::string> inbound;
   std::vector<std::pair<std::string, std::string>> descValues;  // answer-desc
+  struct FileAnswer {
+    std::string file, tag;
+    std::vector<std::string> lines;  // one value, or the block's lines
+    bool block = false;
+  };
+  std::vector<FileAnswer> fileAnswers;                          // answer-file, answer-block
   std::vector<std::pair<std::string, std::string>> deliveries;  // store name, target ("": files folder)
   bool preferences = false;
   std::vector<std::pair<std::string, std::string>> preferenceValues;  // preference

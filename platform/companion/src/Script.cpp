@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "CompanionDescription.h"
 #include "CompanionStandIn.h"
 #include "CompanionStates.h"
 
@@ -321,6 +322,21 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
           return bad("preference needs a key and its value");
         rule->preferences = true;
         rule->preferenceValues.emplace_back(rest.substr(0, cut), rest.substr(cut + 1));
+      } else if (directive == "answer-file" || directive == "answer-block") {
+        // FILE and TAG end at blanks; the value or the block's lines are the rest.
+        ScriptRule::FileAnswer answer;
+        const size_t fileEnd = rest.find(' ');
+        const size_t tagAt = fileEnd == std::string::npos ? fileEnd : rest.find_first_not_of(' ', fileEnd);
+        const size_t tagEnd = tagAt == std::string::npos ? tagAt : rest.find(' ', tagAt);
+        answer.file = rest.substr(0, fileEnd);
+        if (tagAt != std::string::npos) answer.tag = rest.substr(tagAt, tagEnd - tagAt);
+        const std::string text = tagEnd == std::string::npos ? std::string() : rest.substr(tagEnd + 1);
+        if (answer.tag.empty()) return bad(directive + " needs a file name, a tag and its value");
+        answer.block = directive == "answer-block";
+        std::istringstream lines(text);
+        for (std::string l; std::getline(lines, l);) answer.lines.push_back(l);
+        if (!answer.block && answer.lines.size() != 1) return bad("answer-file takes one value");
+        rule->fileAnswers.push_back(answer);
       } else if (directive == "run-from-cor" && rest.empty()) {
         rule->runFromCor = true;
       } else {
@@ -362,6 +378,7 @@ struct RuleWork {
   Companion* companion = nullptr;
   std::string store, filesFolder;
   std::vector<std::pair<std::string, std::string>> deliveries, descValues;
+  std::vector<ScriptRule::FileAnswer> fileAnswers;
   bool runFromCor = false;
   std::function<void(const std::string&)> say;
 
@@ -387,7 +404,20 @@ struct RuleWork {
   void operator()(const Request& request) const {
     for (const auto& [name, target] : deliveries) deliver(name, target);
     if (runFromCor) companion->writeFile("runFromCor", request.param("process_id") + "\r\n");
-    if (!descValues.empty()) answerDescriptionFile(*companion, descValues);
+    if (!descValues.empty() || !fileAnswers.empty())
+      answerDescriptionFile(*companion, descValues,
+                            [this](DescriptionAnswer& answer) { answerFiles(answer); });
+  }
+  // The elements of the files named get their values and blocks.
+  void answerFiles(DescriptionAnswer& answer) const {
+    for (const std::string& handle : answer.handles())
+      for (const ScriptRule::FileAnswer& a : fileAnswers) {
+        if (answer.valueOf(handle, "File_Name") != a.file) continue;
+        if (a.block)
+          answer.block(handle, a.tag, a.lines);
+        else
+          answer.value(handle, a.tag, a.lines.front());
+      }
   }
 };
 
@@ -409,13 +439,14 @@ void applyRules(Companion& companion, const Script& script,
     if (r.delayMs > 0) rule.delay(r.delayMs);
     if (r.times >= 0) rule.times(r.times);
     for (const std::string& text : r.inbound) rule.inbound(text);
-    if (!r.descValues.empty() || !r.deliveries.empty() || r.runFromCor) {
+    if (!r.descValues.empty() || !r.fileAnswers.empty() || !r.deliveries.empty() || r.runFromCor) {
       RuleWork work;
       work.companion = &companion;
       work.store = script.settings.store;
       work.filesFolder = script.settings.filesFolder;
       work.deliveries = r.deliveries;
       work.descValues = r.descValues;
+      work.fileAnswers = r.fileAnswers;
       work.runFromCor = r.runFromCor;
       work.say = say;
       rule.hook(work);

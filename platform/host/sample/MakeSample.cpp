@@ -38,6 +38,9 @@ void writeStore(const std::string& store) {
   catmodel::SessionBuilder b(store);
   auto& housing =
       b.part("Housing.CATPart").partNumber("HSG-300").sideFile(sideFile("IR-HSG-A", "DS-HSG-1", "NR-HSG-1"));
+  // A light shape of the housing beside its part, which the PDM side may prescribe.
+  b.file("Housing_light.cgr", "CATModelDocument\t1\ntype\tcgr\n");
+  housing.root().shapeRep("Light", store + "/Housing_light.cgr", "cgr");
   auto& impeller =
       b.part("Impeller.CATPart").partNumber("IMP-310").sideFile(sideFile("IR-IMP-C", "DS-IMP-2", "NR-IMP-2"));
   auto& pump = b.product("Pump.CATProduct")
@@ -54,12 +57,28 @@ void writeStore(const std::string& store) {
   auto& nut =
       b.part("Nut.CATPart").partNumber("NUT-410").sideFile(sideFile("IR-NUT-A", "DS-NUT-1", "NR-NUT-1"));
   auto& catalog = b.document("Parts.catalog").sideFile(sideFile("IR-CAT-A", "DS-CAT-1", "NR-CAT-1"));
-  auto& fasteners = catalog.chapter("Parts");
+  auto& root = catalog.chapter("Parts");
   auto& screws = catalog.chapter("Fasteners");
-  fasteners.describesChapter("Fasteners", screws);
+  root.describesChapter("Fasteners", screws);
   screws.describes("Bolt", bolt).describes("Nut", nut);
+  // An assembly configuration: its fasteners are components without shapes of
+  // their own, each with the identity of its document in the PDM.
+  auto& config = b.product("Config.CATProduct")
+                     .partNumber("CFG-5000")
+                     .sideFile(sideFile("IR-CFG-A", "DS-CFG-1", "NR-CFG-1"));
+  config.property("KlixAssyConfigItemRevUID", "IR-CFG-A").property("KlixAssyConfigDatasetUID", "DS-CFG-1");
+  const struct {
+    const char *partNumber, *name, *code;
+  } configured[] = {{"BLT-400", "Bolt", "BLT"}, {"NUT-410", "Nut", "NUT"}};
+  for (const auto& f : configured)
+    config.root()
+        .component(f.partNumber, std::string(f.name) + ".1")
+        .property("KlixAssyConfigItemRevUID", std::string("IR-") + f.code + "-A")
+        .property("KlixAssyConfigDatasetUID", std::string("DS-") + f.code + "-1")
+        .property("KlixAssyConfigNamedRefUID", std::string("NR-") + f.code + "-1")
+        .property("KlixAssyConfigFileName", std::string(f.name) + ".CATPart");
   b.build();
-  for (const char* linking : {"Pump.CATProduct", "Parts.catalog"}) {
+  for (const char* linking : {"Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"}) {
     const std::string document = store + "/" + linking;
     std::ifstream in(document, std::ios::binary);
     std::stringstream bytes;
