@@ -60,7 +60,7 @@ tell_run() {
 # run_road <family> <header>: one road in out/demo/<header>; its account in "account", and
 # "verdict" holds "did its work" or why not.
 run_road() {
-  local family=$1 header=$2 run="$root/out/demo/$2" start outcome expected said
+  local family=$1 header=$2 run="$root/out/demo/$2" start outcome expected said cannot
   start=$(date +%s.%N)
   sample_prepare "$run" > /dev/null
   sample_road_scenario "$family" "$header"
@@ -70,6 +70,7 @@ run_road() {
     --staging "$run/work/files" > "$run/host-output" 2>&1
   sample_stop_gateway
   expected=$(sample_road_outcome "$family" "$header")
+  cannot=$(sample_road_part "$family" "$header" cannot)
   outcome=$(grep '^Outcome: ' "$run/host-output" | tail -1 || true)
   said=$(grep -E "^Command header $header started" "$run/host-output" || true)
   {
@@ -80,7 +81,9 @@ run_road() {
     if [ -z "$said" ]; then echo "  The command header $header never started."; fi
     awk -v a="$(date +%s.%N)" -v b="$start" -v rc="$sample_host_rc" 'BEGIN { printf "  (%.1f s, exit code %s)\n", a - b, rc }'
   } > "$run/account"
-  if [ -z "$said" ]; then
+  if [ -n "$cannot" ]; then
+    echo "cannot do its work here: $cannot" > "$run/verdict"
+  elif [ -z "$said" ]; then
     echo "its command header never started" > "$run/verdict"
   elif [ "$sample_host_rc" != 0 ]; then
     echo "CATIA did not end as it should (exit code $sample_host_rc)" > "$run/verdict"
@@ -102,12 +105,16 @@ done
 wait
 
 failed=()
+cannot=()
 for entry in "${roads[@]}"; do
   header=${entry#* }
   cat "out/demo/$header/account"
   verdict=$(cat "out/demo/$header/verdict" 2> /dev/null || echo "it did not run")
   if [ "$verdict" = "did its work" ]; then
     echo "  The road did its work."
+  elif [ "${verdict#cannot do its work here}" != "$verdict" ]; then
+    echo "  The road $verdict (README: What it does not do)."
+    cannot+=("$header")
   else
     echo "  The road did NOT do its work: $verdict."
     failed+=("$header: $verdict")
@@ -125,4 +132,7 @@ if [ "${#failed[@]}" != 0 ]; then
   printf '  %s\n' "${failed[@]}" >&2
   exit 1
 fi
-echo "All ${#roads[@]} roads did their work."
+if [ "${#cannot[@]}" != 0 ]; then
+  echo "These roads cannot do their work here (README: What it does not do): ${cannot[*]}."
+fi
+echo "All $((${#roads[@]} - ${#cannot[@]})) other roads did their work."

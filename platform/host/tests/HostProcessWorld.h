@@ -239,6 +239,7 @@ struct Road {
   std::string family, header;
   std::vector<std::string> user, before, start, rules;
   std::string outcome;
+  std::string cannot;  // why the road cannot do its work here (the README names it)
 };
 
 // The roads of one family (samples/roads/<family>.roads), in the file's order.
@@ -269,6 +270,8 @@ inline std::vector<Road> roadsOf(const std::string& family) {
       road.start.push_back(rest);
     } else if (word == "outcome") {
       road.outcome = rest;
+    } else if (word == "cannot") {
+      road.cannot = rest;
     } else {
       road.rules.push_back(line);
     }
@@ -318,6 +321,7 @@ class RoadTest : public HostProcessTest, public testing::WithParamInterface<Road
   }
   // The road did its work: its Outcome line reads as the road says.
   void expectItsWork(const Road& road) {
+    if (!road.cannot.empty()) GTEST_SKIP() << road.header << " cannot do its work here: " << road.cannot;
     const std::string expected = inRun(road.outcome);
     const std::string outcome = runRoad(road);
     expectSaid({"Command header " + road.header + " started"});
