@@ -26,6 +26,18 @@
 // installs a printer of the machine by its device name ("PDFCreator"), with
 // the paper forms of the usual sheet formats.
 //
+// The user's first acts, before the add-in starts: --select selects the
+// object at an instance path (":" then a feature's name after it) of an open
+// document's window, which it makes current; --away turns to another
+// program's window. Later acts wait until their place is shown: --catalog
+// names the catalog the catalog browser opens on, --catalog-enter and
+// --catalog-select act in it once it shows a catalog and no command runs;
+// --type, --choose (a line, from 0) and --ok act in the named dialog once it
+// can be reached. The account ends with the road's one line "Outcome: ...":
+// what changed in CATIA, what the PDM side was handed with each request, the
+// headers that ran after the first, what was placed, opened and told
+// (HostObserve.h, HostExchange.h).
+//
 // --mask sets the mask of a product of the first document opened (its path of
 // instance names, "" the root) through the session's mask manager once the
 // host is idle, as the document tools do after a status update. --tree prints

@@ -2,7 +2,8 @@
 // the companion started by the installation's gateway script, the host opening
 // the sample assembly, starting the add-in and running a command, the companion
 // driving the add-in's inbound field from its own process. The fixture every
-// process test of the host builds on.
+// process test of the host builds on; RoadTest runs a road of samples/roads as
+// tools/demo.sh does and reads its Outcome line against the road's.
 #pragma once
 
 #include <fnmatch.h>
