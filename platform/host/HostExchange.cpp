@@ -11,16 +11,6 @@ namespace {
 const char* const kExchangeFiles[] = {"desc.xml", "documents.txt", "highlight_v01.txt",
                                       "CADFilesInSession.txt", "shape_search_tmp.stl"};
 
-std::vector<std::string> linesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::string fileNameOf(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
   return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -67,6 +57,16 @@ std::string summary(const std::string& temp, const std::string& name, unsigned l
 }
 
 }  // namespace
+
+std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 ExchangeFiles exchangeFiles(const std::string& temp) {
   ExchangeFiles files;

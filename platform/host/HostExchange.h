@@ -10,6 +10,9 @@
 
 namespace rq3host {
 
+// The lines of a file, without their CR; none for a file that cannot be read.
+std::vector<std::string> linesOf(const std::string& path);
+
 // The exchange files of the temporary folder as they are now: name, then size and time.
 typedef std::map<std::string, std::pair<unsigned long long, long long>> ExchangeFiles;
 ExchangeFiles exchangeFiles(const std::string& temp);

@@ -367,17 +367,6 @@ void noteFiles() {
   }
 }
 
-// The lines of a file, without their CR.
-std::vector<std::string> linesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // The records of one of the save's side files, -1 for another file: each
 // record of "multilink_desc" opens with "<Multilink>", of "cache_desc" takes
 // three lines, of the geometry and composites files opens with "<GEO>" or
@@ -388,7 +377,7 @@ int sideFileRecords(const std::string& path) {
                                                       {"geo_desc", "<GEO>"},
                                                       {"geo_data_desc.xml", "<GEO>"},
                                                       {"composites_desc.xml", "<grp>"}};
-  const std::vector<std::string> lines = linesOf(path);
+  const std::vector<std::string> lines = rq3host::linesOf(path);
   if (name == "cache_desc") {
     size_t filled = 0;
     for (const std::string& l : lines) filled += l.empty() ? 0 : 1;
@@ -444,7 +433,7 @@ std::map<std::string, StagedName> stagedNames(const std::vector<std::string>& an
 // it had in CATIA when the PDM's answer renamed it, and the auxiliary files
 // the answer asked of them; a PDF with the pages read back from the file.
 void tellStaging(const std::string& staging, const std::string& temp) {
-  const std::map<std::string, StagedName> names = stagedNames(linesOf(temp + "/desc.xml"));
+  const std::map<std::string, StagedName> names = stagedNames(rq3host::linesOf(temp + "/desc.xml"));
   std::vector<std::pair<std::string, uintmax_t>> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(staging, ec))

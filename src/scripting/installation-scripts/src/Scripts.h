@@ -16,6 +16,19 @@ namespace rq3scripts {
 // read.
 std::vector<std::string> linesOf(const std::string& path, bool& read);
 
+// The scripting object of a run, its command begun: the user's own window back
+// in front, the command's identifier set. The command comes first: the final
+// loads' configuration takes the companion's lock identifier from "runFromCor".
+// Null without the object.
+inline RQ3IACAACATScriptFactory* begun(ScriptRun& run, short command) {
+  RQ3IACAACATScriptFactory* factory = run.factory();
+  if (!factory) return nullptr;
+  run.backToUser();
+  factory->initCommand();
+  factory->procManagerSetCommand(command);
+  return factory;
+}
+
 // A script that works with the companion: the command's frame opened under its
 // identifier (the configuration loaded, the journal and the progress window
 // opened), the work done, and the frame closed when the work succeeded. A
@@ -24,13 +37,8 @@ std::vector<std::string> linesOf(const std::string& path, bool& read);
 template <class Work>
 HRESULT resourcesRun(const catmodel::ScriptCall& call, short command, Work work) {
   ScriptRun run(call.library);
-  RQ3IACAACATScriptFactory* factory = run.factory();
+  RQ3IACAACATScriptFactory* factory = begun(run, command);
   if (!factory) return E_FAIL;
-  run.backToUser();
-  factory->initCommand();
-  // The command first: the final loads' configuration takes the companion's
-  // lock identifier from "runFromCor".
-  factory->procManagerSetCommand(command);
   HRESULT rc = factory->initCAARessources(command);
   if (SUCCEEDED(rc)) rc = work(run);
   if (FAILED(rc)) return rc;
@@ -49,11 +57,8 @@ template <class Work>
 HRESULT journalRun(const catmodel::ScriptCall& call, short command, Work work) {
   const CATLONG kNoCompanion = -2;
   ScriptRun run(call.library);
-  RQ3IACAACATScriptFactory* factory = run.factory();
+  RQ3IACAACATScriptFactory* factory = begun(run, command);
   if (!factory) return E_FAIL;
-  run.backToUser();
-  factory->initCommand();
-  factory->procManagerSetCommand(command);
   factory->JNLOpen(command, kNoCompanion);
   const HRESULT rc = work(run);
   if (FAILED(rc)) return rc;
