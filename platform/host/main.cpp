@@ -32,8 +32,8 @@
 // program's window. Later acts wait until their place is shown: --catalog
 // names the catalog the catalog browser opens on, --catalog-enter and
 // --catalog-select act in it once it shows a catalog and no command runs;
-// --type, --choose (a line, from 0) and --ok act in the named dialog once it
-// can be reached. The account ends with the road's one line "Outcome: ...":
+// --type, --choose (a line, from 0), --ok and --close (its window's close box)
+// act in the named dialog once it can be reached. The account ends with the road's one line "Outcome: ...":
 // what changed in CATIA, what the PDM side was handed with each request, the
 // headers that ran after the first, what was placed, opened and told
 // (HostObserve.h, HostExchange.h).
@@ -94,6 +94,7 @@
 #include "CATDialogStandIn.h"
 #include "CATDictionary.h"
 #include "CATDlgFile.h"
+#include "CATDlgWindow.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "CATEventLoop.h"
@@ -141,6 +142,7 @@ int usage(const std::string& why) {
       << "                [--catalog FILE] [--catalog-enter NAME]... [--catalog-select NAME]...\n"
       << "                [--type DIALOG:CONTROL=TEXT]... [--choose DIALOG:CONTROL=LINE]... [--ok "
          "DIALOG]...\n"
+      << "                [--close DIALOG]...\n"
       << "                [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]\n";
   return 2;
 }
@@ -179,7 +181,7 @@ struct Options {
   // chapter or "select" a description, and its name.
   std::vector<std::pair<std::string, std::string>> catalogActs;
   // The user's acts in dialogs once they are shown, in order: "type" or "choose"
-  // ("DIALOG:CONTROL=VALUE") and "ok" ("DIALOG").
+  // ("DIALOG:CONTROL=VALUE"), "ok" and "close" ("DIALOG").
   std::vector<std::pair<std::string, std::string>> dialogActs;
 };
 
@@ -909,10 +911,14 @@ std::vector<std::string> dialogFacts() {
 }
 
 // The information dialog, where the run placed it.
+// Where the information dialog was shown, before the user closed it.
+std::vector<std::string> placedBeforeClosing;
+
 std::vector<std::string> placedFacts() {
   std::vector<std::string> facts;
   auto* dialog = dynamic_cast<CATDialog*>(catdialog::find("IWDialog"));
-  if (!dialog || !dialog->GetWindowHandle() || dialog->GetVisibility() != CATDlgShow) return facts;
+  if (!dialog || !dialog->GetWindowHandle() || dialog->GetVisibility() != CATDlgShow)
+    return placedBeforeClosing;
   const RECT r = win::desktop::windowRect(dialog->GetWindowHandle());
   facts.push_back("the information dialog was placed at " + std::to_string(r.left) + "," +
                   std::to_string(r.top) + " (" + std::to_string(r.right - r.left) + " x " +
@@ -976,6 +982,15 @@ int actInDialog() {
   if (act == "ok") {
     say(catdialog::userClicksOK(dialog) ? "The user clicks OK in " + dialogName + "."
                                         : "The user cannot click OK in " + dialogName + ".");
+    return 1;
+  }
+  if (act == "close") {
+    auto* window = dynamic_cast<CATDlgWindow*>(dialog);
+    if (window) {
+      placedBeforeClosing = placedFacts();
+      catdialog::userClosesWindow(window);
+    }
+    say(window ? "The user closes " + dialogName + "." : "The user cannot close " + dialogName + ".");
     return 1;
   }
   const size_t colon = what.find(':'), equal = what.find('=', colon);
@@ -1081,10 +1096,10 @@ int parseArguments(int argc, char** argv, Options& o) {
     } else if (a == "--catalog-enter" || a == "--catalog-select") {
       if (!value(v)) return usage(a + " needs a name");
       o.catalogActs.emplace_back(a == "--catalog-enter" ? "enter" : "select", v);
-    } else if (a == "--type" || a == "--choose" || a == "--ok") {
-      if (!value(v) ||
-          (a != "--ok" && (v.find(':') == std::string::npos || v.find('=') == std::string::npos)))
-        return usage(a + (a == "--ok" ? " needs a dialog" : " needs DIALOG:CONTROL=VALUE"));
+    } else if (a == "--type" || a == "--choose" || a == "--ok" || a == "--close") {
+      const bool whole = a == "--ok" || a == "--close";
+      if (!value(v) || (!whole && (v.find(':') == std::string::npos || v.find('=') == std::string::npos)))
+        return usage(a + (whole ? " needs a dialog" : " needs DIALOG:CONTROL=VALUE"));
       o.dialogActs.emplace_back(a.substr(2), v);
     } else if (a == "--toolbars") {
       o.toolbars = true;
