@@ -1,10 +1,16 @@
 // Writes the sample assembly of samples/assembly in the CATIA model's stored
 // form: a product of two sub-assemblies holding six parts, a drawing of two
-// sheets, and the side files of the parts that came from the PDM.
+// sheets, and the side files of the parts that came from the PDM; and, given a
+// second folder, the documents the sample PDM side keeps in its store
+// (samples/pdm) to deliver: a pump of two parts, with their side files, whose
+// links name the folder they are delivered into as "@FILES@", a spacer, the
+// next revision of the rail, and a catalog of two fasteners.
 //
-//   rq3-make-sample FOLDER
+//   rq3-make-sample FOLDER [STORE]
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "CATMathTransformation.h"
@@ -24,11 +30,73 @@ CATMathTransformation at(double x, double y, double z) {
   return CATMathTransformation(m);
 }
 
+// The documents of the PDM side's store, written into the store with their
+// links to one another naming "@FILES@", the folder the PDM side delivers
+// them into.
+void writeStore(const std::string& store) {
+  std::filesystem::create_directories(store);
+  catmodel::SessionBuilder b(store);
+  auto& housing =
+      b.part("Housing.CATPart").partNumber("HSG-300").sideFile(sideFile("IR-HSG-A", "DS-HSG-1", "NR-HSG-1"));
+  // A light shape of the housing beside its part, which the PDM side may prescribe.
+  b.file("Housing_light.cgr", "CATModelDocument\t1\ntype\tcgr\n");
+  housing.root().shapeRep("Light", store + "/Housing_light.cgr", "cgr");
+  auto& impeller =
+      b.part("Impeller.CATPart").partNumber("IMP-310").sideFile(sideFile("IR-IMP-C", "DS-IMP-2", "NR-IMP-2"));
+  auto& pump = b.product("Pump.CATProduct")
+                   .partNumber("PMP-3000")
+                   .sideFile(sideFile("IR-PMP-B", "DS-PMP-1", "NR-PMP-1"));
+  pump.instance(housing, "Housing.1").at(at(0, 0, 0));
+  pump.instance(impeller, "Impeller.1").at(at(0, 0, 45));
+  // What replaces an instance: another part, and the next revision of the sample's rail.
+  b.part("Spacer.CATPart").partNumber("SPC-130").sideFile(sideFile("IR-SPC-A", "DS-SPC-1", "NR-SPC-1"));
+  b.part("Rail_B.CATPart").partNumber("RAIL-100").sideFile(sideFile("IR-RAIL-B", "DS-RAIL-2", "NR-RAIL-2"));
+  // A catalog of fasteners, its chapter under the root chapter.
+  auto& bolt =
+      b.part("Bolt.CATPart").partNumber("BLT-400").sideFile(sideFile("IR-BLT-A", "DS-BLT-1", "NR-BLT-1"));
+  auto& nut =
+      b.part("Nut.CATPart").partNumber("NUT-410").sideFile(sideFile("IR-NUT-A", "DS-NUT-1", "NR-NUT-1"));
+  auto& catalog = b.document("Parts.catalog").sideFile(sideFile("IR-CAT-A", "DS-CAT-1", "NR-CAT-1"));
+  auto& root = catalog.chapter("Parts");
+  auto& screws = catalog.chapter("Fasteners");
+  root.describesChapter("Fasteners", screws);
+  screws.describes("Bolt", bolt).describes("Nut", nut);
+  // An assembly configuration: its fasteners are components without shapes of
+  // their own, each with the identity of its document in the PDM.
+  auto& config = b.product("Config.CATProduct")
+                     .partNumber("CFG-5000")
+                     .sideFile(sideFile("IR-CFG-A", "DS-CFG-1", "NR-CFG-1"));
+  config.property("KlixAssyConfigItemRevUID", "IR-CFG-A").property("KlixAssyConfigDatasetUID", "DS-CFG-1");
+  const struct {
+    const char *partNumber, *name, *code;
+  } configured[] = {{"BLT-400", "Bolt", "BLT"}, {"NUT-410", "Nut", "NUT"}};
+  for (const auto& f : configured)
+    config.root()
+        .component(f.partNumber, std::string(f.name) + ".1")
+        .property("KlixAssyConfigItemRevUID", std::string("IR-") + f.code + "-A")
+        .property("KlixAssyConfigDatasetUID", std::string("DS-") + f.code + "-1")
+        .property("KlixAssyConfigNamedRefUID", std::string("NR-") + f.code + "-1")
+        .property("KlixAssyConfigFileName", std::string(f.name) + ".CATPart");
+  b.build();
+  for (const char* linking : {"Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"}) {
+    const std::string document = store + "/" + linking;
+    std::ifstream in(document, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    in.close();
+    std::string text = bytes.str();
+    const std::string from = store + "/";
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, from.size(), "@FILES@/");
+    std::ofstream(document, std::ios::binary | std::ios::trunc) << text;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: rq3-make-sample FOLDER\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: rq3-make-sample FOLDER [STORE]\n";
     return 2;
   }
   const std::string folder = argv[1];
@@ -67,5 +135,9 @@ int main(int argc, char** argv) {
 
   b.open(assembly).open(drawing).build();
   std::cout << "Wrote the sample assembly to " << folder << "\n";
+  if (argc == 3) {
+    writeStore(argv[2]);
+    std::cout << "Wrote the PDM side's store to " << argv[2] << "\n";
+  }
   return 0;
 }

@@ -11,6 +11,8 @@
 
 class CATIADocument;
 class CATIADocuments;
+class CATIAProduct;
+class CATFrmEditor;
 class RQ3IACAACATScriptFactory;
 
 namespace rq3scripts {
@@ -38,9 +40,30 @@ class ScriptRun {
   CATIADocument* open(const std::string& path) const;
   // The full names of the documents open in CATIA, the seed part left out.
   std::vector<std::string> documentNames() const;
+  // The document open in CATIA of that file name (counted), null when none is.
+  CATIADocument* openDocument(const std::string& fileName) const;
+
+  // What a script reaches of CATIA beside its documents, as a CATScript writes
+  // it; the stand-in's automation has no product document, selection or
+  // product replacement, so these take the host's own interfaces in their
+  // place. Each result is counted (the caller releases it); null when there is none.
+  // CATIA.ActiveDocument, as the script found it before it opened the seed part.
+  CATIADocument* activeDocument() const;
+  // The user's window back to the front (factory.activateWindowInCATIA
+  // active.Name): opening the seed part took it, and the system works on the
+  // active window's document and selection.
+  void backToUser() const;
+  // document.Product: the root product of a document.
+  static CATIAProduct* rootProduct(CATIADocument* document);
+  // CATIA.ActiveDocument.Selection: the products the user has selected in it, in order.
+  std::vector<CATIAProduct*> selectedProducts() const;
+  // father.Products.ReplaceComponent(instance, path, False): the instance takes
+  // the root product of the document at that path as its reference.
+  bool replaceComponent(CATIAProduct* instance, const std::string& path) const;
 
  private:
   CATIADocuments* _documents = nullptr;
+  CATFrmEditor* _active = nullptr;
   CATIADocument* _seed = nullptr;
   bool _seedWasOpen = false;
   RQ3IACAACATScriptFactory* _factory = nullptr;

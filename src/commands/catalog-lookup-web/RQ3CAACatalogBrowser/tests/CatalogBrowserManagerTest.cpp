@@ -10,6 +10,7 @@
 
 #include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
+#include "CATICatalogBrowser.h"
 #include "CATModelStandIn.h"
 #include "CatalogBrowserManager.h"
 #include "CatalogBrowserManagerLifeCycleManager.h"
@@ -132,6 +133,22 @@ TEST_F(CatalogBrowserManagerTest, OnlyAChangeToACatalogWithItsSideFileLoadsItsDo
     ASSERT_TRUE(catframe::userOpensCatalog(cad() + "/" + c.catalog));
     EXPECT_EQ(loadAllStarts() - before, c.starts) << c.catalog << " " << c.command;
   }
+}
+
+// The frame closes its browsers when it ends, without a close notification:
+// the window closing afterwards must not touch the browser's deleted dialog.
+TEST_F(CatalogBrowserManagerTest, ABrowserTheFrameClosedLeavesTheWindowToCloseAlone) {
+  ASSERT_EQ(manager()->openWindow(1), 0);
+  catloop::runUntilIdle();
+  CATICatalogBrowser* browser = catframe::catalogBrowser();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->CloseBrowser(), S_OK);
+  catloop::runUntilIdle();
+  CatalogBrowserManager::destroyInstance();
+  catloop::runUntilIdle();
+  EXPECT_EQ(CatalogBrowserManager::getInstance(), nullptr);
+  EXPECT_EQ(catframe::catalogBrowser(), nullptr);
+  EXPECT_TRUE(logged("Exit CatalogBrowserManager::destroyInstance"));
 }
 
 TEST_F(CatalogBrowserManagerTest, WithoutEditorNoWindowOpens) {
