@@ -52,6 +52,9 @@ class TYPVectorPVekComponent;
 class VekComponent;
 
 namespace rq3vek {
+struct DesignTableConfigurations;
+struct DesignTableSearch;
+struct DesignTableUse;
 struct LinkedComponent;
 struct PointedKind;
 }  // namespace rq3vek
@@ -518,6 +521,45 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // tables; E_FAIL (2001) when the import gave none.
   long updateDesignTableIDAndRevIDOnImport(const CATUnicodeString& fileName,
                                            CATListValCATUnicodeString& attributes);
+
+  // ---- The steps of searchForDesignTable. A step that ends the operation
+  // (trace.ended()) gives the result it returns.
+  // The component's names, document, source flag and modified flag.
+  long readDesignTableComponent(EMHOperation& trace, rq3vek::DesignTableSearch& s);
+  // The design tables it uses, as its side file or the host lists them.
+  void readDesignTablesFromSideFile(rq3vek::DesignTableSearch& s);
+  void readDesignTablesFromHost(rq3vek::DesignTableSearch& s);
+  // Whether the running process manages them (a life cycle may ask the user).
+  unsigned char designTablesManaged(const rq3vek::DesignTableSearch& s);
+  // One design table: its document found or made, shown and linked; the
+  // result of its last call, rc when it made none.
+  long searchDesignTableUse(EMHOperation& trace, const rq3vek::DesignTableSearch& s,
+                            const rq3vek::DesignTableUse& use, unsigned char catalogSequence, long rc);
+  // A document the model holds already takes the component's configuration
+  // unless the table's side file lists it.
+  void reuseDesignTableDocument(RQ3CAAVekDocument* table, const rq3vek::DesignTableUse& use, bool tableData,
+                                rq3vek::DesignTableConfigurations& lists);
+  // The configurations the table's side file lists (its checksums too when asked).
+  void readCachedConfigurations(const CATUnicodeString& file, rq3vek::DesignTableConfigurations& lists,
+                                bool withChecksums);
+  // The configurations of a new document: without side-file data, of a table
+  // loaded unchanged, of a changed one. false when the checksums cannot be
+  // computed: the table is passed over.
+  bool configurationsOfNewDesignTable(const rq3vek::DesignTableSearch& s, const rq3vek::DesignTableUse& use,
+                                      bool tableData, rq3vek::DesignTableConfigurations& lists);
+  bool configurationsOfUnchangedTable(const rq3vek::DesignTableSearch& s, const rq3vek::DesignTableUse& use,
+                                      rq3vek::DesignTableConfigurations& lists);
+  bool configurationsOfChangedTable(const rq3vek::DesignTableSearch& s, const rq3vek::DesignTableUse& use,
+                                    rq3vek::DesignTableConfigurations& lists);
+  // The new document of type 7 with its item and file, registered; the
+  // result of createDefaultDocument.
+  long createDesignTableDocument(EMHOperation& trace, const rq3vek::DesignTableUse& use, bool tableData,
+                                 const rq3vek::DesignTableConfigurations& lists,
+                                 unsigned char catalogSequence, RQ3CAAVekDocument*& table);
+  // Visible as the sequences say, and linked from the component's document
+  // when its configuration is among the lists.
+  void showAndLinkDesignTable(const rq3vek::DesignTableSearch& s, const rq3vek::DesignTableUse& use,
+                              RQ3CAAVekDocument* table, const rq3vek::DesignTableConfigurations& lists);
   // The documents the drawing's views and external links show (storage
   // names, each once) and the first one shown on the active sheet.
   long getMMLDrawingLink(CATListValCATUnicodeString& links, CATUnicodeString& activeSheetDocument);
