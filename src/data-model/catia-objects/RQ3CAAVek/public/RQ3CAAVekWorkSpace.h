@@ -56,6 +56,7 @@ struct DesignTableConfigurations;
 struct DesignTableSearch;
 struct DesignTableUse;
 struct LinkedComponent;
+struct MultiModelSearch;
 struct PointedKind;
 }  // namespace rq3vek
 
@@ -569,6 +570,32 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // there is nothing to search, a failure below 0.
   long readLinkedComponent(const EMHOperation& trace, VekComponent* component, bool skipDummy,
                            rq3vek::LinkedComponent& read);
+
+  // ---- The steps of searchForMML. A step that ends the operation
+  // (trace.ended()) gives the result it returns.
+  // The links of the part's file and of the part as loaded (mergeLoadedLinks,
+  // when the answer is yes and the file holds the link marker), the question
+  // asked first.
+  void readPartLinks(EMHOperation& trace, rq3vek::MultiModelSearch& m);
+  void mergeLoadedLinks(rq3vek::MultiModelSearch& m);
+  // The side file's links: one the part holds is there already, one an
+  // import names by its file-path attribute takes the cached path
+  // (matchesImportedLink), one whose file is missing is added.
+  void mergeCachedLinks(EMHOperation& trace, rq3vek::MultiModelSearch& m);
+  bool matchesImportedLink(EMHOperation& trace, rq3vek::MultiModelSearch& m, const CATUnicodeString& link);
+  // Missing files told; linked parts modified in the host saved first
+  // (saveLinkedPart, E_FAIL without catalog folder). 1 when one was saved.
+  long checkLinkedFiles(EMHOperation& trace, rq3vek::MultiModelSearch& m);
+  long saveLinkedPart(EMHOperation& trace, const rq3vek::MultiModelSearch& m, const CATUnicodeString& link);
+  // The relations to the pointed documents the model holds
+  // (linkPointedMultiModelDocument), the others recorded for createMissingMML;
+  // the result of the last call.
+  long linkMultiModelDocuments(EMHOperation& trace, const rq3vek::MultiModelSearch& m);
+  long linkPointedMultiModelDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing,
+                                     RQ3CAAVekDocument* pointed, const CATUnicodeString& publication,
+                                     long rc);
+  void recordMultiModelNotTreated(const CATUnicodeString& pointingName, const CATUnicodeString& link,
+                                  const CATUnicodeString& publication);
 
   int32_t _instance_counter;
   CATIProduct* _p_active_product;
