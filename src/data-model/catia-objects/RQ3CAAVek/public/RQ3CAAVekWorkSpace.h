@@ -55,6 +55,7 @@ namespace rq3vek {
 struct DesignTableConfigurations;
 struct DesignTableSearch;
 struct DesignTableUse;
+struct DrawingLinkSearch;
 struct LinkedComponent;
 struct MultiModelSearch;
 struct PointedKind;
@@ -564,6 +565,22 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // The documents the drawing's views and external links show (storage
   // names, each once) and the first one shown on the active sheet.
   long getMMLDrawingLink(CATListValCATUnicodeString& links, CATUnicodeString& activeSheetDocument);
+  // ---- The steps of searchForDWGLinkedDoc. A step that ends the operation
+  // (trace.ended()) gives the result it returns.
+  // The side file's links the drawing no longer shows whose files are
+  // missing join the links, told missing once.
+  void addMissingRecordedLinks(rq3vek::DrawingLinkSearch& d, const CATListValCATUnicodeString& recorded,
+                               bool keepOnly);
+  // The linked-documents question where there is anything to ask; a yes
+  // while a linked document is in a scene view is refused (E_FAIL).
+  long askDrawingLinkQuestion(EMHOperation& trace, rq3vek::DrawingLinkSearch& d);
+  // One linked document: its work space (workSpaceOfDrawingLink) joined to
+  // the drawing, the drawing marked by its change, and the revision of the
+  // active sheet's document (isOfActiveSheet) taken.
+  void linkDrawingDocument(EMHOperation& trace, rq3vek::DrawingLinkSearch& d, const CATUnicodeString& link);
+  RQ3CAAVekWorkSpace* workSpaceOfDrawingLink(EMHOperation& trace, const CATUnicodeString& link,
+                                             unsigned char answer);
+  bool isOfActiveSheet(rq3vek::DrawingLinkSearch& d, RQ3CAAVekItem* linkedItem);
   // The process and analysis searches.
   long searchPointedDocuments(const rq3vek::PointedKind& kind);
   // What a multi-model search needs of its component: 1 to go on, 0 when
