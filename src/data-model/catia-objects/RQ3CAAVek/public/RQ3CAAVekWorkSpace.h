@@ -613,6 +613,19 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
                                      long rc);
   void recordMultiModelNotTreated(const CATUnicodeString& pointingName, const CATUnicodeString& link,
                                   const CATUnicodeString& publication);
+  // ---- The steps of createMissingMML for one pointed path: each
+  // publication's relation made to the pointed document, found or made
+  // (pointedMMLDocument: an empty work space when linked documents are not
+  // saved, else the document opened and built). A step's false stops the
+  // path; rc is the result of the last call.
+  long linkMissingMML(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                      const CATListValCATUnicodeString& publications, unsigned char answer, long rc);
+  bool pointedMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                          unsigned char answer, RQ3CAAVekDocument*& pointed, long& rc);
+  bool emptyMissingMMLDocument(RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                               RQ3CAAVekDocument*& pointed, long& rc);
+  bool openMissingMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                              RQ3CAAVekDocument*& pointed, long& rc);
 
   int32_t _instance_counter;
   CATIProduct* _p_active_product;
