@@ -3,7 +3,6 @@
 // refused, and the documents modified or new are recorded so that the walk can
 // skip unchanged subtrees.
 #include "CATDocument.h"
-#include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "ENVManager.h"
 #include "EnumLoadedFor.h"
@@ -93,16 +92,7 @@ CATDocument* shapeDocument(CATIProduct* product, const CATUnicodeString& name, c
   UTILFile::splitPathAndFileName(path, directory, fileName);
   RQ3CAAToolsDocument::getDocumentInSession(fileName, document);
   inSession = document != nullptr;
-  if (document) return document;
-  rq3vek::journal()->writeMsg("Document is not found in session");
-  CATILinkableObject* representation = nullptr;
-  if (FAILED(product->GetShapeRep(representation, name)) || !representation) {
-    trace.fail(rq3vek::kFailedCall, "CATIProduct::GetShapeRep");
-    return nullptr;
-  }
-  document = representation->GetDocument();
-  representation->Release();
-  return document;
+  return document ? document : rq3vek::shapeRepresentationDocument(product, name, trace);
 }
 
 }  // namespace
