@@ -83,8 +83,12 @@ void forEachView(TYPVectorPCATISheet* sheets, const EMHOperation& trace, F f) {
   }
 }
 
-bool isPartOrProduct(const CATUnicodeString& name) {
-  return UTILFile::isACATPart(name) || UTILFile::isACATProduct(name);
+// A drawing links parts and products only: any other document is told (11157).
+bool isUnsupportedLink(const CATUnicodeString& name) {
+  if (UTILFile::isACATPart(name) || UTILFile::isACATProduct(name)) return false;
+  rq3vek::journal()->writeMsg("CATDrawing is linked to an unsupported catia object");
+  RQ3CAAIHMMessageDialog::showError(0, kUnsupportedLinkedObject);
+  return true;
 }
 
 // The drawing's model document and item; false (reported under the context)
@@ -365,11 +369,7 @@ long RQ3CAAVekWorkSpace::searchForDWGLinks() {
       fail("splitPathAndFileName", "splitPathAndFileName is failed.");
       return;
     }
-    if (!isPartOrProduct(name)) {
-      rq3vek::journal()->writeMsg("CATDrawing is linked to an unsupported catia object");
-      RQ3CAAIHMMessageDialog::showError(0, kUnsupportedLinkedObject);
-      return;
-    }
+    if (isUnsupportedLink(name)) return;
     CATIProduct* root = nullptr;
     if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
       fail("getActiveCATIProduct", "getActiveCATIProduct is failed.");
@@ -460,11 +460,7 @@ long RQ3CAAVekWorkSpace::searchDWGLinksForSpreadSheet() {
     const CATUnicodeString storageName = document->StorageName();
     rq3vek::journal()->writeMsg("view = %s\n", storageName.CastToCharPtr());
     const CATUnicodeString name = rq3vek::fileNameOf(storageName);
-    if (!isPartOrProduct(name)) {
-      rq3vek::journal()->writeMsg("CATDrawing is linked to an unsupported catia object");
-      RQ3CAAIHMMessageDialog::showError(0, kUnsupportedLinkedObject);
-      return;
-    }
+    if (isUnsupportedLink(name)) return;
     CATIProduct* root = nullptr;
     if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
       trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
