@@ -12,6 +12,7 @@
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekForm.h"
+#include "RQ3CAAVekSideFiles.h"
 #include "RQ3CAAVekTestWorld.h"
 #include "UTILFile.h"
 #include "WinError.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-const long long kDelivered = 1709635327;
+using vektest::kDelivered;
 const std::string kDate = std::to_string(kDelivered);
 
 std::string sideFile(const std::string& more = "") {

@@ -16,6 +16,7 @@
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekRelativeOccurrence.h"
+#include "RQ3CAAVekSideFiles.h"
 #include "RQ3CAAVekTestWorld.h"
 #include "RQ3CAAVekWorkSpace.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -25,11 +26,8 @@
 
 namespace {
 
-// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-const long long kDelivered = 1709635327;
-std::string deliveredAt(long long date) {
-  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(date) + "\n";
-}
+using vektest::deliveredAt;
+using vektest::kDelivered;
 
 class RQ3CAAVekOccurrenceTest : public RQ3CAAVekTestWorld {
  protected:
