@@ -36,6 +36,14 @@ class RQ3CAAVekLinkedDocumentsTest : public RQ3CAAVekLinkedDocumentsWorld {
     catdialog::reset();
     saveCommand(5);
   }
+  // The session built with the document open, the answer to the
+  // linked-documents question waiting, and the document's work space.
+  RQ3CAAVekWorkSpace* buildOpen(catmodel::SessionBuilder& b, catmodel::DocumentSpec& spec, int answer,
+                                long& rc) {
+    b.open(spec).build();
+    catdialog::queueNotifyAnswer(answer);
+    return build(b, spec, rc);
+  }
 };
 
 const std::string kQuestion = "Save the linked documents too?";
@@ -97,10 +105,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AShareThatTheSideFileNamesIsRecordedAsALink
   auto& plan = changed(b.document("Plan.CATDrawing"),
                        "<LinkedDocs>\n\\\\server\\share\\Remote.CATPart\n</LinkedDocs>\n");
   plan.sheet("Front").view("Front view").shows(bracket);
-  b.open(plan).build();
-  catdialog::queueNotifyAnswer(kYes);
   long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, plan, rc);
+  RQ3CAAVekWorkSpace* ws = buildOpen(b, plan, kYes, rc);
   ASSERT_NE(ws, nullptr) << systemLog();
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(missingLinks(documentOf(ws)), std::vector<std::string>{"Remote.CATPart=DWGLink"});
@@ -119,10 +125,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AProcessLinksTheProductItsOperationsUse) {
   auto& process = changed(b.document("Assembly.CATProcess"));
   process.process("Assembly process");
   process.instance(engine, "Engine.1");
-  b.open(process).build();
-  catdialog::queueNotifyAnswer(kYes);
   long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, process, rc);
+  RQ3CAAVekWorkSpace* ws = buildOpen(b, process, kYes, rc);
   ASSERT_NE(ws, nullptr) << systemLog();
   EXPECT_EQ(rc, 0);
   RQ3CAAVekWorkSpace* product = workSpaceOf(at("Engine.CATProduct"));
@@ -143,10 +147,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AnAnalysisKeepsItsResultAndComputationFiles
   analysis.analysisLink("Mesh part", bracket);
   analysis.analysisLink("Results", results);
   analysis.analysisLink("Computations", computations);
-  b.open(analysis).build();
-  catdialog::queueNotifyAnswer(kYes);
   long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, analysis, rc);
+  RQ3CAAVekWorkSpace* ws = buildOpen(b, analysis, kYes, rc);
   ASSERT_NE(ws, nullptr) << systemLog();
   EXPECT_EQ(rc, 0);
   RQ3CAAVekWorkSpace* part = workSpaceOf(at("Bracket.CATPart"));
@@ -186,10 +188,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, APartWithTwoMultiModelLinksToOneDocument) {
   support.hostBytes(
       docbytes::Document::part(19).holdsTag(docbytes::linkTag(1)).holdsTag(docbytes::linkTag(2)).bytes());
   b.file("Broken.CATPart", "not a document");
-  b.open(bracket).build();
-  catdialog::queueNotifyAnswer(kYes);
   long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, bracket, rc);
+  RQ3CAAVekWorkSpace* ws = buildOpen(b, bracket, kYes, rc);
   ASSERT_NE(ws, nullptr) << systemLog();
   EXPECT_EQ(rc, 0);
   RQ3CAAVekDocument* pointing = documentOf(ws);
