@@ -240,6 +240,8 @@ bool parseNumber(const std::string& text, double& value);
 bool parseInt(const std::string& text, int& value);
 bool parseFlag(const std::string& text, bool& value);
 CATUnicodeString fieldText(const std::vector<std::string>& fields, size_t i);
+// The product reference of that id in the document's lines; null when none.
+ReferenceData* referenceById(CATDocument* document, const std::string& id);
 // The builder's DLNames and the state of the model's records.
 void forgetDLNameLater(const std::string& name);
 void destroySession();

@@ -11,12 +11,6 @@ namespace impl {
 
 namespace {
 
-ReferenceData* referenceById(CATDocument* document, const std::string& id) {
-  for (CATAsmProduct* r : Access::data(document).references)
-    if (r->ref() && r->ref()->id == id) return r->ref();
-  return nullptr;
-}
-
 CATModelFeature* featureOf(CATDocument* document, const std::string& id) {
   if (id == "part") return Access::data(document).feature;
   return featureById(document, id);
@@ -60,6 +54,12 @@ void attributeLines(CATDocument* document, const std::string& owner, const Attri
 }
 
 }  // namespace
+
+ReferenceData* referenceById(CATDocument* document, const std::string& id) {
+  for (CATAsmProduct* r : Access::data(document).references)
+    if (r->ref() && r->ref()->id == id) return r->ref();
+  return nullptr;
+}
 
 // <kind> <set 0|1> <values...>; a list of values starts with "list:<element kind>".
 std::vector<std::string> attributeValueFields(CATDocument* document, const Attribute& a) {
