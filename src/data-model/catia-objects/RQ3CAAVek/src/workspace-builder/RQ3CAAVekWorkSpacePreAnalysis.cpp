@@ -46,17 +46,7 @@ EnumLoadedFor loadType(RQ3CAACache* cache, const CATUnicodeString& fullName, CAT
   cache->addDocument(fullName, document);
   CATUnicodeString type;
   cache->getDataAtLine(fullName, kLoadTypeTag, type);
-  const struct {
-    const char* word;
-    EnumLoadedFor value;
-  } kinds[] = {{"LFC", LOADED_FOR_LFC},
-               {"consult", LOADED_FOR_CONSULT},
-               {"LFCCgr", LOADED_FOR_LFC_CGR},
-               {"consultCgr", LOADED_FOR_CONSULT_CGR},
-               {"Cgr", LOADED_FOR_CGR}};
-  for (const auto& kind : kinds)
-    if (type == kind.word) return kind.value;
-  return LOADED_FOR_NONE;
+  return loadedForOfLoadType(type);
 }
 
 // The message that refuses a document of this load type, 0 for one the save takes.
