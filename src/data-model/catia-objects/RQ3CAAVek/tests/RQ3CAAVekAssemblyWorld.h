@@ -51,9 +51,7 @@ class RQ3CAAVekAssemblyWorld : public RQ3CAAVekTestWorld {
   // The side file of a document the PDM side delivered, unchanged since when
   // `modified` is false; `more` adds tags.
   static std::string sideFile(bool modified, const std::string& more = "") {
-    return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR\n"
-           "<LocalLastModDate>\n" +
-           std::to_string(modified ? kDelivered - 60 : kDelivered) + "\n" + more;
+    return deliveredRevision(modified, more);
   }
   static catmodel::DocumentSpec& delivered(catmodel::DocumentSpec& document, bool modified = false) {
     return document.lastWritten(kDelivered).sideFile(sideFile(modified));

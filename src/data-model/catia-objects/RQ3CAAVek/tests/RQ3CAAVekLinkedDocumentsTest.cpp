@@ -98,10 +98,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AShareThatTheSideFileNamesIsRecordedAsALink
   plan.sheet("Front").view("Front view").shows(bracket);
   b.open(plan).build();
   catdialog::queueNotifyAnswer(kYes);
-  long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, plan, rc);
-  ASSERT_NE(ws, nullptr) << systemLog();
-  EXPECT_EQ(rc, 0);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_NO_FATAL_FAILURE(built(b, plan, ws));
   EXPECT_EQ(missingLinks(documentOf(ws)), std::vector<std::string>{"Remote.CATPart=DWGLink"});
   EXPECT_TRUE(dynamicList(11201).empty());
   EXPECT_EQ(count(xmlJournal(), "Found 1 links on Drawing"), 1) << xmlJournal();

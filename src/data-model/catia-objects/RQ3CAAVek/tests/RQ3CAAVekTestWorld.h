@@ -46,6 +46,12 @@ inline constexpr long long kDelivered = 1709635327;
 inline std::string deliveredAt(long long date) {
   return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(date) + "\n";
 }
+// The side file of the item revision "IR", delivered and unchanged since unless
+// `modified`, with more tagged values ("<Tag>\nvalue\n") after it.
+inline std::string deliveredRevision(bool modified, const std::string& more = "") {
+  return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR\n<LocalLastModDate>\n" +
+         std::to_string(modified ? kDelivered - 60 : kDelivered) + "\n" + more;
+}
 
 class RQ3CAAVekTestWorld : public rq3test::DocumentsTest {
  protected:
