@@ -496,10 +496,7 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
 
 class RQ3CAACmdSaveCancelledAnswerTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _results = ":cancel\r\n";
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveCancelledAnswerTest() { _results = ":cancel\r\n"; }
 };
 
 TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStaging) {
@@ -513,10 +510,7 @@ TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStagin
 
 class RQ3CAACmdSaveCancelInPhaseTwoTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _cancelWhileAnswered = true;
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveCancelInPhaseTwoTest() { _cancelWhileAnswered = true; }
 };
 
 // The user cancels the progress while CATIA waits for the answer to
@@ -545,10 +539,7 @@ TEST_F(RQ3CAACmdSaveCancelInPhaseTwoTest, ACancelWhileThePdmSideAnswersStopsBefo
 
 class RQ3CAACmdSaveUnansweredTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _unanswered = true;
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveUnansweredTest() { _unanswered = true; }
 };
 
 // The companion closes "SaveAssemblyCommand" without a reply: the save stops,
