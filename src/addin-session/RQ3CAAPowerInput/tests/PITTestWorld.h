@@ -31,11 +31,10 @@
 #include "QVDebugLogFile.h"
 #include "QVIHMFrmWindow.h"
 #include "QVManager.h"
-#include "QVRootObject.h"
-#include "QVWorkshopFactory.h"
 #include "RQ3BrowserPages.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
+#include "RQ3WebClientLibraries.h"
 #include "WebView2StandIn.h"
 #include "WinUser.h"
 
@@ -119,10 +118,7 @@ class PITTestWorld : public rq3test::CompanionClientTest, protected rq3test::Bro
 
   // The web-client window as a command opens it, and the page of one of its components.
   QVIHMFrmWindow* openWebClient() {
-    CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
-    CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
-    CATLoadRegisteredLibrary("RQ3CAAQuillView");
-    CATLoadRegisteredLibrary("RQ3CAAQVWorkshopImpl");
+    rq3test::loadWebClientLibraries();
     catsettings::setFolder(path("settings"));
     companion()
         .on("GetQVPropertiesCommand")

@@ -25,14 +25,13 @@
 #include "QVDebugLogFile.h"
 #include "QVIHMFrmWindow.h"
 #include "QVManager.h"
-#include "QVRootObject.h"
-#include "QVWorkshopFactory.h"
 #include "RQ3BrowserPages.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAEnvConfig.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
+#include "RQ3WebClientLibraries.h"
 #include "SOCKManager.h"
 #include "WebView2StandIn.h"
 #include "WinDesktop.h"
@@ -70,10 +69,7 @@ class QVTestWorld : public rq3test::CompanionClientTest, protected rq3test::Brow
     cathost::HostBuilder().build();
     QVDebugLogFile::createInstance();
     catsettings::setFolder(path("settings"));
-    CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
-    CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
-    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAQuillView"));
-    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAQVWorkshopImpl"));
+    ASSERT_TRUE(rq3test::loadWebClientLibraries());
     ASSERT_EQ(EdgeBrowserWindow::initEdgeBrowserEnv(), S_OK);
     catloop::runUntilIdle();
     _inbound = win::desktop::createWindow({"Edit", "", nullptr, nullptr, 0});

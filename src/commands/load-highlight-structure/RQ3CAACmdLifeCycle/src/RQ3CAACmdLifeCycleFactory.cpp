@@ -482,21 +482,15 @@ HRESULT RQ3CAACmdLifeCycleFactory::processDesignTable(CATUnicodeString fileName,
   described = false;
   if (!_p_session) return op.fail(kErrNullObject, "p_session", E_FAIL);
   RQ3CAAVekDocument* document = nullptr;
-  _p_session->getSessionDocument(fileName, document);
+  RQ3CAACache* cache = nullptr;
+  if (FAILED(findDesignTableDocument(op, kErrCallFailed, fileName, document, cache))) return op.end(E_FAIL);
   if (!document) {
-    RQ3CAACache* cache = nullptr;
-    if (FAILED(_p_session->get_CacheManager(cache)) || !cache)
-      return op.fail(kErrCallFailed, "get_CacheManager", E_FAIL);
-    cache->addDocument(fileName, nullptr);
     unsigned char isNew = 0;
     cache->isNew(fileName, isNew);
     CATUnicodeString directory, file;
     UTILFile::splitPathAndFileName(fileName, directory, file);
     if (isNew) return op.end(refuse(file, kReasonNotPdm));
-    CATListValCATUnicodeString attributes;
-    if (FAILED(cache->getAttributeList(fileName, attributes)))
-      return op.fail(kErrCallFailed, "getAttributeList", E_FAIL);
-    if (FAILED(createDesignTableDocument(op, kErrCallFailed, fileName, attributes, document)))
+    if (FAILED(createDesignTableDocument(op, kErrCallFailed, fileName, *cache, document)))
       return op.end(E_FAIL);
     document->addIntegerProperty("Check_Action", checkAction);
     document->setActionStatus(kActionStatus);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CATIIniInteractiveSession.h"
+#include "CATIProduct.h"
 #include "CATSession.h"
 #include "CATUnicodeString.h"
 #include "EMHOperation.h"
@@ -66,6 +67,19 @@ inline CATIIniInteractiveSession* interactiveSession() {
       FAILED(session->QueryInterface(IID_CATIIniInteractiveSession, reinterpret_cast<void**>(&interactive))))
     return nullptr;
   return interactive;
+}
+
+// The root product of a product's or part's CATIA document, which the document
+// holds (no reference is kept for the caller); null, reported under op, when
+// it has none.
+inline CATIProduct* rootProductOf(const EMHOperation& op, RQ3CAAToolsCommon& tools, CATDocument* document) {
+  CATIProduct* root = nullptr;
+  if (FAILED(tools.getActiveCATIProduct(document, root)) || !root) {
+    op.fail(kCallFailed, "CATIProduct::GetReferenceProduct");
+    return nullptr;
+  }
+  root->Release();
+  return root;
 }
 
 // The CATIA side of a model object, null when it is another kind.

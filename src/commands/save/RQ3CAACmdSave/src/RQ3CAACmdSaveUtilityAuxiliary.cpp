@@ -182,188 +182,270 @@ HRESULT RQ3CAACmdSaveUtility::getMainSheetForMultisheetAuxiliaryFile(CATISheet* 
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawing) {
-  OutputOperation trace("saveDrawingAuxiliaryFiles");
-  if (!drawing) {
-    trace.fail(kNullArgument, "ip_document");
-    return trace.end(E_FAIL);
+namespace {
+
+// The print images and forms of the drawing's sheets: in the tree's order with
+// the forms of "Microsoft Print to PDF" and of "PDFCreator", and the same with
+// the main sheet first for a one-file output.
+struct PrintLists {
+  Images images, mainImages;
+  CATListValCATPrintForm pdfForms, creatorForms, mainPdfForms, mainCreatorForms;
+
+  // The forms of "Microsoft Print to PDF" for "pdf" when it has any, else those of "PDFCreator".
+  CATListValCATPrintForm* formsFor(const CATUnicodeString& type, bool mainFirst) {
+    CATListValCATPrintForm& pdf = mainFirst ? mainPdfForms : pdfForms;
+    CATListValCATPrintForm& creator = mainFirst ? mainCreatorForms : creatorForms;
+    return type == "pdf" && pdf.Size() > 0 ? &pdf : &creator;
   }
-  if (!_p_session || !_p_environment) {
-    trace.fail(kNullObject, "_p_session");
-    return trace.end(E_FAIL);
-  }
+};
+
+// What one drawing's auxiliary files are made from, read step by step. The
+// current sheet is held until the drawing has been shown it again.
+struct DrawingRun {
+  // The session's and the host's settings, and the model's same-names flag.
   unsigned char oneFile = 0;
-  _p_session->getSaveAllSheetsInOneFileValue(oneFile);
-  const bool exportAllSheets = _p_environment->getCATIAExportSheetsDxfSetting() != 0;
-  const bool sameNames = drawing->isDrawingWithSameSheetNames();
-  auto* workspace = catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(drawing->get_UID()),
-                                                  _CteRQ3CAAVekWORKSPACE_CLASSNAME);
-  if (!workspace) {
-    CATUnicodeString oldName;
-    drawing->getOriginalDocumentName(oldName);
-    workspace =
-        catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(oldName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
-  }
-  if (!workspace) {
-    trace.fail(kNullArgument, "p_dwg_wsp");
-    return trace.end(E_FAIL);
-  }
+  bool exportAllSheets = false;
+  bool sameNames = false;
+  // The work space's drawing and sheets; the model's sheet names, auxiliary documents and CATIA document.
   CATIDrawing* dftDrawing = nullptr;
   TYPVectorPCATISheet* activeSheets = nullptr;
   TYPVectorPCATISheet* treeSheets = nullptr;
-  if (workspace->get_ActiveDrawing(dftDrawing) < 0 || !dftDrawing) {
-    trace.fail(kCallFailed, "get_ActiveDrawing");
-    return trace.end(E_FAIL);
-  }
-  if (workspace->get_ActiveSheets(activeSheets) < 0 || !activeSheets) {
-    trace.fail(kCallFailed, "get_ActiveSheets");
-    return trace.end(E_FAIL);
-  }
-  if (workspace->getSpecTreeSheets(treeSheets) < 0 || !treeSheets) {
-    trace.fail(kCallFailed, "getSpecTreeSheets");
-    return trace.end(E_FAIL);
-  }
   TYPVectorCATUnicodeString* sheetNames = nullptr;
-  drawing->getSheetsNames(sheetNames);
-  if (!sheetNames || sheetNames->size() == 0) {
-    trace.fail(kNoSheetNames, "catisheet_size");
-    return trace.end(E_FAIL);
-  }
-  TYPVectorPVekLink* links = nullptr;
-  if (FAILED(drawing->getAuxiliaryDocuments(links))) {
-    journal()->writeMsg("getAuxiliaryDocuments is failed. The auxiliary files are not generated.");
-    delete links;
-    return trace.end(E_FAIL);
-  }
-  std::unique_ptr<TYPVectorPVekLink> ownedLinks(links);
+  std::unique_ptr<TYPVectorPVekLink> links;
   CATDocument* document = nullptr;
-  if (FAILED(drawing->getCATIADocument(document)) || !document) {
-    trace.fail(kCallFailed, "getCATIADocument");
-    return trace.end(E_FAIL);
-  }
-  const int nbSheets = drawing->getIntegerProperty("nbSheets");
-  if (nbSheets <= 0) {
-    trace.fail(kNoSheet, "");
-    return trace.end(0);
-  }
-  const CATUnicodeString staging = _p_session->getStagingPath();
-
-  // The sheet the drawing shows, and the first of a one-file output.
+  int nbSheets = 0;
+  CATUnicodeString staging;
+  // The sheet the drawing shows, the first of a one-file output, and how that output is made.
   CATISheet* current = nullptr;
-  APIDraftingInterfaces::getCurrentSheet(dftDrawing, current);
-  CATISheet* mainSheet = current;
+  CATISheet* mainSheet = nullptr;
   CATListValCATUnicodeString vectorial;
   unsigned char currentFirst = 0;
-  if (oneFile) {
-    UTILString::split(_p_environment->catiaVectorialExtensions(), ",", vectorial);
-    _p_session->getPutCurrentImageAtBeginning(currentFirst);
-    getMainSheetForMultisheetAuxiliaryFile(current, activeSheets->size() > 0 ? (*activeSheets)[0] : nullptr,
-                                           &mainSheet);
-  }
-
-  AuxiliaryMap types;
-  HRESULT rc = getAuxiliaryFilesByType(links, &types.map);
-  if (FAILED(rc)) {
-    if (current) current->Release();
-    return trace.end(rc);
-  }
-
-  // Same-named sheets carry the model's unique names while they are printed.
+  // The sheets' own names while they carry the model's.
   TYPVectorCATUnicodeString formerNames;
-  if (sameNames) {
-    if (FAILED(APIDraftingInterfaces::getSheetNames(*treeSheets, formerNames))) {
-      trace.fail(kCallFailed, "APIDraftingInterfaces::getSheetNames");
-      if (current) current->Release();
-      return trace.end(E_FAIL);
-    }
-    if (FAILED(APIDraftingInterfaces::setSheetNames(*treeSheets, *sheetNames))) {
-      trace.fail(kCallFailed, "APIDraftingInterfaces::setSheetNames");
-      APIDraftingInterfaces::setSheetNames(*treeSheets, formerNames);
-      if (current) current->Release();
-      return trace.end(E_FAIL);
-    }
-  }
+  PrintLists prints;
 
-  CATPrinterManager::Begin();
-  Images images, mainImages;
-  CATListValCATPrintForm pdfForms, creatorForms, mainPdfForms, mainCreatorForms;
-  HRESULT printInfo = APIDraftingInterfaces::getPrintInformationsForSheetsList(
-      *treeSheets, oneFile ? mainSheet : nullptr, images.list, pdfForms, creatorForms, mainImages.list,
-      mainPdfForms, mainCreatorForms);
-  if (FAILED(printInfo)) {
-    trace.fail(kCallFailed, "APIDraftingInterfaces::getPrintInformationsForSheetsList");
-  } else {
-    for (void* object = types.map->beginObject(); object; object = types.map->nextObject()) {
-      const CATUnicodeString type = types.map->getCurrentKey();
-      auto* names = static_cast<CATListValCATUnicodeString*>(object);
-      journal()->writeMsg("Managing auxiliaries files of type %s", type.CastToCharPtr());
-      CATUnicodeString upperType = type;
-      upperType.ToUpper();
-      bool vector = false;
-      for (int v = 1; v <= vectorial.Size(); ++v)
-        if (vectorial[v] == upperType) vector = true;
-      if (oneFile && vector) {
-        if (names->Size() != 1) {
-          journal()->writeMsg("Wrong list size : %d", names->Size());
-          trace.fail(kWrongNameCount, type);
-          if (names->Size() == 0) continue;
-          journal()->writeMsg("First file name would be used");
-        }
-        const CATUnicodeString filePath = staging + (*names)[1];
-        const bool pdf = type == "pdf";
-        CATListPtrCATPrintImage* chosenImages = currentFirst ? &mainImages.list : &images.list;
-        CATListValCATPrintForm* chosenForms =
-            currentFirst ? (pdf && mainPdfForms.Size() > 0 ? &mainPdfForms : &mainCreatorForms)
-                         : (pdf && pdfForms.Size() > 0 ? &pdfForms : &creatorForms);
-        if (FAILED(createOneAuxiliaryFileForAllSheets(document, dftDrawing, mainSheet, chosenImages,
-                                                      chosenForms, staging, type, filePath))) {
-          rc = E_FAIL;
-          break;
-        }
-        continue;
-      }
-      if (names->Size() != sheetNames->size()) {
-        journal()->writeMsg("Wrong list size : %d", names->Size());
-        trace.fail(kWrongNameCount, type);
-        continue;
-      }
-      CATListValCATPrintForm* forms = type == "pdf" && pdfForms.Size() > 0 ? &pdfForms : &creatorForms;
-      if (type == "pdf" && nbSheets >= 2) deleteDrawingAuxiliaryFiles(type, staging, dftDrawing);
-      if (type == "dwg")
-        createDWGAuxiliaryFilesForEachSheet(document, dftDrawing, staging, exportAllSheets, nbSheets,
-                                            treeSheets, sheetNames, names);
-      else if (type == "dxf")
-        createDXFAuxiliaryFilesForEachSheet(document, dftDrawing, staging, exportAllSheets, nbSheets,
-                                            treeSheets, sheetNames, names);
-      else if (type == "pdf")
-        createPDFAuxiliaryFilesForEachSheet(document, &images.list, forms, staging, nbSheets, sheetNames,
-                                            names);
-      else
-        createAuxiliaryFilesForEachSheet(document, dftDrawing, type, staging, treeSheets, &images.list, forms,
-                                         names);
-    }
+  ~DrawingRun() {
+    if (current) current->Release();
   }
-  CATPrinterManager::End();
+};
 
-  // The sheets' own names and the sheet the user had, whatever happened.
-  if (sameNames && FAILED(APIDraftingInterfaces::setSheetNames(*treeSheets, formerNames)))
+void readDrawingOptions(RQ3CAAVekSession& session, ENVManager& environment, RQ3CAAVekDocument& drawing,
+                        DrawingRun& run) {
+  session.getSaveAllSheetsInOneFileValue(run.oneFile);
+  run.exportAllSheets = environment.getCATIAExportSheetsDxfSetting() != 0;
+  run.sameNames = drawing.isDrawingWithSameSheetNames();
+}
+
+// The drawing's work space, by its UID or else by its file name before the save.
+RQ3CAAVekWorkSpace* drawingWorkSpace(RQ3CAAVekSession& session, RQ3CAAVekDocument& drawing) {
+  auto* workspace = catiaSide<RQ3CAAVekWorkSpace>(session.getWorkSpace(drawing.get_UID()),
+                                                  _CteRQ3CAAVekWORKSPACE_CLASSNAME);
+  if (workspace) return workspace;
+  CATUnicodeString oldName;
+  drawing.getOriginalDocumentName(oldName);
+  return catiaSide<RQ3CAAVekWorkSpace>(session.getWorkSpace(oldName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
+}
+
+// E_FAIL when one of them is missing.
+HRESULT readDrawingSheets(const OutputOperation& trace, RQ3CAAVekWorkSpace* workspace,
+                          RQ3CAAVekDocument& drawing, DrawingRun& run) {
+  if (!workspace) {
+    trace.fail(kNullArgument, "p_dwg_wsp");
+    return E_FAIL;
+  }
+  if (workspace->get_ActiveDrawing(run.dftDrawing) < 0 || !run.dftDrawing) {
+    trace.fail(kCallFailed, "get_ActiveDrawing");
+    return E_FAIL;
+  }
+  if (workspace->get_ActiveSheets(run.activeSheets) < 0 || !run.activeSheets) {
+    trace.fail(kCallFailed, "get_ActiveSheets");
+    return E_FAIL;
+  }
+  if (workspace->getSpecTreeSheets(run.treeSheets) < 0 || !run.treeSheets) {
+    trace.fail(kCallFailed, "getSpecTreeSheets");
+    return E_FAIL;
+  }
+  drawing.getSheetsNames(run.sheetNames);
+  if (!run.sheetNames || run.sheetNames->size() == 0) {
+    trace.fail(kNoSheetNames, "catisheet_size");
+    return E_FAIL;
+  }
+  TYPVectorPVekLink* links = nullptr;
+  const HRESULT read = drawing.getAuxiliaryDocuments(links);
+  run.links.reset(links);
+  if (FAILED(read)) {
+    journal()->writeMsg("getAuxiliaryDocuments is failed. The auxiliary files are not generated.");
+    return E_FAIL;
+  }
+  if (FAILED(drawing.getCATIADocument(run.document)) || !run.document) {
+    trace.fail(kCallFailed, "getCATIADocument");
+    return E_FAIL;
+  }
+  run.nbSheets = drawing.getIntegerProperty("nbSheets");
+  return 0;
+}
+
+// The sheet the drawing shows and, in one-file mode, the vector formats and
+// the sheet the one file starts with.
+void chooseSheets(RQ3CAACmdSaveUtility& utility, RQ3CAAVekSession& session, ENVManager& environment,
+                  DrawingRun& run) {
+  APIDraftingInterfaces::getCurrentSheet(run.dftDrawing, run.current);
+  run.mainSheet = run.current;
+  if (!run.oneFile) return;
+  UTILString::split(environment.catiaVectorialExtensions(), ",", run.vectorial);
+  session.getPutCurrentImageAtBeginning(run.currentFirst);
+  utility.getMainSheetForMultisheetAuxiliaryFile(
+      run.current, run.activeSheets->size() > 0 ? (*run.activeSheets)[0] : nullptr, &run.mainSheet);
+}
+
+// Same-named sheets carry the model's unique names while they are printed; on
+// a failure they keep their own.
+HRESULT giveSheetsModelNames(const OutputOperation& trace, DrawingRun& run) {
+  if (FAILED(APIDraftingInterfaces::getSheetNames(*run.treeSheets, run.formerNames))) {
+    trace.fail(kCallFailed, "APIDraftingInterfaces::getSheetNames");
+    return E_FAIL;
+  }
+  if (FAILED(APIDraftingInterfaces::setSheetNames(*run.treeSheets, *run.sheetNames))) {
     trace.fail(kCallFailed, "APIDraftingInterfaces::setSheetNames");
-  if (current) {
-    if (FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(dftDrawing, current)))
-      trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
-    current->Release();
+    APIDraftingInterfaces::setSheetNames(*run.treeSheets, run.formerNames);
+    return E_FAIL;
   }
-  if (FAILED(rc) || FAILED(printInfo)) return trace.end(E_FAIL);
+  return 0;
+}
 
-  // Every expected file is there (a drawing the answer gave no auxiliary has no list).
+HRESULT readPrintLists(DrawingRun& run) {
+  PrintLists& p = run.prints;
+  return APIDraftingInterfaces::getPrintInformationsForSheetsList(
+      *run.treeSheets, run.oneFile ? run.mainSheet : nullptr, p.images.list, p.pdfForms, p.creatorForms,
+      p.mainImages.list, p.mainPdfForms, p.mainCreatorForms);
+}
+
+void wrongNameCount(const OutputOperation& trace, const CATUnicodeString& type, int count) {
+  journal()->writeMsg("Wrong list size : %d", count);
+  trace.fail(kWrongNameCount, type);
+}
+
+bool isVectorFormat(const DrawingRun& run, const CATUnicodeString& type) {
+  CATUnicodeString upperType = type;
+  upperType.ToUpper();
+  for (int v = 1; v <= run.vectorial.Size(); ++v)
+    if (run.vectorial[v] == upperType) return true;
+  return false;
+}
+
+// Under the first name when there are several; nothing without a name.
+HRESULT makeOneFileForAllSheets(RQ3CAACmdSaveUtility& utility, const OutputOperation& trace, DrawingRun& run,
+                                const CATUnicodeString& type, CATListValCATUnicodeString& names) {
+  if (names.Size() != 1) {
+    wrongNameCount(trace, type, names.Size());
+    if (names.Size() == 0) return 0;
+    journal()->writeMsg("First file name would be used");
+  }
+  CATListPtrCATPrintImage* images = run.currentFirst ? &run.prints.mainImages.list : &run.prints.images.list;
+  CATListValCATPrintForm* forms = run.prints.formsFor(type, run.currentFirst != 0);
+  return utility.createOneAuxiliaryFileForAllSheets(run.document, run.dftDrawing, run.mainSheet, images,
+                                                    forms, run.staging, type, run.staging + names[1]);
+}
+
+// Nothing of the type unless there is a name for each sheet; what each type's
+// operation reports is its own.
+void makeFilesForEachSheet(RQ3CAACmdSaveUtility& utility, const OutputOperation& trace, DrawingRun& run,
+                           const CATUnicodeString& type, CATListValCATUnicodeString& names) {
+  if (names.Size() != run.sheetNames->size()) {
+    wrongNameCount(trace, type, names.Size());
+    return;
+  }
+  CATListValCATPrintForm* forms = run.prints.formsFor(type, false);
+  if (type == "pdf" && run.nbSheets >= 2)
+    utility.deleteDrawingAuxiliaryFiles(type, run.staging, run.dftDrawing);
+  if (type == "dwg")
+    utility.createDWGAuxiliaryFilesForEachSheet(run.document, run.dftDrawing, run.staging,
+                                                run.exportAllSheets, run.nbSheets, run.treeSheets,
+                                                run.sheetNames, &names);
+  else if (type == "dxf")
+    utility.createDXFAuxiliaryFilesForEachSheet(run.document, run.dftDrawing, run.staging,
+                                                run.exportAllSheets, run.nbSheets, run.treeSheets,
+                                                run.sheetNames, &names);
+  else if (type == "pdf")
+    utility.createPDFAuxiliaryFilesForEachSheet(run.document, &run.prints.images.list, forms, run.staging,
+                                                run.nbSheets, run.sheetNames, &names);
+  else
+    utility.createAuxiliaryFilesForEachSheet(run.document, run.dftDrawing, type, run.staging, run.treeSheets,
+                                             &run.prints.images.list, forms, &names);
+}
+
+// E_FAIL when a one-file output could not be made: the types after it are not made.
+HRESULT makeFilesOfEachType(RQ3CAACmdSaveUtility& utility, const OutputOperation& trace, DrawingRun& run,
+                            TYPMapCATUnicodeStringPVoid& types) {
+  for (void* object = types.beginObject(); object; object = types.nextObject()) {
+    const CATUnicodeString type = types.getCurrentKey();
+    auto& names = *static_cast<CATListValCATUnicodeString*>(object);
+    journal()->writeMsg("Managing auxiliaries files of type %s", type.CastToCharPtr());
+    if (!run.oneFile || !isVectorFormat(run, type))
+      makeFilesForEachSheet(utility, trace, run, type, names);
+    else if (FAILED(makeOneFileForAllSheets(utility, trace, run, type, names)))
+      return E_FAIL;
+  }
+  return 0;
+}
+
+// Inside one print session of the host; without the sheets' print lists no type is made.
+HRESULT makeFilesInPrintSession(RQ3CAACmdSaveUtility& utility, const OutputOperation& trace, DrawingRun& run,
+                                TYPMapCATUnicodeStringPVoid& types) {
+  CATPrinterManager::Begin();
+  HRESULT rc = E_FAIL;
+  if (FAILED(readPrintLists(run)))
+    trace.fail(kCallFailed, "APIDraftingInterfaces::getPrintInformationsForSheetsList");
+  else
+    rc = makeFilesOfEachType(utility, trace, run, types);
+  CATPrinterManager::End();
+  return rc;
+}
+
+// The sheets' own names and the sheet the user had, whatever happened.
+void restoreSheets(const OutputOperation& trace, DrawingRun& run) {
+  if (run.sameNames && FAILED(APIDraftingInterfaces::setSheetNames(*run.treeSheets, run.formerNames)))
+    trace.fail(kCallFailed, "APIDraftingInterfaces::setSheetNames");
+  if (run.current && FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(run.dftDrawing, run.current)))
+    trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
+}
+
+// Every expected file is there (a drawing the answer gave no auxiliary has no list).
+HRESULT checkAuxiliaryFilesMade(const OutputOperation& trace, const DrawingRun& run) {
+  HRESULT rc = 0;
+  const TYPVectorPVekLink* links = run.links.get();
   for (int i = 0; links && i < links->size(); ++i) {
     const CATUnicodeString name = auxiliaryOf((*links)[i]).name;
-    if (!UTILFile::isPlainFileName(name) || !UTILFile::existingFile(staging + name)) {
-      trace.fail(kAuxiliaryMissing, staging + name);
+    if (!UTILFile::isPlainFileName(name) || !UTILFile::existingFile(run.staging + name)) {
+      trace.fail(kAuxiliaryMissing, run.staging + name);
       rc = E_FAIL;
     }
   }
-  return trace.end(rc);
+  return rc;
+}
+
+}  // namespace
+
+HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawing) {
+  OutputOperation trace("saveDrawingAuxiliaryFiles");
+  if (!drawing) return trace.fail(kNullArgument, "ip_document", E_FAIL);
+  if (!_p_session || !_p_environment) return trace.fail(kNullObject, "_p_session", E_FAIL);
+  DrawingRun run;
+  readDrawingOptions(*_p_session, *_p_environment, *drawing, run);
+  if (FAILED(readDrawingSheets(trace, drawingWorkSpace(*_p_session, *drawing), *drawing, run)))
+    return trace.end(E_FAIL);
+  if (run.nbSheets <= 0) return trace.fail(kNoSheet, "", 0);
+  run.staging = _p_session->getStagingPath();
+  chooseSheets(*this, *_p_session, *_p_environment, run);
+
+  AuxiliaryMap types;
+  const HRESULT byType = getAuxiliaryFilesByType(run.links.get(), &types.map);
+  if (FAILED(byType)) return trace.end(byType);
+  if (run.sameNames && FAILED(giveSheetsModelNames(trace, run))) return trace.end(E_FAIL);
+  const HRESULT made = makeFilesInPrintSession(*this, trace, run, *types.map);
+  restoreSheets(trace, run);
+  if (FAILED(made)) return trace.end(E_FAIL);
+  return trace.end(checkAuxiliaryFilesMade(trace, run));
 }
 
 // ---- One file per sheet ---------------------------------------------------------------------

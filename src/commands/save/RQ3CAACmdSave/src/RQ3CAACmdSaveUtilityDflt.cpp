@@ -342,14 +342,10 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSp
           op.fail(kNullObject, "p_catdocument");
           return true;
         }
-        CATIProduct* root = nullptr;
         if (part || product) {
-          if (FAILED(_p_tools->getActiveCATIProduct(catDocument, root)) || !root) {
-            op.fail(kCallFailed, "CATIProduct::GetReferenceProduct");
-            return true;
-          }
+          CATIProduct* root = rootProductOf(op, *_p_tools, catDocument);
+          if (!root) return true;
           reference = root;
-          root->Release();  // the document holds its root
         }
         CATListValCATUnicodeString pointing;
         if (FAILED(openInSessionPointingDocuments(document, pointing))) {

@@ -224,13 +224,9 @@ RQ3CAACmdSaveUtility::DataIntoCATIA RQ3CAACmdSaveUtilityPX1::prepareDocument(
     return kNextDocument;
   }
   if (isProductOrPart(type)) {
-    CATIProduct* root = nullptr;
-    if (FAILED(_p_tools->getActiveCATIProduct(catDocument, root)) || !root) {
-      op.fail(kCallFailed, "CATIProduct::GetReferenceProduct");
-      return kNextDocument;
-    }
+    CATIProduct* root = rq3saveout::rootProductOf(op, *_p_tools, catDocument);
+    if (!root) return kNextDocument;
     reference = root;
-    root->Release();  // the document holds its root
     CATListValCATUnicodeString pointing;
     if (FAILED(openInSessionPointingDocuments(document, pointing))) {
       journal()->writeMsg("openInSessionPointingDocuments is failed. Skip.");

@@ -39,6 +39,11 @@ using saveout::SaveOutputsTestWorld;
 // ampersand.
 class SaveDrawingOutputsTest : public SaveOutputsTestWorld {
  protected:
+  void prepareInstallation(rq3test::Installation& install) override {
+    SaveOutputsTestWorld::prepareInstallation(install);
+    install.errorCode(4110, "ER", "Auxiliary file missing : %1");
+    install.errorCode(4111, "ER", "Wrong number of file names : %1");
+  }
   void SetUp() override {
     SaveOutputsTestWorld::SetUp();
     ASSERT_EQ(ENVManagerTestPeer::text("KLIX_OS", _CteWIN32), S_OK);
@@ -56,8 +61,8 @@ class SaveDrawingOutputsTest : public SaveOutputsTestWorld {
     b.build();
     _plan = b.document(plan);
     _drawing = modelDocument(_plan, "PLAN-UID", "Plan", DOCUMENT_TYPE_CATDRAWING);
-    RQ3CAAVekWorkSpace* workspace = nullptr;
-    ASSERT_EQ(session()->createNonAssemblyWorkSpace(_plan, workspace, 1, 0, CATListValCATUnicodeString()), 0);
+    ASSERT_EQ(session()->createNonAssemblyWorkSpace(_plan, _workspace, 1, 0, CATListValCATUnicodeString()),
+              0);
     for (const char* sheet : {"Front", "Side", "Top"}) _drawing->addSheetName(sheet);
 
     _stagingFolder = tempFile("O'Neil & Co plans");
@@ -87,9 +92,30 @@ class SaveDrawingOutputsTest : public SaveOutputsTestWorld {
            "PageJoiner.exe";
   }
 
+  // The names the drawing's sheets carry in CATIA, in the tree's order.
+  std::vector<std::string> sheetNamesInCATIA() const {
+    TYPVectorPCATISheet* tree = nullptr;
+    TYPVectorCATUnicodeString names;
+    if (_workspace->getSpecTreeSheets(tree) < 0 || !tree ||
+        FAILED(APIDraftingInterfaces::getSheetNames(*tree, names)))
+      return {};
+    std::vector<std::string> out;
+    for (int i = 0; i < names.size(); ++i) out.push_back(names[i].CastToCharPtr());
+    return out;
+  }
+  // The sheets of the prints made since the first `from`.
+  static std::vector<std::string> printedSheets(size_t from) {
+    std::vector<std::string> sheets;
+    const auto all = catmodel::prints();
+    for (size_t i = from; i < all.size(); ++i)
+      for (const auto& sheet : all[i].sheets) sheets.push_back(sheet.substr(sheet.find('|') + 1));
+    return sheets;
+  }
+
   std::string _program, _stagingFolder;
   CATDocument* _plan = nullptr;
   RQ3CAAVekDocument* _drawing = nullptr;
+  RQ3CAAVekWorkSpace* _workspace = nullptr;
 };
 
 TEST_F(SaveDrawingOutputsTest, AllSheetsInOnePdfArePrintedAsPostScriptAndJoinedByPageJoiner) {
@@ -289,6 +315,46 @@ TEST_F(SaveDrawingOutputsTest, AnExportTheHostDidNotWriteBecomesAnEmptyFileTheUs
               std::vector<std::string>{"The tif file of the CATDrawing could not be made"})
         << c.hostAnswer;
   }
+}
+
+// Sheets of one name in CATIA are printed under the model's unique names and
+// carry their own again afterwards, also when the one file could not be made.
+TEST_F(SaveDrawingOutputsTest, SameNamedSheetsArePrintedUnderTheModelsNamesAndGetTheirOwnBack) {
+  TYPVectorPCATISheet* tree = nullptr;
+  ASSERT_EQ(_workspace->getSpecTreeSheets(tree), 0);
+  TYPVectorCATUnicodeString same;
+  for (int i = 0; i < 3; ++i) same.push_back("Sheet");
+  ASSERT_EQ(APIDraftingInterfaces::setSheetNames(*tree, same), S_OK);
+  _drawing->setDrawingWithSameSheetNames();
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "Plan.pdf");
+  const struct {
+    bool joiner;
+    HRESULT result;
+  } cases[] = {{true, S_OK}, {false, E_FAIL}};
+  for (const auto& c : cases) {
+    if (!c.joiner) std::filesystem::remove(_program);
+    const size_t before = catmodel::prints().size();
+    EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), c.result) << c.joiner;
+    EXPECT_EQ(printedSheets(before), (std::vector<std::string>{"Front", "Side", "Top"})) << c.joiner;
+    EXPECT_EQ(sheetNamesInCATIA(), (std::vector<std::string>{"Sheet", "Sheet", "Sheet"})) << c.joiner;
+  }
+}
+
+// A type with another number of names than it needs: the one file of all
+// sheets takes the first, a type made per sheet ("tif" is no vector format)
+// makes nothing; each name without its file is reported.
+TEST_F(SaveDrawingOutputsTest, ATypeWithTheWrongNumberOfNamesIsReportedAndItsMissingFilesToo) {
+  session()->setSaveAllSheetsInOneFileValue(1);
+  for (const char* name : {"Plan.pdf", "Other.pdf"}) auxiliary(_drawing, "pdf", name);
+  for (const char* name : {"Front.tif", "Side.tif"}) auxiliary(_drawing, "tif", name);
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{"Plan.pdf"});
+  EXPECT_EQ(pdfprinter::pageCount(staged("Plan.pdf")), 3);
+  const std::string log = systemLog();
+  EXPECT_EQ(count(log, "RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles: 4111"), 2) << log;
+  EXPECT_EQ(count(log, "RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles: 4110"), 3) << log;
+  EXPECT_NE(xmlJournal().find("First file name would be used"), std::string::npos);
 }
 
 }  // namespace

@@ -78,6 +78,12 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
     startSave(header);
     ASSERT_TRUE(waitForSaveManager()) << (shown().empty() ? "nothing shown" : shown().front());
   }
+  // A Save As the user goes on with from the Save Manager; true when it ended in time.
+  bool saveAsGoneOnWith() {
+    startAndShow("Mav2SaveAs");
+    manager().close(false);
+    return waitForEnd(20000);
+  }
   static bool available(const char* id) {
     CATCommandHeader* header = nullptr;
     CATAfrGetCommandHeader(id, header);
@@ -215,9 +221,7 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheHostsStopEndsTheSaveWithoutItsLaterPhases) {
 // Going on from the Save Manager runs the save to its end: the PDM side's
 // answer, the documents into staging, the check-in, the unlock.
 TEST_F(RQ3CAACmdSaveSessionTest, GoingOnFromTheSaveManagerRunsTheSaveToItsEnd) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_FALSE(wasShown("The save is cancelled"));
   EXPECT_FALSE(wasShown("The PDM side is gone"));
   const std::vector<std::string> words = requestWords();
@@ -492,16 +496,11 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
 
 class RQ3CAACmdSaveCancelledAnswerTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _results = ":cancel\r\n";
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveCancelledAnswerTest() { _results = ":cancel\r\n"; }
 };
 
 TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStaging) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_TRUE(wasShown("The save is cancelled"));
   EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
   const std::vector<std::string> words = requestWords();
@@ -511,10 +510,7 @@ TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStagin
 
 class RQ3CAACmdSaveCancelInPhaseTwoTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _cancelWhileAnswered = true;
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveCancelInPhaseTwoTest() { _cancelWhileAnswered = true; }
 };
 
 // The user cancels the progress while CATIA waits for the answer to
@@ -523,9 +519,7 @@ class RQ3CAACmdSaveCancelInPhaseTwoTest : public RQ3CAACmdSaveWholeSaveTest {
 TEST_F(RQ3CAACmdSaveCancelInPhaseTwoTest, ACancelWhileThePdmSideAnswersStopsBeforeAnyDocumentIsWritten) {
   const std::vector<std::string> before = sessionDocuments();
   const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_TRUE(wasShown("The save is cancelled"));
   EXPECT_FALSE(wasShown("The PDM side is gone"));
   EXPECT_EQ(rq3test::readFile(tempFile("results")).substr(0, 12), ":user_cancel");
@@ -545,19 +539,14 @@ TEST_F(RQ3CAACmdSaveCancelInPhaseTwoTest, ACancelWhileThePdmSideAnswersStopsBefo
 
 class RQ3CAACmdSaveUnansweredTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _unanswered = true;
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveUnansweredTest() { _unanswered = true; }
 };
 
 // The companion closes "SaveAssemblyCommand" without a reply: the save stops,
 // unlocked, and the CATIA documents stay open and unchanged.
 TEST_F(RQ3CAACmdSaveUnansweredTest, ACompanionThatGivesUpOnTheAnswerStopsTheSaveLeavingTheDocuments) {
   const std::vector<std::string> before = sessionDocuments();
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_TRUE(wasShown("The PDM side is gone"));
   EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
   EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
@@ -650,9 +639,7 @@ class RQ3CAACmdSaveFullTemporaryFolderTest : public RQ3CAACmdSaveWholeSaveTest {
 };
 
 TEST_F(RQ3CAACmdSaveFullTemporaryFolderTest, SideFilesThatCannotBeWrittenStopTheSaveBeforeTheCheckIn) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   std::filesystem::remove(tempFile(win::kDiskFullMarker));
   EXPECT_TRUE(wasShown("multilink_desc cannot be written whole"));
   EXPECT_FALSE(wasShown("cannot be read"));
@@ -708,9 +695,7 @@ class RQ3CAACmdSaveWholeAssemblyTest : public RQ3CAACmdSaveSessionTest {
 
 TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnswerNamedAndTheUsersFilesStay) {
   const std::string bracketBefore = rq3test::readFile(cad() + "/Bracket.CATPart");
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   ASSERT_TRUE(manager().waitForCheckIn());
   const companion::CheckIn checkIn = manager().checkIns().back();
   EXPECT_TRUE(checkIn.missing.empty()) << ::testing::PrintToString(checkIn.missing);
@@ -731,9 +716,7 @@ TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnsw
 // reads it for every kind of link of every work space and once more in
 // phase 2, and reports it once.
 TEST_F(RQ3CAACmdSaveWholeAssemblyTest, AMissingPreferenceIsReportedOncePerSave) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   ASSERT_TRUE(manager().waitForCheckIn());
   const std::string log = journalFiles(".syslog");
   EXPECT_EQ(count(log, "getBooleanValueFromPreference: 6004"), 1) << log;
@@ -836,9 +819,7 @@ class RQ3CAACmdSaveMaskedAssemblyTest : public RQ3CAACmdSaveWholeAssemblyTest {
 // The PDM's status mask changes the staged product after its check-in: it is
 // saved again for the mask, and its file keeps the date the check-in saw.
 TEST_F(RQ3CAACmdSaveMaskedAssemblyTest, AProductSavedAgainForItsMaskKeepsItsFileDate) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   ASSERT_TRUE(manager().waitForCheckIn());
   const companion::CheckIn checkIn = manager().checkIns().back();
   const std::string top = staging() + "/Top.CATProduct";
@@ -864,9 +845,7 @@ class RQ3CAACmdSaveWithoutEntryPointsTest : public RQ3CAACmdSaveWholeAssemblyTes
 };
 
 TEST_F(RQ3CAACmdSaveWithoutEntryPointsTest, DocumentsThatCouldNotBeTriedStopTheSaveBeforeTheCheckIn) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   const std::vector<std::string> words = requestWords();
   EXPECT_EQ(std::find(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), words.end())
       << ::testing::PrintToString(words);
@@ -911,9 +890,7 @@ class RQ3CAACmdSaveOverPDMExchangeTest : public RQ3CAACmdSaveWholeAssemblyTest {
 // documents are as they were, the part keeping its number.
 TEST_F(RQ3CAACmdSaveOverPDMExchangeTest, WithoutThePDMExchangeTheSaveStopsBeforeTheCheckInAndUnlocks) {
   const std::vector<std::string> before = sessionDocuments();
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_TRUE(wasShown("The PDM exchange of CATIA is not installed")) << ::testing::PrintToString(shown());
   const std::vector<std::string> words = requestWords();
   EXPECT_TRUE(inOrder(words, {"LockSocketServerCommand", "SaveManagerCommand", "SaveAssemblyCommand",
