@@ -3,8 +3,9 @@
 // sheets, and the side files of the parts that came from the PDM; and, given a
 // second folder, the documents the sample PDM side keeps in its store
 // (samples/pdm) to deliver: a pump of two parts, with their side files, whose
-// links name the folder they are delivered into as "@FILES@", a spacer, the
-// next revision of the rail, and a catalog of two fasteners.
+// links name the folder they are delivered into as "@FILES@" (and, in "pump", the
+// pump as CATIA saved it), a spacer, the next revision of the rail, and a catalog
+// of two fasteners.
 //
 //   rq3-make-sample FOLDER [STORE]
 #include <filesystem>
@@ -48,6 +49,12 @@ void writeStore(const std::string& store) {
                    .sideFile(sideFile("IR-PMP-B", "DS-PMP-1", "NR-PMP-1"));
   pump.instance(housing, "Housing.1").at(at(0, 0, 0));
   pump.instance(impeller, "Impeller.1").at(at(0, 0, 45));
+  // The pump as CATIA saved it in the PDM: each instance carries its PDM occurrence
+  // in its description, and the housing shows its own shape, the one the PDM side
+  // may exchange for its light shape.
+  auto& saved = b.product("pump/Pump.CATProduct").partNumber("PMP-3000");
+  saved.instance(housing, "Housing.1").at(at(0, 0, 0)).description("TAVO_ID_OCC-PMP-HSG-1").activeShape("Default");
+  saved.instance(impeller, "Impeller.1").at(at(0, 0, 45)).description("TAVO_ID_OCC-PMP-IMP-1");
   // What replaces an instance: another part, and the next revision of the sample's rail.
   b.part("Spacer.CATPart").partNumber("SPC-130").sideFile(sideFile("IR-SPC-A", "DS-SPC-1", "NR-SPC-1"));
   b.part("Rail_B.CATPart").partNumber("RAIL-100").sideFile(sideFile("IR-RAIL-B", "DS-RAIL-2", "NR-RAIL-2"));
@@ -78,7 +85,7 @@ void writeStore(const std::string& store) {
         .property("KlixAssyConfigNamedRefUID", std::string("NR-") + f.code + "-1")
         .property("KlixAssyConfigFileName", std::string(f.name) + ".CATPart");
   b.build();
-  for (const char* linking : {"Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"}) {
+  for (const char* linking : {"Pump.CATProduct", "pump/Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"}) {
     const std::string document = store + "/" + linking;
     std::ifstream in(document, std::ios::binary);
     std::stringstream bytes;
