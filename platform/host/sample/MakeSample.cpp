@@ -53,7 +53,10 @@ void writeStore(const std::string& store) {
   // in its description, and the housing shows its own shape, the one the PDM side
   // may exchange for its light shape.
   auto& saved = b.product("pump/Pump.CATProduct").partNumber("PMP-3000");
-  saved.instance(housing, "Housing.1").at(at(0, 0, 0)).description("TAVO_ID_OCC-PMP-HSG-1").activeShape("Default");
+  saved.instance(housing, "Housing.1")
+      .at(at(0, 0, 0))
+      .description("TAVO_ID_OCC-PMP-HSG-1")
+      .activeShape("Default");
   saved.instance(impeller, "Impeller.1").at(at(0, 0, 45)).description("TAVO_ID_OCC-PMP-IMP-1");
   // What replaces an instance: another part, and the next revision of the sample's rail.
   b.part("Spacer.CATPart").partNumber("SPC-130").sideFile(sideFile("IR-SPC-A", "DS-SPC-1", "NR-SPC-1"));
@@ -85,7 +88,8 @@ void writeStore(const std::string& store) {
         .property("KlixAssyConfigNamedRefUID", std::string("NR-") + f.code + "-1")
         .property("KlixAssyConfigFileName", std::string(f.name) + ".CATPart");
   b.build();
-  for (const char* linking : {"Pump.CATProduct", "pump/Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"}) {
+  for (const char* linking :
+       {"Pump.CATProduct", "pump/Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"}) {
     const std::string document = store + "/" + linking;
     std::ifstream in(document, std::ios::binary);
     std::stringstream bytes;
