@@ -120,8 +120,11 @@ for entry in "${roads[@]}"; do
     failed+=("$header: $verdict")
   fi
 done
+# Read from a string, not a pipe: grep -q leaves at its first match, and the writer's
+# broken pipe would fail the test under pipefail.
+listed=$(printf '%s\n' "${roads[@]}")
 for header in "${headers[@]}"; do
-  if ! printf '%s\n' "${roads[@]}" | grep -q " $header\$"; then failed+=("$header: samples/roads has no road for it"); fi
+  if ! grep -q " $header\$" <<< "$listed"; then failed+=("$header: samples/roads has no road for it"); fi
 done
 
 echo
