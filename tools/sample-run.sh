@@ -7,8 +7,9 @@
 # with a free loopback port for the companion, the temporary folder <folder>/temp, the
 # user's profile <folder>/profile, CATIA's settings of samples/settings in <folder>/settings
 # (its local cache <folder>/cache), CATIA's temporary folder <folder>/catia-temp, the work
-# folders, the user's documents (samples/assembly) in <folder>/samples/assembly, the PDM
-# side's store (samples/pdm) in <folder>/pdm, and PageJoiner, once built, as the
+# folders, the user's documents (samples/assembly) in <folder>/samples/assembly, the
+# documents the user put into the import folder (samples/import) in <folder>/work/import,
+# the PDM side's store (samples/pdm) in <folder>/pdm, and PageJoiner, once built, as the
 # installation's "bin\WIN32\PageJoiner.exe"; exports what CATIA and the gateway read
 # (KLIXV5_DIR, TEMP, TMP, USERPROFILE, CATTemp, CATMsgCatalogPath, RQ3_COMPANION).
 sample_prepare() {
@@ -23,6 +24,8 @@ sample_prepare() {
   cp -r samples/pdm "$run/pdm"
   sed -i "s|@RUN@|$run|g" "$run"/settings/*.CATSettings
   for folder in files import export config reference catalog; do mkdir -p "$run/work/$folder"; done
+  cp -r samples/import/. "$run/work/import/"
+  sed -i "s|@RUN@|$run|g" "$run"/work/import/*.CATProduct
   if [ -x build/src/page-joiner/PageJoiner/PageJoiner ]; then
     mkdir -p "$run/KlixV5/bin/WIN32"
     cp build/src/page-joiner/PageJoiner/PageJoiner "$run/KlixV5/bin/WIN32/PageJoiner.exe"

@@ -1,6 +1,7 @@
 // The stand-in host program: it plays CATIA for the add-in, as the main job's
 // front end. It opens stored documents of a folder into the session (each one
-// named with --open in a window of its own), starts the add-in as the host does
+// named with --open in a window of its own; a full path names a document of
+// another folder), starts the add-in as the host does
 // (the libraries its dictionary file names are loaded, their general-workshop
 // add-ins made, then the host is idle), runs one command header by name with an
 // argument, runs the event loop until the command has ended and nothing more
@@ -1157,7 +1158,8 @@ void buildHost(const Options& o) {
 // The documents the user opens or makes before anything else.
 void openDocuments(const Options& o) {
   for (const std::string& name : o.open) {
-    CATFrmWindow* window = catframe::openDocumentWindow(o.documents + "/" + name);
+    const bool fullPath = !name.empty() && name.front() == '/';
+    CATFrmWindow* window = catframe::openDocumentWindow(fullPath ? name : o.documents + "/" + name);
     say(window ? "Opened " + name + " in a window." : "Could not open " + name + ".");
   }
   for (const std::string& type : o.made) {

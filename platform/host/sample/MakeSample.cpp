@@ -5,14 +5,17 @@
 // (samples/pdm) to deliver: a pump of two parts, with their side files, whose
 // links name the folder they are delivered into as "@FILES@" (and, in "pump", the
 // pump as CATIA saved it), a spacer, the next revision of the rail, and a catalog
-// of two fasteners.
+// of two fasteners; and, given a third folder, the documents a user has put
+// into the import folder to bring into the PDM, whose links name that folder
+// as "@RUN@/work/import".
 //
-//   rq3-make-sample FOLDER [STORE]
+//   rq3-make-sample FOLDER [STORE [IMPORT]]
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CATMathTransformation.h"
 #include "CATModelStandIn.h"
@@ -29,6 +32,23 @@ std::string sideFile(const std::string& item, const std::string& dataset, const 
 CATMathTransformation at(double x, double y, double z) {
   const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, x, y, z};
   return CATMathTransformation(m);
+}
+
+// The documents of a folder whose links to one another name the folder as
+// `placeholder` in place of where they were written.
+void relink(const std::string& folder, const std::vector<std::string>& linking, const std::string& placeholder) {
+  const std::string from = folder + "/";
+  for (const std::string& name : linking) {
+    const std::string document = folder + "/" + name;
+    std::ifstream in(document, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    in.close();
+    std::string text = bytes.str();
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, from.size(), placeholder);
+    std::ofstream(document, std::ios::binary | std::ios::trunc) << text;
+  }
 }
 
 // The documents of the PDM side's store, written into the store with their
@@ -88,26 +108,33 @@ void writeStore(const std::string& store) {
         .property("KlixAssyConfigNamedRefUID", std::string("NR-") + f.code + "-1")
         .property("KlixAssyConfigFileName", std::string(f.name) + ".CATPart");
   b.build();
-  for (const char* linking :
-       {"Pump.CATProduct", "pump/Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"}) {
-    const std::string document = store + "/" + linking;
-    std::ifstream in(document, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    in.close();
-    std::string text = bytes.str();
-    const std::string from = store + "/";
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
-      text.replace(at, from.size(), "@FILES@/");
-    std::ofstream(document, std::ios::binary | std::ios::trunc) << text;
-  }
+  relink(store, {"Pump.CATProduct", "pump/Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"},
+         "@FILES@/");
+}
+
+// The documents to import, new to the PDM (no side files): an assembly of a
+// frame of three parts, their links naming the run's import folder.
+void writeImport(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  catmodel::SessionBuilder b(folder);
+  auto& rail = b.part("Rail.CATPart").partNumber("RAIL-500");
+  auto& crossbar = b.part("Crossbar.CATPart").partNumber("CROSS-510");
+  auto& bracket = b.part("Bracket.CATPart").partNumber("BRK-520");
+  auto& frame = b.product("Frame.CATProduct").partNumber("FRAME-5000");
+  frame.instance(rail, "Rail.1").at(at(0, 0, 0));
+  frame.instance(crossbar, "Crossbar.1").at(at(0, 250, 0));
+  frame.instance(bracket, "Bracket.1").at(at(120, 250, 40));
+  auto& assembly = b.product("Assembly.CATProduct").partNumber("ASM-5100");
+  assembly.instance(frame, "Frame.1").at(at(0, 0, 0));
+  b.build();
+  relink(folder, {"Assembly.CATProduct", "Frame.CATProduct"}, "@RUN@/work/import/");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::cerr << "usage: rq3-make-sample FOLDER [STORE]\n";
+  if (argc < 2 || argc > 4) {
+    std::cerr << "usage: rq3-make-sample FOLDER [STORE [IMPORT]]\n";
     return 2;
   }
   const std::string folder = argv[1];
@@ -146,9 +173,13 @@ int main(int argc, char** argv) {
 
   b.open(assembly).open(drawing).build();
   std::cout << "Wrote the sample assembly to " << folder << "\n";
-  if (argc == 3) {
+  if (argc >= 3) {
     writeStore(argv[2]);
     std::cout << "Wrote the PDM side's store to " << argv[2] << "\n";
+  }
+  if (argc == 4) {
+    writeImport(argv[3]);
+    std::cout << "Wrote the documents to import to " << argv[3] << "\n";
   }
   return 0;
 }

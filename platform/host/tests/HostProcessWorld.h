@@ -28,9 +28,9 @@
 
 namespace hostprocess {
 
-// The sample installation (with PageJoiner as its program), CATIA's settings
-// and the PDM side's store made ready to run in a folder, as tools/sample-run.sh
-// makes them.
+// The sample installation (with PageJoiner as its program), CATIA's settings,
+// the PDM side's store and the documents the user put into the import folder
+// made ready to run in a folder, as tools/sample-run.sh makes them.
 inline void copyInstallation(const std::string& run, int port) {
   namespace fs = std::filesystem;
   fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/installation", run + "/KlixV5",
@@ -42,9 +42,12 @@ inline void copyInstallation(const std::string& run, int port) {
   for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import",
                              "work/export", "work/config", "work/reference", "work/catalog"})
     fs::create_directories(run + "/" + folder);
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/import", run + "/work/import", fs::copy_options::recursive);
   std::vector<std::string> files{run + "/KlixV5/env/klix_var_env.xml", run + "/KlixV5/env/catia_env",
                                  run + "/KlixV5/kprless/companion-scenario"};
   for (const auto& entry : fs::directory_iterator(run + "/settings")) files.push_back(entry.path().string());
+  for (const auto& entry : fs::directory_iterator(run + "/work/import"))
+    if (entry.path().extension() == ".CATProduct") files.push_back(entry.path().string());
   for (const std::string& file : files) {
     std::string text = rq3test::readFile(file);
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"@RUN@", run},

@@ -5,6 +5,7 @@
 #include "CATApplicationFrame.h"
 #include "CATCSO.h"
 #include "CATDocument.h"
+#include "CATDocumentServices.h"
 #include "CATFrmEditor.h"
 #include "CATIAApplication.h"
 #include "CATIADocument.h"
@@ -72,7 +73,8 @@ std::string text(const CATBSTR& value) {
   return unicode.ConvertToUTF8();
 }
 
-ScriptRun::ScriptRun(const std::string& scriptFolder) : _active(CATFrmEditor::GetCurrentEditor()) {
+ScriptRun::ScriptRun(const std::string& scriptFolder, SeedPart seedPart)
+    : _active(CATFrmEditor::GetCurrentEditor()) {
   CATApplicationFrame* frame = CATApplicationFrame::GetFrame();
   CATIAApplication* application = frame ? query<CATIAApplication>(frame, IID_CATIAApplication) : nullptr;
   if (!application) return;
@@ -84,7 +86,7 @@ ScriptRun::ScriptRun(const std::string& scriptFolder) : _active(CATFrmEditor::Ge
   const std::string seed = installation + "/" + kSeedPart;
   for (const std::string& name : documentNames())
     _seedWasOpen = _seedWasOpen || win::hostPath(name) == win::hostPath(seed);
-  _seed = open(seed);
+  _seed = seedPart == SeedPart::read ? read(seed) : open(seed);
   CATIAPartDocument* partDocument = query<CATIAPartDocument>(_seed, IID_CATIAPartDocument);
   CATIAPart* part = nullptr;
   if (partDocument) partDocument->get_Part(part);
@@ -133,6 +135,14 @@ CATIADocument* ScriptRun::open(const std::string& path) const {
   if (FAILED(_documents->Open(name, document))) document = nullptr;
   SysFreeString(name);
   return document;
+}
+
+CATIADocument* ScriptRun::read(const std::string& path) {
+  CATUnicodeString name;
+  name.BuildFromUTF8(path);
+  CATDocument* document = nullptr;
+  if (FAILED(CATDocumentServices::OpenDocument(name, document)) || !document) return nullptr;
+  return query<CATIADocument>(static_cast<CATIADocument*>(document), IID_CATIADocument);
 }
 
 std::vector<std::string> ScriptRun::documentNames() const {

@@ -1,7 +1,8 @@
 // One run of an installation script: CATIA's documents and the scripting
 // object, had as a script has them. The object comes from the installation's
 // seed part, opened for the run and closed after it (unless the user had it
-// open).
+// open): in a window of its own (Documents.Open), or read into the session
+// without one (Documents.Read).
 #pragma once
 
 #include <string>
@@ -21,11 +22,15 @@ namespace rq3scripts {
 CATBSTR bstr(const std::string& text);
 std::string text(const CATBSTR& value);
 
+// How a script has the seed part: a script whose work walks CATIA's windows
+// reads it, so that it shows in none.
+enum class SeedPart { inWindow, read };
+
 class ScriptRun {
  public:
   // The script's folder lies in the installation directory, whose "env"
   // folder holds the seed part.
-  explicit ScriptRun(const std::string& scriptFolder);
+  explicit ScriptRun(const std::string& scriptFolder, SeedPart seedPart = SeedPart::inWindow);
   ~ScriptRun();
   ScriptRun(const ScriptRun&) = delete;
   ScriptRun& operator=(const ScriptRun&) = delete;
@@ -38,6 +43,9 @@ class ScriptRun {
   void journal(const std::string& line) const;
   // Opens a document in CATIA (Documents.Open); counted, null when it does not open.
   CATIADocument* open(const std::string& path) const;
+  // Reads a document into CATIA's session without a window (Documents.Read); a
+  // loaded one is given as it is. Counted, null when it does not load.
+  static CATIADocument* read(const std::string& path);
   // The full names of the documents open in CATIA, the seed part left out.
   std::vector<std::string> documentNames() const;
   // The document open in CATIA of that file name (counted), null when none is.

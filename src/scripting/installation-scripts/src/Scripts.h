@@ -35,8 +35,9 @@ inline RQ3IACAACATScriptFactory* begun(ScriptRun& run, short command) {
 // failed run leaves its frame to the command's clean-up, which tells the PDM
 // side through its progress window.
 template <class Work>
-HRESULT resourcesRun(const catmodel::ScriptCall& call, short command, Work work) {
-  ScriptRun run(call.library);
+HRESULT resourcesRun(const catmodel::ScriptCall& call, short command, Work work,
+                     SeedPart seedPart = SeedPart::inWindow) {
+  ScriptRun run(call.library, seedPart);
   RQ3IACAACATScriptFactory* factory = begun(run, command);
   if (!factory) return E_FAIL;
   HRESULT rc = factory->initCAARessources(command);

@@ -78,9 +78,10 @@ void registerJournalled(const char* file, short command, HRESULT (*work)(ScriptR
   });
 }
 
-void registerWithResources(const char* file, short command, HRESULT (*work)(ScriptRun&)) {
-  catmodel::registerScript(file, [command, work](const catmodel::ScriptCall& call, CATVariant&) {
-    return resourcesRun(call, command, work);
+void registerWithResources(const char* file, short command, HRESULT (*work)(ScriptRun&),
+                           SeedPart seedPart = SeedPart::inWindow) {
+  catmodel::registerScript(file, [command, work, seedPart](const catmodel::ScriptCall& call, CATVariant&) {
+    return resourcesRun(call, command, work, seedPart);
   });
 }
 
@@ -124,11 +125,15 @@ void registerProcessScripts() {
   // The drawing's title block from the PDM side's values.
   registerWithResources("Update_TitleBlock.CATScript", 16,
                         [](ScriptRun& run) { return updateTitleBlock(run); });
-  // Every open document described for the PDM side's import spreadsheets.
-  registerWithResources("CreateAllSpreadSheets.CATScript", 12, [](ScriptRun& run) {
-    double status = 1;
-    return ofStatus(run.factory()->createAllSpreadSheets(status), status);
-  });
+  // Every document of CATIA's windows described for the PDM side's import
+  // spreadsheets; the seed part, read without a window, is not among them.
+  registerWithResources(
+      "CreateAllSpreadSheets.CATScript", 12,
+      [](ScriptRun& run) {
+        double status = 1;
+        return ofStatus(run.factory()->createAllSpreadSheets(status), status);
+      },
+      SeedPart::read);
   // The documents of the import folder saved into the PDM.
   registerWithResources("ImportAllAssemblies.CATScript", 9, [](ScriptRun& run) {
     double status = 1;
