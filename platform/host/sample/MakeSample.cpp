@@ -36,7 +36,8 @@ CATMathTransformation at(double x, double y, double z) {
 
 // The documents of a folder whose links to one another name the folder as
 // `placeholder` in place of where they were written.
-void relink(const std::string& folder, const std::vector<std::string>& linking, const std::string& placeholder) {
+void relink(const std::string& folder, const std::vector<std::string>& linking,
+            const std::string& placeholder) {
   const std::string from = folder + "/";
   for (const std::string& name : linking) {
     const std::string document = folder + "/" + name;
@@ -108,7 +109,8 @@ void writeStore(const std::string& store) {
         .property("KlixAssyConfigNamedRefUID", std::string("NR-") + f.code + "-1")
         .property("KlixAssyConfigFileName", std::string(f.name) + ".CATPart");
   b.build();
-  relink(store, {"Pump.CATProduct", "pump/Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"},
+  relink(store,
+         {"Pump.CATProduct", "pump/Pump.CATProduct", "Housing.CATPart", "Parts.catalog", "Config.CATProduct"},
          "@FILES@/");
 }
 

@@ -42,7 +42,8 @@ inline void copyInstallation(const std::string& run, int port) {
   for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import",
                              "work/export", "work/config", "work/reference", "work/catalog"})
     fs::create_directories(run + "/" + folder);
-  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/import", run + "/work/import", fs::copy_options::recursive);
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/import", run + "/work/import",
+           fs::copy_options::recursive);
   std::vector<std::string> files{run + "/KlixV5/env/klix_var_env.xml", run + "/KlixV5/env/catia_env",
                                  run + "/KlixV5/kprless/companion-scenario"};
   for (const auto& entry : fs::directory_iterator(run + "/settings")) files.push_back(entry.path().string());
