@@ -34,6 +34,17 @@ CATMathTransformation at(double x, double y, double z) {
   return CATMathTransformation(m);
 }
 
+// A frame of a rail, a crossbar and a bracket, placed as in the sample assembly.
+catmodel::DocumentSpec& frameOf(catmodel::SessionBuilder& b, const std::string& partNumber,
+                                catmodel::DocumentSpec& rail, catmodel::DocumentSpec& crossbar,
+                                catmodel::DocumentSpec& bracket) {
+  auto& frame = b.product("Frame.CATProduct").partNumber(partNumber);
+  frame.instance(rail, "Rail.1").at(at(0, 0, 0));
+  frame.instance(crossbar, "Crossbar.1").at(at(0, 250, 0));
+  frame.instance(bracket, "Bracket.1").at(at(120, 250, 40));
+  return frame;
+}
+
 // The documents of a folder whose links to one another name the folder as
 // `placeholder` in place of where they were written.
 void relink(const std::string& folder, const std::vector<std::string>& linking,
@@ -122,10 +133,7 @@ void writeImport(const std::string& folder) {
   auto& rail = b.part("Rail.CATPart").partNumber("RAIL-500");
   auto& crossbar = b.part("Crossbar.CATPart").partNumber("CROSS-510");
   auto& bracket = b.part("Bracket.CATPart").partNumber("BRK-520");
-  auto& frame = b.product("Frame.CATProduct").partNumber("FRAME-5000");
-  frame.instance(rail, "Rail.1").at(at(0, 0, 0));
-  frame.instance(crossbar, "Crossbar.1").at(at(0, 250, 0));
-  frame.instance(bracket, "Bracket.1").at(at(120, 250, 40));
+  auto& frame = frameOf(b, "FRAME-5000", rail, crossbar, bracket);
   auto& assembly = b.product("Assembly.CATProduct").partNumber("ASM-5100");
   assembly.instance(frame, "Frame.1").at(at(0, 0, 0));
   b.build();
@@ -155,10 +163,7 @@ int main(int argc, char** argv) {
       b.part("Gear.CATPart").partNumber("GEAR-210").sideFile(sideFile("IR-GEAR-A", "DS-GEAR-1", "NR-GEAR-1"));
   auto& shaft = b.part("Shaft.CATPart").partNumber("SHAFT-220");  // new
 
-  auto& frame = b.product("Frame.CATProduct").partNumber("FRAME-1000");
-  frame.instance(rail, "Rail.1").at(at(0, 0, 0));
-  frame.instance(crossbar, "Crossbar.1").at(at(0, 250, 0));
-  frame.instance(bracket, "Bracket.1").at(at(120, 250, 40));
+  auto& frame = frameOf(b, "FRAME-1000", rail, crossbar, bracket);
 
   auto& drive = b.product("Drive.CATProduct").partNumber("DRIVE-2000");
   drive.instance(motor, "Motor.1").at(at(0, 0, 0));
