@@ -178,7 +178,7 @@ struct Options {
   std::vector<MaskSpec> masks;
   bool tree = false;
   bool noReferencedDocuments = false;  // Tools > Options: "Load referenced documents" off
-  std::string staging;  // the save's staging folder, told after the command
+  std::string staging;                 // the save's staging folder, told after the command
   std::vector<std::string> printers;
   std::vector<std::string> hostArguments;
   std::vector<std::string> selections;  // "DOCUMENT:PATH", the user's first selection

@@ -154,7 +154,8 @@ void linkedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
     paths.push_back(path);
     return false;
   };
-  anyLink(document, add, [&](CATDocument* bound) { return add(bound->StorageName()); }, true);
+  anyLink(
+      document, add, [&](CATDocument* bound) { return add(bound->StorageName()); }, true);
 }
 
 bool linksTo(CATDocument* document, const CATUnicodeString& name) {

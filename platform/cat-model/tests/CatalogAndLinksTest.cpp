@@ -16,8 +16,8 @@
 #include "CATISpecAttrAccess.h"
 #include "CATISpecAttrKey.h"
 #include "CATISpecObject.h"
-#include "CATSettingsStandIn.h"
 #include "CATInit.h"
+#include "CATSettingsStandIn.h"
 #include "ModelTest.h"
 
 namespace {
