@@ -19,7 +19,7 @@
 //            [--staging DIR] [--printer DEVICE]... [--select DOCUMENT:PATH]... [--away]
 //            [--catalog FILE] [--catalog-enter NAME]... [--catalog-select NAME]...
 //            [--type DIALOG:CONTROL=TEXT]... [--choose DIALOG:CONTROL=LINE]... [--ok DIALOG]...
-//            [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]
+//            [--mask PATH VALUE]... [--tree] [--no-referenced-documents] [-- HOST-ARGUMENT...]
 //
 // --staging tells, after the command, the documents a save wrote into that
 // folder (with the names they had in CATIA) and the auxiliary files the PDM
@@ -38,6 +38,10 @@
 // what changed in CATIA, what the PDM side was handed with each request, the
 // headers that ran after the first, what was placed, opened and told
 // (HostObserve.h, HostExchange.h).
+//
+// --no-referenced-documents: the user has turned off Tools > Options' "Load
+// referenced documents" before opening: a drawing opens without the documents
+// its views show.
 //
 // --mask sets the mask of a product of the first document opened (its path of
 // instance names, "" the root) through the session's mask manager once the
@@ -145,7 +149,8 @@ int usage(const std::string& why) {
       << "                [--type DIALOG:CONTROL=TEXT]... [--choose DIALOG:CONTROL=LINE]... [--ok "
          "DIALOG]...\n"
       << "                [--close DIALOG]...\n"
-      << "                [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]\n";
+      << "                [--mask PATH VALUE]... [--tree] [--no-referenced-documents]\n"
+      << "                [-- HOST-ARGUMENT...]\n";
   return 2;
 }
 
@@ -173,7 +178,8 @@ struct Options {
   bool toolbars = false;
   std::vector<MaskSpec> masks;
   bool tree = false;
-  std::string staging;  // the save's staging folder, told after the command
+  bool noReferencedDocuments = false;  // Tools > Options: "Load referenced documents" off
+  std::string staging;                 // the save's staging folder, told after the command
   std::vector<std::string> printers;
   std::vector<std::string> hostArguments;
   std::vector<std::string> selections;  // "DOCUMENT:PATH", the user's first selection
@@ -1104,6 +1110,8 @@ int parseArguments(int argc, char** argv, Options& o) {
       o.toolbars = true;
     } else if (a == "--tree") {
       o.tree = true;
+    } else if (a == "--no-referenced-documents") {
+      o.noReferencedDocuments = true;
     } else if (a == "--mask") {
       MaskSpec m;
       std::string number;
@@ -1141,6 +1149,10 @@ void buildHost(const Options& o) {
   }
   std::filesystem::create_directories(o.settings);
   catsettings::setFolder(o.settings);
+  if (o.noReferencedDocuments) {
+    catsettings::Builder("GeneralDocument").shortValue("LoadReferencedDocuments", 0).build();
+    say("The user has turned off \"Load referenced documents\" in Tools > Options.");
+  }
   cathost::HostBuilder().arguments(o.hostArguments).build();
   for (const std::string& printer : o.printers) {
     catmodel::installPrinter(printer, {"A4 ISO", "A3 ISO", "A2 ISO", "A1", "A0", "Letter", "Legal"},

@@ -398,7 +398,7 @@ bool readView(const SpecLine& l) {
     return l.bad();
   auto* v = new CATModelView(l.d.sheets.back(), l.text(1));
   v->_type = type;
-  v->_shown = l.text(3);
+  v->setShown(l.text(3));
   v->_upToDate = !outdated;
   v->_locked = locked;
   l.d.sheets.back()->views().push_back(v);
@@ -536,7 +536,7 @@ std::string writeSpecLines(CATDocument* document) {
     out += formatLine({"sheet", utf8(s->name()), utf8(s->_format), std::to_string(s->_orientation),
                        s->_detail ? "1" : "0", std::to_string(s->_paperSize), numberText(s->_scale)});
     for (CATModelView* v : s->views())
-      out += formatLine({"view", utf8(v->name()), std::to_string(v->_type), utf8(v->_shown),
+      out += formatLine({"view", utf8(v->name()), std::to_string(v->_type), utf8(v->shown()),
                          v->_upToDate ? "0" : "1", v->_locked ? "1" : "0"});
   }
   if (d.currentSheet && (d.sheets.empty() || d.currentSheet != d.sheets.front()))
