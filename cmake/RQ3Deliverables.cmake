@@ -58,7 +58,7 @@ rq3_entry(rq3-testing support platform/testing
 
 # the system's shared test support
 rq3_entry(rq3-system-testing support src/testing
-          PUBLIC  cat-system companion rq3-support rq3-testing windows
+          PUBLIC  cat-dialog cat-system companion rq3-support rq3-testing webview windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
                   RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAASocket
                   RQ3CAAToolbarEnvironment RQ3CAAUtils)
@@ -128,7 +128,8 @@ rq3_entry(RQ3CAAIHMMessageDialog library src/core-services/RQ3CAAIHMMessageDialo
           TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAJournaling)
 rq3_entry(RQ3CAAJournaling library src/core-services/RQ3CAAJournaling
           PUBLIC  cat-system
-          PRIVATE RQ3CAACATxPDMInterfaces RQ3CAAIHMMessageDialog RQ3CAAToolsType RQ3CAAUtils windows)
+          PRIVATE RQ3CAACATxPDMInterfaces RQ3CAAIHMMessageDialog RQ3CAAToolsType RQ3CAAUtils windows
+          TEST    rq3-system-testing)
 
 # companion-channel
 rq3_entry(RQ3CAAPowerInputNotification library src/companion-channel/RQ3CAAPowerInputNotification
@@ -166,9 +167,12 @@ rq3_entry(RQ3CAAQuillView library src/web-client/RQ3CAAQuillView
           PUBLIC  RQ3CAAQVIHM cat-frame cat-model cat-system windows
           PRIVATE RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAQVTools RQ3CAASocket
                   RQ3CAASocketDebugLogFile RQ3CAAToolsType RQ3CAAUtils
-          TEST    rq3-system-testing RQ3CAADebug RQ3CAAEnvironmentProcess RQ3CAAErrorMessageHandler
-                  RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAAQVWorkshopImpl RQ3CAAWebBrowser cat-dialog
+          TEST    rq3-system-testing rq3-web-client-testing RQ3CAADebug RQ3CAAEnvironmentProcess
+                  RQ3CAAErrorMessageHandler RQ3CAAIHMMessageDialog RQ3CAAJournaling RQ3CAAWebBrowser cat-dialog
                   companion mfc webview)
+# the web client's libraries loaded as the host loads them, for the tests that open its window
+rq3_entry(rq3-web-client-testing support src/web-client/testing
+          PRIVATE RQ3CAAQVWorkshopImpl RQ3CAAQuillView cat-system)
 rq3_entry(RQ3CAAWebBrowser library src/web-client/RQ3CAAWebBrowser
           PUBLIC  cat-dialog cat-system mfc webview windows
           PRIVATE RQ3CAADebug RQ3CAAEnvironmentConfig RQ3CAAQVTools RQ3CAAToolsType RQ3CAAUtils
@@ -323,9 +327,9 @@ rq3_entry(RQ3CAACmdCloseQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACm
 rq3_entry(RQ3CAACmdCopyInQVHosted plugin src/commands/catalog-lookup-web/RQ3CAACmdCopyInQVHosted
           PUBLIC  RQ3CAACmd cat-system windows
           PRIVATE @core RQ3CAAQuillView RQ3CAASocket RQ3CAATools RQ3CAAVek cat-model
-          TEST    rq3-command-testing rq3-system-testing RQ3CAACmdCloseQVHosted RQ3CAACmdDisplayProperties
-                  RQ3CAACmdImpactAnalysis RQ3CAACmdQVAction RQ3CAACmdReturnToCATIA RQ3CAACmdShowInCorvane
-                  RQ3CAACmdStartQVHosted RQ3CAAQVIHM RQ3CAAQVTools RQ3CAAQVWorkshopImpl RQ3CAAWebBrowser
+          TEST    rq3-command-testing rq3-system-testing rq3-web-client-testing RQ3CAACmdCloseQVHosted
+                  RQ3CAACmdDisplayProperties RQ3CAACmdImpactAnalysis RQ3CAACmdQVAction RQ3CAACmdReturnToCATIA
+                  RQ3CAACmdShowInCorvane RQ3CAACmdStartQVHosted RQ3CAAQVIHM RQ3CAAQVTools RQ3CAAWebBrowser
                   cat-dialog cat-frame companion webview)
 rq3_entry(RQ3CAACmdCreateCATPartDataset plugin src/commands/catalog-lookup-web/RQ3CAACmdCreateCATPartDataset
           PUBLIC  RQ3CAACmd cat-system windows
@@ -433,8 +437,8 @@ rq3_entry(RQ3CAAPowerInput library src/addin-session/RQ3CAAPowerInput
           PRIVATE RQ3CAAAPIApplicationFrame RQ3CAACmdHighlight RQ3CAADebug RQ3CAAInformationWindow RQ3CAAIWDialog
                   RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAAQVTools RQ3CAAUtils RQ3CAAUtilsOSWindows
                   cat-frame
-          TEST    rq3-system-testing RQ3CAAEnvironment RQ3CAAEnvironmentConfig RQ3CAAEnvironmentProcess
-                  RQ3CAAQVIHM RQ3CAAQVWorkshopImpl RQ3CAAWebBrowser cat-model mfc webview)
+          TEST    rq3-system-testing rq3-web-client-testing RQ3CAAEnvironment RQ3CAAEnvironmentConfig
+                  RQ3CAAEnvironmentProcess RQ3CAAQVIHM RQ3CAAWebBrowser cat-model mfc webview)
 rq3_entry(RQ3CAAProvider library src/addin-session/RQ3CAAProvider
           PUBLIC  cat-model cat-system
           PRIVATE RQ3CAADebug RQ3CAAToolbarContextualMenuAddin cat-frame)

@@ -1,6 +1,7 @@
 // The stand-in host program: it plays CATIA for the add-in, as the main job's
 // front end. It opens stored documents of a folder into the session (each one
-// named with --open in a window of its own), starts the add-in as the host does
+// named with --open in a window of its own; a full path names a document of
+// another folder), starts the add-in as the host does
 // (the libraries its dictionary file names are loaded, their general-workshop
 // add-ins made, then the host is idle), runs one command header by name with an
 // argument, runs the event loop until the command has ended and nothing more
@@ -15,14 +16,32 @@
 //   rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]
 //            [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]
 //            [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]
-//            [--staging DIR] [--printer DEVICE]...
-//            [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]
+//            [--staging DIR] [--printer DEVICE]... [--select DOCUMENT:PATH]... [--away]
+//            [--catalog FILE] [--catalog-enter NAME]... [--catalog-select NAME]...
+//            [--type DIALOG:CONTROL=TEXT]... [--choose DIALOG:CONTROL=LINE]... [--ok DIALOG]...
+//            [--mask PATH VALUE]... [--tree] [--no-referenced-documents] [-- HOST-ARGUMENT...]
 //
 // --staging tells, after the command, the documents a save wrote into that
 // folder (with the names they had in CATIA) and the auxiliary files the PDM
 // asked of them, a PDF with its pages counted from the file. --printer
 // installs a printer of the machine by its device name ("PDFCreator"), with
 // the paper forms of the usual sheet formats.
+//
+// The user's first acts, before the add-in starts: --select selects the
+// object at an instance path (":" then a feature's name after it) of an open
+// document's window, which it makes current; --away turns to another
+// program's window. Later acts wait until their place is shown: --catalog
+// names the catalog the catalog browser opens on, --catalog-enter and
+// --catalog-select act in it once it shows a catalog and no command runs;
+// --type, --choose (a line, from 0), --ok and --close (its window's close box)
+// act in the named dialog once it can be reached. The account ends with the road's one line "Outcome: ...":
+// what changed in CATIA, what the PDM side was handed with each request, the
+// headers that ran after the first, what was placed, opened and told
+// (HostObserve.h, HostExchange.h).
+//
+// --no-referenced-documents: the user has turned off Tools > Options' "Load
+// referenced documents" before opening: a drawing opens without the documents
+// its views show.
 //
 // --mask sets the mask of a product of the first document opened (its path of
 // instance names, "" the root) through the session's mask manager once the
@@ -76,9 +95,11 @@
 #include "CATCommand.h"
 #include "CATCommandHeader.h"
 #include "CATCommandStandIn.h"
+#include "CATDialog.h"
 #include "CATDialogStandIn.h"
 #include "CATDictionary.h"
 #include "CATDlgFile.h"
+#include "CATDlgWindow.h"
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "CATEventLoop.h"
@@ -90,11 +111,14 @@
 #include "CATISpecAttrAccess.h"
 #include "CATISpecObject.h"
 #include "CATModelStandIn.h"
+#include "CATPathElement.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "CATSettingsStandIn.h"
 #include "ErrorRecords.h"
+#include "HostExchange.h"
+#include "HostObserve.h"
 #include "InstalledLibraries.h"
 #include "MSKIMaskManager.h"
 #include "PDFPrinterProduct.h"
@@ -120,8 +144,13 @@ int usage(const std::string& why) {
       << "usage: rq3-host --documents DIR [--open FILE]... [--new TYPE]... [--run ID [--argument TEXT]]\n"
       << "                [--header ID LIBRARY CLASS]... [--answer N]... [--limit SECONDS]\n"
       << "                [--settle MS] [--dictionary FILE] [--settings DIR] [--toolbars]\n"
-      << "                [--staging DIR] [--printer DEVICE]...\n"
-      << "                [--mask PATH VALUE]... [--tree] [-- HOST-ARGUMENT...]\n";
+      << "                [--staging DIR] [--printer DEVICE]... [--select DOCUMENT:PATH]... [--away]\n"
+      << "                [--catalog FILE] [--catalog-enter NAME]... [--catalog-select NAME]...\n"
+      << "                [--type DIALOG:CONTROL=TEXT]... [--choose DIALOG:CONTROL=LINE]... [--ok "
+         "DIALOG]...\n"
+      << "                [--close DIALOG]...\n"
+      << "                [--mask PATH VALUE]... [--tree] [--no-referenced-documents]\n"
+      << "                [-- HOST-ARGUMENT...]\n";
   return 2;
 }
 
@@ -149,9 +178,19 @@ struct Options {
   bool toolbars = false;
   std::vector<MaskSpec> masks;
   bool tree = false;
-  std::string staging;  // the save's staging folder, told after the command
+  bool noReferencedDocuments = false;  // Tools > Options: "Load referenced documents" off
+  std::string staging;                 // the save's staging folder, told after the command
   std::vector<std::string> printers;
   std::vector<std::string> hostArguments;
+  std::vector<std::string> selections;  // "DOCUMENT:PATH", the user's first selection
+  bool away = false;                    // the user works in another program's window first
+  std::string defaultCatalog;           // the catalog the catalog browser shows when it opens
+  // The user's acts in the catalog browser once it shows a catalog: "enter" a
+  // chapter or "select" a description, and its name.
+  std::vector<std::pair<std::string, std::string>> catalogActs;
+  // The user's acts in dialogs once they are shown, in order: "type" or "choose"
+  // ("DIALOG:CONTROL=VALUE"), "ok" and "close" ("DIALOG").
+  std::vector<std::pair<std::string, std::string>> dialogActs;
 };
 
 bool toInt(const std::string& text, int& value) {
@@ -338,17 +377,6 @@ void noteFiles() {
   }
 }
 
-// The lines of a file, without their CR.
-std::vector<std::string> linesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // The records of one of the save's side files, -1 for another file: each
 // record of "multilink_desc" opens with "<Multilink>", of "cache_desc" takes
 // three lines, of the geometry and composites files opens with "<GEO>" or
@@ -359,7 +387,7 @@ int sideFileRecords(const std::string& path) {
                                                       {"geo_desc", "<GEO>"},
                                                       {"geo_data_desc.xml", "<GEO>"},
                                                       {"composites_desc.xml", "<grp>"}};
-  const std::vector<std::string> lines = linesOf(path);
+  const std::vector<std::string> lines = rq3host::linesOf(path);
   if (name == "cache_desc") {
     size_t filled = 0;
     for (const std::string& l : lines) filled += l.empty() ? 0 : 1;
@@ -415,7 +443,7 @@ std::map<std::string, StagedName> stagedNames(const std::vector<std::string>& an
 // it had in CATIA when the PDM's answer renamed it, and the auxiliary files
 // the answer asked of them; a PDF with the pages read back from the file.
 void tellStaging(const std::string& staging, const std::string& temp) {
-  const std::map<std::string, StagedName> names = stagedNames(linesOf(temp + "/desc.xml"));
+  const std::map<std::string, StagedName> names = stagedNames(rq3host::linesOf(temp + "/desc.xml"));
   std::vector<std::pair<std::string, uintmax_t>> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(staging, ec))
@@ -461,7 +489,8 @@ void tellFiles() {
   // The error reports of the add-in's system log, which say why a command stopped.
   for (const auto& [name, w] : filesWritten) {
     if (name.size() < 7 || name.compare(name.size() - 7, 7, ".syslog") != 0 || !now.count(name)) continue;
-    for (const std::string& line : rq3host::errorRecordsAccount(name, linesOf(watchedFolder + "/" + name)))
+    for (const std::string& line :
+         rq3host::errorRecordsAccount(name, rq3host::linesOf(watchedFolder + "/" + name)))
       say(line);
   }
 }
@@ -471,9 +500,75 @@ void tellDialogsAndScripts();
 // What the companion told the add-in, for the outcome.
 std::mutex heardLock;
 std::vector<std::string> requestsSent;
+std::vector<std::string> requestTexts;  // as sent, parameters included
 std::vector<std::string> inboundHeard;
 
 std::atomic<int> companionPort{0};
+
+// The road: CATIA as it was before it, what the PDM side was handed on the
+// way, and the exchange files already told.
+std::mutex roadLock;
+rq3host::CatiaState roadBefore;
+std::string roadStaging, roadTemp;
+bool roadStarted = false;
+rq3host::ExchangeFiles exchangeTold;
+std::vector<std::string> roadFacts;
+std::string saveManagerOutcome;
+// What the user does in the catalog browser once it shows a catalog, and in
+// dialogs once they are shown, in order.
+std::vector<std::pair<std::string, std::string>> catalogActs, dialogActs;
+
+// The requests that only frame a command's exchange with the companion.
+bool isFramingRequest(const std::string& word) {
+  for (const char* w : {"AskCATDebugOptions", "IsCorEngFreeCommand", "TClassCheckCorEngBusy",
+                        "LockSocketServerCommand", "UnlockSocketServerCommand", "CATIAIsRunningCommand"})
+    if (word == w) return true;
+  return false;
+}
+
+// The request as the PDM side takes it, its lock identifier left out, and the
+// exchange files written for it.
+void noteRequest(const std::string& bytes) {
+  const std::string word = bytes.substr(0, bytes.find("__param__"));
+  if (isFramingRequest(word)) return;
+  std::string shown = plainRequest(bytes);
+  for (const std::string& lock : {std::string("process_id=")}) {
+    const size_t at = shown.find(lock);
+    if (at == std::string::npos) continue;
+    size_t end = shown.find_first_of(",)", at);
+    if (end != std::string::npos && shown[end] == ',') end += 2;
+    shown.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  for (const std::string& empty : {std::string(" ()"), std::string(", )")}) {
+    const size_t at = shown.find(empty);
+    if (at != std::string::npos) shown.replace(at, empty.size(), empty == " ()" ? "" : ")");
+  }
+  std::lock_guard<std::mutex> guard(roadLock);
+  std::string files;
+  for (const std::string& f : rq3host::exchangeFilesWritten(roadTemp, exchangeTold))
+    files += (files.empty() ? " with " : " and ") + f;
+  exchangeTold = rq3host::exchangeFiles(roadTemp);
+  roadFacts.push_back("the PDM received " + shown + files);
+}
+
+// CATIA before the road, and the exchange files already there.
+void noteRoadStart(const std::string& staging, const std::string& temp) {
+  std::lock_guard<std::mutex> guard(roadLock);
+  roadStaging = staging;
+  roadTemp = temp;
+  roadBefore = rq3host::observeCatia(staging);
+  exchangeTold = rq3host::exchangeFiles(temp);
+}
+
+// The PDM side starts the road: what it delivered before counts as there before.
+void noteRoadStarted(const std::string& text) {
+  if (text.compare(0, 4, "Mav2") != 0) return;
+  std::lock_guard<std::mutex> guard(roadLock);
+  if (roadStarted) return;
+  roadStarted = true;
+  rq3host::observeStaging(roadBefore, roadStaging);
+  exchangeTold = rq3host::exchangeFiles(roadTemp);
+}
 
 void tellSent(int port, const std::string& bytes) {
   activity = true;
@@ -500,9 +595,11 @@ void tellSent(int port, const std::string& bytes) {
     {
       std::lock_guard<std::mutex> guard(heardLock);
       requestsSent.push_back(word);
+      requestTexts.push_back(bytes);
     }
     if (port > 0) companionPort = port;
     say(withMeaning("Request to the companion: " + plainRequest(bytes), word));
+    noteRequest(bytes);
   }
 }
 
@@ -512,6 +609,7 @@ void tellIncoming(HWND, const std::string& text) {
     std::lock_guard<std::mutex> guard(heardLock);
     inboundHeard.push_back(text);
   }
+  noteRoadStarted(text);
   say(withMeaning("Message from the companion on the inbound field: " + text, text));
 }
 
@@ -589,10 +687,13 @@ void tellDialogsAndScripts() {
   }
 }
 
+void tellRoadOutcome(const std::string& staging, const std::string& last);
+
 // A command ends CATIA: what it did is told first.
 void tellExit(UINT exitCode) {
   tellDialogsAndScripts();
   tellFiles();
+  tellRoadOutcome(roadStaging, "CATIA ended with exit code " + std::to_string(exitCode));
   say("CATIA ends with exit code " + std::to_string(exitCode) + ".");
   win::desktop::closeToOtherProcesses();
 }
@@ -730,20 +831,43 @@ bool companionListens() {
   return listens;
 }
 
+// The request that handed the companion the command's lock identifier
+// ("process_id" of the lock); empty when none did.
+std::string lockHandedOver() {
+  std::lock_guard<std::mutex> guard(heardLock);
+  std::string lock, handedWith;
+  for (const std::string& text : requestTexts) {
+    const std::string word = text.substr(0, text.find("__param__"));
+    const size_t at = text.find("__param__process_id=");
+    const std::string id = at == std::string::npos
+                               ? std::string()
+                               : text.substr(at + 20, text.find("__param__", at + 1) - at - 20);
+    if (word == "LockSocketServerCommand")
+      lock = id;
+    else if (!lock.empty() && id == lock && word != "UnlockSocketServerCommand")
+      handedWith = word;
+  }
+  return handedWith;
+}
+
 // How the exchange with the companion ended, in a few words.
 void tellOutcome() {
   if (sent("SaveManagerCommand")) {
     if (heard("Msg2SaveManagerClosed 1"))
-      say("Outcome: the Save Manager was shown and the user closed it with Cancel: nothing was saved into "
-          "the PDM.");
+      saveManagerOutcome =
+          "the Save Manager was shown and the user closed it with Cancel: nothing was saved into the PDM";
     else if (sent("UnlockSocketServerCommand"))
-      say("Outcome: the Save Manager was shown and closed; the save went on after it.");
+      saveManagerOutcome = "the Save Manager was shown and closed; the save went on after it";
     else
-      say("Outcome: the Save Manager was shown but not closed before the end.");
+      saveManagerOutcome = "the Save Manager was shown but not closed before the end";
   }
   if (!sent("LockSocketServerCommand")) return;
+  const std::string handedWith = lockHandedOver();
   if (sent("UnlockSocketServerCommand"))
     say("The companion's lock was taken and released.");
+  else if (!handedWith.empty())
+    say("The companion's lock was taken and left with the companion, which had its identifier with " +
+        handedWith + " and gives it back when that is done.");
   else if (!companionListens())
     say("The companion's lock was taken and not released: the companion is gone, and its lock with it.");
   else
@@ -772,6 +896,119 @@ void tellCatiaState() {
   if (!greyed.empty()) say("Command headers left unavailable: " + greyed + ".");
 }
 
+// The first line of a text.
+std::string firstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+// What the user was told and asked during the run.
+std::vector<std::string> dialogFacts() {
+  std::vector<std::string> facts;
+  auto told = [&](const std::string& text, int answer) {
+    const std::string shown = "\"" + firstLine(text) + "\"";
+    facts.push_back(answer == 1 ? "told " + shown : "asked " + shown + " and answered " + answerText(answer));
+  };
+  for (const win::desktop::MessageBoxRecord& b : win::desktop::messageBoxes()) told(b.text, b.answer);
+  for (const catdialog::NotifyRecord& n : catdialog::notifies()) told(n.message, n.answer);
+  return facts;
+}
+
+// The information dialog, where the run placed it.
+// Where the information dialog was shown, before the user closed it.
+std::vector<std::string> placedBeforeClosing;
+
+std::vector<std::string> placedFacts() {
+  std::vector<std::string> facts;
+  auto* dialog = dynamic_cast<CATDialog*>(catdialog::find("IWDialog"));
+  if (!dialog || !dialog->GetWindowHandle() || dialog->GetVisibility() != CATDlgShow)
+    return placedBeforeClosing;
+  const RECT r = win::desktop::windowRect(dialog->GetWindowHandle());
+  facts.push_back("the information dialog was placed at " + std::to_string(r.left) + "," +
+                  std::to_string(r.top) + " (" + std::to_string(r.right - r.left) + " x " +
+                  std::to_string(r.bottom - r.top) + ")");
+  return facts;
+}
+
+// The road's account ends with what it did, read back from CATIA, the files
+// and what the PDM side was handed: one line.
+void tellRoadOutcome(const std::string& staging, const std::string& last) {
+  std::vector<std::string> facts;
+  {
+    std::lock_guard<std::mutex> guard(roadLock);
+    for (const std::string& f : rq3host::changesOf(roadBefore, rq3host::observeCatia(staging)))
+      facts.push_back(f);
+    for (const std::string& f : roadFacts) facts.push_back(f);
+  }
+  const std::vector<catframe::HeaderStart> starts = catframe::headerStarts();
+  for (size_t i = 1; i < starts.size(); ++i)
+    if (starts[i].outcome == "started") facts.push_back("then " + starts[i].id + " ran");
+  for (const std::string& f : placedFacts()) facts.push_back(f);
+  for (const win::processes::Opened& opened : win::processes::opened())
+    facts.push_back("the shell opened " + opened.arguments.front());
+  for (const std::string& f : dialogFacts()) facts.push_back(f);
+  if (!last.empty()) facts.push_back(last);
+  std::string line;
+  for (const std::string& f : facts) line += (line.empty() ? "" : "; ") + f;
+  // A save's outcome opens with how its Save Manager ended, a sentence of its own.
+  if (!saveManagerOutcome.empty())
+    say("Outcome: " + saveManagerOutcome + "." + (line.empty() ? "" : " What it did: " + line + "."));
+  else
+    say("Outcome: " + (line.empty() ? std::string("nothing was done") : line) + ".");
+}
+
+bool noCommandRuns();
+
+// The user's next act in the catalog browser, once it shows a catalog and no
+// command runs: 1 when the user acted.
+int actInCatalogBrowser() {
+  if (catalogActs.empty() || !noCommandRuns()) return 0;
+  const std::vector<std::string> shown = catframe::describeCatalogBrowser();
+  if (shown.empty() || shown.front().rfind("catalog ", 0) != 0) return 0;
+  const auto [act, name] = catalogActs.front();
+  catalogActs.erase(catalogActs.begin());
+  const bool done =
+      act == "enter" ? catframe::userEntersChapter(name) : catframe::userSelectsDescription(name);
+  say(!done            ? "The catalog browser shows no " + name + " to " + act + "."
+      : act == "enter" ? "The user enters the chapter " + name + " in the catalog browser."
+                       : "The user selects " + name + " in the catalog browser.");
+  return 1;
+}
+
+// The user's next act in a dialog, once the dialog is shown: 1 when the user acted.
+int actInDialog() {
+  if (dialogActs.empty()) return 0;
+  const auto [act, what] = dialogActs.front();
+  const std::string dialogName = what.substr(0, what.find(':'));
+  CATDialog* dialog = catdialog::find(dialogName);
+  if (!dialog || !catdialog::reachable(dialog)) return 0;
+  dialogActs.erase(dialogActs.begin());
+  if (act == "ok") {
+    say(catdialog::userClicksOK(dialog) ? "The user clicks OK in " + dialogName + "."
+                                        : "The user cannot click OK in " + dialogName + ".");
+    return 1;
+  }
+  if (act == "close") {
+    auto* window = dynamic_cast<CATDlgWindow*>(dialog);
+    if (window) {
+      placedBeforeClosing = placedFacts();
+      catdialog::userClosesWindow(window);
+    }
+    say(window ? "The user closes " + dialogName + "." : "The user cannot close " + dialogName + ".");
+    return 1;
+  }
+  const size_t colon = what.find(':'), equal = what.find('=', colon);
+  const std::string control = what.substr(colon + 1, equal - colon - 1), text = what.substr(equal + 1);
+  CATDialog* target = catdialog::find(control, dialog);
+  const bool done = target && (act == "type" ? catdialog::userTypes(target, text)
+                                             : catdialog::userChooses(target, std::atoi(text.c_str())));
+  say(!done           ? "The user cannot " + act + " " + text + " in " + control + "."
+      : act == "type" ? "The user types \"" + text + "\" in " + control + "."
+                      : "The user chooses line " + text + " of " + control + ".");
+  return 1;
+}
+
 // Runs the loop until `done` holds, nothing is queued and nothing more is
 // owed: while `owed` holds, a peer's message is still awaited, for at most
 // `waitMs` after the last event. Until the deadline; whether it got there.
@@ -780,7 +1017,7 @@ bool pump(Done done, Owed owed, int waitMs, Clock::time_point deadline) {
   Clock::time_point last = Clock::now();
   while (Clock::now() < deadline) {
     // What comes in 20 ms: tasks, time-outs, texts posted from elsewhere.
-    const int ran = catloop::runFor(20);
+    const int ran = catloop::runFor(20) + actInCatalogBrowser() + actInDialog();
     tellDialogsAndScripts();
     noteFiles();
     if (ran > 0 || activity.exchange(false)) {
@@ -807,11 +1044,8 @@ bool nothingOwed() { return false; }
 // A companion that answered may set the inbound field again at any time.
 bool companionMayTalk() { return companionPort.load() > 0; }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o;
-  o.dictionary = programFolder(argv[0]) + "/RQ3CAA.dico";
+// Reads the arguments into the options; 0, or the exit code of a bad argument.
+int parseArguments(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -857,10 +1091,27 @@ int main(int argc, char** argv) {
       if (!value(o.dictionary)) return usage("--dictionary needs a file");
     } else if (a == "--settings") {
       if (!value(o.settings)) return usage("--settings needs a folder");
+    } else if (a == "--select") {
+      if (!value(v) || v.find(':') == std::string::npos) return usage("--select needs DOCUMENT:PATH");
+      o.selections.push_back(v);
+    } else if (a == "--away") {
+      o.away = true;
+    } else if (a == "--catalog") {
+      if (!value(o.defaultCatalog)) return usage("--catalog needs a catalog file");
+    } else if (a == "--catalog-enter" || a == "--catalog-select") {
+      if (!value(v)) return usage(a + " needs a name");
+      o.catalogActs.emplace_back(a == "--catalog-enter" ? "enter" : "select", v);
+    } else if (a == "--type" || a == "--choose" || a == "--ok" || a == "--close") {
+      const bool whole = a == "--ok" || a == "--close";
+      if (!value(v) || (!whole && (v.find(':') == std::string::npos || v.find('=') == std::string::npos)))
+        return usage(a + (whole ? " needs a dialog" : " needs DIALOG:CONTROL=VALUE"));
+      o.dialogActs.emplace_back(a.substr(2), v);
     } else if (a == "--toolbars") {
       o.toolbars = true;
     } else if (a == "--tree") {
       o.tree = true;
+    } else if (a == "--no-referenced-documents") {
+      o.noReferencedDocuments = true;
     } else if (a == "--mask") {
       MaskSpec m;
       std::string number;
@@ -877,13 +1128,12 @@ int main(int argc, char** argv) {
     }
   }
   if (o.documents.empty()) return usage("no --documents folder");
-  const std::string temp = env("TEMP");
-  if (env("KLIXV5_DIR").empty() || temp.empty())
-    return usage("KLIXV5_DIR and TEMP must name the installation");
-  if (o.settings.empty()) o.settings = temp + "/CATSettings";
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
+  return 0;
+}
 
-  say("CATIA stand-in: installation " + env("KLIXV5_DIR") + ", documents " + o.documents + ".");
+// The host, its observers of the add-in's peers, the user's queued answers, the
+// settings, the printers and the session.
+void buildHost(const Options& o) {
   rq3host::installLibraries();
   catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
   if (env("CATGraphicPath").empty())
@@ -897,20 +1147,31 @@ int main(int argc, char** argv) {
     win::desktop::queueMessageBoxAnswer(answer);
     catdialog::queueNotifyAnswer(answer);
   }
-
   std::filesystem::create_directories(o.settings);
   catsettings::setFolder(o.settings);
+  if (o.noReferencedDocuments) {
+    catsettings::Builder("GeneralDocument").shortValue("LoadReferencedDocuments", 0).build();
+    say("The user has turned off \"Load referenced documents\" in Tools > Options.");
+  }
   cathost::HostBuilder().arguments(o.hostArguments).build();
   for (const std::string& printer : o.printers) {
     catmodel::installPrinter(printer, {"A4 ISO", "A3 ISO", "A2 ISO", "A1", "A0", "Letter", "Legal"},
                              "A4 ISO");
     say("The printer " + printer + " is installed.");
   }
+  if (!o.defaultCatalog.empty()) {
+    catframe::setDefaultCatalog(o.defaultCatalog);
+    say("The catalog browser shows " + o.defaultCatalog + " when it opens.");
+  }
   CATSession* session = nullptr;
   Create_Session("CATIA", session);
+}
 
+// The documents the user opens or makes before anything else.
+void openDocuments(const Options& o) {
   for (const std::string& name : o.open) {
-    CATFrmWindow* window = catframe::openDocumentWindow(o.documents + "/" + name);
+    const bool fullPath = !name.empty() && name.front() == '/';
+    CATFrmWindow* window = catframe::openDocumentWindow(fullPath ? name : o.documents + "/" + name);
     say(window ? "Opened " + name + " in a window." : "Could not open " + name + ".");
   }
   for (const std::string& type : o.made) {
@@ -923,9 +1184,65 @@ int main(int argc, char** argv) {
     say("Made a new " + type + ", " + std::string(made->StorageName().CastToCharPtr()) +
         ", changed and never saved.");
   }
-  const std::vector<std::string> documentsBefore = catmodel::documentsInSession();
-  say(std::to_string(documentsBefore.size()) + " documents are in the session.");
+}
 
+// The window of an open document by its file name; null when none shows it.
+CATFrmWindow* windowOf(const std::string& fileName) {
+  for (CATFrmWindow* w : catframe::windows()) {
+    CATDocument* d = w->GetEditor() ? w->GetEditor()->GetDocument() : nullptr;
+    if (!d) continue;
+    const std::string storage = d->StorageName().ConvertToUTF8();
+    if (storage.size() >= fileName.size() &&
+        storage.compare(storage.size() - fileName.size(), fileName.size(), fileName) == 0)
+      return w;
+  }
+  return nullptr;
+}
+
+// The selection the user makes first: each "DOCUMENT:PATH" an instance path of
+// that document's window (":" then a feature's name after it), the window made
+// current; then, with --away, the user turns to another program's window.
+void selectFirst(const Options& o) {
+  std::map<CATFrmWindow*, std::vector<CATPathElement*>> chosen;
+  std::vector<CATFrmWindow*> order;
+  for (const std::string& selection : o.selections) {
+    const size_t cut = selection.find(':');
+    const std::string document = selection.substr(0, cut);
+    std::string path = selection.substr(cut + 1), feature;
+    if (path.find(':') != std::string::npos)
+      feature = path.substr(path.find(':') + 1), path.erase(path.find(':'));
+    CATFrmWindow* window = windowOf(document);
+    CATPathElement* element =
+        window ? catmodel::pathTo(window->GetEditor()->GetDocument(), path, feature) : nullptr;
+    if (!element) {
+      say("Could not select " + selection + ": no such object in an open window.");
+      continue;
+    }
+    if (!chosen.count(window)) order.push_back(window);
+    chosen[window].push_back(element);
+  }
+  for (CATFrmWindow* window : order) {
+    catframe::userActivates(window);
+    catframe::userSelects(window->GetEditor(), chosen[window]);
+    std::string names;
+    for (const std::string& selection : o.selections)
+      if (windowOf(selection.substr(0, selection.find(':'))) == window)
+        names += (names.empty() ? "" : ", ") + selection.substr(selection.find(':') + 1);
+    say("The user selects " + names + " in " + window->GetBaseName().ConvertToUTF8() + ".");
+    for (CATPathElement* element : chosen[window]) element->Release();
+  }
+  if (o.away) {
+    win::desktop::WindowSpec other;
+    other.className = "PDMClient";
+    other.text = "The PDM client";
+    other.threadId = win::desktop::otherThreadId();
+    cathost::userActivatesOtherWindow(win::desktop::createWindow(other));
+    say("The user works in another program's window.");
+  }
+}
+
+// The add-ins started as the host starts them, until CATIA is idle.
+void startAddIns(const Options& o, Clock::time_point deadline) {
   bool read = false;
   for (const std::string& library : dictionaryLibraries(o.dictionary, read))
     if (!CATLoadRegisteredLibrary(library.c_str()))
@@ -938,39 +1255,67 @@ int main(int argc, char** argv) {
   if (o.toolbars) tellToolbars();
   if (!o.masks.empty()) setMasks(o.masks);
   if (o.tree) tellTrees();
+}
+
+// The command of --run until it ends, or the companion's own commands until it
+// is quiet: the run's exit code.
+int runCommands(const Options& o, Clock::time_point deadline) {
+  if (o.run.empty()) {
+    pump(&noCommandRuns, &companionMayTalk, o.settleMs, deadline);
+    return 0;
+  }
+  CATCommandHeader* header = nullptr;
+  if (FAILED(CATAfrGetCommandHeader(o.run.c_str(), header)) || !header) {
+    say("There is no command header " + o.run + ".");
+    return 1;
+  }
+  say("Running the command " + o.run +
+      (o.argument.empty() ? "" : " with the argument \"" + o.argument + "\"") + ".");
+  CATString argument(o.argument.c_str());
+  header->SetArgument(&argument);
+  CATCommand* command = header->StartCommand();
+  header->SetArgument(nullptr);
+  if (!command) {
+    tellDialogsAndScripts();
+    say("The header " + o.run + " made no command.");
+    return 1;
+  }
+  if (!pump(&noCommandRuns, &nothingOwed, o.settleMs, deadline)) {
+    say("The command " + o.run + " did not end within " + std::to_string(o.limitSeconds) + " s.");
+    return 1;
+  }
+  say("The command " + o.run + " has ended.");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  o.dictionary = programFolder(argv[0]) + "/RQ3CAA.dico";
+  if (const int bad = parseArguments(argc, argv, o)) return bad;
+  const std::string temp = env("TEMP");
+  if (env("KLIXV5_DIR").empty() || temp.empty())
+    return usage("KLIXV5_DIR and TEMP must name the installation");
+  if (o.settings.empty()) o.settings = temp + "/CATSettings";
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
+  catalogActs = o.catalogActs;
+  dialogActs = o.dialogActs;
+
+  say("CATIA stand-in: installation " + env("KLIXV5_DIR") + ", documents " + o.documents + ".");
+  buildHost(o);
+  openDocuments(o);
+  selectFirst(o);
+  const std::vector<std::string> documentsBefore = catmodel::documentsInSession();
+  say(std::to_string(documentsBefore.size()) + " documents are in the session.");
+  watchFiles(temp);
+  noteRoadStart(o.staging, temp);
+  startAddIns(o, deadline);
 
   std::vector<CATCommandHeader*> made;
   for (const HeaderSpec& h : o.headers)
     made.push_back(new CATCommandHeader(h.id.c_str(), h.library.c_str(), h.className.c_str()));
-
-  watchFiles(temp);
-  int exitCode = 0;
-  if (!o.run.empty()) {
-    CATCommandHeader* header = nullptr;
-    if (FAILED(CATAfrGetCommandHeader(o.run.c_str(), header)) || !header) {
-      say("There is no command header " + o.run + ".");
-      exitCode = 1;
-    } else {
-      say("Running the command " + o.run +
-          (o.argument.empty() ? "" : " with the argument \"" + o.argument + "\"") + ".");
-      CATString argument(o.argument.c_str());
-      header->SetArgument(&argument);
-      CATCommand* command = header->StartCommand();
-      header->SetArgument(nullptr);
-      if (!command) {
-        tellDialogsAndScripts();
-        say("The header " + o.run + " made no command.");
-        exitCode = 1;
-      } else if (pump(&noCommandRuns, &nothingOwed, o.settleMs, deadline)) {
-        say("The command " + o.run + " has ended.");
-      } else {
-        say("The command " + o.run + " did not end within " + std::to_string(o.limitSeconds) + " s.");
-        exitCode = 1;
-      }
-    }
-  } else {
-    pump(&noCommandRuns, &companionMayTalk, o.settleMs, deadline);
-  }
+  const int exitCode = runCommands(o, deadline);
   tellDialogsAndScripts();
   tellFiles();
   if (!o.staging.empty()) tellStaging(o.staging, temp);
@@ -978,6 +1323,7 @@ int main(int argc, char** argv) {
   tellDocumentsLoaded(documentsBefore);
   tellCatiaState();
   if (o.tree && !o.run.empty()) tellTrees();
+  tellRoadOutcome(o.staging, std::string());
 
   say("Closing CATIA.");
   for (CATCommandHeader* h : made) h->Release();

@@ -31,19 +31,27 @@ bool isDrawing(CATDocument* document) {
 
 CATImplementClass(CATModelView, Implementation, CATBaseUnknown, CATNull);
 
+CATModelView::CATModelView(CATModelSheet* sheet, const CATUnicodeString& name) : _sheet(sheet), _name(name) {
+  Attribute& a = _attributes.add("ShownDocument", tk_external);
+  a.set = true;
+}
+
+SpecLink& CATModelView::link() { return _attributes.items.front().link; }
+
 CATDocument* CATModelView::document() const { return _sheet ? _sheet->document() : nullptr; }
 
 CATBaseUnknown* CATModelView::GetLinkedObject() {
-  if (Faulted("GetLinkedObject") || !document() || _shown.IsNull()) return nullptr;
-  CATILinkableObject* object = linkedObjectOf(findLoaded(_shown));
-  return object;
+  if (Faulted("GetLinkedObject") || !document() || shown().IsNull()) return nullptr;
+  // Only a resolved link gives the object: an unloaded shown document is no object.
+  CATDocument* target = link().bound ? link().bound : findLoaded(shown());
+  return target ? linkedObjectOf(target) : nullptr;
 }
 
 HRESULT CATModelView::GetGenView(CATIDftGenView*& genView) {
   genView = nullptr;
   HRESULT hr;
   if (Faulted("GetGenView", hr)) return hr;
-  if (!document() || _shown.IsNull()) return E_FAIL;
+  if (!document() || shown().IsNull()) return E_FAIL;
   genView = this;
   AddRef();
   return S_OK;

@@ -90,18 +90,6 @@ bool unescape(const std::string& field, std::string& out) {
   return true;
 }
 
-bool parseNumber(const std::string& text, double& value) {
-  const char* end = text.data() + text.size();
-  auto r = std::from_chars(text.data(), end, value);
-  return r.ec == std::errc() && r.ptr == end && !text.empty();
-}
-
-bool parseInt(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto r = std::from_chars(text.data(), end, value);
-  return r.ec == std::errc() && r.ptr == end && !text.empty();
-}
-
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -133,6 +121,28 @@ bool isPartRoot(CATDocument* document, const ReferenceData* r) {
 }
 
 }  // namespace
+
+bool parseNumber(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, value);
+  return r.ec == std::errc() && r.ptr == end && !text.empty();
+}
+
+bool parseInt(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, value);
+  return r.ec == std::errc() && r.ptr == end && !text.empty();
+}
+
+bool parseFlag(const std::string& text, bool& value) {
+  if (text != "0" && text != "1") return false;
+  value = text == "1";
+  return true;
+}
+
+CATUnicodeString fieldText(const std::vector<std::string>& fields, size_t i) {
+  return i < fields.size() ? fromUtf8(fields[i]) : CATUnicodeString();
+}
 
 void appendLine(std::string& out, const std::vector<std::string>& fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -219,12 +229,205 @@ std::string writeDocument(CATDocument* document) {
   return out;
 }
 
-bool readDocument(const std::string& text, CATDocument* document, std::string& reason) {
-  DocumentData& d = Access::data(document);
-  d.hasUuid = false;
+namespace {
+
+// The fields of one line, unescaped; false for a bad escape.
+bool splitFields(const std::string& line, std::vector<std::string>& f) {
+  for (size_t start = 0;;) {
+    size_t tab = line.find('\t', start);
+    std::string field;
+    if (!unescape(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start), field))
+      return false;
+    f.push_back(field);
+    if (tab == std::string::npos) return true;
+    start = tab + 1;
+  }
+}
+
+// 32 hexadecimal digits.
+bool parseUuid(const std::string& text, CATUuid& uuid) {
+  if (text.size() != 32) return false;
+  unsigned char bytes[16];
+  for (int i = 0; i < 16; ++i) {
+    int hi = hexDigit(text[2 * i]), lo = hexDigit(text[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    bytes[i] = static_cast<unsigned char>(hi * 16 + lo);
+  }
+  uuid = CATUuid(bytes);
+  return true;
+}
+
+Rep repOf(const std::vector<std::string>& f) {
+  return Rep{fieldText(f, 1), fieldText(f, 2), fieldText(f, 3), fieldText(f, 4)};
+}
+
+// The reference and the instance the next lines belong to.
+struct DocumentReading {
+  CATDocument* document;
   ReferenceData* reference = nullptr;
   InstanceRecord* instance = nullptr;
   bool typed = false;
+};
+
+// The lines that follow read 1 for a line they read, 0 for one they do not
+// know (the next reader's), -1 and why for a bad one.
+
+// The document's own lines and those that open a reference or an instance.
+int readOpeningLine(DocumentReading& r, const std::vector<std::string>& f, std::string& why) {
+  DocumentData& d = Access::data(r.document);
+  const std::string& key = f[0];
+  const size_t n = f.size();
+  if (key == "type" && n == 2) {
+    d.type = f[1];
+    r.typed = true;
+  } else if (key == "uuid" && n == 2) {
+    if (!parseUuid(f[1], d.uuid)) {
+      why = "bad uuid";
+      return -1;
+    }
+    d.hasUuid = true;
+  } else if (key == "source" && n == 2) {
+    d.source = fieldText(f, 1);
+  } else if (key == "feature" && n == 2) {
+    if (d.feature) {
+      why = "second feature";
+      return -1;
+    }
+    d.feature = new CATModelFeature(r.document, "MechanicalPart", fieldText(f, 1), FeatureRole::Part);
+  } else if (key == "reference" && n == 3) {
+    auto* product = new CATAsmProduct(r.document);
+    r.reference = product->ref();
+    r.reference->id = f[1];
+    r.reference->partNumber = fieldText(f, 2);
+    r.reference->masterName = "Default";
+    d.references.push_back(product);
+    d.hasRoot = true;
+    r.instance = nullptr;
+  } else if (key == "instance" && n == 4) {
+    if (!r.reference) {
+      why = "instance outside a reference";
+      return -1;
+    }
+    auto record = std::make_shared<InstanceRecord>();
+    record->id = newRecordId();
+    record->father = r.reference;
+    record->name = fieldText(f, 1);
+    record->targetPath = fieldText(f, 2);
+    record->targetRef = f[3];
+    r.reference->instances.push_back(record);
+    r.instance = record.get();
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+// The lines of a reference before its first instance.
+int readReferenceLine(ReferenceData& reference, CATDocument* document, const std::vector<std::string>& f,
+                      std::string& why) {
+  const std::string& key = f[0];
+  const size_t n = f.size();
+  why = "bad " + key;
+  if (key == "description" && n == 2) {
+    reference.description = fieldText(f, 1);
+  } else if (key == "mode" && n == 2) {
+    if (!parseInt(f[1], reference.mode)) return -1;
+  } else if (key == "pdmSource" && n == 2) {
+    if (!parseInt(f[1], reference.source)) return -1;
+  } else if (pdmProperty(reference, key) && n == 2) {
+    *pdmProperty(reference, key) = fieldText(f, 1);
+  } else if (key == "featureType") {
+    if (n != 2 && n != 3) return -1;
+    reference.featureType = fieldText(f, 1);
+    reference.superType = n == 3 ? fieldText(f, 2) : CATUnicodeString();
+  } else if (key == "name" || key == "master" || key == "defaultRep") {
+    if (n != 2) return -1;
+    (key == "name"     ? reference.name
+     : key == "master" ? reference.masterName
+                       : reference.defaultRep) = fieldText(f, 1);
+  } else if (key == "rep") {
+    if (n != 5) return -1;
+    reference.reps.push_back(repOf(f));
+  } else if (key == "param") {
+    if (n != 5 || (f[2] != "0" && f[2] != "1")) return -1;
+    if (!reference.publisher) reference.publisher = new CATModelPublisher(&reference);
+    reference.publisher->append(
+        new CATModelParameter(fieldText(f, 1), fieldText(f, 3), f[2] == "1", fieldText(f, 4), document));
+  } else if (key == "publication" && n == 3) {
+    reference.publications.push_back({fieldText(f, 1), f[2]});
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+// The lines of an instance.
+int readInstanceLine(InstanceRecord& instance, const std::vector<std::string>& f, std::string& why) {
+  const std::string& key = f[0];
+  const size_t n = f.size();
+  why = "bad " + key;
+  if (key == "description" && n == 2) {
+    instance.description = fieldText(f, 1);
+  } else if (key == "mode" && n == 2) {
+    if (!parseInt(f[1], instance.mode)) return -1;
+  } else if (key == "partNumber" && n == 2) {
+    instance.partNumber = fieldText(f, 1);
+  } else if (key == "placement" && n == 13) {
+    for (int i = 0; i < 12; ++i)
+      if (!parseNumber(f[static_cast<size_t>(i) + 1], instance.placement[i])) return -1;
+  } else if (key == "flexible" && n == 2 && (f[1] == "0" || f[1] == "1")) {
+    instance.flexible = f[1] == "1";
+  } else if (key == "show" && n == 2) {
+    if (!parseInt(f[1], instance.show)) return -1;
+  } else if (key == "active" && n == 2) {
+    instance.activeShape = fieldText(f, 1);
+  } else if (key == "ghostChildren" && n == 2) {
+    if (!parseInt(f[1], instance.ghostChildren)) return -1;
+  } else if (key == "cgr" && n == 2) {
+    instance.cgrPath = fieldText(f, 1);
+  } else if (key == "visuRep" && n == 5) {
+    instance.visuReps.push_back(repOf(f));
+  } else if (key == "publication" && n == 2) {
+    instance.publications.push_back(fieldText(f, 1));
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+// One line after the header, by the reader its key belongs to.
+int readLine(DocumentReading& r, const std::vector<std::string>& f, std::string& why) {
+  int read = readOpeningLine(r, f, why);
+  if (read == 0 && r.instance) read = readInstanceLine(*r.instance, f, why);
+  if (read == 0 && r.reference && !r.instance) read = readReferenceLine(*r.reference, r.document, f, why);
+  if (read == 0) read = readDesignTableLine(r.document, f, why);
+  if (read == 0) read = readCatalogLine(r.document, f, why);
+  if (read == 0) read = readSpecLine(r.document, f, why);
+  if (read == 0) why = "unknown line \"" + f[0] + "\"";
+  return read;
+}
+
+// Components point at references of the same document.
+bool componentsResolved(DocumentData& d, std::string& why) {
+  for (CATAsmProduct* p : d.references)
+    for (const auto& rec : p->ref()->instances) {
+      if (!rec->isComponent()) continue;
+      bool found = false;
+      for (CATAsmProduct* q : d.references) found = found || q->ref()->id == rec->targetRef;
+      if (!found || rec->targetRef.empty()) {
+        why = "component \"" + rec->targetRef + "\" is not in the document";
+        return false;
+      }
+    }
+  return true;
+}
+
+}  // namespace
+
+bool readDocument(const std::string& text, CATDocument* document, std::string& reason) {
+  DocumentData& d = Access::data(document);
+  d.hasUuid = false;
+  DocumentReading r{document};
   size_t pos = 0;
   int lineNumber = 0;
   auto fail = [&](const std::string& why) {
@@ -247,129 +450,17 @@ bool readDocument(const std::string& text, CATDocument* document, std::string& r
     // readers of document bytes.
     if (line == kHostBytes) break;
     std::vector<std::string> f;
-    for (size_t start = 0;;) {
-      size_t tab = line.find('\t', start);
-      std::string field;
-      if (!unescape(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start), field))
-        return fail("bad escape");
-      f.push_back(field);
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    const std::string& key = f[0];
-    const size_t n = f.size();
-    auto value = [&](size_t i) { return i < n ? fromUtf8(f[i]) : CATUnicodeString(); };
-    auto rep = [&]() { return Rep{value(1), value(2), value(3), value(4)}; };
-    if (key == "type" && n == 2) {
-      d.type = f[1];
-      typed = true;
-    } else if (key == "uuid" && n == 2) {
-      if (f[1].size() != 32) return fail("bad uuid");
-      unsigned char bytes[16];
-      for (int i = 0; i < 16; ++i) {
-        int hi = hexDigit(f[1][2 * i]), lo = hexDigit(f[1][2 * i + 1]);
-        if (hi < 0 || lo < 0) return fail("bad uuid");
-        bytes[i] = static_cast<unsigned char>(hi * 16 + lo);
-      }
-      d.uuid = CATUuid(bytes);
-      d.hasUuid = true;
-    } else if (key == "source" && n == 2) {
-      d.source = value(1);
-    } else if (key == "feature" && n == 2) {
-      if (d.feature) return fail("second feature");
-      d.feature = new CATModelFeature(document, "MechanicalPart", value(1), FeatureRole::Part);
-    } else if (key == "reference" && n == 3) {
-      auto* product = new CATAsmProduct(document);
-      reference = product->ref();
-      reference->id = f[1];
-      reference->partNumber = value(2);
-      reference->masterName = "Default";
-      d.references.push_back(product);
-      d.hasRoot = true;
-      instance = nullptr;
-    } else if (key == "instance" && n == 4) {
-      if (!reference) return fail("instance outside a reference");
-      auto record = std::make_shared<InstanceRecord>();
-      record->id = newRecordId();
-      record->father = reference;
-      record->name = value(1);
-      record->targetPath = value(2);
-      record->targetRef = f[3];
-      reference->instances.push_back(record);
-      instance = record.get();
-    } else if (key == "description" && n == 2 && (instance || reference)) {
-      (instance ? instance->description : reference->description) = value(1);
-    } else if (key == "mode" && n == 2 && (instance || reference)) {
-      int mode;
-      if (!parseInt(f[1], mode)) return fail("bad mode");
-      (instance ? instance->mode : reference->mode) = mode;
-    } else if (reference && !instance && key == "pdmSource" && n == 2) {
-      if (!parseInt(f[1], reference->source)) return fail("bad pdmSource");
-    } else if (reference && !instance && pdmProperty(*reference, key) && n == 2) {
-      *pdmProperty(*reference, key) = value(1);
-    } else if (reference && !instance &&
-               (key == "name" || key == "master" || key == "defaultRep" || key == "rep" || key == "param" ||
-                key == "featureType")) {
-      if (key == "featureType" && (n == 2 || n == 3)) {
-        reference->featureType = value(1);
-        reference->superType = n == 3 ? value(2) : CATUnicodeString();
-      } else if (key == "name" && n == 2)
-        reference->name = value(1);
-      else if (key == "master" && n == 2)
-        reference->masterName = value(1);
-      else if (key == "defaultRep" && n == 2)
-        reference->defaultRep = value(1);
-      else if (key == "rep" && n == 5)
-        reference->reps.push_back(rep());
-      else if (key == "param" && n == 5 && (f[2] == "0" || f[2] == "1")) {
-        if (!reference->publisher) reference->publisher = new CATModelPublisher(reference);
-        reference->publisher->append(
-            new CATModelParameter(value(1), value(3), f[2] == "1", value(4), document));
-      } else
-        return fail("bad " + key);
-    } else if (instance && key == "partNumber" && n == 2) {
-      instance->partNumber = value(1);
-    } else if (instance && key == "placement" && n == 13) {
-      for (int i = 0; i < 12; ++i)
-        if (!parseNumber(f[static_cast<size_t>(i) + 1], instance->placement[i])) return fail("bad placement");
-    } else if (instance && key == "flexible" && n == 2 && (f[1] == "0" || f[1] == "1")) {
-      instance->flexible = f[1] == "1";
-    } else if (instance && key == "show" && n == 2) {
-      if (!parseInt(f[1], instance->show)) return fail("bad show");
-    } else if (instance && key == "active" && n == 2) {
-      instance->activeShape = value(1);
-    } else if (instance && key == "ghostChildren" && n == 2) {
-      if (!parseInt(f[1], instance->ghostChildren)) return fail("bad ghostChildren");
-    } else if (instance && key == "cgr" && n == 2) {
-      instance->cgrPath = value(1);
-    } else if (instance && key == "visuRep" && n == 5) {
-      instance->visuReps.push_back(rep());
-    } else if (instance && key == "publication" && n == 2) {
-      instance->publications.push_back(value(1));
-    } else if (reference && !instance && key == "publication" && n == 3) {
-      reference->publications.push_back({value(1), f[2]});
-    } else {
-      std::string why;
-      int read = readDesignTableLine(document, f, why);
-      if (read == 0) read = readCatalogLine(document, f, why);
-      if (read == 0) read = readSpecLine(document, f, why);
-      if (read < 0) return fail(why);
-      if (read == 0) return fail("unknown line \"" + key + "\"");
-    }
+    if (!splitFields(line, f)) return fail("bad escape");
+    std::string why;
+    if (readLine(r, f, why) <= 0) return fail(why);
   }
   if (lineNumber == 0) return fail("empty file");
-  if (!typed || d.type.empty()) return fail("no type");
-  // Components point at references of the same document.
-  for (CATAsmProduct* p : d.references)
-    for (const auto& rec : p->ref()->instances) {
-      if (!rec->isComponent()) continue;
-      bool found = false;
-      for (CATAsmProduct* q : d.references) found = found || q->ref()->id == rec->targetRef;
-      if (!found || rec->targetRef.empty()) {
-        lineNumber = 0;
-        return fail("component \"" + rec->targetRef + "\" is not in the document");
-      }
-    }
+  if (!r.typed || d.type.empty()) return fail("no type");
+  std::string why;
+  if (!componentsResolved(d, why)) {
+    lineNumber = 0;
+    return fail(why);
+  }
   return true;
 }
 

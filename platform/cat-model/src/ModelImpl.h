@@ -234,6 +234,14 @@ std::string formatLine(const std::vector<std::string>& fields);
 void appendLine(std::string& out, const std::vector<std::string>& fields);
 std::string numberText(double value);
 std::string uuidText(const CATUuid& uuid);
+// A field read whole: a number, an integer, a flag "0" or "1" (false for
+// anything else, the value left alone); the text of field i, empty past the last.
+bool parseNumber(const std::string& text, double& value);
+bool parseInt(const std::string& text, int& value);
+bool parseFlag(const std::string& text, bool& value);
+CATUnicodeString fieldText(const std::vector<std::string>& fields, size_t i);
+// The product reference of that id in the document's lines; null when none.
+ReferenceData* referenceById(CATDocument* document, const std::string& id);
 // The builder's DLNames and the state of the model's records.
 void forgetDLNameLater(const std::string& name);
 void destroySession();

@@ -10,20 +10,12 @@
 // owner: "part", a feature id, "ref:<reference id>" (a product reference),
 // "props:<reference id>" (its user properties), "manager" (the analysis
 // manager), "drawing" (the drawing root).
-#include <charconv>
-
 #include "ModelImpl.h"
 
 namespace catmodel {
 namespace impl {
 
 namespace {
-
-ReferenceData* reference(CATDocument* document, const std::string& id) {
-  for (CATAsmProduct* r : Access::data(document).references)
-    if (r->ref() && r->ref()->id == id) return r->ref();
-  return nullptr;
-}
 
 // The publisher an owner text names (made when it is made on demand); null when none.
 CATModelPublishing* publisherOf(CATDocument* document, const std::string& owner) {
@@ -40,27 +32,16 @@ CATModelPublishing* publisherOf(CATDocument* document, const std::string& owner)
     return d.drawing;
   }
   if (owner.compare(0, 4, "ref:") == 0) {
-    ReferenceData* r = reference(document, owner.substr(4));
+    ReferenceData* r = referenceById(document, owner.substr(4));
     return r ? static_cast<CATModelPublishing*>(r->self) : nullptr;
   }
   if (owner.compare(0, 6, "props:") == 0) {
-    ReferenceData* r = reference(document, owner.substr(6));
+    ReferenceData* r = referenceById(document, owner.substr(6));
     if (!r) return nullptr;
     if (!r->publisher) r->publisher = new CATModelPublisher(r);
     return r->publisher;
   }
   return featureById(document, owner);
-}
-
-bool flag(const std::string& text, bool& value) {
-  if (text != "0" && text != "1") return false;
-  value = text == "1";
-  return true;
-}
-
-bool number(const std::string& text, int& value) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
 }  // namespace
@@ -88,8 +69,8 @@ int readKnowledgeLine(CATDocument* document, const std::vector<std::string>& f, 
   } else if (key == "parm") {
     bool valued, locked, shown;
     int access;
-    if (n != 9 || f[2].empty() || !flag(f[3], valued) || !number(f[6], access) || !flag(f[7], locked) ||
-        !flag(f[8], shown) ||
+    if (n != 9 || f[2].empty() || !parseFlag(f[3], valued) || !parseInt(f[6], access) ||
+        !parseFlag(f[7], locked) || !parseFlag(f[8], shown) ||
         (access != CATICkeParm::ReadOnly && access != CATICkeParm::ReadWrite && access != CATICkeParm::User))
       return bad();
     auto* p = new CATModelParameter(text(2), text(4), valued, text(5), document);
@@ -99,7 +80,7 @@ int readKnowledgeLine(CATDocument* document, const std::vector<std::string>& f, 
     if (!published) return bad();
   } else {
     int position;
-    if (n < 6 || !number(f[2], position) || position < 1 ||
+    if (n < 6 || !parseInt(f[2], position) || position < 1 ||
         position > static_cast<int>(publisher->published().size()))
       return bad();
     auto* p =

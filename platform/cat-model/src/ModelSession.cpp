@@ -11,6 +11,7 @@
 #include "CATDocumentServices.h"
 #include "CATLib.h"
 #include "CATSessionServices.h"
+#include "CATSettingRepository.h"
 #include "ModelExports.h"
 #include "ModelImpl.h"
 #include "WinCRT.h"
@@ -300,6 +301,14 @@ void addToSession(CATDocument* document) {
   linksChanged(document);
 }
 
+// Tools > Options, "Load referenced documents" (on unless the user turned it off).
+static bool loadsReferencedDocuments() {
+  CATSettingRepository* repository = CATSettingRepository::GetRepository("GeneralDocument");
+  short value = 1;
+  if (repository) repository->ReadSetting("LoadReferencedDocuments", &value, 1);
+  return value != 0;
+}
+
 CATDocument* loadFile(const CATUnicodeString& storage, bool direct, std::string& reason) {
   if (!session()) {
     reason = "no session";
@@ -325,6 +334,9 @@ CATDocument* loadFile(const CATUnicodeString& storage, bool direct, std::string&
   }
   data.saved = true;
   data.direct = direct;
+  if (!loadsReferencedDocuments())
+    for (CATModelSheet* sheet : data.sheets)
+      for (CATModelView* view : sheet->views()) view->_deferred = true;
   completeDocument(d);
   addToSession(d);
   return d;

@@ -73,6 +73,8 @@ void forEachLink(CATDocument* document, const std::function<void(SpecLink&)>& fn
       if (a.kind == tk_external) fn(a.link);
   };
   for (CATModelFeature* f : allFeatures(document)) visit(f->attributes());
+  for (CATModelSheet* s : Access::data(document).sheets)
+    for (CATModelView* v : s->views()) fn(v->link());
   for (CATAsmProduct* r : Access::data(document).references)
     if (r->ref()) visit(r->ref()->attributes);
 }
@@ -119,12 +121,14 @@ namespace {
 
 // Each path the document links to (its views' shown documents, its bound links' documents, its analysis
 // links), in that order, until `visit` (a path) or `visitBound` (a bound link's document) answers true.
+// Only `used`: a view opened without its shown document counts once its link is resolved.
 template <class Visit, class VisitBound>
-bool anyLink(CATDocument* document, Visit visit, VisitBound visitBound) {
+bool anyLink(CATDocument* document, Visit visit, VisitBound visitBound, bool used = false) {
   DocumentData& d = Access::data(document);
   for (CATModelSheet* s : d.sheets)
     for (CATModelView* v : s->views())
-      if (!v->_shown.IsNull() && visit(v->_shown)) return true;
+      if (!v->shown().IsNull() && (!used || !v->_deferred || v->link().bound) && visit(v->shown()))
+        return true;
   auto bound = [&](AttributeSet& set) {
     for (Attribute& a : set.items)
       if (a.kind == tk_external && a.link.bound && visitBound(a.link.bound)) return true;
@@ -146,10 +150,12 @@ bool anyLinkedPath(CATDocument* document, Visit visit) {
 }  // namespace
 
 void linkedPaths(CATDocument* document, std::vector<CATUnicodeString>& paths) {
-  anyLinkedPath(document, [&](const CATUnicodeString& path) {
+  const auto add = [&](const CATUnicodeString& path) {
     paths.push_back(path);
     return false;
-  });
+  };
+  anyLink(
+      document, add, [&](CATDocument* bound) { return add(bound->StorageName()); }, true);
 }
 
 bool linksTo(CATDocument* document, const CATUnicodeString& name) {
@@ -975,6 +981,9 @@ HRESULT CATModelContainer::ListMembersHere(const char* interfaceName,
     for (CATModelFeature* f : _features) all.push_back(static_cast<CATISpecObject*>(f));
     if (_kind == 0)
       for (CATModelDesignTable* t : d.designTables) all.push_back(static_cast<CATIDesignTable*>(t));
+    if (_kind == 0)
+      for (CATModelSheet* s : d.sheets)
+        for (CATModelView* v : s->views()) all.push_back(static_cast<CATIView*>(v));
   }
   members = new CATListValCATBaseUnknown_var;
   for (CATBaseUnknown* m : all)

@@ -515,9 +515,11 @@ class CATModelContainer : public CATModelObject,
 
 class CATModelSheet;
 
-// A view of a sheet.
+// A view of a sheet: a feature of the drawing's root container whose external
+// link "ShownDocument" points to the document it shows, as in CATIA.
 class CATModelView : public CATModelObject,
                      public catmodel::impl::CATModelSpecDefaults,
+                     public catmodel::impl::CATModelAttrAccess,
                      public CATIView,
                      public CATIDftView,
                      public CATIDftGenView,
@@ -526,7 +528,7 @@ class CATModelView : public CATModelObject,
   CATDeclareClass;
 
  public:
-  CATModelView(CATModelSheet* sheet, const CATUnicodeString& name) : _sheet(sheet), _name(name) {}
+  CATModelView(CATModelSheet* sheet, const CATUnicodeString& name);
   // CATIView
   int GetViewType() override { return _type; }
   CATBaseUnknown* GetLinkedObject() override;
@@ -537,6 +539,7 @@ class CATModelView : public CATModelObject,
   // CATISpecObject
   CATUnicodeString GetName() override { return _name; }
   CATUnicodeString GetType() override { return "DrwView"; }
+  using catmodel::impl::CATModelAttrAccess::GetType;
   int Update(CATISpecObject* domain) override;
   int IsUpToDate() override { return _upToDate ? 1 : 0; }
   // CATIAlias
@@ -550,13 +553,25 @@ class CATModelView : public CATModelObject,
   void detach() { _sheet = nullptr; }
   CATDocument* document() const;
   const CATUnicodeString& name() const { return _name; }
+  // The link to the shown document (its target empty: none).
+  catmodel::impl::SpecLink& link();
+  const CATUnicodeString& shown() { return link().target; }
+  void setShown(const CATUnicodeString& storage) { link().target = storage; }
   int _type = 1;
-  CATUnicodeString _shown;  // the storage name of the shown document; empty: none
   bool _upToDate = true, _locked = false;
+  // Opened while CATIA loads no referenced documents: the shown document is
+  // loaded only when the link is resolved.
+  bool _deferred = false;
+
+ protected:
+  catmodel::impl::AttributeSet* attributeSet() override { return document() ? &_attributes : nullptr; }
+  CATDocument* attributeDocument() override { return document(); }
+  bool attributeFault(const char* operation, HRESULT& result) override { return Faulted(operation, result); }
 
  private:
   CATModelSheet* _sheet;
   CATUnicodeString _name;
+  catmodel::impl::AttributeSet _attributes;
 };
 
 class CATModelFormat : public CATModelObject, public CATIDftFormat {

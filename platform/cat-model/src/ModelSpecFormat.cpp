@@ -4,38 +4,12 @@
 // sheets and views, scenes, then the knowledge lines (ModelKnowledgeFormat.cpp).
 // Features are listed before the attributes that name them; docs/platform.md
 // lists every field.
-#include <charconv>
-
 #include "ModelImpl.h"
 
 namespace catmodel {
 namespace impl {
 
 namespace {
-
-bool toDouble(const std::string& text, double& value) {
-  const char* end = text.data() + text.size();
-  auto r = std::from_chars(text.data(), end, value);
-  return !text.empty() && r.ec == std::errc() && r.ptr == end;
-}
-
-bool toInt(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto r = std::from_chars(text.data(), end, value);
-  return !text.empty() && r.ec == std::errc() && r.ptr == end;
-}
-
-bool toFlag(const std::string& text, bool& value) {
-  if (text != "0" && text != "1") return false;
-  value = text == "1";
-  return true;
-}
-
-ReferenceData* referenceById(CATDocument* document, const std::string& id) {
-  for (CATAsmProduct* r : Access::data(document).references)
-    if (r->ref() && r->ref()->id == id) return r->ref();
-  return nullptr;
-}
 
 CATModelFeature* featureOf(CATDocument* document, const std::string& id) {
   if (id == "part") return Access::data(document).feature;
@@ -80,6 +54,12 @@ void attributeLines(CATDocument* document, const std::string& owner, const Attri
 }
 
 }  // namespace
+
+ReferenceData* referenceById(CATDocument* document, const std::string& id) {
+  for (CATAsmProduct* r : Access::data(document).references)
+    if (r->ref() && r->ref()->id == id) return r->ref();
+  return nullptr;
+}
 
 // <kind> <set 0|1> <values...>; a list of values starts with "list:<element kind>".
 std::vector<std::string> attributeValueFields(CATDocument* document, const Attribute& a) {
@@ -135,12 +115,12 @@ bool readAttributeValue(CATDocument* document, const std::vector<std::string>& f
     reason = "bad attribute " + utf8(a.name);
     return false;
   };
-  auto text = [&](size_t i) { return i < n ? fromUtf8(f[i]) : CATUnicodeString(); };
+  auto text = [&](size_t i) { return fieldText(f, i); };
   bool set;
-  if (n < first + 2 || !toInt(f[first], a.kind) || !toFlag(f[first + 1], set)) return bad();
+  if (n < first + 2 || !parseInt(f[first], a.kind) || !parseFlag(f[first + 1], set)) return bad();
   const size_t v = first + 2;  // the first value field
   if (a.kind == tk_list && n > v && f[v].compare(0, 5, "list:") == 0) {
-    if (!toInt(f[v].substr(5), a.element) ||
+    if (!parseInt(f[v].substr(5), a.element) ||
         (a.element != tk_string && a.element != tk_double && a.element != tk_integer))
       return bad();
     for (size_t i = v + 1; i < n; ++i) {
@@ -149,10 +129,10 @@ bool readAttributeValue(CATDocument* document, const std::vector<std::string>& f
       if (a.element == tk_string) {
         a.texts.push_back(text(i));
       } else if (a.element == tk_double) {
-        if (!toDouble(f[i], real)) return bad();
+        if (!parseNumber(f[i], real)) return bad();
         a.reals.push_back(real);
       } else {
-        if (!toInt(f[i], integer)) return bad();
+        if (!parseInt(f[i], integer)) return bad();
         a.integers.push_back(integer);
       }
     }
@@ -168,19 +148,19 @@ bool readAttributeValue(CATDocument* document, const std::vector<std::string>& f
       a.text = text(v);
       break;
     case tk_integer:
-      if (n != v + 1 || !toInt(f[v], a.integer)) return bad();
+      if (n != v + 1 || !parseInt(f[v], a.integer)) return bad();
       break;
     case tk_double:
-      if (n != v + 1 || !toDouble(f[v], a.real)) return bad();
+      if (n != v + 1 || !parseNumber(f[v], a.real)) return bad();
       break;
     case tk_boolean:
-      if (n != v + 1 || !toFlag(f[v], a.boolean)) return bad();
+      if (n != v + 1 || !parseFlag(f[v], a.boolean)) return bad();
       break;
     case tk_specobject:
     case tk_list:
       if (a.kind == tk_specobject && n == v + 4 && f[v] == "parm") {
         bool valued;
-        if (!toFlag(f[v + 2], valued)) return bad();
+        if (!parseFlag(f[v + 2], valued)) return bad();
         auto* p = new CATModelParameter(text(v + 1), a.name, valued, text(v + 3));
         a.specs.push_back(CATISpecObject_var(static_cast<CATISpecObject*>(p)));
         p->Release();
@@ -210,181 +190,282 @@ bool readAttributeValue(CATDocument* document, const std::vector<std::string>& f
   return true;
 }
 
-int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::string& reason) {
-  DocumentData& d = Access::data(document);
-  const std::string& key = f[0];
-  const size_t n = f.size();
-  auto bad = [&]() {
-    reason = "bad " + key;
-    return -1;
-  };
-  auto text = [&](size_t i) { return i < n ? fromUtf8(f[i]) : CATUnicodeString(); };
-  if (key == "container") {
-    if (n != 3 || f[1].empty() || appContainer(document, text(1))) return bad();
-    d.appContainers.push_back(new CATModelContainer(document, f[2].c_str(), 1, text(1)));
-  } else if (key == "spec") {
-    bool outdated, mechanical;
-    if (n != 9 || f[1].empty() || f[1] == "part" || featureById(document, f[1]) || !toFlag(f[7], outdated) ||
-        !toFlag(f[8], mechanical))
-      return bad();
-    FeatureRole role = f[2] == "body"      ? FeatureRole::Body
-                       : f[2] == "link"    ? FeatureRole::AnalysisLink
-                       : f[2] == "plain"   ? FeatureRole::Plain
-                       : f[2] == "set"     ? FeatureRole::ParameterSet
-                       : f[2] == "process" ? FeatureRole::Process
-                                           : FeatureRole::Part;
-    if (role == FeatureRole::Part) return bad();
-    CATModelContainer* container = nullptr;
-    if (role != FeatureRole::AnalysisLink) {
-      completeDocument(document);
-      container = f[3].empty() ? d.container : appContainer(document, text(3));
-      if (!container) return bad();
-    }
-    CATModelFeature* father = f[6].empty() ? nullptr : featureOf(document, f[6]);
-    if (!f[6].empty() && !father) return bad();
-    auto* feature = new CATModelFeature(document, f[4], text(5), role);
-    feature->setId(f[1]);
-    feature->setUpToDate(!outdated);
-    if (mechanical) feature->setMechanical(true);
-    if (container)
-      container->add(feature);
-    else
-      d.analysisLinks.push_back(feature);
-    if (father) feature->setFather(father);
-  } else if (key == "outdated") {
-    // The part feature's state (the other features carry theirs on their spec line).
-    if (n != 2 || f[1] != "part" || !d.feature) return bad();
-    d.feature->setUpToDate(false);
-  } else if (key == "catalog") {
-    CATModelFeature* feature = n == 4 ? featureOf(document, f[1]) : nullptr;
-    if (!feature) return bad();
-    feature->setCatalog(f[2], f[3]);
-  } else if (key == "extends") {
-    CATModelFeature* feature = n == 4 ? featureOf(document, f[1]) : nullptr;
-    ReferenceData* reference = feature ? referenceById(document, f[2]) : nullptr;
-    if (!reference) return bad();
-    std::shared_ptr<InstanceRecord> record;
-    if (!f[3].empty()) {
-      for (const auto& r : reference->instances)
-        if (!record && utf8(r->name) == f[3]) record = r;
-      if (!record) return bad();
-    }
-    feature->setBase(reference, record);
-  } else if (key == "result") {
-    CATModelFeature* feature = n == 3 ? featureOf(document, f[1]) : nullptr;
-    CATModelFeature* result = feature ? featureOf(document, f[2]) : nullptr;
-    if (!result) return bad();
-    feature->setResult(result);
-  } else if (key == "inertia") {
-    CATModelFeature* feature = n == 18 ? featureOf(document, f[1]) : nullptr;
-    if (!feature) return bad();
-    double v[16];
-    for (size_t i = 0; i < 16; ++i)
-      if (!toDouble(f[i + 2], v[i])) return bad();
-    InertiaData data;
-    data.density = v[0];
-    data.mass = v[1];
-    data.volume = v[2];
-    data.wetArea = v[3];
-    for (int i = 0; i < 3; ++i) data.centre[i] = v[4 + i];
-    for (int i = 0; i < 9; ++i) data.matrix[i] = v[7 + i];
-    feature->setInertia(data);
-  } else if (key == "stamp") {
-    CATModelFeature* feature = n == 3 ? featureOf(document, f[1]) : nullptr;
-    int stamp;
-    if (!feature || !toInt(f[2], stamp)) return bad();
-    feature->setTimeStamp(stamp);
-  } else if (key == "material") {
-    CATModelFeature* feature = n == 3 ? featureOf(document, f[1]) : nullptr;
-    if (!feature || f[2].empty()) return bad();
-    feature->setMaterial(text(2));
-  } else if (key == "attr") {
-    if (n < 5) return bad();
-    AttributeSet* attributes = nullptr;
-    if (f[1].compare(0, 4, "ref:") == 0) {
-      if (ReferenceData* r = referenceById(document, f[1].substr(4))) attributes = &r->attributes;
-    } else if (f[1].compare(0, 5, "inst:") == 0) {
-      // "inst:<reference id>:<instance name>"
-      const size_t colon = f[1].find(':', 5);
-      ReferenceData* r =
-          colon == std::string::npos ? nullptr : referenceById(document, f[1].substr(5, colon - 5));
-      if (r)
-        for (const auto& record : r->instances)
-          if (!attributes && utf8(record->name) == f[1].substr(colon + 1)) attributes = &record->attributes;
-    } else if (CATModelFeature* feature = featureOf(document, f[1])) {
-      attributes = &feature->attributes();
-    }
-    if (!attributes) return bad();
-    Attribute a;
-    a.name = text(2);
-    if (!readAttributeValue(document, f, 3, a, reason)) return -1;
-    Attribute& kept = attributes->add(a.name, a.kind);
-    kept = a;
-  } else if (key == "electrical") {
-    ReferenceData* r = n == 2 ? referenceById(document, f[1]) : nullptr;
-    if (!r) return bad();
-    r->electrical = true;
-  } else if (key == "elec") {
-    ReferenceData* r = n == 5 ? referenceById(document, f[1]) : nullptr;
-    if (!r || f[2].empty()) return bad();
-    r->electrical = true;
-    CATICkeParm_var value;
-    if (!f[3].empty()) {
-      auto* p = new CATModelParameter(text(3), text(2), true, text(4));
-      value = static_cast<CATICkeParm*>(p);
-      p->Release();
-    }
-    r->elec.push_back({text(2), value});
-  } else if (key == "sheet") {
-    bool detail;
-    double scale;
-    int orientation, paper;
-    if (n != 7 || f[1].empty() || !toInt(f[3], orientation) || !toFlag(f[4], detail) || !toInt(f[5], paper) ||
-        !toDouble(f[6], scale))
-      return bad();
-    auto* s = new CATModelSheet(document, text(1));
-    s->_format = text(2);
-    s->_orientation = orientation;
-    s->_detail = detail;
-    s->_paperSize = paper;
-    s->_scale = scale;
-    d.sheets.push_back(s);
-    if (!d.currentSheet) d.currentSheet = s;
-  } else if (key == "view") {
-    int type;
-    bool outdated, locked;
-    if (n != 6 || d.sheets.empty() || !toInt(f[2], type) || !toFlag(f[4], outdated) || !toFlag(f[5], locked))
-      return bad();
-    auto* v = new CATModelView(d.sheets.back(), text(1));
-    v->_type = type;
-    v->_shown = text(3);
-    v->_upToDate = !outdated;
-    v->_locked = locked;
-    d.sheets.back()->views().push_back(v);
-  } else if (key == "currentSheet") {
-    CATModelSheet* found = nullptr;
-    if (n == 2)
-      for (CATModelSheet* s : d.sheets)
-        if (!found && utf8(s->name()) == f[1]) found = s;
-    if (!found) return bad();
-    d.currentSheet = found;
-  } else if (key == "standard") {
-    if (n != 2 || !toInt(f[1], d.standard)) return bad();
-  } else if (key == "scene") {
-    bool full;
-    if (n != 3 || !toFlag(f[2], full)) return bad();
-    d.scenes.push_back(SceneData{text(1), full ? 1 : 0, {}});
-  } else if (key == "sceneProduct") {
-    SceneProduct p;
-    if (n != 16 || d.scenes.empty() || !toFlag(f[2], p.hidden) || !toFlag(f[3], p.hasPosition)) return bad();
-    p.path = text(1);
-    for (int i = 0; i < 12; ++i)
-      if (!toDouble(f[static_cast<size_t>(4 + i)], p.position[i])) return bad();
-    d.scenes.back().products.push_back(p);
-  } else {
-    return readKnowledgeLine(document, f, reason);
+namespace {
+
+// One specification line being read: its fields and, for a refusal, the reason.
+struct SpecLine {
+  CATDocument* document;
+  DocumentData& d;
+  const std::vector<std::string>& f;
+  std::string& reason;
+  size_t n() const { return f.size(); }
+  CATUnicodeString text(size_t i) const { return fieldText(f, i); }
+  CATModelFeature* feature(size_t i) const { return featureOf(document, f[i]); }
+  bool bad() const {
+    reason = "bad " + f[0];
+    return false;
   }
-  return 1;
+};
+
+bool readContainer(const SpecLine& l) {
+  if (l.n() != 3 || l.f[1].empty() || appContainer(l.document, l.text(1))) return l.bad();
+  l.d.appContainers.push_back(new CATModelContainer(l.document, l.f[2].c_str(), 1, l.text(1)));
+  return true;
+}
+
+FeatureRole roleOf(const std::string& text) {
+  return text == "body"      ? FeatureRole::Body
+         : text == "link"    ? FeatureRole::AnalysisLink
+         : text == "plain"   ? FeatureRole::Plain
+         : text == "set"     ? FeatureRole::ParameterSet
+         : text == "process" ? FeatureRole::Process
+                             : FeatureRole::Part;
+}
+
+bool readSpec(const SpecLine& l) {
+  const std::vector<std::string>& f = l.f;
+  bool outdated, mechanical;
+  if (l.n() != 9 || f[1].empty() || f[1] == "part" || featureById(l.document, f[1]) ||
+      !parseFlag(f[7], outdated) || !parseFlag(f[8], mechanical))
+    return l.bad();
+  const FeatureRole role = roleOf(f[2]);
+  if (role == FeatureRole::Part) return l.bad();
+  CATModelContainer* container = nullptr;
+  if (role != FeatureRole::AnalysisLink) {
+    completeDocument(l.document);
+    container = f[3].empty() ? l.d.container : appContainer(l.document, l.text(3));
+    if (!container) return l.bad();
+  }
+  CATModelFeature* father = f[6].empty() ? nullptr : l.feature(6);
+  if (!f[6].empty() && !father) return l.bad();
+  auto* feature = new CATModelFeature(l.document, f[4], l.text(5), role);
+  feature->setId(f[1]);
+  feature->setUpToDate(!outdated);
+  if (mechanical) feature->setMechanical(true);
+  if (container)
+    container->add(feature);
+  else
+    l.d.analysisLinks.push_back(feature);
+  if (father) feature->setFather(father);
+  return true;
+}
+
+// The part feature's state (the other features carry theirs on their spec line).
+bool readOutdated(const SpecLine& l) {
+  if (l.n() != 2 || l.f[1] != "part" || !l.d.feature) return l.bad();
+  l.d.feature->setUpToDate(false);
+  return true;
+}
+
+bool readCatalog(const SpecLine& l) {
+  CATModelFeature* feature = l.n() == 4 ? l.feature(1) : nullptr;
+  if (!feature) return l.bad();
+  feature->setCatalog(l.f[2], l.f[3]);
+  return true;
+}
+
+bool readExtends(const SpecLine& l) {
+  CATModelFeature* feature = l.n() == 4 ? l.feature(1) : nullptr;
+  ReferenceData* reference = feature ? referenceById(l.document, l.f[2]) : nullptr;
+  if (!reference) return l.bad();
+  std::shared_ptr<InstanceRecord> record;
+  if (!l.f[3].empty()) {
+    for (const auto& r : reference->instances)
+      if (!record && utf8(r->name) == l.f[3]) record = r;
+    if (!record) return l.bad();
+  }
+  feature->setBase(reference, record);
+  return true;
+}
+
+bool readResult(const SpecLine& l) {
+  CATModelFeature* feature = l.n() == 3 ? l.feature(1) : nullptr;
+  CATModelFeature* result = feature ? l.feature(2) : nullptr;
+  if (!result) return l.bad();
+  feature->setResult(result);
+  return true;
+}
+
+bool readInertia(const SpecLine& l) {
+  CATModelFeature* feature = l.n() == 18 ? l.feature(1) : nullptr;
+  if (!feature) return l.bad();
+  double v[16];
+  for (size_t i = 0; i < 16; ++i)
+    if (!parseNumber(l.f[i + 2], v[i])) return l.bad();
+  InertiaData data;
+  data.density = v[0];
+  data.mass = v[1];
+  data.volume = v[2];
+  data.wetArea = v[3];
+  for (int i = 0; i < 3; ++i) data.centre[i] = v[4 + i];
+  for (int i = 0; i < 9; ++i) data.matrix[i] = v[7 + i];
+  feature->setInertia(data);
+  return true;
+}
+
+bool readStamp(const SpecLine& l) {
+  CATModelFeature* feature = l.n() == 3 ? l.feature(1) : nullptr;
+  int stamp;
+  if (!feature || !parseInt(l.f[2], stamp)) return l.bad();
+  feature->setTimeStamp(stamp);
+  return true;
+}
+
+bool readMaterial(const SpecLine& l) {
+  CATModelFeature* feature = l.n() == 3 ? l.feature(1) : nullptr;
+  if (!feature || l.f[2].empty()) return l.bad();
+  feature->setMaterial(l.text(2));
+  return true;
+}
+
+// The attributes an "attr" line names: of a reference ("ref:<id>"), of an
+// instance ("inst:<reference id>:<instance name>") or of a feature.
+AttributeSet* attributesNamed(CATDocument* document, const std::string& owner) {
+  if (owner.compare(0, 4, "ref:") == 0) {
+    ReferenceData* r = referenceById(document, owner.substr(4));
+    return r ? &r->attributes : nullptr;
+  }
+  if (owner.compare(0, 5, "inst:") == 0) {
+    const size_t colon = owner.find(':', 5);
+    ReferenceData* r =
+        colon == std::string::npos ? nullptr : referenceById(document, owner.substr(5, colon - 5));
+    if (r)
+      for (const auto& record : r->instances)
+        if (utf8(record->name) == owner.substr(colon + 1)) return &record->attributes;
+    return nullptr;
+  }
+  CATModelFeature* feature = featureOf(document, owner);
+  return feature ? &feature->attributes() : nullptr;
+}
+
+bool readAttr(const SpecLine& l) {
+  AttributeSet* attributes = l.n() < 5 ? nullptr : attributesNamed(l.document, l.f[1]);
+  if (!attributes) return l.bad();
+  Attribute a;
+  a.name = l.text(2);
+  if (!readAttributeValue(l.document, l.f, 3, a, l.reason)) return false;
+  Attribute& kept = attributes->add(a.name, a.kind);
+  kept = a;
+  return true;
+}
+
+bool readElectrical(const SpecLine& l) {
+  ReferenceData* r = l.n() == 2 ? referenceById(l.document, l.f[1]) : nullptr;
+  if (!r) return l.bad();
+  r->electrical = true;
+  return true;
+}
+
+bool readElec(const SpecLine& l) {
+  ReferenceData* r = l.n() == 5 ? referenceById(l.document, l.f[1]) : nullptr;
+  if (!r || l.f[2].empty()) return l.bad();
+  r->electrical = true;
+  CATICkeParm_var value;
+  if (!l.f[3].empty()) {
+    auto* p = new CATModelParameter(l.text(3), l.text(2), true, l.text(4));
+    value = static_cast<CATICkeParm*>(p);
+    p->Release();
+  }
+  r->elec.push_back({l.text(2), value});
+  return true;
+}
+
+bool readSheet(const SpecLine& l) {
+  const std::vector<std::string>& f = l.f;
+  bool detail;
+  double scale;
+  int orientation, paper;
+  if (l.n() != 7 || f[1].empty() || !parseInt(f[3], orientation) || !parseFlag(f[4], detail) ||
+      !parseInt(f[5], paper) || !parseNumber(f[6], scale))
+    return l.bad();
+  auto* s = new CATModelSheet(l.document, l.text(1));
+  s->_format = l.text(2);
+  s->_orientation = orientation;
+  s->_detail = detail;
+  s->_paperSize = paper;
+  s->_scale = scale;
+  l.d.sheets.push_back(s);
+  if (!l.d.currentSheet) l.d.currentSheet = s;
+  return true;
+}
+
+bool readView(const SpecLine& l) {
+  const std::vector<std::string>& f = l.f;
+  int type;
+  bool outdated, locked;
+  if (l.n() != 6 || l.d.sheets.empty() || !parseInt(f[2], type) || !parseFlag(f[4], outdated) ||
+      !parseFlag(f[5], locked))
+    return l.bad();
+  auto* v = new CATModelView(l.d.sheets.back(), l.text(1));
+  v->_type = type;
+  v->setShown(l.text(3));
+  v->_upToDate = !outdated;
+  v->_locked = locked;
+  l.d.sheets.back()->views().push_back(v);
+  return true;
+}
+
+bool readCurrentSheet(const SpecLine& l) {
+  CATModelSheet* found = nullptr;
+  if (l.n() == 2)
+    for (CATModelSheet* s : l.d.sheets)
+      if (!found && utf8(s->name()) == l.f[1]) found = s;
+  if (!found) return l.bad();
+  l.d.currentSheet = found;
+  return true;
+}
+
+bool readStandard(const SpecLine& l) { return l.n() == 2 && parseInt(l.f[1], l.d.standard) ? true : l.bad(); }
+
+bool readScene(const SpecLine& l) {
+  bool full;
+  if (l.n() != 3 || !parseFlag(l.f[2], full)) return l.bad();
+  l.d.scenes.push_back(SceneData{l.text(1), full ? 1 : 0, {}});
+  return true;
+}
+
+bool readSceneProduct(const SpecLine& l) {
+  SceneProduct p;
+  if (l.n() != 16 || l.d.scenes.empty() || !parseFlag(l.f[2], p.hidden) || !parseFlag(l.f[3], p.hasPosition))
+    return l.bad();
+  p.path = l.text(1);
+  for (int i = 0; i < 12; ++i)
+    if (!parseNumber(l.f[static_cast<size_t>(4 + i)], p.position[i])) return l.bad();
+  l.d.scenes.back().products.push_back(p);
+  return true;
+}
+
+// The specification lines by their key.
+const struct {
+  const char* key;
+  bool (*read)(const SpecLine&);
+} kSpecLines[] = {
+    {"container", readContainer},
+    {"spec", readSpec},
+    {"outdated", readOutdated},
+    {"catalog", readCatalog},
+    {"extends", readExtends},
+    {"result", readResult},
+    {"inertia", readInertia},
+    {"stamp", readStamp},
+    {"material", readMaterial},
+    {"attr", readAttr},
+    {"electrical", readElectrical},
+    {"elec", readElec},
+    {"sheet", readSheet},
+    {"view", readView},
+    {"currentSheet", readCurrentSheet},
+    {"standard", readStandard},
+    {"scene", readScene},
+    {"sceneProduct", readSceneProduct},
+};
+
+}  // namespace
+
+int readSpecLine(CATDocument* document, const std::vector<std::string>& f, std::string& reason) {
+  for (const auto& line : kSpecLines)
+    if (f[0] == line.key) return line.read(SpecLine{document, Access::data(document), f, reason}) ? 1 : -1;
+  return readKnowledgeLine(document, f, reason);
 }
 
 std::string writeSpecLines(CATDocument* document) {
@@ -455,7 +536,7 @@ std::string writeSpecLines(CATDocument* document) {
     out += formatLine({"sheet", utf8(s->name()), utf8(s->_format), std::to_string(s->_orientation),
                        s->_detail ? "1" : "0", std::to_string(s->_paperSize), numberText(s->_scale)});
     for (CATModelView* v : s->views())
-      out += formatLine({"view", utf8(v->name()), std::to_string(v->_type), utf8(v->_shown),
+      out += formatLine({"view", utf8(v->name()), std::to_string(v->_type), utf8(v->shown()),
                          v->_upToDate ? "0" : "1", v->_locked ? "1" : "0"});
   }
   if (d.currentSheet && (d.sheets.empty() || d.currentSheet != d.sheets.front()))

@@ -17,6 +17,7 @@
 #include "CATISpecAttrKey.h"
 #include "CATISpecObject.h"
 #include "CATInit.h"
+#include "CATSettingsStandIn.h"
 #include "ModelTest.h"
 
 namespace {
@@ -170,6 +171,50 @@ TEST_F(CatalogAndLinksTest, ALinkLoadsItsContextAndLetsItGoWhenItIsRemoved) {
   EXPECT_EQ(catmodel::findDocument(context.storageName()), nullptr);
   EXPECT_EQ(repository->GetExternalObject(key, 4), nullptr);
   key->Release();
+}
+
+// A drawing's views are features of its root container, each linking the
+// document it shows; with "Load referenced documents" off the drawing opens
+// alone, and resolving a view's link loads the document and keeps it.
+TEST_F(CatalogAndLinksTest, ADrawingOpenedWithoutItsReferencesLoadsThemThroughItsViewsLinks) {
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  auto& drawing = b.document("Bolt.CATDrawing");
+  drawing.sheet("Sheet.1").view("Front view").shows(bolt);
+  b.build();
+  catmodel::reset();
+  CATSession* session = nullptr;
+  ASSERT_EQ(Create_Session("alone", session), S_OK);
+  catsettings::setFolder(dir() + "/settings");
+  catsettings::Builder("GeneralDocument").shortValue("LoadReferencedDocuments", 0).build();
+  CATDocument* opened = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(drawing.storageName().c_str(), opened), S_OK);
+  EXPECT_EQ(catmodel::findDocument(bolt.storageName()), nullptr);
+
+  auto* container = static_cast<CATIContainer*>(opened->GetRootContainer("CATIContainer"));
+  ASSERT_NE(container, nullptr);
+  CATListValCATBaseUnknown_var* members = nullptr;
+  ASSERT_EQ(container->ListMembersHere("CATISpecObject", members), S_OK);
+  container->Release();
+  ASSERT_NE(members, nullptr);
+  ASSERT_EQ(members->Size(), 1);
+  CATISpecAttrAccess_var view = (*members)[1];
+  delete members;
+  ASSERT_NE(view.get(), nullptr);
+  CATISpecAttrKey* key = view->GetAttrKey("ShownDocument");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(view->GetType(key), tk_external);
+  EXPECT_EQ(view->GetExternalObject(key, 4), nullptr);
+  CATILinkableObject* target = view->GetExternalObject(key, 0);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetDocument(), catmodel::findDocument(bolt.storageName()));
+  target->Release();
+  // Resolved, the link keeps the shown document through the session's clean-ups.
+  CATDocument* other = nullptr;
+  ASSERT_EQ(CATDocumentServices::New("CATPart", other), S_OK);
+  EXPECT_NE(catmodel::findDocument(bolt.storageName()), nullptr);
+  key->Release();
+  catsettings::reset();
 }
 
 // What points to a document, asked of the whole session, follows every change

@@ -233,6 +233,54 @@ TEST_F(ModelFilesTest, OpenAnswersLoadedDocumentsAndRefusesWhatIsNoDocument) {
   EXPECT_EQ(catmodel::events("open").size(), 4u);
 }
 
+// A document file read line by line: each line's fields are checked where
+// its key belongs (the document, the reference, the instance, the
+// specification), and one bad or unknown line refuses the whole file.
+TEST_F(ModelFilesTest, OpenRefusesAFileWithOneBadLine) {
+  const std::string hex32 = "00112233445566778899aabbccddeeff";
+  const struct {
+    std::vector<std::string> lines;  // after "type<tab>CATPart"
+    HRESULT result;
+  } cases[] = {
+      {{"uuid\t" + hex32, "reference\troot\tP"}, S_OK},
+      {{"uuid\t" + hex32.substr(1)}, E_FAIL},
+      {{"uuid\t" + hex32.substr(1) + "g"}, E_FAIL},
+      {{"feature\tA", "feature\tB"}, E_FAIL},
+      {{"instance\tBolt.1\t\troot"}, E_FAIL},  // outside a reference
+      {{"reference\troot\tP", "description\tD", "mode\t2", "name\tN", "featureType\tT"}, S_OK},
+      {{"reference\troot\tP", "mode\tx"}, E_FAIL},
+      {{"reference\troot\tP", "name\tN\tM"}, E_FAIL},
+      {{"reference\troot\tP", "featureType\tA\tB\tC"}, E_FAIL},
+      {{"reference\troot\tP", "rep\tDefault\tcgr"}, E_FAIL},
+      {{"reference\troot\tP", "param\tA\t2\tInteger\t1"}, E_FAIL},
+      {{"reference\troot\tP", "pdmSource\tx"}, E_FAIL},
+      {{"reference\troot\tP", "partNumber\tQ"}, E_FAIL},  // an instance's line
+      {{"reference\troot\tP", "instance\tC.1\t\troot", "placement\t1\t0"}, E_FAIL},
+      {{"reference\troot\tP", "instance\tC.1\t\troot", "show\tx"}, E_FAIL},
+      {{"reference\troot\tP", "instance\tC.1\t\tother"}, E_FAIL},  // no such component
+      {{"sheet\tS\tA4\t0\t0\t4\t1.5", "view\tV\t1\tFront\t0\t1", "standard\t2"}, S_OK},
+      {{"view\tV\t1\tFront\t0\t1"}, E_FAIL},  // before any sheet
+      {{"sheet\tS\tA4\t0\t2\t4\t1.5"}, E_FAIL},
+      {{"standard\tx"}, E_FAIL},
+      {{"scene\tS\t1", "sceneProduct\tP\t0\t1"}, E_FAIL},
+      {{"frobnicate\t1"}, E_FAIL},
+      {{"source\tbad%zzescape"}, E_FAIL},
+  };
+  catmodel::SessionBuilder b(dir());
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    std::string file = "CATModelDocument\t1\ntype\tCATPart\n";
+    for (const std::string& line : cases[i].lines) file += line + "\n";
+    b.file("case" + std::to_string(i) + ".CATPart", file);
+  }
+  b.build();
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    CATDocument* document = nullptr;
+    const std::string file = path("case" + std::to_string(i) + ".CATPart");
+    EXPECT_EQ(CATDocumentServices::OpenDocument(file.c_str(), document), cases[i].result)
+        << cases[i].lines.back();
+  }
+}
+
 TEST_F(ModelFilesTest, RemoveLeavesLockedAndUsedDocumentsAndTakesWhatOnlyTheRemovedOneUsed) {
   catmodel::SessionBuilder b(dir());
   CATDocument* top = buildAssembly(b);

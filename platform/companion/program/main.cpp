@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
       if (companion::parseScript(line, fromConfig, error)) {
         script.settings.port = fromConfig.settings.port;
         if (script.settings.directory.empty()) script.settings.directory = fromConfig.settings.directory;
+        if (script.settings.filesFolder.empty())
+          script.settings.filesFolder = fromConfig.settings.filesFolder;
         std::string& staging = script.saveManager.options.saveAnswer.stagingFolder;
         if (staging.empty()) staging = fromConfig.saveManager.options.saveAnswer.stagingFolder;
       }
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
   companion::Companion server(directory, s.port, false);
   server.setIdleLimit(s.idleLimitMs);
   if (!s.record.empty()) server.recordTo(s.record);
-  companion::applyRules(server, script.rules);
+  companion::applyRules(server, script, [](const std::string& line) { say(line); });
   std::string handlers = s.handlers;
   if (handlers.empty()) {
     const char* profile = std::getenv("USERPROFILE");

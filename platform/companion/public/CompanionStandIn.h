@@ -233,15 +233,31 @@ std::vector<Request> readRecordFile(const std::string& path);
 //   idle-limit MS
 //   handlers PATH        the handler file (default: where the add-in of the
 //                        installation KLIXV5_DIR of the user USERPROFILE writes it)
+//   store PATH           the PDM side's store of documents, which it delivers
 //   on WORD              starts a rule for this word ("@inbound-field": when the
 //                        add-in records its field)
 //   otherwise            starts the fallback rule
 //   reply TEXT | close | reset | noreply | file NAME TEXT | remove NAME |
-//   delay MS | times N | stop | inbound TEXT | answer-desc TAG VALUE
+//   delay MS | times N | stop | inbound TEXT | answer-desc TAG VALUE |
+//   deliver NAME [TARGET] | preferences | preference KEY VALUE | run-from-cor |
+//   answer-file FILE TAG VALUE | answer-block FILE TAG LINES
 //                        the current rule's parts (reset: the connection ends
 //                        with a reset, see Rule::reset; answer-desc: before the
 //                        reply every element of "desc.xml" gets the tag's value,
-//                        CompanionStates.h)
+//                        CompanionStates.h; deliver: the file NAME of the store
+//                        written as TARGET, a name of the directory or a path,
+//                        by default into the files folder (Klix_files_dir of the
+//                        config), "@FILES@" in its bytes written as that folder;
+//                        preferences: the Save Manager's preference file
+//                        "klix_preferences.xml" written, as on its lock;
+//                        preference: the same, with the key's value (replaced,
+//                        or added before "</KLIX_PREFERENCES>");
+//                        run-from-cor: the marker "runFromCor" written with the
+//                        request's lock identifier, "process_id", which the PDM
+//                        side holds from then on; answer-file, answer-block: the
+//                        elements of "desc.xml" whose "File_Name" is FILE get the
+//                        tag's value, or the block of the lines (LINES split at
+//                        line feeds), after the values of answer-desc)
 //   save-manager         the companion plays the Save Manager (CompanionSaveManager.h),
 //                        its rules after the script's own; the lines after it, up
 //                        to the next "on" or "otherwise", are its parts:
@@ -254,6 +270,8 @@ std::vector<Request> readRecordFile(const std::string& path);
 //     keep FILE                         a document the PDM side keeps unchanged
 //     auxiliary FILE TYPE NAME          an auxiliary file (TYPE "pdf", file NAME)
 //                                       the PDM side asks of a document
+//     block FILE TAG LINES              a list block of a document's answer
+//                                       ("Externals", ...), its lines apart by "\n"
 //     save-results TEXT                 "results" of the save (":cancel\r\n")
 //     save-no-reply                     "SaveAssemblyCommand" closed unanswered
 //     staging PATH                      the folder the check-in looks in
@@ -269,6 +287,8 @@ struct ProgramSettings {
   int startDelayMs = 0;
   int idleLimitMs = 30000;
   std::string handlers;
+  std::string store;
+  std::string filesFolder;  // Klix_files_dir of the config
 };
 
 struct ScriptRule {
@@ -284,6 +304,16 @@ struct ScriptRule {
   bool stop = false;
   std::vector<std::string> inbound;
   std::vector<std::pair<std::string, std::string>> descValues;  // answer-desc
+  struct FileAnswer {
+    std::string file, tag;
+    std::vector<std::string> lines;  // one value, or the block's lines
+    bool block = false;
+  };
+  std::vector<FileAnswer> fileAnswers;                          // answer-file, answer-block
+  std::vector<std::pair<std::string, std::string>> deliveries;  // store name, target ("": files folder)
+  bool preferences = false;
+  std::vector<std::pair<std::string, std::string>> preferenceValues;  // preference
+  bool runFromCor = false;
 };
 
 struct SaveManagerScript {
@@ -302,8 +332,10 @@ struct Script {
 bool parseScript(const std::string& text, Script& script, std::string& error);
 // The value of a key of a "klix_var_env.xml" file ("" when absent or unreadable).
 std::string varFileValue(const std::string& varFilePath, const std::string& key);
-// Gives the companion the script's rules.
-void applyRules(Companion& companion, const std::vector<ScriptRule>& rules);
+// Gives the companion the script's rules; what a rule delivers, or cannot, is
+// told to `say` when one is given (on the companion's thread).
+void applyRules(Companion& companion, const Script& script,
+                const std::function<void(const std::string&)>& say = nullptr);
 
 // A file's bytes; false (and why, in words) for a missing file, a folder or
 // a read error. It never throws: what a test or the add-in leaves in a file's

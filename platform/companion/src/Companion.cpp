@@ -353,13 +353,19 @@ struct Companion::State {
     return dir.empty() ? name : dir + "/" + name;
   }
 
+  // Written beside and put in place at once: a reader never finds half a file.
   void writeFileNow(const std::string& name, const std::string& bytes) const {
     std::string path = filePath(name);
     std::filesystem::path p(path);
     std::error_code ec;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    const std::string beside = path + ".writing";
+    {
+      std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+    std::filesystem::rename(beside, path, ec);
+    if (ec) std::filesystem::remove(beside, ec);
   }
 
   // ---- the server thread ----

@@ -113,7 +113,7 @@ TEST(CompanionStatesTest, AnswersTheDescriptionAndTheResultFileBeforeTheReply) {
                              script, error))
       << error;
   c.clearRules();
-  companion::applyRules(c, script.rules);
+  companion::applyRules(c, script);
   std::ofstream(dir + "/desc.xml", std::ios::binary) << kWritten;
   companiontest::Client client(c.port());
   ASSERT_TRUE(client.send("CreateAllSprdSheetCommand"));

@@ -225,6 +225,7 @@ TEST_F(CompanionSaveManagerTest, APDMSideThatCancelsOrGivesUpAndTheScriptsThatSa
       "save-manager\n  choose MgtHideShow 1\n  answer Bolt.CATPart BLT-7.CATPart P-7\n"
       "  keep Top.CATProduct\n  save-results :cancel\\r\\n\n  save-no-reply\n"
       "  auxiliary Top.CATProduct pdf Top.pdf\n  auxiliary Plan.CATDrawing pdf Plan.pdf\n"
+      "  block Bolt.CATPart Externals <Attribut>\\nC:\\\\parts\\\\Bolt.txt\\nBLT-7.txt\\n</Attribut>\n"
       "  staging /stage\n  close save\n",
       script, error))
       << error;
@@ -240,12 +241,17 @@ TEST_F(CompanionSaveManagerTest, APDMSideThatCancelsOrGivesUpAndTheScriptsThatSa
   EXPECT_EQ(o.saveAnswer.documents[2].fileName, "Plan.CATDrawing");
   EXPECT_EQ(o.saveAnswer.documents[2].updateFlag, 1);
   EXPECT_EQ(o.saveAnswer.documents[2].auxiliaries, (Auxiliaries{{"pdf", "Plan.pdf"}}));
+  // A block joins the document's answer, its lines apart by line feeds.
+  typedef std::vector<std::pair<std::string, std::vector<std::string>>> Blocks;
+  EXPECT_EQ(o.saveAnswer.documents[0].blocks,
+            (Blocks{{"Externals", {"<Attribut>", "C:\\parts\\Bolt.txt", "BLT-7.txt", "</Attribut>"}}}));
   EXPECT_EQ(o.saveAnswer.results, ":cancel\r\n");
   EXPECT_TRUE(o.saveAnswer.closeWithoutReply);
   EXPECT_EQ(o.saveAnswer.stagingFolder, "/stage");
   for (const char* bad :
        {"save-manager\n  answer Bolt.CATPart\n", "save-manager\n  keep\n", "save-manager\n  choose\n",
-        "save-manager\n  staging\n", "save-manager\n  auxiliary Plan.CATDrawing pdf\n"})
+        "save-manager\n  staging\n", "save-manager\n  auxiliary Plan.CATDrawing pdf\n",
+        "save-manager\n  block Plan.CATDrawing Externals\n"})
     EXPECT_FALSE(companion::parseScript(bad, script, error)) << bad;
 
   companion::Companion c(dir());

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -317,7 +318,7 @@ TEST_F(CompanionTest, RecordFileAndScripts) {
     EXPECT_EQ(script.rules[0].files[0], (std::pair<std::string, std::string>("results", ":ok\r\n")));
     EXPECT_EQ(script.rules[0].files[1].second, "two words");
     EXPECT_TRUE(script.rules[2].fallback);
-    companion::applyRules(c, script.rules);
+    companion::applyRules(c, script);
     for (const char* request : {"LockSocketServerCommand__param__process_id=1", "LockSocketServerCommand"}) {
       Client client(c.port());
       client.send(request);
@@ -357,6 +358,54 @@ TEST_F(CompanionTest, ConfigurationGivesPortAndDirectory) {
   EXPECT_EQ(script.settings.port, 5123);
   EXPECT_EQ(script.settings.directory, path("tmp"));
   EXPECT_EQ(companion::varFileValue(path("missing.xml"), "Klix_socket_port"), "");
+}
+
+// The PDM side delivers documents of its store into the files folder (its
+// folder written into them), writes the Save Manager's preferences with values
+// of a rule of its own and holds the lock a request names; what it could not
+// deliver it says.
+TEST_F(CompanionTest, ScriptsDeliverFromTheStoreWriteThePreferencesAndHoldTheLock) {
+  rq3test::writeFile(path("store/Pump.CATProduct"), "instance\t@FILES@/Housing.CATPart\n");
+  rq3test::writeFile(path("store/load/desc.xml"), "<DESCFILE>\r\n");
+  rq3test::writeFile(path("klix_var_env.xml"), "<KLIX_VAR_ENV>\r\n<Klix_files_dir>" + path("files") +
+                                                   "</Klix_files_dir>\r\n</KLIX_VAR_ENV>\r\n");
+  companion::Companion c(path("temp"));
+  companion::Script script;
+  std::string error;
+  ASSERT_TRUE(companion::parseScript(
+      "store " + path("store") + "\nconfig " + path("klix_var_env.xml") +
+          "\non RefreshDocumentInCatalog\n  deliver Pump.CATProduct\n"
+          "  deliver load/desc.xml desc.xml\n  deliver Missing.CATPart\n"
+          "  preference CATIA_journal_catia NO\n  preference CATIA_silenced_import TRUE\n"
+          "  run-from-cor\n  reply :ok\n"
+          "save-manager\n  preferences <KLIX_PREFERENCES>\\r\\n<CATIA_journal_catia>YES"
+          "</CATIA_journal_catia>\\r\\n</KLIX_PREFERENCES>\\r\\n\n",
+      script, error))
+      << error;
+  std::vector<std::string> said;
+  std::mutex saying;
+  companion::applyRules(c, script, [&](const std::string& line) {
+    std::lock_guard<std::mutex> guard(saying);
+    said.push_back(line);
+  });
+  Client client(c.port());
+  ASSERT_TRUE(client.send("RefreshDocumentInCatalog__param__process_id=1700000042"));
+  EXPECT_EQ(client.receive(), ":ok");
+  EXPECT_EQ(rq3test::readFile(path("files/Pump.CATProduct")),
+            "instance\t" + path("files") + "/Housing.CATPart\n");
+  EXPECT_EQ(rq3test::readFile(path("temp/desc.xml")), "<DESCFILE>\r\n");
+  EXPECT_EQ(rq3test::readFile(path("temp/klix_preferences.xml")),
+            "<KLIX_PREFERENCES>\r\n<CATIA_journal_catia>NO</CATIA_journal_catia>\r\n"
+            "<CATIA_silenced_import>TRUE</CATIA_silenced_import>\r\n</KLIX_PREFERENCES>\r\n");
+  EXPECT_EQ(rq3test::readFile(path("temp/runFromCor")), "1700000042\r\n");
+  std::lock_guard<std::mutex> guard(saying);
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[0], "delivered Pump.CATProduct as " + path("files") + "/Pump.CATProduct");
+  EXPECT_EQ(said[2].rfind("could not deliver Missing.CATPart of the store: ", 0), 0u) << said[2];
+  companion::Script bad;
+  EXPECT_FALSE(companion::parseScript("on X\n  deliver\n", bad, error));
+  EXPECT_FALSE(companion::parseScript("on X\n  deliver a b c\n", bad, error));
+  EXPECT_FALSE(companion::parseScript("on X\n  preference CATIA_journal_catia\n", bad, error));
 }
 
 // ---- The program -----------------------------------------------------------------------

@@ -2,9 +2,11 @@
 // the companion started by the installation's gateway script, the host opening
 // the sample assembly, starting the add-in and running a command, the companion
 // driving the add-in's inbound field from its own process. The fixture every
-// process test of the host builds on.
+// process test of the host builds on; RoadTest runs a road of samples/roads as
+// tools/demo.sh does and reads its Outcome line against the road's.
 #pragma once
 
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -15,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,21 +28,27 @@
 
 namespace hostprocess {
 
-// The sample installation (with PageJoiner as its program) and CATIA's settings
+// The sample installation (with PageJoiner as its program), CATIA's settings,
+// the PDM side's store and the documents the user put into the import folder
 // made ready to run in a folder, as tools/sample-run.sh makes them.
 inline void copyInstallation(const std::string& run, int port) {
   namespace fs = std::filesystem;
   fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/installation", run + "/KlixV5",
            fs::copy_options::recursive);
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/pdm", run + "/pdm", fs::copy_options::recursive);
   fs::create_directories(run + "/KlixV5/bin/WIN32");
   fs::copy_file(RQ3_PAGEJOINER_PROGRAM, run + "/KlixV5/bin/WIN32/PageJoiner.exe");
   fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/settings", run + "/settings", fs::copy_options::recursive);
   for (const char* folder : {"temp", "profile", "cache", "catia-temp", "work/files", "work/import",
                              "work/export", "work/config", "work/reference", "work/catalog"})
     fs::create_directories(run + "/" + folder);
+  fs::copy(std::string(RQ3_SOURCE_DIR) + "/samples/import", run + "/work/import",
+           fs::copy_options::recursive);
   std::vector<std::string> files{run + "/KlixV5/env/klix_var_env.xml", run + "/KlixV5/env/catia_env",
                                  run + "/KlixV5/kprless/companion-scenario"};
   for (const auto& entry : fs::directory_iterator(run + "/settings")) files.push_back(entry.path().string());
+  for (const auto& entry : fs::directory_iterator(run + "/work/import"))
+    if (entry.path().extension() == ".CATProduct") files.push_back(entry.path().string());
   for (const std::string& file : files) {
     std::string text = rq3test::readFile(file);
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"@RUN@", run},
@@ -224,6 +233,107 @@ class HostProcessTest : public rq3test::TempDirTest {
   Clock::time_point started;
   std::chrono::milliseconds ran{0};
   std::map<std::string, uint64_t> documentsBefore, filesBefore;
+};
+
+// ---- The roads of samples/roads (docs/layout.md gives their form) -----------------
+
+// One road: the header the PDM side starts, the user's first acts in CATIA, what
+// the PDM side does before it starts the header and the texts that start it,
+// its answers to the road's requests, and what the road's Outcome line must read.
+struct Road {
+  std::string family, header;
+  std::vector<std::string> user, before, start, rules;
+  std::string outcome;
+  std::string cannot;  // why the road cannot do its work here (the README names it)
+};
+
+// The roads of one family (samples/roads/<family>.roads), in the file's order.
+inline std::vector<Road> roadsOf(const std::string& family) {
+  std::vector<Road> roads;
+  std::istringstream in(
+      rq3test::readFile(std::string(RQ3_SOURCE_DIR) + "/samples/roads/" + family + ".roads"));
+  for (std::string line; std::getline(in, line);) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const std::string word = line.substr(first, line.find_first_of(" \t", first) - first);
+    const size_t restAt = line.find_first_not_of(" \t", first + word.size());
+    const std::string rest = restAt == std::string::npos ? std::string() : line.substr(restAt);
+    if (word == "road") {
+      roads.push_back(Road());
+      roads.back().family = family;
+      roads.back().header = rest;
+      continue;
+    }
+    if (roads.empty()) continue;
+    Road& road = roads.back();
+    if (word == "user") {
+      std::istringstream words(rest);
+      for (std::string w; words >> w;) road.user.push_back(w);
+    } else if (word == "before") {
+      road.before.push_back(rest);
+    } else if (word == "start") {
+      road.start.push_back(rest);
+    } else if (word == "outcome") {
+      road.outcome = rest;
+    } else if (word == "cannot") {
+      road.cannot = rest;
+    } else {
+      road.rules.push_back(line);
+    }
+  }
+  return roads;
+}
+
+// The road's part of the companion's scenario, before the installation's own
+// rules: its acts once the add-in has recorded its inbound field, then its answers.
+inline std::string roadScenario(const Road& road) {
+  std::string text = "on @inbound-field\n";
+  for (const std::string& line : road.before) text += "  " + line + "\n";
+  const std::vector<std::string> start =
+      road.start.empty() ? std::vector<std::string>{"Msg2CATIAToFront", road.header} : road.start;
+  for (const std::string& line : start) text += "  inbound " + line + "\n";
+  for (const std::string& line : road.rules) text += line + "\n";
+  return text;
+}
+
+inline std::string roadName(const testing::TestParamInfo<Road>& info) { return info.param.header; }
+inline void PrintTo(const Road& road, std::ostream* os) { *os << road.header; }
+
+// A road run as the demo runs it: the road's part of the scenario, the host on
+// the user's acts, and its Outcome line read against what the road must do.
+class RoadTest : public HostProcessTest, public testing::WithParamInterface<Road> {
+ protected:
+  // The text with the run folder in place of @RUN@.
+  std::string inRun(std::string text) const {
+    for (size_t at = text.find("@RUN@"); at != std::string::npos; at = text.find("@RUN@", at + run.size()))
+      text.replace(at, 5, run);
+    return text;
+  }
+  // The road's Outcome line (the last one the host said).
+  std::string runRoad(const Road& road) {
+    rq3test::writeFile(
+        kprless() + "/companion-scenario",
+        inRun(roadScenario(road)) + "\n" + rq3test::readFile(kprless() + "/companion-scenario"));
+    std::vector<std::string> arguments;
+    for (const std::string& a : road.user) arguments.push_back(inRun(a));
+    for (const char* a : {"--printer", "PDFCreator", "--settle", "500", "--limit", "30", "--staging"})
+      arguments.push_back(a);
+    arguments.push_back(run + "/work/files");
+    savesIntoStaging = true;  // the files folder is the PDM side's to deliver into
+    EXPECT_EQ(runHost(arguments), 0) << said;
+    const std::vector<std::string> outcomes = saidLines({"Outcome: "});
+    return outcomes.empty() ? std::string() : outcomes.back();
+  }
+  // The road did its work: its Outcome line reads as the road says.
+  void expectItsWork(const Road& road) {
+    if (!road.cannot.empty()) GTEST_SKIP() << road.header << " cannot do its work here: " << road.cannot;
+    const std::string expected = inRun(road.outcome);
+    const std::string outcome = runRoad(road);
+    expectSaid({"Command header " + road.header + " started"});
+    EXPECT_EQ(fnmatch(expected.c_str(), outcome.c_str(), FNM_NOESCAPE), 0)
+        << "the outcome should read\n  " << expected << "\nbut reads\n  " << outcome << "\n"
+        << said << rq3test::readFile(path("gateway.out"));
+  }
 };
 
 }  // namespace hostprocess

@@ -1,7 +1,7 @@
 // What tests and the stand-in programs share, without GoogleTest: environment
 // variables set for a while, whole-file reads and writes, programs run with
-// their output in a file, a locale that writes a decimal comma, and a disk
-// that fills up.
+// their output in a file, a locale that writes a decimal comma, a disk that
+// fills up, and a working folder for a while.
 #pragma once
 
 #include <map>
@@ -71,6 +71,19 @@ class ScopedFileSizeLimit {
   unsigned long long _soft = 0;
   unsigned long long _hard = 0;
   void (*_handler)(int) = nullptr;
+};
+
+// The process's working folder is `folder` for the lifetime (relative names
+// are taken below it), and the one before again after.
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::string& folder);
+  ~ScopedWorkingFolder();
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+ private:
+  std::string _before;
 };
 
 }  // namespace rq3test

@@ -120,6 +120,10 @@ void defaultErrors(std::map<int, std::pair<std::string, std::string>>& errors) {
     errors[b + 3] = {"ER", "Call failed : %1"};
   }
   errors[4105] = {"ER", "File cannot be opened : %1"};
+  errors[4106] = {"ER", "No sheet : %1"};
+  errors[4107] = {"ER", "No sheet names : %1"};
+  errors[4110] = {"ER", "Auxiliary file missing : %1"};
+  errors[4111] = {"ER", "Wrong number of file names for the type : %1"};
   errors[6004] = {"ER", "Preference is not a boolean : %1"};
   errors[6005] = {"ER", "Directory cannot be created : %1"};
 }

@@ -153,4 +153,15 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
   ::signal(SIGXFSZ, _handler);
 }
 
+ScopedWorkingFolder::ScopedWorkingFolder(const std::string& folder) {
+  std::error_code error;
+  _before = std::filesystem::current_path(error).string();
+  std::filesystem::current_path(folder, error);
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder() {
+  std::error_code error;
+  if (!_before.empty()) std::filesystem::current_path(_before, error);
+}
+
 }  // namespace rq3test

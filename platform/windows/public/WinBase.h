@@ -173,10 +173,33 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int charCount,
 
 // Opens a file (a directory only with FILE_FLAG_BACKUP_SEMANTICS, as on Windows).
 // The path is mapped like every path of the layer ("\" becomes "/"). Share modes
-// are accepted but not enforced: Linux has no mandatory sharing locks.
-// INVALID_HANDLE_VALUE and GetLastError on failure.
+// are accepted but not enforced: Linux has no mandatory sharing locks. Access 0
+// with OPEN_EXISTING opens the entry only to ask about it (no read permission
+// needed). INVALID_HANDLE_VALUE and GetLastError on failure.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile);
+
+// The full path of a name as Windows makes it, without asking the disk: a
+// relative name is taken below the process's working folder ("\" followed by
+// its folders here: Linux has no drives), "\name" below the working folder's
+// root, "X:name" below the working folder when that is on drive X, else below
+// "X:\"; "/" is written "\", runs of separators are one, "." and ".." are
+// folded (never above the root: the drive, "\\server\share" or "\"), a name
+// ending in one "." loses it, the last one its trailing dots and blanks; a
+// trailing separator stays. "\\?\" names come back as given. The length
+// copied (without the terminator) into the buffer, or, when the buffer is too
+// small, the size it needs (terminator included); 0 and GetLastError on
+// failure (an empty name: ERROR_INVALID_NAME). filePart, when given, points to
+// the last name in the buffer (null when the path ends with a separator).
+DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer, LPWSTR* filePart);
+
+// The path the file system gives the opened file or folder, every link on the
+// way followed: "\\?\" and the path ("\\?\\tmp\x" here, where the root is
+// "\"). Flags 0 (FILE_NAME_NORMALIZED with VOLUME_NAME_DOS) only. The length
+// copied as GetFullPathNameW counts it; 0 and GetLastError on failure.
+#define FILE_NAME_NORMALIZED 0x0
+#define VOLUME_NAME_DOS 0x0
+DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD flags);
 
 // Renames a file (8-bit path in the current code page). A target that exists
 // is refused (ERROR_ALREADY_EXISTS) unless MOVEFILE_REPLACE_EXISTING is given:

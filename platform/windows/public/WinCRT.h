@@ -12,6 +12,16 @@
 
 #include <cstdio>
 
+namespace win {
+// The stand-in of a disk without room: while a folder holds a file of this
+// name, win_fopen opens no file of that folder for writing, appending or
+// update (null, errno ENOSPC), as on a full disk. Streams open already,
+// reading, renaming and removing are left alone. A test, or a companion's
+// scenario from its own process, puts the file there to fill the disk at a
+// chosen moment.
+inline constexpr char kDiskFullMarker[] = "rq3-disk-full";
+}  // namespace win
+
 FILE* win_fopen(const char* path, const char* mode);
 int win_stat(const char* path, struct stat* out);
 int win_utime(const char* path, const struct utimbuf* times);

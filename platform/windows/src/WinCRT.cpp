@@ -192,6 +192,14 @@ FILE* openTextWrite(const std::string& path, bool append) {
   return f;
 }
 
+// The folder of the file holds the marker of a full disk.
+bool diskFull(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  struct stat st;
+  return ::stat((folder + "/" + win::kDiskFullMarker).c_str(), &st) == 0;
+}
+
 }  // namespace
 
 FILE* win_fopen(const char* path, const char* mode) {
@@ -206,6 +214,10 @@ FILE* win_fopen(const char* path, const char* mode) {
   std::string plain;
   for (char c : m)
     if (c != 't' && c != 'b') plain += c;
+  if ((update || (!plain.empty() && (plain[0] == 'w' || plain[0] == 'a'))) && diskFull(host)) {
+    errno = ENOSPC;
+    return nullptr;
+  }
   if (binary || update) return std::fopen(host.c_str(), (plain + "b").c_str());
   switch (plain[0]) {
     case 'r':

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "WinBase.h"
+#include "WinCodePage.h"
 #include "WinHandle.h"
 #include "WinNetwk.h"
 #include "WinPath.h"
@@ -97,6 +98,9 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
       SetLastError(ERROR_INVALID_PARAMETER);
       return INVALID_HANDLE_VALUE;
   }
+  // No access asked: the entry is opened only to be asked about, as Windows allows without read rights.
+  const bool query = access == 0 && disposition == OPEN_EXISTING;
+  if (query) flags = O_PATH;
   struct stat st;
   bool existed = ::stat(host.c_str(), &st) == 0;
   if (existed && S_ISDIR(st.st_mode)) {
@@ -104,7 +108,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
       SetLastError(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
     }
-    flags = O_RDONLY | O_DIRECTORY;
+    flags = (query ? O_PATH : O_RDONLY) | O_DIRECTORY;
   }
   int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -115,6 +119,35 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
   SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                        : ERROR_SUCCESS);
   return win::addHandle(std::make_shared<File>(fd, access));
+}
+
+DWORD GetFinalPathNameByHandleW(HANDLE handle, LPWSTR path, DWORD size, DWORD flags) {
+  auto file = win::findHandleOf<File>(handle);
+  if (!file) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (flags != (FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // The kernel names what the descriptor reaches, every link resolved.
+  std::string target(4096, '\0');
+  const std::string link = "/proc/self/fd/" + std::to_string(file->fd);
+  const ssize_t length = ::readlink(link.c_str(), &target[0], target.size());
+  if (length <= 0 || static_cast<size_t>(length) >= target.size()) {
+    SetLastError(length <= 0 ? win::errorFromErrno(errno) : ERROR_FILENAME_EXCED_RANGE);
+    return 0;
+  }
+  target.resize(static_cast<size_t>(length));
+  std::u16string text = u"\\\\?\\" + win::utf8ToUtf16(target);
+  for (char16_t& c : text)
+    if (c == u'/') c = u'\\';
+  if (!path || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
+  text.copy(path, text.size());
+  path[text.size()] = 0;
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(text.size());
 }
 
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {

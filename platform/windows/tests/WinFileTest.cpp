@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "RQ3TestSupport.h"
 #include "WinBase.h"
 #include "WinCRT.h"
@@ -220,6 +223,35 @@ TEST_F(WinFileTest, ATextWriteThatTheDiskRefusesFailsCleanly) {
   }
   std::fclose(f);
   EXPECT_LE(rq3test::readFile(path("full.txt")).size(), size_t(1) << 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder whose disk is full: no file of it opens for writing, whatever the
+// mode, while reading, what was open already and the folders beside it go on.
+TEST_F(WinFileTest, AFolderWithTheDiskFullMarkerOpensNoFileForWriting) {
+  std::filesystem::create_directories(path("full"));
+  std::filesystem::create_directories(path("room"));
+  rq3test::writeFile(path("full/old.txt"), "kept");
+  FILE* open = win_fopen(path("full/open.txt").c_str(), "w");
+  ASSERT_NE(open, nullptr);
+  rq3test::writeFile(path("full") + "/" + win::kDiskFullMarker, "");
+  for (const char* mode : {"w", "wb", "a", "ab", "r+", "w+b"}) {
+    errno = 0;
+    EXPECT_EQ(win_fopen(path("full/old.txt").c_str(), mode), nullptr) << mode;
+    EXPECT_EQ(errno, ENOSPC) << mode;
+  }
+  EXPECT_EQ(rq3test::readFile(path("full/old.txt")), "kept");
+  FILE* read = win_fopen(path("full/old.txt").c_str(), "r");
+  ASSERT_NE(read, nullptr);
+  std::fclose(read);
+  EXPECT_GT(std::fputs("still written", open), 0);
+  EXPECT_EQ(std::fclose(open), 0);
+  FILE* beside = win_fopen(path("room/new.txt").c_str(), "w");
+  ASSERT_NE(beside, nullptr);
+  std::fclose(beside);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CompanionStandIn.h"
 #include "RQ3CoreServicesTest.h"
@@ -27,6 +28,8 @@ class CompanionClientTest : public CoreServicesTest {
   int port() const { return _companion->port(); }
   // A file of the installation's temporary folder.
   std::string tempFile(const std::string& name) const { return _install->tempDir() + "/" + name; }
+  // What the companion received on the page relay, in order.
+  std::vector<std::string> relayed() const;
 
  private:
   std::unique_ptr<Installation> _install;

@@ -14,6 +14,13 @@ void CompanionClientTest::SetUp() {
   ASSERT_EQ(RQ3CAAEnvConfig::getInstance()->init(), S_OK);
 }
 
+std::vector<std::string> CompanionClientTest::relayed() const {
+  std::vector<std::string> out;
+  for (const companion::Request& r : _companion->requests())
+    if (r.channel == companion::Channel::Relay) out.push_back(r.payload);
+  return out;
+}
+
 void CompanionClientTest::TearDown() {
   // The clients go before the companion they talk to, the companion before the leak check.
   destroySingletons();

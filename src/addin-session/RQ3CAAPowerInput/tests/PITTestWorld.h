@@ -31,10 +31,10 @@
 #include "QVDebugLogFile.h"
 #include "QVIHMFrmWindow.h"
 #include "QVManager.h"
-#include "QVRootObject.h"
-#include "QVWorkshopFactory.h"
+#include "RQ3BrowserPages.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
+#include "RQ3WebClientLibraries.h"
 #include "WebView2StandIn.h"
 #include "WinUser.h"
 
@@ -54,7 +54,7 @@ inline void recordNotification(CATCallbackEvent event, void*, CATNotification* n
   dispatched().push_back(text);
 }
 
-class PITTestWorld : public rq3test::CompanionClientTest {
+class PITTestWorld : public rq3test::CompanionClientTest, protected rq3test::BrowserPages {
  protected:
   void SetUp() override {
     rq3test::CompanionClientTest::SetUp();
@@ -118,10 +118,7 @@ class PITTestWorld : public rq3test::CompanionClientTest {
 
   // The web-client window as a command opens it, and the page of one of its components.
   QVIHMFrmWindow* openWebClient() {
-    CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
-    CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
-    CATLoadRegisteredLibrary("RQ3CAAQuillView");
-    CATLoadRegisteredLibrary("RQ3CAAQVWorkshopImpl");
+    rq3test::loadWebClientLibraries();
     catsettings::setFolder(path("settings"));
     companion()
         .on("GetQVPropertiesCommand")
@@ -140,21 +137,6 @@ class PITTestWorld : public rq3test::CompanionClientTest {
     for (CATFrmWindow* w : catframe::windows())
       if (auto* q = dynamic_cast<QVIHMFrmWindow*>(w)) return q;
     return nullptr;
-  }
-  static CATDialog* find(CATDialog* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (name == root->GetName().CastToCharPtr()) return root;
-    for (CATDialog* child : root->GetChildren())
-      if (CATDialog* d = find(child, name)) return d;
-    return nullptr;
-  }
-  static webview::Browser page(CATDialog* root, const std::string& componentName) {
-    webview::Browser found;
-    CATDialog* component = find(root, componentName);
-    if (!component) return found;
-    for (const webview::Browser& b : webview::browsers())
-      if (!b.closed() && GetParent(b.parentWindow()) == component->GetWindowHandle()) found = b;
-    return found;
   }
 
  private:

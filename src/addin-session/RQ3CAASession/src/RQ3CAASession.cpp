@@ -182,6 +182,7 @@ HRESULT RQ3CAASession::clearWebView2Cache() {
   const CATUnicodeString cache = profile + "\\" + kUserFolder + "\\" + kCacheFolder;
   const CATUnicodeString marker = cache + "\\" + kClearCacheMarker;
   if (!UTILFile::existingFile(marker)) return E_FAIL;
+  // Deleted as the file system reaches it: a link in the browser folder's place goes alone.
   const HRESULT rc =
       UTILFile::deleteDirectoryAndContents(cache + "\\" + kCatiaFolder + "\\" + kBrowserFolder);
   // The marker goes whatever became of the folder: it asks only once.

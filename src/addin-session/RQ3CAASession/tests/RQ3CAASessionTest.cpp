@@ -2,6 +2,7 @@
 // add-in, its first idle moment, an unhandled error, and the end of the host.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,20 @@ TEST_F(RQ3CAASessionTest, TheMarkerClearsTheBrowserCacheOnce) {
   EXPECT_FALSE(rq3test::fileExists(cache + "/clear_cache_catia"));
   EXPECT_FALSE(rq3test::fileExists(cache + "/CATIA/EBWebView/Default/History"));
   EXPECT_TRUE(rq3test::fileExists(cache + "/CATIA/keep.txt"));
+}
+
+// The browser's folder as a link to the user's profile: the link goes, the profile stays whole.
+TEST_F(RQ3CAASessionTest, TheCacheClearingRemovesALinkButNotWhatItPointsTo) {
+  const std::string cache = path("profile/.Klix/Cache");
+  rq3test::writeFile(cache + "/clear_cache_catia", "");
+  rq3test::writeFile(path("profile/Documents/design.CATPart"), "part");
+  std::filesystem::create_directories(cache + "/CATIA");
+  std::filesystem::create_directory_symlink(path("profile"), cache + "/CATIA/EBWebView");
+  startHost();
+  EXPECT_FALSE(std::filesystem::is_symlink(cache + "/CATIA/EBWebView"));
+  EXPECT_FALSE(rq3test::fileExists(cache + "/clear_cache_catia"));
+  EXPECT_EQ(rq3test::readFile(path("profile/Documents/design.CATPart")), "part");
+  EXPECT_TRUE(rq3test::fileExists(cache + "/CATIA"));
 }
 
 // A command that runs holds the process's companion client (its configuration

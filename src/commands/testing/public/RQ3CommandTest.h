@@ -122,6 +122,9 @@ class CommandTest : public CompanionClientTest {
   // The messages of the boxes shown so far.
   static std::vector<std::string> shown();
   static bool wasShown(const std::string& text);
+  // The journal files of the runs in TEMP ("klix_catia..." with the
+  // extension: ".xml", ".syslog"), closed at each run's end, one after the other.
+  std::string journalFiles(const std::string& extension) const;
 
   // ---- The model layer's teardown
   enum Leftover { kModelSession = 1, kDescriptionReader = 2, kCommandRun = 4 };

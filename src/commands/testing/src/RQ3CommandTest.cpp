@@ -227,4 +227,14 @@ bool CommandTest::wasShown(const std::string& text) {
   return false;
 }
 
+std::string CommandTest::journalFiles(const std::string& extension) const {
+  std::string all;
+  for (const auto& entry : std::filesystem::directory_iterator(tempFile(""))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("klix_catia", 0) == 0 && entry.path().extension() == extension)
+      all += rq3test::readFile(entry.path().string());
+  }
+  return all;
+}
+
 }  // namespace rq3test

@@ -412,6 +412,9 @@ class ENVManager {
   HRESULT setEnvironmentValue(const CATUnicodeString& key, const TYPVectorCATUnicodeString& values);
   // Removes the key's entry of any kind, deleting its value.
   static void removeEnvironmentValue(const CATUnicodeString& key);
+  // The key's entry of that kind takes the value; an entry of another kind is replaced.
+  template <class T>
+  HRESULT storeEnvironmentValue(const CATUnicodeString& key, const T& value, const char* className);
 
   // Reading rules.
   CATUnicodeString getEnvironmentValue(const CATUnicodeString& key);

@@ -450,54 +450,48 @@ void ENVManager::removeEnvironmentValue(const CATUnicodeString& key) {
   }
 }
 
-HRESULT ENVManager::setEnvironmentValue(const CATUnicodeString& key, const CATUnicodeString& value) {
+namespace {
+
+// A stored value takes the new one; a text list's assignment appends, so it is emptied first.
+void assign(CATUnicodeString& stored, const CATUnicodeString& value) { stored = value; }
+void assign(unsigned char& stored, unsigned char value) { stored = value; }
+void assign(TYPVectorCATUnicodeString& stored, const TYPVectorCATUnicodeString& values) {
+  if (&stored == &values) return;
+  stored.clear();
+  stored = values;
+}
+
+}  // namespace
+
+template <class T>
+HRESULT ENVManager::storeEnvironmentValue(const CATUnicodeString& key, const T& value,
+                                          const char* className) {
   if (FAILED(initInternalMap())) return E_FAIL;
-  if (auto* stored = static_cast<CATUnicodeString*>(_p_internal_map->find(key, kTextClass))) {
-    *stored = value;
+  if (auto* stored = static_cast<T*>(_p_internal_map->find(key, className))) {
+    assign(*stored, value);
     return S_OK;
   }
   removeEnvironmentValue(key);
-  auto* stored = new CATUnicodeString(value);
-  if (!_p_internal_map->insert(key, stored, kTextClass)) {
+  auto* stored = new T();
+  assign(*stored, value);
+  if (!_p_internal_map->insert(key, stored, className)) {
     delete stored;
     return E_FAIL;
   }
   return S_OK;
 }
 
+HRESULT ENVManager::setEnvironmentValue(const CATUnicodeString& key, const CATUnicodeString& value) {
+  return storeEnvironmentValue(key, value, kTextClass);
+}
+
 HRESULT ENVManager::setEnvironmentValue(const CATUnicodeString& key, unsigned char value) {
-  if (FAILED(initInternalMap())) return E_FAIL;
-  if (auto* stored = static_cast<unsigned char*>(_p_internal_map->find(key, kFlagClass))) {
-    *stored = value;
-    return S_OK;
-  }
-  removeEnvironmentValue(key);
-  auto* stored = new unsigned char(value);
-  if (!_p_internal_map->insert(key, stored, kFlagClass)) {
-    delete stored;
-    return E_FAIL;
-  }
-  return S_OK;
+  return storeEnvironmentValue(key, value, kFlagClass);
 }
 
 HRESULT ENVManager::setEnvironmentValue(const CATUnicodeString& key,
                                         const TYPVectorCATUnicodeString& values) {
-  if (FAILED(initInternalMap())) return E_FAIL;
-  if (auto* stored = static_cast<TYPVectorCATUnicodeString*>(_p_internal_map->find(key, kListClass))) {
-    if (stored != &values) {
-      stored->clear();
-      *stored = values;
-    }
-    return S_OK;
-  }
-  removeEnvironmentValue(key);
-  auto* stored = new TYPVectorCATUnicodeString();
-  *stored = values;
-  if (!_p_internal_map->insert(key, stored, kListClass)) {
-    delete stored;
-    return E_FAIL;
-  }
-  return S_OK;
+  return storeEnvironmentValue(key, values, kListClass);
 }
 
 // ---------------------------------------------------------------------------

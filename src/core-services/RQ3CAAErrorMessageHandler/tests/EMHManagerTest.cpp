@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,25 +13,14 @@
 #include "RQ3CoreServicesTest.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
+#include "RQ3TextLines.h"
 #include "TYPMapIntPVoid.h"
 #include "WinPath.h"
 
 namespace {
 
-std::vector<std::string> lines(const std::string& bytes) {
-  std::vector<std::string> out;
-  std::istringstream in(bytes);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-bool hasLine(const std::vector<std::string>& all, const std::string& line) {
-  return std::find(all.begin(), all.end(), line) != all.end();
-}
+using rq3test::hasLine;
+using rq3test::lines;
 
 class ErrorHandlerTest : public rq3test::CoreServicesTest {
  protected:

@@ -205,6 +205,10 @@ class JNLManager {
   // Shared by the record operations.
   int pushElement(const char* name, const char* info, bool corvane);
   int writeXmlText(const char* in, const char* out, const char* text, bool flush);
+  // The same for a text formatted from the arguments, where the level writes
+  // messages (an empty one left out when asked).
+  int writeXmlFormatted(const char* in, const char* out, bool skipEmpty, bool flush, const char* format,
+                        va_list args);
   int writeSyslogLine(const CATUnicodeString& line);
   int writeSyslogLine(const char* line);
   // Writes the record formatted in _record (with its CR LF line ends) in one

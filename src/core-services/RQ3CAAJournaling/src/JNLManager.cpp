@@ -851,16 +851,22 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   return rc;
 }
 
-int JNLManager::writeMsg(const char* format, ...) {
+int JNLManager::writeXmlFormatted(const char* in, const char* out, bool skipEmpty, bool flush,
+                                  const char* format, va_list args) {
   // Nothing is formatted where nothing is written.
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   if (_journal_level != _CteLEVEL_YES) return 0;
+  const Formatted text(format, args);
+  if (skipEmpty && text.empty()) return 0;
+  return writeXmlText(in, out, text.c_str(), flush);
+}
+
+int JNLManager::writeMsg(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const Formatted text(format, args);
+  const int rc = writeXmlFormatted(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, true, true, format, args);
   va_end(args);
-  if (text.empty()) return 0;
-  return writeXmlText(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, text.c_str(), true);
+  return rc;
 }
 
 int JNLManager::writeError(const char* format, ...) {
@@ -887,13 +893,11 @@ int JNLManager::writeError(const char* format, ...) {
 }
 
 int JNLManager::writeReturn(const char* format, ...) {
-  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  if (_journal_level != _CteLEVEL_YES) return 0;
   va_list args;
   va_start(args, format);
-  const Formatted text(format, args);
+  const int rc = writeXmlFormatted(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, false, false, format, args);
   va_end(args);
-  return writeXmlText(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, text.c_str(), false);
+  return rc;
 }
 
 int JNLManager::writeMsgSyslog(const char* format, ...) {

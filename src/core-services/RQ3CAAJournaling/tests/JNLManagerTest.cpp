@@ -16,26 +16,15 @@
 #include "JNLManager.h"
 #include "RQ3Installation.h"
 #include "RQ3TestSupport.h"
+#include "RQ3TextLines.h"
 #include "SysInfoApi.h"
 #include "WinPath.h"
 #include "XmlWellFormed.h"
 
 namespace {
 
-std::vector<std::string> lines(const std::string& bytes) {
-  std::vector<std::string> out;
-  std::istringstream in(bytes);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-bool hasLine(const std::vector<std::string>& all, const std::string& line) {
-  return std::find(all.begin(), all.end(), line) != all.end();
-}
+using rq3test::hasLine;
+using rq3test::lines;
 
 // Position of the first line equal to `line` at or after `from`; -1 when absent.
 int indexOf(const std::vector<std::string>& all, const std::string& line, int from = 0) {

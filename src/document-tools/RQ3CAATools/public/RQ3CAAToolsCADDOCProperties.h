@@ -34,6 +34,7 @@ class CATIProduct;
 class CATISpecAttrAccess;
 class CATISpecAttrKey;
 class CATISpecObject;
+class EMHOperation;
 
 class RQ3CAAToolsCADDOCProperties : public CATBaseUnknown {
   CATDeclareClass;
@@ -164,6 +165,13 @@ class RQ3CAAToolsCADDOCProperties : public CATBaseUnknown {
   HRESULT writeIntoSet(const CATUnicodeString& ownerName, CATICkeParameterSet* set, bool setIsNew,
                        CATListValCATUnicodeString& names, CATListValCATUnicodeString& values,
                        CATListValCATUnicodeString& types, unsigned char createMissing);
+  // The feature's set (made when missing and createMissing says so; `found`
+  // journalled when it is there) and the attributes written into it. A step of
+  // op: when it ends op (no set) its result is the operation's.
+  HRESULT writeIntoSetOf(EMHOperation& op, const CATUnicodeString& ownerName, CATISpecObject* feature,
+                         const char* found, CATListValCATUnicodeString& names,
+                         CATListValCATUnicodeString& values, CATListValCATUnicodeString& types,
+                         unsigned char createMissing);
   // The writers of analyses and processes once the owner is known.
   static HRESULT writeTopLevelParameters(const char* operation, bool journalEach, CATISpecObject* owner,
                                          CATBaseUnknown* searched, CATICkeParmFactory* factory,

@@ -91,13 +91,9 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
   CATHashTabTYPPairCATUnicodeStringPVoid _table;
 
   void init();
-  TYPPairCATUnicodeStringPVoid* beginPair();
-  TYPPairCATUnicodeStringPVoid* nextPair(TYPPairCATUnicodeStringPVoid* pair);
   TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, const CATUnicodeString& className);
   TYPPairCATUnicodeStringPVoid* findPair(uint32_t hashKey);
   int insertPair(TYPPairCATUnicodeStringPVoid* pair);
-  void erasePair(TYPPairCATUnicodeStringPVoid* pair);
-  int isLastItemPair(TYPPairCATUnicodeStringPVoid* pair);
 
   static unsigned int hashComponent(TYPPairCATUnicodeStringPVoid* pair);
   static int compareComponent(TYPPairCATUnicodeStringPVoid* a, TYPPairCATUnicodeStringPVoid* b);

@@ -83,13 +83,9 @@ class TYPMapIntPVoid : public TYPBaseUnknown {
   CATHashTabTYPPairIntPVoid _table;
 
   void init();
-  TYPPairIntPVoid* beginPair();
-  TYPPairIntPVoid* nextPair(TYPPairIntPVoid* pair);
   TYPPairIntPVoid* findPair(int key, const CATUnicodeString& className);
   TYPPairIntPVoid* findPair(uint32_t hashKey);
   int insertPair(TYPPairIntPVoid* pair);
-  void erasePair(TYPPairIntPVoid* pair);
-  int isLastItemPair(TYPPairIntPVoid* pair);
 
   static unsigned int hashComponent(TYPPairIntPVoid* pair);
   static int compareComponent(TYPPairIntPVoid* a, TYPPairIntPVoid* b);

@@ -1,6 +1,5 @@
 #include "TYPMapCATUnicodeStringPVoid.h"
 
-#include "MemoryTypeDebugLogFile.h"
 #include "TYPErrorLog.h"
 #include "TYPHash.h"
 #include "TYPMapCore.h"
@@ -15,15 +14,10 @@ namespace {
 const int kDefaultBucketCount = 1000;
 }
 
-TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid()
-    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) {
-  init();
-}
+TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid() : TYPMapCATUnicodeStringPVoid("DEFAULT_MAP") {}
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name)
-    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) {
-  init();
-}
+    : TYPMapCATUnicodeStringPVoid(name, kDefaultBucketCount) {}
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(CATUnicodeString name, int bucketCount)
     : _key(name), _table(bucketCount, hashComponent, compareComponent) {
@@ -38,12 +32,8 @@ TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(TYPMapCATUnicodeStringP
   init();
   _hash_key = source._hash_key;
   if (!source._p_hash_map) return;
-  int bucket = 1, position = 0;
-  while (TYPPairCATUnicodeStringPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
-    auto* copy =
-        new TYPPairCATUnicodeStringPVoid(pair->get_key(), pair->objectClassName(), pair->get_object());
-    if (!insertPair(copy)) delete copy;
-  }
+  TYPMapCore::copyPairs<TYPPairCATUnicodeStringPVoid>(
+      *source._p_hash_map, [this](TYPPairCATUnicodeStringPVoid* copy) { return insertPair(copy); });
 }
 
 void TYPMapCATUnicodeStringPVoid::init() {
@@ -96,29 +86,6 @@ int TYPMapCATUnicodeStringPVoid::insertPair(TYPPairCATUnicodeStringPVoid* pair) 
   return TYPMapCore::insertPair(_p_hash_map, _CteCLASS_NAME, pair);
 }
 
-void TYPMapCATUnicodeStringPVoid::erasePair(TYPPairCATUnicodeStringPVoid* pair) {
-  _p_hash_map->Remove(pair);
-  // The cursor must not be left on a deleted pair.
-  if (_p_current_pair == pair) _p_current_pair = nullptr;
-  delete pair;
-}
-
-TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::beginPair() {
-  return TYPMapCore::beginPair<TYPPairCATUnicodeStringPVoid>(_p_hash_map, _CteCLASS_NAME);
-}
-
-TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::nextPair(TYPPairCATUnicodeStringPVoid* pair) {
-  return TYPMapCore::nextPair(_p_hash_map, _CteCLASS_NAME, pair);
-}
-
-int TYPMapCATUnicodeStringPVoid::isLastItemPair(TYPPairCATUnicodeStringPVoid* pair) {
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "isLastItemPair", "Error - Bad argument for next");
-    return 1;
-  }
-  return nextPair(pair) ? 0 : 1;
-}
-
 int TYPMapCATUnicodeStringPVoid::insert(const CATUnicodeString& key, void* object,
                                         const CATUnicodeString& className, unsigned char force) {
   if (!object && !force) return 0;
@@ -143,43 +110,24 @@ void* TYPMapCATUnicodeStringPVoid::operator[](int hashKey) {
 }
 
 void TYPMapCATUnicodeStringPVoid::erase(CATUnicodeString key) {
-  TYPPairCATUnicodeStringPVoid* pair = findPair(key, CATUnicodeString());
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "erase", "Error - Item_not_found");
-    return;
-  }
-  erasePair(pair);
+  TYPMapCore::eraseFound(_p_hash_map, _CteCLASS_NAME, _p_current_pair, findPair(key, CATUnicodeString()));
 }
 
 void TYPMapCATUnicodeStringPVoid::erase(int hashKey) {
-  TYPPairCATUnicodeStringPVoid* pair = findPair(static_cast<uint32_t>(hashKey));
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "erase", "Error - Item_not_found");
-    return;
-  }
-  erasePair(pair);
+  TYPMapCore::eraseFound(_p_hash_map, _CteCLASS_NAME, _p_current_pair,
+                         findPair(static_cast<uint32_t>(hashKey)));
 }
 
-void TYPMapCATUnicodeStringPVoid::clear() {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "clear", "Error - Map is null");
-    return;
-  }
-  TYPMapCore::deleteAll(*_p_hash_map);
-  _p_current_pair = nullptr;
-}
+void TYPMapCATUnicodeStringPVoid::clear() { TYPMapCore::clear(_p_hash_map, _CteCLASS_NAME, _p_current_pair); }
 
 int TYPMapCATUnicodeStringPVoid::size() const { return _p_hash_map ? _p_hash_map->Size() : 0; }
 
 void* TYPMapCATUnicodeStringPVoid::beginObject() {
-  _p_current_pair = beginPair();
-  return _p_current_pair ? _p_current_pair->get_object() : nullptr;
+  return TYPMapCore::beginObject(_p_hash_map, _CteCLASS_NAME, _p_current_pair);
 }
 
 void* TYPMapCATUnicodeStringPVoid::nextObject() {
-  if (!_p_current_pair) return nullptr;
-  _p_current_pair = nextPair(_p_current_pair);
-  return _p_current_pair ? _p_current_pair->get_object() : nullptr;
+  return TYPMapCore::nextObject(_p_hash_map, _CteCLASS_NAME, _p_current_pair);
 }
 
 CATUnicodeString TYPMapCATUnicodeStringPVoid::getCurrentKey() {
@@ -195,21 +143,11 @@ CATUnicodeString TYPMapCATUnicodeStringPVoid::getCurrentObjectClassName() {
 }
 
 int TYPMapCATUnicodeStringPVoid::isLastItem(CATUnicodeString key) {
-  TYPPairCATUnicodeStringPVoid* pair = findPair(key, CATUnicodeString());
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "isLastItem", "Error - Item_not_found");
-    return 1;
-  }
-  return isLastItemPair(pair);
+  return TYPMapCore::isLastFound(_p_hash_map, _CteCLASS_NAME, findPair(key, CATUnicodeString()));
 }
 
 int TYPMapCATUnicodeStringPVoid::isLastItem(int hashKey) {
-  TYPPairCATUnicodeStringPVoid* pair = findPair(static_cast<uint32_t>(hashKey));
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "isLastItem", "Error - Item_not_found");
-    return 1;
-  }
-  return isLastItemPair(pair);
+  return TYPMapCore::isLastFound(_p_hash_map, _CteCLASS_NAME, findPair(static_cast<uint32_t>(hashKey)));
 }
 
 TYPMapCATUnicodeStringPVoidIterator TYPMapCATUnicodeStringPVoid::beginIterator() {
@@ -230,13 +168,7 @@ void TYPMapCATUnicodeStringPVoid::displayInfos() const {
 }
 
 HRESULT TYPMapCATUnicodeStringPVoid::printDebugInfo() {
-  MemoryTypeDebugLogFile* log = MemoryTypeDebugLogFile::getInstance();
-  const char* name = IsA();
-  log->writeMsg("%s : identifier -> %s / address -> %p", name, get_identifier().CastToCharPtr(),
-                static_cast<void*>(this));
-  log->writeMsg("%s : _key -> %s", name, _key.CastToCharPtr());
-  log->writeMsg("%s : _hash_key -> %u", name, static_cast<unsigned int>(_hash_key));
-  log->writeMsg("%s : _p_hash_map Size() -> %d", name, size());
-  if (_p_hash_map) TYPMapCore::printPairs(log, name, "%s : _p_hash_map[%d] -> %p", _p_hash_map);
+  TYPMapCore::printMap(IsA(), get_identifier(), this, _key, _hash_key, size(), _p_hash_map,
+                       "%s : _p_hash_map[%d] -> %p");
   return 0;
 }

@@ -77,12 +77,88 @@ Pair* nextPair(Table* table, const CATUnicodeString& classConstant, Pair* pair) 
   return table->Next(pair);
 }
 
+// Takes the pair out of the table and deletes it; the map's cursor is not
+// left on a deleted pair.
+template <class Pair, class Table>
+void erasePair(Table& table, Pair*& cursor, Pair* pair) {
+  table.Remove(pair);
+  if (cursor == pair) cursor = nullptr;
+  delete pair;
+}
+
+// erase of the pair found for a key: an absent one is reported.
+template <class Pair, class Table>
+void eraseFound(Table* table, const CATUnicodeString& classConstant, Pair*& cursor, Pair* pair) {
+  if (!pair) {
+    TYPWriteError(classConstant, "erase", "Error - Item_not_found");
+    return;
+  }
+  erasePair(*table, cursor, pair);
+}
+
+// 1 when no pair follows the pair in table order (and for a null pair, reported), 0 otherwise.
+template <class Pair, class Table>
+int isLastPair(Table* table, const CATUnicodeString& classConstant, Pair* pair) {
+  if (!pair) {
+    TYPWriteError(classConstant, "isLastItemPair", "Error - Bad argument for next");
+    return 1;
+  }
+  return nextPair(table, classConstant, pair) ? 0 : 1;
+}
+
+// isLastItem of the pair found for a key: an absent one is reported and answers 1.
+template <class Pair, class Table>
+int isLastFound(Table* table, const CATUnicodeString& classConstant, Pair* pair) {
+  if (!pair) {
+    TYPWriteError(classConstant, "isLastItem", "Error - Item_not_found");
+    return 1;
+  }
+  return isLastPair(table, classConstant, pair);
+}
+
+// The map's cursor walk: on the first pair, then on the following ones; the
+// object at the cursor, null at the end (and after it).
+template <class Pair, class Table>
+void* beginObject(Table* table, const CATUnicodeString& classConstant, Pair*& cursor) {
+  cursor = beginPair<Pair>(table, classConstant);
+  return cursor ? cursor->get_object() : nullptr;
+}
+
+template <class Pair, class Table>
+void* nextObject(Table* table, const CATUnicodeString& classConstant, Pair*& cursor) {
+  if (!cursor) return nullptr;
+  cursor = nextPair(table, classConstant, cursor);
+  return cursor ? cursor->get_object() : nullptr;
+}
+
+// Copies of the source's pairs in its table order, each given to insert (a
+// copy it refuses is deleted): the objects themselves are shared.
+template <class Pair, class Table, class Insert>
+void copyPairs(Table& source, Insert insert) {
+  int bucket = 1, position = 0;
+  while (Pair* pair = source.Next(&bucket, &position)) {
+    auto* copy = new Pair(pair->get_key(), pair->objectClassName(), pair->get_object());
+    if (!insert(copy)) delete copy;
+  }
+}
+
 // Deletes every pair in table order, then empties the table.
 template <class Table>
 void deleteAll(Table& table) {
   int bucket = 1, position = 0;
   while (auto* pair = table.Next(&bucket, &position)) delete pair;
   table.RemoveAll();
+}
+
+// clear: every pair deleted, the cursor cleared; a null table is reported.
+template <class Pair, class Table>
+void clear(Table* table, const CATUnicodeString& classConstant, Pair*& cursor) {
+  if (!table) {
+    TYPWriteError(classConstant, "clear", "Error - Map is null");
+    return;
+  }
+  deleteAll(*table);
+  cursor = nullptr;
 }
 
 template <class Table>
@@ -104,6 +180,19 @@ void printPairs(MemoryTypeDebugLogFile* log, const char* name, const char* pairF
   int bucket = 1, position = 0, index = 0;
   while (auto* pair = table->Next(&bucket, &position))
     log->writeMsg(pairFormat, name, ++index, static_cast<void*>(pair));
+}
+
+// A map's debug information: its identity, name, hash and size, then its
+// pairs (pairFormat, with the name, the pair's number and its address).
+template <class Table>
+void printMap(const char* name, const CATUnicodeString& identifier, const void* map,
+              const CATUnicodeString& key, uint32_t hashKey, int size, Table* table, const char* pairFormat) {
+  MemoryTypeDebugLogFile* log = MemoryTypeDebugLogFile::getInstance();
+  log->writeMsg("%s : identifier -> %s / address -> %p", name, identifier.CastToCharPtr(), map);
+  log->writeMsg("%s : _key -> %s", name, key.CastToCharPtr());
+  log->writeMsg("%s : _hash_key -> %u", name, static_cast<unsigned int>(hashKey));
+  log->writeMsg("%s : _p_hash_map Size() -> %d", name, size);
+  if (table) printPairs(log, name, pairFormat, table);
 }
 
 }  // namespace TYPMapCore

@@ -1,6 +1,5 @@
 #include "TYPMapIntPVoid.h"
 
-#include "MemoryTypeDebugLogFile.h"
 #include "TYPErrorLog.h"
 #include "TYPHash.h"
 #include "TYPMapCore.h"
@@ -15,15 +14,9 @@ namespace {
 const int kDefaultBucketCount = 1000;
 }
 
-TYPMapIntPVoid::TYPMapIntPVoid()
-    : _key("DEFAULT_MAP"), _table(kDefaultBucketCount, hashComponent, compareComponent) {
-  init();
-}
+TYPMapIntPVoid::TYPMapIntPVoid() : TYPMapIntPVoid("DEFAULT_MAP") {}
 
-TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name)
-    : _key(name), _table(kDefaultBucketCount, hashComponent, compareComponent) {
-  init();
-}
+TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name) : TYPMapIntPVoid(name, kDefaultBucketCount) {}
 
 TYPMapIntPVoid::TYPMapIntPVoid(CATUnicodeString name, int bucketCount)
     : _key(name), _table(bucketCount, hashComponent, compareComponent) {
@@ -38,11 +31,8 @@ TYPMapIntPVoid::TYPMapIntPVoid(const TYPMapIntPVoid& source)
   init();
   _hash_key = source._hash_key;
   if (!source._p_hash_map) return;
-  int bucket = 1, position = 0;
-  while (TYPPairIntPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
-    auto* copy = new TYPPairIntPVoid(pair->get_key(), pair->objectClassName(), pair->get_object());
-    if (!insertPair(copy)) delete copy;
-  }
+  TYPMapCore::copyPairs<TYPPairIntPVoid>(*source._p_hash_map,
+                                         [this](TYPPairIntPVoid* copy) { return insertPair(copy); });
 }
 
 void TYPMapIntPVoid::init() {
@@ -89,29 +79,6 @@ int TYPMapIntPVoid::insertPair(TYPPairIntPVoid* pair) {
   return TYPMapCore::insertPair(_p_hash_map, _CteCLASS_NAME, pair);
 }
 
-void TYPMapIntPVoid::erasePair(TYPPairIntPVoid* pair) {
-  _p_hash_map->Remove(pair);
-  // The cursor must not be left on a deleted pair.
-  if (_p_current_pair == pair) _p_current_pair = nullptr;
-  delete pair;
-}
-
-TYPPairIntPVoid* TYPMapIntPVoid::beginPair() {
-  return TYPMapCore::beginPair<TYPPairIntPVoid>(_p_hash_map, _CteCLASS_NAME);
-}
-
-TYPPairIntPVoid* TYPMapIntPVoid::nextPair(TYPPairIntPVoid* pair) {
-  return TYPMapCore::nextPair(_p_hash_map, _CteCLASS_NAME, pair);
-}
-
-int TYPMapIntPVoid::isLastItemPair(TYPPairIntPVoid* pair) {
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "isLastItemPair", "Error - Bad argument for next");
-    return 1;
-  }
-  return nextPair(pair) ? 0 : 1;
-}
-
 int TYPMapIntPVoid::insert(int key, void* object, const CATUnicodeString& className) {
   if (!object) return 0;
   TYPPairIntPVoid* existing = findPair(key, className);
@@ -135,34 +102,19 @@ void* TYPMapIntPVoid::operator[](unsigned int key) {
 }
 
 void TYPMapIntPVoid::erase(unsigned int key) {
-  TYPPairIntPVoid* pair = findPair(static_cast<uint32_t>(key));
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "erase", "Error - Item_not_found");
-    return;
-  }
-  erasePair(pair);
+  TYPMapCore::eraseFound(_p_hash_map, _CteCLASS_NAME, _p_current_pair, findPair(static_cast<uint32_t>(key)));
 }
 
-void TYPMapIntPVoid::clear() {
-  if (!_p_hash_map) {
-    TYPWriteError(_CteCLASS_NAME, "clear", "Error - Map is null");
-    return;
-  }
-  TYPMapCore::deleteAll(*_p_hash_map);
-  _p_current_pair = nullptr;
-}
+void TYPMapIntPVoid::clear() { TYPMapCore::clear(_p_hash_map, _CteCLASS_NAME, _p_current_pair); }
 
 int TYPMapIntPVoid::size() const { return _p_hash_map ? _p_hash_map->Size() : 0; }
 
 void* TYPMapIntPVoid::beginObject() {
-  _p_current_pair = beginPair();
-  return _p_current_pair ? _p_current_pair->get_object() : nullptr;
+  return TYPMapCore::beginObject(_p_hash_map, _CteCLASS_NAME, _p_current_pair);
 }
 
 void* TYPMapIntPVoid::nextObject() {
-  if (!_p_current_pair) return nullptr;
-  _p_current_pair = nextPair(_p_current_pair);
-  return _p_current_pair ? _p_current_pair->get_object() : nullptr;
+  return TYPMapCore::nextObject(_p_hash_map, _CteCLASS_NAME, _p_current_pair);
 }
 
 int TYPMapIntPVoid::getCurrentKey() { return _p_current_pair ? _p_current_pair->get_key() : -1; }
@@ -174,12 +126,7 @@ CATUnicodeString TYPMapIntPVoid::getCurrentObjectClassName() {
 }
 
 int TYPMapIntPVoid::isLastItem(unsigned int key) {
-  TYPPairIntPVoid* pair = findPair(static_cast<uint32_t>(key));
-  if (!pair) {
-    TYPWriteError(_CteCLASS_NAME, "isLastItem", "Error - Item_not_found");
-    return 1;
-  }
-  return isLastItemPair(pair);
+  return TYPMapCore::isLastFound(_p_hash_map, _CteCLASS_NAME, findPair(static_cast<uint32_t>(key)));
 }
 
 TYPMapIntPVoidIterator TYPMapIntPVoid::beginIterator() {
@@ -199,13 +146,7 @@ void TYPMapIntPVoid::displayInfos() const {
 }
 
 HRESULT TYPMapIntPVoid::printDebugInfo() {
-  MemoryTypeDebugLogFile* log = MemoryTypeDebugLogFile::getInstance();
-  const char* name = IsA();
-  log->writeMsg("%s : identifier -> %s / address -> %p", name, get_identifier().CastToCharPtr(),
-                static_cast<void*>(this));
-  log->writeMsg("%s : _key -> %s", name, _key.CastToCharPtr());
-  log->writeMsg("%s : _hash_key -> %u", name, static_cast<unsigned int>(_hash_key));
-  log->writeMsg("%s : _p_hash_map Size() -> %d", name, size());
-  if (_p_hash_map) TYPMapCore::printPairs(log, name, "%s : _p_hash_map[ %d] -> %p", _p_hash_map);
+  TYPMapCore::printMap(IsA(), get_identifier(), this, _key, _hash_key, size(), _p_hash_map,
+                       "%s : _p_hash_map[ %d] -> %p");
   return 0;
 }

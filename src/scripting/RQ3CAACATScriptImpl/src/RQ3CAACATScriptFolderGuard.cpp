@@ -5,84 +5,44 @@
 #include <vector>
 
 #include "CATLib.h"
+#include "UTILFile.h"
 
 namespace {
 
-// A path taken apart: its root ("C:", "\\SERVER\SHARE", "\" or empty for a
-// relative path) and its folders, "." and ".." resolved, all in upper case.
-// `climbs` marks a relative path that ends at its start or above it.
+// A resolved path taken apart: its root ("C:", "\\SERVER\SHARE" or "\") and
+// its folders, in upper case and without trailing dots and blanks, as Windows
+// compares names.
 struct Folder {
   std::string root;
   std::vector<std::string> parts;
-  bool climbs = false;
-  bool absolute() const { return !root.empty(); }
 };
 
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> out;
-  std::string part;
-  for (char c : text) {
-    if (c == '\\') {
-      out.push_back(part);
-      part.clear();
-    } else {
-      part += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-  }
-  out.push_back(part);
-  return out;
-}
-
-Folder parse(const CATUnicodeString& name) {
-  std::string text = name.CastToCharPtr();
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  // The long-path prefixes name the same folders.
-  if (text.rfind("\\\\?\\UNC\\", 0) == 0 || text.rfind("\\\\?\\unc\\", 0) == 0)
-    text = "\\\\" + text.substr(8);
-  else if (text.rfind("\\\\?\\", 0) == 0 || text.rfind("\\\\.\\", 0) == 0)
-    text = text.substr(4);
-
+Folder parse(const CATUnicodeString& resolved) {
+  std::string text = resolved.CastToCharPtr();
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   Folder folder;
-  std::vector<std::string> parts;
+  size_t at = 0;
   if (text.rfind("\\\\", 0) == 0) {
     // A share: its server and share name are its root.
-    parts = split(text.substr(2));
-    folder.root = "\\\\";
-    size_t taken = 0;
-    while (taken < parts.size() && taken < 2) {
-      if (!parts[taken].empty()) folder.root += (taken ? "\\" : "") + parts[taken];
-      ++taken;
+    at = 2;
+    for (int part = 0; part < 2; ++part) {
+      while (at < text.size() && text[at] != '\\') ++at;
+      if (part == 0 && at < text.size()) ++at;
     }
-    parts.erase(parts.begin(), parts.begin() + static_cast<long>(taken));
-  } else if (text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':') {
-    // "C:rest" is relative to the drive's current folder: as close to the root as "C:\".
-    folder.root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])))) + ":";
-    parts = split(text.substr(2));
-  } else if (!text.empty() && text[0] == '\\') {
-    folder.root = "\\";
-    parts = split(text.substr(1));
-  } else {
-    parts = split(text);
+  } else if (text.size() >= 2 && text[1] == ':') {
+    at = 2;
   }
-
-  int above = 0;  // ".." beyond the start of a relative path
-  for (const std::string& part : parts) {
-    // Windows drops trailing dots and spaces of a name: "x. " is "x".
-    std::string p = part;
-    if (p != "." && p != "..")
-      while (!p.empty() && (p.back() == ' ' || p.back() == '.')) p.pop_back();
-    if (p.empty() || p == ".") continue;
-    if (p == "..") {
-      if (!folder.parts.empty())
-        folder.parts.pop_back();
-      else if (!folder.absolute())
-        ++above;
+  folder.root = at ? text.substr(0, at) : "\\";
+  std::string part;
+  for (size_t i = at; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\\') {
+      part += text[i];
       continue;
     }
-    folder.parts.push_back(p);
+    while (!part.empty() && (part.back() == ' ' || part.back() == '.')) part.pop_back();
+    if (!part.empty()) folder.parts.push_back(part);
+    part.clear();
   }
-  folder.climbs = !folder.absolute() && (above > 0 || folder.parts.empty());
   return folder;
 }
 
@@ -100,18 +60,32 @@ CATUnicodeString variable(const char* name) {
   return value;
 }
 
-// The folders whose loss would take the user's or the installation's files.
+void addResolved(const CATUnicodeString& name, bool followLastLink, std::vector<Folder>& out) {
+  CATUnicodeString resolved;
+  if (SUCCEEDED(UTILFile::getResolvedPath(name, resolved, followLastLink))) out.push_back(parse(resolved));
+}
+
+// Every name under which a deletion reaches the folder or loses the way to it:
+// each folder and link on the way as written, and the folder it finally is.
+void addWaysTo(const CATUnicodeString& name, std::vector<Folder>& out) {
+  const std::string text = name.CastToCharPtr();
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == '\\' || text[i] == '/') addResolved(text.substr(0, i).c_str(), false, out);
+  addResolved(name, false, out);
+  addResolved(name, true, out);
+}
+
+// The folders whose loss would take the user's, the installation's or the
+// process's own files: the homes, the installation and the working folder.
 std::vector<Folder> guardedFolders() {
-  std::vector<CATUnicodeString> names = {variable("USERPROFILE"), variable("HOME"), variable("KLIXV5_DIR")};
+  std::vector<CATUnicodeString> names = {variable("USERPROFILE"), variable("HOME"), variable("KLIXV5_DIR"),
+                                         CATUnicodeString(".")};
   const CATUnicodeString drive = variable("HOMEDRIVE");
   const CATUnicodeString path = variable("HOMEPATH");
   if (!drive.IsNull() && !path.IsNull()) names.push_back(drive + path);
   std::vector<Folder> out;
-  for (const CATUnicodeString& name : names) {
-    if (name.IsNull()) continue;
-    Folder f = parse(name);
-    if (f.absolute()) out.push_back(f);
-  }
+  for (const CATUnicodeString& name : names)
+    if (!name.IsNull()) addWaysTo(name, out);
   return out;
 }
 
@@ -120,9 +94,11 @@ std::vector<Folder> guardedFolders() {
 namespace rq3script {
 
 bool isProtectedFolder(const CATUnicodeString& name) {
-  const Folder folder = parse(name);
-  if (folder.climbs) return true;
-  if (folder.absolute() && folder.parts.empty()) return true;
+  // Compared as the deletion will reach it; a name that cannot be resolved is not deleted.
+  CATUnicodeString resolved;
+  if (FAILED(UTILFile::getResolvedPath(name, resolved))) return true;
+  const Folder folder = parse(resolved);
+  if (folder.parts.empty()) return true;
   for (const Folder& guarded : guardedFolders())
     if (holds(folder, guarded)) return true;
   return false;

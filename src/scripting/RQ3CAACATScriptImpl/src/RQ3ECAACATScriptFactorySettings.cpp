@@ -55,8 +55,8 @@ int currentDirLocatorFirst(const CATUnicodeString& locators) {
 HRESULT deleteFolder(const Op& op, const CATUnicodeString& folder) {
   if (rq3script::isProtectedFolder(folder)) {
     JNLManager::getInstance()->writeMsg(
-        "Delete folder [%s] refused: a root, the user's home, the installation folder or a folder holding "
-        "one",
+        "Delete folder [%s] refused: a root, the user's home, the installation folder, the working folder or "
+        "a folder holding one",
         folder.CastToCharPtr());
     op.fail(Op::kCallFailed, CATUnicodeString("deleteDirectoryAndContents(") + folder + ")");
     return E_FAIL;

@@ -13,6 +13,7 @@
 #include "CATModelStandIn.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdCATScript.h"
+#include "RQ3IACAACATScriptFactory.h"
 #include "RQ3InstallationScripts.h"
 #include "RQ3TestSupport.h"
 #include "ScriptFactoryTestWorld.h"
@@ -67,6 +68,43 @@ TEST_F(InstallationScriptsTest, TheHighlightScriptSelectsWhatTheStatusWindowList
       EXPECT_EQ(name.find("seedpart_CAA"), std::string::npos) << name;
     EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
   }
+}
+
+TEST_F(InstallationScriptsTest, AScriptThatLeavesItsCommandFrameOpenDoesNotShutOutTheNextScript) {
+  // The script begins its command's frame through the scripting object and
+  // returns without error, and without releaseCommand.
+  rq3test::writeFile(install().path("CATScript/Refresh.CATScript"), "");
+  catmodel::registerScript("Refresh.CATScript", [](const catmodel::ScriptCall&, CATVariant&) {
+    RQ3IACAACATScriptFactory* factory = factoryOf("Bracket.CATPart");
+    if (!factory) return E_FAIL;
+    factory->initCommand();
+    factory->procManagerSetCommand(19);
+    factory->JNLOpen(19, -2);
+    factory->Release();
+    return S_OK;
+  });
+  ASSERT_TRUE(start("Mav2Refresh"));
+  catloop::runFor(5);
+  ASSERT_EQ(catmodel::scriptsRun().size(), 1u);
+  EXPECT_EQ(catmodel::scriptsRun()[0].result, S_OK);
+  EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
+  EXPECT_EQ(count(journalFiles(".syslog"),
+                  "The script Refresh.CATScript ended without releasing its command run: the run is ended"),
+            1);
+
+  // The next script command runs its script, which brackets its work.
+  rq3test::writeFile(tempFile("documentsOfStatusWindow.xml"),
+                     "<Context>\nTop.CATProduct\n</Context>\n<selection>\n<partnumber>\nBRK-100\n"
+                     "</partnumber>\n<filename>\nBracket.CATPart\n</filename>\n</selection>\n");
+  ASSERT_TRUE(start("Mav2HighlightSelected"));
+  catloop::runFor(5);
+  const auto runs = catmodel::scriptsRun();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].program, "Mav2HighlightSelected.CATScript");
+  EXPECT_EQ(runs[1].result, S_OK);
+  EXPECT_EQ(selected(), std::vector<std::string>{"TOP-1/Bracket.1"});
+  EXPECT_TRUE(shown().empty());
+  EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
 }
 
 }  // namespace

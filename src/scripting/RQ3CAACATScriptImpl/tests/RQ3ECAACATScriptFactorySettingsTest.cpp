@@ -384,6 +384,59 @@ TEST_F(RQ3ECAACATScriptFactorySettingsTest, FoldersAreDeletedButNeverARootTheHom
   SysFreeString(name);
 }
 
+TEST_F(RQ3ECAACATScriptFactorySettingsTest, ANameIsGuardedAsTheDeletionReachesItWhateverItsForm) {
+  startServices();
+  namespace fs = std::filesystem;
+  // The working folder holds the user's home and profile, a staging folder and links.
+  env().set("HOME", path("home"));
+  env().set("USERPROFILE", path("profile"));
+  rq3test::ScopedWorkingFolder here(dir());
+  const std::vector<std::string> protectedFiles = {"home/keep/file.txt", "profile/keep/file.txt",
+                                                   "profile/a.txt"};
+  const auto build = [&] {
+    for (const std::string& file : protectedFiles) rq3test::writeFile(path(file), file);
+    rq3test::writeFile(path("staging/work/file.txt"), "w");
+    std::error_code error;
+    fs::create_directory_symlink(path("home"), path("to-home"), error);
+    fs::create_directory_symlink(path("profile"), path("staging/link-inside"), error);
+  };
+  const struct {
+    std::string name;
+    bool refused;
+    const char* gone;  // what the deletion took
+  } cases[] = {
+      {"home", true, nullptr},
+      {"./profile", true, nullptr},
+      {"staging/../home", true, nullptr},
+      {"home\\", true, nullptr},
+      {".\\profile\\.\\", true, nullptr},
+      {"staging\\link-inside\\..\\..\\profile", true, nullptr},
+      {"to-home/..", true, nullptr},
+      {".", true, nullptr},
+      {"..", true, nullptr},
+      {path("to-home"), false, "to-home"},
+      {"to-home\\", false, "to-home"},
+      {"staging/link-inside", false, "staging/link-inside"},
+      {"staging", false, "staging"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build();
+    CATBSTR name = bstr(c.name);
+    EXPECT_EQ(_factory->deleteDirectory(name), c.refused ? E_FAIL : S_OK);
+    SysFreeString(name);
+    for (const std::string& file : protectedFiles) EXPECT_EQ(rq3test::readFile(path(file)), file);
+    EXPECT_EQ(count(xmlJournal(), "Delete folder [" + c.name + "] refused"), c.refused ? 1 : 0);
+    if (c.gone) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(path(c.gone))));
+    }
+    // A refused name changes nothing.
+    for (const char* kept : {"staging/work/file.txt", "to-home", "staging/link-inside"}) {
+      EXPECT_TRUE(!c.refused || fs::exists(fs::symlink_status(path(kept)))) << kept;
+    }
+  }
+}
+
 TEST_F(RQ3ECAACATScriptFactorySettingsTest, DeleteFoldersLeavesTheKeptOnesAndAnswersTheLastDeletion) {
   startServices();
   namespace fs = std::filesystem;

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,18 +143,6 @@ class ScriptFactoryTestWorld : public rq3test::CommandTest {
     CATVariant v;
     VariantInit(&v);
     return v;
-  }
-
-  // The journal files of the runs in TEMP ("klix_catia..." with the
-  // extension: ".xml", ".syslog"), closed at each run's end, one after the other.
-  std::string journalFiles(const std::string& extension) const {
-    std::string all;
-    for (const auto& entry : std::filesystem::directory_iterator(tempFile(""))) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("klix_catia", 0) == 0 && entry.path().extension() == extension)
-        all += rq3test::readFile(entry.path().string());
-    }
-    return all;
   }
 
   // The capture's lines of the scripting interface's calls, in order.

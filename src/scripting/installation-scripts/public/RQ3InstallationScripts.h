@@ -8,18 +8,37 @@
 // Like the installation's own scripts they reach the system only through the
 // scripting object, which they take from the installation's seed part
 // ("env/seedpart_CAA.CATPart", opened for the run and closed after it), and
-// CATIA through its automation objects (the application's Documents):
-//   "Load.CATScript", "Mav2FinalLoad.CATScript"  open the documents the PDM
-//       side has delivered: each "File_Name" of the description "desc.xml" of
-//       the temporary directory (a bare name lies in the files directory),
-//       each document counted among the loaded ones; under the load's command
-//       identifier (1) or the final load's (79, whose lock identifier the
-//       companion left in "runFromCor"); the progress window is closed with
-//       "CLOSE". A document that does not open fails the run.
-//   "Mav2HighlightSelected.CATScript"  selects in CATIA what the status window
-//       of the PDM side lists ("documentsOfStatusWindow.xml"), through the
-//       highlight process, its log in the temporary directory.
-//   "PurgeStagingDir.CATScript"  empties the staging directory (the files
+// CATIA through its automation objects (the application's Documents); the
+// user's window comes back to the front once the seed part is open, since the
+// system works on the active window. Each runs under its header's command
+// identifier:
+//   the loads (src/ScriptsLoads.cpp), on the description "desc.xml" of the
+//       temporary directory (a bare "File_Name" lies in the files directory):
+//       "Load.CATScript" and "Mav2FinalLoad.CATScript" open the documents the
+//       PDM side has delivered, counted among the loaded ones and given the
+//       "Mask" it names; "Load_merge", "Mav2FinalLoadMerge" and
+//       "Mav2QVAddComponent" add them as components of the active product,
+//       "Load_merge_SelectedLevel" beside the selected instance,
+//       "Load_merge_Target" under the instance the description's "Target"
+//       names, "Insert" and "Mav2FinalInsert" under the selected product;
+//       "Replace", "Mav2ReplaceByRevision" and "Mav2FinalReplace" put the
+//       first delivered document in place of the selected instance; "Refresh"
+//       gives the open documents the "Part_Number" the PDM side keeps;
+//       "Mav2MultiProcRefreshSD" and "Mav2MultiProcReplaceByRevisionSD" do the
+//       same with what the PDM side's status window lists, then refresh its
+//       states; "Mav2ReplaceLoadAsCgr" shows the selected instances by their
+//       CGR; "Read_linked_documents" loads what the selected document links to;
+//   the processes (src/ScriptsProcess.cpp): "Mav2HighlightSelected",
+//       "Mav2HighlightItemRevision" and "Mav2HighlightInCatia" select in CATIA
+//       what the PDM side or the web client names; "Mav2HighlightInCor" shows
+//       the selection's states in the PDM side; "Mav2CheckOutContextualMenu"
+//       checks the selection out; "Mav2MultiProcCheckOutSD" and
+//       "Mav2MultiProcHighlightParentSD" run the status window's chains (its
+//       process in "runFromCor"); "Update_TitleBlock" gives the active
+//       drawing the values of the description's "Title_Block";
+//       "CreateAllSpreadSheets" and "ImportAllAssemblies" run the import
+//       spreadsheets and the import;
+//   "PurgeStagingDir.CATScript" empties the staging directory (the files
 //       directory) of what no open document holds: its files, with their side
 //       files (".dat"), and its folders; the documents open in CATIA and their
 //       side files stay.

@@ -1,5 +1,6 @@
 #include "RQ3InstallationScripts.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "CATUnicodeString.h"
 #include "RQ3IACAACATScriptFactory.h"
 #include "ScriptRun.h"
+#include "Scripts.h"
 #include "WinPath.h"
 #include "oleauto.h"
 
@@ -19,85 +21,8 @@ namespace rq3scripts {
 
 namespace {
 
-const short kCommandLoad = 1;
-const short kCommandHighlightSelected = 52;
 const short kCommandPurge = 56;
-const short kCommandFinalLoad = 79;
-const CATLONG kNoCompanion = -2;  // the purge and the highlight need no lock
-
-std::vector<std::string> linesOf(const std::string& hostFile, bool& read) {
-  std::vector<std::string> lines;
-  std::ifstream in(hostFile, std::ios::binary);
-  read = static_cast<bool>(in);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The value of each element's "File_Name", in the description's order: the
-// documents the PDM side has delivered.
-std::vector<std::string> deliveredFiles(const std::vector<std::string>& description) {
-  std::vector<std::string> files;
-  bool inElement = false;
-  for (size_t i = 0; i < description.size(); ++i) {
-    const std::string& line = description[i];
-    if (line == "<Item_Info>") {
-      inElement = true;
-    } else if (line == "</Item_Info>") {
-      inElement = false;
-    } else if (inElement && line == "<File_Name>" && i + 1 < description.size()) {
-      const std::string& value = description[++i];
-      if (!value.empty() && value != "ERROR") files.push_back(value);
-    }
-  }
-  return files;
-}
-
-bool hasFolder(const std::string& path) { return path.find_first_of("/\\") != std::string::npos; }
-
-// The load and the final load: the documents of the description, opened and
-// counted among the loaded ones.
-HRESULT loadDelivered(const catmodel::ScriptCall& call, short command) {
-  ScriptRun run(call.library);
-  RQ3IACAACATScriptFactory* factory = run.factory();
-  if (!factory) return E_FAIL;
-  factory->initCommand();
-  // The command first: the final load's configuration takes the companion's lock identifier from
-  // "runFromCor".
-  factory->procManagerSetCommand(command);
-  HRESULT rc = factory->initCAARessources(command);
-  const std::string temporary = run.varEnv("Klix_tmp_dir");
-  const std::string files = run.varEnv("Klix_files_dir");
-  bool read = false;
-  const std::vector<std::string> description = linesOf(win::hostPath(temporary + "/desc.xml"), read);
-  if (SUCCEEDED(rc) && !read) {
-    run.journal("No description of the documents to load in " + temporary);
-    rc = E_FAIL;
-  }
-  for (const std::string& file : SUCCEEDED(rc) ? deliveredFiles(description) : std::vector<std::string>()) {
-    const std::string path = hasFolder(file) ? file : files + "/" + file;
-    CATIADocument* document = run.open(path);
-    if (!document) {
-      run.journal("Cannot open the document " + path);
-      rc = E_FAIL;
-      continue;
-    }
-    factory->addLoadedDocument(document);
-    document->Release();
-    run.journal("Document " + path + " loaded");
-  }
-  // A failed load leaves its frame to the command's clean-up, which tells the
-  // PDM side through its progress window.
-  if (FAILED(rc)) return rc;
-  CATBSTR end = bstr("CLOSE");
-  factory->closeProgressBar(end);
-  SysFreeString(end);
-  factory->releaseCAARessources();
-  factory->releaseCommand();
-  return S_OK;
-}
+const CATLONG kNoCompanion = -2;  // the purge needs no lock
 
 bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
   const std::string p = path.generic_string();
@@ -159,39 +84,36 @@ HRESULT purgeStagingDirectory(const catmodel::ScriptCall& call) {
   return S_OK;
 }
 
-// What the PDM side's status window lists, selected in CATIA.
-HRESULT highlightSelected(const catmodel::ScriptCall& call) {
-  ScriptRun run(call.library);
-  RQ3IACAACATScriptFactory* factory = run.factory();
-  if (!factory) return E_FAIL;
-  factory->initCommand();
-  factory->procManagerSetCommand(kCommandHighlightSelected);
-  factory->JNLOpen(kCommandHighlightSelected, kNoCompanion);
-  CATBSTR name = nullptr;
-  factory->getProcessLogFileName(kCommandHighlightSelected, name);
-  CATBSTR log = bstr(run.varEnv("Klix_tmp_dir") + "/" + text(name));
-  const HRESULT rc = factory->activateHighlightSelected(log);
-  SysFreeString(log);
-  SysFreeString(name);
-  // A failed run leaves its frame to the command's clean-up.
-  if (FAILED(rc)) return rc;
-  factory->JNLClose();
-  factory->releaseCommand();
-  return rc;
-}
-
 }  // namespace
 
+std::vector<std::string> linesOf(const std::string& path, bool& read) {
+  std::vector<std::string> lines;
+  std::ifstream in(win::hostPath(path), std::ios::binary);
+  read = static_cast<bool>(in);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string processLog(ScriptRun& run, short command) {
+  CATBSTR name = nullptr;
+  run.factory()->getProcessLogFileName(command, name);
+  const std::string log = run.varEnv("Klix_tmp_dir") + "/" + text(name);
+  SysFreeString(name);
+  return log;
+}
+
+CATLONG statusWindowProcess(ScriptRun& run) {
+  bool read = false;
+  const std::vector<std::string> lines = linesOf(run.varEnv("Klix_tmp_dir") + "/runFromCor", read);
+  return read && !lines.empty() ? static_cast<CATLONG>(std::atol(lines.front().c_str())) : 0;
+}
+
 void registerInstallationScripts() {
-  catmodel::registerScript("Load.CATScript", [](const catmodel::ScriptCall& call, CATVariant&) {
-    return loadDelivered(call, kCommandLoad);
-  });
-  catmodel::registerScript("Mav2FinalLoad.CATScript", [](const catmodel::ScriptCall& call, CATVariant&) {
-    return loadDelivered(call, kCommandFinalLoad);
-  });
-  catmodel::registerScript(
-      "Mav2HighlightSelected.CATScript",
-      [](const catmodel::ScriptCall& call, CATVariant&) { return highlightSelected(call); });
+  registerLoadScripts();
+  registerProcessScripts();
   catmodel::registerScript("PurgeStagingDir.CATScript", [](const catmodel::ScriptCall& call, CATVariant&) {
     return purgeStagingDirectory(call);
   });

@@ -3,12 +3,20 @@
 #include <vector>
 
 #include "CATApplicationFrame.h"
+#include "CATCSO.h"
+#include "CATDocument.h"
+#include "CATDocumentServices.h"
+#include "CATFrmEditor.h"
 #include "CATIAApplication.h"
 #include "CATIADocument.h"
 #include "CATIADocuments.h"
 #include "CATIAFactory.h"
 #include "CATIAPart.h"
 #include "CATIAPartDocument.h"
+#include "CATIAProduct.h"
+#include "CATIDocRoots.h"
+#include "CATIProduct.h"
+#include "CATPathElement.h"
 #include "CATUnicodeString.h"
 #include "RQ3IACAACATScriptFactory.h"
 #include "WinPath.h"
@@ -65,7 +73,8 @@ std::string text(const CATBSTR& value) {
   return unicode.ConvertToUTF8();
 }
 
-ScriptRun::ScriptRun(const std::string& scriptFolder) {
+ScriptRun::ScriptRun(const std::string& scriptFolder, SeedPart seedPart)
+    : _active(CATFrmEditor::GetCurrentEditor()) {
   CATApplicationFrame* frame = CATApplicationFrame::GetFrame();
   CATIAApplication* application = frame ? query<CATIAApplication>(frame, IID_CATIAApplication) : nullptr;
   if (!application) return;
@@ -77,7 +86,7 @@ ScriptRun::ScriptRun(const std::string& scriptFolder) {
   const std::string seed = installation + "/" + kSeedPart;
   for (const std::string& name : documentNames())
     _seedWasOpen = _seedWasOpen || win::hostPath(name) == win::hostPath(seed);
-  _seed = open(seed);
+  _seed = seedPart == SeedPart::read ? read(seed) : open(seed);
   CATIAPartDocument* partDocument = query<CATIAPartDocument>(_seed, IID_CATIAPartDocument);
   CATIAPart* part = nullptr;
   if (partDocument) partDocument->get_Part(part);
@@ -128,6 +137,14 @@ CATIADocument* ScriptRun::open(const std::string& path) const {
   return document;
 }
 
+CATIADocument* ScriptRun::read(const std::string& path) {
+  CATUnicodeString name;
+  name.BuildFromUTF8(path);
+  CATDocument* document = nullptr;
+  if (FAILED(CATDocumentServices::OpenDocument(name, document)) || !document) return nullptr;
+  return query<CATIADocument>(static_cast<CATIADocument*>(document), IID_CATIADocument);
+}
+
 std::vector<std::string> ScriptRun::documentNames() const {
   std::vector<std::string> names;
   CATLONG count = 0;
@@ -146,6 +163,62 @@ std::vector<std::string> ScriptRun::documentNames() const {
     }
   }
   return names;
+}
+
+CATIADocument* ScriptRun::openDocument(const std::string& fileName) const {
+  for (const std::string& name : documentNames()) {
+    const size_t cut = name.find_last_of("/\\");
+    if ((cut == std::string::npos ? name : name.substr(cut + 1)) == fileName) return open(name);
+  }
+  return nullptr;
+}
+
+CATIADocument* ScriptRun::activeDocument() const {
+  CATDocument* document = _active ? _active->GetDocument() : nullptr;
+  return document ? query<CATIADocument>(static_cast<CATIADocument*>(document), IID_CATIADocument) : nullptr;
+}
+
+void ScriptRun::backToUser() const {
+  CATIADocument* active = activeDocument();
+  CATBSTR name = nullptr;
+  if (active && _factory && SUCCEEDED(active->get_Name(name))) _factory->activateWindowInCATIA(name);
+  SysFreeString(name);
+  if (active) active->Release();
+}
+
+CATIAProduct* ScriptRun::rootProduct(CATIADocument* document) {
+  CATIDocRoots* roots = query<CATIDocRoots>(document, IID_CATIDocRoots);
+  if (!roots) return nullptr;
+  CATListValCATBaseUnknown_var* list = roots->GiveDocRoots();
+  CATIAProduct* product =
+      list && list->Size() > 0 ? query<CATIAProduct>((*list)[1], IID_CATIAProduct) : nullptr;
+  delete list;
+  roots->Release();
+  return product;
+}
+
+std::vector<CATIAProduct*> ScriptRun::selectedProducts() const {
+  std::vector<CATIAProduct*> products;
+  CATCSO* selection = _active ? _active->GetCSO() : nullptr;
+  for (int i = 0; selection && i < selection->GetSize(); ++i) {
+    CATPathElement* path = (*selection)[i];
+    CATBaseUnknown* object = path ? path->FindElement(IID_CATIProduct) : nullptr;
+    if (CATIAProduct* product = query<CATIAProduct>(object, IID_CATIAProduct)) products.push_back(product);
+    if (object) object->Release();
+  }
+  return products;
+}
+
+bool ScriptRun::replaceComponent(CATIAProduct* instance, const std::string& path) const {
+  CATIProduct* child = query<CATIProduct>(instance, IID_CATIProduct);
+  CATIADocument* document = child ? open(path) : nullptr;
+  CATIAProduct* root = rootProduct(document);
+  CATIProduct* reference = query<CATIProduct>(root, IID_CATIProduct);
+  CATIProduct_var father = child ? child->GetFatherProduct() : CATIProduct_var();
+  const bool replaced = !!father && reference && SUCCEEDED(father->ReplaceProduct(child, reference));
+  for (CATBaseUnknown* held : std::vector<CATBaseUnknown*>{reference, root, document, child})
+    if (held) held->Release();
+  return replaced;
 }
 
 }  // namespace rq3scripts

@@ -1,7 +1,8 @@
 // One run of an installation script: CATIA's documents and the scripting
 // object, had as a script has them. The object comes from the installation's
 // seed part, opened for the run and closed after it (unless the user had it
-// open).
+// open): in a window of its own (Documents.Open), or read into the session
+// without one (Documents.Read).
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@
 
 class CATIADocument;
 class CATIADocuments;
+class CATIAProduct;
+class CATFrmEditor;
 class RQ3IACAACATScriptFactory;
 
 namespace rq3scripts {
@@ -19,11 +22,15 @@ namespace rq3scripts {
 CATBSTR bstr(const std::string& text);
 std::string text(const CATBSTR& value);
 
+// How a script has the seed part: a script whose work walks CATIA's windows
+// reads it, so that it shows in none.
+enum class SeedPart { inWindow, read };
+
 class ScriptRun {
  public:
   // The script's folder lies in the installation directory, whose "env"
   // folder holds the seed part.
-  explicit ScriptRun(const std::string& scriptFolder);
+  explicit ScriptRun(const std::string& scriptFolder, SeedPart seedPart = SeedPart::inWindow);
   ~ScriptRun();
   ScriptRun(const ScriptRun&) = delete;
   ScriptRun& operator=(const ScriptRun&) = delete;
@@ -36,11 +43,35 @@ class ScriptRun {
   void journal(const std::string& line) const;
   // Opens a document in CATIA (Documents.Open); counted, null when it does not open.
   CATIADocument* open(const std::string& path) const;
+  // Reads a document into CATIA's session without a window (Documents.Read); a
+  // loaded one is given as it is. Counted, null when it does not load.
+  static CATIADocument* read(const std::string& path);
   // The full names of the documents open in CATIA, the seed part left out.
   std::vector<std::string> documentNames() const;
+  // The document open in CATIA of that file name (counted), null when none is.
+  CATIADocument* openDocument(const std::string& fileName) const;
+
+  // What a script reaches of CATIA beside its documents, as a CATScript writes
+  // it; the stand-in's automation has no product document, selection or
+  // product replacement, so these take the host's own interfaces in their
+  // place. Each result is counted (the caller releases it); null when there is none.
+  // CATIA.ActiveDocument, as the script found it before it opened the seed part.
+  CATIADocument* activeDocument() const;
+  // The user's window back to the front (factory.activateWindowInCATIA
+  // active.Name): opening the seed part took it, and the system works on the
+  // active window's document and selection.
+  void backToUser() const;
+  // document.Product: the root product of a document.
+  static CATIAProduct* rootProduct(CATIADocument* document);
+  // CATIA.ActiveDocument.Selection: the products the user has selected in it, in order.
+  std::vector<CATIAProduct*> selectedProducts() const;
+  // father.Products.ReplaceComponent(instance, path, False): the instance takes
+  // the root product of the document at that path as its reference.
+  bool replaceComponent(CATIAProduct* instance, const std::string& path) const;
 
  private:
   CATIADocuments* _documents = nullptr;
+  CATFrmEditor* _active = nullptr;
   CATIADocument* _seed = nullptr;
   bool _seedWasOpen = false;
   RQ3IACAACATScriptFactory* _factory = nullptr;

@@ -51,9 +51,11 @@ class UTILFile {
   // can be created (and is deleted again) in the directory; E_FAIL otherwise.
   static HRESULT check_write_access(const CATUnicodeString& dir);
   static HRESULT deleteEmptyDirectory(const CATUnicodeString& dir);
-  // Deletes the directory with all it holds. A symbolic link inside is deleted
-  // itself; what it points to is left alone. When anything cannot be deleted the
-  // rest still is, the directories above it stay, and the result is E_FAIL.
+  // Deletes the directory with all it holds, reached as getResolvedPath names
+  // it. A link (a symbolic link, a junction) named as the directory is deleted
+  // itself, and so is a link inside: what they point to is left alone. When
+  // anything cannot be deleted the rest still is, the directories above it
+  // stay, and the result is E_FAIL.
   static HRESULT deleteDirectoryAndContents(const CATUnicodeString& dir);
   // Clears the list, then the names (without directory) of the entries that are not directories.
   static HRESULT getAllFilesInDir(const CATUnicodeString& dir, CATListValCATUnicodeString& list);
@@ -114,9 +116,13 @@ class UTILFile {
   static bool isACATProcess(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
   static bool isACATAnalysis(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
   static bool isACatalog(const CATUnicodeString& name, CATUnicodeString ext = CATUnicodeString());
-  // A name that stays inside the folder it is joined to: not empty, not "." or
-  // "..", without "\", "/" or ":" (so no folder, drive, network share or
-  // stream prefix) and without control characters.
+  // A name that, joined to a folder, names a file of that folder itself, as
+  // Windows reads it: not empty; no "\" or "/" (no folder, no network
+  // share), none of <>:"|?* (no drive, no stream) and no control character;
+  // not ending in a dot or a blank (so not "." or ".." nor any name of dots
+  // only); not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in
+  // any letter case, also before an extension). Every name the PDM side, a
+  // side file or the installation gives is checked with it before a join.
   static bool isPlainFileName(const CATUnicodeString& name);
   // At the last "\" (or, without one, the last "/"); no separator: empty dir. Returns 0.
   static HRESULT splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,
@@ -138,6 +144,16 @@ class UTILFile {
   // separator boundary: C:\stage2\x is not in C:\stage). Returns 0.
   static HRESULT isInDir(const CATUnicodeString& file, const CATUnicodeString& dir, bool& flag);
   static HRESULT isInDir(const CATUnicodeString& file, const CATUnicodeString& dir, unsigned char& flag);
+  // The entry a path names, as the file system reaches it: a relative path taken
+  // below the process's working folder, "/" written "\", "." and ".." folded as
+  // Windows folds them (GetFullPathNameW; the "\\?\" prefixes dropped), trailing
+  // separators dropped, and every link on the way to the last name resolved. The
+  // last name is kept as written (a link there is the link itself) unless
+  // `followLastLink`; what does not exist is kept as written below the part
+  // that does. E_FAIL, with an empty `resolved`, for an empty path or when a
+  // folder on the way cannot be resolved (no access, a loop of links).
+  static HRESULT getResolvedPath(const CATUnicodeString& path, CATUnicodeString& resolved,
+                                 bool followLastLink = false);
   // Replaces the path by its long form, level by level as far as it resolves. Returns 0.
   static HRESULT getLongPath(CATUnicodeString& path);
   // "X:\rest" on a mapped network drive: the share's remote name followed by

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 #include "CATLib.h"
 #include "UTILString.h"
@@ -230,11 +232,15 @@ HRESULT UTILFile::deleteEmptyDirectory(const CATUnicodeString& dir) {
   return CATDeleteDirectory(dir.CastToCharPtr()) == CATLibSuccess ? S_OK : E_FAIL;
 }
 
-HRESULT UTILFile::deleteDirectoryAndContents(const CATUnicodeString& dir) {
-  const char* context = "UTILFile::deleteDirectoryAndContents";
+namespace {
+
+const char* const kDeleteContext = "UTILFile::deleteDirectoryAndContents";
+
+// The walk of a resolved directory: a link met inside is deleted itself, never followed.
+HRESULT deleteTree(const CATUnicodeString& dir) {
   CATDirectory handle;
-  if (dir.IsNull() || CATOpenDirectory(dir.CastToCharPtr(), &handle) != CATLibSuccess) {
-    trace(context, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
+  if (CATOpenDirectory(dir.CastToCharPtr(), &handle) != CATLibSuccess) {
+    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
     return E_FAIL;
   }
   bool failed = false;
@@ -257,17 +263,37 @@ HRESULT UTILFile::deleteDirectoryAndContents(const CATUnicodeString& dir) {
                                               : CATDeleteFile(path.CastToCharPtr());
       if (rc != CATLibSuccess) failed = true;
     } else if (isDirectoryInfo(info)) {
-      if (FAILED(deleteDirectoryAndContents(path))) failed = true;
+      if (FAILED(deleteTree(path))) failed = true;
     } else if (CATDeleteFile(path.CastToCharPtr()) != CATLibSuccess) {
       failed = true;
     }
   }
   if (CATCloseDirectory(&handle) != CATLibSuccess) {
-    trace(context, "ERROR : Directory %s cannot be closed.\n", dir.CastToCharPtr());
+    trace(kDeleteContext, "ERROR : Directory %s cannot be closed.\n", dir.CastToCharPtr());
     return E_FAIL;
   }
   if (failed) return E_FAIL;
   return CATDeleteDirectory(dir.CastToCharPtr()) == CATLibSuccess ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT UTILFile::deleteDirectoryAndContents(const CATUnicodeString& dir) {
+  // The folder the file system reaches by the name: a link on the way is
+  // followed here once, so that the walk below meets none but its own entries.
+  CATUnicodeString resolved;
+  if (FAILED(getResolvedPath(dir, resolved))) {
+    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
+    return E_FAIL;
+  }
+  CATFileInfo info;
+  if (CATGetFileInfo(resolved.CastToCharPtr(), &info) == CATLibSuccess && info.isLink) {
+    // A link named as the folder: it goes, what it points to is not the caller's to delete.
+    if (isDirectoryInfo(info) && CATDeleteDirectory(resolved.CastToCharPtr()) == CATLibSuccess) return S_OK;
+    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
+    return E_FAIL;
+  }
+  return deleteTree(resolved);
 }
 
 HRESULT UTILFile::getAllFilesInDir(const CATUnicodeString& dir, CATListValCATUnicodeString& list) {
@@ -558,12 +584,35 @@ bool hasExtension(const CATUnicodeString& name, CATUnicodeString ext, const char
 
 }  // namespace
 
+namespace {
+
+// Characters Windows keeps out of a file name; "\\" and "/" separate folders,
+// ":" makes a drive or a stream.
+bool forbiddenInFileName(char16_t c) {
+  return c < 0x20 || c == 0x7F || std::u16string_view(u"\\/<>:\"|?*").find(c) != std::u16string_view::npos;
+}
+
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices, also before an
+// extension and in any letter case: "con.txt" opens the console, not a file.
+bool isDeviceName(const std::u16string& text) {
+  std::u16string base = text.substr(0, text.find(u'.'));
+  while (!base.empty() && base.back() == u' ') base.pop_back();
+  for (char16_t& c : base)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL") return true;
+  return base.size() == 4 && (base.compare(0, 3, u"COM") == 0 || base.compare(0, 3, u"LPT") == 0) &&
+         base[3] >= u'1' && base[3] <= u'9';
+}
+
+}  // namespace
+
 bool UTILFile::isPlainFileName(const CATUnicodeString& name) {
   const std::u16string text = name.GetText16();
-  if (text.empty() || text == u"." || text == u"..") return false;
+  // Windows drops a trailing dot or blank: "x." would be "x", ".." the parent folder.
+  if (text.empty() || text.back() == u'.' || text.back() == u' ') return false;
   for (char16_t c : text)
-    if (c < 0x20 || c == u'\\' || c == u'/' || c == u':') return false;
-  return true;
+    if (forbiddenInFileName(c)) return false;
+  return !isDeviceName(text);
 }
 
 bool UTILFile::isACATPart(const CATUnicodeString& name, CATUnicodeString ext) {

@@ -471,9 +471,73 @@ TEST_F(UTILFileTest, DeleteDirectoryAndContentsLeavesLinkTargetsAlone) {
 
   EXPECT_EQ(UTILFile::deleteDirectoryAndContents(win("tree")), E_FAIL);
   EXPECT_EQ(UTILFile::deleteDirectoryAndContents(""), E_FAIL);
+
+  // A link named as the folder goes itself, however it is written; one on the way is followed.
+  rq3test::ScopedWorkingFolder here(dir());
+  for (const char* name : {"alias", "./alias/", "tree\\..\\alias\\\\"}) {
+    ASSERT_EQ(::symlink(path("outside").c_str(), path("alias").c_str()), 0);
+    EXPECT_EQ(UTILFile::deleteDirectoryAndContents(name), S_OK) << name;
+    EXPECT_FALSE(std::filesystem::is_symlink(path("alias"))) << name;
+    EXPECT_EQ(rq3test::readFile(path("outside/precious.txt")), "p") << name;
+  }
+  rq3test::writeFile(path("outside/sub/c.txt"), "c");
+  ASSERT_EQ(::symlink(path("outside").c_str(), path("alias").c_str()), 0);
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents("alias/sub"), S_OK);
+  EXPECT_FALSE(rq3test::fileExists(path("outside/sub")));
+  EXPECT_EQ(rq3test::readFile(path("outside/precious.txt")), "p");
+  // A link to a file is no folder.
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents("alias/precious.txt"), E_FAIL);
+  ASSERT_EQ(::symlink(path("outside/precious.txt").c_str(), path("filelink").c_str()), 0);
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents("filelink"), E_FAIL);
+  EXPECT_TRUE(std::filesystem::is_symlink(path("filelink")));
+
   ASSERT_EQ(::mkdir(path("empty").c_str(), 0777), 0);
   EXPECT_EQ(UTILFile::deleteEmptyDirectory(win("empty")), S_OK);
   EXPECT_EQ(UTILFile::deleteEmptyDirectory(win("outside")), E_FAIL);
+}
+
+TEST_F(UTILFileTest, AResolvedPathIsTheEntryTheFileSystemReaches) {
+  namespace fs = std::filesystem;
+  rq3test::writeFile(path("home/file.txt"), "h");
+  fs::create_directories(path("real/sub"));
+  fs::create_directories(path("work"));
+  fs::create_directory_symlink("../home", path("work/to-home"));
+  fs::create_directory_symlink(path("real"), path("work/to-real"));
+  fs::create_directory_symlink(path("work/loop-b"), path("work/loop-a"));
+  fs::create_directory_symlink(path("work/loop-a"), path("work/loop-b"));
+  rq3test::ScopedWorkingFolder here(path("work"));
+  std::string top = fs::canonical(dir()).string();
+  for (char& c : top)
+    if (c == '/') c = '\\';
+  const struct {
+    std::string name;
+    bool followLast;
+    std::string resolved;  // empty: E_FAIL
+  } cases[] = {
+      {"home", false, top + "\\work\\home"},
+      {"..\\home", false, top + "\\home"},
+      {"./to-home", false, top + "\\work\\to-home"},
+      {"to-home\\", false, top + "\\work\\to-home"},
+      {"to-home\\.", false, top + "\\work\\to-home"},
+      {"to-home", true, top + "\\home"},
+      {"to-home/file.txt", false, top + "\\home\\file.txt"},
+      {"to-home\\..\\x", false, top + "\\work\\x"},
+      {"to-real\\sub\\missing\\deeper\\", false, top + "\\real\\sub\\missing\\deeper"},
+      {"\\\\?\\" + top + "\\work\\to-home\\file.txt", false, top + "\\home\\file.txt"},
+      {"\\", false, "\\"},
+      {"\\\\server\\share\\", false, "\\\\server\\share"},
+      {"C:", false, "C:\\"},
+      {"loop-a", false, top + "\\work\\loop-a"},
+      {"loop-a\\x", false, ""},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    CATUnicodeString resolved = "stale";
+    EXPECT_EQ(UTILFile::getResolvedPath(c.name.c_str(), resolved, c.followLast),
+              c.resolved.empty() ? E_FAIL : S_OK)
+        << c.name;
+    EXPECT_EQ(std::string(resolved.CastToCharPtr()), c.resolved) << c.name;
+  }
 }
 
 TEST_F(UTILFileTest, DeleteDirectoryAndContentsGoesOnPastAnUndeletableFile) {
@@ -544,6 +608,39 @@ TEST(UTILFilePlainName, OnlyANameOfTheFolderItselfIsPlain) {
       {"", false},
       {"x.pdf:stream", false},
       {"tab\there.pdf", false},
+      // Windows' own rules: what it drops or reads as something else than a file here.
+      {"...", false},
+      {"x.CATPart.", false},
+      {"x.CATPart ", false},
+      {" leading blank.pdf", true},
+      {".hidden", true},
+      {"x<y.pdf", false},
+      {"x>y.pdf", false},
+      {"say\"hi\".pdf", false},
+      {"a|b.pdf", false},
+      {"why?.pdf", false},
+      {"all*.pdf", false},
+      {"del\x7f.pdf", false},
+      {"C:", false},
+      {"//server/share/x.pdf", false},
+      {"\\\\?\\C:\\x.pdf", false},
+      {"CON", false},
+      {"con.txt", false},
+      {"Aux.CATPart", false},
+      {"nul.tar.gz", false},
+      {"PRN ", false},
+      {"CON .txt", false},
+      {"com1.pdf", false},
+      {"LPT9", false},
+      {"COM0.pdf", true},
+      {"COM10.pdf", true},
+      {"LPT.pdf", true},
+      {"CONSOLE.pdf", true},
+      {"Xcon.pdf", true},
+      {"PRT-100234_A.CATPart", true},
+      {"Pi\xe8"
+       "ce.CATPart",
+       true},
   };
   for (const auto& c : cases) EXPECT_EQ(UTILFile::isPlainFileName(c.name), c.plain) << c.name;
 }

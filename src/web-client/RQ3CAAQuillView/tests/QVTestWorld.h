@@ -25,13 +25,13 @@
 #include "QVDebugLogFile.h"
 #include "QVIHMFrmWindow.h"
 #include "QVManager.h"
-#include "QVRootObject.h"
-#include "QVWorkshopFactory.h"
+#include "RQ3BrowserPages.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAEnvConfig.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CompanionClientTest.h"
 #include "RQ3Installation.h"
+#include "RQ3WebClientLibraries.h"
 #include "SOCKManager.h"
 #include "WebView2StandIn.h"
 #include "WinDesktop.h"
@@ -57,7 +57,7 @@ struct QVManagerTestPeer {
   }
 };
 
-class QVTestWorld : public rq3test::CompanionClientTest {
+class QVTestWorld : public rq3test::CompanionClientTest, protected rq3test::BrowserPages {
  protected:
   // The start-from-the-web-client command: it can run without the companion and
   // reads no preference file.
@@ -69,10 +69,7 @@ class QVTestWorld : public rq3test::CompanionClientTest {
     cathost::HostBuilder().build();
     QVDebugLogFile::createInstance();
     catsettings::setFolder(path("settings"));
-    CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
-    CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
-    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAQuillView"));
-    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAQVWorkshopImpl"));
+    ASSERT_TRUE(rq3test::loadWebClientLibraries());
     ASSERT_EQ(EdgeBrowserWindow::initEdgeBrowserEnv(), S_OK);
     catloop::runUntilIdle();
     _inbound = win::desktop::createWindow({"Edit", "", nullptr, nullptr, 0});
@@ -149,14 +146,6 @@ class QVTestWorld : public rq3test::CompanionClientTest {
     return m;
   }
 
-  // The companion's messages of the page relay (the closing line among them).
-  std::vector<std::string> relayed() const {
-    std::vector<std::string> out;
-    for (const companion::Request& r : companion().requests())
-      if (r.channel == companion::Channel::Relay) out.push_back(r.payload);
-    return out;
-  }
-
   // The web-client windows of the layout, in order.
   static std::vector<QVIHMFrmWindow*> qvWindows() {
     std::vector<QVIHMFrmWindow*> out;
@@ -165,23 +154,6 @@ class QVTestWorld : public rq3test::CompanionClientTest {
     return out;
   }
 
-  // A dialog of that name below the root (depth first); null when none.
-  static CATDialog* find(CATDialog* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (name == root->GetName().CastToCharPtr()) return root;
-    for (CATDialog* child : root->GetChildren())
-      if (CATDialog* d = find(child, name)) return d;
-    return nullptr;
-  }
-  // The page a browser component of the window shows.
-  static webview::Browser page(CATDialog* window, const std::string& componentName) {
-    webview::Browser found;
-    CATDialog* component = find(window, componentName);
-    if (!component) return found;
-    for (const webview::Browser& b : webview::browsers())
-      if (!b.closed() && GetParent(b.parentWindow()) == component->GetWindowHandle()) found = b;
-    return found;
-  }
   static bool shown(CATDialog* window, const std::string& componentName) {
     CATDialog* component = find(window, componentName);
     return component && component->GetVisibility() == CATDlgShow;

@@ -207,7 +207,9 @@ HRESULT CatalogBrowserWindow::closeCatalogBrowser() {
   if (_p_browser) {
     releaseNotifications();
     // The browser's dialog outlives this window for a moment: it must not climb to it.
-    if (_p_browser_dialog) _p_browser_dialog->SetFather(nullptr);
+    // The frame may have closed the browser, and deleted that dialog, already: ask for it now.
+    CATDialog* dialog = nullptr;
+    if (SUCCEEDED(_p_browser->GetDialog(dialog)) && dialog) dialog->SetFather(nullptr);
     _p_browser->CloseBrowser();
     _p_browser->Release();
     _p_browser = nullptr;

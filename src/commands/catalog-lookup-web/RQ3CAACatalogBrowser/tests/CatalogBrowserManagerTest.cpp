@@ -10,6 +10,7 @@
 
 #include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
+#include "CATICatalogBrowser.h"
 #include "CATModelStandIn.h"
 #include "CatalogBrowserManager.h"
 #include "CatalogBrowserManagerLifeCycleManager.h"
@@ -17,6 +18,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CommandTest.h"
 #include "RQ3TestSupport.h"
+#include "RQ3TextLines.h"
 
 namespace {
 
@@ -65,15 +67,8 @@ class CatalogBrowserManagerTest : public rq3test::CommandTest {
       if (name.rfind("klix_catalogbrowser_out_", 0) != 0 || name.size() < 4 ||
           name.compare(name.size() - 4, 4, ".log") != 0)
         continue;
-      std::string text = rq3test::readFile(folder + "/" + name);
-      for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+      for (const std::string& line : rq3test::lines(rq3test::readFile(folder + "/" + name)))
         lines.push_back(line);
-        at = end + 1;
-      }
     }
     closedir(d);
     return lines;
@@ -138,6 +133,22 @@ TEST_F(CatalogBrowserManagerTest, OnlyAChangeToACatalogWithItsSideFileLoadsItsDo
     ASSERT_TRUE(catframe::userOpensCatalog(cad() + "/" + c.catalog));
     EXPECT_EQ(loadAllStarts() - before, c.starts) << c.catalog << " " << c.command;
   }
+}
+
+// The frame closes its browsers when it ends, without a close notification:
+// the window closing afterwards must not touch the browser's deleted dialog.
+TEST_F(CatalogBrowserManagerTest, ABrowserTheFrameClosedLeavesTheWindowToCloseAlone) {
+  ASSERT_EQ(manager()->openWindow(1), 0);
+  catloop::runUntilIdle();
+  CATICatalogBrowser* browser = catframe::catalogBrowser();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->CloseBrowser(), S_OK);
+  catloop::runUntilIdle();
+  CatalogBrowserManager::destroyInstance();
+  catloop::runUntilIdle();
+  EXPECT_EQ(CatalogBrowserManager::getInstance(), nullptr);
+  EXPECT_EQ(catframe::catalogBrowser(), nullptr);
+  EXPECT_TRUE(logged("Exit CatalogBrowserManager::destroyInstance"));
 }
 
 TEST_F(CatalogBrowserManagerTest, WithoutEditorNoWindowOpens) {

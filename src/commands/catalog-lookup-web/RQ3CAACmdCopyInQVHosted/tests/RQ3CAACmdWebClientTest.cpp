@@ -12,7 +12,6 @@
 
 #include "CATApplicationFrame.h"
 #include "CATCSO.h"
-#include "CATDictionary.h"
 #include "CATDlgWindow.h"
 #include "CATEventLoop.h"
 #include "CATFrameStandIn.h"
@@ -26,8 +25,6 @@
 #include "QVDebugLogFile.h"
 #include "QVIHMFrmWindow.h"
 #include "QVManager.h"
-#include "QVRootObject.h"
-#include "QVWorkshopFactory.h"
 #include "RQ3CAACmdCloseQVHosted.h"
 #include "RQ3CAACmdCopyInQVHosted.h"
 #include "RQ3CAACmdDisplayProperties.h"
@@ -39,6 +36,7 @@
 #include "RQ3CAACmdStartQVHosted.h"
 #include "RQ3CommandTest.h"
 #include "RQ3Installation.h"
+#include "RQ3WebClientLibraries.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "WebView2StandIn.h"
 #include "WinDesktop.h"
@@ -70,10 +68,7 @@ class RQ3CAACmdWebClientTest : public rq3test::CommandTest {
     env().set("USERPROFILE", path("profile"));
     catsettings::setFolder(path("settings"));
     QVDebugLogFile::createInstance();
-    CATRegisterLibrary("RQ3CAAQuillView", RQ3CAAQuillViewRegistration);
-    CATRegisterLibrary("RQ3CAAQVWorkshopImpl", RQ3CAAQVWorkshopImplRegistration);
-    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAQuillView"));
-    ASSERT_TRUE(CATLoadRegisteredLibrary("RQ3CAAQVWorkshopImpl"));
+    ASSERT_TRUE(rq3test::loadWebClientLibraries());
     ASSERT_EQ(EdgeBrowserWindow::initEdgeBrowserEnv(), S_OK);
     catloop::runUntilIdle();
     // The web-client manager as the add-in session makes it.
@@ -116,12 +111,6 @@ class RQ3CAACmdWebClientTest : public rq3test::CommandTest {
     std::vector<std::string> out;
     for (const webview::Browser& b : webview::browsers())
       for (const std::string& url : b.navigations()) out.push_back(url);
-    return out;
-  }
-  std::vector<std::string> relayed() const {
-    std::vector<std::string> out;
-    for (const companion::Request& r : companion().requests())
-      if (r.channel == companion::Channel::Relay) out.push_back(r.payload);
     return out;
   }
 };

@@ -13,10 +13,7 @@ HRESULT RQ3CAACmdDisplayPropertiesFactory::startDisplayPropertiesProcess(long lo
                          5901,
                          5902,
                          "run DisplayPropertiesCommand...",
-                         [](SOCKManager& c, long id) -> HRESULT {
-                           c.displayPropertiesCommand(id);
-                           return 0;
-                         },
+                         sent<&SOCKManager::displayPropertiesCommand>,
                          false,
                          "Document active is not valide. Process is stopped."};
   return lookUpAndAsk(_CteCLASS_NAME, "startDisplayPropertiesProcess", lookup, lock);

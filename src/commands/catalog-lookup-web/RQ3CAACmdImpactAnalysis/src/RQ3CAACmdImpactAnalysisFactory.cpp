@@ -8,15 +8,8 @@ RQ3CAACmdImpactAnalysisFactory::RQ3CAACmdImpactAnalysisFactory() = default;
 RQ3CAACmdImpactAnalysisFactory::~RQ3CAACmdImpactAnalysisFactory() = default;
 
 HRESULT RQ3CAACmdImpactAnalysisFactory::startImpactAnalysisProcess(long lock) {
-  const Lookup lookup = {98,
-                         5801,
-                         5802,
-                         "run ImpactAnalysisCommand...",
-                         [](SOCKManager& c, long id) -> HRESULT {
-                           c.impactAnalysisCommand(id);
-                           return 0;
-                         },
-                         false,
-                         nullptr};
+  const Lookup lookup = {
+      98,    5801,   5802, "run ImpactAnalysisCommand...", sent<&SOCKManager::impactAnalysisCommand>,
+      false, nullptr};
   return lookUpAndAsk(_CteCLASS_NAME, "startImpactAnalysisProcess", lookup, lock);
 }

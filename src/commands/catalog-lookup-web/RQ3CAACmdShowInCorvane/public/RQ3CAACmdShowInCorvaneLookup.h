@@ -31,6 +31,13 @@ class RQ3CAACmdShowInCorvaneLookup : public RQ3CAACmdFactory {
     const char* stopText;  // journalled when the active document cannot be looked up; null for none
   };
 
+  // A request whose sending tells nothing back: 0 once sent.
+  template <void (SOCKManager::*Send)(long)>
+  static HRESULT sent(SOCKManager& companion, long lock) {
+    (companion.*Send)(lock);
+    return 0;
+  }
+
   // The run, journalled under prefix and operation: the process set and
   // initiated, the items resolved and written, the request sent (nothing sent
   // when no item was resolved, "documents.txt" could not be written whole or

@@ -7,7 +7,9 @@
 // while one runs is dropped, until that run ends. A script command that
 // arrives while a command run is alive (a save waiting for its Save Manager,
 // from a header or the companion's inbound field alike) is refused: nothing
-// runs and nothing of that run is touched.
+// runs and nothing of that run is touched, and the user is told (message
+// 11562; not while a script runs, whose own run it is). A run that a script
+// began and left alive is ended when the script returns.
 #pragma once
 
 #include "CATUnicodeString.h"
@@ -54,7 +56,10 @@ class RQ3CAACmdBaseCommandCATScript : public RQ3CAACmdBaseCommand {
                                            CATUnicodeString& file);
   // Runs the script file of the folder (entry "CATMain", no arguments) with
   // the CATIA screen locked, and cleans up a failed run with releaseOnFail;
-  // the screen is unlocked in every case. The script's result.
+  // the screen is unlocked in every case. A script that returns without
+  // error but with a run alive that it began (initCommand without
+  // releaseCommand) and no command object holds has that run ended as
+  // releaseOnFail ends it, and the journal says so. The script's result.
   static HRESULT runLockedScript(const CATUnicodeString& folder, const CATUnicodeString& file);
   // The clean-up after a failed command: closes the progress window with
   // "CLOSE_WITH_ERROR", or without one gives back the companion lock of the

@@ -40,6 +40,7 @@ class CATDocument;
 class CATIProduct;
 class EMHOperation;
 class ENVManager;
+class RQ3CAACache;
 class RQ3CAAToolsSwitchMgt;
 class RQ3CAAVekDocument;
 class RQ3CAAVekSession;
@@ -129,15 +130,21 @@ class RQ3CAACmdFactory {
   HRESULT initiateAndAsk(const EMHOperation& op, int code, const char* text, CompanionRequest request,
                          long lock, unsigned char* failFlag = nullptr);
 
+  // The model session's document of a design table. For one it does not hold
+  // yet the document stays null, and the table is added to the model
+  // session's side-file cache (without CATIA document), which `cache` is set
+  // to; without cache E_FAIL, reported under op (code, "get_CacheManager").
+  HRESULT findDesignTableDocument(const EMHOperation& op, int code, const CATUnicodeString& fileName,
+                                  RQ3CAAVekDocument*& document, RQ3CAACache*& cache);
   // A design table the model session does not hold yet: a new item marked
-  // "IsDesignTable" with the file's identity (the attributes as read from its
-  // side file; part number: the file name without directory and extension),
-  // its default document in the file's folder and that document's default
-  // file, the three registered in the model session. A failed step is
-  // reported under op (code and the step's name) and returned, document null.
+  // "IsDesignTable" with the file's identity (the attributes of its side file
+  // in the cache; part number: the file name without directory and
+  // extension), its default document in the file's folder and that
+  // document's default file, the three registered in the model session. A
+  // failed step is reported under op (code and the step's name,
+  // "getAttributeList" for the side file) and returned, document null.
   HRESULT createDesignTableDocument(const EMHOperation& op, int code, const CATUnicodeString& fileName,
-                                    const CATListValCATUnicodeString& attributes,
-                                    RQ3CAAVekDocument*& document);
+                                    RQ3CAACache& cache, RQ3CAAVekDocument*& document);
 
   // The work space of one described element in the model session: with a
   // document and a product, a foreign file's; with a product only, a dummy

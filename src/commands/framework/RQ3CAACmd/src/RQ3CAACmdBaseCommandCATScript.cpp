@@ -4,10 +4,12 @@
 
 #include "CATApplication.h"
 #include "CATScriptUtilities.h"
+#include "CMDOperation.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAAConstants.h"
+#include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDesc.h"
 #include "RQ3CAAToolsDummyPart.h"
@@ -63,6 +65,28 @@ const ScriptEntry kScripts[] = {
     {"QVAddComponent", true, "Mav2QVAddComponent.CATScript"},
 };
 
+// While another command's run is alive (a save waiting for its Save Manager,
+// a dialog) a script would work in, and on failure end, that run: the script
+// command is refused, and the user told why. While a script runs, a script
+// command is dropped without a word, as its own run is the script's.
+bool refusedForAliveRun(const CATString& name) {
+  if (!RQ3CAACmdBaseCommand::isRunAlive()) return false;
+  if (RQ3CAACmdBaseCommandCATScript::isRunning()) return true;
+  rq3cmd::journal()->writeMsg("Script command %s refused: another command is running", name.CastToCharPtr());
+  RQ3CAAIHMMessageDialog::showWarning(0, rq3cmd::kMsgCommandRunning);
+  return true;
+}
+
+// A script that began a command run (initCommand) and returned without ending
+// it (releaseCommand) would shut out every later command: its run is ended as
+// a failed command's is. A run a command object holds is not the script's.
+void endRunLeftAlive(const CATUnicodeString& file) {
+  if (!RQ3CAACmdBaseCommand::isRunAlive() || RQ3CAACmdBaseCommand::runHolder()) return;
+  rq3cmd::journal()->writeMsgSyslog("The script %s ended without releasing its command run: the run is ended",
+                                    file.CastToCharPtr());
+  RQ3CAACmdBaseCommandCATScript::releaseOnFail();
+}
+
 }  // namespace
 
 RQ3CAACmdBaseCommandCATScript::RQ3CAACmdBaseCommandCATScript()
@@ -82,9 +106,7 @@ RQ3CAACmdBaseCommandCATScript& RQ3CAACmdBaseCommandCATScript::operator=(
 RQ3CAACmdBaseCommandCATScript::~RQ3CAACmdBaseCommandCATScript() = default;
 
 CATStatusChangeRC RQ3CAACmdBaseCommandCATScript::Activate(CATCommand*, CATNotification*) {
-  // While another command's run is alive (a save waiting for its Save Manager,
-  // a dialog) the script would work in, and on failure end, that run.
-  if (!isRunAlive())
+  if (!refusedForAliveRun(GetName()))
     if (CATApplication* application = CATApplication::MainApplication())
       // The script runs after this activation has returned, from the host's event loop.
       application->AddTimeOut(1, this, new CATString(GetName()), &RQ3CAACmdBaseCommandCATScript::execute);
@@ -93,7 +115,7 @@ CATStatusChangeRC RQ3CAACmdBaseCommandCATScript::Activate(CATCommand*, CATNotifi
 }
 
 CATStatusChangeRC RQ3CAACmdBaseCommandCATScript::postScript(CATCommand& command, const char* name) {
-  if (!isRunAlive())
+  if (!refusedForAliveRun(name))
     if (CATApplication* application = CATApplication::MainApplication())
       application->AddTimeOut(1, &command, new CATString(name),
                               &RQ3CAACmdBaseCommandCATScript::executeChecked);
@@ -112,7 +134,7 @@ void RQ3CAACmdBaseCommandCATScript::executeChecked(CATCommand* client, int milli
 void RQ3CAACmdBaseCommandCATScript::execute(CATCommand*, int, void* data) {
   auto* name = static_cast<CATString*>(data);
   // A run begun between the activation and the time-out is refused the same way.
-  if (!_is_running && !isRunAlive() && name) {
+  if (!_is_running && name && !refusedForAliveRun(*name)) {
     _is_running = 1;
     CATUnicodeString folder, file;
     if (SUCCEEDED(getCATScriptFromCommandId(*name, folder, file)) && !folder.IsNull() && !file.IsNull())
@@ -142,13 +164,17 @@ HRESULT RQ3CAACmdBaseCommandCATScript::getCATScriptFromCommandId(const CATString
 
 HRESULT RQ3CAACmdBaseCommandCATScript::runLockedScript(const CATUnicodeString& folder,
                                                        const CATUnicodeString& file) {
+  const bool runBefore = isRunAlive();
   CATScriptUtilities::LockScreen();
   CATVariant result;
   VariantInit(&result);
   const HRESULT rc = CATScriptUtilities::ExecuteScript(folder, catScriptLibraryTypeDirectory, file, result,
                                                        "CATMain", nullptr, 0, TRUE);
   VariantClear(&result);
-  if (FAILED(rc)) releaseOnFail();
+  if (FAILED(rc))
+    releaseOnFail();
+  else if (!runBefore)
+    endRunLeftAlive(file);
   CATScriptUtilities::UnlockScreen(FALSE);
   return rc;
 }

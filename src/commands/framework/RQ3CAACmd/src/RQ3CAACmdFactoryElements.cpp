@@ -2,6 +2,7 @@
 // work spaces of described elements.
 #include "CMDOperation.h"
 #include "EMHOperation.h"
+#include "RQ3CAACache.h"
 #include "RQ3CAACmdFactory.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "RQ3CAAVekDocument.h"
@@ -10,13 +11,37 @@
 #include "RQ3CAAVekSession.h"
 #include "UTILFile.h"
 
+HRESULT RQ3CAACmdFactory::findDesignTableDocument(const EMHOperation& op, int code,
+                                                  const CATUnicodeString& fileName,
+                                                  RQ3CAAVekDocument*& document, RQ3CAACache*& cache) {
+  document = nullptr;
+  cache = nullptr;
+  if (!_p_session) {
+    op.fail(code, "p_session");
+    return E_FAIL;
+  }
+  _p_session->getSessionDocument(fileName, document);
+  if (document) return S_OK;
+  if (FAILED(_p_session->get_CacheManager(cache)) || !cache) {
+    cache = nullptr;
+    op.fail(code, "get_CacheManager");
+    return E_FAIL;
+  }
+  cache->addDocument(fileName, nullptr);
+  return S_OK;
+}
+
 HRESULT RQ3CAACmdFactory::createDesignTableDocument(const EMHOperation& op, int code,
-                                                    const CATUnicodeString& fileName,
-                                                    const CATListValCATUnicodeString& attributes,
+                                                    const CATUnicodeString& fileName, RQ3CAACache& cache,
                                                     RQ3CAAVekDocument*& document) {
   document = nullptr;
   if (!_p_session) {
     op.fail(code, "p_session");
+    return E_FAIL;
+  }
+  CATListValCATUnicodeString attributes;
+  if (FAILED(cache.getAttributeList(fileName, attributes))) {
+    op.fail(code, "getAttributeList");
     return E_FAIL;
   }
   CATUnicodeString directory, file, partNumber;

@@ -33,7 +33,8 @@ class CMDTestWorld : public rq3test::CommandTest {
   void prepareInstallation(rq3test::Installation& installation) override {
     installation.message(kDialogs, "11158", "Variable %1 is not defined")
         .message(kDialogs, "11161", "Key %1 is missing")
-        .message(kDialogs, "11163", "These directories cannot be written:");
+        .message(kDialogs, "11163", "These directories cannot be written:")
+        .message(kDialogs, "11562", "Another command is still running.");
   }
   std::string temp(const std::string& name) const { return tempFile(name); }
 };

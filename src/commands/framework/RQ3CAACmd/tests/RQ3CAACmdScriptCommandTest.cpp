@@ -240,6 +240,44 @@ TEST_F(RQ3CAACmdScriptCommandTest, AFailedScriptWithoutProgressWindowGivesBackOn
   EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
 }
 
+TEST_F(RQ3CAACmdScriptCommandTest, ARunTheScriptLeftAliveIsEndedWhenItReturnsAndTheNextScriptRuns) {
+  companion().on("UnlockSocketServerCommand").reply("unlocked");
+  for (const char* script : {"CATScript/Refresh.CATScript", "CATScript/Insert.CATScript"})
+    installScript(script);
+  // The script begins its command's run with its own lock and returns without ending it.
+  catmodel::registerScript("Refresh.CATScript", [&](const catmodel::ScriptCall&, CATVariant&) {
+    beginRun(19);
+    PROCManager::getInstance()->setLockIdentifier(4242);
+    RQ3CAAToolsDesc::createInstance();
+    return S_OK;
+  });
+  userStarts("Refresh");
+  catloop::runFor(10);
+  ASSERT_EQ(programsRun(), std::vector<std::string>{"Refresh.CATScript"});
+  EXPECT_FALSE(RQ3CAACmdBaseCommand::isRunAlive());
+  EXPECT_EQ(RQ3CAAToolsDesc::getInstance(), nullptr);
+  ASSERT_TRUE(companion().waitForRequests(1));
+  EXPECT_EQ(companion().requests()[0].word, "UnlockSocketServerCommand");
+  EXPECT_EQ(companion().requests()[0].param("process_id"), "4242");
+  EXPECT_EQ(count(journalFiles(".syslog"),
+                  "The script Refresh.CATScript ended without releasing its command run: the run is ended"),
+            1);
+  EXPECT_EQ(catmodel::screenLockCalls(), (std::vector<std::string>{"lock", "unlock"}));
+
+  // The next script command runs its script; a run that a command object holds stays its holder's.
+  int holder = 0;
+  catmodel::registerScript("Insert.CATScript", [&](const catmodel::ScriptCall&, CATVariant&) {
+    EXPECT_EQ(RQ3CAACmdBaseCommand::initHeld(&holder), S_OK);
+    return S_OK;
+  });
+  userStarts("Insert");
+  catloop::runFor(10);
+  EXPECT_EQ(programsRun(), (std::vector<std::string>{"Refresh.CATScript", "Insert.CATScript"}));
+  EXPECT_EQ(RQ3CAACmdBaseCommand::runHolder(), &holder);
+  EXPECT_TRUE(shown().empty());
+  RQ3CAACmdBaseCommand::releaseHeld(&holder, 1);
+}
+
 TEST_F(RQ3CAACmdScriptCommandTest, AScriptCommandArrivingWhileARunIsAliveIsRefusedAndTouchesNothing) {
   installScript("CATScript/Load.CATScript");
   beginRun(79);
@@ -250,14 +288,18 @@ TEST_F(RQ3CAACmdScriptCommandTest, AScriptCommandArrivingWhileARunIsAliveIsRefus
   RQ3CAAToolsDesc::createInstance();
   mayLeave(kDescriptionReader);  // made for the run to keep; the teardown removes it
 
-  // At its activation: no time-out is posted.
+  // At its activation: no time-out is posted, and the user is told why.
   userStarts("Load");
   catloop::runUntilIdle();
   EXPECT_EQ(catcommand::activations(), std::vector<std::string>{"Load"});
   EXPECT_TRUE(cathost::pendingTimeOuts().empty());
+  EXPECT_EQ(shown(), std::vector<std::string>{"Another command is still running."});
   // A time-out that fires while the run is alive (the run began after the activation) runs nothing.
   RQ3CAACmdBaseCommandCATScript::execute(nullptr, 1, new CATString("Refresh"));
   catloop::runFor(10);
+  EXPECT_EQ(shown().size(), 2u);
+  EXPECT_EQ(count(xmlJournal(), "Script command Load refused: another command is running"), 1);
+  EXPECT_EQ(count(xmlJournal(), "Script command Refresh refused: another command is running"), 1);
 
   EXPECT_TRUE(programsRun().empty());
   EXPECT_TRUE(catmodel::screenLockCalls().empty());

@@ -15,24 +15,20 @@
 #include "ENVManager.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdCatiaOptions.h"
-#include "RQ3CommandTest.h"
 #include "RQ3Installation.h"
+#include "RQ3PostedScriptTest.h"
 #include "RQ3TestSupport.h"
 #include "WinPath.h"
 #include "WinProcessRecord.h"
 
 namespace {
 
-class RQ3CAACmdCatiaOptionsTest : public rq3test::CommandTest {
+class RQ3CAACmdCatiaOptionsTest : public rq3test::PostedScriptTest {
  protected:
   const RQ3CAACmdTable* library() const override { return &RQ3CAACmdCatiaOptionsTable(); }
-  void prepareInstallation(rq3test::Installation& installation) override {
-    installation.message("RQ3CAAIHMMessageDialog", "11158", "Variable %1 is not defined");
-  }
   void SetUp() override {
-    CommandTest::SetUp();
+    PostedScriptTest::SetUp();
     if (HasFatalFailure()) return;
-    catloop::useManualClock(true);
     rq3test::writeFile(install().path("CATScript_batch/Catia_Options.CATScript"), "");
   }
 };

@@ -21,6 +21,7 @@
 
 class CATDocument;
 class CATIProduct;
+class EMHOperation;
 
 class RQ3CAACmdLifeCycleFactory : public RQ3CAACmdFactory {
  public:
@@ -48,5 +49,49 @@ class RQ3CAACmdLifeCycleFactory : public RQ3CAACmdFactory {
  private:
   // The two lines of a refused element; 1.
   HRESULT refuse(const CATUnicodeString& name, int reason);
+
+  // ---- The steps of startLifeCycleFactory, on what the run learns and
+  // describes. A step that ends the operation (op.ended()) gives the result
+  // startLifeCycleFactory returns; the others give 0 or a result it keeps.
+  struct Run;
+  struct ProductScan;
+  // The process kind, the process initiated, the web-client window, the check action.
+  HRESULT beginRun(EMHOperation& op, Run& run);
+  // The active document and, for a product, part, process or analysis, the selection.
+  HRESULT readSelection(EMHOperation& op, Run& run);
+  // An active product: each selected product described, refused or skipped;
+  // ends the run when nothing is selected or every product was skipped.
+  HRESULT describeSelectedProducts(EMHOperation& op, Run& run);
+  HRESULT describeSelectedProduct(EMHOperation& op, Run& run, ProductScan& scan, CATIProduct* product);
+  // A component's shape representations tell whether it is a foreign file.
+  HRESULT analyseForeignComponent(CATIProduct* product, bool& foreign);
+  // The name a selected product is described under (its document's file, a
+  // foreign component's master shape); false when it is refused, skipped or
+  // already handled.
+  bool nameSelectedProduct(const EMHOperation& op, ProductScan& scan, CATIProduct* product, bool component,
+                           bool foreign, CATUnicodeString& name);
+  // Export as reference, ignore node, dummy part under check-in, secondary
+  // part: false when one of them holds (refused or skipped).
+  bool maySelectedProductBeDescribed(const EMHOperation& op, const Run& run, ProductScan& scan,
+                                     CATIProduct* product, const CATUnicodeString& name,
+                                     CATUnicodeString& fileName, bool& dummy);
+  // A dummy part, a foreign component's shape or the product's document.
+  void describeSelectedElement(const EMHOperation& op, Run& run, CATIProduct* product,
+                               const CATUnicodeString& name, const CATUnicodeString& fileName, bool dummy,
+                               bool foreign);
+  HRESULT describeForeignComponent(const EMHOperation& op, const Run& run, CATIProduct* product,
+                                   const CATUnicodeString& fileName, bool& done);
+  HRESULT describeProductDocument(const Run& run, CATIProduct* product, const CATUnicodeString& fileName,
+                                  bool& done);
+  // Any other active document, itself.
+  void describeActiveDocument(const EMHOperation& op, Run& run);
+  void describeDesignTables(const EMHOperation& op, Run& run);
+  // The reasons shown; "desc.xml" written and "CheckCommand" sent.
+  HRESULT sendCheckCommand(EMHOperation& op, Run& run);
+  // The companion's answer read back, the masks, the check-out sub-process,
+  // the work modes restored.
+  HRESULT applyAnswer(EMHOperation& op, Run& run);
+  // The selection released, the progress window on again, the process released.
+  HRESULT finishRun(EMHOperation& op, Run& run, HRESULT rc);
   int _check_message = 11140;
 };

@@ -144,6 +144,29 @@ TEST_F(RQ3CAACmdLifeCycleTest, ACheckOutOfADummyPartLoadsWhatTheCompanionMarkedA
   EXPECT_EQ(after, (Words{"TOP-1/Bracket.1", "TOP-1/Dummy.1"}));
 }
 
+TEST_F(RQ3CAACmdLifeCycleTest, ASelectionOfComponentsOnlyIsRefusedWithOneMessageForOneAnotherForMore) {
+  top().component("HSG-1", "Housing.1");
+  top().component("CVR-1", "Cover.1");
+  buildAssembly();
+  const struct {
+    std::vector<const char*> paths;
+    const char* message;
+  } cases[] = {
+      {{"Housing.1"}, "This product cannot be handled"},
+      {{"Housing.1", "Cover.1"}, "None of these products can be handled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    CATFrmEditor::GetCurrentEditor()->GetCSO()->Empty();
+    for (const char* path : c.paths) select(path);
+    ASSERT_TRUE(start("Mav2Check_Out_Selection"));
+    EXPECT_TRUE(wasShown(c.message)) << systemLog();
+    EXPECT_EQ(sentCheck(), std::string());
+  }
+  EXPECT_EQ(words(), (Words{"LockSocketServerCommand", "UnlockSocketServerCommand", "LockSocketServerCommand",
+                            "UnlockSocketServerCommand"}));
+}
+
 TEST_F(RQ3CAACmdLifeCycleTest, WhileOneLifeCycleCommandLivesAnotherIsMadeWithoutTheFirstsRequest) {
   EXPECT_FALSE(RQ3CAACmdLifeCycleMain::isOneAlive());
   {

@@ -9,35 +9,24 @@
 
 #include "CATEventLoop.h"
 #include "CATFrmEditor.h"
-#include "CATHostStandIn.h"
 #include "CATModelStandIn.h"
-#include "CATScriptUtilities.h"
-#include "ENVManager.h"
 #include "RQ3CAACmdBaseCommand.h"
 #include "RQ3CAACmdLoad.h"
 #include "RQ3CAAToolsDesc.h"
-#include "RQ3CommandTest.h"
 #include "RQ3ECAACATScriptFactory.h"
 #include "RQ3InstallationScripts.h"
+#include "RQ3PostedScriptTest.h"
 #include "RQ3TestSupport.h"
-#include "WinPath.h"
 
 namespace {
 
-class RQ3CAACmdLoadTest : public rq3test::CommandTest {
+class RQ3CAACmdLoadTest : public rq3test::PostedScriptTest {
  protected:
   const RQ3CAACmdTable* library() const override { return &RQ3CAACmdLoadTable(); }
-  void prepareInstallation(rq3test::Installation& installation) override {
-    installation.message("RQ3CAAIHMMessageDialog", "11158", "Variable %1 is not defined");
-  }
-  void SetUp() override {
-    rq3test::CommandTest::SetUp();
-    catloop::useManualClock(true);
-  }
   void TearDown() override {
     // What a failed script left counted among the loaded documents goes before the documents.
     RQ3ECAACATScriptFactory::emptyLoadedDocuments();
-    rq3test::CommandTest::TearDown();
+    rq3test::PostedScriptTest::TearDown();
   }
   void installScript(const std::string& relativePath) {
     rq3test::writeFile(install().path(relativePath), "");
@@ -54,45 +43,16 @@ TEST_F(RQ3CAACmdLoadTest, EachCommandRunsItsScriptFromTheTimeOutWithTheScreenLoc
                         {"Mav2FinalLoad", "CATScript_batch", "Mav2FinalLoad.CATScript"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
-    const size_t before = catmodel::scriptsRun().size();
-    const size_t locksBefore = catmodel::screenLockCalls().size();
     installScript(std::string(c.folder) + "/" + c.file);
-    bool locked = false;
-    catmodel::registerScript(c.file, [&](const catmodel::ScriptCall&, CATVariant&) {
-      locked = CATScriptUtilities::IsScreenLocked() != FALSE;
-      return S_OK;
-    });
-    ASSERT_TRUE(start(c.header));
-    // Nothing inside the activation: the script waits for its time-out of 1 ms.
-    EXPECT_EQ(catmodel::scriptsRun().size(), before);
-    ASSERT_EQ(cathost::pendingTimeOuts().size(), 1u);
-    EXPECT_EQ(cathost::pendingTimeOuts()[0].milliseconds, 1);
-    catloop::runFor(1);
-    auto runs = catmodel::scriptsRun();
-    ASSERT_EQ(runs.size(), before + 1);
-    runs.erase(runs.begin(), runs.begin() + static_cast<long>(before));
-    EXPECT_EQ(win::hostPath(runs[0].library), win::hostPath(install().dir() + "\\/" + c.folder));
-    EXPECT_EQ(runs[0].program, c.file);
-    EXPECT_EQ(runs[0].function, "CATMain");
-    EXPECT_EQ(runs[0].libraryType, 1);
-    EXPECT_TRUE(runs[0].arguments.empty());
-    EXPECT_TRUE(locked);
-    const auto locks = catmodel::screenLockCalls();
-    EXPECT_EQ(std::vector<std::string>(locks.begin() + static_cast<long>(locksBefore), locks.end()),
-              (std::vector<std::string>{"lock", "unlock"}));
+    catmodel::ScriptCall run;
+    ASSERT_NO_FATAL_FAILURE(runPostedScript(c.header, c.folder, c.file, S_OK, run));
     EXPECT_TRUE(shown().empty());
   }
 }
 
 TEST_F(RQ3CAACmdLoadTest, WithoutTheInstallationDirectoryNothingRunsAndTheUserIsTold) {
   installScript("CATScript/Load.CATScript");
-  env().unset("KLIXV5_DIR");
-  ENVManager::destroyInstance();
-  ASSERT_TRUE(start("Mav2Load"));
-  catloop::runFor(5);
-  EXPECT_TRUE(catmodel::scriptsRun().empty());
-  EXPECT_TRUE(catmodel::screenLockCalls().empty());
-  EXPECT_TRUE(wasShown("Variable KLIXV5_DIR is not defined")) << ::testing::PrintToString(shown());
+  expectNothingRunsWithoutInstallationDirectory("Mav2Load");
 }
 
 TEST_F(RQ3CAACmdLoadTest, WithoutTheTemporaryDirectoriesNothingRuns) {

@@ -9,71 +9,34 @@
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "CATEventLoop.h"
-#include "CATHostStandIn.h"
 #include "CATModelStandIn.h"
-#include "CATScriptUtilities.h"
-#include "ENVManager.h"
 #include "RQ3CAACmdPurge.h"
-#include "RQ3CommandTest.h"
 #include "RQ3ECAACATScriptFactory.h"
 #include "RQ3InstallationScripts.h"
+#include "RQ3PostedScriptTest.h"
 #include "RQ3TestSupport.h"
-#include "WinPath.h"
 
 namespace {
 
-class RQ3CAACmdPurgeTest : public rq3test::CommandTest {
+class RQ3CAACmdPurgeTest : public rq3test::PostedScriptTest {
  protected:
   const RQ3CAACmdTable* library() const override { return &RQ3CAACmdPurgeTable(); }
-  void prepareInstallation(rq3test::Installation& installation) override {
-    installation.message("RQ3CAAIHMMessageDialog", "11158", "Variable %1 is not defined");
-  }
-  void SetUp() override {
-    rq3test::CommandTest::SetUp();
-    catloop::useManualClock(true);
-  }
 };
 
 TEST_F(RQ3CAACmdPurgeTest, TheScriptRunsWithTheScreenLockedAndUnlockedAfterwardsWhateverItAnswers) {
   rq3test::writeFile(install().path("CATScript/PurgeStagingDir.CATScript"), "");
   for (HRESULT answer : {S_OK, E_FAIL}) {
     SCOPED_TRACE(answer);
-    const size_t before = catmodel::scriptsRun().size();
-    const size_t locksBefore = catmodel::screenLockCalls().size();
-    bool locked = false;
-    catmodel::registerScript("PurgeStagingDir.CATScript", [&](const catmodel::ScriptCall&, CATVariant&) {
-      locked = CATScriptUtilities::IsScreenLocked() != FALSE;
-      return answer;
-    });
-    ASSERT_TRUE(start("Mav2PurgeStagingDir"));
-    EXPECT_EQ(catmodel::scriptsRun().size(), before);
-    ASSERT_EQ(cathost::pendingTimeOuts().size(), 1u);
-    EXPECT_EQ(cathost::pendingTimeOuts()[0].milliseconds, 1);
-    catloop::runFor(1);
-    auto runs = catmodel::scriptsRun();
-    ASSERT_EQ(runs.size(), before + 1);
-    runs.erase(runs.begin(), runs.begin() + static_cast<long>(before));
-    EXPECT_EQ(win::hostPath(runs[0].library), win::hostPath(install().dir() + "\\/CATScript"));
-    EXPECT_EQ(runs[0].program, "PurgeStagingDir.CATScript");
-    EXPECT_EQ(runs[0].function, "CATMain");
-    EXPECT_TRUE(locked);
-    EXPECT_FALSE(CATScriptUtilities::IsScreenLocked());
-    const auto locks = catmodel::screenLockCalls();
-    EXPECT_EQ(std::vector<std::string>(locks.begin() + static_cast<long>(locksBefore), locks.end()),
-              (std::vector<std::string>{"lock", "unlock"}));
+    catmodel::ScriptCall run;
+    ASSERT_NO_FATAL_FAILURE(
+        runPostedScript("Mav2PurgeStagingDir", "CATScript", "PurgeStagingDir.CATScript", answer, run));
   }
   EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(RQ3CAACmdPurgeTest, WithoutTheInstallationDirectoryNothingRuns) {
   rq3test::writeFile(install().path("CATScript/PurgeStagingDir.CATScript"), "");
-  env().unset("KLIXV5_DIR");
-  ENVManager::destroyInstance();
-  ASSERT_TRUE(start("Mav2PurgeStagingDir"));
-  catloop::runFor(5);
-  EXPECT_TRUE(catmodel::scriptsRun().empty());
-  EXPECT_TRUE(catmodel::screenLockCalls().empty());
-  EXPECT_TRUE(wasShown("Variable KLIXV5_DIR is not defined")) << ::testing::PrintToString(shown());
+  expectNothingRunsWithoutInstallationDirectory("Mav2PurgeStagingDir");
 }
 
 TEST_F(RQ3CAACmdPurgeTest, TheSampleScriptKeepsOnlyWhatTheOpenDocumentsHold) {

@@ -151,16 +151,10 @@ HRESULT RQ3CAACmdStateDetailsFactory::processDesignTable(CATUnicodeString fileNa
   EMHOperation op(_CteCLASS_NAME, "processDesignTable");
   if (!_p_session) return op.fail(kErrNullObject, "p_session", E_FAIL);
   RQ3CAAVekDocument* document = nullptr;
-  _p_session->getSessionDocument(fileName, document);
+  RQ3CAACache* cache = nullptr;
+  if (FAILED(findDesignTableDocument(op, kErrCallFailed, fileName, document, cache))) return op.end(E_FAIL);
   if (!document) {
-    RQ3CAACache* cache = nullptr;
-    if (FAILED(_p_session->get_CacheManager(cache)) || !cache)
-      return op.fail(kErrCallFailed, "get_CacheManager", E_FAIL);
-    cache->addDocument(fileName, nullptr);
-    CATListValCATUnicodeString attributes;
-    if (FAILED(cache->getAttributeList(fileName, attributes)))
-      return op.fail(kErrCallFailed, "getAttributeList", E_FAIL);
-    const HRESULT rc = createDesignTableDocument(op, kErrCallFailed, fileName, attributes, document);
+    const HRESULT rc = createDesignTableDocument(op, kErrCallFailed, fileName, *cache, document);
     if (FAILED(rc)) return op.end(rc);
   }
   document->setDesignTableVisibility(1);

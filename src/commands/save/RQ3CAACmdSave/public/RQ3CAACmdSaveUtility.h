@@ -69,6 +69,7 @@ class TYPVectorPCATISheet;
 class TYPVectorPRQ3CAAVekDocument;
 class TYPVectorPRQ3CAAVekWorkSpace;
 class TYPVectorPVekLink;
+class UTILExchangeFile;
 class VekComponent;
 class VekDocument;
 
@@ -125,7 +126,12 @@ class RQ3CAACmdSaveUtility {
   // and the link tests of the save passes. Results are 0 or negative unless
   // said otherwise; failures are reported under "RQ3CAACmdSaveUtility::
   // <operation>" (4101 null argument, 4102 missing object, 4103 failed call,
-  // 4105 a side file not written) and none of them stops the save.
+  // 4105 a side file not written) and none of them stops the save by itself.
+
+  // The side files of the temporary folder that this save could not put in
+  // place whole (their file names, in the order tried): phase 3 does not ask
+  // for the check-in without them.
+  const CATListValCATUnicodeString& sideFilesNotWritten() const { return _side_files_not_written; }
 
   // ---- "multilink_desc" (phase 3): "%T", "%N", then the link records of the
   // visible work spaces, the lowest "WorkspaceIndex" first. E_FAIL when the
@@ -412,9 +418,8 @@ class RQ3CAACmdSaveUtility {
                               CATUnicodeString type, bool merge, CATUnicodeString targetPath);
   // PageJoiner of the installation's own folder (bin\<os>\PageJoiner.exe),
   // started with an argument vector (target, count, files) and waited for at
-  // most _CtePAGEJOINER_WAIT_MS; E_FAIL when it could not start or did not
-  // end in time (it is ended then). Its exit code is journalled: a missing
-  // output shows as a missing auxiliary file.
+  // most _CtePAGEJOINER_WAIT_MS; E_FAIL when it could not start, did not
+  // end in time (it is ended then) or ended with an exit code other than 0.
   HRESULT mergeOrConvertPostScriptFile(CATListValCATUnicodeString* postScriptFiles,
                                        CATUnicodeString targetPath);
   static const DWORD _CtePAGEJOINER_WAIT_MS;  // ten minutes
@@ -436,11 +441,13 @@ class RQ3CAACmdSaveUtility {
   // back as they were, the cache files (whose result it gives).
   HRESULT saveCATIAFiles();
   // One document into staging under the file name the PDM side gave it. A
-  // copy already there (the document's own, or another) is moved aside first
-  // and removed only once the new one is complete; a failed write puts it back
-  // and queues the target in 11216. savedUnderNewPath is set only when the
-  // document now lives at its new path. 0 unless the customer hooks cannot be
-  // reached.
+  // copy already there (the document's own, or a file no document holds) is
+  // moved aside first and removed only once the new one is complete; a failed
+  // write puts it back and queues the target in 11216. savedUnderNewPath is
+  // set only when the document now lives at its new path. E_FAIL, with the
+  // document in 11216 and nothing written, when the name is not a plain file
+  // name, a folder stands at the target or another document of the session
+  // is open on it, or the customer hooks cannot be reached; 0 otherwise.
   HRESULT saveDocument(RQ3CAAVekDocument* document, CATDocument*& catiaDocument,
                        unsigned char& savedUnderNewPath);
   // Save As in the "File" document environment; the documents that point to
@@ -478,7 +485,8 @@ class RQ3CAACmdSaveUtility {
   // Replaces the map by one without conflicts.
   HRESULT manageConflictExternalFiles(TYPMapCATUnicodeStringPVoid*& map);
   HRESULT addExternalFiles(TYPMapCATUnicodeStringPVoid* map);
-  // Phase 3: copied into staging, or renamed there (never over an existing file).
+  // Phase 3: copied into staging, or renamed there (never over an existing
+  // file); a new name that is not a plain file name is refused (11216).
   HRESULT saveExternalFiles();
 
   // ==== Active shape representations: recorded in phase 2 on the work
@@ -640,8 +648,17 @@ class RQ3CAACmdSaveUtility {
   // show (compared only), until closeDrawingLinkedAssembly closes them.
   std::vector<std::pair<const RQ3CAAVekDocument*, const CATDocument*>> _opened_for_drawings;
 
+  // Puts a side file of the save in place. When it cannot be written whole,
+  // the file of an earlier save is removed too, so that the companion never
+  // reads values, links or dates that are not this save's; the failure is
+  // reported (4105) and the name noted (sideFilesNotWritten). The commit's result.
+  HRESULT commitSideFile(UTILExchangeFile& file, const char* operation);
+
  private:
+  friend struct RQ3CAACmdSaveUtilityTestPeer;
   static RQ3CAACmdSaveUtility* _singleton;
+  CATListValCATUnicodeString _side_files_not_written;
+  DWORD _pagejoiner_wait_ms = _CtePAGEJOINER_WAIT_MS;
 };
 
 // The default variant: the documents written into staging in passes that

@@ -13,6 +13,7 @@
 #include "PROCManager.h"
 #include "QVManager.h"
 #include "RQ3CAACmdSaveMessages.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAConstants.h"
 #include "RQ3CAADebugOptions.h"
@@ -23,7 +24,6 @@
 #include "RQ3CAAVekWorkSpace.h"
 #include "SOCKManager.h"
 #include "SOCKManagerForProgressBar.h"
-#include "UTILDLName.h"
 #include "UTILFile.h"
 #include "UTILLog.h"
 #include "VekDMToXML.h"
@@ -36,6 +36,8 @@ const int kNullObject = 4102;
 using rq3save::kCallFailed;
 using rq3save::kMsgCompanionGone;
 using rq3save::kMsgExchangeFileNotWritten;
+using rq3save::openOn;
+using rq3save::physicalPath;
 using rq3save::sessionDocuments;
 const char* const kCustomFolder = "custom_CATScript";
 const char* const kBeforeSave = "EntryPointBeforeSaveProcesses.CATScript";
@@ -143,22 +145,6 @@ HRESULT RQ3CAACmdSaveFactory::checkCacheDirectories(bool& goOn) {
   return E_FAIL;
 }
 
-namespace {
-
-// The storage name, as a physical path when the host uses logical folder names.
-CATUnicodeString physicalPath(CATDocument* document, bool known) {
-  CATUnicodeString path = document->StorageName();
-  if (!known || !ENVManager::getInstance()->getCATIAIsUsingDLName()) return path;
-  CATUnicodeString physical;
-  if (FAILED(UTILDLName::getPhysicalPathFromDLName(path, physical))) {
-    JNLManager::getInstance()->writeMsg("ERROR : getPhysicalPathFromDLName is failed.");
-    return path;
-  }
-  return physical;
-}
-
-}  // namespace
-
 HRESULT RQ3CAACmdSaveFactory::checkFileNames() {
   for (CATDocument* document : sessionDocuments()) {
     const int type = _tools.returnDocumentType(document->StorageName());
@@ -181,26 +167,6 @@ HRESULT RQ3CAACmdSaveFactory::checkFileNames() {
   RQ3CAAIHMMessageDialog::showDynamicErrorMessage(11112, false);
   return E_FAIL;
 }
-
-namespace {
-
-// One file, however its path is written: either separator, any case.
-CATUnicodeString comparable(const CATUnicodeString& path) {
-  CATUnicodeString out = path;
-  out.ReplaceAll("\\", "/");
-  out.ToUpper();
-  return out;
-}
-
-// Another document of the session that is open on the file; null when none.
-CATDocument* openOn(const CATUnicodeString& path, CATDocument* self) {
-  const CATUnicodeString wanted = comparable(path);
-  for (CATDocument* document : sessionDocuments())
-    if (document != self && comparable(physicalPath(document, true)) == wanted) return document;
-  return nullptr;
-}
-
-}  // namespace
 
 HRESULT RQ3CAACmdSaveFactory::writeNeverSavedDocuments() {
   // Its reports are those of initSaveProcessResources, whose step it is.

@@ -34,6 +34,7 @@ namespace {
 const int kNullObject = 4102;
 using rq3save::cancelledByUser;
 using rq3save::kCallFailed;
+using rq3save::kMsgAnswerNotRead;
 using rq3save::kMsgCompanionGone;
 using rq3save::kMsgExchangeFileNotWritten;
 using rq3save::progress;
@@ -65,6 +66,27 @@ HRESULT orderedWorkSpaces(const EMHOperation& trace, RQ3CAAVekSession* session,
   return rc < 0 ? static_cast<HRESULT>(rc) : E_FAIL;
 }
 
+// An answer of the PDM side the phase cannot act on: the user is told that
+// nothing was saved into the PDM, and the phase stops (no check-in follows).
+HRESULT answerNotRead(EMHOperation& trace, const char* file, const char* why) {
+  journal()->writeMsg("The answer of the PDM side in %s %s: the save stops, nothing is saved into the PDM.",
+                      file, why);
+  RQ3CAAIHMMessageDialog::showError(1, kMsgAnswerNotRead, file);
+  return trace.end(E_FAIL);
+}
+
+// A side file the check-in hands over that could not be written whole (a
+// full or unwritable temporary folder): told as for the description, and
+// the phase stops before the check-in.
+bool sideFileNotWritten(RQ3CAACmdSaveUtility* utility) {
+  const CATListValCATUnicodeString& lost = utility->sideFilesNotWritten();
+  if (lost.Size() == 0) return false;
+  journal()->writeMsg("%s cannot be written whole: the save stops before the check-in.",
+                      lost[1].CastToCharPtr());
+  RQ3CAAIHMMessageDialog::showError(1, kMsgExchangeFileNotWritten, lost[1].CastToCharPtr());
+  return true;
+}
+
 bool isDrawing(RQ3CAAVekWorkSpace* ws, bool& product) {
   CATUnicodeString fileName;
   ws->getFileName(fileName);
@@ -88,6 +110,7 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase2() {
     journal()->writeMsg("deserialization phase 2...");
     VekXMLToDM reader(path.CastToCharPtr());
     reader.readOptions(_p_session);
+    if (!reader.isRead()) return answerNotRead(trace, "desc.xml", "cannot be read");
     journal()->writeMsg("deserialization phase 2 done");
   }
   const bool publications = _p_environment->isManagePublicationsOnSave() != 0;
@@ -197,15 +220,30 @@ HRESULT RQ3CAACmdSaveFactory::saveProcessPhase3() {
   else
     process->setAsPhasePhase2();
 
-  if (_tools.getResultStatus() == RESULT_STATUS_CANCELLED) {
+  const EnumResultStatus status = _tools.getResultStatus();
+  if (status == RESULT_STATUS_CANCELLED) {
     if (!process->isCommandImport()) RQ3CAAIHMMessageDialog::showInformation(0, 11102);
     _p_session->release();
     return trace.end(E_FAIL);
   }
+  // Nothing of an answer whose status or description cannot be read is acted
+  // on: no document is written for it, nothing is checked in.
+  if (status != RESULT_STATUS_OK) {
+    _p_session->release();
+    return answerNotRead(trace, "results", "has no status");
+  }
   journal()->writeMsg("deserialization phase 3...");
+  bool read = false;
+  int named = 0;
   {
     VekXMLToDM reader(path.CastToCharPtr());
     reader.execute(_p_session);
+    read = reader.isRead();
+    named = reader.documentsNamed();
+  }
+  if (!read || named == 0) {
+    _p_session->release();
+    return answerNotRead(trace, "desc.xml", read ? "names no document of the save" : "cannot be read");
   }
   journal()->writeMsg("deserialization phase 3...100%%");
 
@@ -242,9 +280,11 @@ HRESULT RQ3CAACmdSaveFactory::writeSideFiles(const EMHOperation& trace) {
   const rq3saveout::WorkSpaceDocuments sideFiles;
   journal()->writeMsg("create multilink_desc");
   utility->createMultiLinkDesc();
+  if (sideFileNotWritten(utility)) return E_FAIL;
   journal()->writeMsg("create multilink_desc...100%%");
   journal()->writeMsg("create cache_desc");
   utility->createCacheDesc();
+  if (sideFileNotWritten(utility)) return E_FAIL;
   journal()->writeMsg("create cache_desc...100%%");
   RQ3CAAIHMMessageDialog::updateCATIAStatusBarMessage("phase3_save_files_in_Cor");
   const struct {
@@ -256,6 +296,7 @@ HRESULT RQ3CAACmdSaveFactory::writeSideFiles(const EMHOperation& trace) {
   for (const auto& file : files) {
     journal()->writeMsg("create %s", file.name);
     const HRESULT rc = (utility->*file.write)();
+    if (sideFileNotWritten(utility)) return E_FAIL;
     if (FAILED(rc)) {
       trace.fail(kCallFailed, file.name);
       return rc;

@@ -20,6 +20,9 @@ namespace rq3save {
 inline const int kMsgCompanionGone = 11549;
 // A file the PDM side reads could not be written whole; argument: its name.
 inline const int kMsgExchangeFileNotWritten = 11550;
+// The PDM side's answer cannot be read, or names no document of the save;
+// argument: the file. The save stops and nothing is saved into the PDM.
+inline const int kMsgAnswerNotRead = 11560;
 // The host's PDM exchange is not installed: the save over it writes no
 // document, and stops before the check-in.
 inline const int kMsgPDMExchangeMissing = 11557;

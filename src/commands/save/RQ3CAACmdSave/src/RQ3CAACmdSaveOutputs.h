@@ -1,7 +1,7 @@
 // What the save utility's outputs share (side files, auxiliary files, prints,
 // links and caches): the error codes, the frame and the records of an
-// operation, the names of the model's relations and properties they read, the
-// numbers written for the PDM side, and the commit of a side file.
+// operation, the names of the model's relations and properties they read and
+// the numbers written for the PDM side.
 #pragma once
 
 #include <map>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CATIIniInteractiveSession.h"
+#include "CATIProduct.h"
 #include "CATSession.h"
 #include "CATUnicodeString.h"
 #include "EMHOperation.h"
@@ -66,6 +67,19 @@ inline CATIIniInteractiveSession* interactiveSession() {
       FAILED(session->QueryInterface(IID_CATIIniInteractiveSession, reinterpret_cast<void**>(&interactive))))
     return nullptr;
   return interactive;
+}
+
+// The root product of a product's or part's CATIA document, which the document
+// holds (no reference is kept for the caller); null, reported under op, when
+// it has none.
+inline CATIProduct* rootProductOf(const EMHOperation& op, RQ3CAAToolsCommon& tools, CATDocument* document) {
+  CATIProduct* root = nullptr;
+  if (FAILED(tools.getActiveCATIProduct(document, root)) || !root) {
+    op.fail(kCallFailed, "CATIProduct::GetReferenceProduct");
+    return nullptr;
+  }
+  root->Release();
+  return root;
 }
 
 // The CATIA side of a model object, null when it is another kind.
@@ -243,20 +257,5 @@ inline CATDocument* loadedDocument(const EMHOperation& trace, RQ3CAAToolsCommon*
 
 // A number for the PDM side: "%.15Le", never with the locale's decimal comma.
 inline CATUnicodeString pdmNumber(double value) { return UTILString::numberText(value, "%.15Le"); }
-
-// Puts a side file of the save in place. When it cannot be written whole, the
-// file of an earlier save is removed too, so that the companion never reads
-// values, links or dates that are not this save's; the failure is reported
-// (4105). The commit's result.
-inline HRESULT commitSideFile(UTILExchangeFile& file, const char* operation) {
-  const HRESULT rc = file.failed() ? E_FAIL : file.commit();
-  if (FAILED(rc)) {
-    file.discard();
-    journal()->writeMsg("Cannot write %s (%s)", file.path().CastToCharPtr(), file.failure());
-    if (UTILFile::existingFile(file.path())) UTILFile::deleteFile(file.path());
-    report(operation, kFileNotWritten, file.path());
-  }
-  return rc;
-}
 
 }  // namespace rq3saveout

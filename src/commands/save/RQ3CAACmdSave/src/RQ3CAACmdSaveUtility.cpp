@@ -28,6 +28,7 @@
 #include "RQ3CAACache.h"
 #include "RQ3CAACmdSaveMessages.h"
 #include "RQ3CAACmdSaveOutputs.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
@@ -378,6 +379,10 @@ HRESULT RQ3CAACmdSaveUtility::getDocumentFromMode(unsigned char mode, RQ3CAAVekD
     document->getFileName(fileName);
     document->getOriginalDocumentName(oldName);
   }
+  // Both names come with the answer: neither may lead out of its folder (an
+  // empty one finds nothing, as before).
+  const CATUnicodeString& joined = mode == 1 ? fileName : oldName;
+  if (!joined.IsNull() && !rq3save::acceptName(joined, oldName)) return E_FAIL;
   CATUnicodeString pathName;
   document->getPathName(pathName);
   const CATUnicodeString oldPath =
@@ -455,6 +460,19 @@ bool RQ3CAACmdSaveUtility::isWindowOpenedForDocument(CATUnicodeString fileName,
     }
   }
   return false;
+}
+
+// ---- The side files of the temporary folder -------------------------------------------
+
+HRESULT RQ3CAACmdSaveUtility::commitSideFile(UTILExchangeFile& file, const char* operation) {
+  const HRESULT rc = file.failed() ? E_FAIL : file.commit();
+  if (SUCCEEDED(rc)) return rc;
+  file.discard();
+  rq3saveout::journal()->writeMsg("Cannot write %s (%s)", file.path().CastToCharPtr(), file.failure());
+  if (UTILFile::existingFile(file.path())) UTILFile::deleteFile(file.path());
+  rq3saveout::report(operation, rq3saveout::kFileNotWritten, file.path());
+  _side_files_not_written.Append(fileNameOf(file.path()));
+  return rc;
 }
 
 // ---- The CATIA session after a save ---------------------------------------------------

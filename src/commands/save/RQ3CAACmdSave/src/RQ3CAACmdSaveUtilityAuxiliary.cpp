@@ -31,15 +31,32 @@ using namespace rq3saveout;
 
 namespace {
 
-// The user's list of the file saving, and its line for a format not made.
+// The user's list of the file saving, and its lines for a format and for a
+// file the PDM asked for that were not made.
 const int kFileSavingList = 11209;
 const int kFormatNotMade = 11107;
+const int kFileNotMade = 11561;
 const char* const kDrawingKind = "CATDrawing";
 const CATUnicodeString kTypeAuxiliary("TypeAuxiliary");
 
 void formatNotMade(const CATUnicodeString& type, const CATUnicodeString& kind) {
   RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFormatNotMade, type.CastToCharPtr(),
                                                      kind.CastToCharPtr());
+}
+
+// A print is made anew: the file of an earlier save never passes for it.
+void clearPrintTarget(const CATUnicodeString& target) {
+  if (UTILFile::existingFile(target)) UTILFile::deleteFile(target);
+}
+
+// A print the PDM asked for that could not be made: whatever stands under its
+// name (a part of it, or the file of an earlier save) is not checked in in
+// its place, and the user's list names it with its document.
+void printNotMade(const CATUnicodeString& target, CATDocument* document) {
+  clearPrintTarget(target);
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFileNotMade,
+                                                     fileNameOf(target).CastToCharPtr(),
+                                                     document->DisplayName().CastToCharPtr());
 }
 
 // A file the host should have written and did not: an empty one takes its
@@ -130,13 +147,16 @@ HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links,
       trace.fail(kCallFailed, "getAuxiliaryType");
       return trace.end(E_FAIL);
     }
-    const CATUnicodeString &type = auxiliary.type, &name = auxiliary.name;
+    const CATUnicodeString& type = auxiliary.type;
+    CATUnicodeString name = auxiliary.name;
     if (!UTILFile::isPlainFileName(name)) {
-      // Never a path out of the staging folder: the file is not made.
+      // Never a path out of the staging folder: this file is not made, and the
+      // user is told. Its place stays (empty), so that the other sheets keep theirs.
       trace.fail(kAuxiliaryMissing, name);
       journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
                           name.CastToCharPtr());
-      continue;
+      formatNotMade(type, kDrawingKind);
+      name = CATUnicodeString();
     }
     auto* list = static_cast<CATListValCATUnicodeString*>((*outMap)->find(type, ""));
     if (!list) {
@@ -162,206 +182,322 @@ HRESULT RQ3CAACmdSaveUtility::getMainSheetForMultisheetAuxiliaryFile(CATISheet* 
   return 0;
 }
 
-HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawing) {
-  OutputOperation trace("saveDrawingAuxiliaryFiles");
-  if (!drawing) {
-    trace.fail(kNullArgument, "ip_document");
-    return trace.end(E_FAIL);
+namespace {
+
+// The print images and forms of the drawing's sheets: in the tree's order with
+// the forms of "Microsoft Print to PDF" and of "PDFCreator", and the same with
+// the main sheet first for a one-file output.
+struct PrintLists {
+  Images images, mainImages;
+  CATListValCATPrintForm pdfForms, creatorForms, mainPdfForms, mainCreatorForms;
+
+  // The forms of "Microsoft Print to PDF" for "pdf" when it has any, else those of "PDFCreator".
+  CATListValCATPrintForm* formsFor(const CATUnicodeString& type, bool mainFirst) {
+    CATListValCATPrintForm& pdf = mainFirst ? mainPdfForms : pdfForms;
+    CATListValCATPrintForm& creator = mainFirst ? mainCreatorForms : creatorForms;
+    return type == "pdf" && pdf.Size() > 0 ? &pdf : &creator;
   }
-  if (!_p_session || !_p_environment) {
-    trace.fail(kNullObject, "_p_session");
-    return trace.end(E_FAIL);
-  }
+};
+
+// What one drawing's auxiliary files are made from, read step by step. The
+// current sheet is held until the drawing has been shown it again.
+struct DrawingRun {
+  // The session's and the host's settings, and the model's same-names flag.
   unsigned char oneFile = 0;
-  _p_session->getSaveAllSheetsInOneFileValue(oneFile);
-  const bool exportAllSheets = _p_environment->getCATIAExportSheetsDxfSetting() != 0;
-  const bool sameNames = drawing->isDrawingWithSameSheetNames();
-  auto* workspace = catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(drawing->get_UID()),
-                                                  _CteRQ3CAAVekWORKSPACE_CLASSNAME);
-  if (!workspace) {
-    CATUnicodeString oldName;
-    drawing->getOriginalDocumentName(oldName);
-    workspace =
-        catiaSide<RQ3CAAVekWorkSpace>(_p_session->getWorkSpace(oldName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
-  }
-  if (!workspace) {
-    trace.fail(kNullArgument, "p_dwg_wsp");
-    return trace.end(E_FAIL);
-  }
+  bool exportAllSheets = false;
+  bool sameNames = false;
+  // The work space's drawing and sheets; the model's sheet names, auxiliary documents and CATIA document.
   CATIDrawing* dftDrawing = nullptr;
   TYPVectorPCATISheet* activeSheets = nullptr;
   TYPVectorPCATISheet* treeSheets = nullptr;
-  if (workspace->get_ActiveDrawing(dftDrawing) < 0 || !dftDrawing) {
-    trace.fail(kCallFailed, "get_ActiveDrawing");
-    return trace.end(E_FAIL);
-  }
-  if (workspace->get_ActiveSheets(activeSheets) < 0 || !activeSheets) {
-    trace.fail(kCallFailed, "get_ActiveSheets");
-    return trace.end(E_FAIL);
-  }
-  if (workspace->getSpecTreeSheets(treeSheets) < 0 || !treeSheets) {
-    trace.fail(kCallFailed, "getSpecTreeSheets");
-    return trace.end(E_FAIL);
-  }
   TYPVectorCATUnicodeString* sheetNames = nullptr;
-  drawing->getSheetsNames(sheetNames);
-  if (!sheetNames || sheetNames->size() == 0) {
-    trace.fail(kNoSheetNames, "catisheet_size");
-    return trace.end(E_FAIL);
-  }
-  TYPVectorPVekLink* links = nullptr;
-  if (FAILED(drawing->getAuxiliaryDocuments(links))) {
-    journal()->writeMsg("getAuxiliaryDocuments is failed. The auxiliary files are not generated.");
-    delete links;
-    return trace.end(E_FAIL);
-  }
-  std::unique_ptr<TYPVectorPVekLink> ownedLinks(links);
+  std::unique_ptr<TYPVectorPVekLink> links;
   CATDocument* document = nullptr;
-  if (FAILED(drawing->getCATIADocument(document)) || !document) {
-    trace.fail(kCallFailed, "getCATIADocument");
-    return trace.end(E_FAIL);
-  }
-  const int nbSheets = drawing->getIntegerProperty("nbSheets");
-  if (nbSheets <= 0) {
-    trace.fail(kNoSheet, "");
-    return trace.end(0);
-  }
-  const CATUnicodeString staging = _p_session->getStagingPath();
-
-  // The sheet the drawing shows, and the first of a one-file output.
+  int nbSheets = 0;
+  CATUnicodeString staging;
+  // The sheet the drawing shows, the first of a one-file output, and how that output is made.
   CATISheet* current = nullptr;
-  APIDraftingInterfaces::getCurrentSheet(dftDrawing, current);
-  CATISheet* mainSheet = current;
+  CATISheet* mainSheet = nullptr;
   CATListValCATUnicodeString vectorial;
   unsigned char currentFirst = 0;
-  if (oneFile) {
-    UTILString::split(_p_environment->catiaVectorialExtensions(), ",", vectorial);
-    _p_session->getPutCurrentImageAtBeginning(currentFirst);
-    getMainSheetForMultisheetAuxiliaryFile(current, activeSheets->size() > 0 ? (*activeSheets)[0] : nullptr,
-                                           &mainSheet);
-  }
-
-  AuxiliaryMap types;
-  HRESULT rc = getAuxiliaryFilesByType(links, &types.map);
-  if (FAILED(rc)) {
-    if (current) current->Release();
-    return trace.end(rc);
-  }
-
-  // Same-named sheets carry the model's unique names while they are printed.
+  // The sheets' own names while they carry the model's.
   TYPVectorCATUnicodeString formerNames;
-  if (sameNames) {
-    if (FAILED(APIDraftingInterfaces::getSheetNames(*treeSheets, formerNames))) {
-      trace.fail(kCallFailed, "APIDraftingInterfaces::getSheetNames");
-      if (current) current->Release();
-      return trace.end(E_FAIL);
-    }
-    if (FAILED(APIDraftingInterfaces::setSheetNames(*treeSheets, *sheetNames))) {
-      trace.fail(kCallFailed, "APIDraftingInterfaces::setSheetNames");
-      APIDraftingInterfaces::setSheetNames(*treeSheets, formerNames);
-      if (current) current->Release();
-      return trace.end(E_FAIL);
-    }
-  }
+  PrintLists prints;
 
-  CATPrinterManager::Begin();
-  Images images, mainImages;
-  CATListValCATPrintForm pdfForms, creatorForms, mainPdfForms, mainCreatorForms;
-  HRESULT printInfo = APIDraftingInterfaces::getPrintInformationsForSheetsList(
-      *treeSheets, oneFile ? mainSheet : nullptr, images.list, pdfForms, creatorForms, mainImages.list,
-      mainPdfForms, mainCreatorForms);
-  if (FAILED(printInfo)) {
-    trace.fail(kCallFailed, "APIDraftingInterfaces::getPrintInformationsForSheetsList");
-  } else {
-    for (void* object = types.map->beginObject(); object; object = types.map->nextObject()) {
-      const CATUnicodeString type = types.map->getCurrentKey();
-      auto* names = static_cast<CATListValCATUnicodeString*>(object);
-      journal()->writeMsg("Managing auxiliaries files of type %s", type.CastToCharPtr());
-      CATUnicodeString upperType = type;
-      upperType.ToUpper();
-      bool vector = false;
-      for (int v = 1; v <= vectorial.Size(); ++v)
-        if (vectorial[v] == upperType) vector = true;
-      if (oneFile && vector) {
-        if (names->Size() != 1) {
-          journal()->writeMsg("Wrong list size : %d", names->Size());
-          trace.fail(kWrongNameCount, type);
-          if (names->Size() == 0) continue;
-          journal()->writeMsg("First file name would be used");
-        }
-        const CATUnicodeString filePath = staging + (*names)[1];
-        const bool pdf = type == "pdf";
-        CATListPtrCATPrintImage* chosenImages = currentFirst ? &mainImages.list : &images.list;
-        CATListValCATPrintForm* chosenForms =
-            currentFirst ? (pdf && mainPdfForms.Size() > 0 ? &mainPdfForms : &mainCreatorForms)
-                         : (pdf && pdfForms.Size() > 0 ? &pdfForms : &creatorForms);
-        if (FAILED(createOneAuxiliaryFileForAllSheets(document, dftDrawing, mainSheet, chosenImages,
-                                                      chosenForms, staging, type, filePath))) {
-          rc = E_FAIL;
-          break;
-        }
-        continue;
-      }
-      if (names->Size() != sheetNames->size()) {
-        journal()->writeMsg("Wrong list size : %d", names->Size());
-        trace.fail(kWrongNameCount, type);
-        continue;
-      }
-      CATListValCATPrintForm* forms = type == "pdf" && pdfForms.Size() > 0 ? &pdfForms : &creatorForms;
-      if (type == "pdf" && nbSheets >= 2) deleteDrawingAuxiliaryFiles(type, staging, dftDrawing);
-      if (type == "dwg")
-        createDWGAuxiliaryFilesForEachSheet(document, dftDrawing, staging, exportAllSheets, nbSheets,
-                                            treeSheets, sheetNames, names);
-      else if (type == "dxf")
-        createDXFAuxiliaryFilesForEachSheet(document, dftDrawing, staging, exportAllSheets, nbSheets,
-                                            treeSheets, sheetNames, names);
-      else if (type == "pdf")
-        createPDFAuxiliaryFilesForEachSheet(document, &images.list, forms, staging, nbSheets, sheetNames,
-                                            names);
-      else
-        createAuxiliaryFilesForEachSheet(document, dftDrawing, type, staging, treeSheets, &images.list, forms,
-                                         names);
-    }
+  ~DrawingRun() {
+    if (current) current->Release();
   }
-  CATPrinterManager::End();
+};
 
-  // The sheets' own names and the sheet the user had, whatever happened.
-  if (sameNames && FAILED(APIDraftingInterfaces::setSheetNames(*treeSheets, formerNames)))
+void readDrawingOptions(RQ3CAAVekSession& session, ENVManager& environment, RQ3CAAVekDocument& drawing,
+                        DrawingRun& run) {
+  session.getSaveAllSheetsInOneFileValue(run.oneFile);
+  run.exportAllSheets = environment.getCATIAExportSheetsDxfSetting() != 0;
+  run.sameNames = drawing.isDrawingWithSameSheetNames();
+}
+
+// The drawing's work space, by its UID or else by its file name before the save.
+RQ3CAAVekWorkSpace* drawingWorkSpace(RQ3CAAVekSession& session, RQ3CAAVekDocument& drawing) {
+  auto* workspace = catiaSide<RQ3CAAVekWorkSpace>(session.getWorkSpace(drawing.get_UID()),
+                                                  _CteRQ3CAAVekWORKSPACE_CLASSNAME);
+  if (workspace) return workspace;
+  CATUnicodeString oldName;
+  drawing.getOriginalDocumentName(oldName);
+  return catiaSide<RQ3CAAVekWorkSpace>(session.getWorkSpace(oldName), _CteRQ3CAAVekWORKSPACE_CLASSNAME);
+}
+
+// E_FAIL when one of them is missing.
+HRESULT readDrawingSheets(const OutputOperation& trace, RQ3CAAVekWorkSpace* workspace,
+                          RQ3CAAVekDocument& drawing, DrawingRun& run) {
+  if (!workspace) {
+    trace.fail(kNullArgument, "p_dwg_wsp");
+    return E_FAIL;
+  }
+  if (workspace->get_ActiveDrawing(run.dftDrawing) < 0 || !run.dftDrawing) {
+    trace.fail(kCallFailed, "get_ActiveDrawing");
+    return E_FAIL;
+  }
+  if (workspace->get_ActiveSheets(run.activeSheets) < 0 || !run.activeSheets) {
+    trace.fail(kCallFailed, "get_ActiveSheets");
+    return E_FAIL;
+  }
+  if (workspace->getSpecTreeSheets(run.treeSheets) < 0 || !run.treeSheets) {
+    trace.fail(kCallFailed, "getSpecTreeSheets");
+    return E_FAIL;
+  }
+  drawing.getSheetsNames(run.sheetNames);
+  if (!run.sheetNames || run.sheetNames->size() == 0) {
+    trace.fail(kNoSheetNames, "catisheet_size");
+    return E_FAIL;
+  }
+  TYPVectorPVekLink* links = nullptr;
+  const HRESULT read = drawing.getAuxiliaryDocuments(links);
+  run.links.reset(links);
+  if (FAILED(read)) {
+    journal()->writeMsg("getAuxiliaryDocuments is failed. The auxiliary files are not generated.");
+    return E_FAIL;
+  }
+  if (FAILED(drawing.getCATIADocument(run.document)) || !run.document) {
+    trace.fail(kCallFailed, "getCATIADocument");
+    return E_FAIL;
+  }
+  run.nbSheets = drawing.getIntegerProperty("nbSheets");
+  return 0;
+}
+
+// The sheet the drawing shows and, in one-file mode, the vector formats and
+// the sheet the one file starts with.
+void chooseSheets(RQ3CAACmdSaveUtility& utility, RQ3CAAVekSession& session, ENVManager& environment,
+                  DrawingRun& run) {
+  APIDraftingInterfaces::getCurrentSheet(run.dftDrawing, run.current);
+  run.mainSheet = run.current;
+  if (!run.oneFile) return;
+  UTILString::split(environment.catiaVectorialExtensions(), ",", run.vectorial);
+  session.getPutCurrentImageAtBeginning(run.currentFirst);
+  utility.getMainSheetForMultisheetAuxiliaryFile(
+      run.current, run.activeSheets->size() > 0 ? (*run.activeSheets)[0] : nullptr, &run.mainSheet);
+}
+
+// Same-named sheets carry the model's unique names while they are printed; on
+// a failure they keep their own.
+HRESULT giveSheetsModelNames(const OutputOperation& trace, DrawingRun& run) {
+  if (FAILED(APIDraftingInterfaces::getSheetNames(*run.treeSheets, run.formerNames))) {
+    trace.fail(kCallFailed, "APIDraftingInterfaces::getSheetNames");
+    return E_FAIL;
+  }
+  if (FAILED(APIDraftingInterfaces::setSheetNames(*run.treeSheets, *run.sheetNames))) {
     trace.fail(kCallFailed, "APIDraftingInterfaces::setSheetNames");
-  if (current) {
-    if (FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(dftDrawing, current)))
-      trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
-    current->Release();
+    APIDraftingInterfaces::setSheetNames(*run.treeSheets, run.formerNames);
+    return E_FAIL;
   }
-  if (FAILED(rc) || FAILED(printInfo)) return trace.end(E_FAIL);
+  return 0;
+}
 
-  // Every expected file is there (a drawing the answer gave no auxiliary has no list).
+HRESULT readPrintLists(DrawingRun& run) {
+  PrintLists& p = run.prints;
+  return APIDraftingInterfaces::getPrintInformationsForSheetsList(
+      *run.treeSheets, run.oneFile ? run.mainSheet : nullptr, p.images.list, p.pdfForms, p.creatorForms,
+      p.mainImages.list, p.mainPdfForms, p.mainCreatorForms);
+}
+
+void wrongNameCount(const OutputOperation& trace, const CATUnicodeString& type, int count) {
+  journal()->writeMsg("Wrong list size : %d", count);
+  trace.fail(kWrongNameCount, type);
+}
+
+bool isVectorFormat(const DrawingRun& run, const CATUnicodeString& type) {
+  CATUnicodeString upperType = type;
+  upperType.ToUpper();
+  for (int v = 1; v <= run.vectorial.Size(); ++v)
+    if (run.vectorial[v] == upperType) return true;
+  return false;
+}
+
+// Under the first name when there are several; nothing without a name.
+HRESULT makeOneFileForAllSheets(RQ3CAACmdSaveUtility& utility, const OutputOperation& trace, DrawingRun& run,
+                                const CATUnicodeString& type, CATListValCATUnicodeString& names) {
+  if (names.Size() != 1) {
+    wrongNameCount(trace, type, names.Size());
+    if (names.Size() == 0) return 0;
+    journal()->writeMsg("First file name would be used");
+  }
+  CATListPtrCATPrintImage* images = run.currentFirst ? &run.prints.mainImages.list : &run.prints.images.list;
+  CATListValCATPrintForm* forms = run.prints.formsFor(type, run.currentFirst != 0);
+  return utility.createOneAuxiliaryFileForAllSheets(run.document, run.dftDrawing, run.mainSheet, images,
+                                                    forms, run.staging, type, run.staging + names[1]);
+}
+
+// Nothing of the type unless there is a name for each sheet; what each type's
+// operation reports is its own.
+void makeFilesForEachSheet(RQ3CAACmdSaveUtility& utility, const OutputOperation& trace, DrawingRun& run,
+                           const CATUnicodeString& type, CATListValCATUnicodeString& names) {
+  if (names.Size() != run.sheetNames->size()) {
+    wrongNameCount(trace, type, names.Size());
+    return;
+  }
+  CATListValCATPrintForm* forms = run.prints.formsFor(type, false);
+  if (type == "pdf" && run.nbSheets >= 2)
+    utility.deleteDrawingAuxiliaryFiles(type, run.staging, run.dftDrawing);
+  if (type == "dwg")
+    utility.createDWGAuxiliaryFilesForEachSheet(run.document, run.dftDrawing, run.staging,
+                                                run.exportAllSheets, run.nbSheets, run.treeSheets,
+                                                run.sheetNames, &names);
+  else if (type == "dxf")
+    utility.createDXFAuxiliaryFilesForEachSheet(run.document, run.dftDrawing, run.staging,
+                                                run.exportAllSheets, run.nbSheets, run.treeSheets,
+                                                run.sheetNames, &names);
+  else if (type == "pdf")
+    utility.createPDFAuxiliaryFilesForEachSheet(run.document, &run.prints.images.list, forms, run.staging,
+                                                run.nbSheets, run.sheetNames, &names);
+  else
+    utility.createAuxiliaryFilesForEachSheet(run.document, run.dftDrawing, type, run.staging, run.treeSheets,
+                                             &run.prints.images.list, forms, &names);
+}
+
+// E_FAIL when a one-file output could not be made: the types after it are not made.
+HRESULT makeFilesOfEachType(RQ3CAACmdSaveUtility& utility, const OutputOperation& trace, DrawingRun& run,
+                            TYPMapCATUnicodeStringPVoid& types) {
+  for (void* object = types.beginObject(); object; object = types.nextObject()) {
+    const CATUnicodeString type = types.getCurrentKey();
+    auto& names = *static_cast<CATListValCATUnicodeString*>(object);
+    journal()->writeMsg("Managing auxiliaries files of type %s", type.CastToCharPtr());
+    if (!run.oneFile || !isVectorFormat(run, type))
+      makeFilesForEachSheet(utility, trace, run, type, names);
+    else if (FAILED(makeOneFileForAllSheets(utility, trace, run, type, names)))
+      return E_FAIL;
+  }
+  return 0;
+}
+
+// Inside one print session of the host; without the sheets' print lists no type is made.
+HRESULT makeFilesInPrintSession(RQ3CAACmdSaveUtility& utility, const OutputOperation& trace, DrawingRun& run,
+                                TYPMapCATUnicodeStringPVoid& types) {
+  CATPrinterManager::Begin();
+  HRESULT rc = E_FAIL;
+  if (FAILED(readPrintLists(run)))
+    trace.fail(kCallFailed, "APIDraftingInterfaces::getPrintInformationsForSheetsList");
+  else
+    rc = makeFilesOfEachType(utility, trace, run, types);
+  CATPrinterManager::End();
+  return rc;
+}
+
+// The sheets' own names and the sheet the user had, whatever happened.
+void restoreSheets(const OutputOperation& trace, DrawingRun& run) {
+  if (run.sameNames && FAILED(APIDraftingInterfaces::setSheetNames(*run.treeSheets, run.formerNames)))
+    trace.fail(kCallFailed, "APIDraftingInterfaces::setSheetNames");
+  if (run.current && FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(run.dftDrawing, run.current)))
+    trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
+}
+
+// Every expected file is there (a drawing the answer gave no auxiliary has no list).
+HRESULT checkAuxiliaryFilesMade(const OutputOperation& trace, const DrawingRun& run) {
+  HRESULT rc = 0;
+  const TYPVectorPVekLink* links = run.links.get();
   for (int i = 0; links && i < links->size(); ++i) {
     const CATUnicodeString name = auxiliaryOf((*links)[i]).name;
-    if (!UTILFile::isPlainFileName(name) || !UTILFile::existingFile(staging + name)) {
-      trace.fail(kAuxiliaryMissing, staging + name);
+    if (!UTILFile::isPlainFileName(name) || !UTILFile::existingFile(run.staging + name)) {
+      trace.fail(kAuxiliaryMissing, run.staging + name);
       rc = E_FAIL;
     }
   }
-  return trace.end(rc);
+  return rc;
+}
+
+}  // namespace
+
+HRESULT RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles(RQ3CAAVekDocument* drawing) {
+  OutputOperation trace("saveDrawingAuxiliaryFiles");
+  if (!drawing) return trace.fail(kNullArgument, "ip_document", E_FAIL);
+  if (!_p_session || !_p_environment) return trace.fail(kNullObject, "_p_session", E_FAIL);
+  DrawingRun run;
+  readDrawingOptions(*_p_session, *_p_environment, *drawing, run);
+  if (FAILED(readDrawingSheets(trace, drawingWorkSpace(*_p_session, *drawing), *drawing, run)))
+    return trace.end(E_FAIL);
+  if (run.nbSheets <= 0) return trace.fail(kNoSheet, "", 0);
+  run.staging = _p_session->getStagingPath();
+  chooseSheets(*this, *_p_session, *_p_environment, run);
+
+  AuxiliaryMap types;
+  const HRESULT byType = getAuxiliaryFilesByType(run.links.get(), &types.map);
+  if (FAILED(byType)) return trace.end(byType);
+  if (run.sameNames && FAILED(giveSheetsModelNames(trace, run))) return trace.end(E_FAIL);
+  const HRESULT made = makeFilesInPrintSession(*this, trace, run, *types.map);
+  restoreSheets(trace, run);
+  if (FAILED(made)) return trace.end(E_FAIL);
+  return trace.end(checkAuxiliaryFilesMade(trace, run));
 }
 
 // ---- One file per sheet ---------------------------------------------------------------------
 
 namespace {
 
-// Prints image i with form i into the staging folder under file name i.
-HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CATPrinter& printer,
-                       CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
+// The host's export of a sheet in the staging folder ("DRAWING_PDF_<sheet>.pdf",
+// "DRAWING_DXF_<sheet>.dxf", ...); without a sheet name, that of a drawing of one sheet.
+CATUnicodeString sheetExport(const CATUnicodeString& staging, const CATUnicodeString& type,
+                             const CATUnicodeString& sheetName) {
+  CATUnicodeString source = staging + exportPrefix(type);
+  if (!sheetName.IsNull()) source += "_" + exportedSheetName(sheetName, type);
+  return source + "." + type;
+}
+
+// Each sheet's export moved to its file; the export of a sheet whose file
+// name was refused (empty) does not stay behind in the staging folder.
+HRESULT placeSheetExports(RQ3CAACmdSaveUtility& utility, const CATUnicodeString& staging,
+                          const CATUnicodeString& type, int nbSheets, TYPVectorCATUnicodeString* sheetNames,
+                          CATListValCATUnicodeString* fileNames) {
+  HRESULT rc = 0;
+  for (int i = 0; i < sheetNames->size() && i < fileNames->Size(); ++i) {
+    const CATUnicodeString sheet = nbSheets > 1 ? (*sheetNames)[i] : CATUnicodeString();
+    const CATUnicodeString& fileName = (*fileNames)[i + 1];
+    if (fileName.IsNull())
+      UTILFile::deleteFile(sheetExport(staging, type, sheet));
+    else if (FAILED(utility.renameAuxiliaryFiles(staging, type, sheet, staging + fileName)))
+      rc = E_FAIL;
+  }
+  return rc;
+}
+
+// Prints image i with form i into the staging folder under file name i. The
+// first print that fails, or writes nothing, ends the type: it and the files
+// after it are not made.
+HRESULT printEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, CATDocument* drawing,
+                       CATPrinter& printer, CATListPtrCATPrintImage* images, CATListValCATPrintForm* forms,
                        const CATUnicodeString& staging, const CATUnicodeString& type,
                        CATListValCATUnicodeString* fileNames) {
   for (int i = 1; i <= fileNames->Size(); ++i) {
+    if ((*fileNames)[i].IsNull()) continue;  // a refused name: that sheet's file is not made
     CATListPtrCATPrintImage image;
     CATListValCATPrintForm form;
     if (images && i <= images->Size()) image.Append((*images)[i]);
     if (forms && i <= forms->Size()) form.Append((*forms)[i]);
-    if (FAILED(utility.print(&printer, &image, &form, staging, type, false, staging + (*fileNames)[i]))) {
+    const CATUnicodeString target = staging + (*fileNames)[i];
+    clearPrintTarget(target);
+    if (FAILED(utility.print(&printer, &image, &form, staging, type, false, target)) ||
+        !UTILFile::existingFile(target)) {
       report(operation, kCallFailed, "print");
+      for (int j = i; j <= fileNames->Size(); ++j)
+        if (!(*fileNames)[j].IsNull()) printNotMade(staging + (*fileNames)[j], drawing);
       return E_FAIL;
     }
   }
@@ -401,10 +537,11 @@ HRESULT RQ3CAACmdSaveUtility::createAuxiliaryFilesForEachSheet(
   if (!_p_environment->printWhiteVectorsInBlack()) {
     CATPrinter printer;
     if (SUCCEEDED(getPrinterFromAuxType(type.CastToCharPtr(), false, printer)) && printer.IsValid())
-      return trace.end(printEachSheet(*this, "createAuxiliaryFilesForEachSheet", printer, images, forms,
-                                      stagingDirectory, type, fileNames));
+      return trace.end(printEachSheet(*this, "createAuxiliaryFilesForEachSheet", drawing, printer, images,
+                                      forms, stagingDirectory, type, fileNames));
   }
   for (int i = 0; sheets && i < sheets->size() && i < fileNames->Size(); ++i) {
+    if ((*fileNames)[i + 1].IsNull()) continue;  // a refused name: that sheet's file is not made
     CATISheet* sheet = (*sheets)[i];
     if (FAILED(APIDraftingInterfaces::modifyActiveSheetInDrawing(dftDrawing, sheet)))
       trace.fail(kCallFailed, "APIDraftingInterfaces::modifyActiveSheetInDrawing");
@@ -430,20 +567,14 @@ HRESULT RQ3CAACmdSaveUtility::createPDFAuxiliaryFilesForEachSheet(
   if (!_p_environment->printWhiteVectorsInBlack()) {
     CATPrinter printer;
     if (SUCCEEDED(getPrinterFromAuxType("pdf", true, printer)) && printer.IsValid())
-      return trace.end(printEachSheet(*this, "createPDFAuxiliaryFilesForEachSheet", printer, images, forms,
-                                      stagingDirectory, "pdf", fileNames));
+      return trace.end(printEachSheet(*this, "createPDFAuxiliaryFilesForEachSheet", drawing, printer, images,
+                                      forms, stagingDirectory, "pdf", fileNames));
   }
   // The host's own export, then each sheet's file under its expected name.
   if (FAILED(saveAsFormat("createPDFAuxiliaryFilesForEachSheet", drawing, drawing->StorageName(),
                           stagingDirectory + "DRAWING_PDF.pdf", "pdf", false)))
     return trace.end(E_FAIL);
-  HRESULT rc = 0;
-  for (int i = 0; i < sheetNames->size() && i < fileNames->Size(); ++i)
-    if (FAILED(renameAuxiliaryFiles(stagingDirectory, "pdf",
-                                    nbSheets == 1 ? CATUnicodeString() : (*sheetNames)[i],
-                                    stagingDirectory + (*fileNames)[i + 1])))
-      rc = E_FAIL;
-  return trace.end(rc);
+  return trace.end(placeSheetExports(*this, stagingDirectory, "pdf", nbSheets, sheetNames, fileNames));
 }
 
 namespace {
@@ -466,13 +597,7 @@ HRESULT exportEachSheet(RQ3CAACmdSaveUtility& utility, const char* operation, co
   if (FAILED(saveAsFormat(operation, drawing, drawing->StorageName(),
                           staging + exportPrefix(type) + "." + type, type, false)))
     return E_FAIL;
-  HRESULT rc = 0;
-  for (int i = 0; i < sheetNames->size() && i < fileNames->Size(); ++i)
-    if (FAILED(utility.renameAuxiliaryFiles(staging, type,
-                                            nbSheets > 1 ? (*sheetNames)[i] : CATUnicodeString(),
-                                            staging + (*fileNames)[i + 1])))
-      rc = E_FAIL;
-  return rc;
+  return placeSheetExports(utility, staging, type, nbSheets, sheetNames, fileNames);
 }
 
 }  // namespace
@@ -500,11 +625,8 @@ HRESULT RQ3CAACmdSaveUtility::createDXFAuxiliaryFilesForEachSheet(
 HRESULT RQ3CAACmdSaveUtility::renameAuxiliaryFiles(CATUnicodeString stagingDirectory, CATUnicodeString type,
                                                    CATUnicodeString sheetName, CATUnicodeString targetPath) {
   OutputOperation trace("renameAuxiliaryFiles");
-  const char* prefix = exportPrefix(type);
-  if (!prefix) return trace.end(E_INVALIDARG);
-  CATUnicodeString source = stagingDirectory + prefix;
-  if (!sheetName.IsNull()) source += "_" + exportedSheetName(sheetName, type);
-  source += "." + type;
+  if (!exportPrefix(type)) return trace.end(E_INVALIDARG);
+  const CATUnicodeString source = sheetExport(stagingDirectory, type, sheetName);
   if (UTILFile::existingFile(targetPath)) UTILFile::deleteFile(targetPath);
   if (UTILFile::existingFile(source)) {
     journal()->writeMsg("%s rename %s", source.CastToCharPtr(), targetPath.CastToCharPtr());
@@ -548,13 +670,20 @@ HRESULT RQ3CAACmdSaveUtility::createOneAuxiliaryFileForAllSheets(
     trace.fail(kNullArgument, "ip_drawing");
     return trace.end(E_FAIL);
   }
+  // A refused name leaves no file name after the folder: nothing is made.
+  CATUnicodeString folder, fileName;
+  UTILFile::splitPathAndFileName(filePath, folder, fileName);
+  if (fileName.IsNull()) return trace.end(0);
   if (!(_p_environment->saveDetailSheet() && _p_environment->printWhiteVectorsInBlack())) {
     CATPrinter printer;
     if (type == "pdf" || type == "tif") getPrinterFromAuxType(type.CastToCharPtr(), true, printer);
     if (printer.IsValid()) {
+      // PageJoiner may end well and write nothing (its jobs did not arrive).
+      clearPrintTarget(filePath);
       const HRESULT rc = print(&printer, images, forms, stagingDirectory, type, true, filePath);
-      if (FAILED(rc)) {
+      if (FAILED(rc) || !UTILFile::existingFile(filePath)) {
         trace.fail(kCallFailed, "print");
+        printNotMade(filePath, drawing);
         return trace.end(E_FAIL);
       }
       return trace.end(rc);

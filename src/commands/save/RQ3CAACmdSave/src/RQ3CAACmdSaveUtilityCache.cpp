@@ -2,7 +2,9 @@
 // representation the CGR file CATIA already has in its cache, or a new one
 // saved from the document, and the date of the staged file; then
 // "cache_desc", three lines per dated document or representation.
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "CATDocument.h"
@@ -103,9 +105,14 @@ TYPVectorPVekLink* componentLinks(VekDocument* document) {
 }
 
 // The cache target of a document or representation file (see saveCacheFileForPart).
-// Empty when a dated name was wanted and the staged file has no date.
+// Empty when a dated name was wanted and the staged file has no date, or when
+// the name is not a plain file name of the staging folder.
 CATUnicodeString cacheTarget(const CATUnicodeString& name, bool active, bool check, bool utc,
                              const CATUnicodeString& cacheDir, const CATUnicodeString& staging) {
+  if (!UTILFile::isPlainFileName(name)) {
+    journal()->writeMsg("No cache file for [%s]: not a plain file name.", name.CastToCharPtr());
+    return CATUnicodeString();
+  }
   const CATUnicodeString staged = staging + name;
   bool dated = active;
   if (active) {
@@ -292,8 +299,8 @@ HRESULT RQ3CAACmdSaveUtility::saveCacheFileForPart(VekDocument* document, unsign
 namespace {
 
 // One operation on the two kinds of representation link.
-HRESULT saveRepresentations(TYPVectorPVekLink* links, const char* none, const char* operation, bool active,
-                            bool check, bool utc, const CATUnicodeString& cacheDir,
+HRESULT saveRepresentations(std::unique_ptr<TYPVectorPVekLink> links, const char* none, const char* operation,
+                            bool active, bool check, bool utc, const CATUnicodeString& cacheDir,
                             const CATUnicodeString& staging) {
   if (!links || links->size() == 0) {
     journal()->writeMsg("%s", none);
@@ -326,33 +333,39 @@ HRESULT RQ3CAACmdSaveUtility::saveCacheFileForAltShapeRepresentation(
     VekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
     CATUnicodeString cacheDir, CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
-  TYPVectorPVekLink* links = alternateLinks(document);
-  const HRESULT rc = saveRepresentations(links, "no alternate shape representation found",
-                                         "saveCacheFileForAltShapeRepresentation", cacheActive,
-                                         checkTimeStamp, utc, cacheDir, stagingDir);
-  delete links;
-  return rc;
+  return saveRepresentations(
+      std::unique_ptr<TYPVectorPVekLink>(alternateLinks(document)), "no alternate shape representation found",
+      "saveCacheFileForAltShapeRepresentation", cacheActive, checkTimeStamp, utc, cacheDir, stagingDir);
 }
 
 HRESULT RQ3CAACmdSaveUtility::saveCacheFileForCompShapeRepresentation(
     VekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
     CATUnicodeString cacheDir, CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
-  TYPVectorPVekLink* links = componentLinks(document);
-  const HRESULT rc = saveRepresentations(links, "no component shape representation found",
-                                         "saveCacheFileForCompShapeRepresentation", cacheActive,
-                                         checkTimeStamp, utc, cacheDir, stagingDir);
-  delete links;
-  return rc;
+  return saveRepresentations(
+      std::unique_ptr<TYPVectorPVekLink>(componentLinks(document)), "no component shape representation found",
+      "saveCacheFileForCompShapeRepresentation", cacheActive, checkTimeStamp, utc, cacheDir, stagingDir);
 }
 
 namespace {
 
-VekLink* firstLink(TYPVectorPVekLink* links) {
+VekLink* firstLink(const TYPVectorPVekLink* links) {
   for (int i = 0; links && i < links->size(); ++i)
     if ((*links)[i]) return (*links)[i];
   return nullptr;
 }
+
+// The document's first alternate and first component representation link
+// (either may be null), in that order.
+class FirstRepresentations {
+ public:
+  explicit FirstRepresentations(VekDocument* document)
+      : _alternate(alternateLinks(document)), _component(componentLinks(document)) {}
+  std::array<VekLink*, 2> links() const { return {firstLink(_alternate.get()), firstLink(_component.get())}; }
+
+ private:
+  std::unique_ptr<TYPVectorPVekLink> _alternate, _component;
+};
 
 }  // namespace
 
@@ -360,10 +373,9 @@ HRESULT RQ3CAACmdSaveUtility::retrieveCacheFileForShapeRepresentation(
     VekDocument* document, unsigned char cacheActive, unsigned char checkTimeStamp, unsigned char utc,
     CATUnicodeString cacheDir, CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
-  TYPVectorPVekLink* alternate = alternateLinks(document);
-  TYPVectorPVekLink* component = componentLinks(document);
+  const FirstRepresentations first(document);
   HRESULT rc = 0;
-  for (VekLink* link : {firstLink(alternate), firstLink(component)}) {
+  for (VekLink* link : first.links()) {
     if (!link) continue;
     CATUnicodeString cacheFile;
     char date[kDateBytes] = "";
@@ -373,8 +385,6 @@ HRESULT RQ3CAACmdSaveUtility::retrieveCacheFileForShapeRepresentation(
     link->addStringProperty(kCacheFileName, cacheFile);
     link->addStringProperty(kModifiedDate, date);
   }
-  delete alternate;
-  delete component;
   return rc;
 }
 
@@ -411,10 +421,9 @@ HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForPart(VekDocument* document, 
 HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForShape(VekDocument* document,
                                                           CATUnicodeString stagingDir) {
   if (!document) return E_FAIL;
-  TYPVectorPVekLink* alternate = alternateLinks(document);
-  TYPVectorPVekLink* component = componentLinks(document);
+  const FirstRepresentations first(document);
   bool dated = false;
-  for (VekLink* link : {firstLink(alternate), firstLink(component)}) {
+  for (VekLink* link : first.links()) {
     if (!link || dated) continue;
     char date[kDateBytes];
     const int rc =
@@ -426,8 +435,6 @@ HRESULT RQ3CAACmdSaveUtility::retrieveLastModDateForShape(VekDocument* document,
     link->addStringProperty(kModifiedDate, date);
     dated = true;
   }
-  delete alternate;
-  delete component;
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACache.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAACmdSaveWrites.h"
 #include "RQ3CAAConstants.h"
@@ -145,7 +146,9 @@ HRESULT RQ3CAACmdSaveUtility::saveCompCatalogSpecificFile(RQ3CAAVekDocument* doc
     showCatalogFolderMissing();
     return op.end(E_FAIL);
   }
-  const CATUnicodeString targetPath = target + fileName;
+  // A refused name is not written, and the document stays not saved.
+  const CATUnicodeString targetPath = rq3save::targetIn(target, fileName, oldName);
+  if (targetPath.IsNull()) return op.end(E_FAIL);
   journal()->writeMsg("Save document %s to %s", source.CastToCharPtr(), targetPath.CastToCharPtr());
 
   HRESULT rc = S_OK;
@@ -245,12 +248,14 @@ HRESULT RQ3CAACmdSaveUtility::updateCompCatalogSpecificFileNameUnderChapter(
     }
     RQ3CAAVekDocument* document = nullptr;
     if (!lookUp.IsNull()) _p_session->getSessionDocument(lookUp, document);
-    if (document) {
-      CATUnicodeString fileName;
-      document->getFileName(fileName);
-      if (FAILED(description->SetObjectName(target + fileName)))
-        op.fail(kCallFailed, "CATICatalogDescription::SetObjectName");
-    }
+    CATUnicodeString fileName;
+    if (document) document->getFileName(fileName);
+    // A description keeps its file when the new name is refused (its file is not written).
+    if (document && !UTILFile::isPlainFileName(fileName))
+      journal()->writeMsg("The description of %s keeps its file: [%s] is not a plain file name.",
+                          lookUp.CastToCharPtr(), fileName.CastToCharPtr());
+    else if (document && FAILED(description->SetObjectName(target + fileName)))
+      op.fail(kCallFailed, "CATICatalogDescription::SetObjectName");
     description->Release();
   }
   delete descriptions;
@@ -286,6 +291,7 @@ HRESULT RQ3CAACmdSaveUtility::copyDatFilesForCatalogComp(TYPVectorPRQ3CAAVekWork
       if (sameName(directory, staging)) continue;
       CATUnicodeString oldName;
       document->getOriginalDocumentName(oldName);
+      if (!rq3save::acceptName(oldName, oldName)) continue;
       const CATUnicodeString sideFile = directory + oldName + ".dat";
       if (UTILFile::existingFile(sideFile) &&
           FAILED(UTILFile::copyFile(sideFile, staging + oldName + ".dat")))
@@ -337,10 +343,11 @@ HRESULT RQ3CAACmdSaveUtility::saveCATIAFilesDesignTables(TYPVectorPRQ3CAAVekWork
       }
       CATUnicodeString fileName;
       document->getFileName(fileName);
-      const CATUnicodeString source = oldFullPath(document), target = staging + fileName;
+      const CATUnicodeString source = oldFullPath(document);
+      const CATUnicodeString target = rq3save::targetIn(staging, fileName, source);
       journal()->writeMsg("%sSave DesignTable from %s to %s", op.context().CastToCharPtr(),
                           source.CastToCharPtr(), target.CastToCharPtr());
-      UTILFile::copyFile(source, target);  // marked saved whatever the copy gave
+      if (!target.IsNull()) UTILFile::copyFile(source, target);  // marked saved whatever the copy gave
       document->setAsSaved(1);
     }
     delete documents;
@@ -393,7 +400,9 @@ HRESULT RQ3CAACmdSaveUtility::updateAllDesignTableFileName(CATDocument* catiaDoc
       updateDesignTableParameterName(document, l, table);
       secondary->getFileName(newName);
     }
-    if (newName.IsNull()) {
+    if (newName.IsNull() || !UTILFile::isPlainFileName(newName)) {
+      // A refused name is not copied: the table keeps its file.
+      if (!newName.IsNull()) journal()->writeMsg(" DesignTable keeps %s", current.CastToCharPtr());
       table->Release();
       continue;
     }

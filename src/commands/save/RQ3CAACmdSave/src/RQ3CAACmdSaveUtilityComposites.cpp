@@ -15,6 +15,7 @@
 #include "CATSession.h"
 #include "ENVManager.h"
 #include "RQ3CAACmdSaveOutputs.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsGeometryData.h"
@@ -384,13 +385,11 @@ void RQ3CAACmdSaveUtility::copyOrRenameCompositeFile(CATUnicodeString oldPath,
   if (oldPath.IsNull() || newFileName.IsNull()) return;
   // The name comes from the companion's answer: it may only name a file of
   // the staging folder itself.
-  if (!UTILFile::isPlainFileName(newFileName)) {
+  const CATUnicodeString target = rq3save::targetIn(stagingDirectory, newFileName, oldPath);
+  if (target.IsNull()) {
     report("copyOrRenameCompositeFile", kCallFailed, newFileName);
-    journal()->writeMsg("Ply file name [%s] is not a plain file name: [%s] is not copied",
-                        newFileName.CastToCharPtr(), oldPath.CastToCharPtr());
     return;
   }
-  const CATUnicodeString target = stagingDirectory + newFileName;
   CATUnicodeString directory, oldName;
   UTILFile::splitPathAndFileName(oldPath, directory, oldName);
   if (upper(directory + UTILFile::getPathSeparator()) == upper(stagingDirectory) && oldName == newFileName)

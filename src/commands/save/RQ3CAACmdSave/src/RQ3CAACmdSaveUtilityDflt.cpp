@@ -16,6 +16,7 @@
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveMessages.h"
 #include "RQ3CAACmdSaveOutputs.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCADDOCProperties.h"
@@ -251,7 +252,11 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveAnalysisFiles(RQ3CAAVekWorkSpace* analysis
     TYPVectorCATUnicodeString* names = analysisWorkspace->getDynamicProperty(linkNames);
     for (int i = 0; files && i + 1 < files->size(); i += 2) {
       const CATUnicodeString oldPath = (*files)[i], newName = (*files)[i + 1];
-      const CATUnicodeString newPath = staging + newName;
+      const CATUnicodeString newPath = rq3save::targetIn(staging, newName, oldPath);
+      if (newPath.IsNull()) {
+        rc = E_FAIL;
+        continue;
+      }
       CATDocument* old = nullptr;
       if (FAILED(rc = RQ3CAAToolsDocument::getDocumentInSession(oldPath, old)) || !old) {
         op.fail(kCallFailed, "RQ3CAAToolsDocument::getDocumentInSession");
@@ -337,14 +342,10 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase1(TYPVectorPRQ3CAAVekWorkSp
           op.fail(kNullObject, "p_catdocument");
           return true;
         }
-        CATIProduct* root = nullptr;
         if (part || product) {
-          if (FAILED(_p_tools->getActiveCATIProduct(catDocument, root)) || !root) {
-            op.fail(kCallFailed, "CATIProduct::GetReferenceProduct");
-            return true;
-          }
+          CATIProduct* root = rootProductOf(op, *_p_tools, catDocument);
+          if (!root) return true;
           reference = root;
-          root->Release();  // the document holds its root
         }
         CATListValCATUnicodeString pointing;
         if (FAILED(openInSessionPointingDocuments(document, pointing))) {
@@ -654,8 +655,8 @@ HRESULT RQ3CAACmdSaveUtilityDflt::saveCATIAFilesPhase4(TYPVectorPRQ3CAAVekWorkSp
         RQ3CAAToolsDocument::getDocumentInSession(path.IsNull() ? fileName : oldFullPath(document),
                                                   catDocument);
         unsigned char flattening = 0;
-        if (!catDocument && !path.IsNull() && SUCCEEDED(hasFlatteningLinks(document, flattening)) &&
-            flattening)
+        if (!catDocument && !path.IsNull() && UTILFile::isPlainFileName(fileName) &&
+            SUCCEEDED(hasFlatteningLinks(document, flattening)) && flattening)
           CATDocumentServices::GetDocumentInSession(_p_session->getStagingPath() + fileName, catDocument);
         if (!catDocument) {
           op.fail(kCallFailed, "RQ3CAAToolsDocument::getDocumentInSession");
@@ -812,6 +813,12 @@ HRESULT RQ3CAACmdSaveUtilityDflt::openDrawingLinkedAssembly(RQ3CAAVekDocument* d
     }
     CATDocument* loaded = nullptr;
     if (SUCCEEDED(shown->getCATIADocument(loaded)) && loaded) continue;
+    // Only a file of the staging folder is opened.
+    if (!UTILFile::isPlainFileName(fileName)) {
+      journal()->writeMsg("The assembly [%s] is not opened: not a plain file name.",
+                          fileName.CastToCharPtr());
+      continue;
+    }
     CATFrmEditor* editor = nullptr;  // the session's
     const CATUnicodeString path = staging + fileName;
     if (FAILED(interactive->Open(path.CastToCharPtr(), FALSE, &editor)) || !editor)

@@ -24,6 +24,7 @@
 #include "RQ3CAACache.h"
 #include "RQ3CAACmdSaveMessages.h"
 #include "RQ3CAACmdSaveOutputs.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAIHMMessageDialog.h"
@@ -84,6 +85,22 @@ HRESULT writeKeepingTheOldFile(const CATUnicodeString& target, Write write) {
                           aside.CastToCharPtr());
   }
   return rc;
+}
+
+// Whether a document may be written at the target, which is not its own file.
+// The file of another document of the session is not written over (two
+// documents given one name would lose one of them); a file that no document
+// holds is replaced, and said so.
+bool targetIsFree(const CATUnicodeString& target, CATDocument* self) {
+  if (!UTILFile::existingFile(target)) return true;
+  if (CATDocument* holder = rq3save::openOn(target, self)) {
+    journal()->writeMsg("The file %s is the one of the document %s of the session: it is not written over.",
+                        target.CastToCharPtr(), holder->StorageName().CastToCharPtr());
+    return false;
+  }
+  journal()->writeMsg("Replacing the file %s, which no document of the session holds.",
+                      target.CastToCharPtr());
+  return true;
 }
 
 // The document types whose documents are marked modified when a document they point to is saved.
@@ -153,13 +170,17 @@ HRESULT RQ3CAACmdSaveUtility::saveDocument(RQ3CAAVekDocument* document, CATDocum
   CATUnicodeString fileName;
   document->getFileName(fileName);
   const CATUnicodeString oldFileName = document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
-  const CATUnicodeString target = staging + fileName;
+  // A name out of the staging folder, or a folder in the way: not saved, and listed.
+  const CATUnicodeString target = rq3save::targetIn(
+      staging, fileName, oldFileName.IsNull() ? CATUnicodeString(catiaDocument->DisplayName()) : oldFileName);
+  if (target.IsNull()) return op.end(E_FAIL);
   // A document that could not even be tried is not saved: listing it stops the
   // check-in, which would otherwise take a staging folder without it.
-  const auto notTried = [&](const char* call, HRESULT rc) {
+  const auto notTried = [&](const CATUnicodeString& call, HRESULT rc) {
     RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListNotSaved, target, true);
     return op.fail(kCallFailed, call, rc);
   };
+  if (target != storage && !targetIsFree(target, catiaDocument)) return notTried(target, E_FAIL);
   CATSession* session = CATSession::GetPtrSession();
   if (!session) return notTried("GetPtrSession", E_FAIL);
   RQ3ICAAEntryPoints* hooks = nullptr;
@@ -287,6 +308,12 @@ HRESULT RQ3CAACmdSaveUtility::deleteOldFile(CATUnicodeString oldFullPath, RQ3CAA
   CATUnicodeString directory, oldFileName;
   if (FAILED(UTILFile::splitPathAndFileName(oldFullPath, directory, oldFileName)))
     return op.fail(kCallFailed, "UTILFile::splitPathAndFileName", E_FAIL);
+  // The old name comes with the answer too: nothing out of the staging folder is deleted.
+  if (!UTILFile::isPlainFileName(oldFileName)) {
+    journal()->writeMsg("The old file name [%s] is not a plain file name: nothing is deleted.",
+                        oldFileName.CastToCharPtr());
+    return op.end(0);
+  }
   const CATUnicodeString staging = _p_session->getStagingPath();
   journal()->writeMsg("deleting file %s", (staging + oldFileName).CastToCharPtr());
   UTILFile::deleteFile(staging + oldFileName);

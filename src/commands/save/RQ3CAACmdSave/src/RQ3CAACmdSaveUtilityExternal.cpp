@@ -5,6 +5,7 @@
 
 #include "ENVManager.h"
 #include "RQ3CAACmdSaveOutputs.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
@@ -259,7 +260,8 @@ HRESULT RQ3CAACmdSaveUtility::saveExternalFiles() {
       const CATUnicodeString oldPath = external->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
       const CATUnicodeString newName = external->getStringProperty("New_File_name");
       if (newName.IsNull()) continue;  // the PDM side gave it no name: nothing to bring
-      const CATUnicodeString target = staging + newName;
+      const CATUnicodeString target = rq3save::targetIn(staging, newName, oldPath);
+      if (target.IsNull()) continue;
       CATUnicodeString directory, fileName;
       if (FAILED(UTILFile::splitPathAndFileName(oldPath, directory, fileName))) continue;
       directory = directory + UTILFile::getPathSeparator();

@@ -439,7 +439,7 @@ HRESULT RQ3CAACmdSaveUtility::createGeoDesc() {
     for (int line = 2; line <= list->Size(); ++line) file.printf("%s\n", (*list)[line].CastToCharPtr());
     file.write("</GEO>\n");
   }
-  // As when it cannot be created: the save goes on without the file.
+  // Its result stays that of the records: a file not written is the phase's to see.
   commitSideFile(file, "createGeoDesc");
   return trace.end(rc);
 }

@@ -38,6 +38,122 @@ RQ3CAAVekAbsoluteView* viewInContext(RQ3CAAVekAbsoluteOccurrence* occurrence, RQ
   return created;
 }
 
+// The context the walk records in: its item, its product and identifier.
+struct Context {
+  RQ3CAAVekItem* item;
+  const CATIProduct_var& product;
+  const CATUnicodeString& name;  // the item's UID, for the journal
+  const CATUnicodeString& id;
+};
+
+// One child below the context: what its steps read, and what its own
+// children inherit (flexible, visible).
+struct ChildInContext {
+  RQ3CAAVekAbsoluteOccurrence* occurrence = nullptr;
+  CATIProduct* product = nullptr;
+  CATIProduct_var inContext;  // its instance in the context product
+  bool isProduct = false;
+  unsigned char flexible = 0, visible = 1;
+};
+
+// The first-level occurrences of the work space, or the children of the
+// occurrence; a parent without any ends the operation (0 for a work space,
+// E_FAIL for an occurrence).
+long readChildren(EMHOperation& op, const Context& context, RQ3CAAVekWorkSpace* workspace,
+                  RQ3CAAVekAbsoluteOccurrence* parentOccurrence,
+                  TYPVectorPRQ3CAAVekAbsoluteOccurrence*& children) {
+  if (workspace) {
+    journal()->writeMsg("context_item %s / parent workspace %s", text(context.name),
+                        text(workspace->get_UID()));
+    if (workspace->getFirstLevelAbsoluteOccurrences(children) < 0 || !children || children->size() == 0) {
+      delete children;
+      children = nullptr;
+      return op.fail(kCallFailed, "getFirstLevelAbsoluteOccurrences", 0L);
+    }
+    return 0;
+  }
+  journal()->writeMsg("context_item %s / parent abs_occ %s", text(context.name),
+                      text(parentOccurrence->get_UID()));
+  if (FAILED(parentOccurrence->getChildrenAbsolutes(children)) || !children || children->size() == 0) {
+    delete children;
+    children = nullptr;
+    return op.fail(kCallFailed, "getChildrenAbsolutes", static_cast<long>(E_FAIL));
+  }
+  return 0;
+}
+
+// Its position when it lies in a flexible sub-assembly, and whether it is a
+// flexible sub-assembly itself; false when its view cannot be made.
+bool manageFlexibility(EMHOperation& op, RQ3CAAToolsCommon* tools, const Context& context,
+                       unsigned char parentFlexible, ChildInContext& c, long& rc) {
+  journal()->writeMsg("---- Manage Flexibility ----");
+  unsigned char hasComponent = 0, componentFlexible = 0;
+  if (!parentFlexible)
+    tools->hasAParentComponentWithFlexibilityInContext(c.product, context.product, hasComponent,
+                                                       componentFlexible);
+  const unsigned char aboveFlexible = hasComponent && componentFlexible ? 1 : 0;
+  journal()->writeMsg("context_item %s / abs_occ %s / parent_flexible=%d / parent_component_flexible=%d ",
+                      text(context.name), text(c.occurrence->get_UID()), parentFlexible, aboveFlexible);
+  if (parentFlexible || aboveFlexible) {
+    RQ3CAAVekAbsoluteView* view = viewInContext(c.occurrence, context.item);
+    if (!view) {
+      op.fail(kCallFailed, "createAbsoluteView");
+      return false;
+    }
+    double matrix[16];
+    rc = tools->getAbsoluteMatrix(c.inContext, matrix);
+    if (FAILED(rc))
+      op.fail(kCallFailed, "getAbsoluteMatrix");
+    else
+      view->setAbsoluteMatrix(matrix);
+  }
+  if (c.isProduct) rc = tools->getFlexibility(static_cast<CATIProduct*>(c.inContext), c.flexible);
+  return true;
+}
+
+// Whether it is hidden, and visible through its parents; false when its
+// view cannot be made.
+bool manageHideShow(EMHOperation& op, RQ3CAAToolsCommon* tools, const Context& context,
+                    unsigned char parentVisible, ChildInContext& c, long& rc) {
+  journal()->writeMsg("---- Manage Visibility (Hide/Show) ----");
+  unsigned char hasComponent = 0, componentHidden = 0, hidden = 0;
+  tools->hasAParentComponentHideInContext(c.product, context.product, hasComponent, componentHidden);
+  RQ3CAAVekAbsoluteView* view = viewInContext(c.occurrence, context.item);
+  if (!view) {
+    op.fail(kCallFailed, "createAbsoluteView");
+    return false;
+  }
+  view->setHasParentComponent(hasComponent);
+  rc = tools->findHideShowState(static_cast<CATIProduct*>(c.inContext), hidden);
+  const bool hiddenByComponent = hasComponent && componentHidden;
+  view->setHide(hidden || hiddenByComponent ? 1 : 0);
+  c.visible = parentVisible && !hiddenByComponent && !hidden ? 1 : 0;
+  view->setVisible(c.visible);
+  view->setParentContextUid(context.id);
+  journal()->writeMsg("context_item %s / abs_occ %s / Hide=%d / Visible=%d", text(context.name),
+                      text(c.occurrence->get_UID()), hidden, c.visible);
+  return true;
+}
+
+// The instance whose properties the child's relative occurrence maps: right
+// below the context the context itself holds it, deeper its father's
+// reference. Null when there is none (a missing relative occurrence reported).
+CATIProduct_var mappedInstance(EMHOperation& op, const Context& context, const ChildInContext& c,
+                               RQ3CAAVekRelativeOccurrence*& relative) {
+  relative = nullptr;
+  c.occurrence->getRelativeOccurrence(relative);
+  if (!relative) {
+    op.fail(kCallFailed, "getRelativeOccurrence");
+    return CATIProduct_var();
+  }
+  CATIProduct_var father = c.product->GetFatherProduct();
+  if (father == NULL_var) return CATIProduct_var();
+  const CATIProduct_var lookup = father->IsEqual(static_cast<CATIProduct*>(context.product))
+                                     ? context.product
+                                     : father->GetReferenceProduct();
+  return lookup == NULL_var ? CATIProduct_var() : c.product->FindInstance(lookup);
+}
+
 }  // namespace
 
 long RQ3CAACmdSaveUtility::manageGraphicalPropertiesForContext(
@@ -63,126 +179,59 @@ long RQ3CAACmdSaveUtility::manageGraphicalPropertiesForContext(
     return op.fail(kNullArgument, "ip_workspace or ip_absocc", E_FAIL);
 
   const CATUnicodeString contextName = contextItem->get_UID();
+  const Context context{contextItem, contextProduct, contextName, contextId};
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* children = nullptr;
-  if (workspace) {
-    journal()->writeMsg("context_item %s / parent workspace %s", text(contextName),
-                        text(workspace->get_UID()));
-    if (workspace->getFirstLevelAbsoluteOccurrences(children) < 0 || !children || children->size() == 0) {
-      delete children;
-      return op.fail(kCallFailed, "getFirstLevelAbsoluteOccurrences", 0L);
-    }
-  } else {
-    journal()->writeMsg("context_item %s / parent abs_occ %s", text(contextName),
-                        text(parentOccurrence->get_UID()));
-    if (FAILED(parentOccurrence->getChildrenAbsolutes(children)) || !children || children->size() == 0) {
-      delete children;
-      return op.fail(kCallFailed, "getChildrenAbsolutes", E_FAIL);
-    }
-  }
+  const long read = readChildren(op, context, workspace, parentOccurrence, children);
+  if (op.ended()) return read;
 
   long rc = 0;
   for (int i = 0; i < children->size(); ++i) {
-    RQ3CAAVekAbsoluteOccurrence* child = (*children)[i];
-    if (!child) continue;
+    ChildInContext c;
+    c.occurrence = (*children)[i];
+    if (!c.occurrence) continue;
     journal()->writeMsg("context_item %s / [%d] child_abs_occ %s", text(contextName), i,
-                        text(child->get_UID()));
-    unsigned char flexible = 0, visible = 1;
-    CATIProduct* product = nullptr;
-    child->get_CATIAProduct(product);
-    if (!product) {
+                        text(c.occurrence->get_UID()));
+    c.occurrence->get_CATIAProduct(c.product);
+    if (!c.product) {
       op.fail(kCallFailed, "get_CATIAProduct");
       continue;
     }
     RQ3CAAVekDocument* document = nullptr;
-    child->getAbsoluteDocument(document);
+    c.occurrence->getAbsoluteDocument(document);
     if (!document) continue;
-    const bool isProduct = document->getType() == DOCUMENT_TYPE_CATPRODUCT;
-
-    CATIProduct_var inContext;
+    c.isProduct = document->getType() == DOCUMENT_TYPE_CATPRODUCT;
     if (flexibility || hideShow) {
-      inContext = product->FindInstance(contextProduct);
-      if (inContext == NULL_var) {
+      c.inContext = c.product->FindInstance(contextProduct);
+      if (c.inContext == NULL_var) {
         op.fail(kNullArgument, "sp_movable_instance_in_context");
         continue;
       }
     }
-    CATIProduct* instance = static_cast<CATIProduct*>(inContext);
-
-    if (flexibility) {
-      journal()->writeMsg("---- Manage Flexibility ----");
-      unsigned char hasComponent = 0, componentFlexible = 0;
-      if (!parentFlexible)
-        _p_tools->hasAParentComponentWithFlexibilityInContext(product, contextProduct, hasComponent,
-                                                              componentFlexible);
-      const unsigned char aboveFlexible = hasComponent && componentFlexible ? 1 : 0;
-      journal()->writeMsg("context_item %s / abs_occ %s / parent_flexible=%d / parent_component_flexible=%d ",
-                          text(contextName), text(child->get_UID()), parentFlexible, aboveFlexible);
-      if (parentFlexible || aboveFlexible) {
-        RQ3CAAVekAbsoluteView* view = viewInContext(child, contextItem);
-        if (!view) {
-          op.fail(kCallFailed, "createAbsoluteView");
-          continue;
-        }
-        double matrix[16];
-        rc = _p_tools->getAbsoluteMatrix(inContext, matrix);
-        if (FAILED(rc))
-          op.fail(kCallFailed, "getAbsoluteMatrix");
-        else
-          view->setAbsoluteMatrix(matrix);
-      }
-      if (isProduct) rc = _p_tools->getFlexibility(instance, flexible);
-    }
-
-    if (hideShow) {
-      journal()->writeMsg("---- Manage Visibility (Hide/Show) ----");
-      unsigned char hasComponent = 0, componentHidden = 0, hidden = 0;
-      _p_tools->hasAParentComponentHideInContext(product, contextProduct, hasComponent, componentHidden);
-      RQ3CAAVekAbsoluteView* view = viewInContext(child, contextItem);
-      if (!view) {
-        op.fail(kCallFailed, "createAbsoluteView");
-        continue;
-      }
-      view->setHasParentComponent(hasComponent);
-      rc = _p_tools->findHideShowState(instance, hidden);
-      const bool hiddenByComponent = hasComponent && componentHidden;
-      view->setHide(hidden || hiddenByComponent ? 1 : 0);
-      visible = parentVisible && !hiddenByComponent && !hidden ? 1 : 0;
-      view->setVisible(visible);
-      view->setParentContextUid(contextId);
-      journal()->writeMsg("context_item %s / abs_occ %s / Hide=%d / Visible=%d", text(contextName),
-                          text(child->get_UID()), hidden, visible);
-    }
+    if (flexibility && !manageFlexibility(op, _p_tools, context, parentFlexible, c, rc)) continue;
+    if (hideShow && !manageHideShow(op, _p_tools, context, parentVisible, c, rc)) continue;
 
     if (scenes && scenesData.Size() > 0) {
       journal()->writeMsg("---- Manage Scenes ----");
-      rc = setAllScenesForAbsOcc(contextItem, child, product, scenesData);
+      rc = setAllScenesForAbsOcc(contextItem, c.occurrence, c.product, scenesData);
       if (rc < 0) op.fail(kCallFailed, "setAllScenesForAbsOcc");
     }
 
     if (mapping) {
       RQ3CAAVekRelativeOccurrence* relative = nullptr;
-      child->getRelativeOccurrence(relative);
-      CATIProduct_var father = relative ? product->GetFatherProduct() : CATIProduct_var();
-      if (!relative) {
-        op.fail(kCallFailed, "getRelativeOccurrence");
-      } else if (father != NULL_var) {
-        // Right below the context the context itself holds the instance, deeper its father's reference.
-        const CATIProduct_var lookup = father->IsEqual(static_cast<CATIProduct*>(contextProduct))
-                                           ? contextProduct
-                                           : father->GetReferenceProduct();
-        CATIProduct_var mapped = lookup == NULL_var ? CATIProduct_var() : product->FindInstance(lookup);
-        if (mapped != NULL_var) {
-          if (bomOrder && FAILED(child->setCATIAOrderInstanceProperty(static_cast<CATIProduct*>(mapped))))
-            journal()->writeMsg("failed to setCATIAOrderInstanceProperty()");
-          rc = storeRelativeInstancePropertiesValues(relative, static_cast<CATIProduct*>(mapped));
-          if (rc < 0) op.fail(kCallFailed, "storeRelativeInstancePropertiesValues");
-        }
+      CATIProduct_var mapped = mappedInstance(op, context, c, relative);
+      if (mapped != NULL_var) {
+        if (bomOrder &&
+            FAILED(c.occurrence->setCATIAOrderInstanceProperty(static_cast<CATIProduct*>(mapped))))
+          journal()->writeMsg("failed to setCATIAOrderInstanceProperty()");
+        rc = storeRelativeInstancePropertiesValues(relative, static_cast<CATIProduct*>(mapped));
+        if (rc < 0) op.fail(kCallFailed, "storeRelativeInstancePropertiesValues");
       }
     }
 
-    if (isProduct) {
+    if (c.isProduct) {
       rc = manageGraphicalPropertiesForContext(flexibility, hideShow, scenes, 0, contextItem, contextProduct,
-                                               nullptr, child, visible, contextId, scenesData, flexible);
+                                               nullptr, c.occurrence, c.visible, contextId, scenesData,
+                                               c.flexible);
       if (rc < 0) {
         op.fail(kCallFailed, "manageGraphicalPropertiesForContext");
         rc = 0;

@@ -24,6 +24,7 @@
 #include "RQ3CAACATxPDMSessionServices.h"
 #include "RQ3CAACATxPDMTools.h"
 #include "RQ3CAACmdSaveMessages.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAACmdSaveWrites.h"
 #include "RQ3CAAIHMMessageDialog.h"
@@ -223,13 +224,9 @@ RQ3CAACmdSaveUtility::DataIntoCATIA RQ3CAACmdSaveUtilityPX1::prepareDocument(
     return kNextDocument;
   }
   if (isProductOrPart(type)) {
-    CATIProduct* root = nullptr;
-    if (FAILED(_p_tools->getActiveCATIProduct(catDocument, root)) || !root) {
-      op.fail(kCallFailed, "CATIProduct::GetReferenceProduct");
-      return kNextDocument;
-    }
+    CATIProduct* root = rq3saveout::rootProductOf(op, *_p_tools, catDocument);
+    if (!root) return kNextDocument;
     reference = root;
-    root->Release();  // the document holds its root
     CATListValCATUnicodeString pointing;
     if (FAILED(openInSessionPointingDocuments(document, pointing))) {
       journal()->writeMsg("openInSessionPointingDocuments is failed. Skip.");
@@ -259,7 +256,8 @@ RQ3CAACmdSaveUtility::DataIntoCATIA RQ3CAACmdSaveUtilityPX1::prepareDocument(
       // A new document the PDM side keeps under its CATIA name: the session
       // save would not write it.
       journal()->writeMsg("Save As of file %s", oldName.CastToCharPtr());
-      if (FAILED(CATDocumentServices::SaveAs(*catDocument, staging + oldName)))
+      const CATUnicodeString target = rq3save::targetIn(staging, oldName, oldName);
+      if (!target.IsNull() && FAILED(CATDocumentServices::SaveAs(*catDocument, target)))
         op.fail(kCallFailed, "CATDocumentServices::SaveAs");
     } else if (isProductOrPart(type)) {
       RQ3CAACATIxPDMItem* item = nullptr;
@@ -359,7 +357,7 @@ HRESULT RQ3CAACmdSaveUtilityPX1::saveAnalysisFiles(RQ3CAAVekWorkSpace* analysisW
   for (TYPVectorCATUnicodeString* files : {results, computations})
     forEachPair(files, [&](const CATUnicodeString& oldPath, const CATUnicodeString& newName) {
       const CATUnicodeString oldName = fileNameOf(oldPath);
-      if (sameName(oldName, newName)) return;
+      if (sameName(oldName, newName) || !rq3save::acceptName(newName, oldPath)) return;
       _old_names.Append(oldName);
       _new_names.Append(newName);
     });
@@ -404,6 +402,7 @@ HRESULT RQ3CAACmdSaveUtilityPX1::saveSecondaryParts(RQ3CAAVekWorkSpace* workspac
       unsigned char opened = 0;
       rc = getDocumentFromMode(0, secondary, catia, opened);
       newName = secondary->getStringProperty("New_File_name");
+      if (!rq3save::acceptName(newName, oldName)) continue;  // neither renamed nor marked saved
       secondary->setFileName(newName);
       if (FAILED(rc) || !catia) {
         op.fail(kCallFailed, "RQ3CAACmdSaveUtility::getDocumentFromMode");
@@ -486,6 +485,8 @@ HRESULT RQ3CAACmdSaveUtilityPX1::getDocumentsInSessionToRenameOrSave(
         journal()->writeMsg("It isn't a document to rename");
       }
     }
+    // A new name out of the staging folder: neither renamed nor saved, and listed.
+    if (toRename && !rq3save::acceptName(newName, fileName)) continue;
     bool checkTarget = true;
     if (toRename) {
       itemsToRename.Append(item);

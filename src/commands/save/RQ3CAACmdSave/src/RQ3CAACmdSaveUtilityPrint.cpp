@@ -123,7 +123,9 @@ HRESULT RQ3CAACmdSaveUtility::printWithPDFCreator(CATPrinter* printer, CATListPt
     }
     if (UTILFile::existingFile(postScript)) printed.Append(postScript);
   }
-  if (merge || type != "ps") rc = mergeOrConvertPostScriptFile(&printed, targetPath);
+  // A sheet that could not be printed leaves no file of the other sheets
+  // that would pass for the whole drawing.
+  if (SUCCEEDED(rc) && (merge || type != "ps")) rc = mergeOrConvertPostScriptFile(&printed, targetPath);
   for (int i = 1; i <= printed.Size(); ++i)
     if (printed[i] != targetPath) UTILFile::deleteFile(printed[i]);
   return trace.end(rc);
@@ -153,17 +155,20 @@ HRESULT RQ3CAACmdSaveUtility::mergeOrConvertPostScriptFile(CATListValCATUnicodeS
   journal()->writeMsg("Execute cmd : %s", UTILThreads::commandLineOf(arguments).CastToCharPtr());
 
   int code = 0;
-  const HRESULT rc = UTILThreads::runProgram(program, arguments, _CtePAGEJOINER_WAIT_MS, &code);
-  if (rc == E_ABORT) {
-    journal()->writeMsg("PageJoiner did not end within %u s: it is stopped",
-                        static_cast<unsigned>(_CtePAGEJOINER_WAIT_MS / 1000));
-    trace.fail(kCallFailed, "PageJoiner");
-    return trace.end(E_FAIL);
-  }
-  if (FAILED(rc)) {
+  const HRESULT rc = UTILThreads::runProgram(program, arguments, _pagejoiner_wait_ms, &code);
+  if (FAILED(rc) && rc != E_ABORT) {
     trace.fail(kCallFailed, "createProcess");
     return trace.end(E_FAIL);
   }
-  journal()->writeMsg("PageJoiner exit code : %d", code);
+  if (rc == E_ABORT)
+    journal()->writeMsg("PageJoiner did not end within %u ms: it is stopped",
+                        static_cast<unsigned>(_pagejoiner_wait_ms));
+  else
+    journal()->writeMsg("PageJoiner exit code : %d", code);
+  // A run that was stopped or failed made no whole file.
+  if (rc == E_ABORT || code != 0) {
+    trace.fail(kCallFailed, "PageJoiner");
+    return trace.end(E_FAIL);
+  }
   return trace.end(0);
 }

@@ -12,6 +12,7 @@
 #include "JNLManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdSaveMessages.h"
+#include "RQ3CAACmdSaveTargets.h"
 #include "RQ3CAACmdSaveUtility.h"
 #include "RQ3CAACmdSaveWrites.h"
 #include "RQ3CAADebugOptions.h"
@@ -71,7 +72,8 @@ ShapeRelation relationOf(VekLink* link, const CATUnicodeString& staging, bool im
   if (r.secondary)
     r.source = import ? r.secondary->getStringProperty("fullPathName")
                       : r.secondary->getStringProperty("ShortFileName");
-  r.newPath = staging + r.newName;
+  // Without a new name nothing moves; a refused one moves nothing either.
+  if (!r.newName.IsNull()) r.newPath = rq3save::targetIn(staging, r.newName, r.source);
   return r;
 }
 
@@ -124,7 +126,7 @@ long RQ3CAACmdSaveUtility::saveShapeRepresentations(CATIProduct* product, VekCom
     }
     for (const ShapeRelation& r : relations) {
       const unsigned char move = firstMoveOf(r.secondary);
-      if (!r.newName.IsNull())
+      if (!r.newPath.IsNull())
         _p_tools->replaceShapeRepresentation(product, r.shapeName, r.source, r.newPath, move);
     }
     journal()->writeMsg("Activating default shape %s", defaultName.CastToCharPtr());
@@ -136,7 +138,7 @@ long RQ3CAACmdSaveUtility::saveShapeRepresentations(CATIProduct* product, VekCom
     for (const ShapeRelation& r : relations) {
       if (r.source == r.newPath) continue;
       const unsigned char move = firstMoveOf(r.secondary);
-      if (!r.newName.IsNull())
+      if (!r.newPath.IsNull())
         rc = _p_tools->replaceShapeRepresentation(product, r.shapeName, r.source, r.newPath, move);
     }
   return op.end(rc);
@@ -372,11 +374,13 @@ HRESULT RQ3CAACmdSaveUtility::saveForeignFile(CATIProduct* product, RQ3CAAVekDoc
   if (!document || !_p_session || !_p_tools) return op.fail(kNullArgument, "ip_document", E_FAIL);
   CATUnicodeString fileName, pathName;
   document->getFileName(fileName);
-  const CATUnicodeString newPath =
-      fileName.IsNull() ? CATUnicodeString() : _p_session->getStagingPath() + fileName;
+  const CATUnicodeString oldName = document->getStringProperty("Doc_Old_File_Name");
+  // A refused name leaves the representation on its old file.
+  const CATUnicodeString newPath = fileName.IsNull()
+                                       ? CATUnicodeString()
+                                       : rq3save::targetIn(_p_session->getStagingPath(), fileName, oldName);
   HRESULT rc = document->getPathName(pathName);
   if (FAILED(rc)) op.fail(kCallFailed, "getPathName");
-  const CATUnicodeString oldName = document->getStringProperty("Doc_Old_File_Name");
   const CATUnicodeString oldPath =
       pathName.IsNull() ? oldName : pathName + UTILFile::getPathSeparator() + oldName;
   CATUnicodeString shapeName, current;

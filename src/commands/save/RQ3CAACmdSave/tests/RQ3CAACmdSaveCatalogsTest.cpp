@@ -197,6 +197,32 @@ TEST_F(SaveCatalogsTest, ADesignTableIsCopiedAndRepointedAndAnUnknownOneLeftAlon
   EXPECT_EQ(cycles[0].format, "0");
 }
 
+// Names of the answer that lead out of their folders: neither the component
+// nor the design table is written there, the catalog's description and the
+// table keep their files, and both are on the list of what was not saved.
+TEST_F(SaveCatalogsTest, AComponentOrADesignTableNamedOutOfItsFolderIsNotWritten) {
+  _datasheet->setFileName("..\\DATASHEET_A.pdf");
+  _sizes->setFileName("../SIZES_A.txt");
+  TYPVectorPRQ3CAAVekWorkSpace catalogs, products;
+  catalogs.push_back(_catalogSpace);
+  products.push_back(_ws);
+  EXPECT_EQ(utility().saveCompCatalogSpecificFiles(&catalogs), S_OK);
+  EXPECT_FALSE(saved(_datasheet));
+  EXPECT_TRUE(saved(_sheet));  // the other component is written
+  EXPECT_EQ(utility().saveCATIAFilesDesignTables(&products), S_OK);
+  EXPECT_EQ(utility().updateCompCatalogSpecificFileName(_catalog), S_OK);
+  EXPECT_GE(utility().updateAllDesignTableFileName(_top, _topModel), 0);
+
+  EXPECT_FALSE(rq3test::fileExists(tempFile("DATASHEET_A.pdf")));
+  EXPECT_FALSE(rq3test::fileExists(win::hostPath(staging() + "../SIZES_A.txt")));
+  EXPECT_EQ(described("Root")[0], windows("datasheet.pdf"));
+  EXPECT_EQ(tableFile("Sizes"), windows("sizes.txt"));
+  const std::vector<std::string> listed = dynamicList(11216);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_NE(listed[0].find("(..\\DATASHEET_A.pdf)"), std::string::npos) << listed[0];
+  EXPECT_NE(listed[1].find("(../SIZES_A.txt)"), std::string::npos) << listed[1];
+}
+
 // Gear.CATPart, the saved document, uses two design tables, Teeth
 // (teeth.txt) and Holes (holes.txt); its work space and the tables'
 // documents made by the work-space builder, as phase 1 makes them.

@@ -181,7 +181,12 @@ TEST_F(SaveCompositesTest, ANameThatLeavesTheStagingFolderIsRefusedAndNothingIsC
   EXPECT_FALSE(rq3test::fileExists(tempFile("P1.dxf")));
   EXPECT_FALSE(rq3test::fileExists(tempFile("staging/..\\P1.igs")));
   EXPECT_TRUE(rq3test::fileExists(_staging + "P2.igs"));  // the others go on
-  EXPECT_NE(xmlJournal().find("[..\\P1.igs] is not a plain file name"), std::string::npos);
+  EXPECT_NE(xmlJournal().find("The name [..\\P1.igs] given for "), std::string::npos);
+  // Both refused files are on the list of what was not saved, which stops the check-in.
+  const std::vector<std::string> notSaved = dynamicList(11216);
+  ASSERT_EQ(notSaved.size(), 2u);
+  EXPECT_NE(notSaved[0].find("(..\\P1.igs)"), std::string::npos) << notSaved[0];
+  EXPECT_NE(notSaved[1].find("(../P1.dxf)"), std::string::npos) << notSaved[1];
 }
 
 TEST_F(SaveCompositesTest, APartShownInAWindowIsMeasuredThere) {

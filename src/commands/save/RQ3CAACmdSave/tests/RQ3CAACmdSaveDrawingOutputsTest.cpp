@@ -22,6 +22,13 @@
 #include "TYPVectorPVekLink.h"
 #include "WinProcessRecord.h"
 
+// PageJoiner's time limit, shortened for a test.
+struct RQ3CAACmdSaveUtilityTestPeer {
+  static void pageJoinerWait(RQ3CAACmdSaveUtility& utility, DWORD milliseconds) {
+    utility._pagejoiner_wait_ms = milliseconds;
+  }
+};
+
 namespace {
 
 using saveout::SaveOutputsTestWorld;
@@ -32,6 +39,11 @@ using saveout::SaveOutputsTestWorld;
 // ampersand.
 class SaveDrawingOutputsTest : public SaveOutputsTestWorld {
  protected:
+  void prepareInstallation(rq3test::Installation& install) override {
+    SaveOutputsTestWorld::prepareInstallation(install);
+    install.errorCode(4110, "ER", "Auxiliary file missing : %1");
+    install.errorCode(4111, "ER", "Wrong number of file names : %1");
+  }
   void SetUp() override {
     SaveOutputsTestWorld::SetUp();
     ASSERT_EQ(ENVManagerTestPeer::text("KLIX_OS", _CteWIN32), S_OK);
@@ -49,8 +61,8 @@ class SaveDrawingOutputsTest : public SaveOutputsTestWorld {
     b.build();
     _plan = b.document(plan);
     _drawing = modelDocument(_plan, "PLAN-UID", "Plan", DOCUMENT_TYPE_CATDRAWING);
-    RQ3CAAVekWorkSpace* workspace = nullptr;
-    ASSERT_EQ(session()->createNonAssemblyWorkSpace(_plan, workspace, 1, 0, CATListValCATUnicodeString()), 0);
+    ASSERT_EQ(session()->createNonAssemblyWorkSpace(_plan, _workspace, 1, 0, CATListValCATUnicodeString()),
+              0);
     for (const char* sheet : {"Front", "Side", "Top"}) _drawing->addSheetName(sheet);
 
     _stagingFolder = tempFile("O'Neil & Co plans");
@@ -80,9 +92,30 @@ class SaveDrawingOutputsTest : public SaveOutputsTestWorld {
            "PageJoiner.exe";
   }
 
+  // The names the drawing's sheets carry in CATIA, in the tree's order.
+  std::vector<std::string> sheetNamesInCATIA() const {
+    TYPVectorPCATISheet* tree = nullptr;
+    TYPVectorCATUnicodeString names;
+    if (_workspace->getSpecTreeSheets(tree) < 0 || !tree ||
+        FAILED(APIDraftingInterfaces::getSheetNames(*tree, names)))
+      return {};
+    std::vector<std::string> out;
+    for (int i = 0; i < names.size(); ++i) out.push_back(names[i].CastToCharPtr());
+    return out;
+  }
+  // The sheets of the prints made since the first `from`.
+  static std::vector<std::string> printedSheets(size_t from) {
+    std::vector<std::string> sheets;
+    const auto all = catmodel::prints();
+    for (size_t i = from; i < all.size(); ++i)
+      for (const auto& sheet : all[i].sheets) sheets.push_back(sheet.substr(sheet.find('|') + 1));
+    return sheets;
+  }
+
   std::string _program, _stagingFolder;
   CATDocument* _plan = nullptr;
   RQ3CAAVekDocument* _drawing = nullptr;
+  RQ3CAAVekWorkSpace* _workspace = nullptr;
 };
 
 TEST_F(SaveDrawingOutputsTest, AllSheetsInOnePdfArePrintedAsPostScriptAndJoinedByPageJoiner) {
@@ -128,7 +161,8 @@ TEST_F(SaveDrawingOutputsTest, PageJoinerGetsPathsWithBlanksAndQuotesAsWholeArgu
   const std::vector<std::string> files{"/tmp/a \"quoted\" name.ps", "/tmp/ends with \\\" & echo x.ps"};
   for (const auto& f : files) prints.Append(f.c_str());
   const std::string target = "/tmp/target \"x\" & del *.pdf";
-  EXPECT_EQ(utility().mergeOrConvertPostScriptFile(&prints, target.c_str()), S_OK);  // it ran and ended
+  // It ran and ended, and failed: none of the files is there.
+  EXPECT_EQ(utility().mergeOrConvertPostScriptFile(&prints, target.c_str()), E_FAIL);
   const auto runs = joinerRuns();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].applicationName, programName());
@@ -155,6 +189,41 @@ TEST_F(SaveDrawingOutputsTest, WithoutPageJoinerThePrintFailsAndLeavesNoPostScri
   dft->Release();
 }
 
+// A PDF of all sheets that PageJoiner could not make: neither half a file nor
+// the PDF of an earlier save stands under its name, no print is left, and the
+// user's list names the file and its drawing.
+TEST_F(SaveDrawingOutputsTest, APdfPageJoinerCouldNotMakeIsNamedToTheUserAndLeavesNothing) {
+  const struct {
+    const char* what;
+    const char* program;  // PageJoiner's script; null: none installed
+    const char* journalled;
+  } cases[] = {
+      {"missing", nullptr, "createProcess"},
+      {"failing", "#!/bin/sh\nprintf '%%PDF-1.4 half' > \"$1\"\nexit 1\n", "PageJoiner exit code : 1"},
+      {"killed by its time limit", "#!/bin/sh\nprintf '%%PDF-1.4 half' > \"$1\"\nexec sleep 30\n",
+       "PageJoiner did not end within 300 ms: it is stopped"},
+      {"ending well without a file", "#!/bin/sh\nexit 0\n", "PageJoiner exit code : 0"},
+  };
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "Plan.pdf");
+  RQ3CAACmdSaveUtilityTestPeer::pageJoinerWait(utility(), 300);
+  for (const auto& c : cases) {
+    std::filesystem::remove(_program);
+    if (c.program) {
+      rq3test::writeFile(_program, c.program);
+      std::filesystem::permissions(_program, std::filesystem::perms::owner_all);
+    }
+    rq3test::writeFile(staged("Plan.pdf"), "the PDF of an earlier save");
+    RQ3CAAIHMMessageDialog::clean();
+    EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL) << c.what;
+    EXPECT_EQ(stagedFiles(), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The file Plan.pdf that the PDM asked for with "
+                                                           "Plan.CATDrawing could not be made"})
+        << c.what;
+    EXPECT_NE(xmlJournal().find(c.journalled), std::string::npos) << c.what;
+  }
+}
+
 TEST_F(SaveDrawingOutputsTest, PdfPerSheetIsTheHostsExportRenamedToEachName) {
   rq3test::writeFile(staged("DRAWING_PDF_Top.pdf"), "of an earlier save");
   auxiliary(_drawing, "pdf", "Front.pdf");
@@ -168,19 +237,20 @@ TEST_F(SaveDrawingOutputsTest, PdfPerSheetIsTheHostsExportRenamedToEachName) {
   EXPECT_TRUE(joinerRuns().empty());
 }
 
-TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedBeforeAnyFileIsTouched) {
+TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedAndOnlyItsOwnFileIsNotMade) {
   const std::string outside = tempFile("Plan.tif");
   rq3test::writeFile(outside, "the user's own file");
   auxiliary(_drawing, "tif", "..\\Plan.tif");
   auxiliary(_drawing, "tif", "Side.tif");
   auxiliary(_drawing, "tif", "Top.tif");
-  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);  // one file is missing
   EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
   EXPECT_FALSE(rq3test::fileExists(tempFile("..\\Plan.tif")));
   EXPECT_NE(xmlJournal().find("Auxiliary file name [..\\Plan.tif] is not a plain file name"),
             std::string::npos);
-  // Two names for three sheets: nothing of the type is made.
-  EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+  // The other sheets keep their files; the user is told of the one not made.
+  EXPECT_EQ(stagedFiles(), (std::vector<std::string>{"Side.tif", "Top.tif"}));
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The tif file of the CATDrawing could not be made"});
 
   // Saved in other formats as a product or part is: refused alike, and the
   // user's list names each refused format.
@@ -193,6 +263,27 @@ TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedBeforeAny
                                       "The stp file of the CATDrawing could not be made"}));
   EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.stp")));
   EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
+}
+
+// The host's export of the sheet whose name is refused does not stay behind.
+TEST_F(SaveDrawingOutputsTest, ARefusedNameOfAnExportedSheetLeavesNoExportBehind) {
+  auxiliary(_drawing, "pdf", "Front.pdf");
+  auxiliary(_drawing, "pdf", "con.pdf");
+  auxiliary(_drawing, "pdf", "Top.pdf");
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_EQ(stagedFiles(), (std::vector<std::string>{"Front.pdf", "Top.pdf"}));
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The pdf file of the CATDrawing could not be made"});
+}
+
+// The one file of all sheets under a refused name: nothing printed, nothing made.
+TEST_F(SaveDrawingOutputsTest, ARefusedNameOfTheFileOfAllSheetsMakesNothing) {
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "..\\Plan.pdf");
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_TRUE(catmodel::prints().empty());
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
+  EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.pdf")));
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The pdf file of the CATDrawing could not be made"});
 }
 
 // An export the host answers and does not write, or refuses: the expected
@@ -224,6 +315,46 @@ TEST_F(SaveDrawingOutputsTest, AnExportTheHostDidNotWriteBecomesAnEmptyFileTheUs
               std::vector<std::string>{"The tif file of the CATDrawing could not be made"})
         << c.hostAnswer;
   }
+}
+
+// Sheets of one name in CATIA are printed under the model's unique names and
+// carry their own again afterwards, also when the one file could not be made.
+TEST_F(SaveDrawingOutputsTest, SameNamedSheetsArePrintedUnderTheModelsNamesAndGetTheirOwnBack) {
+  TYPVectorPCATISheet* tree = nullptr;
+  ASSERT_EQ(_workspace->getSpecTreeSheets(tree), 0);
+  TYPVectorCATUnicodeString same;
+  for (int i = 0; i < 3; ++i) same.push_back("Sheet");
+  ASSERT_EQ(APIDraftingInterfaces::setSheetNames(*tree, same), S_OK);
+  _drawing->setDrawingWithSameSheetNames();
+  session()->setSaveAllSheetsInOneFileValue(1);
+  auxiliary(_drawing, "pdf", "Plan.pdf");
+  const struct {
+    bool joiner;
+    HRESULT result;
+  } cases[] = {{true, S_OK}, {false, E_FAIL}};
+  for (const auto& c : cases) {
+    if (!c.joiner) std::filesystem::remove(_program);
+    const size_t before = catmodel::prints().size();
+    EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), c.result) << c.joiner;
+    EXPECT_EQ(printedSheets(before), (std::vector<std::string>{"Front", "Side", "Top"})) << c.joiner;
+    EXPECT_EQ(sheetNamesInCATIA(), (std::vector<std::string>{"Sheet", "Sheet", "Sheet"})) << c.joiner;
+  }
+}
+
+// A type with another number of names than it needs: the one file of all
+// sheets takes the first, a type made per sheet ("tif" is no vector format)
+// makes nothing; each name without its file is reported.
+TEST_F(SaveDrawingOutputsTest, ATypeWithTheWrongNumberOfNamesIsReportedAndItsMissingFilesToo) {
+  session()->setSaveAllSheetsInOneFileValue(1);
+  for (const char* name : {"Plan.pdf", "Other.pdf"}) auxiliary(_drawing, "pdf", name);
+  for (const char* name : {"Front.tif", "Side.tif"}) auxiliary(_drawing, "tif", name);
+  EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
+  EXPECT_EQ(stagedFiles(), std::vector<std::string>{"Plan.pdf"});
+  EXPECT_EQ(pdfprinter::pageCount(staged("Plan.pdf")), 3);
+  const std::string log = systemLog();
+  EXPECT_EQ(count(log, "RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles: 4111"), 2) << log;
+  EXPECT_EQ(count(log, "RQ3CAACmdSaveUtility::saveDrawingAuxiliaryFiles: 4110"), 3) << log;
+  EXPECT_NE(xmlJournal().find("First file name would be used"), std::string::npos);
 }
 
 }  // namespace

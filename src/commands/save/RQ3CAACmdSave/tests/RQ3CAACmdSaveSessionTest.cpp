@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "CATPathElement.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
+#include "CompanionDescription.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
 #include "RQ3CAACmdBaseCommand.h"
@@ -26,6 +28,7 @@
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3TestSupport.h"
 #include "SaveTestWorld.h"
+#include "WinCRT.h"
 
 namespace {
 
@@ -74,6 +77,12 @@ class RQ3CAACmdSaveSessionTest : public SaveTestWorld {
   void startAndShow(const std::string& header) {
     startSave(header);
     ASSERT_TRUE(waitForSaveManager()) << (shown().empty() ? "nothing shown" : shown().front());
+  }
+  // A Save As the user goes on with from the Save Manager; true when it ended in time.
+  bool saveAsGoneOnWith() {
+    startAndShow("Mav2SaveAs");
+    manager().close(false);
+    return waitForEnd(20000);
   }
   static bool available(const char* id) {
     CATCommandHeader* header = nullptr;
@@ -212,9 +221,7 @@ TEST_F(RQ3CAACmdSaveSessionTest, TheHostsStopEndsTheSaveWithoutItsLaterPhases) {
 // Going on from the Save Manager runs the save to its end: the PDM side's
 // answer, the documents into staging, the check-in, the unlock.
 TEST_F(RQ3CAACmdSaveSessionTest, GoingOnFromTheSaveManagerRunsTheSaveToItsEnd) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_FALSE(wasShown("The save is cancelled"));
   EXPECT_FALSE(wasShown("The PDM side is gone"));
   const std::vector<std::string> words = requestWords();
@@ -363,6 +370,8 @@ TEST_F(RQ3CAACmdSaveSessionTest, CommandsArrivingWhileTheSaveManagerWaitsAreRefu
   EXPECT_TRUE(RQ3CAACmdSaveStateCommandMain::isSaveAlive());
   EXPECT_TRUE(RQ3CAACmdBaseCommand::isRunAlive()) << "the save's run is its own until its end";
   EXPECT_EQ(shownCount(), 1u);
+  // The user is told why each script command did not run.
+  EXPECT_EQ(shown(), std::vector<std::string>(2, "Another command is still running"));
 
   // The save ends as it would have without them: its own lock given back, its window closed by it.
   manager().close(true);
@@ -462,6 +471,24 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
     return options;
   }
   std::string staging() const { return install().filesDir() + "/"; }
+  // The PDM side's own answer to "SaveAssemblyCommand" in place of the Save
+  // Manager's: ":ok" in "results", and the description the add-in sent with
+  // every element named as the Save Manager showed it, which `leave` turns
+  // into what the PDM side leaves in its folder.
+  void answerSave(companion::Companion& pdm,
+                  std::function<void(const std::string& folder, const std::string& answer)> leave) {
+    const std::string folder = pdm.directory();
+    pdm.on("SaveAssemblyCommand")
+        .file("results", ":ok\r\n")
+        .hook([this, folder, leave](const companion::Request&) {
+          companion::DescriptionAnswer answer(rq3test::readFile(folder + "/desc.xml"));
+          const companion::DescriptionAnswer shown(manager().description());
+          for (const std::string& h : answer.handles())
+            answer.value(h, "File_Name", shown.valueOf(h, "File_Name"));
+          leave(folder, answer.text());
+        })
+        .reply("done");
+  }
   std::string _results = ":ok\r\n";
   bool _unanswered = false;
   bool _cancelWhileAnswered = false;
@@ -469,16 +496,11 @@ class RQ3CAACmdSaveWholeSaveTest : public RQ3CAACmdSaveSessionTest {
 
 class RQ3CAACmdSaveCancelledAnswerTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _results = ":cancel\r\n";
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveCancelledAnswerTest() { _results = ":cancel\r\n"; }
 };
 
 TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStaging) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_TRUE(wasShown("The save is cancelled"));
   EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
   const std::vector<std::string> words = requestWords();
@@ -488,10 +510,7 @@ TEST_F(RQ3CAACmdSaveCancelledAnswerTest, ACancelInResultsWritesNothingIntoStagin
 
 class RQ3CAACmdSaveCancelInPhaseTwoTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _cancelWhileAnswered = true;
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveCancelInPhaseTwoTest() { _cancelWhileAnswered = true; }
 };
 
 // The user cancels the progress while CATIA waits for the answer to
@@ -500,9 +519,7 @@ class RQ3CAACmdSaveCancelInPhaseTwoTest : public RQ3CAACmdSaveWholeSaveTest {
 TEST_F(RQ3CAACmdSaveCancelInPhaseTwoTest, ACancelWhileThePdmSideAnswersStopsBeforeAnyDocumentIsWritten) {
   const std::vector<std::string> before = sessionDocuments();
   const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_TRUE(wasShown("The save is cancelled"));
   EXPECT_FALSE(wasShown("The PDM side is gone"));
   EXPECT_EQ(rq3test::readFile(tempFile("results")).substr(0, 12), ":user_cancel");
@@ -522,24 +539,116 @@ TEST_F(RQ3CAACmdSaveCancelInPhaseTwoTest, ACancelWhileThePdmSideAnswersStopsBefo
 
 class RQ3CAACmdSaveUnansweredTest : public RQ3CAACmdSaveWholeSaveTest {
  protected:
-  void SetUp() override {
-    _unanswered = true;
-    RQ3CAACmdSaveWholeSaveTest::SetUp();
-  }
+  RQ3CAACmdSaveUnansweredTest() { _unanswered = true; }
 };
 
 // The companion closes "SaveAssemblyCommand" without a reply: the save stops,
 // unlocked, and the CATIA documents stay open and unchanged.
 TEST_F(RQ3CAACmdSaveUnansweredTest, ACompanionThatGivesUpOnTheAnswerStopsTheSaveLeavingTheDocuments) {
   const std::vector<std::string> before = sessionDocuments();
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_TRUE(wasShown("The PDM side is gone"));
   EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
   EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
   EXPECT_EQ(requestWords().back(), "UnlockSocketServerCommand");
   EXPECT_EQ(sessionDocuments(), before);
+}
+
+// A Save As the user goes on with in the Save Manager, stopped on an answer
+// it could not read: nothing written for it, nothing checked in, the lock
+// given back once, the progress closed as cancelled, the CATIA documents as
+// they were, and the user told.
+class RQ3CAACmdSaveAnswerNotReadTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  // `meanwhile` runs while the Save Manager is shown; the PDM side was asked
+  // for its answer `asked` times.
+  void expectStoppedUnread(const std::function<void()>& meanwhile, long asked) {
+    const std::vector<std::string> before = sessionDocuments();
+    const std::string bracket = rq3test::readFile(cad() + "/Bracket.CATPart");
+    companion().clearRecord();
+    catdialog::reset();
+    startAndShow("Mav2SaveAs");
+    meanwhile();
+    manager().close(false);
+    ASSERT_TRUE(waitForEnd(20000));
+    EXPECT_TRUE(wasShown("The answer in desc.xml cannot be read: nothing was saved into the PDM"));
+    const std::vector<std::string> words = requestWords();
+    EXPECT_EQ(std::count(words.begin(), words.end(), "SaveAssemblyCommand"), asked);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "UnlockSocketServerCommand"), 1);
+    EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+    EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+    for (const char* name : {"BRK-001_A.CATPart", "Bracket.CATPart"})
+      EXPECT_FALSE(std::filesystem::exists(staging() + name)) << name;
+    EXPECT_EQ(sessionDocuments(), before);
+    EXPECT_EQ(rq3test::readFile(cad() + "/Bracket.CATPart"), bracket);
+  }
+};
+
+// The options the Save Manager hands back cannot be read: the save stops
+// before it asks the PDM side for its answer.
+TEST_F(RQ3CAACmdSaveAnswerNotReadTest, OptionsThatCannotBeReadStopTheSaveBeforeTheAnswerIsAskedFor) {
+  const std::string desc = tempFile("desc.xml");
+  const struct {
+    const char* what;
+    std::function<void()> leave;
+  } cases[] = {
+      {"missing", [&] { std::filesystem::remove(desc); }},
+      {"empty", [&] { rq3test::writeFile(desc, ""); }},
+      {"a folder in its place",
+       [&] {
+         std::filesystem::remove(desc);
+         std::filesystem::create_directories(desc + "/in-the-way");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(desc);
+    expectStoppedUnread(c.leave, 0);
+  }
+}
+
+// The answer comes cut just after the part's file name: that name is read,
+// and still nothing of the answer is acted on.
+class RQ3CAACmdSaveCutAnswerTest : public RQ3CAACmdSaveAnswerNotReadTest {
+ protected:
+  void scriptCompanion(companion::Companion& pdm) override {
+    answerSave(pdm, [](const std::string& folder, const std::string& answer) {
+      const size_t name = answer.find("\r\n", answer.find("<File_Name>\r\n") + 13) + 2;
+      rq3test::writeFile(folder + "/desc.xml", answer.substr(0, name));
+    });
+  }
+};
+
+TEST_F(RQ3CAACmdSaveCutAnswerTest, AnAnswerCutHalfWayIsNotActedOn) {
+  expectStoppedUnread([] {}, 1);
+}
+
+// The disk of the temporary folder fills while the PDM side answers: the
+// answer is read, but the side files of the check-in cannot be written; the
+// user is told as for the description, and the companion is not asked to
+// check in without them.
+class RQ3CAACmdSaveFullTemporaryFolderTest : public RQ3CAACmdSaveWholeSaveTest {
+ protected:
+  void scriptCompanion(companion::Companion& pdm) override {
+    answerSave(pdm, [](const std::string& folder, const std::string& answer) {
+      rq3test::writeFile(folder + "/desc.xml", answer);
+      rq3test::writeFile(folder + "/" + win::kDiskFullMarker, "");
+    });
+  }
+};
+
+TEST_F(RQ3CAACmdSaveFullTemporaryFolderTest, SideFilesThatCannotBeWrittenStopTheSaveBeforeTheCheckIn) {
+  ASSERT_TRUE(saveAsGoneOnWith());
+  std::filesystem::remove(tempFile(win::kDiskFullMarker));
+  EXPECT_TRUE(wasShown("multilink_desc cannot be written whole"));
+  EXPECT_FALSE(wasShown("cannot be read"));
+  const std::vector<std::string> words = requestWords();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), 0);
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  for (const char* file : {"multilink_desc", "multilink_desc.partial", "cache_desc"})
+    EXPECT_FALSE(rq3test::fileExists(tempFile(file))) << file;
 }
 
 }  // namespace
@@ -586,9 +695,7 @@ class RQ3CAACmdSaveWholeAssemblyTest : public RQ3CAACmdSaveSessionTest {
 
 TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnswerNamedAndTheUsersFilesStay) {
   const std::string bracketBefore = rq3test::readFile(cad() + "/Bracket.CATPart");
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   ASSERT_TRUE(manager().waitForCheckIn());
   const companion::CheckIn checkIn = manager().checkIns().back();
   EXPECT_TRUE(checkIn.missing.empty()) << ::testing::PrintToString(checkIn.missing);
@@ -609,9 +716,7 @@ TEST_F(RQ3CAACmdSaveWholeAssemblyTest, TheStagingFolderHoldsEveryDocumentTheAnsw
 // reads it for every kind of link of every work space and once more in
 // phase 2, and reports it once.
 TEST_F(RQ3CAACmdSaveWholeAssemblyTest, AMissingPreferenceIsReportedOncePerSave) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   ASSERT_TRUE(manager().waitForCheckIn());
   const std::string log = journalFiles(".syslog");
   EXPECT_EQ(count(log, "getBooleanValueFromPreference: 6004"), 1) << log;
@@ -629,13 +734,28 @@ struct BatchCase {
   const char* name;
   int command;
   std::vector<std::string> words;  // the requests of the save, in order
-  // The PDM side names the part anew (1) or not (0); -1: not told, the Save
-  // Manager reading the first description while phase 2 writes the second.
+  // The PDM side names the part anew (1) or not (0).
   int renamesBracket;
+  // The stand-in answers from the description its Save Manager read, and the
+  // batch does not wait for it to read: the test runs the batch's steps one
+  // by one and waits after phase 1, or phase 2 could write the second
+  // description first, which names no document.
+  bool waitsForTheSaveManager;
 };
 
 class RQ3CAACmdSaveBatchTest : public RQ3CAACmdSaveWholeAssemblyTest,
-                               public ::testing::WithParamInterface<BatchCase> {};
+                               public ::testing::WithParamInterface<BatchCase> {
+ protected:
+  HRESULT savedStepByStep(RQ3CAACmdSaveFactory& worker) {
+    HRESULT rc = worker.initSaveProcessResources();
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase1();
+    if (SUCCEEDED(rc) && !manager().waitForSaveManager()) rc = E_FAIL;
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase2();
+    if (SUCCEEDED(rc)) rc = worker.saveProcessPhase3();
+    worker.releaseSaveProcessResources();
+    return rc;
+  }
+};
 
 TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsCommand) {
   const BatchCase& c = GetParam();
@@ -647,7 +767,7 @@ TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsComm
   HRESULT rc = E_FAIL;
   {
     RQ3CAACmdSaveFactory worker;
-    rc = worker.startSaveProcess();
+    rc = c.waitsForTheSaveManager ? savedStepByStep(worker) : worker.startSaveProcess();
   }
   const std::vector<std::string> all = requestWords();
   const std::vector<std::string> words(all.begin() + static_cast<long>(before), all.end());
@@ -663,24 +783,25 @@ TEST_P(RQ3CAACmdSaveBatchTest, TheWholeSaveRunsInOneCallWithTheRequestsOfItsComm
   std::vector<std::string> staged = filesIn(staging()), named = manager().namedFiles();
   std::sort(named.begin(), named.end());
   EXPECT_EQ(staged, named);
-  if (c.renamesBracket != -1) {
-    EXPECT_EQ(std::find(named.begin(), named.end(), "BRK-001_A.CATPart") != named.end(),
-              c.renamesBracket == 1);
-  }
+  EXPECT_EQ(std::find(named.begin(), named.end(), "BRK-001_A.CATPart") != named.end(), c.renamesBracket == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, RQ3CAACmdSaveBatchTest,
-    ::testing::Values(
-        BatchCase{"Import", 9, {"ImportAllAssemblyCommand", "SaveFilesCommand"}, 1},
-        // The background save describes the root product alone.
-        BatchCase{"BackgroundSave",
-                  13,
-                  {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"},
-                  0},
-        // Phase 1 asks for the Save Manager; the batch does not wait for it.
-        BatchCase{
-            "SaveAs", 6, {"SaveManagerCommand", "SaveAssemblyCommand", "SaveManagerSaveFilesCommand"}, -1}),
+    ::testing::Values(BatchCase{"Import", 9, {"ImportAllAssemblyCommand", "SaveFilesCommand"}, 1, false},
+                      // The background save describes the root product alone.
+                      BatchCase{
+                          "BackgroundSave",
+                          13,
+                          {"BackgroundRoundRobinSaveAssemblyCommand", "BackgroundRoundRobinSaveFilesCommand"},
+                          0,
+                          false},
+                      // Phase 1 asks for the Save Manager; the batch does not wait for it.
+                      BatchCase{"SaveAs",
+                                6,
+                                {"SaveManagerCommand", "SaveAssemblyCommand", "SaveManagerSaveFilesCommand"},
+                                1,
+                                true}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -698,9 +819,7 @@ class RQ3CAACmdSaveMaskedAssemblyTest : public RQ3CAACmdSaveWholeAssemblyTest {
 // The PDM's status mask changes the staged product after its check-in: it is
 // saved again for the mask, and its file keeps the date the check-in saw.
 TEST_F(RQ3CAACmdSaveMaskedAssemblyTest, AProductSavedAgainForItsMaskKeepsItsFileDate) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   ASSERT_TRUE(manager().waitForCheckIn());
   const companion::CheckIn checkIn = manager().checkIns().back();
   const std::string top = staging() + "/Top.CATProduct";
@@ -726,9 +845,7 @@ class RQ3CAACmdSaveWithoutEntryPointsTest : public RQ3CAACmdSaveWholeAssemblyTes
 };
 
 TEST_F(RQ3CAACmdSaveWithoutEntryPointsTest, DocumentsThatCouldNotBeTriedStopTheSaveBeforeTheCheckIn) {
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   const std::vector<std::string> words = requestWords();
   EXPECT_EQ(std::find(words.begin(), words.end(), "SaveManagerSaveFilesCommand"), words.end())
       << ::testing::PrintToString(words);
@@ -773,9 +890,7 @@ class RQ3CAACmdSaveOverPDMExchangeTest : public RQ3CAACmdSaveWholeAssemblyTest {
 // documents are as they were, the part keeping its number.
 TEST_F(RQ3CAACmdSaveOverPDMExchangeTest, WithoutThePDMExchangeTheSaveStopsBeforeTheCheckInAndUnlocks) {
   const std::vector<std::string> before = sessionDocuments();
-  startAndShow("Mav2SaveAs");
-  manager().close(false);
-  ASSERT_TRUE(waitForEnd(20000));
+  ASSERT_TRUE(saveAsGoneOnWith());
   EXPECT_TRUE(wasShown("The PDM exchange of CATIA is not installed")) << ::testing::PrintToString(shown());
   const std::vector<std::string> words = requestWords();
   EXPECT_TRUE(inOrder(words, {"LockSocketServerCommand", "SaveManagerCommand", "SaveAssemblyCommand",

@@ -15,6 +15,8 @@
 #include "SaveWritesTestWorld.h"
 #include "TYPVectorPRQ3CAAVekAbsoluteView.h"
 #include "TYPVectorPRQ3CAAVekScene.h"
+#include "TYPVectorPVekLink.h"
+#include "VekLink.h"
 
 namespace {
 
@@ -54,6 +56,42 @@ TEST_F(SaveShapesTest, AShapeRepresentationIsSavedIntoStagingAndMadeTheDefault) 
   EXPECT_EQ(text(path), staged);
   EXPECT_EQ(root->GetDefaultShapeName(defaultName), S_OK);
   EXPECT_EQ(text(defaultName), "light");
+}
+
+// A name of the answer that leads out of the staging folder moves nothing:
+// the product keeps showing its file, its default is made the default all
+// the same, and the representation is on the list of what was not saved.
+TEST_F(SaveShapesTest, ARepresentationNamedOutOfTheStagingFolderStaysWhereItIs) {
+  catmodel::SessionBuilder b(cad());
+  b.file("reps/Top_light.cgr", "light shape");
+  auto& top = b.product("Top.CATProduct");
+  top.root().shapeRep("light", cad() + "/reps/Top_light.cgr", "cgr");
+  top.instance(b.part("Bolt.CATPart"), "Bolt.1");
+  b.open(top).build();
+  RQ3CAAVekWorkSpace* ws = assemblyWorkSpace(b.document(top));
+  ASSERT_NE(ws, nullptr);
+  ws->addDefaultShape("CATProduct", "light");
+  readAnswer("shape-representation.xml", {{"top", ws}});
+  RQ3CAAVekDocument* document = nullptr;
+  ws->getWorkSpaceDefaultDocument(document);
+  TYPVectorPVekLink* links = document->getLinkedAlternateShapeRepresentations();
+  ASSERT_TRUE(links && links->size() == 1);
+  (*links)[0]->addStringProperty("ShortFileName", "..\\Top_light_A.cgr");
+  delete links;
+
+  CATIProduct* root = rootOf(b.document(top));
+  EXPECT_GE(utility().manageWorkSpace(ws, document, root, "CATProduct"), 0);
+  EXPECT_FALSE(rq3test::fileExists(staging() + "../Top_light_A.cgr"));
+  EXPECT_EQ(rq3test::readFile(cad() + "/reps/Top_light.cgr"), "light shape");
+  RQ3CAAToolsCommon tools;
+  CATUnicodeString path, defaultName;
+  tools.getShapePathName(root, "light", path);
+  EXPECT_EQ(text(path), cad() + "/reps/Top_light.cgr");
+  EXPECT_EQ(root->GetDefaultShapeName(defaultName), S_OK);
+  EXPECT_EQ(text(defaultName), "light");
+  const std::vector<std::string> listed = dynamicList(11216);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_NE(listed[0].find("(..\\Top_light_A.cgr)"), std::string::npos) << listed[0];
 }
 
 // Top holds Sub.1 (Bolt.1, Bolt.2), Nut.1, hidden, and Drive.1 (Gear.1),

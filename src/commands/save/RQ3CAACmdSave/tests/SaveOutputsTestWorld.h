@@ -36,6 +36,8 @@ class SaveOutputsTestWorld : public savetest::SaveTestWorld {
   void prepareInstallation(rq3test::Installation& install) override {
     SaveTestWorld::prepareInstallation(install);
     install.message(savetest::kDialogs, "11107", "The %1 file of the %2 could not be made");
+    install.message(savetest::kDialogs, "11561",
+                    "The file %1 that the PDM asked for with %2 could not be made");
     for (const auto& s : settings()) install.var(s.first, s.second);
   }
   void SetUp() override {

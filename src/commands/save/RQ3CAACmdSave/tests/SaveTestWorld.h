@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +74,8 @@ class SaveTestWorld : public rq3test::CommandTest {
         .message(kDialogs, "11181", "TEMP or TMP is missing")
         .message(kDialogs, "11549", "The PDM side is gone")
         .message(kDialogs, "11550", "%1 cannot be written whole")
+        .message(kDialogs, "11560", "The answer in %1 cannot be read: nothing was saved into the PDM")
+        .message(kDialogs, "11562", "Another command is still running")
         .message("RQ3CAAIHMMessageStatus", "phase1_saving_component", "Saving the part")
         .message("RQ3CAAIHMMessageStatus", "phase1_saving_assembly", "Saving the assembly");
   }
@@ -177,19 +178,6 @@ class SaveTestWorld : public rq3test::CommandTest {
   // The loop runs what the companion delivered.
   bool settle(const std::function<bool()>& done) {
     return catloop::runUntil(done) && (catloop::runUntilIdle(), true);
-  }
-
-  // The journal files of the save's runs in TEMP ("klix_catia..." with the
-  // extension: ".xml", ".syslog"), closed at each run's end, one after the other.
-  std::string journalFiles(const std::string& extension) const {
-    std::string all;
-    const std::string folder = tempFile("");
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("klix_catia", 0) == 0 && entry.path().extension() == extension)
-        all += rq3test::readFile(entry.path().string());
-    }
-    return all;
   }
 
   // Phase 1 ran: it told the status bar what it saves.

@@ -263,7 +263,7 @@ class VekDMToXML {
   void writeMappingAttributesField(int kind, ElementSources& sources);
   // The marking rule of the import and spreadsheet elements: the flag to
   // write, and whether the document was written already.
-  int markDocument(VekSession* session, VekComponent* component, VekDocument* document, bool& alreadyWritten);
+  void markDocument(ElementSources& sources, unsigned char marking);
   // The dat-version-dependent fields of the document.
   bool isDatVersionZero(VekDocument* document);
 

@@ -20,6 +20,7 @@
 //
 //   VekXMLToDM reader(path);
 //   reader.execute(session);       // or readOptions(session) in save phase 2
+//   if (!reader.isRead())          // the answer could not be read: act on none of it
 //
 // Both entry points open the file and close it at their end. Whatever counts
 // the file holds, every read stops at the end of the file or of its block.
@@ -62,6 +63,15 @@ class VekXMLToDM {
   // Save phase 2: the options, then of each element the item identities and
   // the flags "Read_ActiveShapes", "Update_Flag", "Calcul_Flag", "ComputeGeo".
   void readOptions(VekSession* session);
+
+  // The last entry point found a file it could read: it opened, its second
+  // line was "<DESCFILE>", and every element its count announced was there
+  // and closed before the end of the file (a count of 0 announces none).
+  // False before any read. What was read is applied either way.
+  bool isRead() const { return _read; }
+  // How many elements of the last execute named an object of the session
+  // (by its handle) and gave it a file name ("File_Name" not empty).
+  int documentsNamed() const { return _named; }
 
  private:
   // ---- The file
@@ -165,4 +175,6 @@ class VekXMLToDM {
   std::string _line;
   // The external files an "Externals" entry of this read renamed (compared only).
   std::vector<const VekDocument*> _renamed_externals;
+  bool _read;
+  int _named;
 };

@@ -1,6 +1,7 @@
 // Reading the companion's answer back: a model written by the writer, the
 // answer the companion gives to it (a golden file each), read into the same
 // session and checked property by property on the objects the handles name.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,83 @@ TEST_F(VekXMLToDMTest, ATruncatedAnswerKeepsWhatWasRead) {
     EXPECT_EQ(text(a.bolt1, "Occ_UID"), "OCC-1") << c.what;
     EXPECT_EQ(text(a.bolt2, "Occ_UID"), c.bolt2) << c.what;
     EXPECT_EQ(journalled("Unexpected end of desc.xml file " + descPath() + ": " + c.message), 1) << c.what;
+  }
+}
+
+// After the read the reader tells whether it could read the file at all, and
+// how many of the session's objects the answer gave a file name: a caller
+// never acts on an answer it could not read or that names nothing of its own.
+TEST_F(VekXMLToDMTest, TheReaderTellsWhetherTheAnswerCouldBeReadAndWhatItNamed) {
+  assembly();
+  save(1);
+  companion::DescriptionAnswer reply(written());
+  const std::vector<std::string> handles = reply.handles();
+  ASSERT_EQ(handles.size(), 3u);
+  for (const std::string& h : handles) reply.value(h, "File_Name", "NEW-" + h + ".CATPart");
+  const std::string whole = reply.text();
+  for (const std::string& h : handles) reply.value(h, "File_Name", "");
+  const std::string unnamed = reply.text();
+  std::string foreign = whole;
+  for (const std::string& h : handles)
+    foreign =
+        replaced(foreign, "<POINTER_ADDRESS>\r\n" + h + "\r\n", "<POINTER_ADDRESS>\r\n00000000DEADBEEF\r\n");
+  const std::string garbage("\x89PNG\r\n\x1a\n\0\xff\xfe<DESCFILE\r\n\x01\x02", 20);
+  // The file as a case leaves it: "-" none, "/" a folder in its place.
+  const auto place = [this](const std::string& text) {
+    std::filesystem::remove_all(descPath());
+    if (text == "/") {
+      std::filesystem::create_directories(descPath());
+    } else if (text != "-") {
+      rq3test::writeFile(descPath(), text);
+    }
+  };
+
+  const struct {
+    const char* what;
+    std::string text;  // "-": no file; "/": a folder in its place
+    bool read;
+    int named;
+  } cases[] = {
+      {"the whole answer", whole, true, 3},
+      {"no element given a file name", unnamed, true, 0},
+      {"the handles of another save", foreign, true, 0},
+      {"cut inside the last element", whole.substr(0, whole.rfind("</Item_Info>")), false, 3},
+      {"cut half way", whole.substr(0, whole.size() / 2), false, -1},
+      {"a count above the elements", replaced(whole, "<NBElements>\r\n3\r\n", "<NBElements>\r\n4\r\n"), false,
+       3},
+      {"empty", "", false, 0},
+      {"random bytes", garbage, false, 0},
+      {"missing", "-", false, 0},
+      {"a folder in its place", "/", false, 0},
+  };
+  for (const auto& c : cases) {
+    place(c.text);
+    phase3();
+    VekXMLToDM reader(descPath().c_str());
+    EXPECT_FALSE(reader.isRead()) << "before the read";
+    reader.execute(session());
+    EXPECT_EQ(reader.isRead(), c.read) << c.what;
+    if (c.named >= 0) {
+      EXPECT_EQ(reader.documentsNamed(), c.named) << c.what;
+    }
+  }
+
+  // Save phase 2 reads the same file for its options.
+  const struct {
+    const char* what;
+    std::string text;
+    bool read;
+  } options[] = {{"the whole answer", whole, true},
+                 {"cut half way", whole.substr(0, whole.size() / 2), false},
+                 {"an element without its block", replaced(whole, "<Item_Info>", "<Other_Info>"), false},
+                 {"random bytes", garbage, false},
+                 {"missing", "-", false},
+                 {"a folder in its place", "/", false}};
+  for (const auto& c : options) {
+    place(c.text);
+    VekXMLToDM reader(descPath().c_str());
+    reader.readOptions(session());
+    EXPECT_EQ(reader.isRead(), c.read) << c.what;
   }
 }
 

@@ -4,12 +4,21 @@
 // included); every document has a side file that says when it was delivered.
 #pragma once
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CATModelStandIn.h"
+#include "ENVManager.h"
+#include "MSKEMaskManager.h"
+#include "PROCManager.h"
+#include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekSession.h"
+#include "RQ3Installation.h"
 
 namespace vekbench {
 
@@ -44,6 +53,59 @@ inline catmodel::DocumentSpec& groupedAssembly(catmodel::SessionBuilder& b, int 
     top.instance(group, "Group." + std::to_string(g + 1));
   }
   return top;
+}
+
+// The folder of a generated world with its installation (the world fills and
+// builds it), then the running save's configuration and process state and
+// the masks the save writes (startSave); all of it gone with the world.
+class SaveWorld {
+ public:
+  // folderTemplate: a mkdtemp template ("/tmp/...-XXXXXX").
+  explicit SaveWorld(std::string folderTemplate) {
+    _root = mkdtemp(&folderTemplate[0]);
+    _install = std::make_unique<rq3test::Installation>(_root);
+  }
+  ~SaveWorld() {
+    catmodel::reset();
+    PROCManager::destroyInstance();
+    ENVManager::destroyInstance();
+    _install.reset();
+    std::system(("rm -rf '" + _root + "'").c_str());
+  }
+  SaveWorld(const SaveWorld&) = delete;
+  SaveWorld& operator=(const SaveWorld&) = delete;
+
+ protected:
+  rq3test::Installation& installation() { return *_install; }
+  const std::string& root() const { return _root; }
+  static PROCManager* startSave() {
+    ENVManager::createInstance();
+    PROCManager* process = PROCManager::createInstance();
+    process->setCommand(5);
+    process->setProcessSaveFactory(false, 0);
+    RQ3CAAMaskImplRegistration();
+    catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
+    return process;
+  }
+
+ private:
+  std::string _root;
+  std::unique_ptr<rq3test::Installation> _install;
+};
+
+// The model session of the CATIA side, made at its first use.
+inline RQ3CAAVekSession* modelSession() {
+  RQ3CAAVekSession* session = nullptr;
+  RQ3CAAVekSession::getCATIASessionInstance(session);
+  return session;
+}
+
+// The document's root product (counted: the caller releases it).
+inline CATIProduct* rootProductOf(CATDocument* document) {
+  RQ3CAAToolsCommon tools;
+  CATIProduct* root = nullptr;
+  tools.getActiveCATIProduct(document, root);
+  return root;
 }
 
 // The one world of that key, made at its first use; the world of another key

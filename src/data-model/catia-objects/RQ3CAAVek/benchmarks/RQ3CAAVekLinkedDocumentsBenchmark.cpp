@@ -54,24 +54,15 @@ int drawingsOf(int n) { return n / 1000 > 0 ? n / 1000 : 1; }
 
 // One generated world on disk and loaded in the host, with the running save's
 // configuration and process state, made once per size.
-class World {
+class World : public vekbench::SaveWorld {
  public:
   // links: the parts' multi-model links and the drawings; without them the
   // same assembly, the same parts changed, is the reference.
-  World(int instances, bool links) {
-    char root[] = "/tmp/rq3-vek-links-benchmark-XXXXXX";
-    _root = mkdtemp(root);
-    _install = std::make_unique<rq3test::Installation>(_root);
-    _install->var("CATIA_search_external_ref_links_on_save", "TRUE").build();
-    ENVManager::createInstance();
-    PROCManager* process = PROCManager::createInstance();
-    process->setCommand(5);
-    process->setProcessSaveFactory(false, 0);
-    process->setToSaveAllDrawingsInSession(true);
-    RQ3CAAMaskImplRegistration();
-    catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
+  World(int instances, bool links) : SaveWorld("/tmp/rq3-vek-links-benchmark-XXXXXX") {
+    installation().var("CATIA_search_external_ref_links_on_save", "TRUE").build();
+    startSave()->setToSaveAllDrawingsInSession(true);
 
-    const std::string cad = _root + "/cad";
+    const std::string cad = root() + "/cad";
     const int parts = partsOf(instances);
     catmodel::SessionBuilder b(cad);
     std::vector<catmodel::DocumentSpec*> partSpecs;
@@ -108,21 +99,12 @@ class World {
     _top = b.document(top);
     for (catmodel::DocumentSpec* d : drawingSpecs) _drawings.push_back(b.document(*d));
   }
-  ~World() {
-    catmodel::reset();
-    PROCManager::destroyInstance();
-    ENVManager::destroyInstance();
-    _install.reset();
-    std::system(("rm -rf '" + _root + "'").c_str());
-  }
   CATDocument* top() const { return _top; }
   const std::vector<CATDocument*>& drawings() const { return _drawings; }
   // The parts that point at another one.
   int linking() const { return _linking; }
 
  private:
-  std::string _root;
-  std::unique_ptr<rq3test::Installation> _install;
   CATDocument* _top = nullptr;
   std::vector<CATDocument*> _drawings;
   int _linking = 0;
@@ -151,14 +133,11 @@ void BM_BuildLinkedWorkSpaces(benchmark::State& state) {
   }
   int made = 0, mml = 0, drawn = 0;
   for (auto _ : state) {
-    RQ3CAAVekSession* session = nullptr;
-    RQ3CAAVekSession::getCATIASessionInstance(session);
+    RQ3CAAVekSession* session = vekbench::modelSession();
     // The user said at the start that linked documents are saved.
     session->setSaveLinkQuestion(1);
     session->setSaveLinkAnswer(1);
-    RQ3CAAToolsCommon tools;
-    CATIProduct* root = nullptr;
-    tools.getActiveCATIProduct(w.top(), root);
+    CATIProduct* root = vekbench::rootProductOf(w.top());
     RQ3CAAVekWorkSpace* ws = nullptr;
     if (session->createAssemblyWorkSpace(root, ws, 0, 0) < 0 || !ws) state.SkipWithError("the build failed");
     root->Release();

@@ -71,24 +71,16 @@ CATUnicodeString numbered(const char* prefix, int n) {
 
 // One generated assembly on disk and loaded in the host, with the running
 // save's configuration and process state, made once per size.
-class Assembly {
+class Assembly : public vekbench::SaveWorld {
  public:
   // productsModified: the top and the groups were changed since delivered (the
   // parts were not), so that a save walks every group.
-  Assembly(int instances, bool productsModified) {
-    char root[] = "/tmp/rq3-vek-benchmark-XXXXXX";
-    _root = mkdtemp(root);
-    _install = std::make_unique<rq3test::Installation>(_root);
-    _install->build();
-    ENVManager::createInstance();
-    PROCManager* process = PROCManager::createInstance();
-    process->setCommand(5);
-    process->setProcessSaveFactory(false, 0);
-    RQ3CAAMaskImplRegistration();
-    catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
+  Assembly(int instances, bool productsModified) : SaveWorld("/tmp/rq3-vek-benchmark-XXXXXX") {
+    installation().build();
+    startSave();
 
     const int parts = partsOf(instances);
-    catmodel::SessionBuilder b(_root + "/cad");
+    catmodel::SessionBuilder b(root() + "/cad");
     std::vector<catmodel::DocumentSpec*> partSpecs;
     for (int p = 0; p < parts; ++p)
       partSpecs.push_back(
@@ -97,18 +89,9 @@ class Assembly {
     b.build();
     _top = b.document(top);
   }
-  ~Assembly() {
-    catmodel::reset();
-    PROCManager::destroyInstance();
-    ENVManager::destroyInstance();
-    _install.reset();
-    std::system(("rm -rf '" + _root + "'").c_str());
-  }
   CATDocument* top() const { return _top; }
 
  private:
-  std::string _root;
-  std::unique_ptr<rq3test::Installation> _install;
   CATDocument* _top = nullptr;
 };
 
@@ -151,11 +134,8 @@ void BM_FillOccurrencesFromCATIA(benchmark::State& state) {
   int64_t allocations = 0, peak = 0;
   for (auto _ : state) {
     rq3bench::AllocationProbe probe;
-    RQ3CAAVekSession* session = nullptr;
-    RQ3CAAVekSession::getCATIASessionInstance(session);
-    RQ3CAAToolsCommon tools;
-    CATIProduct* root = nullptr;
-    tools.getActiveCATIProduct(a.top(), root);
+    RQ3CAAVekSession* session = vekbench::modelSession();
+    CATIProduct* root = vekbench::rootProductOf(a.top());
     auto* ws = new RQ3CAAVekWorkSpace;
     ws->set_ActiveProduct(root);
     session->addWorkSpace(ws);
@@ -194,11 +174,8 @@ void BM_BuildAssemblyWorkSpace(benchmark::State& state) {
   int64_t allocations = 0, peak = 0;
   for (auto _ : state) {
     rq3bench::AllocationProbe probe;
-    RQ3CAAVekSession* session = nullptr;
-    RQ3CAAVekSession::getCATIASessionInstance(session);
-    RQ3CAAToolsCommon tools;
-    CATIProduct* root = nullptr;
-    tools.getActiveCATIProduct(a.top(), root);
+    RQ3CAAVekSession* session = vekbench::modelSession();
+    CATIProduct* root = vekbench::rootProductOf(a.top());
     RQ3CAAVekWorkSpace* ws = nullptr;
     if (session->createAssemblyWorkSpace(root, ws, 0, 0) < 0 || !ws) state.SkipWithError("the build failed");
     root->Release();

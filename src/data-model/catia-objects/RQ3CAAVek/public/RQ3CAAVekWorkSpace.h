@@ -52,7 +52,12 @@ class TYPVectorPVekComponent;
 class VekComponent;
 
 namespace rq3vek {
+struct DesignTableConfigurations;
+struct DesignTableSearch;
+struct DesignTableUse;
+struct DrawingLinkSearch;
 struct LinkedComponent;
+struct MultiModelSearch;
 struct PointedKind;
 }  // namespace rq3vek
 
@@ -518,15 +523,109 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // tables; E_FAIL (2001) when the import gave none.
   long updateDesignTableIDAndRevIDOnImport(const CATUnicodeString& fileName,
                                            CATListValCATUnicodeString& attributes);
+
+  // ---- The steps of searchForDesignTable. A step that ends the operation
+  // (trace.ended()) gives the result it returns.
+  // The component's names, document, source flag and modified flag.
+  long readDesignTableComponent(EMHOperation& trace, rq3vek::DesignTableSearch& s);
+  // The design tables it uses, as its side file or the host lists them.
+  void readDesignTablesFromSideFile(rq3vek::DesignTableSearch& s);
+  void readDesignTablesFromHost(rq3vek::DesignTableSearch& s);
+  // Whether the running process manages them (a life cycle may ask the user).
+  unsigned char designTablesManaged(const rq3vek::DesignTableSearch& s);
+  // One design table: its document found or made, shown and linked; the
+  // result of its last call, rc when it made none.
+  long searchDesignTableUse(EMHOperation& trace, const rq3vek::DesignTableSearch& s,
+                            const rq3vek::DesignTableUse& use, unsigned char catalogSequence, long rc);
+  // A document the model holds already takes the component's configuration
+  // unless the table's side file lists it.
+  void reuseDesignTableDocument(RQ3CAAVekDocument* table, const rq3vek::DesignTableUse& use, bool tableData,
+                                rq3vek::DesignTableConfigurations& lists);
+  // The configurations the table's side file lists (its checksums too when asked).
+  void readCachedConfigurations(const CATUnicodeString& file, rq3vek::DesignTableConfigurations& lists,
+                                bool withChecksums);
+  // The configurations of a new document: without side-file data, of a table
+  // loaded unchanged, of a changed one. false when the checksums cannot be
+  // computed: the table is passed over.
+  bool configurationsOfNewDesignTable(const rq3vek::DesignTableSearch& s, const rq3vek::DesignTableUse& use,
+                                      bool tableData, rq3vek::DesignTableConfigurations& lists);
+  bool configurationsOfUnchangedTable(const rq3vek::DesignTableSearch& s, const rq3vek::DesignTableUse& use,
+                                      rq3vek::DesignTableConfigurations& lists);
+  bool configurationsOfChangedTable(const rq3vek::DesignTableSearch& s, const rq3vek::DesignTableUse& use,
+                                    rq3vek::DesignTableConfigurations& lists);
+  // The new document of type 7 with its item and file, registered; the
+  // result of createDefaultDocument.
+  long createDesignTableDocument(EMHOperation& trace, const rq3vek::DesignTableUse& use, bool tableData,
+                                 const rq3vek::DesignTableConfigurations& lists,
+                                 unsigned char catalogSequence, RQ3CAAVekDocument*& table);
+  // Visible as the sequences say, and linked from the component's document
+  // when its configuration is among the lists.
+  void showAndLinkDesignTable(const rq3vek::DesignTableSearch& s, const rq3vek::DesignTableUse& use,
+                              RQ3CAAVekDocument* table, const rq3vek::DesignTableConfigurations& lists);
   // The documents the drawing's views and external links show (storage
   // names, each once) and the first one shown on the active sheet.
   long getMMLDrawingLink(CATListValCATUnicodeString& links, CATUnicodeString& activeSheetDocument);
+  // ---- The steps of searchForDWGLinkedDoc. A step that ends the operation
+  // (trace.ended()) gives the result it returns.
+  // The side file's links the drawing no longer shows whose files are
+  // missing join the links, told missing once.
+  void addMissingRecordedLinks(rq3vek::DrawingLinkSearch& d, const CATListValCATUnicodeString& recorded,
+                               bool keepOnly);
+  // The linked-documents question where there is anything to ask; a yes
+  // while a linked document is in a scene view is refused (E_FAIL).
+  long askDrawingLinkQuestion(EMHOperation& trace, rq3vek::DrawingLinkSearch& d);
+  // One linked document: its work space (workSpaceOfDrawingLink) joined to
+  // the drawing, the drawing marked by its change, and the revision of the
+  // active sheet's document (isOfActiveSheet) taken.
+  void linkDrawingDocument(EMHOperation& trace, rq3vek::DrawingLinkSearch& d, const CATUnicodeString& link);
+  RQ3CAAVekWorkSpace* workSpaceOfDrawingLink(EMHOperation& trace, const CATUnicodeString& link,
+                                             unsigned char answer);
+  bool isOfActiveSheet(rq3vek::DrawingLinkSearch& d, RQ3CAAVekItem* linkedItem);
   // The process and analysis searches.
   long searchPointedDocuments(const rq3vek::PointedKind& kind);
   // What a multi-model search needs of its component: 1 to go on, 0 when
   // there is nothing to search, a failure below 0.
   long readLinkedComponent(const EMHOperation& trace, VekComponent* component, bool skipDummy,
                            rq3vek::LinkedComponent& read);
+
+  // ---- The steps of searchForMML. A step that ends the operation
+  // (trace.ended()) gives the result it returns.
+  // The links of the part's file and of the part as loaded (mergeLoadedLinks,
+  // when the answer is yes and the file holds the link marker), the question
+  // asked first.
+  void readPartLinks(EMHOperation& trace, rq3vek::MultiModelSearch& m);
+  void mergeLoadedLinks(rq3vek::MultiModelSearch& m);
+  // The side file's links: one the part holds is there already, one an
+  // import names by its file-path attribute takes the cached path
+  // (matchesImportedLink), one whose file is missing is added.
+  void mergeCachedLinks(EMHOperation& trace, rq3vek::MultiModelSearch& m);
+  bool matchesImportedLink(EMHOperation& trace, rq3vek::MultiModelSearch& m, const CATUnicodeString& link);
+  // Missing files told; linked parts modified in the host saved first
+  // (saveLinkedPart, E_FAIL without catalog folder). 1 when one was saved.
+  long checkLinkedFiles(EMHOperation& trace, rq3vek::MultiModelSearch& m);
+  long saveLinkedPart(EMHOperation& trace, const rq3vek::MultiModelSearch& m, const CATUnicodeString& link);
+  // The relations to the pointed documents the model holds
+  // (linkPointedMultiModelDocument), the others recorded for createMissingMML;
+  // the result of the last call.
+  long linkMultiModelDocuments(EMHOperation& trace, const rq3vek::MultiModelSearch& m);
+  long linkPointedMultiModelDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing,
+                                     RQ3CAAVekDocument* pointed, const CATUnicodeString& publication,
+                                     long rc);
+  void recordMultiModelNotTreated(const CATUnicodeString& pointingName, const CATUnicodeString& link,
+                                  const CATUnicodeString& publication);
+  // ---- The steps of createMissingMML for one pointed path: each
+  // publication's relation made to the pointed document, found or made
+  // (pointedMMLDocument: an empty work space when linked documents are not
+  // saved, else the document opened and built). A step's false stops the
+  // path; rc is the result of the last call.
+  long linkMissingMML(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                      const CATListValCATUnicodeString& publications, unsigned char answer, long rc);
+  bool pointedMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                          unsigned char answer, RQ3CAAVekDocument*& pointed, long& rc);
+  bool emptyMissingMMLDocument(RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                               RQ3CAAVekDocument*& pointed, long& rc);
+  bool openMissingMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                              RQ3CAAVekDocument*& pointed, long& rc);
 
   int32_t _instance_counter;
   CATIProduct* _p_active_product;

@@ -11,6 +11,7 @@
 
 class TYPMapCATUnicodeStringPVoid;
 class TYPVectorPVekComponent;
+class TYPVectorPVekLink;
 
 namespace rq3vek {
 
@@ -41,6 +42,11 @@ void collectTargets(TYPMapCATUnicodeStringPVoid* names, std::vector<VekComponent
 void collectTargets(TYPVectorPVekComponent* components, std::vector<VekComponent*>& out);
 // Destroys each component once, as its exact class.
 void destroyEach(const std::vector<VekComponent*>& components);
+
+// Whether one of the links leads to a shape representation to save: a
+// document modified and known to the PDM (it has a dataset UID). The vector
+// is deleted.
+bool hasShapeRepresentationToSave(TYPVectorPVekLink* links);
 
 // The frame of the CATIA-side dumps: style 0 the context and a separator,
 // style 1 a class element (id as Id and Name) and the generalization from

@@ -29,9 +29,6 @@
 
 class RQ3CAAVekAssemblyWorld : public RQ3CAAVekTestWorld {
  protected:
-  // 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-  static constexpr long long kDelivered = 1709635327;
-
   void SetUp() override {
     RQ3CAAVekTestWorld::SetUp();
     installation()
@@ -54,9 +51,7 @@ class RQ3CAAVekAssemblyWorld : public RQ3CAAVekTestWorld {
   // The side file of a document the PDM side delivered, unchanged since when
   // `modified` is false; `more` adds tags.
   static std::string sideFile(bool modified, const std::string& more = "") {
-    return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR\n"
-           "<LocalLastModDate>\n" +
-           std::to_string(modified ? kDelivered - 60 : kDelivered) + "\n" + more;
+    return deliveredRevision(modified, more);
   }
   static catmodel::DocumentSpec& delivered(catmodel::DocumentSpec& document, bool modified = false) {
     return document.lastWritten(kDelivered).sideFile(sideFile(modified));

@@ -252,11 +252,8 @@ TEST_F(RQ3CAAVekComponentDoorsTest, ATerminalNodeWithoutItemOrNodeIsRefused) {
 
 class RQ3CAAVekCatalogComponentTest : public RQ3CAAVekComponentDoorsTest {
  protected:
-  // 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-  static constexpr long long kDelivered = 1709635327;
   static std::string sideFile(bool modified, const std::string& more = "") {
-    return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR\n<LocalLastModDate>\n" +
-           std::to_string(modified ? kDelivered - 60 : kDelivered) + "\n" + more;
+    return deliveredRevision(modified, more);
   }
   RQ3CAAVekItem* component(const std::string& file, CATDocument* document, bool missing, long expected = 0) {
     RQ3CAAVekItem* item = nullptr;

@@ -19,8 +19,6 @@
 
 namespace {
 
-// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-const long long kDelivered = 1709635327;
 const std::string kDate = std::to_string(kDelivered);
 
 std::string sideFile(const std::string& more = "") {

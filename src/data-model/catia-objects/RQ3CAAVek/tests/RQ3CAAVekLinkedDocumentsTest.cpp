@@ -62,10 +62,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, ADrawingLinksThePartsItsSheetsShowAndRecord
     b.open(plan).open(detail).build();
     catdialog::queueNotifyAnswer(c.answer);
 
-    long rc = -9;
-    RQ3CAAVekWorkSpace* ws = build(b, plan, rc);
-    ASSERT_NE(ws, nullptr) << systemLog();
-    EXPECT_EQ(rc, 0);
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    ASSERT_NO_FATAL_FAILURE(built(b, plan, ws));
     RQ3CAAVekWorkSpace* part = workSpaceOf(at("Bracket.CATPart"));
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(visible(part), c.answer == kYes);
@@ -80,6 +78,7 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, ADrawingLinksThePartsItsSheetsShowAndRecord
     expectSavedDescription(c.golden);
 
     // The other drawing's search takes the same answer, unasked.
+    long rc = -9;
     RQ3CAAVekWorkSpace* other = build(b, detail, rc);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(secondaries(documentOf(other), "COR_CATIAV5_DWGLINK"),
@@ -99,10 +98,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AShareThatTheSideFileNamesIsRecordedAsALink
   plan.sheet("Front").view("Front view").shows(bracket);
   b.open(plan).build();
   catdialog::queueNotifyAnswer(kYes);
-  long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, plan, rc);
-  ASSERT_NE(ws, nullptr) << systemLog();
-  EXPECT_EQ(rc, 0);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_NO_FATAL_FAILURE(built(b, plan, ws));
   EXPECT_EQ(missingLinks(documentOf(ws)), std::vector<std::string>{"Remote.CATPart=DWGLink"});
   EXPECT_TRUE(dynamicList(11201).empty());
   EXPECT_EQ(count(xmlJournal(), "Found 1 links on Drawing"), 1) << xmlJournal();
@@ -121,10 +118,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AProcessLinksTheProductItsOperationsUse) {
   process.instance(engine, "Engine.1");
   b.open(process).build();
   catdialog::queueNotifyAnswer(kYes);
-  long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, process, rc);
-  ASSERT_NE(ws, nullptr) << systemLog();
-  EXPECT_EQ(rc, 0);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_NO_FATAL_FAILURE(built(b, process, ws));
   RQ3CAAVekWorkSpace* product = workSpaceOf(at("Engine.CATProduct"));
   ASSERT_NE(product, nullptr);
   EXPECT_TRUE(visible(product));
@@ -145,10 +140,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AnAnalysisKeepsItsResultAndComputationFiles
   analysis.analysisLink("Computations", computations);
   b.open(analysis).build();
   catdialog::queueNotifyAnswer(kYes);
-  long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, analysis, rc);
-  ASSERT_NE(ws, nullptr) << systemLog();
-  EXPECT_EQ(rc, 0);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_NO_FATAL_FAILURE(built(b, analysis, ws));
   RQ3CAAVekWorkSpace* part = workSpaceOf(at("Bracket.CATPart"));
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(secondaries(documentOf(ws), "CATIA_analysis_Link_type"),
@@ -188,10 +181,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, APartWithTwoMultiModelLinksToOneDocument) {
   b.file("Broken.CATPart", "not a document");
   b.open(bracket).build();
   catdialog::queueNotifyAnswer(kYes);
-  long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, bracket, rc);
-  ASSERT_NE(ws, nullptr) << systemLog();
-  EXPECT_EQ(rc, 0);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_NO_FATAL_FAILURE(built(b, bracket, ws));
   RQ3CAAVekDocument* pointing = documentOf(ws);
   const std::string supportPath = win(at("Support.CATPart"));
   // The pointed part's item, its publication P1 and the part itself.
@@ -237,10 +228,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AnAssemblyContextLinkOfTheSideFileIsFoundAg
     top.instance(bracket, "Bracket.1");
     if (!c.supportFirst) top.instance(support, "Support.1");
     b.open(top).build();
-    long rc = -9;
-    RQ3CAAVekWorkSpace* ws = buildAssembly(b, top, rc);
-    ASSERT_NE(ws, nullptr) << systemLog();
-    EXPECT_EQ(rc, 0);
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    ASSERT_NO_FATAL_FAILURE(built(b, top, ws, true));
     RQ3CAAVekDocument* pointing = sessionDocument(at("Bracket.CATPart"));
     ASSERT_NE(pointing, nullptr);
     EXPECT_EQ(linkedUids(pointing, &RQ3CAAVekDocument::getMMLAssyItems), std::vector<std::string>{"Support"});
@@ -268,10 +257,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, TheWalkLinksWhatAnAssemblysPartPointsAt) {
   top.instance(bracket, "Bracket.1");
   top.instance(support, "Support.1");
   b.open(top).build();
-  long rc = -9;
-  RQ3CAAVekWorkSpace* ws = buildAssembly(b, top, rc);
-  ASSERT_NE(ws, nullptr) << systemLog();
-  EXPECT_EQ(rc, 0);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_NO_FATAL_FAILURE(built(b, top, ws, true));
   RQ3CAAVekDocument* pointing = sessionDocument(at("Bracket.CATPart"));
   ASSERT_NE(pointing, nullptr);
   EXPECT_EQ(linkedUids(pointing, &RQ3CAAVekDocument::getMMLItems), std::vector<std::string>{"Support"});
@@ -334,10 +321,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, AFlattenedProductsSourceGetsAWorkSpaceAsThe
     b.open(flat).build();
     ASSERT_EQ(catmodel::findDocument(source.storageName()), nullptr);
     catdialog::queueNotifyAnswer(c.answer);
-    long rc = -9;
-    RQ3CAAVekWorkSpace* ws = buildAssembly(b, flat, rc);
-    ASSERT_NE(ws, nullptr) << systemLog();
-    EXPECT_EQ(rc, 0);
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    ASSERT_NO_FATAL_FAILURE(built(b, flat, ws, true));
     RQ3CAAVekWorkSpace* made = workSpaceOf(at("Source.CATProduct"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(visible(made), c.answer == kYes);
@@ -374,10 +359,8 @@ TEST_F(RQ3CAAVekLinkedDocumentsTest, ACatalogThatPointsBackIsSearchedOnce) {
   root.describes("Screw", screw).describes("Readme", at("Readme.txt")).describesChapter("Nuts", nutChapter);
   nutChapter.describes("Nut", nut).describesChapter("All fasteners", root);
   b.open(fasteners).build();
-  long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, fasteners, rc);
-  ASSERT_NE(ws, nullptr) << systemLog();
-  EXPECT_EQ(rc, 0);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_NO_FATAL_FAILURE(built(b, fasteners, ws));
   EXPECT_EQ(count(xmlJournal(), "<function id=\"RQ3CAAVekWorkSpace::searchForCatalogLink\">"), 2);
   EXPECT_EQ(count(xmlJournal(), "Cyclic link found : link between " + at("Nuts.catalog") + " and " +
                                     at("Fasteners.catalog") + " will be ignored"),
@@ -458,10 +441,8 @@ TEST_P(RQ3CAAVekDesignTableDocumentTest, ATableDocumentRecordsTheConfigurationsT
     catmodel::refuseInterface(sheet, "CATICkeOleSheet");
     sheet->Release();
   }
-  long rc = -9;
-  RQ3CAAVekWorkSpace* ws = build(b, bracket, rc);
-  ASSERT_NE(ws, nullptr) << systemLog();
-  EXPECT_EQ(rc, 0);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_NO_FATAL_FAILURE(built(b, bracket, ws));
   EXPECT_EQ(count(xmlJournal(), c.journal), 1);
   RQ3CAAVekDocument* table = sessionDocument(sizes);
   ASSERT_NE(table, nullptr);

@@ -59,6 +59,16 @@ class RQ3CAAVekLinkedDocumentsWorld : public RQ3CAAVekNonAssemblyWorld {
     return ws;
   }
 
+  // A build of the document (or, with `assembly`, of the product's structure)
+  // that succeeds: its work space, and the result 0.
+  void built(catmodel::SessionBuilder& b, catmodel::DocumentSpec& spec, RQ3CAAVekWorkSpace*& ws,
+             bool assembly = false) {
+    long rc = -9;
+    ws = assembly ? buildAssembly(b, spec, rc) : build(b, spec, rc);
+    ASSERT_NE(ws, nullptr) << systemLog();
+    EXPECT_EQ(rc, 0);
+  }
+
   // The registered work space whose "fullPathName" or UID is the path, or null.
   static RQ3CAAVekWorkSpace* workSpaceOf(const std::string& path) {
     TYPVectorPRQ3CAAVekWorkSpace* all = nullptr;

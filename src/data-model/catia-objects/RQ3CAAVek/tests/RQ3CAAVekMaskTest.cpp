@@ -23,12 +23,6 @@
 
 namespace {
 
-// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-const long long kDelivered = 1709635327;
-std::string deliveredAt(long long date) {
-  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(date) + "\n";
-}
-
 //   Top.CATProduct
 //     Bolt.1   Bolt.CATPart (loaded, not modified)
 //     Nut.1    Nut.CATPart (modified)

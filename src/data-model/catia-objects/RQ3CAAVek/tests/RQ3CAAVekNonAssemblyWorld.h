@@ -16,9 +16,6 @@
 
 class RQ3CAAVekNonAssemblyWorld : public RQ3CAAVekTestWorld {
  protected:
-  // 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-  static constexpr long long kDelivered = 1709635327;
-
   void SetUp() override {
     RQ3CAAVekTestWorld::SetUp();
     installation()
@@ -42,8 +39,7 @@ class RQ3CAAVekNonAssemblyWorld : public RQ3CAAVekTestWorld {
 
   // A side file as delivered, with more tagged values ("<Tag>\nvalue\n").
   static std::string sideFile(long long delivered, const std::string& more = "") {
-    return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(delivered) + "\n" +
-           more;
+    return deliveredAt(delivered) + more;
   }
   // Delivered and not changed since (status 0), or changed since (status 1).
   static catmodel::DocumentSpec& unchanged(catmodel::DocumentSpec& d, const std::string& more = "") {

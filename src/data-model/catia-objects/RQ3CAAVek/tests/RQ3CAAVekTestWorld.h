@@ -1,12 +1,11 @@
-// The world of a CATIA-side model test: an installation with the model's
-// error codes and the local-save messages, the journal, the error handler,
-// the configuration manager with its working folders and the process state
-// (startServices), a visible host for the question boxes, and CATIA
-// documents written by a builder below cad(). The model session a test makes
-// is destroyed at its end, before the core services.
+// The world of a CATIA-side model test: the documents world
+// (rq3test::DocumentsTest: the installation, the journal, the error handler,
+// the configuration manager with its working folders and the process state,
+// cad() for the builders) with the model's error codes and the local-save
+// messages, switching allowed, the mask library registered and a visible host
+// for the question boxes on demand. The model session a test makes is
+// destroyed at its end, before the core services.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -37,19 +36,29 @@
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
-#include "RQ3CoreServicesTest.h"
-#include "RQ3Installation.h"
+#include "RQ3DocumentsTest.h"
 #include "RQ3TestSupport.h"
 #include "TYPVectorCATUnicodeString.h"
 
-class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
+// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
+inline constexpr long long kDelivered = 1709635327;
+// The head of the side file of a document last written locally at the date.
+inline std::string deliveredAt(long long date) {
+  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(date) + "\n";
+}
+// The side file of the item revision "IR", delivered and unchanged since unless
+// `modified`, with more tagged values ("<Tag>\nvalue\n") after it.
+inline std::string deliveredRevision(bool modified, const std::string& more = "") {
+  return "<DatFileVersion>\n1\n</DatFileVersion>\n<ItemRevUID>\nIR\n<LocalLastModDate>\n" +
+         std::to_string(modified ? kDelivered - 60 : kDelivered) + "\n" + more;
+}
+
+class RQ3CAAVekTestWorld : public rq3test::DocumentsTest {
  protected:
   static constexpr const char* kDialogs = "RQ3CAAIHMMessageDialog";
 
-  void SetUp() override {
-    rq3test::CoreServicesTest::SetUp();
-    _install = std::make_unique<rq3test::Installation>(dir());
-    _install->errorCode(2001, "ER", "Null input : %1")
+  void prepareInstallation(rq3test::Installation& install) override {
+    install.errorCode(2001, "ER", "Null input : %1")
         .errorCode(2002, "ER", "Null object : %1")
         .errorCode(2003, "ER", "Failed call : %1")
         .errorCode(2005, "ER", "Wrong parent : %1")
@@ -69,15 +78,12 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
         .message(kDialogs, "11176", "The cache folder %1 cannot be made.")
         .message(kDialogs, "11177", "The shape folder %1 cannot be made.")
         .message(kDialogs, "11198", "Save the design tables?")
-        .message(kDialogs, "11544", "No local cache folder is set.")
-        .build();
-    startServices();
+        .message(kDialogs, "11544", "No local cache folder is set.");
+  }
+
+  void SetUp() override {
+    rq3test::DocumentsTest::SetUp();
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
-    ENVManagerTestPeer::flag("CATIA_IS_USING_DLNAME", false);
-    for (const char* key : {"Klix_tmp_dir", "Klix_files_dir", "Klix_import_dir", "Klix_export_dir",
-                            "Klix_reference_dir", "Klix_config_dir", "Klix_catalog_dir"})
-      ENVManagerTestPeer::text(key, _install->varValue(key));
-    mkdir(cad().c_str(), 0755);
     // The mask library, as the host loads it: the saves read and write masks.
     RQ3CAAMaskImplRegistration();
     catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
@@ -90,9 +96,7 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
       CATDictionaryRemoveClass(c);
     RQ3CAAToolsDummyPart::kill();
     RQ3CAAToolsWorkModeServices::setCatiaCacheActivated(1);
-    destroySingletons();
-    _install.reset();
-    rq3test::CoreServicesTest::TearDown();
+    rq3test::DocumentsTest::TearDown();
   }
 
   // The host with its main window (question boxes need one); `arguments` as
@@ -117,6 +121,14 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
     RQ3CAAVekSession* s = nullptr;
     RQ3CAAVekSession::getCATIASessionInstance(s);
     return s;
+  }
+  // A work space of the session, registered under a name of its own; the
+  // session's release destroys it.
+  RQ3CAAVekWorkSpace* workSpace() {
+    auto* ws = new RQ3CAAVekWorkSpace;
+    ws->set_UID(("ws-" + std::to_string(++_made)).c_str());
+    session()->addWorkSpace(ws);
+    return ws;
   }
 
   // The work space of an assembly as its builder starts one: bound to the
@@ -185,13 +197,9 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
     delete children;
   }
 
-  std::string cad() const { return dir() + "/cad"; }
   std::string at(const std::string& name) const { return cad() + "/" + name; }
   // The staging directory, as the configuration gives it (with its separator).
   static std::string staging() { return text(ENVManager::getInstance()->getFilesDirectory()); }
-  rq3test::Installation& installation() { return *_install; }
-
-  static std::string text(const CATUnicodeString& s) { return s.ConvertToUTF8(); }
   static std::vector<std::string> texts(const TYPVectorCATUnicodeString* v) {
     std::vector<std::string> out;
     for (int i = 0; v && i < v->size(); ++i) out.push_back(text((*v)[i]));
@@ -223,11 +231,7 @@ class RQ3CAAVekTestWorld : public rq3test::CoreServicesTest {
       if (box.message.find(words) != std::string::npos) ++n;
     return n;
   }
-  // An error record as the system log shows it.
-  static std::string record(const std::string& context, int code, const std::string& what) {
-    return context + ": " + std::to_string(code) + " - Error : " + what;
-  }
 
  private:
-  std::unique_ptr<rq3test::Installation> _install;
+  int _made = 0;  // the work spaces made by workSpace()
 };

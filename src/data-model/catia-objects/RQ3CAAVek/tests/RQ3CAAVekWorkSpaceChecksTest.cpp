@@ -19,21 +19,8 @@
 
 namespace {
 
-// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-const long long kDelivered = 1709635327;
-std::string deliveredAt(long long date) {
-  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(date) + "\n";
-}
-
 class RQ3CAAVekWorkSpaceChecksTest : public RQ3CAAVekTestWorld {
  protected:
-  RQ3CAAVekWorkSpace* workSpace() {
-    auto* ws = new RQ3CAAVekWorkSpace;
-    ws->set_UID(("ws-" + std::to_string(++_made)).c_str());
-    session()->addWorkSpace(ws);
-    return ws;
-  }
-  int _made = 0;
   static std::vector<std::string> pairs(const CATListValCATUnicodeString& list) {
     std::vector<std::string> out;
     for (int i = 1; i + 1 <= list.Size(); i += 2) out.push_back(text(list[i]) + "=" + text(list[i + 1]));

@@ -21,23 +21,8 @@
 
 namespace {
 
-// 2024-03-05 10:42:07 UTC: when the PDM side delivered the documents.
-const long long kDelivered = 1709635327;
-std::string deliveredAt(long long date) {
-  return "<DatFileVersion>\n1\n</DatFileVersion>\n<LocalLastModDate>\n" + std::to_string(date) + "\n";
-}
-
 class RQ3CAAVekWorkSpaceTest : public RQ3CAAVekTestWorld {
  protected:
-  // A work space of the session, registered under a name of its own; the
-  // session's release destroys it.
-  RQ3CAAVekWorkSpace* workSpace() {
-    auto* ws = new RQ3CAAVekWorkSpace;
-    ws->set_UID(("ws-" + std::to_string(++_made)).c_str());
-    session()->addWorkSpace(ws);
-    return ws;
-  }
-  int _made = 0;
   static int maj(RQ3CAAVekWorkSpace* ws) {
     int status = -5;
     ws->getActionStatus(&status);

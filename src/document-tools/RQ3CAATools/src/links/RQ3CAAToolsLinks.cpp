@@ -147,13 +147,8 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getMMLDrawingLinks(RQ3CAAToolsString* da
   if (!data) return links;
   RQ3CAAToolsString noPath;
   if (!documentPath) documentPath = &noPath;
-  const Bytes bytes(*data);
-  const RQ3CAAToolsString property = bytesOf("CATDocumentProperty"), end = bytesOf("FINJPL");
-  const Pos a = bytes.findPlain(property, 0);
-  const Pos b = bytes.findPlain(end, a);
-  if (a == kNone || b == kNone || a >= b) return links;
-  RQ3CAAToolsString cleaned = bytes.cut(a + 19, b - 1);
-  cleaned.replaceAll(bytesOf(std::string("\x3B\x01", 2)), RQ3CAAToolsString());
+  RQ3CAAToolsString cleaned;
+  if (!cleanedPropertyBlock(Bytes(*data), cleaned)) return links;
   const Bytes text(cleaned);
 
   const RQ3CAAToolsString catia = bytesOf("CATIA"), docId = bytesOf("DocId"), file = bytesOf("File"),

@@ -67,16 +67,6 @@ bool occursIn(const Bytes& bytes, const RQ3CAAToolsString& what, const Area& whe
          bytes.findPlain(what, where.begin, where.last()) != kNone;
 }
 
-// The property block between "CATDocumentProperty" and "FINJPL" with every 3B 01 removed.
-bool cleanedBlock(const Bytes& bytes, const Words& w, RQ3CAAToolsString& block) {
-  const Pos a = bytes.findPlain(w.property, 0);
-  const Pos b = bytes.findPlain(w.endOfBlock, a);
-  if (a == kNone || b == kNone || a >= b) return false;
-  block = bytes.cut(a + w.property.size(), b - 1);
-  block.replaceAll(w.pair, RQ3CAAToolsString());
-  return true;
-}
-
 // The bounds of the property block in three-byte text: a, b and the first 3B 01 after a.
 struct Block {
   Pos a = kNone, b = kNone, x = kNone;
@@ -97,19 +87,40 @@ struct RecordWords {
       : docId(t, w.docId), file(t, w.file), catPart(t, w.catPart), partEnd(t, w.partEnd) {}
 };
 
-// A part record through CATIA in the cleaned block at c: its name and its key.
-bool catiaPartRecord(const Bytes& t, const Words& w, RecordWords& next, Pos c, RQ3CAAToolsString& name,
-                     RQ3CAAToolsString& key) {
+// A part record of the cleaned block at c: its name. The record's words stand
+// `shift` bytes further after a generic-locate record's word than after CATIA's.
+bool partRecord(const Bytes& t, const Words& w, RecordWords& next, Pos c, Pos shift,
+                RQ3CAAToolsString& name) {
   const Pos d = next.docId.from(c), f = next.file.from(c), p = next.catPart.from(c);
-  if (d == kNone || f == kNone || p == kNone || !(d < f && f < p) || d > c + 10 || f > c + 19 || p > c + 24)
+  if (d == kNone || f == kNone || p == kNone || !(d < f && f < p) || d > c + shift + 10 ||
+      f > c + shift + 19 || p > c + shift + 24)
     return false;
-  const Pos x = next.partEnd.from(c + 33);
+  const Pos x = next.partEnd.from(c + shift + 33);
   if (x == kNone || t.zero4(x + 20)) return false;
-  name = t.cut(c + 33, x + w.partEnd.size() - 1);
-  key = t.cut(c - 9, c - 6);
+  name = t.cut(c + shift + 33, x + w.partEnd.size() - 1);
   return true;
 }
 
+// The records through CATIA of the property block in three-byte text whose
+// document is of the kind (its word 72 bytes on): each record's start c and
+// the end y of its file name, which starts `name` bytes on and whose end is
+// not followed `zeros` bytes later by four zero bytes.
+template <class Visit>
+void catiaRecords(const Bytes& bytes, const Words& w, const Block& block, const RQ3CAAToolsString& kind,
+                  const RQ3CAAToolsString& ending, Pos name, Pos zeros, Visit visit) {
+  NextOccurrence ends(bytes, ending, block.b, 2);
+  for (Pos c = bytes.findPlain(w.catia, block.x + 2, block.b, 2); c != kNone;
+       c = bytes.findPlain(w.catia, c + 15, block.b, 2)) {
+    if (!bytes.standsAt(w.docId, c + 30, 2) || !bytes.standsAt(w.file, c + 57, 2) ||
+        !bytes.standsAt(kind, c + 72, 2))
+      continue;
+    const Pos y = ends.from(c + name);
+    if (y == kNone || bytes.zero4(y + zeros)) continue;
+    visit(c, y);
+  }
+}
+
+// The link at index takes the first name as its reference, a copy of it each other name.
 void setReferences(RQ3CAAToolsLinkVector& links, int index, const RQ3CAAToolsStringVector& names) {
   if (names.size() == 0) return;
   RQ3CAAToolsLink link = links[index];
@@ -118,6 +129,28 @@ void setReferences(RQ3CAAToolsLinkVector& links, int index, const RQ3CAAToolsStr
     RQ3CAAToolsLink copy = link;
     copy.set_reference(toText(fromUTF8(names[n])));
     links.add(copy);
+  }
+}
+
+// Each of the links present, its file read (its name becoming the resolved
+// path) and given the references that visit names there; a network or device
+// path is passed over, kept as stored and never read (isNetworkOrDevicePath).
+// The first file that cannot be read ends the update.
+template <class Visit>
+void updateEachLinkedFile(RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath,
+                          const CATUnicodeString& directory, RQ3CAAToolsLinkVector& links, Visit visit) {
+  const int present = links.size();
+  LinkResolver resolver(data, documentPath, directory);
+  for (int i = 0; i < present; ++i) {
+    const RQ3CAAToolsString path = resolver.resolve(toBytes(links[i].get_linkedFileName()));
+    if (isNetworkOrDevicePath(path)) continue;
+    RQ3CAAToolsString* linkedData = readLinkedFile(path);
+    if (!linkedData) return;
+    links[i].set_linkedFileName(toText(path));
+    RQ3CAAToolsStringVector names;
+    visit(i, linkedData, names);
+    setReferences(links, i, names);
+    delete linkedData;
   }
 }
 
@@ -201,19 +234,12 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getContextLinks(RQ3CAAToolsString* data,
   const Bytes bytes(*data);
   Block block;
   if (!blockBounds(bytes, w, block)) return links;
-  NextOccurrence productEnds(bytes, w.productEnd, block.b, 2);
   LinkResolver resolver(data, documentPath, directory);
   ListedTexts listed;
-  for (Pos c = bytes.findPlain(w.catia, block.x + 2, block.b, 2); c != kNone;
-       c = bytes.findPlain(w.catia, c + 15, block.b, 2)) {
-    if (!bytes.standsAt(w.docId, c + 30, 2) || !bytes.standsAt(w.file, c + 57, 2) ||
-        !bytes.standsAt(w.catProduct, c + 72, 2))
-      continue;
-    const Pos y = productEnds.from(c + 108);
-    if (y == kNone || bytes.zero4(y + 43)) continue;
+  catiaRecords(bytes, w, block, w.catProduct, w.productEnd, 108, 43, [&](Pos c, Pos y) {
     const CATUnicodeString file = toText(resolver.resolve(bytes.cut(c + 108, y + 32, 2)));
     if (listed.first(file)) links.add(RQ3CAAToolsLink(file, _CteMML_ASSY_CONTEXT, CATUnicodeString(), 0));
-  }
+  });
   return links;
 }
 
@@ -233,17 +259,10 @@ RQ3CAAToolsLinkVector RQ3CAAToolsLinks::getImportLinksWithoutPub(RQ3CAAToolsStri
   };
   std::vector<Record> records;
   std::vector<RQ3CAAToolsString> keys;
-  NextOccurrence partEnds(bytes, w.partEnd, block.b, 2);
-  for (Pos c = bytes.findPlain(w.catia, block.x + 2, block.b, 2); c != kNone;
-       c = bytes.findPlain(w.catia, c + 15, block.b, 2)) {
-    if (!bytes.standsAt(w.docId, c + 30, 2) || !bytes.standsAt(w.file, c + 57, 2) ||
-        !bytes.standsAt(w.catPart, c + 72, 2))
-      continue;
-    const Pos y = partEnds.from(c + 99);
-    if (y == kNone || bytes.zero4(y + 34)) continue;
+  catiaRecords(bytes, w, block, w.catPart, w.partEnd, 99, 34, [&](Pos c, Pos y) {
     records.push_back({c, y});
     keys.push_back(bytes.cut(c - 27, c - 16, 2));
-  }
+  });
   const bool searchable = proxy.begin <= proxy.last();
   const PatternIndex inProxy(bytes, proxy.begin, proxy.last(), keys);
   LinkResolver resolver(data, documentPath, directory);
@@ -316,20 +335,16 @@ int RQ3CAAToolsLinks::getLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAAToo
   if (!data) return 0;
   const Words w;
   RQ3CAAToolsString block;
-  if (!cleanedBlock(Bytes(*data), w, block)) return 0;
+  if (!cleanedPropertyBlock(Bytes(*data), block)) return 0;
   const Bytes t(block);
   // The first generic-locate record is the document itself.
   const Pos first = t.findPlain(w.genericLocate, 0);
   RecordWords next(t, w);
   for (Pos c = first == kNone ? kNone : t.findPlain(w.genericLocate, first + 13); c != kNone;
        c = t.findPlain(w.genericLocate, c + 13)) {
-    const Pos d = next.docId.from(c), f = next.file.from(c), p = next.catPart.from(c);
-    if (d == kNone || f == kNone || p == kNone || !(d < f && f < p) || d > c + 18 || f > c + 27 || p > c + 32)
-      continue;
-    const Pos x = next.partEnd.from(c + 41);
-    if (x == kNone || t.zero4(x + 20)) continue;
-    links.add(
-        RQ3CAAToolsLink(toText(t.cut(c + 41, x + w.partEnd.size() - 1)), _CteMML, CATUnicodeString(), 0));
+    RQ3CAAToolsString name;
+    if (partRecord(t, w, next, c, 8, name))
+      links.add(RQ3CAAToolsLink(toText(name), _CteMML, CATUnicodeString(), 0));
   }
   return 0;
 }
@@ -386,43 +401,35 @@ int RQ3CAAToolsLinks::updateLinkedDocForMMLLinks(RQ3CAAToolsString* data, RQ3CAA
                                                  RQ3CAAToolsStringVector geometryTags,
                                                  RQ3CAAToolsLinkVector& links) {
   const Words w;
-  const int present = links.size();
-  LinkResolver resolver(data, documentPath, directory);
-  for (int i = 0; i < present; ++i) {
-    const RQ3CAAToolsString path = resolver.resolve(toBytes(links[i].get_linkedFileName()));
-    // Kept as stored and never read: see isNetworkOrDevicePath.
-    if (isNetworkOrDevicePath(path)) continue;
-    RQ3CAAToolsString* linkedData = readLinkedFile(path);
-    if (!linkedData) return 0;
-    links[i].set_linkedFileName(toText(path));
-    const Bytes linked(*linkedData);
-    const Area shapes = area(linked, w.shapes, w.catalog);
-    const Area dimensions = area(linked, w.dimension, w.dassault);
-    RQ3CAAToolsStringVector names;
-    if (shapes.found()) {
-      for (int k = 0; k < publications.size(); ++k) {
-        const RQ3CAAToolsString tag = k < tags.size() ? tags[k] : RQ3CAAToolsString();
-        const bool tagInDimensions = occursIn(linked, tag, dimensions);
-        if (publications[k].size() > 0) {
-          if (occursIn(linked, publications[k], shapes) && (occursIn(linked, tag, shapes) || tagInDimensions))
-            names.add(publications[k]);
-          continue;
-        }
-        RQ3CAAToolsStringVector found;
-        CATIAV5R11R12_getCCPPublicationForMMLLinks(linkedData, single(tag), found);
-        if (found.size() == 0) CATIAV5R11R12_getKWEPublicationForMMLLinks(linkedData, single(tag), found);
-        if (found.size() > 0)
-          names.add(found[0]);
-        else if (tagInDimensions)
-          names.add(RQ3CAAToolsString());
-      }
-    }
-    const Area mechanical = area(linked, w.mechanical, w.dassault);
-    for (int g = 0; g < geometryTags.size(); ++g)
-      if (occursIn(linked, geometryTags[g], mechanical)) names.add(RQ3CAAToolsString());
-    setReferences(links, i, names);
-    delete linkedData;
-  }
+  updateEachLinkedFile(data, documentPath, directory, links,
+                       [&](int, RQ3CAAToolsString* linkedData, RQ3CAAToolsStringVector& names) {
+                         const Bytes linked(*linkedData);
+                         const Area shapes = area(linked, w.shapes, w.catalog);
+                         const Area dimensions = area(linked, w.dimension, w.dassault);
+                         if (shapes.found()) {
+                           for (int k = 0; k < publications.size(); ++k) {
+                             const RQ3CAAToolsString tag = k < tags.size() ? tags[k] : RQ3CAAToolsString();
+                             const bool tagInDimensions = occursIn(linked, tag, dimensions);
+                             if (publications[k].size() > 0) {
+                               if (occursIn(linked, publications[k], shapes) &&
+                                   (occursIn(linked, tag, shapes) || tagInDimensions))
+                                 names.add(publications[k]);
+                               continue;
+                             }
+                             RQ3CAAToolsStringVector found;
+                             CATIAV5R11R12_getCCPPublicationForMMLLinks(linkedData, single(tag), found);
+                             if (found.size() == 0)
+                               CATIAV5R11R12_getKWEPublicationForMMLLinks(linkedData, single(tag), found);
+                             if (found.size() > 0)
+                               names.add(found[0]);
+                             else if (tagInDimensions)
+                               names.add(RQ3CAAToolsString());
+                           }
+                         }
+                         const Area mechanical = area(linked, w.mechanical, w.dassault);
+                         for (int g = 0; g < geometryTags.size(); ++g)
+                           if (occursIn(linked, geometryTags[g], mechanical)) names.add(RQ3CAAToolsString());
+                       });
   return 0;
 }
 
@@ -434,16 +441,16 @@ int RQ3CAAToolsLinks::CATIAV5R11R12_getLinkedDocForMMLLinks(RQ3CAAToolsString* d
   const Bytes bytes(*data);
   const Area mechanical = area(bytes, w.mechanical, w.dassault);
   RQ3CAAToolsString block;
-  if (!mechanical.found() || !cleanedBlock(bytes, w, block)) return 0;
+  if (!mechanical.found() || !cleanedPropertyBlock(bytes, block)) return 0;
   const Bytes t(block);
   // The records first, then their keys looked for in the mechanical-part area all at once.
   std::vector<RQ3CAAToolsString> names, keys;
   RecordWords next(t, w);
   for (Pos c = t.findPlain(w.catia, 0); c != kNone; c = t.findPlain(w.catia, c + 5)) {
-    RQ3CAAToolsString name, key;
-    if (!catiaPartRecord(t, w, next, c, name, key)) continue;
+    RQ3CAAToolsString name;
+    if (!partRecord(t, w, next, c, 0, name)) continue;
     names.push_back(name);
-    keys.push_back(key);
+    keys.push_back(t.cut(c - 9, c - 6));
   }
   const bool searchable = mechanical.begin <= mechanical.last();
   const PatternIndex inMechanical(bytes, mechanical.begin, mechanical.last(), keys);
@@ -479,22 +486,14 @@ int RQ3CAAToolsLinks::CATIAV5R11R12_getTagR13ForMMLLinks(RQ3CAAToolsString* data
 int RQ3CAAToolsLinks::CATIAV5R11R12_updateLinkedDocForMMLLinks(
     RQ3CAAToolsString* data, RQ3CAAToolsString* documentPath, CATUnicodeString directory,
     RQ3CAAToolsStringVector tags, RQ3CAAToolsVector<int> counts, RQ3CAAToolsLinkVector& links) {
-  const int present = links.size();
-  LinkResolver resolver(data, documentPath, directory);
-  for (int i = 0; i < present; ++i) {
-    const RQ3CAAToolsString path = resolver.resolve(toBytes(links[i].get_linkedFileName()));
-    if (isNetworkOrDevicePath(path)) continue;
-    RQ3CAAToolsString* linkedData = readLinkedFile(path);
-    if (!linkedData) return 0;
-    links[i].set_linkedFileName(toText(path));
-    RQ3CAAToolsStringVector names;
-    CATIAV5R11R12_getCCPPublicationForMMLLinks(linkedData, tags, names);
-    CATIAV5R11R12_getKWEPublicationForMMLLinks(linkedData, tags, names);
-    const int count = i < counts.size() ? counts[i] : 0;
-    for (int extra = count - names.size(); extra > 0; --extra) names.add(RQ3CAAToolsString());
-    setReferences(links, i, names);
-    delete linkedData;
-  }
+  updateEachLinkedFile(data, documentPath, directory, links,
+                       [&](int i, RQ3CAAToolsString* linkedData, RQ3CAAToolsStringVector& names) {
+                         CATIAV5R11R12_getCCPPublicationForMMLLinks(linkedData, tags, names);
+                         CATIAV5R11R12_getKWEPublicationForMMLLinks(linkedData, tags, names);
+                         const int count = i < counts.size() ? counts[i] : 0;
+                         for (int extra = count - names.size(); extra > 0; --extra)
+                           names.add(RQ3CAAToolsString());
+                       });
   return 0;
 }
 

@@ -263,6 +263,16 @@ RQ3CAAToolsString* readLinkedFile(const RQ3CAAToolsString& path) {
   return tools.readBinaryFile(toText(path));
 }
 
+bool cleanedPropertyBlock(const Bytes& bytes, RQ3CAAToolsString& block) {
+  const RQ3CAAToolsString property = bytesOf("CATDocumentProperty");
+  const Pos a = bytes.findPlain(property, 0);
+  const Pos b = bytes.findPlain(bytesOf("FINJPL"), a);
+  if (a == kNone || b == kNone || a >= b) return false;
+  block = bytes.cut(a + property.size(), b - 1);
+  block.replaceAll(bytesOf(std::string("\x3B\x01", 2)), RQ3CAAToolsString());
+  return true;
+}
+
 int releaseOf(const RQ3CAAToolsString& data) {
   int version = 0, release = 0, servicePack = 0;
   RQ3CAAToolsLinks::getVersion(const_cast<RQ3CAAToolsString*>(&data), version, release, servicePack);

@@ -215,4 +215,8 @@ RQ3CAAToolsString* readLinkedFile(const RQ3CAAToolsString& path);
 // The release of a file's version block (0 without one).
 int releaseOf(const RQ3CAAToolsString& data);
 
+// The property block, between "CATDocumentProperty" and "FINJPL", with every
+// 3B 01 pair removed; false when the data has none.
+bool cleanedPropertyBlock(const Bytes& bytes, RQ3CAAToolsString& block);
+
 }  // namespace rq3links

@@ -64,6 +64,12 @@ CATUnicodeString completed(const CATUnicodeString& entry, const CATUnicodeString
   return joinedPath(directory, entry);
 }
 
+// Each name completed to a full name, in place.
+void completeAll(CATListValCATUnicodeString& names, const CATUnicodeString& fullFileName,
+                 const CATUnicodeString& directory) {
+  for (int i = 1; i <= names.Size(); ++i) names.Replace(i, completed(names[i], fullFileName, directory));
+}
+
 // The document's CATIA identifier for the identity check of the side file.
 CATUnicodeString identityOf(RQ3CAAToolsCommon& tools, CATDocument* document) {
   CATUnicodeString identity;
@@ -502,19 +508,15 @@ HRESULT RQ3CAACache::getDesignTableMaps(const CATUnicodeString& fullFileName,
 HRESULT RQ3CAACache::getDesignTableFiles(const CATUnicodeString& fullFileName,
                                          const CATUnicodeString& directory,
                                          CATListValCATUnicodeString& files) {
-  CATListValCATUnicodeString entries;
-  getDataListAtLine(fullFileName, kDTFiles, entries);
-  files.RemoveAll();
-  for (int i = 1; i <= entries.Size(); ++i) files.Append(completed(entries[i], fullFileName, directory));
+  getDataListAtLine(fullFileName, kDTFiles, files);
+  completeAll(files, fullFileName, directory);
   return S_OK;
 }
 
 HRESULT RQ3CAACache::getLinkedDoc(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
                                   CATListValCATUnicodeString& files) {
-  CATListValCATUnicodeString entries;
-  getDataListAtLine(fullFileName, kLinkedDocs, entries);
-  files.RemoveAll();
-  for (int i = 1; i <= entries.Size(); ++i) files.Append(completed(entries[i], fullFileName, directory));
+  getDataListAtLine(fullFileName, kLinkedDocs, files);
+  completeAll(files, fullFileName, directory);
   return S_OK;
 }
 
@@ -535,14 +537,14 @@ HRESULT RQ3CAACache::getLinkedMMLAssyDoc(const CATUnicodeString& fullFileName,
                                          const CATUnicodeString& directory,
                                          CATListValCATUnicodeString& files) {
   linkedOfKind(fullFileName, kMMLAssy, false, files);
-  for (int i = 1; i <= files.Size(); ++i) files.Replace(i, completed(files[i], fullFileName, directory));
+  completeAll(files, fullFileName, directory);
   return S_OK;
 }
 
 HRESULT RQ3CAACache::getLinkedMMLDoc(const CATUnicodeString& fullFileName, const CATUnicodeString& directory,
                                      CATListValCATUnicodeString& files) {
   linkedOfKind(fullFileName, kMML, true, files);
-  for (int i = 1; i <= files.Size(); ++i) files.Replace(i, completed(files[i], fullFileName, directory));
+  completeAll(files, fullFileName, directory);
   return S_OK;
 }
 

@@ -69,6 +69,44 @@ namespace {
 
 const char* text(const CATUnicodeString& s) { return s.CastToCharPtr(); }
 
+// The elements of a list value as the type code reads them: integers ("i"),
+// reals ("d") or texts, each once.
+struct ValueList {
+  CATListValCATUnicodeString texts;
+  CATRawColldouble reals;
+  CATRawCollint integers;
+
+  // How many elements.
+  int split(const CATUnicodeString& type, const CATUnicodeString& value) {
+    if (type == "i") {
+      UTILString::split(value, _CteLINE_BREAK_MARKER, integers);
+      integers.RemoveDuplicates();
+      return integers.Size();
+    }
+    if (type == "d") {
+      UTILString::split(withLocaleSeparator(value), _CteLINE_BREAK_MARKER, reals);
+      reals.RemoveDuplicates();
+      return reals.Size();
+    }
+    UTILString::split(value, _CteLINE_BREAK_MARKER, texts);
+    texts.RemoveDuplicates();
+    return texts.Size();
+  }
+
+  // The elements kept as the parameter's "ListOfValues"; E_NOINTERFACE when it is no feature.
+  HRESULT keepOn(CATICkeParm* parameter, const CATUnicodeString& type) const {
+    CATISpecObject_var spec = query<CATISpecObject>(parameter);
+    if (!spec) return E_NOINTERFACE;
+    if (type == "i")
+      RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, integers);
+    else if (type == "d")
+      RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, reals);
+    else
+      RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, texts);
+    return S_OK;
+  }
+};
+
 }  // namespace
 
 // ---- The process's object --------------------------------------------------------------
@@ -129,45 +167,18 @@ HRESULT RQ3CAAToolsCADDOCProperties::createParameter(CATICkeParmFactory* factory
       parameter = factory->CreateString(name, value);
     }
   } else {
-    CATListValCATUnicodeString texts;
-    CATRawColldouble reals;
-    CATRawCollint integers;
-    int count = 0;
-    if (type == "i") {
-      UTILString::split(value, _CteLINE_BREAK_MARKER, integers);
-      integers.RemoveDuplicates();
-      count = integers.Size();
-    } else if (type == "d") {
-      UTILString::split(withLocaleSeparator(value), _CteLINE_BREAK_MARKER, reals);
-      reals.RemoveDuplicates();
-      count = reals.Size();
-    } else {
-      UTILString::split(value, _CteLINE_BREAK_MARKER, texts);
-      texts.RemoveDuplicates();
-      count = texts.Size();
-    }
-    if (count == 0) {
+    ValueList list;
+    if (list.split(type, value) == 0) {
       journal()->writeMsg("Unable to split parameter [%s] with value [%s]\n", text(name), text(value));
       return op.end(E_FAIL);
     }
     if (type == "i")
-      parameter = factory->CreateInteger(name, integers[1]);
+      parameter = factory->CreateInteger(name, list.integers[1]);
     else if (type == "d")
-      parameter = factory->CreateReal(name, reals[1]);
+      parameter = factory->CreateReal(name, list.reals[1]);
     else
-      parameter = factory->CreateString(name, texts[1]);
-    if (!!parameter) {
-      CATISpecObject_var spec = query<CATISpecObject>(parameter);
-      rc = !!spec ? S_OK : E_NOINTERFACE;
-      if (!!spec) {
-        if (type == "i")
-          setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, integers);
-        else if (type == "d")
-          setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, reals);
-        else
-          setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, texts);
-      }
-    }
+      parameter = factory->CreateString(name, list.texts[1]);
+    if (!!parameter) rc = list.keepOn(parameter, type);
   }
   if (!parameter) {
     journal()->writeMsg("Unable to create parameter [%s] with type [%s]\n", text(name), text(type));
@@ -247,34 +258,21 @@ HRESULT RQ3CAAToolsCADDOCProperties::updateParameter(CATICkeParm* parameter, CAT
   }
 
   // A list replaces the parameter's list.
-  CATListValCATUnicodeString texts;
-  CATRawColldouble reals;
-  CATRawCollint integers;
-  int count = 0;
+  ValueList elements;
   bool dimensioned = false;
   CATICkeMagnitude_var magnitude;
-  if (type == "i") {
-    UTILString::split(working, _CteLINE_BREAK_MARKER, integers);
-    integers.RemoveDuplicates();
-    count = integers.Size();
-  } else if (type == "d") {
+  if (type == "d") {
     journal()->writeMsg("Updating the Double property %s (%s)", text(name), text(typeNameOf(parameter)));
-    UTILString::split(withLocaleSeparator(working), _CteLINE_BREAK_MARKER, reals);
-    reals.RemoveDuplicates();
-    count = reals.Size();
     dimensioned = !(!!parameterType && parameterType->IsPlainReal());
     if (dimensioned) magnitude = parameterType;
-  } else {
-    UTILString::split(working, _CteLINE_BREAK_MARKER, texts);
-    texts.RemoveDuplicates();
-    count = texts.Size();
   }
-  if (count == 0) {
+  if (elements.split(type, working) == 0) {
     journal()->writeMsg("Unable to split parameter [%s] with value [%s]\n", text(name), text(working));
     return op.end(E_FAIL);
   }
+  CATRawColldouble& reals = elements.reals;
   if (type == "i") {
-    parameter->Valuate(integers[1]);
+    parameter->Valuate(elements.integers[1]);
   } else if (type == "d" && !dimensioned) {
     parameter->Valuate(reals[1]);
   } else if (type == "d") {
@@ -296,19 +294,9 @@ HRESULT RQ3CAAToolsCADDOCProperties::updateParameter(CATICkeParm* parameter, CAT
     }
     reals = stored;
   } else {
-    parameter->Valuate(texts[1]);
+    parameter->Valuate(elements.texts[1]);
   }
-  CATISpecObject_var spec = query<CATISpecObject>(parameter);
-  rc = !!spec ? S_OK : E_NOINTERFACE;
-  if (!!spec) {
-    if (type == "i")
-      setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, integers);
-    else if (type == "d")
-      setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, reals);
-    else
-      setAttributeOnCATISpecObject(spec, _CteLIST_OF_VALUES, texts);
-  }
-  return op.end(rc);
+  return op.end(elements.keepOn(parameter, type));
 }
 
 // ---- Lists of values ------------------------------------------------------------------------
@@ -397,39 +385,41 @@ HRESULT RQ3CAAToolsCADDOCProperties::getParamMultipleValues(CATISpecAttrAccess* 
 
 // ---- Units -------------------------------------------------------------------------------------
 
-HRESULT RQ3CAAToolsCADDOCProperties::getParamValueInCurrentUnit(CATICkeMagnitude* magnitude,
-                                                                const double& value,
-                                                                CATUnicodeString& shown) {
-  EMHOperation op(_CteCLASS_NAME, "getParamValueInCurrentUnit");
+namespace {
+
+// The value shown in the magnitude's other unit: from the storage unit into
+// the current one, or back. Without magnitude, the number itself (MKS).
+HRESULT showInUnit(EMHOperation& op, const char* argument, CATICkeMagnitude* magnitude, double value,
+                   bool toStorage, CATUnicodeString& shown) {
   shown = CATUnicodeString();
   if (!magnitude) {
-    op.fail(9002, "pi_magnitude");
+    op.fail(9002, argument);
     shown.BuildFromNum(value, "%g");
     journal()->writeMsg("    value applied : %s (MKS unit)", text(shown));
     return op.end(S_OK);
   }
   CATICkeUnit_var current = magnitude->CurrentUnit();
   CATICkeUnit_var storage = magnitude->StorageUnit();
-  if (!!current && !!storage) shown = current->Show(storage->Convert(value));
+  if (!!current && !!storage)
+    shown = toStorage ? storage->Show(current->Convert(value)) : current->Show(storage->Convert(value));
+  if (toStorage) journal()->writeMsg("    value applied : %s", text(shown));
   return op.end(S_OK);
+}
+
+}  // namespace
+
+HRESULT RQ3CAAToolsCADDOCProperties::getParamValueInCurrentUnit(CATICkeMagnitude* magnitude,
+                                                                const double& value,
+                                                                CATUnicodeString& shown) {
+  EMHOperation op(_CteCLASS_NAME, "getParamValueInCurrentUnit");
+  return showInUnit(op, "pi_magnitude", magnitude, value, false, shown);
 }
 
 HRESULT RQ3CAAToolsCADDOCProperties::getParamValueInStorageUnit(CATICkeMagnitude* magnitude,
                                                                 const double& value,
                                                                 CATUnicodeString& shown) {
   EMHOperation op(_CteCLASS_NAME, "getParamValueInStorageUnit");
-  shown = CATUnicodeString();
-  if (!magnitude) {
-    op.fail(9002, "ipi_magnitude");
-    shown.BuildFromNum(value, "%g");
-    journal()->writeMsg("    value applied : %s (MKS unit)", text(shown));
-    return op.end(S_OK);
-  }
-  CATICkeUnit_var current = magnitude->CurrentUnit();
-  CATICkeUnit_var storage = magnitude->StorageUnit();
-  if (!!current && !!storage) shown = storage->Show(current->Convert(value));
-  journal()->writeMsg("    value applied : %s", text(shown));
-  return op.end(S_OK);
+  return showInUnit(op, "ipi_magnitude", magnitude, value, true, shown);
 }
 
 // ---- List attributes ----------------------------------------------------------------------------
@@ -459,37 +449,33 @@ CATISpecAttrKey* listKey(const EMHOperation& op, CATISpecObject* feature, CATISp
   return found;
 }
 
+// The feature's list attribute of that name takes the values (the access's setter of their kind).
+template <class Values>
+void setListAttribute(CATISpecObject* feature, const CATUnicodeString& key, int element, const Values& values,
+                      HRESULT (CATISpecAttrAccess::*set)(CATISpecAttrKey*, const Values&)) {
+  EMHOperation op(RQ3CAAToolsCADDOCProperties::_CteCLASS_NAME, "setAttributeOnCATISpecObject",
+                  EMHOperation::kNoResult);
+  CATISpecAttrAccess_var access;
+  if (CATISpecAttrKey* k = listKey(op, feature, access, key, element)) {
+    (access.get()->*set)(k, values);
+    k->Release();
+  }
+  op.end(S_OK);
+}
+
 }  // namespace
 
 void RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(CATISpecObject* feature, CATUnicodeString key,
                                                                CATListValCATUnicodeString values) {
-  EMHOperation op(_CteCLASS_NAME, "setAttributeOnCATISpecObject", EMHOperation::kNoResult);
-  CATISpecAttrAccess_var access;
-  if (CATISpecAttrKey* k = listKey(op, feature, access, key, tk_string)) {
-    access->SetStringList(k, values);
-    k->Release();
-  }
-  op.end(S_OK);
+  setListAttribute(feature, key, tk_string, values, &CATISpecAttrAccess::SetStringList);
 }
 
 void RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(CATISpecObject* feature, CATUnicodeString key,
                                                                CATRawColldouble values) {
-  EMHOperation op(_CteCLASS_NAME, "setAttributeOnCATISpecObject", EMHOperation::kNoResult);
-  CATISpecAttrAccess_var access;
-  if (CATISpecAttrKey* k = listKey(op, feature, access, key, tk_double)) {
-    access->SetDoubleList(k, values);
-    k->Release();
-  }
-  op.end(S_OK);
+  setListAttribute(feature, key, tk_double, values, &CATISpecAttrAccess::SetDoubleList);
 }
 
 void RQ3CAAToolsCADDOCProperties::setAttributeOnCATISpecObject(CATISpecObject* feature, CATUnicodeString key,
                                                                CATRawCollint values) {
-  EMHOperation op(_CteCLASS_NAME, "setAttributeOnCATISpecObject", EMHOperation::kNoResult);
-  CATISpecAttrAccess_var access;
-  if (CATISpecAttrKey* k = listKey(op, feature, access, key, tk_integer)) {
-    access->SetIntegerList(k, values);
-    k->Release();
-  }
-  op.end(S_OK);
+  setListAttribute(feature, key, tk_integer, values, &CATISpecAttrAccess::SetIntegerList);
 }

@@ -129,15 +129,9 @@ HRESULT RQ3CAAToolsCADDOCProperties::retrieveAnalysisAttributes(CATDocument* doc
 HRESULT RQ3CAAToolsCADDOCProperties::retrieveProcessAttributes(CATDocument* document,
                                                                CATListValCATUnicodeString& list) {
   EMHOperation op(_CteCLASS_NAME, "retrieveProcessAttributes");
-  CATISPPProcessContainer* container = rq3tools::processContainerOf(document, op);
-  if (!container) return op.end(E_NOINTERFACE);
-  CATListValCATBaseUnknown_var* processes = container->GetProcessList();
-  container->Release();
-  if (!processes || processes->Size() == 0) {
-    delete processes;
-    op.fail(9002, "p_process_list");
-    return op.end(E_FAIL);
-  }
+  bool noContainer = false;
+  CATListValCATBaseUnknown_var* processes = rq3tools::processListOf(document, op, noContainer);
+  if (!processes) return op.end(noContainer ? E_NOINTERFACE : E_FAIL);
   HRESULT rc = S_OK;
   for (int i = 1; i <= processes->Size(); ++i) {
     CATIParmPublisher_var publisher = (*processes)[i];

@@ -293,20 +293,10 @@ HRESULT RQ3CAAToolsCADDOCProperties::setMechanicalPartParameters(
   root->Release();
   if (!part) return op.end(E_FAIL);
 
-  CATICkeParameterSet* set = nullptr;
-  HRESULT rc = getParameterSet(part, set);
-  bool setIsNew = false;
-  if (set) {
-    journal()->writeMsg("getParameterSet returns a parameter_set collection for object MechanicalPart");
-  } else if (create) {
-    rc = createParameterSet(part, set);
-    if (!set) return op.fail(9003, "createParameterSet", FAILED(rc) ? rc : E_FAIL);
-    setIsNew = true;
-  } else {
-    return op.end(rc);
-  }
-  rc = writeIntoSet(ownerName, set, setIsNew, names, values, types, create);
-  set->Release();
+  const HRESULT rc = writeIntoSetOf(
+      op, ownerName, part, "getParameterSet returns a parameter_set collection for object MechanicalPart",
+      names, values, types, create);
+  if (op.ended()) return rc;
   if (!part->IsUpToDate()) {
     needUpdate = 1;
     journal()->writeMsg("o_need_update is set to TRUE");
@@ -322,11 +312,21 @@ HRESULT RQ3CAAToolsCADDOCProperties::setReferenceProductParameters(CATUnicodeStr
   EMHOperation op(_CteCLASS_NAME, "setReferenceProductParameters");
   if (!feature) return op.fail(9002, "ipi_spec_obj_ref", E_FAIL);
   const unsigned char create = createMissing();
+  // A step that ended op has written its end record; end writes no second one.
+  return op.end(writeIntoSetOf(op, ownerName, feature, "getParameterSet returns a parameter_set collection",
+                               names, values, types, create));
+}
+
+HRESULT RQ3CAAToolsCADDOCProperties::writeIntoSetOf(EMHOperation& op, const CATUnicodeString& ownerName,
+                                                    CATISpecObject* feature, const char* found,
+                                                    CATListValCATUnicodeString& names,
+                                                    CATListValCATUnicodeString& values,
+                                                    CATListValCATUnicodeString& types, unsigned char create) {
   CATICkeParameterSet* set = nullptr;
   HRESULT rc = getParameterSet(feature, set);
   bool setIsNew = false;
   if (set) {
-    journal()->writeMsg("getParameterSet returns a parameter_set collection");
+    journal()->writeMsg("%s", found);
   } else if (create) {
     rc = createParameterSet(feature, set);
     if (!set) return op.fail(9003, "createParameterSet", FAILED(rc) ? rc : E_FAIL);
@@ -336,7 +336,7 @@ HRESULT RQ3CAAToolsCADDOCProperties::setReferenceProductParameters(CATUnicodeStr
   }
   rc = writeIntoSet(ownerName, set, setIsNew, names, values, types, create);
   set->Release();
-  return op.end(rc);
+  return rc;
 }
 
 // ---- Analyses and processes -----------------------------------------------------------------

@@ -178,15 +178,9 @@ HRESULT RQ3CAAToolsCommon::getDesignTableInAnalysisDocument(CATDocument* documen
 HRESULT RQ3CAAToolsCommon::getDesignTableInProcessDocument(CATDocument* document,
                                                            CATListValCATISpecObject_var& tables) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDesignTableInProcessDocument");
-  CATISPPProcessContainer* container = rq3tools::processContainerOf(document, op);
-  if (!container) return op.end(E_FAIL);
-  CATListValCATBaseUnknown_var* processes = container->GetProcessList();
-  container->Release();
-  if (!processes || processes->Size() == 0) {
-    delete processes;
-    op.fail(9002, "p_process_list");
-    return op.end(E_FAIL);
-  }
+  bool noContainer = false;
+  CATListValCATBaseUnknown_var* processes = rq3tools::processListOf(document, op, noContainer);
+  if (!processes) return op.end(E_FAIL);
   HRESULT rc = S_OK;
   for (int i = 1; i <= processes->Size(); ++i) {
     CATIParmPublisher_var publisher = (*processes)[i];

@@ -245,6 +245,20 @@ HRESULT RQ3CAAToolsCommon::itemRevUIDExistsInDatFile(CATUnicodeString fileName, 
   return trace.end(S_OK);
 }
 
+EnumLoadedFor loadedForOfLoadType(const CATUnicodeString& loadType) {
+  const struct {
+    const char* word;
+    EnumLoadedFor value;
+  } kinds[] = {{"LFC", LOADED_FOR_LFC},
+               {"consult", LOADED_FOR_CONSULT},
+               {"LFCCgr", LOADED_FOR_LFC_CGR},
+               {"consultCgr", LOADED_FOR_CONSULT_CGR},
+               {"Cgr", LOADED_FOR_CGR}};
+  for (const auto& kind : kinds)
+    if (loadType == kind.word) return kind.value;
+  return LOADED_FOR_NONE;
+}
+
 unsigned char RQ3CAAToolsCommon::isLoadedForLFCOrConsultOrAsCGR(CATUnicodeString fileName,
                                                                 CATDocument* document,
                                                                 EnumLoadedFor& loadedFor) {
@@ -269,16 +283,7 @@ unsigned char RQ3CAAToolsCommon::isLoadedForLFCOrConsultOrAsCGR(CATUnicodeString
     loadType = positionalValue(lines, 6);
   else if (lines.Locate(kLoadType) > 0)
     loadType = valueAfter(lines, kLoadType);
-  const struct {
-    const char* word;
-    EnumLoadedFor value;
-  } kinds[] = {{"LFC", LOADED_FOR_LFC},
-               {"consult", LOADED_FOR_CONSULT},
-               {"LFCCgr", LOADED_FOR_LFC_CGR},
-               {"consultCgr", LOADED_FOR_CONSULT_CGR},
-               {"Cgr", LOADED_FOR_CGR}};
-  for (const auto& kind : kinds)
-    if (loadType == kind.word) loadedFor = kind.value;
+  loadedFor = loadedForOfLoadType(loadType);
   trace.end(-1);
   return loadedFor != LOADED_FOR_NONE;
 }

@@ -23,4 +23,22 @@ inline CATISPPProcessContainer* processContainerOf(CATDocument* document, const 
   return container;
 }
 
+// The processes of the document's container: a list the caller deletes. Null
+// when the document has no container (noContainer set, reported as above) or
+// no process (reported "p_process_list").
+inline CATListValCATBaseUnknown_var* processListOf(CATDocument* document, const EMHOperation& op,
+                                                   bool& noContainer) {
+  CATISPPProcessContainer* container = processContainerOf(document, op);
+  noContainer = !container;
+  if (!container) return nullptr;
+  CATListValCATBaseUnknown_var* processes = container->GetProcessList();
+  container->Release();
+  if (!processes || processes->Size() == 0) {
+    delete processes;
+    op.fail(9002, "p_process_list");
+    return nullptr;
+  }
+  return processes;
+}
+
 }  // namespace rq3tools

@@ -40,6 +40,12 @@ CATDocument* documentOf(CATFrmWindow* window) {
   return editor ? editor->GetDocument() : nullptr;
 }
 
+CATIProduct* asProduct(CATIAProduct* child) {
+  void* out = nullptr;
+  if (!child || FAILED(child->QueryInterface(IID_CATIProduct, &out))) return nullptr;
+  return static_cast<CATIProduct*>(out);
+}
+
 // The automation children of a product, one at a time (counted).
 class AutomationChildren {
  public:
@@ -68,17 +74,28 @@ class AutomationChildren {
     if (FAILED(_products->Item(index, child))) child = nullptr;
     return child;
   }
+  // The i-th child as a product (counted). Null, reported under the walk's
+  // trace, when it has no automation object (as `missing`) or is no product
+  // (then the walk's result so far is reset).
+  CATIProduct* product(int i, const EMHOperation& trace, const char* missing, HRESULT& rc) {
+    CATIAProduct* automation = item(i);
+    if (!automation) {
+      trace.fail(9002, missing);
+      return nullptr;
+    }
+    CATIProduct* child = asProduct(automation);
+    automation->Release();
+    if (!child) {
+      trace.fail(9002, "pi_child_as_cati_product");
+      rc = S_OK;
+    }
+    return child;
+  }
 
  private:
   CATIAProducts* _products = nullptr;
   CATLONG _count = 0;
 };
-
-CATIProduct* asProduct(CATIAProduct* child) {
-  void* out = nullptr;
-  if (!child || FAILED(child->QueryInterface(IID_CATIProduct, &out))) return nullptr;
-  return static_cast<CATIProduct*>(out);
-}
 
 }  // namespace
 
@@ -342,18 +359,8 @@ HRESULT RQ3CAAToolsCommon::getProductInSession(CATIProduct* parent, CATUnicodeSt
   HRESULT rc = S_OK;
   AutomationChildren children(parent);
   for (int i = 1; i <= children.count() && !found; ++i) {
-    CATIAProduct* item = children.item(i);
-    if (!item) {
-      trace.fail(9002, "p_child_as_CATIA_product");
-      continue;
-    }
-    CATIProduct* child = asProduct(item);
-    item->Release();
-    if (!child) {
-      trace.fail(9002, "pi_child_as_cati_product");
-      rc = S_OK;
-      continue;
-    }
+    CATIProduct* child = children.product(i, trace, "p_child_as_CATIA_product", rc);
+    if (!child) continue;
     CATDocument* document = nullptr;
     CATUnicodeString childName;
     getDocumentFileName(child, document, childName);
@@ -380,18 +387,8 @@ HRESULT RQ3CAAToolsCommon::getForeignFileInSession(CATIProduct* parent, CATUnico
   HRESULT rc = S_OK;
   AutomationChildren children(parent);
   for (int i = 1; i <= children.count() && !found; ++i) {
-    CATIAProduct* item = children.item(i);
-    if (!item) {
-      trace.fail(9002, "pi_child_as_catia_product");
-      continue;
-    }
-    CATIProduct* child = asProduct(item);
-    item->Release();
-    if (!child) {
-      trace.fail(9002, "pi_child_as_cati_product");
-      rc = S_OK;
-      continue;
-    }
+    CATIProduct* child = children.product(i, trace, "pi_child_as_catia_product", rc);
+    if (!child) continue;
     if (isComponent(child) && child->GetPartNumber() == partNumber) {
       CATUnicodeString repName, shapePath;
       rc = switcher ? switcher->getDefaultRepName(child, repName) : E_FAIL;

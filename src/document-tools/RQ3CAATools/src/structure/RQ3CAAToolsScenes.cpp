@@ -119,6 +119,30 @@ bool hiddenInScene(const CATListValCATUnicodeString& data, const CATUnicodeStrin
   return false;
 }
 
+// Visits the product's ancestors from its parent up while visit answers true.
+// A walk that reaches the root ends on the parent that is not there: its result
+// is getParent's failure (E_FAIL when it answered none), after failed() says so.
+template <class Visit, class Failed>
+HRESULT climbAncestors(RQ3CAAToolsCommon& tools, CATIProduct* product, Visit visit, Failed failed) {
+  CATIProduct* current = product;
+  current->AddRef();
+  HRESULT rc = S_OK;
+  for (;;) {
+    CATIProduct* ancestor = nullptr;
+    rc = tools.getParent(current, ancestor);
+    current->Release();
+    current = ancestor;
+    if (FAILED(rc) || !ancestor) {
+      failed();
+      if (SUCCEEDED(rc)) rc = E_FAIL;
+      break;
+    }
+    if (!visit(ancestor)) break;
+  }
+  if (current) current->Release();
+  return rc;
+}
+
 }  // namespace
 
 RQ3CAAToolsScenes::RQ3CAAToolsScenes() { initClassVariables(); }
@@ -325,28 +349,17 @@ long RQ3CAAToolsScenes::hasParentHideInScene(CATIProduct* product, CATListValCAT
   hiddenByComponent = kFalse;
   if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
-  CATIProduct* current = product;
-  current->AddRef();
-  HRESULT rc = S_OK;
-  while (!(hiddenByOther == kTrue && hiddenByComponent == kTrue)) {
-    CATIProduct* ancestor = nullptr;
-    rc = tools.getParent(current, ancestor);
-    current->Release();
-    current = nullptr;
-    if (FAILED(rc) || !ancestor) {
-      trace.fail(9003, "getParent");
-      if (SUCCEEDED(rc)) rc = E_FAIL;
-      break;
-    }
-    const bool component = tools.isComponent(ancestor) != 0;
-    CATUnicodeString path;
-    unsigned char hasComponent = 0;
-    getParentsWithComponents(ancestor, path, hasComponent);
-    if (hiddenInScene(data, path, scene)) (component ? hiddenByComponent : hiddenByOther) = kTrue;
-    current = ancestor;
-    rc = S_OK;
-  }
-  if (current) current->Release();
+  const HRESULT rc = climbAncestors(
+      tools, product,
+      [&](CATIProduct* ancestor) {
+        const bool component = tools.isComponent(ancestor) != 0;
+        CATUnicodeString path;
+        unsigned char hasComponent = 0;
+        getParentsWithComponents(ancestor, path, hasComponent);
+        if (hiddenInScene(data, path, scene)) (component ? hiddenByComponent : hiddenByOther) = kTrue;
+        return !(hiddenByOther == kTrue && hiddenByComponent == kTrue);
+      },
+      [&] { trace.fail(9003, "getParent"); });
   return trace.end(rc);
 }
 
@@ -356,29 +369,17 @@ long RQ3CAAToolsScenes::hasParentComponentHideInScene(CATIProduct* product, CATL
   hidden = kFalse;
   if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
-  CATIProduct* current = product;
-  current->AddRef();
-  HRESULT rc = S_OK;
-  for (;;) {
-    CATIProduct* ancestor = nullptr;
-    rc = tools.getParent(current, ancestor);
-    current->Release();
-    current = ancestor;
-    if (FAILED(rc) || !ancestor) {
-      trace.fail(9003, "getParent");
-      if (SUCCEEDED(rc)) rc = E_FAIL;
-      break;
-    }
-    if (!tools.isComponent(ancestor)) break;
-    CATUnicodeString path;
-    unsigned char hasComponent = 0;
-    getParentsWithComponents(ancestor, path, hasComponent);
-    if (hiddenInScene(data, path, scene)) {
-      hidden = kTrue;
-      break;
-    }
-  }
-  if (current) current->Release();
+  const HRESULT rc = climbAncestors(
+      tools, product,
+      [&](CATIProduct* ancestor) {
+        if (!tools.isComponent(ancestor)) return false;
+        CATUnicodeString path;
+        unsigned char hasComponent = 0;
+        getParentsWithComponents(ancestor, path, hasComponent);
+        if (hiddenInScene(data, path, scene)) hidden = kTrue;
+        return hidden != kTrue;
+      },
+      [&] { trace.fail(9003, "getParent"); });
   return trace.end(rc);
 }
 
@@ -389,26 +390,17 @@ long RQ3CAAToolsScenes::getParentsWithComponents(CATIProduct* product, CATUnicod
   if (!product) return trace.fail(9001, "ip_product", E_FAIL);
   RQ3CAAToolsCommon tools;
   tools.getPrdInstanceNameWithoutNewLines(product, path);
-  CATIProduct* current = product;
-  current->AddRef();
-  HRESULT rc = S_OK;
-  for (;;) {
-    CATIProduct* ancestor = nullptr;
-    rc = tools.getParent(current, ancestor);
-    current->Release();
-    current = ancestor;
-    if (FAILED(rc) || !ancestor) {
-      journal()->writeMsg("getParent is failed.");
-      if (SUCCEEDED(rc)) rc = E_FAIL;
-      break;
-    }
-    CATUnicodeString name;
-    tools.getPrdInstanceNameWithoutNewLines(ancestor, name);
-    path.Append("!");
-    path.Append(name);
-    if (tools.isComponent(ancestor)) hasComponent = 1;
-  }
-  if (current) current->Release();
+  const HRESULT rc = climbAncestors(
+      tools, product,
+      [&](CATIProduct* ancestor) {
+        CATUnicodeString name;
+        tools.getPrdInstanceNameWithoutNewLines(ancestor, name);
+        path.Append("!");
+        path.Append(name);
+        if (tools.isComponent(ancestor)) hasComponent = 1;
+        return true;
+      },
+      [] { journal()->writeMsg("getParent is failed."); });
   return trace.end(rc);
 }
 

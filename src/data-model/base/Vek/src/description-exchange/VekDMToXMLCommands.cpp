@@ -218,16 +218,24 @@ VekAbsoluteOccurrence* asOccurrence(unsigned char occurrence, VekComponent* comp
 
 }  // namespace
 
-int VekDMToXML::markDocument(VekSession* session, VekComponent* component, VekDocument* document,
-                             bool& alreadyWritten) {
-  alreadyWritten = document->getBooleanProperty(kIsAlreadyWritten) != 0;
-  int flag = component->getIntegerProperty(kModifiedFlag);
-  if (alreadyWritten) return flag;
-  if (flag == -1 && session)
-    if (VekWorkSpace* workSpace = session->getWorkSpace(document->get_UID()))
+void VekDMToXML::markDocument(ElementSources& s, unsigned char marking) {
+  s.marking = marking;
+  s.ownModified = s.component->getIntegerProperty(kModifiedFlag);
+  if (!marking) {
+    s.modified = s.ownModified;
+    return;
+  }
+  s.alreadyWritten = s.document->getBooleanProperty(kIsAlreadyWritten) != 0;
+  if (s.alreadyWritten) {
+    s.modified = -1;
+    return;
+  }
+  int flag = s.ownModified;
+  if (flag == -1 && s.session)
+    if (VekWorkSpace* workSpace = s.session->getWorkSpace(s.document->get_UID()))
       flag = workSpace->getIntegerProperty(kModifiedFlag);
-  document->addBooleanProperty(kIsAlreadyWritten, 1);
-  return flag;
+  s.document->addBooleanProperty(kIsAlreadyWritten, 1);
+  s.modified = flag;
 }
 
 void VekDMToXML::writeElement(int kind, ElementSources& s) {
@@ -457,10 +465,7 @@ void VekDMToXML::writeDescForImport(unsigned char occurrence, VekSession* sessio
                                     unsigned char marking) {
   ElementSources s(occurrence, session, component, item, document, file, relativeOccurrence, parentComponent,
                    parentItem, parentDocument, parentFile);
-  s.marking = marking;
-  s.ownModified = component->getIntegerProperty(kModifiedFlag);
-  const int marked = marking ? markDocument(session, component, document, s.alreadyWritten) : 0;
-  s.modified = s.alreadyWritten ? -1 : marking ? marked : s.ownModified;
+  markDocument(s, marking);
   writeElement(IM, s);
 }
 
@@ -481,10 +486,7 @@ void VekDMToXML::writeDescForCreateSpreadSheet(unsigned char occurrence, VekSess
                                                unsigned char marking) {
   ElementSources s(occurrence, session, component, item, document, file, relativeOccurrence, parentComponent,
                    parentItem, parentDocument, parentFile);
-  s.marking = marking;
-  s.ownModified = component->getIntegerProperty(kModifiedFlag);
-  const int marked = marking ? markDocument(session, component, document, s.alreadyWritten) : 0;
-  s.modified = s.alreadyWritten ? -1 : marking ? marked : s.ownModified;
+  markDocument(s, marking);
   writeElement(SS, s);
 }
 

@@ -164,7 +164,9 @@ VekXMLToDM::VekXMLToDM(const char* path)
     : _p_file(nullptr),
       _path(path ? path : ""),
       _p_occurrences(new TYPVectorPVekAbsoluteOccurrence),
-      _p_session(nullptr) {}
+      _p_session(nullptr),
+      _read(false),
+      _named(0) {}
 
 VekXMLToDM::~VekXMLToDM() {
   closeFile();
@@ -357,6 +359,8 @@ bool VekXMLToDM::getOptions(VekSession* session, long long start, long long& end
 }
 
 int VekXMLToDM::readHeader(VekSession* session, bool optionsOnly) {
+  _read = false;
+  _named = 0;
   if (openFile() != 0) {
     journal("Error while opening desc.xml file %s", _path.c_str());
     return 0;
@@ -371,6 +375,7 @@ int VekXMLToDM::readHeader(VekSession* session, bool optionsOnly) {
       journal("Error while reading desc.xml file %s. Balise DESC_FILE not found", _path.c_str());
     return 0;
   }
+  _read = true;
   long long at = position();
   const bool options = getOptions(session, at, at);
   CATUnicodeString count;
@@ -387,6 +392,7 @@ bool VekXMLToDM::nextElement(long long at, long long& after, int read, int count
   RQ3CAAToolsDesc::getNodeName(_p_file, at, after, first);
   // A count above the elements present ends at the root's close tag.
   if (first != kDescFile && !(first.IsNull() && std::feof(_p_file))) return true;
+  _read = false;
   JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read",
                                       _path.c_str(), read, count);
   return false;
@@ -493,6 +499,7 @@ void VekXMLToDM::execute(VekSession* session) {
           else if (object->instanceOf(_CteVekDOCUMENT_CLASSNAME) ||
                    object->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME))
             document = static_cast<VekDocument*>(object);
+          if ((workSpace || occurrence || document) && !valueOf(map, kFileName).IsNull()) ++_named;
         }
         CATUnicodeString* parent = entry(map, kParentItemRevUID);
         const bool root = !handled && parent && (*parent == kError || parent->IsNull());
@@ -538,7 +545,8 @@ void VekXMLToDM::execute(VekSession* session) {
         }
       }
     }
-    RQ3CAAToolsDesc::searchClosingNode(_p_file, first, after, at);
+    // An element the end of the file cuts short.
+    if (!RQ3CAAToolsDesc::searchClosingNode(_p_file, first, after, at)) _read = false;
     clearValues(map);
   }
   delete map;
@@ -550,7 +558,12 @@ void VekXMLToDM::execute(VekSession* session) {
 void VekXMLToDM::readOptions(VekSession* session) {
   _p_session = session;
   const int count = readHeader(session, true);
-  auto* map = count > 0 ? new TYPMapCATUnicodeStringPVoid("p_list_nodes", kElementBuckets) : nullptr;
+  // No file to stand in, or nothing past its header.
+  if (count < 1) {
+    closeFile();
+    return;
+  }
+  auto* map = new TYPMapCATUnicodeStringPVoid("p_list_nodes", kElementBuckets);
   long long at = position();
   for (int i = 0; i < count; ++i) {
     CATUnicodeString first;
@@ -560,6 +573,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
     RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
     if (second != kItemInfo) {
       journal("Error while reading file");
+      _read = false;
       break;
     }
     getValuesAndStore(after, after, map, closeTag(kItemInfo));
@@ -602,7 +616,8 @@ void VekXMLToDM::readOptions(VekSession* session) {
       if (document->getType() == DOCUMENT_TYPE_CATPART)
         if (CATUnicodeString* compute = entry(map, kComputeGeo)) document->setComputeGeo(*compute == "1");
     }
-    RQ3CAAToolsDesc::searchClosingNode(_p_file, first, after, at);
+    // An element the end of the file cuts short.
+    if (!RQ3CAAToolsDesc::searchClosingNode(_p_file, first, after, at)) _read = false;
     clearValues(map);
   }
   delete map;

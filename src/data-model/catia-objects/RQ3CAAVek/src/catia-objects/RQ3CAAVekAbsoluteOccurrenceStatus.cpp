@@ -415,15 +415,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isDeactivated(unsigned char& deactivated, u
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::hasComponentShapeRepresentationToSave(unsigned char& result) {
   EMHOperation trace(_CteCLASS_NAME, "hasComponentShapeRepresentationToSave", EMHOperation::kQuiet);
-  result = 0;
-  TYPVectorPVekLink* links = getLinkedComponentShapeRepresentations();
-  for (int i = 0; links && i < links->size() && !result; ++i) {
-    VekComponent* document = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr;
-    if (document && document->getBooleanProperty(kModifiedFlag) &&
-        !document->getStringProperty(kDstUid).IsNull())
-      result = 1;
-  }
-  delete links;
+  result = rq3vek::hasShapeRepresentationToSave(getLinkedComponentShapeRepresentations()) ? 1 : 0;
   rq3vek::journal()->writeMsg("%s returned o_result = %d", trace.context().CastToCharPtr(),
                               static_cast<int>(result));
   return trace.end(S_OK);

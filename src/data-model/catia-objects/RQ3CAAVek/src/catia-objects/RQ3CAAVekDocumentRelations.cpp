@@ -369,17 +369,19 @@ HRESULT RQ3CAAVekDocument::getComponentShapeRepresentationPointedLinks(TYPVector
   return S_OK;
 }
 
-HRESULT RQ3CAAVekDocument::hasAlternateShapeRepresentationToSave(unsigned char& result) {
-  EMHOperation trace(_CteCLASS_NAME, "hasAlternateShapeRepresentationToSave", EMHOperation::kQuiet);
-  result = 0;
-  TYPVectorPVekLink* links = getLinkedAlternateShapeRepresentations();
-  for (int i = 0; links && i < links->size() && !result; ++i) {
-    VekComponent* document = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr;
-    if (document && document->getBooleanProperty(kModifiedFlag) &&
-        !document->getStringProperty(kDstUid).IsNull())
-      result = 1;
+bool rq3vek::hasShapeRepresentationToSave(TYPVectorPVekLink* links) {
+  bool found = false;
+  for (int i = 0; links && i < links->size() && !found; ++i) {
+    VekComponent* shape = (*links)[i] ? (*links)[i]->get_Secondary() : nullptr;
+    found = shape && shape->getBooleanProperty(kModifiedFlag) && !shape->getStringProperty(kDstUid).IsNull();
   }
   delete links;
+  return found;
+}
+
+HRESULT RQ3CAAVekDocument::hasAlternateShapeRepresentationToSave(unsigned char& result) {
+  EMHOperation trace(_CteCLASS_NAME, "hasAlternateShapeRepresentationToSave", EMHOperation::kQuiet);
+  result = rq3vek::hasShapeRepresentationToSave(getLinkedAlternateShapeRepresentations()) ? 1 : 0;
   rq3vek::journal()->writeMsg("%s returned o_result = %d", trace.context().CastToCharPtr(),
                               static_cast<int>(result));
   return trace.end(S_OK);

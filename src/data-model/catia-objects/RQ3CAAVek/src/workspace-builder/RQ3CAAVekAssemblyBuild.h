@@ -12,6 +12,8 @@
 #include "RQ3CAAToolsCommon.h"
 #include "SOCKManagerForProgressBar.h"
 
+class CATDocument;
+class EMHOperation;
 class RQ3CAAVekSession;
 class RQ3CAAVekWorkSpace;
 
@@ -25,6 +27,12 @@ long cutComponentSegment(CATUnicodeString& path, const CATUnicodeString& context
 // Whether the design tables of the work space (or of one of its occurrences)
 // are searched in the running command.
 bool searchesDesignTables(RQ3CAAVekWorkSpace* ws, RQ3CAAVekSession* session);
+
+// The document of the product's shape representation of that name, for one
+// the CATIA session does not hold (journalled): the product's, null (reported
+// under the context) when it has none.
+CATDocument* shapeRepresentationDocument(CATIProduct* product, const CATUnicodeString& name,
+                                         const EMHOperation& trace);
 
 inline const int kCancelledByUser = 11102;
 

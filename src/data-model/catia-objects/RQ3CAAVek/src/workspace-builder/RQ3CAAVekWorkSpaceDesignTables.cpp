@@ -62,23 +62,6 @@ int positionOf(const CATListValCATUnicodeString& sheets, const CATListValCATUnic
   return 0;
 }
 
-// One design table a component uses.
-struct Use {
-  CATUnicodeString file, checksum, map, name;
-  int sheet = 0, configuration = 0;
-  bool hasChecksum = false, hasName = false;
-};
-
-// The three lists of one design-table document.
-struct Triples {
-  CATListValCATUnicodeString sheets, configurations, checksums;
-  void add(int sheet, int configuration, const CATUnicodeString& checksum) {
-    sheets.Append(decimal(sheet));
-    configurations.Append(decimal(configuration));
-    checksums.Append(checksum);
-  }
-};
-
 // "DTMap": each entry of the map, a line feed, its dataset UID and "!!!".
 CATUnicodeString mapText(const CATUnicodeString& map, RQ3CAACache* cache) {
   CATUnicodeString out, entry;
@@ -103,6 +86,44 @@ CATUnicodeString mapText(const CATUnicodeString& map, RQ3CAACache* cache) {
 
 }  // namespace
 
+namespace rq3vek {
+
+// One design table a component uses.
+struct DesignTableUse {
+  CATUnicodeString file, checksum, map, name;
+  int sheet = 0, configuration = 0;
+  bool hasChecksum = false, hasName = false;
+};
+
+// The three parallel lists of one design-table document.
+struct DesignTableConfigurations {
+  CATListValCATUnicodeString sheets, configurations, checksums;
+  void add(int sheet, int configuration, const CATUnicodeString& checksum) {
+    sheets.Append(decimal(sheet));
+    configurations.Append(decimal(configuration));
+    checksums.Append(checksum);
+  }
+  bool has(const DesignTableUse& use) const {
+    return positionOf(sheets, configurations, use.sheet, use.configuration) != 0;
+  }
+};
+
+// The component a search runs on and the design tables it uses.
+struct DesignTableSearch {
+  VekComponent* component = nullptr;
+  CATDocument* document = nullptr;  // its host document: design tables and checksums
+  bool isOccurrence = false;
+  CATUnicodeString fileName, fullPath;
+  RQ3CAAVekDocument* owner = nullptr;  // the component's document, which the links leave
+  unsigned char fromHost = 0;
+  int modifiedFlag = 0;
+  unsigned char managedHere = 0;  // the session's flag of the current process
+  std::vector<DesignTableUse> uses;
+  bool hasMaps = false;
+};
+
+}  // namespace rq3vek
+
 long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent* component,
                                               RQ3CAAVekAbsoluteOccurrence* occurrence,
                                               RQ3CAAVekDocument* document) {
@@ -113,302 +134,339 @@ long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent* component,
 
 long RQ3CAAVekWorkSpace::searchForDesignTable(VekComponent* component, CATDocument* document) {
   EMHOperation trace(_CteCLASS_NAME, "searchForDesignTable");
-  PROCManager* process = PROCManager::getInstance();
   if (!_p_session || !_p_cache_manager || !_p_tools || !component) return trace.end(0L);
-
-  // ---- The component
-  CATUnicodeString fileName, fullPath;
-  RQ3CAAVekDocument* owner = nullptr;
-  unsigned char fromHost = 0;
-  int modifiedFlag = 0;
-  const bool isOccurrence = component != this;
-  if (isOccurrence) {
-    auto* occurrence =
-        rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(component, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
-    if (!occurrence) return trace.end(0L);
-    if (occurrence->isADummyPartInstance()) {
-      rq3vek::journal()->writeMsg("not Design Table search for a dummy part");
-      return trace.end(0L);
-    }
-    HRESULT rc = occurrence->getAbsoluteFileName(fileName);
-    if (SUCCEEDED(rc)) rc = occurrence->getAbsoluteFullFileName(fullPath);
-    if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getAbsoluteFileName", static_cast<long>(rc));
-    RQ3CAAVekDocument* absolute = nullptr;
-    if (FAILED(occurrence->getAbsoluteDocument(absolute)) || !absolute)
-      rq3vek::journal()->writeMsg("getAbsoluteDocument is failed.");
-    if (FAILED(rc = occurrence->mustReadFromCATIA(fromHost)))
-      return trace.fail(rq3vek::kFailedCall, "mustReadFromCATIA Fails", static_cast<long>(rc));
-    RQ3CAAVekItem* item = nullptr;
-    if (FAILED(rc = occurrence->getAbsoluteItem(item)) || !item)
-      return trace.fail(rq3vek::kFailedCall, "getAbsoluteItem Fails",
-                        FAILED(rc) ? static_cast<long>(rc) : static_cast<long>(E_FAIL));
-    if (FAILED(rc = item->getItemDefaultDocument(owner)) || !owner)
-      return trace.fail(rq3vek::kFailedCall, "getItemDefaultDocument Fails",
-                        FAILED(rc) ? static_cast<long>(rc) : static_cast<long>(E_FAIL));
-    CATUnicodeString ownerName;
-    if (FAILED(rc = owner->getFileName(ownerName)))
-      return trace.fail(rq3vek::kFailedCall, "getFileName Fails", static_cast<long>(rc));
-    if (FAILED(rc = occurrence->getModifiedStatus(&modifiedFlag)))
-      return trace.fail(rq3vek::kFailedCall, "getModifiedStatus Fails", static_cast<long>(rc));
-  } else {
-    fileName = getStringProperty(kShortFileName);
-    fullPath = getStringProperty(kFullPathName);
-    long rc = getWorkSpaceDefaultDocument(owner);
-    if (rc < 0 || !owner)
-      return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument",
-                        rc < 0 ? rc : static_cast<long>(E_FAIL));
-    if ((rc = mustReadFromCATIA(fromHost)) < 0)
-      return trace.fail(rq3vek::kFailedCall, "mustReadFromCATIA Fails", rc);
-    getModifiedStatus(&modifiedFlag);
-  }
+  rq3vek::DesignTableSearch s;
+  s.component = component;
+  s.document = document;
+  s.isOccurrence = component != this;
+  const long read = readDesignTableComponent(trace, s);
+  if (trace.ended()) return read;
 
   // ---- The design tables it uses: from its side file or from the host
-  const unsigned char managedHere = _p_session->isDesignTablesManagedOnCurrentProcess();
-  std::vector<Use> uses;
-  bool hasMaps = false;
-  const bool sideFileFlag = modifiedFlag == kModifiedFromSideFile1 || modifiedFlag == kModifiedFromSideFile2;
-  if (_p_tools->isDesignTableInfoInDatFile(fullPath, document) && (sideFileFlag || !fromHost)) {
-    const CATUnicodeString staging = _p_session->getStagingPath();
-    rq3vek::journal()->writeMsg(" Read Design Table from Cache for %s, staging_path = %s",
-                                fullPath.CastToCharPtr(), staging.CastToCharPtr());
-    CATListValCATUnicodeString files, sheets, configurations, maps;
-    _p_cache_manager->getDesignTableFiles(fullPath, staging, files);
-    _p_cache_manager->getDesignTableSheets(fullPath, sheets);
-    _p_cache_manager->getDesignTableConfigs(fullPath, configurations);
-    _p_cache_manager->getDesignTableMaps(fullPath, maps);
-    hasMaps = maps.Size() > 0;
-    for (int i = 1; i <= files.Size(); ++i) {
-      Use use;
-      use.file = files[i];
-      use.sheet = i <= sheets.Size() ? number(sheets[i]) : 0;
-      use.configuration = i <= configurations.Size() ? number(configurations[i]) : 0;
-      if (hasMaps && i <= maps.Size()) use.map = maps[i];
-      if (i > sheets.Size() || i > configurations.Size())
-        rq3vek::journal()->writeMsg(
-            "ERROR : design_table_sheet or design_table_config is not correctly filled.");
-      else
-        uses.push_back(use);
-    }
-  } else {
-    rq3vek::journal()->writeMsg(" Read Design Table from CATIA for %s ", fullPath.CastToCharPtr());
-    CATListValCATUnicodeString files, shortNames, checksums, maps, names;
-    CATRawCollint sheets, configurations;
-    if (document)
-      _p_tools->getDesignTableSheet(document, _p_switch_manager, managedHere, files, shortNames, sheets,
-                                    configurations, checksums, maps, names);
-    rq3vek::journal()->writeMsg(" CATIA found %d design tables on p_document %s ", files.Size(),
-                                fullPath.CastToCharPtr());
-    for (int i = 1; i <= maps.Size(); ++i) hasMaps = hasMaps || !maps[i].IsNull();
-    for (int i = 1; i <= files.Size(); ++i) {
-      Use use;
-      use.file = files[i];
-      use.sheet = i <= sheets.Size() ? sheets[i] : 0;
-      use.configuration = i <= configurations.Size() ? configurations[i] : 0;
-      use.hasChecksum = i <= checksums.Size() && !checksums[i].IsNull();
-      if (use.hasChecksum) use.checksum = checksums[i];
-      if (i <= maps.Size()) use.map = maps[i];
-      use.hasName = i <= names.Size() && !names[i].IsNull();
-      if (use.hasName) use.name = names[i];
-      uses.push_back(use);
-    }
-  }
-  const int count = static_cast<int>(uses.size());
+  s.managedHere = _p_session->isDesignTablesManagedOnCurrentProcess();
+  const bool sideFileFlag =
+      s.modifiedFlag == kModifiedFromSideFile1 || s.modifiedFlag == kModifiedFromSideFile2;
+  if (_p_tools->isDesignTableInfoInDatFile(s.fullPath, document) && (sideFileFlag || !s.fromHost))
+    readDesignTablesFromSideFile(s);
+  else
+    readDesignTablesFromHost(s);
+  const int count = static_cast<int>(s.uses.size());
   rq3vek::journal()->writeMsg(" Number of Design Table found = %d", count);
 
-  // ---- Whether they are managed
-  unsigned char managed = 0;
-  if (process->isProcessLifeCycleFactory()) {
-    const bool cad = UTILFile::isACATPart(fileName) || UTILFile::isACATProduct(fileName) ||
-                     UTILFile::isACATProcess(fileName) || UTILFile::isACATAnalysis(fileName) ||
-                     UTILFile::isACATDrawing(fileName);
-    const bool chosen = count > 0 && cad && (!isOccurrence || _p_tools->isSelectedInCatia(fileName));
-    if (chosen) {
-      managed = _p_session->isDesignTablesManagedOnLifeCycleProcess(count);
-    } else {
-      rq3vek::journal()->writeMsg("the attached document is not selected , do not manage design table");
-      managed = managedHere;
-    }
-  } else if (process->isProcessStateDetailsUpdate()) {
-    managed = _p_session->isDesignTablesManagedOnStateDetailsUpdate();
-  } else {
-    managed = managedHere;
-  }
+  const unsigned char managed = designTablesManaged(s);
   unsigned char catalogSequence = 0;
   _p_session->getCatalogLinksSequence(catalogSequence);
   if (!managed || count == 0) return trace.end(0L);
-
   long rc = 0;
-  for (const Use& use : uses) {
-    const CATUnicodeString& file = use.file;
-    rq3vek::journal()->writeMsg(" Traitement de la Design Table = %s", file.CastToCharPtr());
-    if (rq3vek::isRemoteLink(file)) {
-      rq3vek::journal()->writeMsg("Design table %s is a network or device location: not searched",
-                                  file.CastToCharPtr());
-      continue;
-    }
-    _p_cache_manager->addDocument(file, nullptr);
-    const bool tableData = _p_cache_manager->isDesignTable(file) != 0;
-    RQ3CAAVekDocument* table = nullptr;
-    rc = _p_session->getSessionDocument(file, table);
-    Triples lists;
-
-    if (table) {
-      // ---- A design-table document the model holds already
-      rq3vek::journal()->writeMsg(" Recuperation du document DesignTable dans les document existant");
-      if (table->getType() != DOCUMENT_TYPE_DESIGNTABLE) {
-        table->setType(DOCUMENT_TYPE_DESIGNTABLE);
-        RQ3CAAVekItem* item = nullptr;
-        table->getDefaultItem(item);
-        if (item) item->addBooleanProperty(kIsDesignTable, 1);
-      }
-      if (tableData) {
-        _p_cache_manager->getDesignTableSheets(file, lists.sheets);
-        _p_cache_manager->getDesignTableConfigs(file, lists.configurations);
-        _p_cache_manager->getDesignTableCksums(file, lists.checksums);
-      }
-      if (!positionOf(lists.sheets, lists.configurations, use.sheet, use.configuration)) {
-        if (use.hasChecksum) {
-          lists.add(use.sheet, use.configuration, use.checksum);
-          table->addStringArrayProperty(_CteSHEET, decimal(use.sheet));
-          table->addStringArrayProperty(_CteCFG, decimal(use.configuration));
-          table->addStringArrayProperty(_CteCHECK_SUM, use.checksum);
-        } else {
-          rq3vek::journal()->writeMsg(kBadTriple);
-        }
-      }
-    } else {
-      // ---- A new one: what its configurations are
-      if (!tableData) {
-        rq3vek::journal()->writeMsg(" DesignTable sans Infos dans .dat");
-        if (use.hasChecksum)
-          lists.add(use.sheet, use.configuration, use.checksum);
-        else
-          rq3vek::journal()->writeMsg(kBadTriple);
-      } else {
-        unsigned char open = 0;
-        _p_cache_manager->isOpen(file, open);
-        if (open) {
-          rq3vek::journal()->writeMsg(" DesignTable Non modifée avec Infos dans .dat");
-          _p_cache_manager->getDesignTableSheets(file, lists.sheets);
-          _p_cache_manager->getDesignTableConfigs(file, lists.configurations);
-          _p_cache_manager->getDesignTableCksums(file, lists.checksums);
-          bool error = false;
-          for (int i = 1; i <= lists.sheets.Size(); ++i) {
-            if (i > lists.checksums.Size()) lists.checksums.Append(CATUnicodeString());
-            if (!lists.checksums[i].IsNull()) continue;
-            rq3vek::journal()->writeMsg(
-                " ERROR - Configuration %d : checksum cannot be retrieved in .dat file", i);
-            lists.checksums[i] = kError;
-            error = true;
-          }
-          if (!positionOf(lists.sheets, lists.configurations, use.sheet, use.configuration)) {
-            if (!use.hasChecksum) {
-              rq3vek::journal()->writeMsg(
-                  " ERROR - Configuration %d : checksum cannot be retrieved in .dat file", use.configuration);
-              error = true;
-            }
-            lists.add(use.sheet, use.configuration, use.hasChecksum ? use.checksum : kError);
-          }
-          if (error) {
-            unsigned char found = 0;
-            _p_tools->calculateCheckSums(document, file, _p_switch_manager, managedHere, lists.sheets,
-                                         lists.configurations, lists.checksums, found);
-            if (!found) continue;
-          }
-        } else {
-          rq3vek::journal()->writeMsg(" DesignTable modifée avec Infos dans .dat");
-          Triples cached;
-          _p_cache_manager->getDesignTableSheets(file, cached.sheets);
-          _p_cache_manager->getDesignTableConfigs(file, cached.configurations);
-          unsigned char found = 0;
-          _p_tools->calculateCheckSums(document, file, _p_switch_manager, managedHere, cached.sheets,
-                                       cached.configurations, cached.checksums, found);
-          if (!found) continue;
-          for (int i = 1; i <= cached.sheets.Size(); ++i) {
-            if (i > cached.checksums.Size() || cached.checksums[i].IsNull() ||
-                i > cached.configurations.Size())
-              continue;
-            lists.sheets.Append(cached.sheets[i]);
-            lists.configurations.Append(cached.configurations[i]);
-            lists.checksums.Append(cached.checksums[i]);
-          }
-          if (!positionOf(cached.sheets, cached.configurations, use.sheet, use.configuration)) {
-            if (use.hasChecksum)
-              lists.add(use.sheet, use.configuration, use.checksum);
-            else
-              rq3vek::journal()->writeMsg(
-                  "ERROR : design_table_sheet, design_table_config or is not correctly filled.");
-          }
-        }
-      }
-
-      // ---- The document, its item and file
-      CATUnicodeString directory, tableName, partNumber;
-      UTILFile::splitPathAndFileName(file, directory, tableName);
-      UTILFile::getFileNameWithoutExtension(tableName, partNumber);
-      CATListValCATUnicodeString attributes;
-      _p_cache_manager->getAttributeList(file, attributes);
-      if (!tableData && !rq3vek::isRemoteLink(file) && UTILFile::existingFile(file + ".dat")) {
-        const int cut = partNumber.SearchSubString("_", -1, CATUnicodeString::CATSearchModeBackward);
-        if (cut >= 0) partNumber = partNumber.SubString(0, cut);
-        for (int i = 1; i < attributes.Size(); ++i)
-          if (attributes[i] == kPartNumber) attributes[i + 1] = partNumber;
-      }
-      if (process->isCommandImport() && updateDesignTableIDAndRevIDOnImport(tableName, attributes) < 0)
-        trace.fail(rq3vek::kFailedCall, "updateDesignTableIDAndRevIDOnImport");
-      auto* item = new RQ3CAAVekItem();
-      if (FAILED(item->setFrameWorkParameters(file, partNumber, attributes, 0, CATListValCATUnicodeString())))
-        trace.fail(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
-      item->setItemPartNumber(partNumber);
-      item->addBooleanProperty(kIsDesignTable, 1);
-      if (catalogSequence || _p_cache_manager->isCatalogComp(file)) item->addBooleanProperty(kCatalogComp, 1);
-      registerMade(item);
-      CATListValCATUnicodeString further;
-      if (use.hasName) {
-        further.Append(kName);
-        further.Append(use.name);
-      }
-      CATUnicodeString documentPath = file;
-      rc = item->createDefaultDocument(0, documentPath, nullptr, attributes, further, table, 0, directory);
-      if (FAILED(rc) || !table) {
-        trace.fail(rq3vek::kFailedCall, "createDefaultDocument");
-        continue;
-      }
-      RQ3CAAVekFile* tableFile = nullptr;
-      table->createDefaultFile(file, tableFile, 0);
-      for (int i = 1; i <= lists.sheets.Size(); ++i) {
-        table->addStringArrayProperty(_CteSHEET, lists.sheets[i]);
-        table->addStringArrayProperty(_CteCFG,
-                                      i <= lists.configurations.Size() ? lists.configurations[i] : "");
-        table->addStringArrayProperty(_CteCHECK_SUM, i <= lists.checksums.Size() ? lists.checksums[i] : "");
-      }
-      if (process->isProcessCheckout()) {
-        table->addIntegerProperty(kCheckAction, 0);
-        table->setActionStatus(2);
-      } else if (process->isCommandCheckin()) {
-        table->addIntegerProperty(kCheckAction, 1);
-        table->setActionStatus(2);
-      }
-      registerMade(table);
-      if (tableFile) registerMade(tableFile);
-    }
-
-    // ---- Visible, and linked when the component's configuration is known
-    unsigned char answer = 0, mmlSequence = 0, drawingSequence = 0;
-    _p_session->getSaveLinkAnswer(&answer);
-    _p_session->getMMLSequence(mmlSequence);
-    _p_session->getDrawLinksSequence(drawingSequence);
-    if (!(mmlSequence && !answer) && (!drawingSequence || process->manageDWGLinkedDoc()))
-      table->setDesignTableVisibility(1);
-    if (!positionOf(lists.sheets, lists.configurations, use.sheet, use.configuration)) continue;
-    VekLink* link = owner->addGRMDocumentLink(_CteREF_CATDESIGNTABLE, table);
-    owner->addDesignTableDocument(table);
-    if (!link) continue;
-    link->addIntegerProperty(_CteSHEET, use.sheet);
-    link->addIntegerProperty(_CteCFG, use.configuration);
-    if (hasMaps) link->addStringProperty(_CteDT_MAP, mapText(use.map, _p_cache_manager));
-  }
+  for (const rq3vek::DesignTableUse& use : s.uses)
+    rc = searchDesignTableUse(trace, s, use, catalogSequence, rc);
   return trace.end(rc);
+}
+
+long RQ3CAAVekWorkSpace::readDesignTableComponent(EMHOperation& trace, rq3vek::DesignTableSearch& s) {
+  if (!s.isOccurrence) {
+    s.fileName = getStringProperty(kShortFileName);
+    s.fullPath = getStringProperty(kFullPathName);
+    long rc = getWorkSpaceDefaultDocument(s.owner);
+    if (rc < 0 || !s.owner)
+      return trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument",
+                        rc < 0 ? rc : static_cast<long>(E_FAIL));
+    if ((rc = mustReadFromCATIA(s.fromHost)) < 0)
+      return trace.fail(rq3vek::kFailedCall, "mustReadFromCATIA Fails", rc);
+    getModifiedStatus(&s.modifiedFlag);
+    return 0;
+  }
+  auto* occurrence =
+      rq3vek::exactly<RQ3CAAVekAbsoluteOccurrence>(s.component, _CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
+  if (!occurrence) return trace.end(0L);
+  if (occurrence->isADummyPartInstance()) {
+    rq3vek::journal()->writeMsg("not Design Table search for a dummy part");
+    return trace.end(0L);
+  }
+  HRESULT rc = occurrence->getAbsoluteFileName(s.fileName);
+  if (SUCCEEDED(rc)) rc = occurrence->getAbsoluteFullFileName(s.fullPath);
+  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getAbsoluteFileName", static_cast<long>(rc));
+  RQ3CAAVekDocument* absolute = nullptr;
+  if (FAILED(occurrence->getAbsoluteDocument(absolute)) || !absolute)
+    rq3vek::journal()->writeMsg("getAbsoluteDocument is failed.");
+  if (FAILED(rc = occurrence->mustReadFromCATIA(s.fromHost)))
+    return trace.fail(rq3vek::kFailedCall, "mustReadFromCATIA Fails", static_cast<long>(rc));
+  RQ3CAAVekItem* item = nullptr;
+  if (FAILED(rc = occurrence->getAbsoluteItem(item)) || !item)
+    return trace.fail(rq3vek::kFailedCall, "getAbsoluteItem Fails",
+                      FAILED(rc) ? static_cast<long>(rc) : static_cast<long>(E_FAIL));
+  if (FAILED(rc = item->getItemDefaultDocument(s.owner)) || !s.owner)
+    return trace.fail(rq3vek::kFailedCall, "getItemDefaultDocument Fails",
+                      FAILED(rc) ? static_cast<long>(rc) : static_cast<long>(E_FAIL));
+  CATUnicodeString ownerName;
+  if (FAILED(rc = s.owner->getFileName(ownerName)))
+    return trace.fail(rq3vek::kFailedCall, "getFileName Fails", static_cast<long>(rc));
+  if (FAILED(rc = occurrence->getModifiedStatus(&s.modifiedFlag)))
+    return trace.fail(rq3vek::kFailedCall, "getModifiedStatus Fails", static_cast<long>(rc));
+  return 0;
+}
+
+void RQ3CAAVekWorkSpace::readDesignTablesFromSideFile(rq3vek::DesignTableSearch& s) {
+  const CATUnicodeString staging = _p_session->getStagingPath();
+  rq3vek::journal()->writeMsg(" Read Design Table from Cache for %s, staging_path = %s",
+                              s.fullPath.CastToCharPtr(), staging.CastToCharPtr());
+  CATListValCATUnicodeString files, sheets, configurations, maps;
+  _p_cache_manager->getDesignTableFiles(s.fullPath, staging, files);
+  _p_cache_manager->getDesignTableSheets(s.fullPath, sheets);
+  _p_cache_manager->getDesignTableConfigs(s.fullPath, configurations);
+  _p_cache_manager->getDesignTableMaps(s.fullPath, maps);
+  s.hasMaps = maps.Size() > 0;
+  for (int i = 1; i <= files.Size(); ++i) {
+    rq3vek::DesignTableUse use;
+    use.file = files[i];
+    use.sheet = i <= sheets.Size() ? number(sheets[i]) : 0;
+    use.configuration = i <= configurations.Size() ? number(configurations[i]) : 0;
+    if (s.hasMaps && i <= maps.Size()) use.map = maps[i];
+    if (i > sheets.Size() || i > configurations.Size())
+      rq3vek::journal()->writeMsg(
+          "ERROR : design_table_sheet or design_table_config is not correctly filled.");
+    else
+      s.uses.push_back(use);
+  }
+}
+
+void RQ3CAAVekWorkSpace::readDesignTablesFromHost(rq3vek::DesignTableSearch& s) {
+  rq3vek::journal()->writeMsg(" Read Design Table from CATIA for %s ", s.fullPath.CastToCharPtr());
+  CATListValCATUnicodeString files, shortNames, checksums, maps, names;
+  CATRawCollint sheets, configurations;
+  if (s.document)
+    _p_tools->getDesignTableSheet(s.document, _p_switch_manager, s.managedHere, files, shortNames, sheets,
+                                  configurations, checksums, maps, names);
+  rq3vek::journal()->writeMsg(" CATIA found %d design tables on p_document %s ", files.Size(),
+                              s.fullPath.CastToCharPtr());
+  for (int i = 1; i <= maps.Size(); ++i) s.hasMaps = s.hasMaps || !maps[i].IsNull();
+  for (int i = 1; i <= files.Size(); ++i) {
+    rq3vek::DesignTableUse use;
+    use.file = files[i];
+    use.sheet = i <= sheets.Size() ? sheets[i] : 0;
+    use.configuration = i <= configurations.Size() ? configurations[i] : 0;
+    use.hasChecksum = i <= checksums.Size() && !checksums[i].IsNull();
+    if (use.hasChecksum) use.checksum = checksums[i];
+    if (i <= maps.Size()) use.map = maps[i];
+    use.hasName = i <= names.Size() && !names[i].IsNull();
+    if (use.hasName) use.name = names[i];
+    s.uses.push_back(use);
+  }
+}
+
+unsigned char RQ3CAAVekWorkSpace::designTablesManaged(const rq3vek::DesignTableSearch& s) {
+  PROCManager* process = PROCManager::getInstance();
+  if (!process->isProcessLifeCycleFactory())
+    return process->isProcessStateDetailsUpdate() ? _p_session->isDesignTablesManagedOnStateDetailsUpdate()
+                                                  : s.managedHere;
+  const CATUnicodeString& name = s.fileName;
+  const bool cad = UTILFile::isACATPart(name) || UTILFile::isACATProduct(name) ||
+                   UTILFile::isACATProcess(name) || UTILFile::isACATAnalysis(name) ||
+                   UTILFile::isACATDrawing(name);
+  const bool chosen = !s.uses.empty() && cad && (!s.isOccurrence || _p_tools->isSelectedInCatia(name));
+  if (chosen) return _p_session->isDesignTablesManagedOnLifeCycleProcess(static_cast<int>(s.uses.size()));
+  rq3vek::journal()->writeMsg("the attached document is not selected , do not manage design table");
+  return s.managedHere;
+}
+
+long RQ3CAAVekWorkSpace::searchDesignTableUse(EMHOperation& trace, const rq3vek::DesignTableSearch& s,
+                                              const rq3vek::DesignTableUse& use,
+                                              unsigned char catalogSequence, long rc) {
+  const CATUnicodeString& file = use.file;
+  rq3vek::journal()->writeMsg(" Traitement de la Design Table = %s", file.CastToCharPtr());
+  if (rq3vek::isRemoteLink(file)) {
+    rq3vek::journal()->writeMsg("Design table %s is a network or device location: not searched",
+                                file.CastToCharPtr());
+    return rc;
+  }
+  _p_cache_manager->addDocument(file, nullptr);
+  const bool tableData = _p_cache_manager->isDesignTable(file) != 0;
+  RQ3CAAVekDocument* table = nullptr;
+  rc = _p_session->getSessionDocument(file, table);
+  rq3vek::DesignTableConfigurations lists;
+  if (table) {
+    reuseDesignTableDocument(table, use, tableData, lists);
+  } else {
+    if (!configurationsOfNewDesignTable(s, use, tableData, lists)) return rc;
+    rc = createDesignTableDocument(trace, use, tableData, lists, catalogSequence, table);
+    if (FAILED(rc) || !table) return rc;
+  }
+  showAndLinkDesignTable(s, use, table, lists);
+  return rc;
+}
+
+void RQ3CAAVekWorkSpace::reuseDesignTableDocument(RQ3CAAVekDocument* table, const rq3vek::DesignTableUse& use,
+                                                  bool tableData, rq3vek::DesignTableConfigurations& lists) {
+  rq3vek::journal()->writeMsg(" Recuperation du document DesignTable dans les document existant");
+  if (table->getType() != DOCUMENT_TYPE_DESIGNTABLE) {
+    table->setType(DOCUMENT_TYPE_DESIGNTABLE);
+    RQ3CAAVekItem* item = nullptr;
+    table->getDefaultItem(item);
+    if (item) item->addBooleanProperty(kIsDesignTable, 1);
+  }
+  if (tableData) readCachedConfigurations(use.file, lists, true);
+  if (lists.has(use)) return;
+  if (!use.hasChecksum) {
+    rq3vek::journal()->writeMsg(kBadTriple);
+    return;
+  }
+  lists.add(use.sheet, use.configuration, use.checksum);
+  table->addStringArrayProperty(_CteSHEET, decimal(use.sheet));
+  table->addStringArrayProperty(_CteCFG, decimal(use.configuration));
+  table->addStringArrayProperty(_CteCHECK_SUM, use.checksum);
+}
+
+void RQ3CAAVekWorkSpace::readCachedConfigurations(const CATUnicodeString& file,
+                                                  rq3vek::DesignTableConfigurations& lists,
+                                                  bool withChecksums) {
+  _p_cache_manager->getDesignTableSheets(file, lists.sheets);
+  _p_cache_manager->getDesignTableConfigs(file, lists.configurations);
+  if (withChecksums) _p_cache_manager->getDesignTableCksums(file, lists.checksums);
+}
+
+bool RQ3CAAVekWorkSpace::configurationsOfNewDesignTable(const rq3vek::DesignTableSearch& s,
+                                                        const rq3vek::DesignTableUse& use, bool tableData,
+                                                        rq3vek::DesignTableConfigurations& lists) {
+  if (!tableData) {
+    rq3vek::journal()->writeMsg(" DesignTable sans Infos dans .dat");
+    if (use.hasChecksum)
+      lists.add(use.sheet, use.configuration, use.checksum);
+    else
+      rq3vek::journal()->writeMsg(kBadTriple);
+    return true;
+  }
+  unsigned char open = 0;
+  _p_cache_manager->isOpen(use.file, open);
+  return open ? configurationsOfUnchangedTable(s, use, lists) : configurationsOfChangedTable(s, use, lists);
+}
+
+bool RQ3CAAVekWorkSpace::configurationsOfUnchangedTable(const rq3vek::DesignTableSearch& s,
+                                                        const rq3vek::DesignTableUse& use,
+                                                        rq3vek::DesignTableConfigurations& lists) {
+  rq3vek::journal()->writeMsg(" DesignTable Non modifée avec Infos dans .dat");
+  readCachedConfigurations(use.file, lists, true);
+  bool error = false;
+  for (int i = 1; i <= lists.sheets.Size(); ++i) {
+    if (i > lists.checksums.Size()) lists.checksums.Append(CATUnicodeString());
+    if (!lists.checksums[i].IsNull()) continue;
+    rq3vek::journal()->writeMsg(" ERROR - Configuration %d : checksum cannot be retrieved in .dat file", i);
+    lists.checksums[i] = kError;
+    error = true;
+  }
+  if (!lists.has(use)) {
+    if (!use.hasChecksum) {
+      rq3vek::journal()->writeMsg(" ERROR - Configuration %d : checksum cannot be retrieved in .dat file",
+                                  use.configuration);
+      error = true;
+    }
+    lists.add(use.sheet, use.configuration, use.hasChecksum ? use.checksum : kError);
+  }
+  if (!error) return true;
+  unsigned char found = 0;
+  _p_tools->calculateCheckSums(s.document, use.file, _p_switch_manager, s.managedHere, lists.sheets,
+                               lists.configurations, lists.checksums, found);
+  return found != 0;
+}
+
+bool RQ3CAAVekWorkSpace::configurationsOfChangedTable(const rq3vek::DesignTableSearch& s,
+                                                      const rq3vek::DesignTableUse& use,
+                                                      rq3vek::DesignTableConfigurations& lists) {
+  rq3vek::journal()->writeMsg(" DesignTable modifée avec Infos dans .dat");
+  rq3vek::DesignTableConfigurations cached;
+  readCachedConfigurations(use.file, cached, false);
+  unsigned char found = 0;
+  _p_tools->calculateCheckSums(s.document, use.file, _p_switch_manager, s.managedHere, cached.sheets,
+                               cached.configurations, cached.checksums, found);
+  if (!found) return false;
+  for (int i = 1; i <= cached.sheets.Size(); ++i) {
+    if (i > cached.checksums.Size() || cached.checksums[i].IsNull() || i > cached.configurations.Size())
+      continue;
+    lists.sheets.Append(cached.sheets[i]);
+    lists.configurations.Append(cached.configurations[i]);
+    lists.checksums.Append(cached.checksums[i]);
+  }
+  if (cached.has(use)) return true;
+  if (use.hasChecksum)
+    lists.add(use.sheet, use.configuration, use.checksum);
+  else
+    rq3vek::journal()->writeMsg(
+        "ERROR : design_table_sheet, design_table_config or is not correctly filled.");
+  return true;
+}
+
+long RQ3CAAVekWorkSpace::createDesignTableDocument(EMHOperation& trace, const rq3vek::DesignTableUse& use,
+                                                   bool tableData,
+                                                   const rq3vek::DesignTableConfigurations& lists,
+                                                   unsigned char catalogSequence, RQ3CAAVekDocument*& table) {
+  PROCManager* process = PROCManager::getInstance();
+  const CATUnicodeString& file = use.file;
+  CATUnicodeString directory, tableName, partNumber;
+  UTILFile::splitPathAndFileName(file, directory, tableName);
+  UTILFile::getFileNameWithoutExtension(tableName, partNumber);
+  CATListValCATUnicodeString attributes;
+  _p_cache_manager->getAttributeList(file, attributes);
+  if (!tableData && !rq3vek::isRemoteLink(file) && UTILFile::existingFile(file + ".dat")) {
+    const int cut = partNumber.SearchSubString("_", -1, CATUnicodeString::CATSearchModeBackward);
+    if (cut >= 0) partNumber = partNumber.SubString(0, cut);
+    for (int i = 1; i < attributes.Size(); ++i)
+      if (attributes[i] == kPartNumber) attributes[i + 1] = partNumber;
+  }
+  if (process->isCommandImport() && updateDesignTableIDAndRevIDOnImport(tableName, attributes) < 0)
+    trace.fail(rq3vek::kFailedCall, "updateDesignTableIDAndRevIDOnImport");
+  auto* item = new RQ3CAAVekItem();
+  if (FAILED(item->setFrameWorkParameters(file, partNumber, attributes, 0, CATListValCATUnicodeString())))
+    trace.fail(rq3vek::kFailedCall, "RQ3CAAVekItem::setFrameWorkParameters");
+  item->setItemPartNumber(partNumber);
+  item->addBooleanProperty(kIsDesignTable, 1);
+  if (catalogSequence || _p_cache_manager->isCatalogComp(file)) item->addBooleanProperty(kCatalogComp, 1);
+  registerMade(item);
+  CATListValCATUnicodeString further;
+  if (use.hasName) {
+    further.Append(kName);
+    further.Append(use.name);
+  }
+  CATUnicodeString documentPath = file;
+  const long rc =
+      item->createDefaultDocument(0, documentPath, nullptr, attributes, further, table, 0, directory);
+  if (FAILED(rc) || !table) {
+    trace.fail(rq3vek::kFailedCall, "createDefaultDocument");
+    return rc;
+  }
+  RQ3CAAVekFile* tableFile = nullptr;
+  table->createDefaultFile(file, tableFile, 0);
+  for (int i = 1; i <= lists.sheets.Size(); ++i) {
+    table->addStringArrayProperty(_CteSHEET, lists.sheets[i]);
+    table->addStringArrayProperty(_CteCFG, i <= lists.configurations.Size() ? lists.configurations[i] : "");
+    table->addStringArrayProperty(_CteCHECK_SUM, i <= lists.checksums.Size() ? lists.checksums[i] : "");
+  }
+  if (process->isProcessCheckout()) {
+    table->addIntegerProperty(kCheckAction, 0);
+    table->setActionStatus(2);
+  } else if (process->isCommandCheckin()) {
+    table->addIntegerProperty(kCheckAction, 1);
+    table->setActionStatus(2);
+  }
+  registerMade(table);
+  if (tableFile) registerMade(tableFile);
+  return rc;
+}
+
+void RQ3CAAVekWorkSpace::showAndLinkDesignTable(const rq3vek::DesignTableSearch& s,
+                                                const rq3vek::DesignTableUse& use, RQ3CAAVekDocument* table,
+                                                const rq3vek::DesignTableConfigurations& lists) {
+  unsigned char answer = 0, mmlSequence = 0, drawingSequence = 0;
+  _p_session->getSaveLinkAnswer(&answer);
+  _p_session->getMMLSequence(mmlSequence);
+  _p_session->getDrawLinksSequence(drawingSequence);
+  if (!(mmlSequence && !answer) && (!drawingSequence || PROCManager::getInstance()->manageDWGLinkedDoc()))
+    table->setDesignTableVisibility(1);
+  if (!lists.has(use)) return;
+  VekLink* link = s.owner->addGRMDocumentLink(_CteREF_CATDESIGNTABLE, table);
+  s.owner->addDesignTableDocument(table);
+  if (!link) return;
+  link->addIntegerProperty(_CteSHEET, use.sheet);
+  link->addIntegerProperty(_CteCFG, use.configuration);
+  if (s.hasMaps) link->addStringProperty(_CteDT_MAP, mapText(use.map, _p_cache_manager));
 }
 
 long RQ3CAAVekWorkSpace::updateDesignTableIDAndRevIDOnImport(const CATUnicodeString& fileName,

@@ -83,8 +83,12 @@ void forEachView(TYPVectorPCATISheet* sheets, const EMHOperation& trace, F f) {
   }
 }
 
-bool isPartOrProduct(const CATUnicodeString& name) {
-  return UTILFile::isACATPart(name) || UTILFile::isACATProduct(name);
+// A drawing links parts and products only: any other document is told (11157).
+bool isUnsupportedLink(const CATUnicodeString& name) {
+  if (UTILFile::isACATPart(name) || UTILFile::isACATProduct(name)) return false;
+  rq3vek::journal()->writeMsg("CATDrawing is linked to an unsupported catia object");
+  RQ3CAAIHMMessageDialog::showError(0, kUnsupportedLinkedObject);
+  return true;
 }
 
 // The drawing's model document and item; false (reported under the context)
@@ -105,6 +109,26 @@ bool drawingOf(RQ3CAAVekWorkSpace* ws, const EMHOperation& trace, RQ3CAAVekDocum
 }
 
 }  // namespace
+
+namespace rq3vek {
+
+// A drawing's search for the save: the drawing, the documents it links and
+// the answer to the linked-documents question.
+struct DrawingLinkSearch {
+  RQ3CAAVekDocument* drawing = nullptr;
+  RQ3CAAVekItem* drawingItem = nullptr;
+  CATUnicodeString fileName;
+  CATListValCATUnicodeString links;
+  CATListValCATUnicodeString reported;  // links reported missing already
+  CATUnicodeString activeSheetDocument;
+  CATUnicodeString sceneDocument;  // a linked document a scene view shows
+  bool inSceneView = false;
+  unsigned char answer = 0;
+  int ownStatus = 0;
+  bool firstLinked = true;
+};
+
+}  // namespace rq3vek
 
 long RQ3CAAVekWorkSpace::getMMLDrawingLink(CATListValCATUnicodeString& links,
                                            CATUnicodeString& activeSheetDocument) {
@@ -155,18 +179,15 @@ long RQ3CAAVekWorkSpace::searchForDWGLinkedDoc() {
     _p_session->setSaveLinkQuestion(1);
     _p_session->setSaveLinkAnswer(1);
   }
-  const CATUnicodeString fileName = getStringProperty(kShortFileName);
+  rq3vek::DrawingLinkSearch d;
+  d.fileName = getStringProperty(kShortFileName);
   const CATUnicodeString fullPath = getStringProperty(kFullPathName);
-  RQ3CAAVekDocument* drawing = nullptr;
-  RQ3CAAVekItem* drawingItem = nullptr;
-  if (!drawingOf(this, trace, drawing, drawingItem)) return trace.end(0L);
+  if (!drawingOf(this, trace, d.drawing, d.drawingItem)) return trace.end(0L);
 
   // The documents the drawing shows now.
-  CATListValCATUnicodeString links;
-  CATUnicodeString activeSheetDocument;
-  if (getMMLDrawingLink(links, activeSheetDocument) < 0)
+  if (getMMLDrawingLink(d.links, d.activeSheetDocument) < 0)
     return trace.fail(rq3vek::kFailedCall, "RQ3CAACMDWorkSpace::getMMLDrawingLink", 0L);
-  rq3vek::journal()->writeMsg("Found %d DWGLink out of getMMLDrawingLink()\n", links.Size());
+  rq3vek::journal()->writeMsg("Found %d DWGLink out of getMMLDrawingLink()\n", d.links.Size());
 
   // The side file's links it no longer shows: kept when their files are missing.
   CATListValCATUnicodeString recorded;
@@ -175,143 +196,154 @@ long RQ3CAAVekWorkSpace::searchForDWGLinkedDoc() {
                      : static_cast<HRESULT>(E_FAIL);
   if (FAILED(read)) return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::getLinkedDoc", 0L);
   rq3vek::journal()->writeMsg("Found %d DWGLink out of RQ3CAACache::getLinkedDoc()\n", recorded.Size());
-  CATUnicodeString sceneDocument;
-  const bool inSceneView = _p_tools->isDrawingLinkedDocumentInSceneView(links, sceneDocument) != 0;
-  // Links reported missing already.
-  CATListValCATUnicodeString reported;
-  for (int i = 1; i <= recorded.Size(); ++i) {
-    const CATUnicodeString& link = recorded[i];
-    if (links.Locate(link)) continue;
-    if (rq3vek::isRemoteLink(link)) {
-      rq3vek::recordOutsideLink(drawing, keepOnly ? link : rq3vek::fileNameOf(link),
-                                rq3vek::kDrawingLinkWord);
-      continue;
-    }
-    if (inSceneView || !isFileOfLinkedDocMissing(link)) continue;
-    links.Append(link);
-    reported.Append(link);
-    _p_session->addBooleanProperty(rq3vek::kCheckedMMLAssy, 1);
-    rq3vek::reportMissingLinks(fileName, false);
-  }
-  rq3vek::journal()->writeMsg("Found %d links on Drawing", links.Size());
-  rq3vek::tellLinkCount(links.Size());
+  d.inSceneView = _p_tools->isDrawingLinkedDocumentInSceneView(d.links, d.sceneDocument) != 0;
+  addMissingRecordedLinks(d, recorded, keepOnly);
+  rq3vek::journal()->writeMsg("Found %d links on Drawing", d.links.Size());
+  rq3vek::tellLinkCount(d.links.Size());
 
   // Save-selected and background save: every link stays outside the save.
   if (keepOnly) {
-    for (int i = 1; i <= links.Size(); ++i) {
+    for (int i = 1; i <= d.links.Size(); ++i) {
       if (rq3vek::cancelledByUser()) return trace.end(0L);
       if (rq3vek::linkStepsTold(true)) rq3vek::tellLinkStep();
-      rq3vek::recordOutsideLink(drawing, links[i], rq3vek::kDrawingLinkWord);
+      rq3vek::recordOutsideLink(d.drawing, d.links[i], rq3vek::kDrawingLinkWord);
     }
     return trace.end(0L);
   }
 
-  // Whether there is anything to ask about.
-  bool ask = false;
-  for (int i = 1; i <= links.Size(); ++i) {
-    if (rq3vek::cancelledByUser()) return trace.end(0L);
-    const CATUnicodeString& link = links[i];
-    if (inSceneView || rq3vek::directoryOf(link).IsNull() || !isFileOfLinkedDocMissing(link))
-      ask = true;
-    else if (!reported.Locate(link))
-      rq3vek::reportMissingLinks(fileName, false);
-  }
-  if (links.Size() == 0) return trace.end(0L);
-  unsigned char answer = 0;
-  if (ask) {
-    if (manageLinkedDocumentQuestion(answer, 1) < 0)
-      return trace.fail(rq3vek::kFailedCall, "RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion", 0L);
-  } else {
-    _p_session->getSaveLinkAnswer(&answer);
-  }
-  if (answer && inSceneView) {
-    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kSceneViewList, kSceneViewDocument,
-                                                       sceneDocument.CastToCharPtr());
-    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kSceneViewList, kSceneViewRefused);
-    RQ3CAAIHMMessageDialog::showDynamicErrorMessage(kSceneViewList, false);
-    return trace.fail(rq3vek::kFailedCall, "RQ3CAACMDWorkSpace::isLinkedDocumentInSceneView",
-                      static_cast<long>(E_FAIL));
-  }
-
-  int ownStatus = 0;
-  getModifiedStatus(&ownStatus);
-  bool firstLinked = true;
-  for (int i = 1; i <= links.Size(); ++i) {
-    const CATUnicodeString& link = links[i];
+  const long asked = askDrawingLinkQuestion(trace, d);
+  if (trace.ended()) return asked;
+  getModifiedStatus(&d.ownStatus);
+  for (int i = 1; i <= d.links.Size(); ++i) {
+    const CATUnicodeString& link = d.links[i];
     rq3vek::journal()->writeMsg("Processing document [%d] = %s ", i, link.CastToCharPtr());
     if (rq3vek::cancelledByUser()) return trace.end(0L);
     if (rq3vek::linkStepsTold(true)) rq3vek::tellLinkStep();
-    const CATUnicodeString linkedName = rq3vek::fileNameOf(link);
-    if (!rq3vek::directoryOf(link).IsNull() && isFileOfLinkedDocMissing(link)) {
-      rq3vek::journal()->writeMsg("missing linked doc %s for non existing file %s",
-                                  linkedName.CastToCharPtr(), link.CastToCharPtr());
-      rq3vek::recordOutsideLink(drawing, linkedName, rq3vek::kDrawingLinkWord);
-      continue;
-    }
-    CATDocument* document = nullptr;
-    if (FAILED(CATDocumentServices::OpenDocument(link, document)) || !document) {
-      rq3vek::journal()->writeMsg("Failed to open %s ", link.CastToCharPtr());
-      continue;
-    }
-    CATIProduct* root = nullptr;
-    if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
-      trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
-      continue;
-    }
-    RQ3CAAVekWorkSpace* ws = nullptr;
-    const CATUnicodeString storageName = document->StorageName();
-    if (UTILFile::isACATPart(storageName)) {
-      if (_p_session->createNonAssemblyWorkSpace(document, ws, 0, 0, CATListValCATUnicodeString()) < 0 || !ws)
-        trace.fail(rq3vek::kFailedCall, "createNonAssemblyWorkSpace");
-    } else if (UTILFile::isACATProduct(storageName)) {
-      if (_p_session->createAssemblyWorkSpace(root, ws, answer ? 0 : 1, 0) < 0 || !ws)
-        trace.fail(rq3vek::kFailedCall, "createAssemblyWorkSpace");
-    }
-    root->Release();
-    if (!ws) continue;
-
-    ws->setVisibility(answer);
-    int linkedStatus = 0;
-    ws->getModifiedStatus(&linkedStatus);
-    RQ3CAAVekItem* linkedItem = nullptr;
-    if (ws->getWorkSpaceItem(linkedItem) < 0 || !linkedItem) {
-      trace.fail(rq3vek::kFailedCall, "getWorkSpaceItem");
-      continue;
-    }
-    if (FAILED(drawing->addDrawingItem(linkedItem))) trace.fail(rq3vek::kFailedCall, "addDrawingItem");
-
-    // The document the active sheet shows: marked, and it gives the revision.
-    bool ofActiveSheet = false;
-    if (!activeSheetDocument.IsNull()) {
-      RQ3CAAVekDocument* linkedDocument = nullptr;
-      linkedItem->getItemDefaultDocument(linkedDocument);
-      CATUnicodeString linkedFileName;
-      if (linkedDocument) linkedDocument->getFileName(linkedFileName);
-      if (linkedDocument && linkedFileName == rq3vek::fileNameOf(activeSheetDocument)) {
-        linkedDocument->setPointedDocOfActiveSheet(1);
-        ofActiveSheet = true;
-      }
-    } else {
-      ofActiveSheet = firstLinked;
-    }
-    firstLinked = false;
-
-    if (linkedStatus == kNew && !answer) {
-      rq3vek::journal()->writeMsg("Assembly is NEW and not linked documents are saved. Skip.");
-      continue;
-    }
-    if (!process->manageStructureAnalysis() && ownStatus == 0 &&
-        (linkedStatus == kModified || ws->getBooleanProperty(kModifiedChildren)))
-      setActionStatus(2);
-    if (ofActiveSheet) {
-      CATUnicodeString own, theirs;
-      if (FAILED(drawingItem->getItemRevUID(own)) || FAILED(linkedItem->getItemRevUID(theirs)))
-        trace.fail(rq3vek::kFailedCall, "getItemRevUID");
-      else if (own.IsNull())
-        drawingItem->setItemRevUID(theirs);
-    }
+    linkDrawingDocument(trace, d, link);
   }
   return trace.end(0L);
+}
+
+void RQ3CAAVekWorkSpace::addMissingRecordedLinks(rq3vek::DrawingLinkSearch& d,
+                                                 const CATListValCATUnicodeString& recorded, bool keepOnly) {
+  for (int i = 1; i <= recorded.Size(); ++i) {
+    const CATUnicodeString& link = recorded[i];
+    if (d.links.Locate(link)) continue;
+    if (rq3vek::isRemoteLink(link)) {
+      rq3vek::recordOutsideLink(d.drawing, keepOnly ? link : rq3vek::fileNameOf(link),
+                                rq3vek::kDrawingLinkWord);
+      continue;
+    }
+    if (d.inSceneView || !isFileOfLinkedDocMissing(link)) continue;
+    d.links.Append(link);
+    d.reported.Append(link);
+    _p_session->addBooleanProperty(rq3vek::kCheckedMMLAssy, 1);
+    rq3vek::reportMissingLinks(d.fileName, false);
+  }
+}
+
+long RQ3CAAVekWorkSpace::askDrawingLinkQuestion(EMHOperation& trace, rq3vek::DrawingLinkSearch& d) {
+  // Whether there is anything to ask about.
+  bool ask = false;
+  for (int i = 1; i <= d.links.Size(); ++i) {
+    if (rq3vek::cancelledByUser()) return trace.end(0L);
+    const CATUnicodeString& link = d.links[i];
+    if (d.inSceneView || rq3vek::directoryOf(link).IsNull() || !isFileOfLinkedDocMissing(link))
+      ask = true;
+    else if (!d.reported.Locate(link))
+      rq3vek::reportMissingLinks(d.fileName, false);
+  }
+  if (d.links.Size() == 0) return trace.end(0L);
+  if (ask) {
+    if (manageLinkedDocumentQuestion(d.answer, 1) < 0)
+      return trace.fail(rq3vek::kFailedCall, "RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion", 0L);
+  } else {
+    _p_session->getSaveLinkAnswer(&d.answer);
+  }
+  if (!d.answer || !d.inSceneView) return 0;
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kSceneViewList, kSceneViewDocument,
+                                                     d.sceneDocument.CastToCharPtr());
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kSceneViewList, kSceneViewRefused);
+  RQ3CAAIHMMessageDialog::showDynamicErrorMessage(kSceneViewList, false);
+  return trace.fail(rq3vek::kFailedCall, "RQ3CAACMDWorkSpace::isLinkedDocumentInSceneView",
+                    static_cast<long>(E_FAIL));
+}
+
+void RQ3CAAVekWorkSpace::linkDrawingDocument(EMHOperation& trace, rq3vek::DrawingLinkSearch& d,
+                                             const CATUnicodeString& link) {
+  const CATUnicodeString linkedName = rq3vek::fileNameOf(link);
+  if (!rq3vek::directoryOf(link).IsNull() && isFileOfLinkedDocMissing(link)) {
+    rq3vek::journal()->writeMsg("missing linked doc %s for non existing file %s", linkedName.CastToCharPtr(),
+                                link.CastToCharPtr());
+    rq3vek::recordOutsideLink(d.drawing, linkedName, rq3vek::kDrawingLinkWord);
+    return;
+  }
+  RQ3CAAVekWorkSpace* ws = workSpaceOfDrawingLink(trace, link, d.answer);
+  if (!ws) return;
+  ws->setVisibility(d.answer);
+  int linkedStatus = 0;
+  ws->getModifiedStatus(&linkedStatus);
+  RQ3CAAVekItem* linkedItem = nullptr;
+  if (ws->getWorkSpaceItem(linkedItem) < 0 || !linkedItem) {
+    trace.fail(rq3vek::kFailedCall, "getWorkSpaceItem");
+    return;
+  }
+  if (FAILED(d.drawing->addDrawingItem(linkedItem))) trace.fail(rq3vek::kFailedCall, "addDrawingItem");
+  const bool ofActiveSheet = isOfActiveSheet(d, linkedItem);
+
+  if (linkedStatus == kNew && !d.answer) {
+    rq3vek::journal()->writeMsg("Assembly is NEW and not linked documents are saved. Skip.");
+    return;
+  }
+  if (!PROCManager::getInstance()->manageStructureAnalysis() && d.ownStatus == 0 &&
+      (linkedStatus == kModified || ws->getBooleanProperty(kModifiedChildren)))
+    setActionStatus(2);
+  if (!ofActiveSheet) return;
+  CATUnicodeString own, theirs;
+  if (FAILED(d.drawingItem->getItemRevUID(own)) || FAILED(linkedItem->getItemRevUID(theirs)))
+    trace.fail(rq3vek::kFailedCall, "getItemRevUID");
+  else if (own.IsNull())
+    d.drawingItem->setItemRevUID(theirs);
+}
+
+RQ3CAAVekWorkSpace* RQ3CAAVekWorkSpace::workSpaceOfDrawingLink(EMHOperation& trace,
+                                                               const CATUnicodeString& link,
+                                                               unsigned char answer) {
+  CATDocument* document = nullptr;
+  if (FAILED(CATDocumentServices::OpenDocument(link, document)) || !document) {
+    rq3vek::journal()->writeMsg("Failed to open %s ", link.CastToCharPtr());
+    return nullptr;
+  }
+  CATIProduct* root = nullptr;
+  if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
+    trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
+    return nullptr;
+  }
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  const CATUnicodeString storageName = document->StorageName();
+  if (UTILFile::isACATPart(storageName)) {
+    if (_p_session->createNonAssemblyWorkSpace(document, ws, 0, 0, CATListValCATUnicodeString()) < 0 || !ws)
+      trace.fail(rq3vek::kFailedCall, "createNonAssemblyWorkSpace");
+  } else if (UTILFile::isACATProduct(storageName)) {
+    if (_p_session->createAssemblyWorkSpace(root, ws, answer ? 0 : 1, 0) < 0 || !ws)
+      trace.fail(rq3vek::kFailedCall, "createAssemblyWorkSpace");
+  }
+  root->Release();
+  return ws;
+}
+
+bool RQ3CAAVekWorkSpace::isOfActiveSheet(rq3vek::DrawingLinkSearch& d, RQ3CAAVekItem* linkedItem) {
+  // Without an active sheet's document the first link stands for it, unmarked.
+  const bool first = d.firstLinked;
+  d.firstLinked = false;
+  if (d.activeSheetDocument.IsNull()) return first;
+  RQ3CAAVekDocument* linkedDocument = nullptr;
+  linkedItem->getItemDefaultDocument(linkedDocument);
+  CATUnicodeString linkedFileName;
+  if (linkedDocument) linkedDocument->getFileName(linkedFileName);
+  if (!linkedDocument || linkedFileName != rq3vek::fileNameOf(d.activeSheetDocument)) return false;
+  linkedDocument->setPointedDocOfActiveSheet(1);
+  return true;
 }
 
 long RQ3CAAVekWorkSpace::searchForDWGLinks() {
@@ -337,11 +369,7 @@ long RQ3CAAVekWorkSpace::searchForDWGLinks() {
       fail("splitPathAndFileName", "splitPathAndFileName is failed.");
       return;
     }
-    if (!isPartOrProduct(name)) {
-      rq3vek::journal()->writeMsg("CATDrawing is linked to an unsupported catia object");
-      RQ3CAAIHMMessageDialog::showError(0, kUnsupportedLinkedObject);
-      return;
-    }
+    if (isUnsupportedLink(name)) return;
     CATIProduct* root = nullptr;
     if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
       fail("getActiveCATIProduct", "getActiveCATIProduct is failed.");
@@ -432,11 +460,7 @@ long RQ3CAAVekWorkSpace::searchDWGLinksForSpreadSheet() {
     const CATUnicodeString storageName = document->StorageName();
     rq3vek::journal()->writeMsg("view = %s\n", storageName.CastToCharPtr());
     const CATUnicodeString name = rq3vek::fileNameOf(storageName);
-    if (!isPartOrProduct(name)) {
-      rq3vek::journal()->writeMsg("CATDrawing is linked to an unsupported catia object");
-      RQ3CAAIHMMessageDialog::showError(0, kUnsupportedLinkedObject);
-      return;
-    }
+    if (isUnsupportedLink(name)) return;
     CATIProduct* root = nullptr;
     if (FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
       trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");

@@ -156,122 +156,132 @@ long RQ3CAAVekWorkSpace::createMissingMML() {
         rq3vek::recordOutsideLink(pointing, path, rq3vek::kMultiModelLinkWord);
         continue;
       }
-      const CATUnicodeString shortName = rq3vek::fileNameOf(path);
-      bool stop = false;
-      for (int k = 1; k <= publications->Size() && !stop; ++k) {
-        const CATUnicodeString& publication = (*publications)[k];
-        RQ3CAAVekDocument* pointed = rq3vek::documentOfFile(_p_session, path);
-        if (pointed) {
-          rq3vek::journal()->writeMsg("Pointed p_document found in session %s", path.CastToCharPtr());
-          RQ3CAAVekItem* item = nullptr;
-          pointed->getDefaultItem(item);
-          if (!item || FAILED(rc = pointing->addMMLItem(item))) {
-            trace.fail(rq3vek::kFailedCall, "addMMLItem");
-            stop = true;
-            continue;
-          }
-        } else if (!answer) {
-          CATUnicodeString extension = UTILFile::getExtension(path);
-          extension.ToUpper();
-          const EnumDocumentType type =
-              RQ3CAAToolsCommon::getDocumentTypeFromExtension(extension.CastToCharPtr());
-          RQ3CAAVekWorkSpace* ws = nullptr;
-          _p_session->createEmptyWorkSpace(type, path, path, shortName, ws);
-          if (_p_cache_manager) _p_cache_manager->addDocument(path, nullptr);
-          if (!ws) {
-            rq3vek::journal()->writeMsg("createEmptyWorkSpace");
-            stop = true;
-            continue;
-          }
-          if (!ws->getBooleanProperty(kIsCompCatalog)) ws->setVisibility(0);
-          RQ3CAAVekItem* item = nullptr;
-          if (ws->getWorkSpaceItem(item) < 0 || !item) {
-            rq3vek::journal()->writeMsg("getWorkSpaceItem");
-            stop = true;
-            continue;
-          }
-          if (FAILED(rc = pointing->addMMLItem(item))) {
-            rq3vek::journal()->writeMsg("addMMLItem");
-            stop = true;
-            continue;
-          }
-          if (FAILED(item->getItemDefaultDocument(pointed)) || !pointed) {
-            rq3vek::journal()->writeMsg("getItemDefaultDocument");
-            stop = true;
-            continue;
-          }
-          takeCacheIdentities(_p_cache_manager, path, shortName, ws);
-        } else {
-          rq3vek::journal()->writeMsg("Pointed p_document not found in session %s. It will be created.",
-                                      path.CastToCharPtr());
-          CATDocument* document = nullptr;
-          if (FAILED(CATDocumentServices::OpenDocument(path, document)) || !document) {
-            RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kMissingLinksQuestion,
-                                                               rq3vek::kMissingLinks, path.CastToCharPtr());
-            RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kMissingLinksQuestion,
-                                                               rq3vek::kMissingLinksSaveThem);
-            RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kMissingLinksQuestion,
-                                                               rq3vek::kMissingLinksAnyway);
-            rc = 0;
-            stop = true;
-            continue;
-          }
-          CATIProduct* root = nullptr;
-          if (!_p_tools || FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
-            trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
-            stop = true;
-            continue;
-          }
-          root->Release();
-          RQ3CAAVekWorkSpace* ws = nullptr;
-          rc = _p_session->createNonAssemblyWorkSpace(document, ws, 0, 0, CATListValCATUnicodeString());
-          if (rc < 0 || !ws) {
-            trace.fail(rq3vek::kFailedCall, "createNonAssemblyWorkSpace");
-            stop = true;
-            continue;
-          }
-          unsigned char ignore = 0;
-          ws->isAnIgnoreNode(ignore);
-          if (ignore) {
-            rq3vek::journal()->writeMsg("Pointed p_document %s is an Ignore Node. Skip.",
-                                        path.CastToCharPtr());
-            stop = true;
-            continue;
-          }
-          ws->setVisibility(1);
-          RQ3CAAVekItem* item = nullptr;
-          if (ws->getWorkSpaceItem(item) < 0 || !item || FAILED(rc = pointing->addMMLItem(item))) {
-            trace.fail(rq3vek::kFailedCall, "addMMLItem");
-            stop = true;
-            continue;
-          }
-          if (ws->getWorkSpaceDefaultDocument(pointed) < 0 || !pointed) {
-            trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-            stop = true;
-            continue;
-          }
-        }
-        if (!pointed) {
-          rq3vek::journal()->writeMsg("This document is null  %s", path.CastToCharPtr());
-          continue;
-        }
-        if (publication.IsNull()) {
-          rq3vek::journal()->writeMsg("found a MML without publication");
-          if (FAILED(rc = pointing->addMMLDocument(pointed)))
-            trace.fail(rq3vek::kFailedCall, "addMMLDocument");
-        } else {
-          rq3vek::journal()->writeMsg("found a MML with publication");
-          RQ3CAAVekForm* form = nullptr;
-          pointed->createPublicationForm(publication, form);
-          if (!form) {
-            trace.fail(rq3vek::kFailedCall, "createPublicationForm");
-            continue;
-          }
-          if (FAILED(rc = pointing->addMMLForm(form))) trace.fail(rq3vek::kFailedCall, "addMMLForm");
-        }
-      }
+      rc = linkMissingMML(trace, pointing, path, *publications, answer, rc);
     }
   }
   _p_session->setMMLSequence(before);
   return trace.end(rc);
+}
+
+long RQ3CAAVekWorkSpace::linkMissingMML(EMHOperation& trace, RQ3CAAVekDocument* pointing,
+                                        const CATUnicodeString& path,
+                                        const CATListValCATUnicodeString& publications, unsigned char answer,
+                                        long rc) {
+  for (int k = 1; k <= publications.Size(); ++k) {
+    const CATUnicodeString& publication = publications[k];
+    RQ3CAAVekDocument* pointed = nullptr;
+    if (!pointedMMLDocument(trace, pointing, path, answer, pointed, rc)) break;
+    if (!pointed) {
+      rq3vek::journal()->writeMsg("This document is null  %s", path.CastToCharPtr());
+      continue;
+    }
+    if (publication.IsNull()) {
+      rq3vek::journal()->writeMsg("found a MML without publication");
+      if (FAILED(rc = pointing->addMMLDocument(pointed))) trace.fail(rq3vek::kFailedCall, "addMMLDocument");
+      continue;
+    }
+    rq3vek::journal()->writeMsg("found a MML with publication");
+    RQ3CAAVekForm* form = nullptr;
+    pointed->createPublicationForm(publication, form);
+    if (!form) {
+      trace.fail(rq3vek::kFailedCall, "createPublicationForm");
+      continue;
+    }
+    if (FAILED(rc = pointing->addMMLForm(form))) trace.fail(rq3vek::kFailedCall, "addMMLForm");
+  }
+  return rc;
+}
+
+bool RQ3CAAVekWorkSpace::pointedMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing,
+                                            const CATUnicodeString& path, unsigned char answer,
+                                            RQ3CAAVekDocument*& pointed, long& rc) {
+  pointed = rq3vek::documentOfFile(_p_session, path);
+  if (!pointed)
+    return answer ? openMissingMMLDocument(trace, pointing, path, pointed, rc)
+                  : emptyMissingMMLDocument(pointing, path, pointed, rc);
+  rq3vek::journal()->writeMsg("Pointed p_document found in session %s", path.CastToCharPtr());
+  RQ3CAAVekItem* item = nullptr;
+  pointed->getDefaultItem(item);
+  if (!item || FAILED(rc = pointing->addMMLItem(item))) {
+    trace.fail(rq3vek::kFailedCall, "addMMLItem");
+    return false;
+  }
+  return true;
+}
+
+bool RQ3CAAVekWorkSpace::emptyMissingMMLDocument(RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
+                                                 RQ3CAAVekDocument*& pointed, long& rc) {
+  CATUnicodeString extension = UTILFile::getExtension(path);
+  extension.ToUpper();
+  const EnumDocumentType type = RQ3CAAToolsCommon::getDocumentTypeFromExtension(extension.CastToCharPtr());
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  const CATUnicodeString shortName = rq3vek::fileNameOf(path);
+  _p_session->createEmptyWorkSpace(type, path, path, shortName, ws);
+  if (_p_cache_manager) _p_cache_manager->addDocument(path, nullptr);
+  if (!ws) {
+    rq3vek::journal()->writeMsg("createEmptyWorkSpace");
+    return false;
+  }
+  if (!ws->getBooleanProperty(kIsCompCatalog)) ws->setVisibility(0);
+  RQ3CAAVekItem* item = nullptr;
+  if (ws->getWorkSpaceItem(item) < 0 || !item) {
+    rq3vek::journal()->writeMsg("getWorkSpaceItem");
+    return false;
+  }
+  if (FAILED(rc = pointing->addMMLItem(item))) {
+    rq3vek::journal()->writeMsg("addMMLItem");
+    return false;
+  }
+  if (FAILED(item->getItemDefaultDocument(pointed)) || !pointed) {
+    rq3vek::journal()->writeMsg("getItemDefaultDocument");
+    return false;
+  }
+  takeCacheIdentities(_p_cache_manager, path, shortName, ws);
+  return true;
+}
+
+bool RQ3CAAVekWorkSpace::openMissingMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing,
+                                                const CATUnicodeString& path, RQ3CAAVekDocument*& pointed,
+                                                long& rc) {
+  rq3vek::journal()->writeMsg("Pointed p_document not found in session %s. It will be created.",
+                              path.CastToCharPtr());
+  CATDocument* document = nullptr;
+  if (FAILED(CATDocumentServices::OpenDocument(path, document)) || !document) {
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(1, kMissingLinksQuestion, rq3vek::kMissingLinks,
+                                                       path.CastToCharPtr());
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kMissingLinksQuestion,
+                                                       rq3vek::kMissingLinksSaveThem);
+    RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kMissingLinksQuestion, rq3vek::kMissingLinksAnyway);
+    rc = 0;
+    return false;
+  }
+  CATIProduct* root = nullptr;
+  if (!_p_tools || FAILED(_p_tools->getActiveCATIProduct(document, root)) || !root) {
+    trace.fail(rq3vek::kFailedCall, "getActiveCATIProduct");
+    return false;
+  }
+  root->Release();
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  rc = _p_session->createNonAssemblyWorkSpace(document, ws, 0, 0, CATListValCATUnicodeString());
+  if (rc < 0 || !ws) {
+    trace.fail(rq3vek::kFailedCall, "createNonAssemblyWorkSpace");
+    return false;
+  }
+  unsigned char ignore = 0;
+  ws->isAnIgnoreNode(ignore);
+  if (ignore) {
+    rq3vek::journal()->writeMsg("Pointed p_document %s is an Ignore Node. Skip.", path.CastToCharPtr());
+    return false;
+  }
+  ws->setVisibility(1);
+  RQ3CAAVekItem* item = nullptr;
+  if (ws->getWorkSpaceItem(item) < 0 || !item || FAILED(rc = pointing->addMMLItem(item))) {
+    trace.fail(rq3vek::kFailedCall, "addMMLItem");
+    return false;
+  }
+  if (ws->getWorkSpaceDefaultDocument(pointed) < 0 || !pointed) {
+    trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
+    return false;
+  }
+  return true;
 }

@@ -48,24 +48,6 @@ bool isOccurrence(VekComponent* component) {
   return component && component->instanceOf(_CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
 }
 
-// The links read from the part: parallel names, publications (empty: none)
-// and the flag of a link the host's reading has matched.
-struct Links {
-  CATListValCATUnicodeString names, publications;
-  RQ3CAAToolsVector<unsigned char> matched;
-  void clear() {
-    names.RemoveAll();
-    publications.RemoveAll();
-    matched.reset(100);
-  }
-  void add(const CATUnicodeString& name, const CATUnicodeString& publication, unsigned char flag) {
-    names.Append(name);
-    publications.Append(publication);
-    matched.add(flag);
-  }
-  int size() const { return names.Size(); }
-};
-
 // "\" written "/", in lower case.
 CATUnicodeString slashedLower(const CATUnicodeString& text) {
   CATUnicodeString out = text;
@@ -83,6 +65,36 @@ struct LinkedComponent {
   RQ3CAAVekAbsoluteOccurrence* occurrence = nullptr;  // null: the work space itself
   CATUnicodeString fileName, fullPath;
   RQ3CAAVekDocument* document = nullptr;
+};
+
+// The links read from the part: parallel names, publications (empty: none)
+// and the flag of a link the host's reading has matched.
+struct MultiModelLinks {
+  CATListValCATUnicodeString names, publications;
+  RQ3CAAToolsVector<unsigned char> matched;
+  void clear() {
+    names.RemoveAll();
+    publications.RemoveAll();
+    matched.reset(100);
+  }
+  void add(const CATUnicodeString& name, const CATUnicodeString& publication, unsigned char flag) {
+    names.Append(name);
+    publications.Append(publication);
+    matched.add(flag);
+  }
+  int size() const { return names.Size(); }
+};
+
+// One full multi-model search: the component, what the cache says of its
+// file, and the links read so far.
+struct MultiModelSearch {
+  LinkedComponent component;
+  unsigned char isNew = 0, isModified = 0, isOpen = 0;
+  CATUnicodeString attributeName, importDirectory, filesDirectory;
+  CATUnicodeString realPath;  // the part's file, a logical folder resolved
+  CATListValCATUnicodeString cached;
+  bool importing = false;
+  MultiModelLinks links;
 };
 
 }  // namespace rq3vek
@@ -133,233 +145,269 @@ long RQ3CAAVekWorkSpace::searchForMML(VekComponent* component) {
     return trace.end(0L);
   }
   if (!_p_session || !_p_cache_manager || !_p_tools) return trace.end(0L);
-  const CATUnicodeString attributeName = _p_env_manager->getOemPrefix() + "_" + kFilePath;
-  const CATUnicodeString importDirectory = _p_env_manager->getImportPath();
+  rq3vek::MultiModelSearch m;
+  m.attributeName = _p_env_manager->getOemPrefix() + "_" + kFilePath;
+  m.importDirectory = _p_env_manager->getImportPath();
   if (process->manageLinkedDocumentQuestionAsYes()) {
     _p_session->setSaveLinkQuestion(1);
     _p_session->setSaveLinkAnswer(process->isCommandSaveSelected() ? 0 : 1);
   }
-  rq3vek::LinkedComponent c;
-  const long read = readLinkedComponent(trace, component, true, c);
+  const long read = readLinkedComponent(trace, component, true, m.component);
   if (read <= 0) return trace.end(read);
 
-  unsigned char isNew = 0, isModified = 0, isOpen = 0;
-  _p_cache_manager->isNew(c.fullPath, isNew);
-  _p_cache_manager->isModified(c.fullPath, isModified);
-  _p_cache_manager->isOpen(c.fullPath, isOpen);
-  const CATUnicodeString filesDirectory = _p_env_manager->getFilesDirectory();
-  CATListValCATUnicodeString cached;
-  _p_cache_manager->getLinkedMMLDoc(c.fullPath, _p_session->getStagingPath(), cached);
-  const bool importing = process->isCommandImport() || process->isCommandCreateSpreadsheet();
+  const CATUnicodeString& fullPath = m.component.fullPath;
+  _p_cache_manager->isNew(fullPath, m.isNew);
+  _p_cache_manager->isModified(fullPath, m.isModified);
+  _p_cache_manager->isOpen(fullPath, m.isOpen);
+  m.filesDirectory = _p_env_manager->getFilesDirectory();
+  _p_cache_manager->getLinkedMMLDoc(fullPath, _p_session->getStagingPath(), m.cached);
+  m.importing = process->isCommandImport() || process->isCommandCreateSpreadsheet();
 
-  Links links;
-  CATUnicodeString realPath;
+  // Read again, once, when linked parts modified in the host were saved first.
   for (int pass = 0; pass < 2; ++pass) {
-    links.clear();
-    // ---- The part's own links: its file, then the part as loaded.
-    realPath = c.fullPath;
-    if (_p_env_manager->getCATIAIsUsingDLName()) {
-      CATUnicodeString physical;
-      if (FAILED(UTILDLName::getPhysicalPathFromDLName(c.fullPath, physical)))
-        rq3vek::journal()->writeMsg("ERROR : getPhysicalPathFromDLName is failed.");
-      else
-        realPath = physical;
-    }
-    rq3vek::journal()->writeMsg(" -------- real path %s ", realPath.CastToCharPtr());
-    double count = 0;
-    CATListValCATUnicodeString types, reserved1, reserved2;
-    RQ3CAAToolsVector<unsigned char> tagFound;
-    unsigned char incomplete = 0;
-    RQ3CAAToolsLinks::searchLinks(realPath, kMMLScan, filesDirectory, count, links.names, types,
-                                  links.publications, reserved1, reserved2, tagFound, incomplete);
-    bool linkedNew = false;
-    for (int i = 1; i <= links.size(); ++i) {
-      links.matched.add(0);
-      CATUnicodeString& name = links.names[i];
-      CATDocument* loaded = nullptr;
-      RQ3CAAToolsDocument::getDocumentInSession(name, loaded);
-      if (loaded && loaded->StorageName() != name && rq3vek::sameFile(loaded->StorageName(), name)) {
-        rq3vek::journal()->writeMsg("%s is not equal to %s. We change it", name.CastToCharPtr(),
-                                    loaded->StorageName().CastToCharPtr());
-        name = loaded->StorageName();
-      }
-      if (rq3vek::isRemoteLink(name)) continue;
-      _p_cache_manager->addDocument(name, loaded);
-      unsigned char linkedIsNew = 0;
-      _p_cache_manager->isNew(name, linkedIsNew);
-      linkedNew = linkedNew || linkedIsNew;
-    }
-    unsigned char answer = 0;
-    if (links.size() > 0 && !process->isCommandUpdateStatus() &&
-        !(process->isCommandSave() && !isNew && !(linkedNew && isModified))) {
-      if (manageLinkedDocumentQuestion(answer, 0) < 0)
-        trace.fail(rq3vek::kFailedCall, "RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion");
-    }
-    _p_session->getSaveLinkAnswer(&answer);
-    rq3vek::journal()->writeMsg("is_answered = %d", static_cast<int>(answer));
-    if (answer && incomplete) {
-      CATListValCATUnicodeString contexts, publications;
-      if (SUCCEEDED(_p_tools->getMMLLinksForPart(realPath, contexts, publications)))
-        for (int j = 1; j <= contexts.Size(); ++j) {
-          const CATUnicodeString publication =
-              j <= publications.Size() ? publications[j] : CATUnicodeString();
-          bool merged = false;
-          for (int i = 1; i <= links.size() && !merged; ++i) {
-            if (links.names[i] != contexts[j]) continue;
-            if (links.publications[i].IsNull() && !links.matched[i - 1]) {
-              links.publications[i] = publication;
-              links.matched[i - 1] = 1;
-              merged = true;
-            } else if (links.publications[i] == publication) {
-              links.matched[i - 1] = 1;
-              merged = true;
-            }
-          }
-          if (!merged) links.add(contexts[j], publication, 0);
-        }
-    }
-
-    // ---- The side file's links.
-    rq3vek::journal()->writeMsg("number of links found from cache = %d", cached.Size());
-    for (int k = 1; k <= cached.Size(); ++k) {
-      const CATUnicodeString& link = cached[k];
-      rq3vek::journal()->writeMsg("Document %s is read from ip_cache", link.CastToCharPtr());
-      if (links.names.Locate(link)) {
-        rq3vek::journal()->writeMsg("Document %s also read from CATIA", link.CastToCharPtr());
-        continue;
-      }
-      const bool remote = rq3vek::isRemoteLink(link);
-      bool matched = false;
-      if (process->isCommandImport() && !remote) {
-        // An imported part names its linked files by their file-path attribute.
-        CATUnicodeString attribute;
-        RQ3CAAVekDocument* known = nullptr;
-        if (_p_session->getSessionDocument(link, known) < 0)
-          trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getSessionDocument");
-        if (known && FAILED(known->getOEMMappingAttribute(kFilePath, attribute)))
-          trace.fail(rq3vek::kFailedCall, "RQ3CAAVekDocument::getOEMMappingAttribute");
-        if (attribute.IsNull() && FAILED(_p_tools->retrieveObjectAttribute(link, attributeName, attribute)))
-          trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::retrieveObjectAttribute");
-        if (attribute.GetLengthInChar() > 0 && attribute.SubString(0, 1) == "/")
-          attribute = attribute.SubString(1, attribute.GetLengthInChar() - 1);
-        const CATUnicodeString directory = slashedLower(importDirectory);
-        for (int i = 1; i <= links.size() && !matched && !attribute.IsNull(); ++i) {
-          CATUnicodeString relative = slashedLower(links.names[i]);
-          if (!directory.IsNull()) relative.ReplaceAll(directory, "");
-          if (relative == slashedLower(attribute)) {
-            links.names[i] = link;
-            matched = true;
-          }
-        }
-      }
-      if (matched) continue;
-      if (remote || isFileOfLinkedDocMissing(link)) {
-        rq3vek::journal()->writeMsg("adding document %s in list", link.CastToCharPtr());
-        links.add(link, CATUnicodeString(), 0);
-      }
-    }
-    rq3vek::journal()->writeMsg("Nb links = %d", links.size());
-    if (links.size() == 0) {
+    m.links.clear();
+    readPartLinks(trace, m);
+    mergeCachedLinks(trace, m);
+    rq3vek::journal()->writeMsg("Nb links = %d", m.links.size());
+    if (m.links.size() == 0) {
       rq3vek::journal()->writeMsg("No MML found");
       return trace.end(0L);
     }
-
-    // ---- Files missing, and linked parts modified in the host saved first.
-    bool savedOne = false;
-    for (int i = 1; i <= links.size(); ++i) {
-      CATUnicodeString& link = links.names[i];
-      if (rq3vek::isRemoteLink(link)) continue;
-      if (importing && rq3vek::directoryOf(link).IsNull() &&
-          searchDocumentInImportDir(link, realPath, importDirectory) < 0)
-        trace.fail(rq3vek::kFailedCall, "searchDocumentInImportDir");
-      rq3vek::journal()->writeMsg("verifying p_file existance for %s", link.CastToCharPtr());
-      if (isFileOfLinkedDocMissing(link)) {
-        rq3vek::reportMissingLinks(c.fileName, true);
-        continue;
-      }
-      if (importing) continue;
-      unsigned char modified = 0;
-      _p_tools->isModifiedStatusInCATIA(link, modified);
-      if (!modified) continue;
-      savedOne = true;
-      CATDocument* document = nullptr;
-      if (FAILED(CATDocumentServices::OpenDocument(link, document)) || !document) continue;
-      const CATUnicodeString catalogDirectory = _p_env_manager->getCatalogPath();
-      if (!UTILFile::isAnExistingDirectory(catalogDirectory)) {
-        RQ3CAAIHMMessageDialog::showError(1, kFolderMissing, "Klix_catalog_dir");
-        return trace.end(static_cast<long>(E_FAIL));
-      }
-      CATUnicodeString catalogFolder;
-      UTILFile::deleteSeparatorsAtEndOfPath(catalogDirectory, catalogFolder);
-      const CATUnicodeString storageName = document->StorageName();
-      const CATUnicodeString target = catalogFolder == rq3vek::directoryOf(storageName)
-                                          ? storageName
-                                          : filesDirectory + rq3vek::fileNameOf(storageName);
-      if (FAILED(CATDocumentServices::SaveAs(*document, target)))
-        trace.fail(rq3vek::kFailedCall, "CATDocumentServices::SaveAs");
-    }
-    if (!savedOne) break;
+    const long saved = checkLinkedFiles(trace, m);
+    if (trace.ended()) return saved;
+    if (!saved) break;
   }
 
   // ---- Save-selected and background save: every link stays outside the save.
   if (process->manageLinksAsNotToDelete()) {
-    for (int i = 1; i <= links.size(); ++i)
-      rq3vek::recordOutsideLink(c.document, links.names[i], rq3vek::kMultiModelLinkWord);
+    for (int i = 1; i <= m.links.size(); ++i)
+      rq3vek::recordOutsideLink(m.component.document, m.links.names[i], rq3vek::kMultiModelLinkWord);
     return trace.end(0L);
   }
+  return trace.end(linkMultiModelDocuments(trace, m));
+}
 
-  long rc = 0;
+void RQ3CAAVekWorkSpace::readPartLinks(EMHOperation& trace, rq3vek::MultiModelSearch& m) {
+  PROCManager* process = PROCManager::getInstance();
+  rq3vek::MultiModelLinks& links = m.links;
+  m.realPath = m.component.fullPath;
+  if (_p_env_manager->getCATIAIsUsingDLName()) {
+    CATUnicodeString physical;
+    if (FAILED(UTILDLName::getPhysicalPathFromDLName(m.component.fullPath, physical)))
+      rq3vek::journal()->writeMsg("ERROR : getPhysicalPathFromDLName is failed.");
+    else
+      m.realPath = physical;
+  }
+  rq3vek::journal()->writeMsg(" -------- real path %s ", m.realPath.CastToCharPtr());
+  double count = 0;
+  CATListValCATUnicodeString types, reserved1, reserved2;
+  RQ3CAAToolsVector<unsigned char> tagFound;
+  unsigned char incomplete = 0;
+  RQ3CAAToolsLinks::searchLinks(m.realPath, kMMLScan, m.filesDirectory, count, links.names, types,
+                                links.publications, reserved1, reserved2, tagFound, incomplete);
+  bool linkedNew = false;
   for (int i = 1; i <= links.size(); ++i) {
-    const CATUnicodeString& link = links.names[i];
-    const CATUnicodeString publication = links.publications[i];
+    links.matched.add(0);
+    CATUnicodeString& name = links.names[i];
+    CATDocument* loaded = nullptr;
+    RQ3CAAToolsDocument::getDocumentInSession(name, loaded);
+    if (loaded && loaded->StorageName() != name && rq3vek::sameFile(loaded->StorageName(), name)) {
+      rq3vek::journal()->writeMsg("%s is not equal to %s. We change it", name.CastToCharPtr(),
+                                  loaded->StorageName().CastToCharPtr());
+      name = loaded->StorageName();
+    }
+    if (rq3vek::isRemoteLink(name)) continue;
+    _p_cache_manager->addDocument(name, loaded);
+    unsigned char linkedIsNew = 0;
+    _p_cache_manager->isNew(name, linkedIsNew);
+    linkedNew = linkedNew || linkedIsNew;
+  }
+  unsigned char answer = 0;
+  if (links.size() > 0 && !process->isCommandUpdateStatus() &&
+      !(process->isCommandSave() && !m.isNew && !(linkedNew && m.isModified))) {
+    if (manageLinkedDocumentQuestion(answer, 0) < 0)
+      trace.fail(rq3vek::kFailedCall, "RQ3CAAVekWorkSpace::manageLinkedDocumentQuestion");
+  }
+  _p_session->getSaveLinkAnswer(&answer);
+  rq3vek::journal()->writeMsg("is_answered = %d", static_cast<int>(answer));
+  if (answer && incomplete) mergeLoadedLinks(m);
+}
+
+void RQ3CAAVekWorkSpace::mergeLoadedLinks(rq3vek::MultiModelSearch& m) {
+  rq3vek::MultiModelLinks& links = m.links;
+  CATListValCATUnicodeString contexts, publications;
+  if (FAILED(_p_tools->getMMLLinksForPart(m.realPath, contexts, publications))) return;
+  for (int j = 1; j <= contexts.Size(); ++j) {
+    const CATUnicodeString publication = j <= publications.Size() ? publications[j] : CATUnicodeString();
+    bool merged = false;
+    for (int i = 1; i <= links.size() && !merged; ++i) {
+      if (links.names[i] != contexts[j]) continue;
+      if (links.publications[i].IsNull() && !links.matched[i - 1]) {
+        links.publications[i] = publication;
+        links.matched[i - 1] = 1;
+        merged = true;
+      } else if (links.publications[i] == publication) {
+        links.matched[i - 1] = 1;
+        merged = true;
+      }
+    }
+    if (!merged) links.add(contexts[j], publication, 0);
+  }
+}
+
+void RQ3CAAVekWorkSpace::mergeCachedLinks(EMHOperation& trace, rq3vek::MultiModelSearch& m) {
+  const bool importCommand = PROCManager::getInstance()->isCommandImport();
+  rq3vek::journal()->writeMsg("number of links found from cache = %d", m.cached.Size());
+  for (int k = 1; k <= m.cached.Size(); ++k) {
+    const CATUnicodeString& link = m.cached[k];
+    rq3vek::journal()->writeMsg("Document %s is read from ip_cache", link.CastToCharPtr());
+    if (m.links.names.Locate(link)) {
+      rq3vek::journal()->writeMsg("Document %s also read from CATIA", link.CastToCharPtr());
+      continue;
+    }
+    const bool remote = rq3vek::isRemoteLink(link);
+    if (importCommand && !remote && matchesImportedLink(trace, m, link)) continue;
+    if (remote || isFileOfLinkedDocMissing(link)) {
+      rq3vek::journal()->writeMsg("adding document %s in list", link.CastToCharPtr());
+      m.links.add(link, CATUnicodeString(), 0);
+    }
+  }
+}
+
+bool RQ3CAAVekWorkSpace::matchesImportedLink(EMHOperation& trace, rq3vek::MultiModelSearch& m,
+                                             const CATUnicodeString& link) {
+  CATUnicodeString attribute;
+  RQ3CAAVekDocument* known = nullptr;
+  if (_p_session->getSessionDocument(link, known) < 0)
+    trace.fail(rq3vek::kFailedCall, "RQ3CAAVekSession::getSessionDocument");
+  if (known && FAILED(known->getOEMMappingAttribute(kFilePath, attribute)))
+    trace.fail(rq3vek::kFailedCall, "RQ3CAAVekDocument::getOEMMappingAttribute");
+  if (attribute.IsNull() && FAILED(_p_tools->retrieveObjectAttribute(link, m.attributeName, attribute)))
+    trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::retrieveObjectAttribute");
+  if (attribute.GetLengthInChar() > 0 && attribute.SubString(0, 1) == "/")
+    attribute = attribute.SubString(1, attribute.GetLengthInChar() - 1);
+  const CATUnicodeString directory = slashedLower(m.importDirectory);
+  for (int i = 1; i <= m.links.size() && !attribute.IsNull(); ++i) {
+    CATUnicodeString relative = slashedLower(m.links.names[i]);
+    if (!directory.IsNull()) relative.ReplaceAll(directory, "");
+    if (relative == slashedLower(attribute)) {
+      m.links.names[i] = link;
+      return true;
+    }
+  }
+  return false;
+}
+
+long RQ3CAAVekWorkSpace::checkLinkedFiles(EMHOperation& trace, rq3vek::MultiModelSearch& m) {
+  long savedOne = 0;
+  for (int i = 1; i <= m.links.size(); ++i) {
+    CATUnicodeString& link = m.links.names[i];
+    if (rq3vek::isRemoteLink(link)) continue;
+    if (m.importing && rq3vek::directoryOf(link).IsNull() &&
+        searchDocumentInImportDir(link, m.realPath, m.importDirectory) < 0)
+      trace.fail(rq3vek::kFailedCall, "searchDocumentInImportDir");
+    rq3vek::journal()->writeMsg("verifying p_file existance for %s", link.CastToCharPtr());
+    if (isFileOfLinkedDocMissing(link)) {
+      rq3vek::reportMissingLinks(m.component.fileName, true);
+      continue;
+    }
+    if (m.importing) continue;
+    unsigned char modified = 0;
+    _p_tools->isModifiedStatusInCATIA(link, modified);
+    if (!modified) continue;
+    savedOne = 1;
+    if (saveLinkedPart(trace, m, link) < 0) return trace.end(static_cast<long>(E_FAIL));
+  }
+  return savedOne;
+}
+
+long RQ3CAAVekWorkSpace::saveLinkedPart(EMHOperation& trace, const rq3vek::MultiModelSearch& m,
+                                        const CATUnicodeString& link) {
+  CATDocument* document = nullptr;
+  if (FAILED(CATDocumentServices::OpenDocument(link, document)) || !document) return 0;
+  const CATUnicodeString catalogDirectory = _p_env_manager->getCatalogPath();
+  if (!UTILFile::isAnExistingDirectory(catalogDirectory)) {
+    RQ3CAAIHMMessageDialog::showError(1, kFolderMissing, "Klix_catalog_dir");
+    return E_FAIL;
+  }
+  CATUnicodeString catalogFolder;
+  UTILFile::deleteSeparatorsAtEndOfPath(catalogDirectory, catalogFolder);
+  const CATUnicodeString storageName = document->StorageName();
+  const CATUnicodeString target = catalogFolder == rq3vek::directoryOf(storageName)
+                                      ? storageName
+                                      : m.filesDirectory + rq3vek::fileNameOf(storageName);
+  if (FAILED(CATDocumentServices::SaveAs(*document, target)))
+    trace.fail(rq3vek::kFailedCall, "CATDocumentServices::SaveAs");
+  return 0;
+}
+
+long RQ3CAAVekWorkSpace::linkMultiModelDocuments(EMHOperation& trace, const rq3vek::MultiModelSearch& m) {
+  const bool structureAnalysis = PROCManager::getInstance()->manageStructureAnalysis();
+  RQ3CAAVekDocument* pointing = m.component.document;
+  long rc = 0;
+  for (int i = 1; i <= m.links.size(); ++i) {
+    const CATUnicodeString& link = m.links.names[i];
+    const CATUnicodeString publication = m.links.publications[i];
     if (rq3vek::isRemoteLink(link) || isFileOfLinkedDocMissing(link)) {
       rq3vek::journal()->writeMsg("write missing linked doc %s for non existing p_file %s",
                                   rq3vek::fileNameOf(link).CastToCharPtr(), link.CastToCharPtr());
-      rq3vek::recordOutsideLink(c.document, link, rq3vek::kMultiModelLinkWord);
+      rq3vek::recordOutsideLink(pointing, link, rq3vek::kMultiModelLinkWord);
       continue;
     }
-    if (isOpen && !process->manageStructureAnalysis()) continue;
+    if (m.isOpen && !structureAnalysis) continue;
     RQ3CAAVekDocument* pointed = rq3vek::documentOfFile(_p_session, link);
     if (pointed) {
       rq3vek::journal()->writeMsg("Pointed p_document %s is in session", link.CastToCharPtr());
-      RQ3CAAVekItem* item = nullptr;
-      if (FAILED(pointed->getDefaultItem(item)) || !item) {
-        trace.fail(rq3vek::kFailedCall, "getDefaultItem");
-        continue;
-      }
-      rc = c.document->addMMLItem(item);
-      if (FAILED(rc)) {
-        trace.fail(rq3vek::kFailedCall, "addMMLItem");
-        continue;
-      }
-      if (!publication.IsNull()) {
-        rq3vek::journal()->writeMsg("found a MML with publication");
-        RQ3CAAVekForm* form = nullptr;
-        if (FAILED(pointed->createPublicationForm(publication, form)) || !form)
-          rq3vek::journal()->writeMsg("createPublicationForm Fails");
-        if (FAILED(rc = c.document->addMMLForm(form))) trace.fail(rq3vek::kFailedCall, "addMMLForm");
-      } else {
-        rq3vek::journal()->writeMsg("found a MML without publication");
-        if (FAILED(rc = c.document->addMMLDocument(pointed)))
-          trace.fail(rq3vek::kFailedCall, "addMMLDocument");
-      }
-      continue;
+      rc = linkPointedMultiModelDocument(trace, pointing, pointed, publication, rc);
+    } else {
+      // Not in the model yet: made once the work space is built (createMissingMML).
+      rq3vek::journal()->writeMsg("Pointed p_document %s not in session", link.CastToCharPtr());
+      recordMultiModelNotTreated(m.component.fileName, link, publication);
     }
-    // Not in the model yet: made once the work space is built (createMissingMML).
-    rq3vek::journal()->writeMsg("Pointed p_document %s not in session", link.CastToCharPtr());
-    auto* pointing = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_mml_not_treated->find(c.fileName, kMapTag));
-    if (!pointing) {
-      pointing = new TYPMapCATUnicodeStringPVoid(kInnerMap);
-      _p_mml_not_treated->insert(c.fileName, pointing, kMapTag);
-    }
-    auto* publications = static_cast<CATListValCATUnicodeString*>(pointing->find(link, kListTag));
-    if (!publications) {
-      publications = new CATListValCATUnicodeString();
-      pointing->insert(link, publications, kListTag);
-    }
-    publications->Append(publication);
   }
-  return trace.end(rc);
+  return rc;
+}
+
+long RQ3CAAVekWorkSpace::linkPointedMultiModelDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing,
+                                                       RQ3CAAVekDocument* pointed,
+                                                       const CATUnicodeString& publication, long rc) {
+  RQ3CAAVekItem* item = nullptr;
+  if (FAILED(pointed->getDefaultItem(item)) || !item) {
+    trace.fail(rq3vek::kFailedCall, "getDefaultItem");
+    return rc;
+  }
+  rc = pointing->addMMLItem(item);
+  if (FAILED(rc)) {
+    trace.fail(rq3vek::kFailedCall, "addMMLItem");
+    return rc;
+  }
+  if (publication.IsNull()) {
+    rq3vek::journal()->writeMsg("found a MML without publication");
+    if (FAILED(rc = pointing->addMMLDocument(pointed))) trace.fail(rq3vek::kFailedCall, "addMMLDocument");
+    return rc;
+  }
+  rq3vek::journal()->writeMsg("found a MML with publication");
+  RQ3CAAVekForm* form = nullptr;
+  if (FAILED(pointed->createPublicationForm(publication, form)) || !form)
+    rq3vek::journal()->writeMsg("createPublicationForm Fails");
+  if (FAILED(rc = pointing->addMMLForm(form))) trace.fail(rq3vek::kFailedCall, "addMMLForm");
+  return rc;
+}
+
+void RQ3CAAVekWorkSpace::recordMultiModelNotTreated(const CATUnicodeString& pointingName,
+                                                    const CATUnicodeString& link,
+                                                    const CATUnicodeString& publication) {
+  auto* pointing = static_cast<TYPMapCATUnicodeStringPVoid*>(_p_mml_not_treated->find(pointingName, kMapTag));
+  if (!pointing) {
+    pointing = new TYPMapCATUnicodeStringPVoid(kInnerMap);
+    _p_mml_not_treated->insert(pointingName, pointing, kMapTag);
+  }
+  auto* publications = static_cast<CATListValCATUnicodeString*>(pointing->find(link, kListTag));
+  if (!publications) {
+    publications = new CATListValCATUnicodeString();
+    pointing->insert(link, publications, kListTag);
+  }
+  publications->Append(publication);
 }
 
 long RQ3CAAVekWorkSpace::getMMLFromCache(VekComponent* component) {

@@ -3,7 +3,6 @@
 // refused, and the documents modified or new are recorded so that the walk can
 // skip unchanged subtrees.
 #include "CATDocument.h"
-#include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "ENVManager.h"
 #include "EnumLoadedFor.h"
@@ -47,17 +46,7 @@ EnumLoadedFor loadType(RQ3CAACache* cache, const CATUnicodeString& fullName, CAT
   cache->addDocument(fullName, document);
   CATUnicodeString type;
   cache->getDataAtLine(fullName, kLoadTypeTag, type);
-  const struct {
-    const char* word;
-    EnumLoadedFor value;
-  } kinds[] = {{"LFC", LOADED_FOR_LFC},
-               {"consult", LOADED_FOR_CONSULT},
-               {"LFCCgr", LOADED_FOR_LFC_CGR},
-               {"consultCgr", LOADED_FOR_CONSULT_CGR},
-               {"Cgr", LOADED_FOR_CGR}};
-  for (const auto& kind : kinds)
-    if (type == kind.word) return kind.value;
-  return LOADED_FOR_NONE;
+  return loadedForOfLoadType(type);
 }
 
 // The message that refuses a document of this load type, 0 for one the save takes.
@@ -93,16 +82,7 @@ CATDocument* shapeDocument(CATIProduct* product, const CATUnicodeString& name, c
   UTILFile::splitPathAndFileName(path, directory, fileName);
   RQ3CAAToolsDocument::getDocumentInSession(fileName, document);
   inSession = document != nullptr;
-  if (document) return document;
-  rq3vek::journal()->writeMsg("Document is not found in session");
-  CATILinkableObject* representation = nullptr;
-  if (FAILED(product->GetShapeRep(representation, name)) || !representation) {
-    trace.fail(rq3vek::kFailedCall, "CATIProduct::GetShapeRep");
-    return nullptr;
-  }
-  document = representation->GetDocument();
-  representation->Release();
-  return document;
+  return document ? document : rq3vek::shapeRepresentationDocument(product, name, trace);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekAssemblyBuild.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekModel.h"
 #include "RQ3CAAVekOperation.h"
@@ -51,19 +52,23 @@ CATDocument* representationDocument(RQ3CAAToolsCommon* tools, CATIProduct* produ
   CATDocument* document = nullptr;
   unsigned char found = 0;
   tools->getDocumentInSession(path, document, found);
-  if (document) return document;
+  return document ? document : rq3vek::shapeRepresentationDocument(product, name, trace);
+}
+
+}  // namespace
+
+CATDocument* rq3vek::shapeRepresentationDocument(CATIProduct* product, const CATUnicodeString& name,
+                                                 const EMHOperation& trace) {
   rq3vek::journal()->writeMsg("Document is not found in session");
   CATILinkableObject* representation = nullptr;
   if (FAILED(product->GetShapeRep(representation, name)) || !representation) {
     trace.fail(rq3vek::kFailedCall, "CATIProduct::GetShapeRep");
     return nullptr;
   }
-  document = representation->GetDocument();
+  CATDocument* document = representation->GetDocument();
   representation->Release();
   return document;
 }
-
-}  // namespace
 
 long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekComponent* owner,
                                                  CATUnicodeString extension, unsigned char,

@@ -1,0 +1,65 @@
+// Where the save puts the files it was given names for (RQ3CAACmdSaveTargets.h).
+#include "RQ3CAACmdSaveTargets.h"
+
+#include "ENVManager.h"
+#include "JNLManager.h"
+#include "RQ3CAACmdSaveMessages.h"
+#include "RQ3CAAIHMMessageDialog.h"
+#include "UTILDLName.h"
+#include "UTILFile.h"
+
+namespace rq3save {
+
+namespace {
+
+JNLManager* journal() { return JNLManager::getInstance(); }
+
+// One file, however its path is written: either separator, any case.
+CATUnicodeString comparable(const CATUnicodeString& path) {
+  CATUnicodeString out = path;
+  out.ReplaceAll("\\", "/");
+  out.ToUpper();
+  return out;
+}
+
+}  // namespace
+
+bool acceptName(const CATUnicodeString& name, const CATUnicodeString& of) {
+  if (UTILFile::isPlainFileName(name)) return true;
+  journal()->writeMsg("The name [%s] given for %s is not a plain file name: it is not written.",
+                      name.CastToCharPtr(), of.CastToCharPtr());
+  RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListNotSaved,
+                                                       of.IsNull() ? name : of + " (" + name + ")", true);
+  return false;
+}
+
+CATUnicodeString targetIn(const CATUnicodeString& folder, const CATUnicodeString& name,
+                          const CATUnicodeString& of) {
+  if (!acceptName(name, of)) return CATUnicodeString();
+  const CATUnicodeString target = folder + name;
+  if (!UTILFile::isAnExistingDirectory(target)) return target;
+  journal()->writeMsg("A folder stands at %s: %s is not written there.", target.CastToCharPtr(),
+                      of.CastToCharPtr());
+  RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListNotSaved, target, true);
+  return CATUnicodeString();
+}
+
+CATUnicodeString physicalPath(CATDocument* document, bool known) {
+  CATUnicodeString path = document->StorageName();
+  if (!known || !ENVManager::getInstance()->getCATIAIsUsingDLName()) return path;
+  CATUnicodeString physical;
+  if (FAILED(UTILDLName::getPhysicalPathFromDLName(path, physical))) {
+    journal()->writeMsg("ERROR : getPhysicalPathFromDLName is failed.");
+    return path;
+  }
+  return physical;
+}
+
+CATDocument* openOn(const CATUnicodeString& path, CATDocument* self) {
+  const CATUnicodeString wanted = comparable(path);
+  for (CATDocument* document : sessionDocuments())
+    if (document != self && comparable(physicalPath(document, true)) == wanted) return document;
+  return nullptr;
+}
+
+}  // namespace rq3save

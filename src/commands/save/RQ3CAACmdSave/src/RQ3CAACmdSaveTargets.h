@@ -1,0 +1,32 @@
+// Where the save puts a file under a name it was given (the PDM side's
+// answer, a side file, the installation): only under a plain file name of the
+// folder itself (UTILFile::isPlainFileName), never over a folder, and not over
+// the file of another document of the session. A file refused so is not
+// written: the journal says why and the save's list of the documents not
+// saved (11216) names it, so that the third phase ends before the check-in.
+#pragma once
+
+#include "CATDocument.h"
+#include "CATUnicodeString.h"
+
+namespace rq3save {
+
+// True when the name is a plain file name; otherwise it is refused: journalled,
+// and listed under `of` (the document or file as the user knows it) with the name.
+bool acceptName(const CATUnicodeString& name, const CATUnicodeString& of);
+
+// The folder (with its separator) followed by the name; empty when the name is
+// refused (see acceptName) or a folder stands at that path (journalled, and the
+// path listed).
+CATUnicodeString targetIn(const CATUnicodeString& folder, const CATUnicodeString& name,
+                          const CATUnicodeString& of);
+
+// The document's storage name, as a physical path when the host uses logical
+// folder names (known: the document's type is one the host stores so).
+CATUnicodeString physicalPath(CATDocument* document, bool known);
+
+// Another document of the session open on the file, however its path is
+// written (either separator, any case); null when none.
+CATDocument* openOn(const CATUnicodeString& path, CATDocument* self);
+
+}  // namespace rq3save
