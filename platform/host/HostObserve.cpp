@@ -123,7 +123,8 @@ std::string storedTarget(CATISpecAttrAccess* access, CATISpecAttrKey* key) {
   SEQUENCE(octet) storage;
   if (FAILED(access->GetExternalLinkStorage(key, storage))) return std::string();
   std::string first;
-  for (unsigned int i = 0; i < storage.length() && storage[i] != 0; ++i) first += static_cast<char>(storage[i]);
+  for (unsigned int i = 0; i < storage.length() && storage[i] != 0; ++i)
+    first += static_cast<char>(storage[i]);
   return first;
 }
 
@@ -149,7 +150,8 @@ std::vector<std::string> multiModelLinksOf(CATDocument* document) {
     if (container) container->Release();
     for (int j = 1; features && j <= features->Size(); ++j) {
       CATISpecAttrAccess* access = query<CATISpecAttrAccess>((*features)[j], IID_CATISpecAttrAccess);
-      CATISpecAttrKey* key = hasLateType(access, "CATXDLRepository") ? access->GetAttrKey("Context") : nullptr;
+      CATISpecAttrKey* key =
+          hasLateType(access, "CATXDLRepository") ? access->GetAttrKey("Context") : nullptr;
       const std::string target = key ? storedTarget(access, key) : std::string();
       if (key) key->Release();
       if (access) access->Release();
@@ -240,7 +242,8 @@ void parameterChanges(const CatiaState& before, const CatiaState& after, std::ve
 }
 
 // The multi-model links of a document open before and after that name other documents now.
-void multiModelLinkChanges(const CatiaState& before, const CatiaState& after, std::vector<std::string>& facts) {
+void multiModelLinkChanges(const CatiaState& before, const CatiaState& after,
+                           std::vector<std::string>& facts) {
   for (const auto& [document, links] : after.multiModelLinks) {
     const auto old = before.multiModelLinks.find(document);
     if (old != before.multiModelLinks.end() && old->second != links && !links.empty())

@@ -261,7 +261,9 @@ HRESULT browseMultiModelLinks(ScriptRun& run) {
   SysFreeString(full);
   CATLONG count = 0;
   std::vector<CATUnicodeString> names;
-  if (SUCCEEDED(rc) && listed && SUCCEEDED(CATScriptUtilities::ConvertSafeArrayVariant(listed, static_cast<CATUnicodeString*>(nullptr), count))) {
+  if (SUCCEEDED(rc) && listed &&
+      SUCCEEDED(CATScriptUtilities::ConvertSafeArrayVariant(listed, static_cast<CATUnicodeString*>(nullptr),
+                                                            count))) {
     names.resize(static_cast<size_t>(count));
     CATScriptUtilities::ConvertSafeArrayVariant(listed, names.data(), count);
   }
