@@ -137,5 +137,7 @@ if [ "${#failed[@]}" != 0 ]; then
 fi
 if [ "${#cannot[@]}" != 0 ]; then
   echo "These roads cannot do their work here (README: What it does not do): ${cannot[*]}."
+  echo "All $((${#roads[@]} - ${#cannot[@]})) other roads did their work."
+else
+  echo "All ${#roads[@]} roads did their work."
 fi
-echo "All $((${#roads[@]} - ${#cannot[@]})) other roads did their work."

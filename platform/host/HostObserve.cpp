@@ -10,13 +10,18 @@
 #include "CATDocument.h"
 #include "CATFrameStandIn.h"
 #include "CATFrmEditor.h"
+#include "CATIContainer.h"
 #include "CATIDocRoots.h"
 #include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "CATIProductInSession.h"
+#include "CATISpecAttrAccess.h"
+#include "CATISpecAttrKey.h"
+#include "CATISpecObject.h"
 #include "CATModelStandIn.h"
 #include "CATPathElement.h"
 #include "CATPrsWorkModeServices.h"
+#include "CATSequenceOctet.h"
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "MSKIMaskManager.h"
@@ -109,6 +114,55 @@ std::vector<CATDocument*> shownDocuments(const std::vector<std::string>& storage
   return unique;
 }
 
+bool hasLateType(CATBaseUnknown* object, const char* type) {
+  return object && object->IsA() && std::string(object->IsA()) == type;
+}
+
+// The document a multi-model link names: the first text of its storage.
+std::string storedTarget(CATISpecAttrAccess* access, CATISpecAttrKey* key) {
+  SEQUENCE(octet) storage;
+  if (FAILED(access->GetExternalLinkStorage(key, storage))) return std::string();
+  std::string first;
+  for (unsigned int i = 0; i < storage.length() && storage[i] != 0; ++i)
+    first += static_cast<char>(storage[i]);
+  return first;
+}
+
+template <class I>
+I* query(const CATBaseUnknown_var& object, const IID& iid) {
+  I* out = nullptr;
+  if (!object || FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&out)))) return nullptr;
+  return out;
+}
+
+// The documents the multi-model links of a document name, read from its link
+// container's repositories ("Context") without resolving them.
+std::vector<std::string> multiModelLinksOf(CATDocument* document) {
+  std::vector<std::string> named;
+  CATIContainer* compound = document->GetCompoundContainer();
+  CATListValCATBaseUnknown_var* containers = nullptr;
+  if (compound) compound->ListMembersHere("CATIContainer", containers);
+  if (compound) compound->Release();
+  for (int i = 1; containers && i <= containers->Size(); ++i) {
+    CATIContainer* container = query<CATIContainer>((*containers)[i], IID_CATIContainer);
+    CATListValCATBaseUnknown_var* features = nullptr;
+    if (hasLateType(container, "CATXDocLinkCont")) container->ListMembersHere("CATISpecObject", features);
+    if (container) container->Release();
+    for (int j = 1; features && j <= features->Size(); ++j) {
+      CATISpecAttrAccess* access = query<CATISpecAttrAccess>((*features)[j], IID_CATISpecAttrAccess);
+      CATISpecAttrKey* key =
+          hasLateType(access, "CATXDLRepository") ? access->GetAttrKey("Context") : nullptr;
+      const std::string target = key ? storedTarget(access, key) : std::string();
+      if (key) key->Release();
+      if (access) access->Release();
+      if (!target.empty()) named.push_back(shownPath(target));
+    }
+    delete features;
+  }
+  delete containers;
+  return named;
+}
+
 // The instance path of a selected object: the names of its instances from
 // below the root down to the product nearest it; "(the root)" for the root.
 std::string selectedPath(CATPathElement* path) {
@@ -187,6 +241,16 @@ void parameterChanges(const CatiaState& before, const CatiaState& after, std::ve
   }
 }
 
+// The multi-model links of a document open before and after that name other documents now.
+void multiModelLinkChanges(const CatiaState& before, const CatiaState& after,
+                           std::vector<std::string>& facts) {
+  for (const auto& [document, links] : after.multiModelLinks) {
+    const auto old = before.multiModelLinks.find(document);
+    if (old != before.multiModelLinks.end() && old->second != links && !links.empty())
+      facts.push_back("the multi-model links of " + document + " name " + joined(links));
+  }
+}
+
 void documentChanges(const CatiaState& before, const CatiaState& after, std::vector<std::string>& facts) {
   std::vector<std::string> opened, closed;
   for (const std::string& d : after.documents) {
@@ -262,6 +326,7 @@ CatiaState observeCatia(const std::string& staging) {
     state.parameters[name];  // a document without parameters yet is known too
     for (const catmodel::ParameterRecord& p : catmodel::parameters(document))
       state.parameters[name][p.publisher + "\\" + p.name] = p.shown;
+    state.multiModelLinks[name] = multiModelLinksOf(document);
   }
   observeSelection(state);
   state.foreground = GetForegroundWindow();
@@ -295,6 +360,7 @@ std::vector<std::string> changesOf(const CatiaState& before, const CatiaState& a
     instanceChanges(document, opened, instances, facts);
   }
   parameterChanges(before, after, facts);
+  multiModelLinkChanges(before, after, facts);
   if (!after.selection.empty() &&
       (after.selection != before.selection || after.selectionDocument != before.selectionDocument))
     facts.push_back("selected " + joined(after.selection) + " in " + after.selectionDocument);

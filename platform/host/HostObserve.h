@@ -1,7 +1,7 @@
 // What the stand-in host sees of CATIA before a road's command and after it,
 // and what changed between the two, in the user's words: the documents opened
 // and closed, the instances added or removed, their masks, active shapes and
-// part numbers, the parameters, the selection, the window in front, the web
+// part numbers, the parameters, the multi-model links, the selection, the window in front, the web
 // client's pages, the catalog browser and the files of the staging folder.
 #pragma once
 
@@ -29,6 +29,8 @@ struct CatiaState {
   std::map<std::string, std::map<std::string, InstanceState>> instances;
   // By document file name, each published parameter ("publisher\name") with its value.
   std::map<std::string, std::map<std::string, std::string>> parameters;
+  // By document file name, the documents its multi-model links name, in order.
+  std::map<std::string, std::vector<std::string>> multiModelLinks;
   // The current selection: the document's file name and the instance paths.
   std::string selectionDocument;
   std::vector<std::string> selection;

@@ -211,8 +211,9 @@ class Companion {
 std::string handlerFilePath(const std::string& userProfile, const std::string& installation);
 
 // A TCP port on 127.0.0.1 that is free when asked, below the range the system
-// hands out for connections (so no client takes it by chance; another test
-// choosing the same one still may).
+// hands out for connections (so no client takes it by chance), and claimed for
+// this process until it ends, so that no other process picking here is given
+// it meanwhile.
 int freePort();
 
 // The messages of a record file written through recordTo (complete lines only).

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -1044,6 +1045,58 @@ void Companion::clearRecord() {
 
 // ---- Helpers ----------------------------------------------------------------------------
 
+namespace {
+
+// Claims the port for this process among the processes of this machine that
+// pick ports here: a file named after it holding the claimer's process id,
+// taken only when no living process holds it and given up when this process
+// ends. Two test programs picking at once otherwise may both be handed the
+// port that is free now, and the second companion to start cannot listen.
+// No descriptor stays open: the tests check that none is left behind.
+std::mutex claimsMutex;
+std::vector<std::string>* claims = nullptr;
+pid_t claimer = 0;
+
+void releaseClaims() {
+  std::lock_guard<std::mutex> hold(claimsMutex);
+  if (claims && ::getpid() == claimer)  // a forked child ending leaves its parent's claims
+    for (const std::string& file : *claims) ::unlink(file.c_str());
+}
+
+bool claimPort(int port) {
+  // One folder for the machine: tests point TEMP at folders of their own.
+  const std::string folder = "/tmp/rq3-ports";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string file = folder + "/" + std::to_string(port);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      const std::string pid = std::to_string(::getpid());
+      const bool written = ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+      ::close(fd);
+      if (!written) return true;  // a claim that cannot be written claims nothing: the bind decides
+      std::lock_guard<std::mutex> hold(claimsMutex);
+      if (!claims) {
+        claims = new std::vector<std::string>;
+        claimer = ::getpid();
+        std::atexit(releaseClaims);
+      }
+      claims->push_back(file);
+      return true;
+    }
+    if (errno != EEXIST) return true;  // no claims on this machine: the bind alone decides
+    std::ifstream held(file);
+    long holder = 0;
+    if ((held >> holder) && holder > 0 && (::kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM))
+      return false;          // a living process holds it
+    ::unlink(file.c_str());  // its holder is gone
+  }
+  return false;
+}
+
+}  // namespace
+
 int freePort() {
   // Below the ephemeral range: connections never take these as their own ports.
   int low = 32768;
@@ -1066,7 +1119,7 @@ int freePort() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
-    if (free) return port;
+    if (free && claimPort(port)) return port;
   }
   return 0;
 }

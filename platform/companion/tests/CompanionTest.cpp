@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -291,6 +294,37 @@ TEST_F(CompanionTest, ACompanionMayTakeItsPortBeforeListening) {
   companion::Companion second(dir(), c.port());
   EXPECT_FALSE(second.listening());
   EXPECT_FALSE(second.listen());
+}
+
+// Two programs picking ports at once are never given the same one: each is
+// claimed by the process it was given to until that process ends.
+TEST(CompanionPortTest, ProcessesPickingAtOnceGetPortsOfTheirOwn) {
+  const int kPicks = 200;  // two times 200 of some 12,000 ports would nearly always meet by chance
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(channel[0]);
+    for (int i = 0; i < kPicks; ++i) {
+      const int port = companion::freePort();
+      if (::write(channel[1], &port, sizeof port) != sizeof port) break;
+    }
+    ::close(channel[1]);
+    ::_exit(0);  // keeps its claims until its parent has compared them
+  }
+  ::close(channel[1]);
+  std::set<int> mine;
+  for (int i = 0; i < kPicks; ++i) mine.insert(companion::freePort());
+  std::set<int> theirs;
+  for (int port = 0; ::read(channel[0], &port, sizeof port) == sizeof port;) theirs.insert(port);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(mine.size(), static_cast<size_t>(kPicks));
+  EXPECT_EQ(theirs.size(), static_cast<size_t>(kPicks));
+  EXPECT_EQ(mine.count(0), 0u);
+  for (int port : theirs) EXPECT_EQ(mine.count(port), 0u) << port;
 }
 
 TEST_F(CompanionTest, RecordFileAndScripts) {

@@ -1,6 +1,7 @@
 // Writes the sample assembly of samples/assembly in the CATIA model's stored
 // form: a product of two sub-assemblies holding six parts, a drawing of two
-// sheets, and the side files of the parts that came from the PDM; and, given a
+// sheets, and the side files of the parts that came from the PDM; beside them
+// a clamp from the PDM designed on the rail (a multi-model link); and, given a
 // second folder, the documents the sample PDM side keeps in its store
 // (samples/pdm) to deliver: a pump of two parts, with their side files, whose
 // links name the folder they are delivered into as "@FILES@" (and, in "pump", the
@@ -177,6 +178,16 @@ int main(int argc, char** argv) {
   auto& drawing = b.document("Assembly.CATDrawing");
   drawing.sheet("Sheet.1").format("A3 ISO").orientation(1).view("Front view").shows(assembly);
   drawing.sheet("Sheet.2").format("A4 ISO").view("Drive detail").shows(drive);
+
+  // A clamp the PDM side delivered with the rail it was designed on: its
+  // multi-model link names the rail where its designer had it, and its side
+  // file the rail among its linked documents.
+  const std::string designed = "C:\\Designs\\Frame\\Rail.CATPart";
+  auto& clamp = b.part("Clamp.CATPart")
+                    .partNumber("CLP-130")
+                    .sideFile(sideFile("IR-CLP-A", "DS-CLP-1", "NR-CLP-1") +
+                              "<LinkedDocs>\nMML Rail.CATPart\n</LinkedDocs>\n");
+  clamp.multiModelLink(rail, {"RailTop"}).link("Context", designed, {designed});
 
   b.open(assembly).open(drawing).build();
   std::cout << "Wrote the sample assembly to " << folder << "\n";

@@ -28,6 +28,9 @@
 //       same with what the PDM side's status window lists, then refresh its
 //       states; "Mav2ReplaceLoadAsCgr" shows the selected instances by their
 //       CGR; "Read_linked_documents" loads what the selected document links to;
+//       "BrowseMML" reads what the active document's multi-model links point
+//       to (its side file's linked documents, from its own folder) and points
+//       its links to them;
 //   the processes (src/ScriptsProcess.cpp): "Mav2HighlightSelected",
 //       "Mav2HighlightItemRevision" and "Mav2HighlightInCatia" select in CATIA
 //       what the PDM side or the web client names; "Mav2HighlightInCor" shows

@@ -241,6 +241,57 @@ HRESULT readLinked(ScriptRun& run) {
   return rc;
 }
 
+// The documents the active document's multi-model links point to, as its side
+// file lists them, read from its own folder (where the PDM side delivered them
+// with it), and its links pointed to them there.
+HRESULT browseMultiModelLinks(ScriptRun& run) {
+  CATIADocument* active = run.activeDocument();
+  CATBSTR full = nullptr;
+  if (!active || FAILED(active->get_FullName(full))) {
+    run.journal("No document whose multi-model links to browse");
+    SysFreeString(full);
+    if (active) active->Release();
+    return E_FAIL;
+  }
+  const std::string path = text(full);
+  const size_t cut = path.find_last_of("/\\");
+  const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut);
+  CATSafeArrayVariant* listed = nullptr;
+  HRESULT rc = run.factory()->getMMLDocFromDat(full, listed);
+  SysFreeString(full);
+  CATLONG count = 0;
+  std::vector<CATUnicodeString> names;
+  if (SUCCEEDED(rc) && listed &&
+      SUCCEEDED(CATScriptUtilities::ConvertSafeArrayVariant(listed, static_cast<CATUnicodeString*>(nullptr),
+                                                            count))) {
+    names.resize(static_cast<size_t>(count));
+    CATScriptUtilities::ConvertSafeArrayVariant(listed, names.data(), count);
+  }
+  if (listed) SafeArrayDestroy(listed);
+  int read = 0;
+  for (const CATUnicodeString& name : names) {
+    if (name.IsNull()) continue;  // the list opens with an empty text
+    const std::string pointed = folder + "/" + name.ConvertToUTF8();
+    CATIADocument* document = ScriptRun::read(pointed);
+    run.journal((document ? "Read " : "Cannot read ") + pointed);
+    if (!document) {
+      rc = E_FAIL;
+      continue;
+    }
+    ++read;
+    document->Release();
+  }
+  if (SUCCEEDED(rc) && read == 0) {
+    run.journal("No multi-model link to browse");
+    rc = E_FAIL;
+  }
+  CATBSTR into = bstr(folder + "/");
+  if (SUCCEEDED(rc)) rc = run.factory()->linkPointedMMLDocsInSession(active, into);
+  SysFreeString(into);
+  active->Release();
+  return rc;
+}
+
 // A chain of the PDM side's status window: what it lists selected in CATIA
 // under the chain's command, the chain's work on the selection, then the
 // listed documents' states refreshed in the status window.
@@ -317,6 +368,9 @@ void registerLoadScripts() {
                            [](const catmodel::ScriptCall& call, CATVariant&) {
                              return resourcesRun(call, 40, [](ScriptRun& run) { return selectedAsCgr(run); });
                            });
+  catmodel::registerScript("BrowseMML.CATScript", [](const catmodel::ScriptCall& call, CATVariant&) {
+    return resourcesRun(call, 38, [](ScriptRun& run) { return browseMultiModelLinks(run); });
+  });
   catmodel::registerScript("Read_linked_documents.CATScript",
                            [](const catmodel::ScriptCall& call, CATVariant&) {
                              return resourcesRun(call, 14, [](ScriptRun& run) { return readLinked(run); });
