@@ -1,9 +1,11 @@
 // Analysis documents (their linked-document features), the electrical
 // attributes of products, and the interfaces a product answers only when its
 // reference has the data (mass properties, electrical attributes).
-#include <cstring>
-
 #include "CATFrmEditor.h"
+#include "CATIAlias.h"
+#include "CATIElecAttrAccess.h"
+#include "CATIInertia.h"
+#include "CATIPrtPart.h"
 #include "CATModify.h"
 #include "ModelImpl.h"
 
@@ -67,27 +69,26 @@ CATModelFeature* partFeatureOf(const CATAsmProduct* product) {
 
 }  // namespace
 
+// Every navigation asks a product for an interface, most of them for none of
+// these four: the identifiers are compared, not the interfaces' names.
 HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
-  if (const CATMetaClass* iface = CATMetaClass::FindInterface(iid)) {
-    const char* name = iface->GetClassName();
-    bool refused = false;
-    if (std::strcmp(name, "CATIPrtPart") == 0) {
-      // The part feature's own (a test refuses it there): navigating from it walks the part.
-      if (CATModelFeature* f = partFeatureOf(this)) return f->QueryInterface(iid, out);
-      refused = true;
-    } else if (std::strcmp(name, "CATIInertia") == 0) {
-      CATModelFeature* f = partFeatureOf(this);
-      refused = !f || !f->hasInertia();
-    } else if (std::strcmp(name, "CATIElecAttrAccess") == 0) {
-      ReferenceData* r = currentReference();
-      refused = !r || !r->electrical;
-    } else if (std::strcmp(name, "CATIAlias") == 0) {
-      refused = !isReference() || rootOf(ownerDocument()) != this;
-    }
-    if (refused) {
-      if (out) *out = nullptr;
-      return E_NOINTERFACE;
-    }
+  bool refused = false;
+  if (IsEqualIID(iid, CATIPrtPart::ClassId())) {
+    // The part feature's own (a test refuses it there): navigating from it walks the part.
+    if (CATModelFeature* f = partFeatureOf(this)) return f->QueryInterface(iid, out);
+    refused = true;
+  } else if (IsEqualIID(iid, CATIInertia::ClassId())) {
+    CATModelFeature* f = partFeatureOf(this);
+    refused = !f || !f->hasInertia();
+  } else if (IsEqualIID(iid, CATIElecAttrAccess::ClassId())) {
+    ReferenceData* r = currentReference();
+    refused = !r || !r->electrical;
+  } else if (IsEqualIID(iid, CATIAlias::ClassId())) {
+    refused = !isReference() || rootOf(ownerDocument()) != this;
+  }
+  if (refused) {
+    if (out) *out = nullptr;
+    return E_NOINTERFACE;
   }
   return CATModelObject::QueryInterface(iid, out);
 }

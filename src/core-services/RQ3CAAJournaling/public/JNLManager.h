@@ -218,6 +218,7 @@ class JNLManager {
   // message, the close or the process's normal end, so a host that stops
   // abruptly loses at most those.
   void writeRecord(FILE* file, bool flush);
+  void writeRecord(FILE* file, const char* bytes, size_t size, bool flush);
   // The name of the levels that keep a stack, joined in _name when in two parts.
   const char* wholeName(const char* prefix, const char* name);
   int vwriteMsgDev(bool flag, const char* format, va_list args);
@@ -244,4 +245,8 @@ class JNLManager {
   // The record being formatted; its room stays for the next one.
   std::string _record;
   std::string _name;
+  // The XML journal's begin, end and text records, formatted in the first
+  // _xml_length bytes of room kept from one record to the next.
+  std::string _xml_room;
+  size_t _xml_length;
 };

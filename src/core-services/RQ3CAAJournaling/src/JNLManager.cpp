@@ -1,5 +1,6 @@
 #include "JNLManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -235,13 +236,6 @@ void lineEndsFrom(std::string& text, size_t from) {
   }
 }
 
-// The callers' text, escaped, with the line ends of the journal's files.
-void appendEscapedLines(std::string& out, const char* text, bool attribute) {
-  const size_t start = out.size();
-  UTILString::appendEscapedXml(out, text, attribute);
-  lineEndsFrom(out, start);
-}
-
 // Writes the text with each "\n" as "\r\n", as a text-mode file writes it.
 void putText(FILE* file, const char* text, size_t size) {
   std::string translated(text, size);
@@ -295,19 +289,61 @@ void appendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
+// A record put together in room kept from one record to the next: the first
+// `length` bytes of `room`. Nearly every operation writes two records of a
+// few short pieces; each piece is one copy.
+class Room {
+ public:
+  Room(std::string& room, size_t& length) : _room(room), _length(length) { _length = 0; }
+  void put(const char* bytes, size_t size) {
+    if (_length + size > _room.size()) _room.resize(std::max(2 * _room.size(), _length + size + 256));
+    std::memcpy(&_room[_length], bytes, size);
+    _length += size;
+  }
+  template <size_t N>
+  void put(const char (&literal)[N]) {
+    put(literal, N - 1);
+  }
+  void put(const std::string& text) { put(text.data(), text.size()); }
+  void putText(const char* text) { put(text, std::strlen(text)); }
+  // The callers' text, escaped, with the line ends of the journal's files.
+  void putEscaped(const char* text, bool attribute) {
+    const size_t size = std::strlen(text);
+    const size_t plain = UTILString::xmlPlainPrefix(text, size);
+    put(text, plain);
+    if (plain == size) return;
+    std::string rest;
+    UTILString::appendEscapedXml(rest, text + plain, attribute, true);
+    put(rest);
+  }
+  size_t size() const { return _length; }
+  const char* data() const { return _room.data(); }
+  void cut(size_t length) { _length = length; }
+
+ private:
+  std::string& _room;
+  size_t& _length;
+};
+
 // "<info> exit function id="name"": the exit text is cut where a formatted
-// text ends (kTextSize). The pieces of the records are appended a literal at
-// a time: nearly every operation writes two records.
-void appendExitInfo(std::string& out, const char* prefix, const char* name) {
+// text ends (kTextSize), before its line ends.
+void putExitInfo(Room& record, const char* prefix, const char* name) {
   static const char kOpen[] = "<info> exit function id=\"";
-  out.append(kOpen, sizeof kOpen - 1);
-  const size_t start = out.size() - (sizeof kOpen - 1 - 7);  // the exit text, after "<info> "
-  UTILString::appendEscapedXml(out, prefix, false);
-  UTILString::appendEscapedXml(out, name, false);
-  out.push_back('"');
+  const size_t start = record.size() + 7;  // the exit text, after "<info> "
+  record.put(kOpen);
+  record.putEscaped(prefix, false);
+  record.putEscaped(name, false);
+  record.put("\"");
   const size_t longest = kTextSize - 1;
-  if (out.size() - start > longest) out.resize(start + longest);
-  lineEndsFrom(out, start);
+  if (record.size() - start <= longest) return;
+  std::string exit(kOpen + 7);
+  UTILString::appendEscapedXml(exit, prefix, false);
+  UTILString::appendEscapedXml(exit, name, false);
+  exit.push_back('"');
+  if (exit.size() > longest) exit.resize(longest);
+  lineEndsFrom(exit, 0);
+  record.cut(start);
+  record.put(exit);
 }
 
 void printOpenProblem(const char* message, const CATUnicodeString& path) {
@@ -328,7 +364,8 @@ JNLManager::JNLManager()
       _p_syslog_file(nullptr),
       _p_csv_file(nullptr),
       _p_pjl_file(nullptr),
-      _xml_open_functions(0) {
+      _xml_open_functions(0),
+      _xml_length(0) {
   CATUnicodeString temp;
   if (CATGetEnvValue(_CteENV_TEMP, temp) == CATLibSuccess && !temp.IsNull())
     _temp_dir = temp + _separator;
@@ -631,7 +668,11 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
 // Records
 
 void JNLManager::writeRecord(FILE* file, bool flush) {
-  std::fwrite(_record.data(), 1, _record.size(), file);
+  writeRecord(file, _record.data(), _record.size(), flush);
+}
+
+void JNLManager::writeRecord(FILE* file, const char* bytes, size_t size, bool flush) {
+  std::fwrite(bytes, 1, size, file);
   if (flush) std::fflush(file);
 }
 
@@ -650,13 +691,14 @@ int JNLManager::writeSyslogLine(const char* line) {
 
 int JNLManager::writeXmlText(const char* in, const char* out, const char* text, bool flush) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  _record.assign(in);
-  _record.push_back(' ');
-  appendEscapedLines(_record, text, false);
-  _record.push_back(' ');
-  _record.append(out);
-  _record.append("\r\n", 2);
-  writeRecord(_p_xml_file, flush);
+  Room record(_xml_room, _xml_length);
+  record.putText(in);
+  record.put(" ");
+  record.putEscaped(text, false);
+  record.put(" ");
+  record.putText(out);
+  record.put("\r\n");
+  writeRecord(_p_xml_file, record.data(), record.size(), flush);
   return 0;
 }
 
@@ -697,17 +739,18 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
       // _CteFUNCTION_FLAG_IN, then the info line when there is one; not flushed.
       static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n", kWithInfo[] = "\">\r\n<info> ",
                         kInfoOut[] = " </info>\r\n";
-      _record.assign(kIn, sizeof kIn - 1);
-      appendEscapedLines(_record, prefix, true);
-      appendEscapedLines(_record, name, true);
+      Room record(_xml_room, _xml_length);
+      record.put(kIn);
+      record.putEscaped(prefix, true);
+      record.putEscaped(name, true);
       if (info && *info) {
-        _record.append(kWithInfo, sizeof kWithInfo - 1);
-        appendEscapedLines(_record, info, false);
-        _record.append(kInfoOut, sizeof kInfoOut - 1);
+        record.put(kWithInfo);
+        record.putEscaped(info, false);
+        record.put(kInfoOut);
       } else {
-        _record.append(kOut, sizeof kOut - 1);
+        record.put(kOut);
       }
-      writeRecord(_p_xml_file, false);
+      writeRecord(_p_xml_file, record.data(), record.size(), false);
       ++_xml_open_functions;
       if (_journal_level == _CteLEVEL_PERF_CSV) pushElement(wholeName(prefix, name), info, false);
       return 0;
@@ -787,20 +830,24 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   // _CteRETURN_FLAG_IN _CteFAILCODE, _CteINFO_FLAG_IN, _CteINFO_FLAG_OUT, _CteFUNCTION_FLAG_OUT.
   static const char kReturnIn[] = "<return>failcode=", kReturnOut[] = "</return> \r\n";
   static const char kInfoOut[] = " </info>\r\n", kInfoAndFunctionOut[] = " </info>\r\n</function>\r\n";
+  Room record(_xml_room, _xml_length);
+  if (_journal_level != _CteLEVEL_YES) record.put(_record);  // the memory and time lines
   if (failcode != -1) {
-    _record.append(kReturnIn, sizeof kReturnIn - 1);
-    appendNumber(_record, static_cast<long long>(failcode));
-    _record.append(kReturnOut, sizeof kReturnOut - 1);
+    char digits[16];
+    record.put(kReturnIn);
+    record.put(digits,
+               static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, failcode).ptr - digits));
+    record.put(kReturnOut);
   }
-  appendExitInfo(_record, prefix, operation);
+  putExitInfo(record, prefix, operation);
   // An end without its begin must not close an element that is not open.
   if (_xml_open_functions > 0) {
-    _record.append(kInfoAndFunctionOut, sizeof kInfoAndFunctionOut - 1);
+    record.put(kInfoAndFunctionOut);
     --_xml_open_functions;
   } else {
-    _record.append(kInfoOut, sizeof kInfoOut - 1);
+    record.put(kInfoOut);
   }
-  writeRecord(_p_xml_file, false);
+  writeRecord(_p_xml_file, record.data(), record.size(), false);
   return rc;
 }
 

@@ -531,12 +531,17 @@ TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
   for (const Case& c : cases) journal->writeMsg(c.format, c.text, c.number);
   journal->writeOperationBegin("Two\n", "Parts", "");
   journal->writeOperationEnd("Two\n", "Parts", 1);
+  // The exit text is cut as a formatted text is, before its line ends.
+  const std::string longName(1100, 'y');
+  journal->writeOperationEnd("Long\n", longName.c_str(), -1);
   EXPECT_EQ(0, journal->close());
   const std::string bytes = read(_xml);
   for (const Case& c : cases) EXPECT_NE(std::string::npos, bytes.find(c.expected)) << c.format;
   EXPECT_NE(std::string::npos,
             bytes.find("<function id=\"Two\r\nParts\">\r\n<return>failcode=1</return> \r\n"
                        "<info> exit function id=\"Two\r\nParts\" </info>\r\n</function>\r\n"));
+  EXPECT_NE(std::string::npos,
+            bytes.find("<info> exit function id=\"Long\r\n" + std::string(1000, 'y') + " </info>\r\n"));
 }
 
 // A name in two parts is the joined name to every level: its records, its

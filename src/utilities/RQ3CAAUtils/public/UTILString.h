@@ -95,8 +95,13 @@ class UTILString {
   // characters that XML 1.0 forbids even as references become "?", so the
   // file always parses.
   static std::string escapeXml(const char* text, bool attribute);
-  // The same appended to the text given.
-  static void appendEscapedXml(std::string& out, const char* text, bool attribute);
+  // The same appended to the text given; with `crlf`, each line feed is
+  // written CR LF, as a text-mode file writes it.
+  static void appendEscapedXml(std::string& out, const char* text, bool attribute, bool crlf = false);
+  // How many of the first `size` bytes of the text the escape copies as they
+  // stand: those before the first that it may change (markup, a line feed, a
+  // control); `size` when there is none.
+  static size_t xmlPlainPrefix(const char* text, size_t size);
   // Only those control characters replaced: for text that is markup already.
   static std::string replaceXmlForbiddenControls(const char* text);
 };

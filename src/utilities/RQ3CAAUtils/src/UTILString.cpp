@@ -10,6 +10,11 @@
 #include "CATUuid.h"
 #include "UTILTrace.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define UTIL_XML_SSE2 1
+#endif
+
 const CATUnicodeString UTILString::_CteSMARTEAM_PREFIX("SMARTEAM://_STFILE_");
 
 namespace {
@@ -398,16 +403,54 @@ bool xmlForbiddenControl(char c) {
   return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
 }
 
-// The characters that stop the scan for a plain run: the end, the markup
-// characters (quotes included, kept in a text) and the forbidden controls.
-// Made by the compiler: ready for a journal written before main.
+// The characters that stop the scan for a plain run: the markup characters
+// (quotes included, kept in a text), the forbidden controls and the line feed
+// (kept, or written CR LF). Made by the compiler: ready for a journal written
+// before main.
 constexpr std::array<bool, 256> xmlStops() {
   std::array<bool, 256> at{};
-  for (int c = 0; c < 0x20; ++c) at[static_cast<size_t>(c)] = c != '\t' && c != '\n' && c != '\r';
+  for (int c = 0; c < 0x20; ++c) at[static_cast<size_t>(c)] = c != '\t' && c != '\r';
   for (unsigned char c : {'&', '<', '>', '"', '\''}) at[c] = true;
   return at;
 }
 constexpr std::array<bool, 256> kXmlStops = xmlStops();
+
+#ifdef UTIL_XML_SSE2
+// The bits of the sixteen bytes at `p` that may stop the scan: a control, '"',
+// '#', '&', '\'', '<' or '>' ('#', the tab and the carriage return are then let
+// through by the table). Nearly every text escaped has none of them.
+inline unsigned mayStop16(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+  const __m128i quotes = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x05), v), _mm_set1_epi8(0x22));
+  const __m128i angles = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x02), v), _mm_set1_epi8(0x3C));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(quotes, angles))));
+}
+
+// The first of the bytes from `at` on, one per bit, that stops the scan; `none`
+// without one. Only a text with markup or a control comes here.
+inline size_t firstStopOf(const char* text, size_t at, unsigned bits, size_t none) {
+  for (size_t i = at; bits; bits >>= 1, ++i)
+    if ((bits & 1) && kXmlStops[static_cast<unsigned char>(text[i])]) return i;
+  return none;
+}
+#endif
+
+// The first byte from `at` on that stops the scan, or `size`.
+size_t nextXmlStop(const char* text, size_t at, size_t size) {
+#ifdef UTIL_XML_SSE2
+  for (; at + 16 <= size; at += 16) {
+    const size_t stop = firstStopOf(text, at, mayStop16(text + at), size);
+    if (stop != size) return stop;
+  }
+  // The rest, as the end of the sixteen bytes that end the text.
+  if (at < size && size >= 16)
+    return firstStopOf(text, at, mayStop16(text + size - 16) >> (at - (size - 16)), size);
+#endif
+  for (; at < size; ++at)
+    if (kXmlStops[static_cast<unsigned char>(text[at])]) return at;
+  return size;
+}
 
 }  // namespace
 
@@ -424,16 +467,17 @@ std::string UTILString::escapeXml(const char* text, bool attribute) {
   return out;
 }
 
-void UTILString::appendEscapedXml(std::string& out, const char* text, bool attribute) {
-  const char* plain = text ? text : "";  // the start of the run not appended yet
-  const char* p = plain;
-  while (true) {
-    while (!kXmlStops[static_cast<unsigned char>(*p)]) ++p;
+size_t UTILString::xmlPlainPrefix(const char* text, size_t size) {
+  return text ? nextXmlStop(text, 0, size) : 0;
+}
+
+void UTILString::appendEscapedXml(std::string& out, const char* text, bool attribute, bool crlf) {
+  if (!text) return;
+  const size_t size = std::strlen(text);
+  size_t plain = 0;  // the start of the run not appended yet
+  for (size_t at = nextXmlStop(text, 0, size); at < size; at = nextXmlStop(text, at, size)) {
     const char* entity = nullptr;
-    switch (*p) {
-      case '\0':
-        out.append(plain, static_cast<size_t>(p - plain));
-        return;
+    switch (text[at++]) {
       case '&':
         entity = "&amp;";
         break;
@@ -449,13 +493,16 @@ void UTILString::appendEscapedXml(std::string& out, const char* text, bool attri
       case '\'':
         entity = attribute ? "&apos;" : nullptr;
         break;
+      case '\n':
+        entity = crlf ? "\r\n" : nullptr;
+        break;
       default:
         entity = "?";  // a forbidden control
     }
-    ++p;
     if (!entity) continue;
-    out.append(plain, static_cast<size_t>(p - 1 - plain));
+    out.append(text + plain, at - 1 - plain);
     out.append(entity);
-    plain = p;
+    plain = at;
   }
+  out.append(text + plain, size - plain);
 }

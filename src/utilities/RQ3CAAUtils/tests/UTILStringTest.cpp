@@ -207,6 +207,67 @@ TEST(UTILStringTest, NumbersForThePdmSideKeepTheirPointUnderACommaLocale) {
   EXPECT_STREQ(UTILString::numberText(45, "%Lg").CastToCharPtr(), "45");
 }
 
+// The escape looks at sixteen bytes at a time: each character it must change,
+// and each it must keep that looks alike, at every place of texts of every
+// length around those sixteen bytes, against the escape written out one
+// character at a time; the plain prefix ends at the first it may change.
+TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
+  const auto escaped = [](char c, bool attribute, bool crlf) -> std::string {
+    switch (c) {
+      case '&':
+        return "&amp;";
+      case '<':
+        return "&lt;";
+      case '>':
+        return "&gt;";
+      case '"':
+        return attribute ? "&quot;" : "\"";
+      case '\'':
+        return attribute ? "&apos;" : "'";
+      case '\n':
+        return crlf ? "\r\n" : "\n";
+      case '\t':
+      case '\r':
+        return std::string(1, c);
+    }
+    return static_cast<unsigned char>(c) < 0x20 ? "?" : std::string(1, c);
+  };
+  const auto oneByOne = [&](const std::string& text, bool attribute, bool crlf) {
+    std::string out;
+    for (const char c : text) out += escaped(c, attribute, crlf);
+    return out;
+  };
+  const char specials[] = {'&', '<', '>', '"', '\'', '\n',   '\t',   '\r',   '\x01', '\x1f', '#',
+                           '!', ' ', '=', '?', ';',  '\x7f', '\xe9', '\xa2', '\xbc', '\xbe'};
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char special : specials) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text += static_cast<char>('A' + i % 26);
+        text[at] = special;
+        if (at + 3 < length) text[at + 3] = '&';
+        size_t plain = 0;
+        while (plain < length && escaped(text[plain], true, true) == std::string(1, text[plain])) ++plain;
+        ASSERT_EQ(plain, UTILString::xmlPlainPrefix(text.c_str(), length))
+            << "length " << length << ", at " << at << ", byte " << static_cast<int>(special);
+        for (const bool attribute : {false, true}) {
+          for (const bool crlf : {false, true}) {
+            std::string out = "kept:";
+            UTILString::appendEscapedXml(out, text.c_str(), attribute, crlf);
+            ASSERT_EQ("kept:" + oneByOne(text, attribute, crlf), out)
+                << "length " << length << ", at " << at << ", byte " << static_cast<int>(special)
+                << (attribute ? ", attribute" : "") << (crlf ? ", crlf" : "");
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ("", UTILString::escapeXml(nullptr, true));
+  EXPECT_EQ("", UTILString::escapeXml("", true));
+  EXPECT_EQ("a &lt;b&gt; &amp; \"c\"\n", UTILString::escapeXml("a <b> & \"c\"\n", false));
+  EXPECT_EQ("&quot;x&apos;", UTILString::escapeXml("\"x'", true));
+}
+
 TEST(UTILStringTest, CleanedFullFilename) {
   EXPECT_EQ(UTILString::getCleanedFullFilename("SMARTEAM://_STFILE_C:\\v\\a.CATPart%12%3"),
             "C:\\v\\a.CATPart%12");
