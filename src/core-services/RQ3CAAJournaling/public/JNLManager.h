@@ -170,6 +170,12 @@ class JNLManager {
   // and prints it with a line end on standard output.
   static int writeMsgStdCout(CATUnicodeString text, int count, ...);
 
+  // The begin, end, return and error records since the last message wait in
+  // the journal until the next message, the close or the process's normal
+  // end; this writes them into the XML journal's file, unflushed, as that end
+  // does.
+  void writeWaitingRecords();
+
   // ---- Paths of the files of the current run (empty before open)
   const CATUnicodeString& get_xml_file_path() const { return _xml_file_path; }
   const CATUnicodeString& get_syslog_file_path() const { return _syslog_file_path; }
@@ -219,6 +225,11 @@ class JNLManager {
   // abruptly loses at most those.
   void writeRecord(FILE* file, bool flush);
   void writeRecord(FILE* file, const char* bytes, size_t size, bool flush);
+  // The XML journal's records wait in _xml_room until a message flushes them,
+  // all in one write, or until kXmlPending bytes wait (then written unflushed).
+  void commitXml(bool flush);
+  void writeXmlPending(bool flush);
+  static const size_t kXmlPending = 32768;
   // The name of the levels that keep a stack, joined in _name when in two parts.
   const char* wholeName(const char* prefix, const char* name);
   int vwriteMsgDev(bool flag, const char* format, va_list args);
@@ -245,8 +256,8 @@ class JNLManager {
   // The record being formatted; its room stays for the next one.
   std::string _record;
   std::string _name;
-  // The XML journal's begin, end and text records, formatted in the first
-  // _xml_length bytes of room kept from one record to the next.
+  // The XML journal's records not written yet: the first _xml_length bytes of
+  // room kept from one record to the next.
   std::string _xml_room;
   size_t _xml_length;
 };

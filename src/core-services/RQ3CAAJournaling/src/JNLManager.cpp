@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -289,12 +290,12 @@ void appendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
-// A record put together in room kept from one record to the next: the first
-// `length` bytes of `room`. Nearly every operation writes two records of a
-// few short pieces; each piece is one copy.
+// A record put together after the first `length` bytes of `room`, the records
+// not written yet; the room is kept from one record to the next. Nearly every
+// operation writes two records of a few short pieces; each piece is one copy.
 class Room {
  public:
-  Room(std::string& room, size_t& length) : _room(room), _length(length) { _length = 0; }
+  Room(std::string& room, size_t& length) : _room(room), _length(length) {}
   void put(const char* bytes, size_t size) {
     if (_length + size > _room.size()) _room.resize(std::max(2 * _room.size(), _length + size + 256));
     std::memcpy(&_room[_length], bytes, size);
@@ -317,7 +318,6 @@ class Room {
     put(rest);
   }
   size_t size() const { return _length; }
-  const char* data() const { return _room.data(); }
   void cut(size_t length) { _length = length; }
 
  private:
@@ -375,6 +375,7 @@ JNLManager::JNLManager()
 
 JNLManager::~JNLManager() {
   // A journal removed without close keeps what it wrote.
+  writeXmlPending(false);
   for (FILE** f : {&_p_xml_file, &_p_syslog_file, &_p_csv_file, &_p_pjl_file}) {
     if (*f) std::fclose(*f);
     *f = nullptr;
@@ -635,6 +636,12 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
       rc = _CteERR_OPEN_FILE;
       printOpenProblem("Error - Error opening file", _xml_file_path);
     } else {
+      // The records held back for the next message reach the file also when
+      // the process ends normally with the journal open.
+      static const bool held = std::atexit([] {
+        if (_singleton) _singleton->writeWaitingRecords();
+      }) == 0;
+      (void)held;
       writeXmlHeader(header);
     }
   } else if (_journal_level == _CteLEVEL_PERF) {
@@ -676,6 +683,18 @@ void JNLManager::writeRecord(FILE* file, const char* bytes, size_t size, bool fl
   if (flush) std::fflush(file);
 }
 
+void JNLManager::commitXml(bool flush) {
+  if (flush || _xml_length >= kXmlPending) writeXmlPending(flush);
+}
+
+void JNLManager::writeXmlPending(bool flush) {
+  if (!_p_xml_file) return;
+  writeRecord(_p_xml_file, _xml_room.data(), _xml_length, flush);
+  _xml_length = 0;
+}
+
+void JNLManager::writeWaitingRecords() { writeXmlPending(false); }
+
 int JNLManager::writeSyslogLine(const CATUnicodeString& line) {
   return writeSyslogLine(line.CastToCharPtr());
 }
@@ -698,7 +717,7 @@ int JNLManager::writeXmlText(const char* in, const char* out, const char* text, 
   record.put(" ");
   record.putText(out);
   record.put("\r\n");
-  writeRecord(_p_xml_file, record.data(), record.size(), flush);
+  commitXml(flush);
   return 0;
 }
 
@@ -750,7 +769,7 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
       } else {
         record.put(kOut);
       }
-      writeRecord(_p_xml_file, record.data(), record.size(), false);
+      commitXml(false);
       ++_xml_open_functions;
       if (_journal_level == _CteLEVEL_PERF_CSV) pushElement(wholeName(prefix, name), info, false);
       return 0;
@@ -847,7 +866,7 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   } else {
     record.put(kInfoOut);
   }
-  writeRecord(_p_xml_file, record.data(), record.size(), false);
+  commitXml(false);
   return rc;
 }
 
@@ -914,6 +933,7 @@ int JNLManager::writeMsgSyslog(const char* format, ...) {
 
 int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  writeXmlPending(false);
   printText(_p_xml_file, "%s\n", _CteDBG_FLAG_IN);
   if (!title.IsNull())
     printText(_p_xml_file, "%s%s%s\n", _CteINFO_FLAG_IN,
@@ -1068,6 +1088,7 @@ int JNLManager::close() {
   // leaves the first level's file open.
   const bool xmlLevel = _journal_level == _CteLEVEL_YES || _journal_level == _CteLEVEL_PERF_CSV;
   if (_p_xml_file) {
+    writeXmlPending(false);
     // Calls still open at the end (a command stopped on a failure) are closed so
     // that the journal stays well-formed.
     for (; _xml_open_functions > 0; --_xml_open_functions)
