@@ -131,7 +131,8 @@ class JNLManager {
 
   // ---- Life cycle
   // The journal, created on first use: level 0, no file open.
-  static JNLManager* getInstance();
+  // Inline: every operation frame asks for the journal and its level.
+  static JNLManager* getInstance() { return _singleton ? _singleton : create(); }
   static void removeInstance();
   // The count of successful opens in the process.
   static int get_nb_instance();
@@ -146,7 +147,7 @@ class JNLManager {
   // Closes every file (the statistics table is written at level 3) and destroys
   // the journal: the next getInstance starts afresh.
   int close();
-  int get_journal_level();
+  int get_journal_level() { return _journal_level; }
 
   // ---- Records
   // A failcode of -1 means none (no return record).
@@ -190,6 +191,7 @@ class JNLManager {
   JNLManager(const JNLManager&) = delete;
   JNLManager& operator=(const JNLManager&) = delete;
 
+  static JNLManager* create();
   void set_journal_level(int level);
   int setFileName(int command);
   int getHeader(const CATUnicodeString& os, const CATUnicodeString& version,
@@ -225,10 +227,13 @@ class JNLManager {
   // abruptly loses at most those.
   void writeRecord(FILE* file, bool flush);
   void writeRecord(FILE* file, const char* bytes, size_t size, bool flush);
-  // The XML journal's records wait in _xml_room until a message flushes them,
-  // all in one write, or until kXmlPending bytes wait (then written unflushed).
+  // The XML journal's records wait in _xml_room until a message, a syslog copy
+  // or a debug block flushes them, all in one write of the file (opened
+  // unbuffered), or until kXmlPending bytes wait. holdXml adds a text that
+  // has the files' line ends already.
+  void holdXml(const std::string& text);
   void commitXml(bool flush);
-  void writeXmlPending(bool flush);
+  void writeXmlPending();
   static const size_t kXmlPending = 32768;
   // The name of the levels that keep a stack, joined in _name when in two parts.
   const char* wholeName(const char* prefix, const char* name);
