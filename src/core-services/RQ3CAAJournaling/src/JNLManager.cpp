@@ -419,7 +419,6 @@ void JNLManager::removeInstance() {
 
 int JNLManager::get_nb_instance() { return _nb_instance; }
 
-
 void JNLManager::set_journal_level(int level) { _journal_level = level; }
 
 // ---------------------------------------------------------------------------
@@ -571,7 +570,7 @@ int JNLManager::writeXmlHeader(const CATUnicodeString& header) {
   holdXml("\r\n");
   if (!header.IsNull()) {
     holdXml(printed("%s\n%s\n%s\n", _CteCONFIG_FLAG_IN,
-              UTILString::escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT));
+                    UTILString::escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT));
   }
   commitXml(true);
   return 0;
@@ -599,9 +598,10 @@ int JNLManager::writePJLHeader(const CATUnicodeString& os, const CATUnicodeStrin
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  putBytes(_p_pjl_file, printed("%llu|%s|%llu|%s|%s|%s|%s|%s\n", performanceCounter(), _CtePJL_HEADER,
-            static_cast<unsigned long long>(frequency.QuadPart), _CtePJL_PROGRAM, version.CastToCharPtr(),
-            os.CastToCharPtr(), catia_version.CastToCharPtr(), stamp));
+  putBytes(_p_pjl_file,
+           printed("%llu|%s|%llu|%s|%s|%s|%s|%s\n", performanceCounter(), _CtePJL_HEADER,
+                   static_cast<unsigned long long>(frequency.QuadPart), _CtePJL_PROGRAM,
+                   version.CastToCharPtr(), os.CastToCharPtr(), catia_version.CastToCharPtr(), stamp));
   std::fflush(_p_pjl_file);
   return 0;
 }
@@ -652,8 +652,8 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
       // The journal holds its records itself: each batch is one write of the file.
       std::setvbuf(_p_xml_file, nullptr, _IONBF, 0);
       static const bool held = std::atexit([] {
-        if (_singleton) _singleton->writeWaitingRecords();
-      }) == 0;
+                                 if (_singleton) _singleton->writeWaitingRecords();
+                               }) == 0;
       (void)held;
       writeXmlHeader(header);
     }
@@ -950,8 +950,8 @@ int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   holdXml(printed("%s\n", _CteDBG_FLAG_IN));
   if (!title.IsNull())
-    holdXml(printed("%s%s%s\n", _CteINFO_FLAG_IN,
-              UTILString::escapeXml(title.CastToCharPtr(), false).c_str(), _CteINFO_FLAG_OUT));
+    holdXml(printed("%s%s%s\n", _CteINFO_FLAG_IN, UTILString::escapeXml(title.CastToCharPtr(), false).c_str(),
+                    _CteINFO_FLAG_OUT));
   // The body is markup of the caller's (dumps of tagged values).
   holdXml(printed("%s\n", UTILString::replaceXmlForbiddenControls(body.CastToCharPtr()).c_str()));
   holdXml(printed("%s\n", _CteDBG_FLAG_OUT));
@@ -1064,7 +1064,7 @@ int JNLManager::writePJLExitFunction() {
 int JNLManager::writePJLRequest(const CATUnicodeString& text) {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
   putBytes(_p_pjl_file, printed("%llu|%s|%s|%s\n", performanceCounter(), _CtePJL_REQUEST, _CteCORVANE_TIME,
-            text.CastToCharPtr()));
+                                text.CastToCharPtr()));
   return 0;
 }
 
@@ -1104,8 +1104,7 @@ int JNLManager::close() {
   if (_p_xml_file) {
     // Calls still open at the end (a command stopped on a failure) are closed so
     // that the journal stays well-formed.
-    for (; _xml_open_functions > 0; --_xml_open_functions)
-      holdXml(printed("%s\n", _CteFUNCTION_FLAG_OUT));
+    for (; _xml_open_functions > 0; --_xml_open_functions) holdXml(printed("%s\n", _CteFUNCTION_FLAG_OUT));
     holdXml(printed(_CteROOT_FLAG_OUT, xmlName(_file_name.CastToCharPtr()).c_str()));
     holdXml("\r\n");
     writeXmlPending();
