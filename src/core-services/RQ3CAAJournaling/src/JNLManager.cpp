@@ -647,9 +647,8 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
       rc = _CteERR_OPEN_FILE;
       printOpenProblem("Error - Error opening file", _xml_file_path);
     } else {
-      // The records held back for the next message reach the file also when
-      // the process ends normally with the journal open.
-      // The journal holds its records itself: each batch is one write of the file.
+      // The journal holds its records itself, each batch one write of the
+      // file; those still held when the process ends normally reach it too.
       std::setvbuf(_p_xml_file, nullptr, _IONBF, 0);
       static const bool held = std::atexit([] {
                                  if (_singleton) _singleton->writeWaitingRecords();
