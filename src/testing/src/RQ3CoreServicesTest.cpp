@@ -44,8 +44,9 @@ std::vector<std::string> openDescriptors() {
 }
 
 std::string journalFile(const CATUnicodeString& path) {
-  // The records after the last message wait in the journal's buffer: flushed
-  // as at the process's end.
+  // The records after the last message wait in the journal: written and
+  // flushed as at the process's end.
+  JNLManager::getInstance()->writeWaitingRecords();
   std::fflush(nullptr);
   return readFile(win::hostPath(path.CastToCharPtr()));
 }

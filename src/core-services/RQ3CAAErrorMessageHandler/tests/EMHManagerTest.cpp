@@ -53,8 +53,9 @@ class ErrorHandlerTest : public rq3test::CoreServicesTest {
         rq3test::readFile(win::hostPath(JNLManager::getInstance()->get_syslog_file_path().CastToCharPtr())));
   }
   std::vector<std::string> xml() const {
-    // The records after the last message wait in the journal's buffer: flushed
-    // as at the process's end.
+    // The records after the last message wait in the journal: written and
+    // flushed as at the process's end.
+    JNLManager::getInstance()->writeWaitingRecords();
     std::fflush(nullptr);
     return lines(
         rq3test::readFile(win::hostPath(JNLManager::getInstance()->get_xml_file_path().CastToCharPtr())));

@@ -131,7 +131,8 @@ class JNLManager {
 
   // ---- Life cycle
   // The journal, created on first use: level 0, no file open.
-  static JNLManager* getInstance();
+  // Inline: every operation frame asks for the journal and its level.
+  static JNLManager* getInstance() { return _singleton ? _singleton : create(); }
   static void removeInstance();
   // The count of successful opens in the process.
   static int get_nb_instance();
@@ -146,7 +147,7 @@ class JNLManager {
   // Closes every file (the statistics table is written at level 3) and destroys
   // the journal: the next getInstance starts afresh.
   int close();
-  int get_journal_level();
+  int get_journal_level() { return _journal_level; }
 
   // ---- Records
   // A failcode of -1 means none (no return record).
@@ -170,6 +171,12 @@ class JNLManager {
   // and prints it with a line end on standard output.
   static int writeMsgStdCout(CATUnicodeString text, int count, ...);
 
+  // The begin, end, return and error records since the last message wait in
+  // the journal until the next message, the close or the process's normal
+  // end; this writes them into the XML journal's file, unflushed, as that end
+  // does.
+  void writeWaitingRecords();
+
   // ---- Paths of the files of the current run (empty before open)
   const CATUnicodeString& get_xml_file_path() const { return _xml_file_path; }
   const CATUnicodeString& get_syslog_file_path() const { return _syslog_file_path; }
@@ -184,6 +191,7 @@ class JNLManager {
   JNLManager(const JNLManager&) = delete;
   JNLManager& operator=(const JNLManager&) = delete;
 
+  static JNLManager* create();
   void set_journal_level(int level);
   int setFileName(int command);
   int getHeader(const CATUnicodeString& os, const CATUnicodeString& version,
@@ -219,6 +227,14 @@ class JNLManager {
   // abruptly loses at most those.
   void writeRecord(FILE* file, bool flush);
   void writeRecord(FILE* file, const char* bytes, size_t size, bool flush);
+  // The XML journal's records wait in _xml_room until a message, a syslog copy
+  // or a debug block flushes them, all in one write of the file (opened
+  // unbuffered), or until kXmlPending bytes wait. holdXml adds a text that
+  // has the files' line ends already.
+  void holdXml(const std::string& text);
+  void commitXml(bool flush);
+  void writeXmlPending();
+  static const size_t kXmlPending = 32768;
   // The name of the levels that keep a stack, joined in _name when in two parts.
   const char* wholeName(const char* prefix, const char* name);
   int vwriteMsgDev(bool flag, const char* format, va_list args);
@@ -245,8 +261,8 @@ class JNLManager {
   // The record being formatted; its room stays for the next one.
   std::string _record;
   std::string _name;
-  // The XML journal's begin, end and text records, formatted in the first
-  // _xml_length bytes of room kept from one record to the next.
+  // The XML journal's records not written yet: the first _xml_length bytes of
+  // room kept from one record to the next.
   std::string _xml_room;
   size_t _xml_length;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -143,18 +144,31 @@ std::string xmlName(const std::string& name) {
 // written here; any other format goes to vsnprintf whole.
 struct Formatted {
   char text[kTextSize];
-  Formatted(const char* format, va_list args) {
+  Formatted(const char* format, va_list args) : _text(text) {
     text[0] = '\0';
     if (!format) return;
     va_list again;
     va_copy(again, args);
-    if (!formatPlain(format, args)) std::vsnprintf(text, sizeof text, format, again);
+    if (!wholeArgument(format, args) && !formatPlain(format, args))
+      std::vsnprintf(text, sizeof text, format, again);
     va_end(again);
   }
-  bool empty() const { return text[0] == '\0'; }
-  const char* c_str() const { return text; }
+  bool empty() const { return _text[0] == '\0'; }
+  const char* c_str() const { return _text; }
 
  private:
+  const char* _text;
+  // "%s" of a text that is not cut is that text itself, not copied.
+  bool wholeArgument(const char* format, va_list args) {
+    if (format[0] != '%' || format[1] != 's' || format[2] != '\0') return false;
+    va_list again;
+    va_copy(again, args);
+    const char* arg = va_arg(again, const char*);
+    va_end(again);
+    if (!arg || std::memchr(arg, '\0', sizeof text) == nullptr) return false;
+    _text = arg;
+    return true;
+  }
   // False, with nothing to keep, at the first conversion it does not write.
   bool formatPlain(const char* format, va_list args) {
     char* at = text;
@@ -244,9 +258,9 @@ void putText(FILE* file, const char* text, size_t size) {
 }
 void putText(FILE* file, const std::string& text) { putText(file, text.data(), text.size()); }
 
-// printf into a journal file.
-void printText(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void printText(FILE* file, const char* format, ...) {
+// printf with the journal files' line ends.
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char* format, ...) {
   va_list args;
   va_start(args, format);
   va_list again;
@@ -254,21 +268,20 @@ void printText(FILE* file, const char* format, ...) {
   char small[512];
   const int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
-  if (n < 0) {
-    va_end(again);
-    return;
+  std::string text;
+  if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
+    text.assign(small, static_cast<size_t>(n));
+  } else if (n >= 0) {
+    text.assign(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), format, again);
+    text.resize(static_cast<size_t>(n));
   }
-  if (static_cast<size_t>(n) < sizeof small) {
-    va_end(again);
-    putText(file, small, static_cast<size_t>(n));
-    return;
-  }
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  std::vsnprintf(&text[0], text.size(), format, again);
   va_end(again);
-  text.resize(static_cast<size_t>(n));
-  putText(file, text);
+  lineEndsFrom(text, 0);
+  return text;
 }
+
+void putBytes(FILE* file, const std::string& text) { std::fwrite(text.data(), 1, text.size(), file); }
 
 // The pieces of a record, appended as printf would write them.
 void appendNumber(std::string& out, long long value) {
@@ -289,12 +302,12 @@ void appendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
-// A record put together in room kept from one record to the next: the first
-// `length` bytes of `room`. Nearly every operation writes two records of a
-// few short pieces; each piece is one copy.
+// A record put together after the first `length` bytes of `room`, the records
+// not written yet; the room is kept from one record to the next. Nearly every
+// operation writes two records of a few short pieces; each piece is one copy.
 class Room {
  public:
-  Room(std::string& room, size_t& length) : _room(room), _length(length) { _length = 0; }
+  Room(std::string& room, size_t& length) : _room(room), _length(length) {}
   void put(const char* bytes, size_t size) {
     if (_length + size > _room.size()) _room.resize(std::max(2 * _room.size(), _length + size + 256));
     std::memcpy(&_room[_length], bytes, size);
@@ -317,7 +330,6 @@ class Room {
     put(rest);
   }
   size_t size() const { return _length; }
-  const char* data() const { return _room.data(); }
   void cut(size_t length) { _length = length; }
 
  private:
@@ -375,6 +387,7 @@ JNLManager::JNLManager()
 
 JNLManager::~JNLManager() {
   // A journal removed without close keeps what it wrote.
+  writeXmlPending();
   for (FILE** f : {&_p_xml_file, &_p_syslog_file, &_p_csv_file, &_p_pjl_file}) {
     if (*f) std::fclose(*f);
     *f = nullptr;
@@ -393,8 +406,8 @@ JNLManager::~JNLManager() {
   if (_singleton == this) _singleton = nullptr;
 }
 
-JNLManager* JNLManager::getInstance() {
-  if (!_singleton) _singleton = new JNLManager();
+JNLManager* JNLManager::create() {
+  _singleton = new JNLManager();
   return _singleton;
 }
 
@@ -405,8 +418,6 @@ void JNLManager::removeInstance() {
 }
 
 int JNLManager::get_nb_instance() { return _nb_instance; }
-
-int JNLManager::get_journal_level() { return _journal_level; }
 
 void JNLManager::set_journal_level(int level) { _journal_level = level; }
 
@@ -554,14 +565,14 @@ int JNLManager::getHeader(const CATUnicodeString& os, const CATUnicodeString& ve
 
 int JNLManager::writeXmlHeader(const CATUnicodeString& header) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  printText(_p_xml_file, "%s\n", _CteXML_DECLARATION);
-  printText(_p_xml_file, _CteROOT_FLAG_IN, xmlName(_file_name.CastToCharPtr()).c_str());
-  putText(_p_xml_file, "\n", 1);
+  holdXml(printed("%s\n", _CteXML_DECLARATION));
+  holdXml(printed(_CteROOT_FLAG_IN, xmlName(_file_name.CastToCharPtr()).c_str()));
+  holdXml("\r\n");
   if (!header.IsNull()) {
-    printText(_p_xml_file, "%s\n%s\n%s\n", _CteCONFIG_FLAG_IN,
-              UTILString::escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT);
+    holdXml(printed("%s\n%s\n%s\n", _CteCONFIG_FLAG_IN,
+                    UTILString::escapeXml(header.CastToCharPtr(), false).c_str(), _CteCONFIG_FLAG_OUT));
   }
-  std::fflush(_p_xml_file);
+  commitXml(true);
   return 0;
 }
 
@@ -569,8 +580,8 @@ int JNLManager::writeSyslogHeader(const CATUnicodeString& header) {
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   std::string marker = formatOne(_CteSYSLOG_MARKER, _file_name.CastToCharPtr());
   putText(_p_syslog_file, marker);
-  if (!header.IsNull()) printText(_p_syslog_file, "\n%s", header.CastToCharPtr());
-  printText(_p_syslog_file, "\n%s\n", marker.c_str());
+  if (!header.IsNull()) putBytes(_p_syslog_file, printed("\n%s", header.CastToCharPtr()));
+  putBytes(_p_syslog_file, printed("\n%s\n", marker.c_str()));
   std::fflush(_p_syslog_file);
   return 0;
 }
@@ -587,9 +598,10 @@ int JNLManager::writePJLHeader(const CATUnicodeString& os, const CATUnicodeStrin
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  printText(_p_pjl_file, "%llu|%s|%llu|%s|%s|%s|%s|%s\n", performanceCounter(), _CtePJL_HEADER,
-            static_cast<unsigned long long>(frequency.QuadPart), _CtePJL_PROGRAM, version.CastToCharPtr(),
-            os.CastToCharPtr(), catia_version.CastToCharPtr(), stamp);
+  putBytes(_p_pjl_file,
+           printed("%llu|%s|%llu|%s|%s|%s|%s|%s\n", performanceCounter(), _CtePJL_HEADER,
+                   static_cast<unsigned long long>(frequency.QuadPart), _CtePJL_PROGRAM,
+                   version.CastToCharPtr(), os.CastToCharPtr(), catia_version.CastToCharPtr(), stamp));
   std::fflush(_p_pjl_file);
   return 0;
 }
@@ -635,6 +647,13 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
       rc = _CteERR_OPEN_FILE;
       printOpenProblem("Error - Error opening file", _xml_file_path);
     } else {
+      // The journal holds its records itself, each batch one write of the
+      // file; those still held when the process ends normally reach it too.
+      std::setvbuf(_p_xml_file, nullptr, _IONBF, 0);
+      static const bool held = std::atexit([] {
+                                 if (_singleton) _singleton->writeWaitingRecords();
+                               }) == 0;
+      (void)held;
       writeXmlHeader(header);
     }
   } else if (_journal_level == _CteLEVEL_PERF) {
@@ -676,6 +695,20 @@ void JNLManager::writeRecord(FILE* file, const char* bytes, size_t size, bool fl
   if (flush) std::fflush(file);
 }
 
+void JNLManager::holdXml(const std::string& text) { Room(_xml_room, _xml_length).put(text); }
+
+void JNLManager::commitXml(bool flush) {
+  if (flush || _xml_length >= kXmlPending) writeXmlPending();
+}
+
+void JNLManager::writeXmlPending() {
+  if (!_p_xml_file || _xml_length == 0) return;
+  std::fwrite(_xml_room.data(), 1, _xml_length, _p_xml_file);
+  _xml_length = 0;
+}
+
+void JNLManager::writeWaitingRecords() { writeXmlPending(); }
+
 int JNLManager::writeSyslogLine(const CATUnicodeString& line) {
   return writeSyslogLine(line.CastToCharPtr());
 }
@@ -698,7 +731,7 @@ int JNLManager::writeXmlText(const char* in, const char* out, const char* text, 
   record.put(" ");
   record.putText(out);
   record.put("\r\n");
-  writeRecord(_p_xml_file, record.data(), record.size(), flush);
+  commitXml(flush);
   return 0;
 }
 
@@ -750,7 +783,7 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
       } else {
         record.put(kOut);
       }
-      writeRecord(_p_xml_file, record.data(), record.size(), false);
+      commitXml(false);
       ++_xml_open_functions;
       if (_journal_level == _CteLEVEL_PERF_CSV) pushElement(wholeName(prefix, name), info, false);
       return 0;
@@ -847,7 +880,7 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   } else {
     record.put(kInfoOut);
   }
-  writeRecord(_p_xml_file, record.data(), record.size(), false);
+  commitXml(false);
   return rc;
 }
 
@@ -914,14 +947,14 @@ int JNLManager::writeMsgSyslog(const char* format, ...) {
 
 int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  printText(_p_xml_file, "%s\n", _CteDBG_FLAG_IN);
+  holdXml(printed("%s\n", _CteDBG_FLAG_IN));
   if (!title.IsNull())
-    printText(_p_xml_file, "%s%s%s\n", _CteINFO_FLAG_IN,
-              UTILString::escapeXml(title.CastToCharPtr(), false).c_str(), _CteINFO_FLAG_OUT);
+    holdXml(printed("%s%s%s\n", _CteINFO_FLAG_IN, UTILString::escapeXml(title.CastToCharPtr(), false).c_str(),
+                    _CteINFO_FLAG_OUT));
   // The body is markup of the caller's (dumps of tagged values).
-  printText(_p_xml_file, "%s\n", UTILString::replaceXmlForbiddenControls(body.CastToCharPtr()).c_str());
-  printText(_p_xml_file, "%s\n", _CteDBG_FLAG_OUT);
-  std::fflush(_p_xml_file);
+  holdXml(printed("%s\n", UTILString::replaceXmlForbiddenControls(body.CastToCharPtr()).c_str()));
+  holdXml(printed("%s\n", _CteDBG_FLAG_OUT));
+  commitXml(true);
   return 0;
 }
 
@@ -1029,20 +1062,20 @@ int JNLManager::writePJLExitFunction() {
 
 int JNLManager::writePJLRequest(const CATUnicodeString& text) {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
-  printText(_p_pjl_file, "%llu|%s|%s|%s\n", performanceCounter(), _CtePJL_REQUEST, _CteCORVANE_TIME,
-            text.CastToCharPtr());
+  putBytes(_p_pjl_file, printed("%llu|%s|%s|%s\n", performanceCounter(), _CtePJL_REQUEST, _CteCORVANE_TIME,
+                                text.CastToCharPtr()));
   return 0;
 }
 
 int JNLManager::writePJLResponse() {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
-  printText(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_RESPONSE);
+  putBytes(_p_pjl_file, printed("%llu|%s\n", performanceCounter(), _CtePJL_RESPONSE));
   return 0;
 }
 
 int JNLManager::writePJLTrailerLine() {
   if (!_p_pjl_file) return _CteERR_FILE_NOT_OPEN;
-  printText(_p_pjl_file, "%llu|%s\n", performanceCounter(), _CtePJL_TRAILER);
+  putBytes(_p_pjl_file, printed("%llu|%s\n", performanceCounter(), _CtePJL_TRAILER));
   return 0;
 }
 
@@ -1070,10 +1103,10 @@ int JNLManager::close() {
   if (_p_xml_file) {
     // Calls still open at the end (a command stopped on a failure) are closed so
     // that the journal stays well-formed.
-    for (; _xml_open_functions > 0; --_xml_open_functions)
-      printText(_p_xml_file, "%s\n", _CteFUNCTION_FLAG_OUT);
-    printText(_p_xml_file, _CteROOT_FLAG_OUT, xmlName(_file_name.CastToCharPtr()).c_str());
-    putText(_p_xml_file, "\n", 1);
+    for (; _xml_open_functions > 0; --_xml_open_functions) holdXml(printed("%s\n", _CteFUNCTION_FLAG_OUT));
+    holdXml(printed(_CteROOT_FLAG_OUT, xmlName(_file_name.CastToCharPtr()).c_str()));
+    holdXml("\r\n");
+    writeXmlPending();
     std::fclose(_p_xml_file);
     _p_xml_file = nullptr;
   } else if (xmlLevel) {

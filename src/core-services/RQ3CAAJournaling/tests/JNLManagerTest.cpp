@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -477,8 +478,30 @@ TEST_F(JournalTest, RecordsReachTheDiskWithTheNextMessage) {
   EXPECT_EQ("<syslog> system </syslog>", xml().back());
   EXPECT_EQ("system", syslog().back());
   journal->writeFunctionEnd("A::step", -1);
+  // A debug block comes after the records that wait, with them.
+  journal->writeFunctionBegin("A::dump");
+  journal->writeMsgDbg("<v>1</v>", "");
+  const std::vector<std::string> dumped = xml();
+  ASSERT_GE(dumped.size(), 3u);
+  EXPECT_EQ("<function id=\"A::dump\">", dumped[dumped.size() - 4]);
+  EXPECT_EQ("</dbg>", dumped.back());
+  journal->writeFunctionEnd("A::dump", -1);
+  journal->writeMsg("%s", "mark");
+  // A long run without a message is not held whole: most of it is in the file
+  // once the streams are flushed.
+  const size_t before = read(_xml).size();
+  for (int i = 0; i < 2000; ++i) {
+    journal->writeFunctionBegin("A::often");
+    journal->writeFunctionEnd("A::often", 0);
+  }
+  std::fflush(nullptr);
+  const size_t run = 2000 * (std::strlen("<function id=\"A::often\">\r\n<return>failcode=0</return> \r\n") +
+                             std::strlen("<info> exit function id=\"A::often\" </info>\r\n</function>\r\n"));
+  EXPECT_GT(read(_xml).size() - before, run / 2);
   EXPECT_EQ(0, journal->close());
-  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+  const std::string whole = read(_xml);
+  EXPECT_EQ("", xmlcheck::problem(whole));
+  EXPECT_EQ(before + run, whole.rfind("</"));  // every record, then the root's end
 }
 
 // A process that ends normally without closing the journal has every record

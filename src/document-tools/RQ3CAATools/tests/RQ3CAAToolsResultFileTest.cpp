@@ -51,8 +51,9 @@ class RQ3CAAToolsResultFileTest : public rq3test::CoreServicesTest {
     return win::hostPath((ENVManager::getInstance()->getTempDirectory() + "results").CastToCharPtr());
   }
   std::string journal() const {
-    // The records after the last message wait in the journal's buffer: flushed
-    // as at the process's end.
+    // The records after the last message wait in the journal: written and
+    // flushed as at the process's end.
+    JNLManager::getInstance()->writeWaitingRecords();
     std::fflush(nullptr);
     return rq3test::readFile(win::hostPath(JNLManager::getInstance()->get_xml_file_path().CastToCharPtr()));
   }

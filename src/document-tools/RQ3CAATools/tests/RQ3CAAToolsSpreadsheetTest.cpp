@@ -75,8 +75,9 @@ class RQ3CAAToolsSpreadsheetTest : public rq3test::TempDirTest {
 
  private:
   static std::string journal(const CATUnicodeString& path) {
-    // The records after the last message wait in the journal's buffer: flushed
-    // as at the process's end.
+    // The records after the last message wait in the journal: written and
+    // flushed as at the process's end.
+    JNLManager::getInstance()->writeWaitingRecords();
     std::fflush(nullptr);
     return rq3test::readFile(win::hostPath(path.CastToCharPtr()));
   }
