@@ -165,7 +165,7 @@ struct Formatted {
     va_copy(again, args);
     const char* arg = va_arg(again, const char*);
     va_end(again);
-    if (!arg || std::memchr(arg, '\0', sizeof text) == nullptr) return false;
+    if (!arg || strnlen(arg, sizeof text) == sizeof text) return false;
     _text = arg;
     return true;
   }
