@@ -125,6 +125,7 @@ void CATAsmProduct::detach() {
     for (auto& p : paths) {
       p.second->_root = nullptr;
       p.second->_path.clear();
+      p.second->_records.clear();
       p.second->Release();
     }
     _ref->instances.clear();
@@ -138,6 +139,7 @@ void CATAsmProduct::detach() {
   } else {
     _root = nullptr;
     _path.clear();
+    _records.clear();
   }
 }
 
@@ -158,6 +160,7 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
     if (stale) {
       it->second->_root = nullptr;
       it->second->_path.clear();
+      it->second->_records.clear();
       it->second->Release();
       it = root->_paths.erase(it);
     } else {
@@ -173,7 +176,11 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
   auto* p = new CATAsmProduct;
   p->_root = root;
   p->_path.reserve(path.size());
-  for (const auto& r : path) p->_path.push_back(r);
+  p->_records.reserve(path.size());
+  for (const auto& r : path) {
+    p->_path.push_back(r);
+    p->_records.push_back(r.get());
+  }
   root->_paths[key] = p;
   return p;
 }
@@ -209,9 +216,9 @@ InstanceRecord* CATAsmProduct::resolvedLast() const {
   ReferenceData* current = _root->_ref.get();
   InstanceRecord* last = nullptr;
   for (size_t i = 0; i < _path.size(); ++i) {
-    std::shared_ptr<InstanceRecord> r = _path[i].lock();
+    InstanceRecord* r = _path[i].expired() ? nullptr : _records[i];
     if (!r || r->father != current) return nullptr;
-    last = r.get();
+    last = r;
     if (i + 1 < _path.size()) {
       current = referenceOf(*r);
       if (!current) return nullptr;

@@ -666,6 +666,7 @@ CATUnicodeString ENVManager::getExportSpreadSheetPath() {
 }
 
 CATUnicodeString ENVManager::getTempDirectory() { return getDirectory(_ENVCteTMP_DIR); }
+CATUnicodeString ENVManager::getTempDirectorySetting() { return getEnvironmentValue(_ENVCteTMP_DIR); }
 CATUnicodeString ENVManager::getFilesDirectory() { return getDirectory(_ENVCteKLIX_FILES_DIR); }
 CATUnicodeString ENVManager::getImportPath() { return getDirectory(_ENVCtePATH_IMPORT); }
 CATUnicodeString ENVManager::getExportPath() { return getDirectory(_ENVCtePATH_EXPORT); }
