@@ -72,6 +72,14 @@ CATModelFeature* partFeatureOf(const CATAsmProduct* product) {
 // Every navigation asks a product for an interface, most of them for none of
 // these four: the identifiers are compared, not the interfaces' names.
 HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
+  // The one asked most, by every navigation step: the product itself, as the
+  // meta classes would cast it, unless a test refuses interfaces.
+  if (IsEqualIID(iid, IID_CATIProduct) && out && !RefusesInterfaces() &&
+      GetImpl() == static_cast<const CATBaseUnknown*>(this)) {
+    *out = static_cast<CATIProduct*>(this);
+    AddRef();
+    return S_OK;
+  }
   bool refused = false;
   if (IsEqualIID(iid, CATIPrtPart::ClassId())) {
     // The part feature's own (a test refuses it there): navigating from it walks the part.
