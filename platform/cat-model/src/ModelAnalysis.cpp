@@ -82,6 +82,10 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
       own = static_cast<CATILinkableObject*>(this);
     else if (IsEqualIID(iid, IID_CATIPrdProperties))
       own = static_cast<CATIPrdProperties*>(this);
+    else if (IsEqualIID(iid, IID_CATIAProduct))
+      own = static_cast<CATIAProduct*>(this);
+    else if (IsEqualIID(iid, IID_CATIMovable))
+      own = static_cast<CATIMovable*>(this);
     if (own) {
       *out = own;
       AddRef();
