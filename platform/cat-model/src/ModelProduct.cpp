@@ -1,5 +1,6 @@
 // Products: references and the instances reached along paths below them.
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 
 #include "CATErrorMacros.h"
@@ -64,7 +65,24 @@ bool pointsTo(CATDocument* document, CATDocument* other) {
 namespace {
 
 CATAsmProduct* productOf(CATBaseUnknown* object) {
-  return object ? dynamic_cast<CATAsmProduct*>(object->GetImpl()) : nullptr;
+  CATBaseUnknown* impl = object ? object->GetImpl() : nullptr;
+  if (!impl) return nullptr;
+  // The cast depends only on the object's dynamic type, which its table names:
+  // the last one's answer is kept, as navigation asks it at every step.
+  struct LastCast {
+    const void* table = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool found = false;
+  };
+  thread_local LastCast last;
+  const void* table = *reinterpret_cast<const void* const*>(impl);
+  char* at = reinterpret_cast<char*>(impl);
+  if (table != last.table) {
+    CATAsmProduct* product = dynamic_cast<CATAsmProduct*>(impl);
+    last = LastCast{table, product ? reinterpret_cast<char*>(product) - at : 0, product != nullptr};
+    return product;
+  }
+  return last.found ? reinterpret_cast<CATAsmProduct*>(at + last.offset) : nullptr;
 }
 
 bool isPartRoot(const ReferenceData* r) {
