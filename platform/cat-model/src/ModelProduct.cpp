@@ -144,6 +144,7 @@ void CATAsmProduct::detach() {
       p.second->_root = nullptr;
       p.second->_path.clear();
       p.second->_records.clear();
+      p.second->_father = nullptr;
       p.second->Release();
     }
     _ref->instances.clear();
@@ -158,6 +159,7 @@ void CATAsmProduct::detach() {
     _root = nullptr;
     _path.clear();
     _records.clear();
+    _father = nullptr;
   }
 }
 
@@ -179,6 +181,7 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
       it->second->_root = nullptr;
       it->second->_path.clear();
       it->second->_records.clear();
+      it->second->_father = nullptr;
       it->second->Release();
       it = root->_paths.erase(it);
     } else {
@@ -403,11 +406,15 @@ CATIProduct_var CATAsmProduct::GetReferenceProduct() {
 CATIProduct_var CATAsmProduct::GetFatherProduct() {
   if (!resolvedLast()) return CATIProduct_var();
   if (_path.size() == 1) return CATIProduct_var(static_cast<CATIProduct*>(_root));
-  thread_local std::vector<std::shared_ptr<InstanceRecord>> room;
-  ScratchPath path(room);
-  lockPathInto(*path);
-  path->pop_back();
-  return CATIProduct_var(static_cast<CATIProduct*>(occurrence(_root, *path)));
+  if (!_father || _fatherAt != goneRecords()) {
+    thread_local std::vector<std::shared_ptr<InstanceRecord>> room;
+    ScratchPath path(room);
+    lockPathInto(*path);
+    path->pop_back();
+    _father = occurrence(_root, *path);
+    _fatherAt = goneRecords();
+  }
+  return CATIProduct_var(static_cast<CATIProduct*>(_father));
 }
 
 int CATAsmProduct::IsReference() { return _ref ? 1 : 0; }

@@ -557,7 +557,8 @@ HRESULT ENVManager::getEnvironmentValueVectString(const CATUnicodeString& key,
   list.clear();
   HRESULT rc = initInternalMap();
   if (FAILED(rc)) return rc;
-  if (auto* stored = static_cast<TYPVectorCATUnicodeString*>(_p_internal_map->find(key, lookupClass(kListClass))))
+  if (auto* stored =
+          static_cast<TYPVectorCATUnicodeString*>(_p_internal_map->find(key, lookupClass(kListClass))))
     list = *stored;
   else if (auto* text = static_cast<CATUnicodeString*>(_p_internal_map->find(key, lookupClass(kTextClass))))
     list.push_back(*text);
