@@ -17,7 +17,16 @@
 
 namespace {
 
-class ModelExtrasTest : public ModelTest {};
+class ModelExtrasTest : public ModelTest {
+ protected:
+  // Top holding one instance of Bolt, built: that instance (not counted).
+  CATIProduct* boltOfTop(catmodel::SessionBuilder& b) {
+    auto& top = b.product("Top.CATProduct");
+    top.instance(b.part("Bolt.CATPart"));
+    b.build();
+    return catmodel::findProduct(b.document(top), "Bolt.1");
+  }
+};
 
 TEST_F(ModelExtrasTest, ARegisteredScriptRunsAndEveryCallIsRecorded) {
   rq3test::writeFile(path("scripts/Hook.CATScript"), "Sub CATMain(a, b)\nEnd Sub\n");
@@ -160,10 +169,7 @@ TEST_F(ModelExtrasTest, ADesignTableGivesItsSourceFileThroughItsAutomationView) 
 // those would cast it, and a refusal still holds for them.
 TEST_F(ModelExtrasTest, AProductsOwnInterfacesAnswerAsTheMetaClassesCast) {
   catmodel::SessionBuilder b(dir());
-  auto& top = b.product("Top.CATProduct");
-  top.instance(b.part("Bolt.CATPart"));
-  b.build();
-  CATIProduct* bolt = catmodel::findProduct(b.document(top), "Bolt.1");
+  CATIProduct* bolt = boltOfTop(b);
   const IID* const own[] = {&IID_CATIProduct, &IID_CATILinkableObject, &IID_CATIPrdProperties,
                             &IID_CATIAProduct, &IID_CATIMovable};
   auto answers = [&](const IID& iid) {
@@ -188,10 +194,7 @@ TEST_F(ModelExtrasTest, AProductsOwnInterfacesAnswerAsTheMetaClassesCast) {
 
 TEST_F(ModelExtrasTest, ObjectsRefuseInterfacesAndFailOrThrowOnRequest) {
   catmodel::SessionBuilder b(dir());
-  auto& top = b.product("Top.CATProduct");
-  top.instance(b.part("Bolt.CATPart"));
-  b.build();
-  CATIProduct* bolt = catmodel::findProduct(b.document(top), "Bolt.1");
+  CATIProduct* bolt = boltOfTop(b);
   catmodel::refuseInterface(bolt, "CATIMovable");
   EXPECT_EQ(query<CATIMovable>(bolt), nullptr);
   void* viaName = nullptr;
