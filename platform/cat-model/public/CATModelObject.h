@@ -40,6 +40,8 @@ class CATModelObject : public virtual CATBaseUnknown {
     HRESULT ignored;
     return Faulted(operation, ignored);
   }
+  // True while the object was told to refuse some interface.
+  bool RefusesInterfaces() const;
 
  private:
   struct Faults;

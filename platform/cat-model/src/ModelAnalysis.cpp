@@ -72,6 +72,26 @@ CATModelFeature* partFeatureOf(const CATAsmProduct* product) {
 // Every navigation asks a product for an interface, most of them for none of
 // these four: the identifiers are compared, not the interfaces' names.
 HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
+  // The ones every navigation step asks: the product itself, as the meta
+  // classes would cast it, unless a test refuses interfaces.
+  if (out && !RefusesInterfaces() && GetImpl() == static_cast<const CATBaseUnknown*>(this)) {
+    void* own = nullptr;
+    if (IsEqualIID(iid, IID_CATIProduct))
+      own = static_cast<CATIProduct*>(this);
+    else if (IsEqualIID(iid, IID_CATILinkableObject))
+      own = static_cast<CATILinkableObject*>(this);
+    else if (IsEqualIID(iid, IID_CATIPrdProperties))
+      own = static_cast<CATIPrdProperties*>(this);
+    else if (IsEqualIID(iid, IID_CATIAProduct))
+      own = static_cast<CATIAProduct*>(this);
+    else if (IsEqualIID(iid, IID_CATIMovable))
+      own = static_cast<CATIMovable*>(this);
+    if (own) {
+      *out = own;
+      AddRef();
+      return S_OK;
+    }
+  }
   bool refused = false;
   if (IsEqualIID(iid, CATIPrtPart::ClassId())) {
     // The part feature's own (a test refuses it there): navigating from it walks the part.

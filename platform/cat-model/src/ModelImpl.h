@@ -590,6 +590,13 @@ class CATAsmProduct : public CATModelObject,
   std::unique_ptr<ReferenceData> _ref;               // a reference
   CATAsmProduct* _root = nullptr;                    // a path: its root reference
   std::vector<std::weak_ptr<InstanceRecord>> _path;  // a path: its records
+  // The same records, read where a record is known alive (its weak one not
+  // expired): asked on nearly every call, without taking a share of each.
+  std::vector<InstanceRecord*> _records;
+  // The father path object last found, while no record went since (the root
+  // holds it until then, and occurrence() answers that one for the path).
+  CATAsmProduct* _father = nullptr;
+  uint64_t _fatherAt = 0;
   // The records' ids of a path, hashed: a root of a large model holds a path object per occurrence.
   struct PathKeyHash {
     size_t operator()(const std::vector<uint64_t>& key) const {

@@ -234,6 +234,8 @@ HRESULT CATModelObject::QueryInterface(const IID& iid, void** out) {
   return CATBaseUnknown::QueryInterface(iid, out);
 }
 
+bool CATModelObject::RefusesInterfaces() const { return _faults && !_faults->refused.empty(); }
+
 void CATModelObject::RefuseInterface(const char* interfaceName) {
   if (!_faults) _faults = new Faults;
   _faults->refused.insert(interfaceName ? interfaceName : "");

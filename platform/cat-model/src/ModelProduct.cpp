@@ -1,5 +1,6 @@
 // Products: references and the instances reached along paths below them.
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 
 #include "CATErrorMacros.h"
@@ -64,7 +65,24 @@ bool pointsTo(CATDocument* document, CATDocument* other) {
 namespace {
 
 CATAsmProduct* productOf(CATBaseUnknown* object) {
-  return object ? dynamic_cast<CATAsmProduct*>(object->GetImpl()) : nullptr;
+  CATBaseUnknown* impl = object ? object->GetImpl() : nullptr;
+  if (!impl) return nullptr;
+  // The cast depends only on the object's dynamic type, which its table names:
+  // the last one's answer is kept, as navigation asks it at every step.
+  struct LastCast {
+    const void* table = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool found = false;
+  };
+  thread_local LastCast last;
+  const void* table = *reinterpret_cast<const void* const*>(impl);
+  char* at = reinterpret_cast<char*>(impl);
+  if (table != last.table) {
+    CATAsmProduct* product = dynamic_cast<CATAsmProduct*>(impl);
+    last = LastCast{table, product ? reinterpret_cast<char*>(product) - at : 0, product != nullptr};
+    return product;
+  }
+  return last.found ? reinterpret_cast<CATAsmProduct*>(at + last.offset) : nullptr;
 }
 
 bool isPartRoot(const ReferenceData* r) {
@@ -125,6 +143,8 @@ void CATAsmProduct::detach() {
     for (auto& p : paths) {
       p.second->_root = nullptr;
       p.second->_path.clear();
+      p.second->_records.clear();
+      p.second->_father = nullptr;
       p.second->Release();
     }
     _ref->instances.clear();
@@ -138,6 +158,8 @@ void CATAsmProduct::detach() {
   } else {
     _root = nullptr;
     _path.clear();
+    _records.clear();
+    _father = nullptr;
   }
 }
 
@@ -158,6 +180,8 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
     if (stale) {
       it->second->_root = nullptr;
       it->second->_path.clear();
+      it->second->_records.clear();
+      it->second->_father = nullptr;
       it->second->Release();
       it = root->_paths.erase(it);
     } else {
@@ -173,7 +197,11 @@ CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
   auto* p = new CATAsmProduct;
   p->_root = root;
   p->_path.reserve(path.size());
-  for (const auto& r : path) p->_path.push_back(r);
+  p->_records.reserve(path.size());
+  for (const auto& r : path) {
+    p->_path.push_back(r);
+    p->_records.push_back(r.get());
+  }
   root->_paths[key] = p;
   return p;
 }
@@ -209,9 +237,9 @@ InstanceRecord* CATAsmProduct::resolvedLast() const {
   ReferenceData* current = _root->_ref.get();
   InstanceRecord* last = nullptr;
   for (size_t i = 0; i < _path.size(); ++i) {
-    std::shared_ptr<InstanceRecord> r = _path[i].lock();
+    InstanceRecord* r = _path[i].expired() ? nullptr : _records[i];
     if (!r || r->father != current) return nullptr;
-    last = r.get();
+    last = r;
     if (i + 1 < _path.size()) {
       current = referenceOf(*r);
       if (!current) return nullptr;
@@ -378,11 +406,15 @@ CATIProduct_var CATAsmProduct::GetReferenceProduct() {
 CATIProduct_var CATAsmProduct::GetFatherProduct() {
   if (!resolvedLast()) return CATIProduct_var();
   if (_path.size() == 1) return CATIProduct_var(static_cast<CATIProduct*>(_root));
-  thread_local std::vector<std::shared_ptr<InstanceRecord>> room;
-  ScratchPath path(room);
-  lockPathInto(*path);
-  path->pop_back();
-  return CATIProduct_var(static_cast<CATIProduct*>(occurrence(_root, *path)));
+  if (!_father || _fatherAt != goneRecords()) {
+    thread_local std::vector<std::shared_ptr<InstanceRecord>> room;
+    ScratchPath path(room);
+    lockPathInto(*path);
+    path->pop_back();
+    _father = occurrence(_root, *path);
+    _fatherAt = goneRecords();
+  }
+  return CATIProduct_var(static_cast<CATIProduct*>(_father));
 }
 
 int CATAsmProduct::IsReference() { return _ref ? 1 : 0; }

@@ -2,6 +2,7 @@
 #include "CATAppliContServices.h"
 #include "CATErrorMacros.h"
 #include "CATIADesignTable.h"
+#include "CATIAProduct.h"
 #include "CATICkeParm.h"
 #include "CATIContainer.h"
 #include "CATIDesignTable.h"
@@ -16,7 +17,16 @@
 
 namespace {
 
-class ModelExtrasTest : public ModelTest {};
+class ModelExtrasTest : public ModelTest {
+ protected:
+  // Top holding one instance of Bolt, built: that instance (not counted).
+  CATIProduct* boltOfTop(catmodel::SessionBuilder& b) {
+    auto& top = b.product("Top.CATProduct");
+    top.instance(b.part("Bolt.CATPart"));
+    b.build();
+    return catmodel::findProduct(b.document(top), "Bolt.1");
+  }
+};
 
 TEST_F(ModelExtrasTest, ARegisteredScriptRunsAndEveryCallIsRecorded) {
   rq3test::writeFile(path("scripts/Hook.CATScript"), "Sub CATMain(a, b)\nEnd Sub\n");
@@ -155,12 +165,36 @@ TEST_F(ModelExtrasTest, ADesignTableGivesItsSourceFileThroughItsAutomationView) 
   EXPECT_EQ(catmodel::findDesignTable(b.document(part), "DesignTable.2"), nullptr);
 }
 
+// The interfaces a product answers without the meta classes come back as
+// those would cast it, and a refusal still holds for them.
+TEST_F(ModelExtrasTest, AProductsOwnInterfacesAnswerAsTheMetaClassesCast) {
+  catmodel::SessionBuilder b(dir());
+  CATIProduct* bolt = boltOfTop(b);
+  const IID* const own[] = {&IID_CATIProduct, &IID_CATILinkableObject, &IID_CATIPrdProperties,
+                            &IID_CATIAProduct, &IID_CATIMovable};
+  auto answers = [&](const IID& iid) {
+    void* fast = nullptr;
+    void* cast = nullptr;
+    const HRESULT rc = bolt->QueryInterface(iid, &fast);
+    EXPECT_EQ(bolt->CATBaseUnknown::QueryInterface(iid, &cast), S_OK);
+    EXPECT_EQ(fast, cast);
+    for (void* p : {fast, cast})
+      if (p) bolt->Release();
+    return rc;
+  };
+  for (const IID* iid : own) EXPECT_EQ(answers(*iid), S_OK);
+  EXPECT_EQ(bolt->QueryInterface(IID_CATIProduct, nullptr), E_POINTER);
+  catmodel::refuseInterface(bolt, "CATIProduct");
+  void* refused = nullptr;
+  EXPECT_EQ(bolt->QueryInterface(IID_CATIProduct, &refused), E_NOINTERFACE);
+  EXPECT_EQ(refused, nullptr);
+  catmodel::clearFaults(bolt);
+  EXPECT_EQ(answers(IID_CATIProduct), S_OK);
+}
+
 TEST_F(ModelExtrasTest, ObjectsRefuseInterfacesAndFailOrThrowOnRequest) {
   catmodel::SessionBuilder b(dir());
-  auto& top = b.product("Top.CATProduct");
-  top.instance(b.part("Bolt.CATPart"));
-  b.build();
-  CATIProduct* bolt = catmodel::findProduct(b.document(top), "Bolt.1");
+  CATIProduct* bolt = boltOfTop(b);
   catmodel::refuseInterface(bolt, "CATIMovable");
   EXPECT_EQ(query<CATIMovable>(bolt), nullptr);
   void* viaName = nullptr;

@@ -60,6 +60,8 @@ class SOCKManagerForProgressBar {
   HRESULT sendText(const CATUnicodeString& text);
   // The silent rule: during a silent import the client is disabled for good.
   bool silentImport();
+  // The cancel marker's path in the temporary folder.
+  const CATUnicodeString& cancelMarker();
   void writeDebugLogMsg(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   static SOCKManagerForProgressBar* _p_instance;
@@ -72,4 +74,5 @@ class SOCKManagerForProgressBar {
   bool _enabled;
   int _port;
   bool _library_started;
+  CATUnicodeString _cancel_marker_folder, _cancel_marker;
 };

@@ -197,7 +197,7 @@ int SOCKManagerForProgressBar::getNbTasks() {
 bool SOCKManagerForProgressBar::isProcessCanceledByUser() {
   if (silentImport()) return false;
   if (!_enabled) return false;
-  const CATUnicodeString marker = ENVManager::getInstance()->getTempDirectory() + _CteCANCEL_PROCESS;
+  const CATUnicodeString& marker = cancelMarker();
   if (!UTILFile::existingFile(marker)) return false;
   UTILFile::deleteFile(marker);
   CATUnicodeString answer;
@@ -205,6 +205,18 @@ bool SOCKManagerForProgressBar::isProcessCanceledByUser() {
   if (answer.SearchSubString(_CteCANCEL_PROCESS) < 0) return false;
   PROCManager::getInstance()->set_stop_process(true);
   return true;
+}
+
+// Asked at every instance of a build: the path is made again only when the
+// temporary folder's setting changed. A folder that does not exist holds no
+// marker, so it is not made here.
+const CATUnicodeString& SOCKManagerForProgressBar::cancelMarker() {
+  const CATUnicodeString folder = ENVManager::getInstance()->getTempDirectorySetting();
+  if (!_cancel_marker.IsNull() && folder == _cancel_marker_folder) return _cancel_marker;
+  _cancel_marker_folder = folder;
+  _cancel_marker = folder.IsNull() ? CATUnicodeString(_CteCANCEL_PROCESS)
+                                   : folder + UTILFile::getPathSeparator() + _CteCANCEL_PROCESS;
+  return _cancel_marker;
 }
 
 HRESULT SOCKManagerForProgressBar::closeProgressBar(CATUnicodeString reason) {

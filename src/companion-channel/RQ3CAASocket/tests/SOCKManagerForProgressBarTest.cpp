@@ -123,6 +123,27 @@ TEST_F(SOCKManagerForProgressBarTest, TheCancelMarkerAnnouncesTheWindowsAnswer) 
   SOCKManagerForProgressBar::removeInstance();
 }
 
+// The marker is looked for in the temporary folder as set at each check: a
+// folder set anew is followed, and a folder that does not exist holds none.
+TEST_F(SOCKManagerForProgressBarTest, TheCancelMarkerFollowsTheTemporaryFolderSetting) {
+  SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance();
+  ASSERT_TRUE(companion().waitForRequests(1));
+  EXPECT_FALSE(bar->isProcessCanceledByUser());
+  const std::string other = install().tempDir() + "/other";
+  ASSERT_EQ(ENVManagerTestPeer::text(ENVManager::_ENVCteTMP_DIR, other), S_OK);
+  rq3test::writeFile(marker(), "");  // in the folder no longer set
+  EXPECT_FALSE(bar->isProcessCanceledByUser());
+  EXPECT_TRUE(rq3test::fileExists(marker()));
+  EXPECT_FALSE(rq3test::fileExists(other));
+
+  ASSERT_TRUE(companion().send(1, "cancel_process"));
+  rq3test::writeFile(other + "/cancel_process", "");
+  EXPECT_TRUE(bar->isProcessCanceledByUser());
+  EXPECT_FALSE(rq3test::fileExists(other + "/cancel_process"));
+  EXPECT_TRUE(PROCManager::getInstance()->get_stop_process());
+  SOCKManagerForProgressBar::removeInstance();
+}
+
 TEST_F(SOCKManagerForProgressBarTest, AnAnswerIsAtMost1024BytesTheRestWaits) {
   SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance();
   ASSERT_TRUE(companion().waitForRequests(1));

@@ -203,6 +203,9 @@ class ENVManager {
   // Directories: created when missing (error 6005 when that fails), followed by a
   // backslash; empty when not configured.
   CATUnicodeString getTempDirectory();
+  // The temporary folder's setting alone, the disk not asked (nothing made):
+  // for a path in it that is only tested.
+  CATUnicodeString getTempDirectorySetting();
   CATUnicodeString getFilesDirectory();
   CATUnicodeString getImportPath();
   CATUnicodeString getExportPath();

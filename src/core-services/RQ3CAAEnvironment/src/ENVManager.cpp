@@ -207,6 +207,13 @@ const char* const kTextClass = "CATUnicodeString";
 const char* const kFlagClass = "CATBoolean";
 const char* const kListClass = "TYPVectorCATUnicodeString";
 
+// The class names as the map's look-ups take them, made once: a build reads
+// values at every instance.
+const CATUnicodeString& lookupClass(const char* name) {
+  static const CATUnicodeString text(kTextClass), flag(kFlagClass), list(kListClass);
+  return name == kTextClass ? text : name == kFlagClass ? flag : list;
+}
+
 // The version as the build stamps it; only the version itself is kept.
 const char* const kBuildVersion = "Klix integration for CATIA V5 : 1.0.1 versiondll";
 
@@ -500,7 +507,7 @@ HRESULT ENVManager::setEnvironmentValue(const CATUnicodeString& key,
 
 CATUnicodeString ENVManager::getEnvironmentValue(const CATUnicodeString& key) {
   if (FAILED(initInternalMap())) return CATUnicodeString();
-  auto* stored = static_cast<CATUnicodeString*>(_p_internal_map->find(key, kTextClass));
+  auto* stored = static_cast<CATUnicodeString*>(_p_internal_map->find(key, lookupClass(kTextClass)));
   return stored ? *stored : CATUnicodeString();
 }
 
@@ -541,7 +548,7 @@ unsigned char ENVManager::getEnvironmentFlag(const CATUnicodeString& key) {
 unsigned char& ENVManager::getEnvironmentFlagReference(const CATUnicodeString& key) {
   _missing_flag = 1;
   if (FAILED(initInternalMap())) return _missing_flag;
-  auto* stored = static_cast<unsigned char*>(_p_internal_map->find(key, kFlagClass));
+  auto* stored = static_cast<unsigned char*>(_p_internal_map->find(key, lookupClass(kFlagClass)));
   return stored ? *stored : _missing_flag;
 }
 
@@ -550,9 +557,10 @@ HRESULT ENVManager::getEnvironmentValueVectString(const CATUnicodeString& key,
   list.clear();
   HRESULT rc = initInternalMap();
   if (FAILED(rc)) return rc;
-  if (auto* stored = static_cast<TYPVectorCATUnicodeString*>(_p_internal_map->find(key, kListClass)))
+  if (auto* stored =
+          static_cast<TYPVectorCATUnicodeString*>(_p_internal_map->find(key, lookupClass(kListClass))))
     list = *stored;
-  else if (auto* text = static_cast<CATUnicodeString*>(_p_internal_map->find(key, kTextClass)))
+  else if (auto* text = static_cast<CATUnicodeString*>(_p_internal_map->find(key, lookupClass(kTextClass))))
     list.push_back(*text);
   return S_OK;
 }
@@ -666,6 +674,7 @@ CATUnicodeString ENVManager::getExportSpreadSheetPath() {
 }
 
 CATUnicodeString ENVManager::getTempDirectory() { return getDirectory(_ENVCteTMP_DIR); }
+CATUnicodeString ENVManager::getTempDirectorySetting() { return getEnvironmentValue(_ENVCteTMP_DIR); }
 CATUnicodeString ENVManager::getFilesDirectory() { return getDirectory(_ENVCteKLIX_FILES_DIR); }
 CATUnicodeString ENVManager::getImportPath() { return getDirectory(_ENVCtePATH_IMPORT); }
 CATUnicodeString ENVManager::getExportPath() { return getDirectory(_ENVCtePATH_EXPORT); }

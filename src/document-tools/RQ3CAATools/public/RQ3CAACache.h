@@ -162,6 +162,11 @@ class RQ3CAACache {
   FileEntry* entryOf(const CATUnicodeString& fullFileName);
   // The file's entry, made when it has none; null when the map refuses the name.
   FileEntry* entryFor(const CATUnicodeString& fullFileName);
+  void remember(const CATUnicodeString& fullFileName, FileEntry* entry);
 
   TYPMapCATUnicodeStringPVoid* _p_map_cache;  // "MAP_CACHE": the entries by file
+  // The entry last found or made, by its exact name: a fill asks for one file
+  // several times in a row. Forgotten when an entry leaves the map.
+  CATUnicodeString _last_name;
+  FileEntry* _p_last_entry = nullptr;
 };

@@ -107,6 +107,7 @@ class VekPropertySet : public VekObject {
   struct Entry {
     const VekPropertyName* name;
     VekProperty* property;
+    uint32_t bucket;  // name->hash % _buckets, kept with it
   };
   // In the table's order (see above).
   std::vector<Entry> _entries;

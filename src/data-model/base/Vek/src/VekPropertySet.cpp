@@ -153,24 +153,27 @@ void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* v
 }
 
 bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property) {
-  // The table refuses a name that differs only in letter case and hashes alike.
-  for (const Entry& entry : _entries)
-    if (entry.name->hash == name->hash && entry.name->text.Compare(name->text) == 1) {
+  // The new name goes to the end of its bucket (the table keeps its entries by
+  // bucket); a name that differs only in letter case and hashes alike, which
+  // the table refuses, can stand only in that bucket.
+  const uint32_t bucket = name->hash % _buckets;
+  size_t at = _entries.size();
+  while (at > 0 && _entries[at - 1].bucket > bucket) --at;
+  for (size_t i = at; i > 0 && _entries[i - 1].bucket == bucket; --i) {
+    const VekPropertyName* held = _entries[i - 1].name;
+    if (held->hash == name->hash && held->text.Compare(name->text) == 1) {
       delete property;
       return false;
     }
+  }
   if (_entries.empty()) _entries.reserve(8);
-  const uint32_t bucket = name->hash % _buckets;
-  size_t at = _entries.size();
-  while (at > 0 && _entries[at - 1].name->hash % _buckets > bucket) --at;
-  _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property});
+  _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property, bucket});
   if (_entries.size() > 2 * static_cast<size_t>(_buckets)) {
     // The table doubles its buckets; each keeps its names in insertion order.
     _buckets *= 2;
-    const uint32_t buckets = _buckets;
-    std::stable_sort(_entries.begin(), _entries.end(), [buckets](const Entry& a, const Entry& b) {
-      return a.name->hash % buckets < b.name->hash % buckets;
-    });
+    for (Entry& entry : _entries) entry.bucket = entry.name->hash % _buckets;
+    std::stable_sort(_entries.begin(), _entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.bucket < b.bucket; });
   }
   return true;
 }

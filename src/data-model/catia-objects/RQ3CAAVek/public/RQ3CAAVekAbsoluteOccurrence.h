@@ -53,9 +53,9 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
   // status, mask, action status; sessionDocument: the document already made
   // for the same file (null for a new one), which marks it already treated.
   HRESULT setFrameWorkParametersForAbsolute(VekComponent* parent, CATIProduct* product, int index,
-                                            RQ3CAACache* cache, CATUnicodeString fileName,
-                                            CATUnicodeString fullFileName, unsigned char foreign,
-                                            CATUnicodeString parentComponentPath, int structureLevel,
+                                            RQ3CAACache* cache, const CATUnicodeString& fileName,
+                                            const CATUnicodeString& fullFileName, unsigned char foreign,
+                                            const CATUnicodeString& parentComponentPath, int structureLevel,
                                             RQ3CAAVekDocument* sessionDocument);
   // A CATIA component (no document of its own): UID uidPrefix + "/" + its
   // instance name; registered with the document that holds it.

@@ -130,9 +130,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // linked to the work space, made a pseudo foreign file when flexible in a
   // context, and numbered when the BOM order is managed; null on failure.
   long createAbsoluteOccurrence(VekComponent* parentComponent, CATIProduct* child, int index,
-                                RQ3CAACache* cache, CATUnicodeString shortFileName,
-                                CATUnicodeString fullFileName, unsigned char foreignFile,
-                                unsigned char ignoreNode, CATUnicodeString componentPath, int level,
+                                RQ3CAACache* cache, const CATUnicodeString& shortFileName,
+                                const CATUnicodeString& fullFileName, unsigned char foreignFile,
+                                unsigned char ignoreNode, const CATUnicodeString& componentPath, int level,
                                 RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence);
   // The occurrence of a CATIA component; null on failure.
   long createAbsoluteComponent(VekComponent* parentComponent, CATIProduct* child,

@@ -131,19 +131,31 @@ HRESULT RQ3CAACache::release() {
     delete entry;
   }
   _p_map_cache->clear();
+  remember(CATUnicodeString(), nullptr);
   return S_OK;
 }
 
 RQ3CAACache::FileEntry* RQ3CAACache::entryOf(const CATUnicodeString& fullFileName) {
-  return static_cast<FileEntry*>(_p_map_cache->find(fullFileName, kEntryClass));
+  if (_p_last_entry && fullFileName == _last_name) return _p_last_entry;
+  auto* entry = static_cast<FileEntry*>(_p_map_cache->find(fullFileName, kEntryClass));
+  if (entry) remember(fullFileName, entry);
+  return entry;
 }
 
 RQ3CAACache::FileEntry* RQ3CAACache::entryFor(const CATUnicodeString& fullFileName) {
   if (FileEntry* entry = entryOf(fullFileName)) return entry;
   auto* entry = new FileEntry;
-  if (_p_map_cache->insert(fullFileName, entry, kEntryClass)) return entry;
+  if (_p_map_cache->insert(fullFileName, entry, kEntryClass)) {
+    remember(fullFileName, entry);
+    return entry;
+  }
   delete entry;
   return nullptr;
+}
+
+void RQ3CAACache::remember(const CATUnicodeString& fullFileName, FileEntry* entry) {
+  _last_name = fullFileName;
+  _p_last_entry = entry;
 }
 
 // ---- Filling -------------------------------------------------------------------------
@@ -168,6 +180,7 @@ HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const C
   FileEntry* old = entryOf(oldName);
   if (!old) return S_OK;
   _p_map_cache->erase(oldName);
+  remember(CATUnicodeString(), nullptr);
   // Each part the new name has of its own stays; the old one belongs to nobody then.
   FileEntry* moved = entryFor(newName);
   if (moved && !moved->tagMap)

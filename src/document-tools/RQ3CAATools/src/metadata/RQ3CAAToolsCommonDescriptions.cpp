@@ -62,19 +62,20 @@ HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bo
   instance = nullptr;
   CATIProduct* father = nullptr;
   if (FAILED(tools.getParent(product, father)) || !father) {
-    if (!forWriting) return S_FALSE;
-  } else {
-    CATIProduct_var fatherReference = father->GetReferenceProduct();
-    const bool fatherIsReference = !!fatherReference && fatherReference->GetImpl() == father->GetImpl();
+    // Without a father the instance look-up fails as well.
+    return forWriting ? E_FAIL : S_FALSE;
+  }
+  CATIProduct_var fatherReference = father->GetReferenceProduct();
+  if (!!fatherReference && fatherReference->GetImpl() == father->GetImpl()) {
     father->Release();
-    if (fatherIsReference) {
-      instance = product;
-      instance->AddRef();
-      return S_OK;
-    }
+    instance = product;
+    instance->AddRef();
+    return S_OK;
   }
   // Below an instance the description is the instance's in the father's document.
-  if (FAILED(tools.getInstanceInFirstProductParent(product, instance)) || !instance) {
+  const HRESULT rc = tools.getInstanceInFirstProductParent(product, father, instance);
+  father->Release();
+  if (FAILED(rc) || !instance) {
     instance = nullptr;
     return E_FAIL;
   }

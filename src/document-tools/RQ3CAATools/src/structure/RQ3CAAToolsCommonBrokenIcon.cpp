@@ -18,12 +18,11 @@ unsigned char RQ3CAAToolsCommon::isBrokenIcon(CATIProduct* product, RQ3CAAToolsS
     op.fail(9001, "ip_switcher");
     return 0;
   }
-  if (!product->GetReferenceProduct()) {
-    // A part in visualisation mode has no reference until it is switched.
-    EnumWorkMode mode = WORK_MODE_NONE;
-    RQ3CAAToolsWorkModeServices::getWorkMode(product, mode);
-    if (mode == WORK_MODE_VISU)
-      switcher->setWorkMode(product, WORK_MODE_DEFAULT, WORK_MODE_VISU, CATUnicodeString(), 0);
-  }
+  if (!!product->GetReferenceProduct()) return 0;
+  // A part in visualisation mode has no reference until it is switched.
+  EnumWorkMode mode = WORK_MODE_NONE;
+  RQ3CAAToolsWorkModeServices::getWorkMode(product, mode);
+  if (mode == WORK_MODE_VISU)
+    switcher->setWorkMode(product, WORK_MODE_DEFAULT, WORK_MODE_VISU, CATUnicodeString(), 0);
   return !product->GetReferenceProduct() ? 1 : 0;
 }

@@ -105,9 +105,15 @@ HRESULT RQ3CAAToolsCommon::getInstanceInFirstProductParent(CATIProduct* product,
   if (!product) return E_INVALIDARG;
   CATIProduct* father = nullptr;
   if (FAILED(getParent(product, father))) return E_FAIL;
+  const HRESULT rc = getInstanceInFirstProductParent(product, father, instance);
+  father->Release();
+  return rc;
+}
+
+HRESULT RQ3CAAToolsCommon::getInstanceInFirstProductParent(CATIProduct* product, CATIProduct* father,
+                                                           CATIProduct*& instance) {
   CATDocument* document = nullptr;
   HRESULT rc = getCATDocument(father, document);
-  father->Release();
   if (FAILED(rc) || !document) return E_FAIL;
   CATIProduct* root = nullptr;
   if (FAILED(getActiveCATIProduct(document, root)) || !root) return E_FAIL;

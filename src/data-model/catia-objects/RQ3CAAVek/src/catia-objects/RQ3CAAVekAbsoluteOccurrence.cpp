@@ -367,9 +367,9 @@ CATUnicodeString RQ3CAAVekAbsoluteOccurrence::buildUID(CATIProduct* product) {
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
-    VekComponent* parent, CATIProduct* product, int index, RQ3CAACache* cache, CATUnicodeString fileName,
-    CATUnicodeString fullFileName, unsigned char foreign, CATUnicodeString parentComponentPath,
-    int structureLevel, RQ3CAAVekDocument* sessionDocument) {
+    VekComponent* parent, CATIProduct* product, int index, RQ3CAACache* cache,
+    const CATUnicodeString& fileName, const CATUnicodeString& fullFileName, unsigned char foreign,
+    const CATUnicodeString& parentComponentPath, int structureLevel, RQ3CAAVekDocument* sessionDocument) {
   EMHOperation trace(_CteCLASS_NAME, "setFrameWorkParametersForAbsolute");
   auto stop = [&trace](HRESULT rc, const char* failed) {
     trace.fail(rq3vek::kFailedCall, failed);

@@ -102,13 +102,11 @@ long RQ3CAAVekWorkSpace::markParentModifiedBySynch(VekComponent* parent) {
   return 0;
 }
 
-long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(VekComponent* parentComponent, CATIProduct* child,
-                                                  int index, RQ3CAACache* cache,
-                                                  CATUnicodeString shortFileName,
-                                                  CATUnicodeString fullFileName, unsigned char foreignFile,
-                                                  unsigned char ignoreNode, CATUnicodeString componentPath,
-                                                  int level, RQ3CAAVekDocument* sessionDocument,
-                                                  RQ3CAAVekAbsoluteOccurrence*& occurrence) {
+long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(
+    VekComponent* parentComponent, CATIProduct* child, int index, RQ3CAACache* cache,
+    const CATUnicodeString& shortFileName, const CATUnicodeString& fullFileName, unsigned char foreignFile,
+    unsigned char ignoreNode, const CATUnicodeString& componentPath, int level,
+    RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence) {
   EMHOperation trace(_CteCLASS_NAME, "createAbsoluteOccurrence");
   occurrence = nullptr;
   auto* created = new RQ3CAAVekAbsoluteOccurrence();
