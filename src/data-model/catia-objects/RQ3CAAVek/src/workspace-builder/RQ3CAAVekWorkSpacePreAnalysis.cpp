@@ -98,10 +98,7 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
   }
-  // The window is asked before each child; a product without any asks nothing
-  // of its own: its few steps end before its parent asks again.
-  const bool walksChildren = children.count() > 0;
-  if (walksChildren && rq3vek::cancelledByUser()) return trace.end(0L);
+  if (rq3vek::cancelledByUser()) return trace.end(0L);
 
   CATDocument* document = nullptr;
   CATUnicodeString fullName;
@@ -211,7 +208,7 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     if (process->get_stop_process()) return trace.end(0L);
     if (below) noteModified(childShortName);
   }
-  if (walksChildren && rq3vek::cancelledByUser()) return trace.end(0L);
+  if (rq3vek::cancelledByUser()) return trace.end(0L);
 
   unsigned char open = 0;
   if (!modifiedBelow && _p_cache_manager) _p_cache_manager->isOpen(fullName, open);
