@@ -40,28 +40,23 @@ namespace {
 const char kHeader[] = "CATModelDocument\t1";
 const char kHostBytes[] = "hostBytes";
 
-void appendEscaped(std::string& out, const std::string& field) {
-  for (char c : field) {
-    switch (c) {
-      case '%':
-        out += "%25";
-        break;
-      case '\t':
-        out += "%09";
-        break;
-      case '\r':
-        out += "%0D";
-        break;
-      case '\n':
-        out += "%0A";
-        break;
-      case '\x1a':  // Ctrl-Z ends a text-mode read
-        out += "%1A";
-        break;
-      default:
-        out += c;
-    }
+// Whether a character is written as "%" and two hex digits (Ctrl-Z ends a
+// text-mode read).
+bool escaped(char c) { return c == '%' || c == '\t' || c == '\r' || c == '\n' || c == '\x1a'; }
+
+// Runs of plain characters go in whole: most fields have nothing to escape.
+void appendEscaped(std::string& out, std::string_view field) {
+  static const char digits[] = "0123456789ABCDEF";
+  size_t plain = 0;
+  for (size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    if (!escaped(c)) continue;
+    out.append(field.data() + plain, i - plain);
+    const char code[3] = {'%', digits[(c >> 4) & 15], digits[c & 15]};
+    out.append(code, 3);
+    plain = i + 1;
   }
+  out.append(field.data() + plain, field.size() - plain);
 }
 
 bool unescape(const std::string& field, std::string& out) {
@@ -97,8 +92,8 @@ int hexDigit(char c) {
   return -1;
 }
 
-std::vector<std::string> repFields(const char* keyword, const Rep& rep) {
-  return {keyword, utf8(rep.name), utf8(rep.type), utf8(rep.path), utf8(rep.cache)};
+void appendRep(std::string& out, const char* keyword, const Rep& rep) {
+  appendLine(out, {keyword, utf8(rep.name), utf8(rep.type), utf8(rep.path), utf8(rep.cache)});
 }
 
 // The reference's PDM texts under their line keys.
@@ -144,12 +139,21 @@ CATUnicodeString fieldText(const std::vector<std::string>& fields, size_t i) {
   return i < fields.size() ? fromUtf8(fields[i]) : CATUnicodeString();
 }
 
-void appendLine(std::string& out, const std::vector<std::string>& fields) {
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) out += '\t';
-    appendEscaped(out, fields[i]);
+template <class Fields>
+void appendFields(std::string& out, const Fields& fields) {
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) out += '\t';
+    first = false;
+    appendEscaped(out, field);
   }
   out += '\n';
+}
+
+void appendLine(std::string& out, const std::vector<std::string>& fields) { appendFields(out, fields); }
+
+void appendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+  appendFields(out, fields);
 }
 
 std::string formatLine(const std::vector<std::string>& fields) {
@@ -159,9 +163,15 @@ std::string formatLine(const std::vector<std::string>& fields) {
 }
 
 std::string numberText(double value) {
+  std::string out;
+  appendNumber(out, value);
+  return out;
+}
+
+void appendNumber(std::string& out, double value) {
   char buffer[64];
   auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, r.ptr);
+  out.append(buffer, r.ptr);
 }
 
 std::string uuidText(const CATUuid& uuid) {
@@ -192,7 +202,7 @@ std::string writeDocument(CATDocument* document) {
     if (isPartRoot(document, r)) appendLine(out, {"master", utf8(r->masterName)});
     if (!r->defaultRep.IsNull()) appendLine(out, {"defaultRep", utf8(r->defaultRep)});
     if (!r->featureType.IsNull()) appendLine(out, {"featureType", utf8(r->featureType), utf8(r->superType)});
-    for (const Rep& rep : r->reps) appendLine(out, repFields("rep", rep));
+    for (const Rep& rep : r->reps) appendRep(out, "rep", rep);
     if (r->mode != 3) appendLine(out, {"mode", std::to_string(r->mode)});
     for (const auto& p : r->publications) appendLine(out, {"publication", utf8(p.first), p.second});
     for (const auto& rec : r->instances) {
@@ -206,9 +216,13 @@ std::string writeDocument(CATDocument* document) {
       if (!rec->description.IsNull()) appendLine(out, {"description", utf8(rec->description)});
       CATMathTransformation placement(rec->placement);
       if (!placement.IsIdentity()) {
-        std::vector<std::string> fields{"placement"};
-        for (double c : rec->placement) fields.push_back(numberText(c));
-        appendLine(out, fields);
+        // Numbers have nothing to escape.
+        out += "placement";
+        for (double c : rec->placement) {
+          out += '\t';
+          appendNumber(out, c);
+        }
+        out += '\n';
       }
       if (rec->flexible) appendLine(out, {"flexible", "1"});
       if (rec->show != 0) appendLine(out, {"show", std::to_string(rec->show)});
@@ -216,7 +230,7 @@ std::string writeDocument(CATDocument* document) {
       if (!rec->activeShape.IsNull()) appendLine(out, {"active", utf8(rec->activeShape)});
       if (rec->ghostChildren != 0) appendLine(out, {"ghostChildren", std::to_string(rec->ghostChildren)});
       if (!rec->cgrPath.IsNull()) appendLine(out, {"cgr", utf8(rec->cgrPath)});
-      for (const Rep& rep : used ? used->reps : rec->visuReps) appendLine(out, repFields("visuRep", rep));
+      for (const Rep& rep : used ? used->reps : rec->visuReps) appendRep(out, "visuRep", rep);
       if (used)
         for (const auto& p : used->publications) appendLine(out, {"publication", utf8(p.first)});
       else
