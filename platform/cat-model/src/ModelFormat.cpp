@@ -11,6 +11,7 @@
 // file is left alone (a save does not keep it). docs/platform.md lists every
 // field.
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "ModelImpl.h"
@@ -40,9 +41,18 @@ namespace {
 const char kHeader[] = "CATModelDocument\t1";
 const char kHostBytes[] = "hostBytes";
 
-// Whether a character is written as "%" and two hex digits (Ctrl-Z ends a
-// text-mode read).
-bool escaped(char c) { return c == '%' || c == '\t' || c == '\r' || c == '\n' || c == '\x1a'; }
+// The characters written as "%" and two hex digits (Ctrl-Z ends a text-mode read).
+struct EscapedCharacters {
+  bool of[256] = {};
+  EscapedCharacters() {
+    for (unsigned char c : {'%', '\t', '\r', '\n', '\x1a'}) of[c] = true;
+  }
+};
+
+bool escaped(char c) {
+  static const EscapedCharacters table;
+  return table.of[static_cast<unsigned char>(c)];
+}
 
 // Runs of plain characters go in whole: most fields have nothing to escape.
 void appendEscaped(std::string& out, std::string_view field) {
@@ -170,7 +180,13 @@ std::string numberText(double value) {
 
 void appendNumber(std::string& out, double value) {
   char buffer[64];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // A whole number below 100000 is written as that integer by the shortest
+  // form too (1e+05 is where the exponent form starts to be shorter); -0 is not.
+  const bool small = value > -100000 && value < 100000;
+  const int whole = small ? static_cast<int>(value) : 0;
+  auto r = small && whole == value && (whole != 0 || !std::signbit(value))
+               ? std::to_chars(buffer, buffer + sizeof buffer, whole)
+               : std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, r.ptr);
 }
 

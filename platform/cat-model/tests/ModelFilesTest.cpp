@@ -154,6 +154,21 @@ TEST_F(ModelFilesTest, TextsWithCtrlZSurviveTheFile) {
   props->Release();
 }
 
+TEST_F(ModelFilesTest, PlacementNumbersAreWrittenInTheirShortestForm) {
+  // Whole numbers up to 99999 are plain integers, 100000 has the shorter
+  // exponent form, -0 keeps its sign; the rest as the shortest form gives it.
+  const double coefficients[12] = {0, -0.0, 1, -1, 99999, 100000, 0.5, -20000, 1e-7, 12.25, 1e15, -3};
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  auto& top = b.product("Top.CATProduct");
+  top.instance(bolt).at(CATMathTransformation(coefficients));
+  b.build();
+  ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(top), path("Saved.CATProduct").c_str(), "", TRUE), S_OK);
+  const std::string line = "placement\t0\t-0\t1\t-1\t99999\t1e+05\t0.5\t-20000\t1e-07\t12.25\t1e+15\t-3\r\n";
+  EXPECT_NE(rq3test::readFile(path("Saved.CATProduct")).find(line), std::string::npos)
+      << rq3test::readFile(path("Saved.CATProduct"));
+}
+
 TEST_F(ModelFilesTest, HostBytesFollowTheRecordsAndAreLeftAlone) {
   // Bytes of a CATIA file, line breaks and Ctrl-Z included, after the records.
   const std::string bytes(
