@@ -10,6 +10,7 @@
 // visuRep, publication). A line "hostBytes" ends the records: the rest of the
 // file is left alone (a save does not keep it). docs/platform.md lists every
 // field.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -42,17 +43,13 @@ const char kHeader[] = "CATModelDocument\t1";
 const char kHostBytes[] = "hostBytes";
 
 // The characters written as "%" and two hex digits (Ctrl-Z ends a text-mode read).
-struct EscapedCharacters {
-  bool of[256] = {};
-  EscapedCharacters() {
-    for (unsigned char c : {'%', '\t', '\r', '\n', '\x1a'}) of[c] = true;
-  }
-};
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> of{};
+  for (unsigned char c : {'%', '\t', '\r', '\n', '\x1a'}) of[c] = true;
+  return of;
+}();
 
-bool escaped(char c) {
-  static const EscapedCharacters table;
-  return table.of[static_cast<unsigned char>(c)];
-}
+bool escaped(char c) { return kEscaped[static_cast<unsigned char>(c)]; }
 
 // Runs of plain characters go in whole: most fields have nothing to escape.
 void appendEscaped(std::string& out, std::string_view field) {
@@ -203,6 +200,7 @@ std::string uuidText(const CATUuid& uuid) {
 std::string writeDocument(CATDocument* document) {
   DocumentData& d = Access::data(document);
   std::string out = std::string(kHeader) + "\n";
+  out.reserve(4096);  // a product's lines are many: fewer copies as it grows
   appendLine(out, {"type", d.type});
   if (d.hasUuid) appendLine(out, {"uuid", uuidText(d.uuid)});
   if (!d.source.IsNull()) appendLine(out, {"source", utf8(d.source)});
