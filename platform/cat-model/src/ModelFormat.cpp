@@ -10,9 +10,11 @@
 // visuRep, publication). A line "hostBytes" ends the records: the rest of the
 // file is left alone (a save does not keep it). docs/platform.md lists every
 // field.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "ModelImpl.h"
@@ -51,19 +53,36 @@ constexpr std::array<bool, 256> kEscaped = [] {
 
 bool escaped(char c) { return kEscaped[static_cast<unsigned char>(c)]; }
 
-// Runs of plain characters go in whole: most fields have nothing to escape.
+// Whether one of eight bytes is below "&" (0x26), as every escaped character
+// is; bytes of 0x80 and above are not.
+bool mayHoldAnEscaped(uint64_t bytes) {
+  const uint64_t ones = 0x0101010101010101ULL;
+  return ((bytes - ones * 0x26) & ~bytes & ones * 0x80) != 0;
+}
+
+// Runs of plain characters go in whole, eight at a time where no byte may be
+// escaped: most fields have nothing to escape.
 void appendEscaped(std::string& out, std::string_view field) {
   static const char digits[] = "0123456789ABCDEF";
-  size_t plain = 0;
-  for (size_t i = 0; i < field.size(); ++i) {
-    const char c = field[i];
-    if (!escaped(c)) continue;
-    out.append(field.data() + plain, i - plain);
-    const char code[3] = {'%', digits[(c >> 4) & 15], digits[c & 15]};
-    out.append(code, 3);
-    plain = i + 1;
+  const char* text = field.data();
+  const size_t size = field.size();
+  size_t plain = 0, i = 0;
+  while (i < size) {
+    uint64_t bytes = 0;
+    if (i + 8 <= size && (std::memcpy(&bytes, text + i, 8), !mayHoldAnEscaped(bytes))) {
+      i += 8;
+      continue;
+    }
+    for (const size_t end = std::min(size, i + 8); i < end; ++i) {
+      const char c = text[i];
+      if (!escaped(c)) continue;
+      out.append(text + plain, i - plain);
+      const char code[3] = {'%', digits[(c >> 4) & 15], digits[c & 15]};
+      out.append(code, 3);
+      plain = i + 1;
+    }
   }
-  out.append(field.data() + plain, field.size() - plain);
+  out.append(text + plain, size - plain);
 }
 
 bool unescape(const std::string& field, std::string& out) {
@@ -220,9 +239,9 @@ std::string writeDocument(CATDocument* document) {
     if (r->mode != 3) appendLine(out, {"mode", std::to_string(r->mode)});
     for (const auto& p : r->publications) appendLine(out, {"publication", utf8(p.first), p.second});
     for (const auto& rec : r->instances) {
-      const CATUnicodeString target = rec->isComponent()
-                                          ? CATUnicodeString()
-                                          : (rec->target ? rec->target->StorageName() : rec->targetPath);
+      static const CATUnicodeString none;
+      const CATUnicodeString& target =
+          rec->isComponent() ? none : (rec->target ? Access::data(rec->target).storage : rec->targetPath);
       appendLine(out, {"instance", utf8(rec->name), utf8(target), rec->targetRef});
       ReferenceData* used = referenceOf(*rec);
       const CATUnicodeString number = used ? used->partNumber : rec->partNumber;

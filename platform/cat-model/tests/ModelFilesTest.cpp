@@ -154,6 +154,45 @@ TEST_F(ModelFilesTest, TextsWithCtrlZSurviveTheFile) {
   props->Release();
 }
 
+TEST_F(ModelFilesTest, EscapedCharactersAnywhereInALongTextSurviveTheFile) {
+  // Escapes at the edges of eight-byte runs, beside characters that are close
+  // to them ("#$&" and space) or far above them (UTF-8 bytes).
+  const struct {
+    const char* value;
+    const char* written;
+  } cases[] = {
+      {"abcdefg%ijklmnop", "abcdefg%25ijklmnop"},
+      {"abcdefgh\tjklmnopq\r", "abcdefgh%09jklmnopq%0D"},
+      {"\n1234567890123456\x1a", "%0A1234567890123456%1A"},
+      {"# $&' no escape in 24 chars", "# $&' no escape in 24 chars"},
+      {"\xc3\xa9t\xc3\xa9 %% \xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9 %25%25 \xc3\xa9t\xc3\xa9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    catmodel::reset();
+    catmodel::SessionBuilder b(dir());
+    auto& part = b.part("Bolt.CATPart").property("Code", c.value);
+    b.build();
+    ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(part), path("Saved.CATPart").c_str(), "", TRUE), S_OK);
+    EXPECT_NE(rq3test::readFile(path("Saved.CATPart")).find(c.written), std::string::npos);
+    catmodel::reset();
+    CATSession* session = nullptr;
+    ASSERT_EQ(Create_Session("again", session), S_OK);
+    CATDocument* reopened = nullptr;
+    ASSERT_EQ(CATDocumentServices::OpenDocument(path("Saved.CATPart").c_str(), reopened), S_OK);
+    auto* props = query<CATIPrdProperties>(catmodel::findProduct(reopened, ""));
+    CATIParmPublisher* publisher = nullptr;
+    ASSERT_EQ(props->GetUserProperties(publisher, 0), S_OK);
+    CATListValCATISpecObject_var parameters;
+    publisher->GetDirectChildren("CATICkeParm", parameters);
+    ASSERT_EQ(parameters.Size(), 1);
+    CATICkeParm_var code = parameters[1];
+    EXPECT_EQ(code->Show().ConvertToUTF8(), c.value);
+    publisher->Release();
+    props->Release();
+  }
+}
+
 TEST_F(ModelFilesTest, PlacementNumbersAreWrittenInTheirShortestForm) {
   // Whole numbers up to 99999 are plain integers, 100000 has the shorter
   // exponent form, -0 keeps its sign; the rest as the shortest form gives it.
