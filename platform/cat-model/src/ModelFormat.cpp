@@ -118,8 +118,30 @@ int hexDigit(char c) {
   return -1;
 }
 
+// A text's UTF-8 form for one line: its own bytes when they are plain ASCII,
+// else converted. A "?" may stand for a character the code page lacks: a text
+// with one is converted too.
+class Utf8 {
+ public:
+  explicit Utf8(const CATUnicodeString& text) : _view(text.CastToCharPtr(), text.GetLengthInChar()) {
+    for (char c : _view)
+      if (static_cast<unsigned char>(c) >= 0x80 || c == '?') {
+        _converted = utf8(text);
+        _view = _converted;
+        return;
+      }
+  }
+  Utf8(const Utf8&) = delete;
+  Utf8& operator=(const Utf8&) = delete;
+  operator std::string_view() const { return _view; }
+
+ private:
+  std::string _converted;
+  std::string_view _view;
+};
+
 void appendRep(std::string& out, const char* keyword, const Rep& rep) {
-  appendLine(out, {keyword, utf8(rep.name), utf8(rep.type), utf8(rep.path), utf8(rep.cache)});
+  appendLine(out, {keyword, Utf8(rep.name), Utf8(rep.type), Utf8(rep.path), Utf8(rep.cache)});
 }
 
 // The reference's PDM texts under their line keys.
@@ -242,10 +264,10 @@ std::string writeDocument(CATDocument* document) {
       static const CATUnicodeString none;
       const CATUnicodeString& target =
           rec->isComponent() ? none : (rec->target ? Access::data(rec->target).storage : rec->targetPath);
-      appendLine(out, {"instance", utf8(rec->name), utf8(target), rec->targetRef});
+      appendLine(out, {"instance", Utf8(rec->name), Utf8(target), rec->targetRef});
       ReferenceData* used = referenceOf(*rec);
       const CATUnicodeString number = used ? used->partNumber : rec->partNumber;
-      if (!number.IsNull()) appendLine(out, {"partNumber", utf8(number)});
+      if (!number.IsNull()) appendLine(out, {"partNumber", Utf8(number)});
       if (!rec->description.IsNull()) appendLine(out, {"description", utf8(rec->description)});
       CATMathTransformation placement(rec->placement);
       if (!placement.IsIdentity()) {
@@ -262,7 +284,7 @@ std::string writeDocument(CATDocument* document) {
       if (rec->mode != 3) appendLine(out, {"mode", std::to_string(rec->mode)});
       if (!rec->activeShape.IsNull()) appendLine(out, {"active", utf8(rec->activeShape)});
       if (rec->ghostChildren != 0) appendLine(out, {"ghostChildren", std::to_string(rec->ghostChildren)});
-      if (!rec->cgrPath.IsNull()) appendLine(out, {"cgr", utf8(rec->cgrPath)});
+      if (!rec->cgrPath.IsNull()) appendLine(out, {"cgr", Utf8(rec->cgrPath)});
       for (const Rep& rep : used ? used->reps : rec->visuReps) appendRep(out, "visuRep", rep);
       if (used)
         for (const auto& p : used->publications) appendLine(out, {"publication", utf8(p.first)});

@@ -193,6 +193,30 @@ TEST_F(ModelFilesTest, EscapedCharactersAnywhereInALongTextSurviveTheFile) {
   }
 }
 
+TEST_F(ModelFilesTest, InstanceNamesBeyondASCIISurviveTheFile) {
+  // A code-page letter, a character the code page lacks (its 8-bit form is
+  // "?"), a real "?" and a plain name.
+  const std::vector<std::string> names = {
+      "Bolt \xc3\xa9"
+      "crou.1",
+      "Bolt \xe6\xbc\xa2.2", "Bolt?.3", "Bolt.4"};
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  auto& top = b.product("Top.CATProduct");
+  for (const std::string& name : names) top.instance(bolt).name(name);
+  b.build();
+  ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(top), path("Saved.CATProduct").c_str(), "", TRUE), S_OK);
+  const std::string written = rq3test::readFile(path("Saved.CATProduct"));
+  for (const std::string& name : names)
+    EXPECT_NE(written.find("instance\t" + name + "\t"), std::string::npos) << name;
+  catmodel::reset();
+  CATSession* session = nullptr;
+  ASSERT_EQ(Create_Session("again", session), S_OK);
+  CATDocument* reopened = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(path("Saved.CATProduct").c_str(), reopened), S_OK);
+  for (const std::string& name : names) EXPECT_NE(catmodel::findProduct(reopened, name), nullptr) << name;
+}
+
 TEST_F(ModelFilesTest, PlacementNumbersAreWrittenInTheirShortestForm) {
   // Whole numbers up to 99999 are plain integers, 100000 has the shorter
   // exponent form, -0 keeps its sign; the rest as the shortest form gives it.
