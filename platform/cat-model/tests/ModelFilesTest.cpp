@@ -30,6 +30,30 @@ class ModelFilesTest : public ModelTest {
     b.build();
     return b.document(top);
   }
+
+  // The texts of a part's user properties, the file opened in a new session.
+  std::vector<std::string> reopenedUserProperties(const std::string& file) {
+    catmodel::reset();
+    CATSession* session = nullptr;
+    CATDocument* reopened = nullptr;
+    if (FAILED(Create_Session("again", session)) ||
+        FAILED(CATDocumentServices::OpenDocument(file.c_str(), reopened)) || !reopened)
+      return {};
+    auto* props = query<CATIPrdProperties>(catmodel::findProduct(reopened, ""));
+    CATIParmPublisher* publisher = nullptr;
+    std::vector<std::string> texts;
+    if (props && SUCCEEDED(props->GetUserProperties(publisher, 0)) && publisher) {
+      CATListValCATISpecObject_var parameters;
+      publisher->GetDirectChildren("CATICkeParm", parameters);
+      for (int i = 1; i <= parameters.Size(); ++i) {
+        CATICkeParm_var parameter = parameters[i];
+        texts.push_back(parameter->Show().ConvertToUTF8());
+      }
+      publisher->Release();
+    }
+    if (props) props->Release();
+    return texts;
+  }
 };
 
 TEST_F(ModelFilesTest, OpeningAndSavingUnderAKeptIdentifierWritesTheSameBytes) {
@@ -134,24 +158,12 @@ TEST_F(ModelFilesTest, TextsWithCtrlZSurviveTheFile) {
                              "B")
                    .property("After", "kept");
   b.build();
-  catmodel::reset();
-  CATSession* session = nullptr;
-  ASSERT_EQ(Create_Session("again", session), S_OK);
-  CATDocument* reopened = nullptr;
-  ASSERT_EQ(CATDocumentServices::OpenDocument(part.storageName().c_str(), reopened), S_OK);
+  const std::vector<std::string> texts = reopenedUserProperties(part.storageName());
   EXPECT_NE(rq3test::readFile(path("Bolt.CATPart")).find("A%1AB"), std::string::npos);
-  auto* props = query<CATIPrdProperties>(catmodel::findProduct(reopened, ""));
-  CATIParmPublisher* publisher = nullptr;
-  ASSERT_EQ(props->GetUserProperties(publisher, 0), S_OK);
-  CATListValCATISpecObject_var parameters;
-  publisher->GetDirectChildren("CATICkeParm", parameters);
-  ASSERT_EQ(parameters.Size(), 2);
-  CATICkeParm_var code = parameters[1];
-  EXPECT_EQ(text(code->Show()),
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0],
             "A\x1a"
             "B");
-  publisher->Release();
-  props->Release();
 }
 
 TEST_F(ModelFilesTest, EscapedCharactersAnywhereInALongTextSurviveTheFile) {
@@ -175,21 +187,7 @@ TEST_F(ModelFilesTest, EscapedCharactersAnywhereInALongTextSurviveTheFile) {
     b.build();
     ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(part), path("Saved.CATPart").c_str(), "", TRUE), S_OK);
     EXPECT_NE(rq3test::readFile(path("Saved.CATPart")).find(c.written), std::string::npos);
-    catmodel::reset();
-    CATSession* session = nullptr;
-    ASSERT_EQ(Create_Session("again", session), S_OK);
-    CATDocument* reopened = nullptr;
-    ASSERT_EQ(CATDocumentServices::OpenDocument(path("Saved.CATPart").c_str(), reopened), S_OK);
-    auto* props = query<CATIPrdProperties>(catmodel::findProduct(reopened, ""));
-    CATIParmPublisher* publisher = nullptr;
-    ASSERT_EQ(props->GetUserProperties(publisher, 0), S_OK);
-    CATListValCATISpecObject_var parameters;
-    publisher->GetDirectChildren("CATICkeParm", parameters);
-    ASSERT_EQ(parameters.Size(), 1);
-    CATICkeParm_var code = parameters[1];
-    EXPECT_EQ(code->Show().ConvertToUTF8(), c.value);
-    publisher->Release();
-    props->Release();
+    EXPECT_EQ(reopenedUserProperties(path("Saved.CATPart")), std::vector<std::string>{c.value});
   }
 }
 
