@@ -10,7 +10,11 @@
 // visuRep, publication). A line "hostBytes" ends the records: the rest of the
 // file is left alone (a save does not keep it). docs/platform.md lists every
 // field.
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "ModelImpl.h"
@@ -40,28 +44,45 @@ namespace {
 const char kHeader[] = "CATModelDocument\t1";
 const char kHostBytes[] = "hostBytes";
 
-void appendEscaped(std::string& out, const std::string& field) {
-  for (char c : field) {
-    switch (c) {
-      case '%':
-        out += "%25";
-        break;
-      case '\t':
-        out += "%09";
-        break;
-      case '\r':
-        out += "%0D";
-        break;
-      case '\n':
-        out += "%0A";
-        break;
-      case '\x1a':  // Ctrl-Z ends a text-mode read
-        out += "%1A";
-        break;
-      default:
-        out += c;
+// The characters written as "%" and two hex digits (Ctrl-Z ends a text-mode read).
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> of{};
+  for (unsigned char c : {'%', '\t', '\r', '\n', '\x1a'}) of[c] = true;
+  return of;
+}();
+
+bool escaped(char c) { return kEscaped[static_cast<unsigned char>(c)]; }
+
+// Whether one of eight bytes is below "&" (0x26), as every escaped character
+// is; bytes of 0x80 and above are not.
+bool mayHoldAnEscaped(uint64_t bytes) {
+  const uint64_t ones = 0x0101010101010101ULL;
+  return ((bytes - ones * 0x26) & ~bytes & ones * 0x80) != 0;
+}
+
+// Runs of plain characters go in whole, eight at a time where no byte may be
+// escaped: most fields have nothing to escape.
+void appendEscaped(std::string& out, std::string_view field) {
+  static const char digits[] = "0123456789ABCDEF";
+  const char* text = field.data();
+  const size_t size = field.size();
+  size_t plain = 0, i = 0;
+  while (i < size) {
+    uint64_t bytes = 0;
+    if (i + 8 <= size && (std::memcpy(&bytes, text + i, 8), !mayHoldAnEscaped(bytes))) {
+      i += 8;
+      continue;
+    }
+    for (const size_t end = std::min(size, i + 8); i < end; ++i) {
+      const char c = text[i];
+      if (!escaped(c)) continue;
+      out.append(text + plain, i - plain);
+      const char code[3] = {'%', digits[(c >> 4) & 15], digits[c & 15]};
+      out.append(code, 3);
+      plain = i + 1;
     }
   }
+  out.append(text + plain, size - plain);
 }
 
 bool unescape(const std::string& field, std::string& out) {
@@ -97,8 +118,30 @@ int hexDigit(char c) {
   return -1;
 }
 
-std::vector<std::string> repFields(const char* keyword, const Rep& rep) {
-  return {keyword, utf8(rep.name), utf8(rep.type), utf8(rep.path), utf8(rep.cache)};
+// A text's UTF-8 form for one line: its own bytes when they are plain ASCII,
+// else converted. A "?" may stand for a character the code page lacks: a text
+// with one is converted too.
+class Utf8 {
+ public:
+  explicit Utf8(const CATUnicodeString& text) : _view(text.CastToCharPtr(), text.GetLengthInChar()) {
+    for (char c : _view)
+      if (static_cast<unsigned char>(c) >= 0x80 || c == '?') {
+        _converted = utf8(text);
+        _view = _converted;
+        return;
+      }
+  }
+  Utf8(const Utf8&) = delete;
+  Utf8& operator=(const Utf8&) = delete;
+  operator std::string_view() const { return _view; }
+
+ private:
+  std::string _converted;
+  std::string_view _view;
+};
+
+void appendRep(std::string& out, const char* keyword, const Rep& rep) {
+  appendLine(out, {keyword, Utf8(rep.name), Utf8(rep.type), Utf8(rep.path), Utf8(rep.cache)});
 }
 
 // The reference's PDM texts under their line keys.
@@ -144,12 +187,21 @@ CATUnicodeString fieldText(const std::vector<std::string>& fields, size_t i) {
   return i < fields.size() ? fromUtf8(fields[i]) : CATUnicodeString();
 }
 
-void appendLine(std::string& out, const std::vector<std::string>& fields) {
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) out += '\t';
-    appendEscaped(out, fields[i]);
+template <class Fields>
+void appendFields(std::string& out, const Fields& fields) {
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) out += '\t';
+    first = false;
+    appendEscaped(out, field);
   }
   out += '\n';
+}
+
+void appendLine(std::string& out, const std::vector<std::string>& fields) { appendFields(out, fields); }
+
+void appendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+  appendFields(out, fields);
 }
 
 std::string formatLine(const std::vector<std::string>& fields) {
@@ -159,9 +211,21 @@ std::string formatLine(const std::vector<std::string>& fields) {
 }
 
 std::string numberText(double value) {
+  std::string out;
+  appendNumber(out, value);
+  return out;
+}
+
+void appendNumber(std::string& out, double value) {
   char buffer[64];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, r.ptr);
+  // A whole number below 100000 is written as that integer by the shortest
+  // form too (1e+05 is where the exponent form starts to be shorter); -0 is not.
+  const bool small = value > -100000 && value < 100000;
+  const int whole = small ? static_cast<int>(value) : 0;
+  auto r = small && whole == value && (whole != 0 || !std::signbit(value))
+               ? std::to_chars(buffer, buffer + sizeof buffer, whole)
+               : std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, r.ptr);
 }
 
 std::string uuidText(const CATUuid& uuid) {
@@ -177,6 +241,7 @@ std::string uuidText(const CATUuid& uuid) {
 std::string writeDocument(CATDocument* document) {
   DocumentData& d = Access::data(document);
   std::string out = std::string(kHeader) + "\n";
+  out.reserve(4096);  // a product's lines are many: fewer copies as it grows
   appendLine(out, {"type", d.type});
   if (d.hasUuid) appendLine(out, {"uuid", uuidText(d.uuid)});
   if (!d.source.IsNull()) appendLine(out, {"source", utf8(d.source)});
@@ -192,31 +257,35 @@ std::string writeDocument(CATDocument* document) {
     if (isPartRoot(document, r)) appendLine(out, {"master", utf8(r->masterName)});
     if (!r->defaultRep.IsNull()) appendLine(out, {"defaultRep", utf8(r->defaultRep)});
     if (!r->featureType.IsNull()) appendLine(out, {"featureType", utf8(r->featureType), utf8(r->superType)});
-    for (const Rep& rep : r->reps) appendLine(out, repFields("rep", rep));
+    for (const Rep& rep : r->reps) appendRep(out, "rep", rep);
     if (r->mode != 3) appendLine(out, {"mode", std::to_string(r->mode)});
     for (const auto& p : r->publications) appendLine(out, {"publication", utf8(p.first), p.second});
     for (const auto& rec : r->instances) {
-      const CATUnicodeString target = rec->isComponent()
-                                          ? CATUnicodeString()
-                                          : (rec->target ? rec->target->StorageName() : rec->targetPath);
-      appendLine(out, {"instance", utf8(rec->name), utf8(target), rec->targetRef});
+      static const CATUnicodeString none;
+      const CATUnicodeString& target =
+          rec->isComponent() ? none : (rec->target ? Access::data(rec->target).storage : rec->targetPath);
+      appendLine(out, {"instance", Utf8(rec->name), Utf8(target), rec->targetRef});
       ReferenceData* used = referenceOf(*rec);
       const CATUnicodeString number = used ? used->partNumber : rec->partNumber;
-      if (!number.IsNull()) appendLine(out, {"partNumber", utf8(number)});
+      if (!number.IsNull()) appendLine(out, {"partNumber", Utf8(number)});
       if (!rec->description.IsNull()) appendLine(out, {"description", utf8(rec->description)});
       CATMathTransformation placement(rec->placement);
       if (!placement.IsIdentity()) {
-        std::vector<std::string> fields{"placement"};
-        for (double c : rec->placement) fields.push_back(numberText(c));
-        appendLine(out, fields);
+        // Numbers have nothing to escape.
+        out += "placement";
+        for (double c : rec->placement) {
+          out += '\t';
+          appendNumber(out, c);
+        }
+        out += '\n';
       }
       if (rec->flexible) appendLine(out, {"flexible", "1"});
       if (rec->show != 0) appendLine(out, {"show", std::to_string(rec->show)});
       if (rec->mode != 3) appendLine(out, {"mode", std::to_string(rec->mode)});
       if (!rec->activeShape.IsNull()) appendLine(out, {"active", utf8(rec->activeShape)});
       if (rec->ghostChildren != 0) appendLine(out, {"ghostChildren", std::to_string(rec->ghostChildren)});
-      if (!rec->cgrPath.IsNull()) appendLine(out, {"cgr", utf8(rec->cgrPath)});
-      for (const Rep& rep : used ? used->reps : rec->visuReps) appendLine(out, repFields("visuRep", rep));
+      if (!rec->cgrPath.IsNull()) appendLine(out, {"cgr", Utf8(rec->cgrPath)});
+      for (const Rep& rep : used ? used->reps : rec->visuReps) appendRep(out, "visuRep", rep);
       if (used)
         for (const auto& p : used->publications) appendLine(out, {"publication", utf8(p.first)});
       else

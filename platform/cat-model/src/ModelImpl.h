@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -232,7 +234,9 @@ bool readTextFile(const std::string& path, std::string& text);
 std::string formatLine(const std::vector<std::string>& fields);
 // The same line appended to a text in place.
 void appendLine(std::string& out, const std::vector<std::string>& fields);
+void appendLine(std::string& out, std::initializer_list<std::string_view> fields);
 std::string numberText(double value);
+void appendNumber(std::string& out, double value);
 std::string uuidText(const CATUuid& uuid);
 // A field read whole: a number, an integer, a flag "0" or "1" (false for
 // anything else, the value left alone); the text of field i, empty past the last.

@@ -580,16 +580,21 @@ HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeStrin
         d.saved = true;
         d.dirty = false;
         hr = S_OK;
-        // The documents that use this one now point to the new file.
-        for (CATDocument* pointing : linkCandidates(&document, old))
+        // The documents that use this one now point to the new file; the
+        // index learns the new name once for each of them.
+        for (CATDocument* pointing : linkCandidates(&document, old)) {
+          bool repointed = false;
           for (CATAsmProduct* reference : Access::data(pointing).references)
             if (ReferenceData* r = reference->ref())
               for (const auto& rec : r->instances)
                 if (!rec->isComponent() && (rec->target == &document || rec->targetPath == old)) {
                   rec->targetPath = path;
-                  markDirty(pointing);
-                  linkNamed(pointing, path);
+                  repointed = true;
                 }
+          if (!repointed) continue;
+          markDirty(pointing);
+          linkNamed(pointing, path);
+        }
       } else {
         d.uuid = previous;
       }

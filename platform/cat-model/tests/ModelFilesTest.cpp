@@ -30,6 +30,30 @@ class ModelFilesTest : public ModelTest {
     b.build();
     return b.document(top);
   }
+
+  // The texts of a part's user properties, the file opened in a new session.
+  std::vector<std::string> reopenedUserProperties(const std::string& file) {
+    catmodel::reset();
+    CATSession* session = nullptr;
+    CATDocument* reopened = nullptr;
+    if (FAILED(Create_Session("again", session)) ||
+        FAILED(CATDocumentServices::OpenDocument(file.c_str(), reopened)) || !reopened)
+      return {};
+    auto* props = query<CATIPrdProperties>(catmodel::findProduct(reopened, ""));
+    CATIParmPublisher* publisher = nullptr;
+    std::vector<std::string> texts;
+    if (props && SUCCEEDED(props->GetUserProperties(publisher, 0)) && publisher) {
+      CATListValCATISpecObject_var parameters;
+      publisher->GetDirectChildren("CATICkeParm", parameters);
+      for (int i = 1; i <= parameters.Size(); ++i) {
+        CATICkeParm_var parameter = parameters[i];
+        texts.push_back(parameter->Show().ConvertToUTF8());
+      }
+      publisher->Release();
+    }
+    if (props) props->Release();
+    return texts;
+  }
 };
 
 TEST_F(ModelFilesTest, OpeningAndSavingUnderAKeptIdentifierWritesTheSameBytes) {
@@ -134,24 +158,76 @@ TEST_F(ModelFilesTest, TextsWithCtrlZSurviveTheFile) {
                              "B")
                    .property("After", "kept");
   b.build();
+  const std::vector<std::string> texts = reopenedUserProperties(part.storageName());
+  EXPECT_NE(rq3test::readFile(path("Bolt.CATPart")).find("A%1AB"), std::string::npos);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0],
+            "A\x1a"
+            "B");
+}
+
+TEST_F(ModelFilesTest, EscapedCharactersAnywhereInALongTextSurviveTheFile) {
+  // Escapes at the edges of eight-byte runs, beside characters that are close
+  // to them ("#$&" and space) or far above them (UTF-8 bytes).
+  const struct {
+    const char* value;
+    const char* written;
+  } cases[] = {
+      {"abcdefg%ijklmnop", "abcdefg%25ijklmnop"},
+      {"abcdefgh\tjklmnopq\r", "abcdefgh%09jklmnopq%0D"},
+      {"\n1234567890123456\x1a", "%0A1234567890123456%1A"},
+      {"# $&' no escape in 24 chars", "# $&' no escape in 24 chars"},
+      {"\xc3\xa9t\xc3\xa9 %% \xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9 %25%25 \xc3\xa9t\xc3\xa9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    catmodel::reset();
+    catmodel::SessionBuilder b(dir());
+    auto& part = b.part("Bolt.CATPart").property("Code", c.value);
+    b.build();
+    ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(part), path("Saved.CATPart").c_str(), "", TRUE), S_OK);
+    EXPECT_NE(rq3test::readFile(path("Saved.CATPart")).find(c.written), std::string::npos);
+    EXPECT_EQ(reopenedUserProperties(path("Saved.CATPart")), std::vector<std::string>{c.value});
+  }
+}
+
+TEST_F(ModelFilesTest, InstanceNamesBeyondASCIISurviveTheFile) {
+  // A code-page letter, a character the code page lacks (its 8-bit form is
+  // "?"), a real "?" and a plain name.
+  const std::vector<std::string> names = {
+      "Bolt \xc3\xa9"
+      "crou.1",
+      "Bolt \xe6\xbc\xa2.2", "Bolt?.3", "Bolt.4"};
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  auto& top = b.product("Top.CATProduct");
+  for (const std::string& name : names) top.instance(bolt).name(name);
+  b.build();
+  ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(top), path("Saved.CATProduct").c_str(), "", TRUE), S_OK);
+  const std::string written = rq3test::readFile(path("Saved.CATProduct"));
+  for (const std::string& name : names)
+    EXPECT_NE(written.find("instance\t" + name + "\t"), std::string::npos) << name;
   catmodel::reset();
   CATSession* session = nullptr;
   ASSERT_EQ(Create_Session("again", session), S_OK);
   CATDocument* reopened = nullptr;
-  ASSERT_EQ(CATDocumentServices::OpenDocument(part.storageName().c_str(), reopened), S_OK);
-  EXPECT_NE(rq3test::readFile(path("Bolt.CATPart")).find("A%1AB"), std::string::npos);
-  auto* props = query<CATIPrdProperties>(catmodel::findProduct(reopened, ""));
-  CATIParmPublisher* publisher = nullptr;
-  ASSERT_EQ(props->GetUserProperties(publisher, 0), S_OK);
-  CATListValCATISpecObject_var parameters;
-  publisher->GetDirectChildren("CATICkeParm", parameters);
-  ASSERT_EQ(parameters.Size(), 2);
-  CATICkeParm_var code = parameters[1];
-  EXPECT_EQ(text(code->Show()),
-            "A\x1a"
-            "B");
-  publisher->Release();
-  props->Release();
+  ASSERT_EQ(CATDocumentServices::OpenDocument(path("Saved.CATProduct").c_str(), reopened), S_OK);
+  for (const std::string& name : names) EXPECT_NE(catmodel::findProduct(reopened, name), nullptr) << name;
+}
+
+TEST_F(ModelFilesTest, PlacementNumbersAreWrittenInTheirShortestForm) {
+  // Whole numbers up to 99999 are plain integers, 100000 has the shorter
+  // exponent form, -0 keeps its sign; the rest as the shortest form gives it.
+  const double coefficients[12] = {0, -0.0, 1, -1, 99999, 100000, 0.5, -20000, 1e-7, 12.25, 1e15, -3};
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  auto& top = b.product("Top.CATProduct");
+  top.instance(bolt).at(CATMathTransformation(coefficients));
+  b.build();
+  ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(top), path("Saved.CATProduct").c_str(), "", TRUE), S_OK);
+  const std::string line = "placement\t0\t-0\t1\t-1\t99999\t1e+05\t0.5\t-20000\t1e-07\t12.25\t1e+15\t-3\r\n";
+  EXPECT_NE(rq3test::readFile(path("Saved.CATProduct")).find(line), std::string::npos)
+      << rq3test::readFile(path("Saved.CATProduct"));
 }
 
 TEST_F(ModelFilesTest, HostBytesFollowTheRecordsAndAreLeftAlone) {

@@ -35,6 +35,10 @@ namespace {
 
 const CATUnicodeString kRefParamMarker("CATIARefParam");
 const CATUnicodeString kPartParamMarker("CATIAPartParam");
+// Asked for every occurrence: made once.
+const CATUnicodeString kOccurrenceCreated("Occ_CreatedFlag");
+const CATUnicodeString kOccurrenceUid("Occ_UID");
+const CATUnicodeString kDescriptionInst("DescriptionInst");
 
 // The attribute names that are properties of the reference itself, by the
 // kind of document; the name after "s_" is the property's.
@@ -217,7 +221,7 @@ long RQ3CAACmdSaveUtility::updateInstancePropertiesInFirstProductContext(
     RQ3CAAVekWorkSpace* workspace, RQ3CAAVekAbsoluteOccurrence* occurrence) {
   EMHOperation op(_CteCLASS_NAME, "updateInstancePropertiesInFirstProductContext", EMHOperation::kQuiet);
   if (!workspace || !occurrence) return op.fail(kNullArgument, "ip_wsp OR ip_absocc", E_FAIL);
-  const unsigned char rewrite = occurrence->getBooleanProperty("Occ_CreatedFlag");
+  const unsigned char rewrite = occurrence->getBooleanProperty(kOccurrenceCreated);
   CATIProduct* product = nullptr;
   occurrence->get_CATIAProduct(product);
   if (!product) return op.fail(kCallFailed, "RQ3CAAVekAbsoluteOccurrence::get_CATIAProduct", E_FAIL);
@@ -259,8 +263,8 @@ long RQ3CAACmdSaveUtility::updateInstanceProperties(CATIProduct* instance,
   const EMHOperation op(_CteCLASS_NAME, "updateInstanceProperties", EMHOperation::kUntraced);
   if (!instance || !occurrence || !_p_tools) return E_FAIL;
   CATListValCATUnicodeString names, values;
-  names.Append("DescriptionInst");
-  values.Append(occurrence->getStringProperty("Occ_UID"));
+  names.Append(kDescriptionInst);
+  values.Append(occurrence->getStringProperty(kOccurrenceUid));
   const long rc = _p_tools->setInstanceProperties(instance, names, values, rewrite);
   if (rc < 0) op.fail(kCallFailed, "setInstanceProperties");
   return rc;

@@ -1,6 +1,8 @@
 // Active shape representations of a save: what CATIA shows, recorded in the
 // model in phase 2 (with the rest of what only the open session knows), and
 // made active again once the documents are written.
+#include <unordered_map>
+
 #include "CATIProduct.h"
 #include "ENVManager.h"
 #include "PROCManager.h"
@@ -387,6 +389,9 @@ long activateWorkspace(RQ3CAACmdSaveUtility* utility, const EMHOperation& op, RQ
     delete occurrences;
     return rc;
   }
+  // Many occurrences share a document: its extension is read once.
+  std::unordered_map<RQ3CAAVekDocument*, CATUnicodeString> kinds;
+  static const CATUnicodeString kSwitchToDefault("needSwitchDefaultMode");
   for (int i = 0; i < occurrences->size(); ++i) {
     RQ3CAAVekAbsoluteOccurrence* occurrence = (*occurrences)[i];
     if (!occurrence) {
@@ -395,13 +400,15 @@ long activateWorkspace(RQ3CAACmdSaveUtility* utility, const EMHOperation& op, RQ
     }
     RQ3CAAVekDocument* own = nullptr;
     if (occurrence->getAbsoluteDocument(own) < 0 || !own) continue;
-    const CATUnicodeString kind = extensionOf(own);
+    auto known = kinds.find(own);
+    if (known == kinds.end()) known = kinds.emplace(own, extensionOf(own)).first;
+    const CATUnicodeString& kind = known->second;
     CATIProduct* product = nullptr;
     if (occurrence->get_CATIAProduct(product) < 0 || !product) {
       op.fail(kCallFailed, "get_CATIAProduct");
       continue;
     }
-    if (kind == "CATPart" && occurrence->getBooleanProperty("needSwitchDefaultMode")) {
+    if (kind == "CATPart" && occurrence->getBooleanProperty(kSwitchToDefault)) {
       journal()->writeMsg("occurrence %s should be switch in default", occurrence->get_UID().CastToCharPtr());
       TYPVectorCATUnicodeString* recorded = nullptr;
       occurrence->getActiveShapes(recorded);
