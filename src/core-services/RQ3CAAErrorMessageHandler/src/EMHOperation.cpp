@@ -12,6 +12,12 @@ bool debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
 
 }  // namespace
 
+// At level "NO" the journal takes neither begin, end nor return records. Asked
+// by every frame at its start and end: defined first, so that it is inlined.
+inline bool EMHOperation::journalWrites() {
+  return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO;
+}
+
 EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation, int options,
                            const char* info)
     : _prefix(prefix),
@@ -52,11 +58,6 @@ const CATUnicodeString& EMHOperation::context() const {
     _built = true;
   }
   return _context;
-}
-
-// At level "NO" the journal takes neither begin, end nor return records.
-bool EMHOperation::journalWrites() {
-  return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO;
 }
 
 void EMHOperation::fail(int code, const CATUnicodeString& argument) const {
