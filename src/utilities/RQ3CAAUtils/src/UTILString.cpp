@@ -507,23 +507,17 @@ size_t UTILString::xmlPlainPrefix(const char* text, size_t size) {
 }
 
 #ifdef UTIL_XML_SSE2
-// Sixteen bytes from the text on while they stay in its page, the aligned
-// sixteen that hold the page's last bytes there: a read never crosses a page,
-// and the bytes past the text's end that it takes are not used, as in the C
-// library's strlen.
+// Aligned sixteen-byte blocks never cross a page: the bytes of the last block
+// past the text's end are read, never used, as the C library's strlen does.
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((no_sanitize_address))
 #endif
 bool UTILString::isXmlPlain(const char* text, size_t& size) {
-  for (const char* at = text;;) {
-    const char* block = at;
-    unsigned from = 0xFFFFu;  // the bits of the text's bytes in the block
-    if ((reinterpret_cast<uintptr_t>(at) & 4095) > 4096 - 16) {
-      const size_t skew = reinterpret_cast<uintptr_t>(at) & 15;
-      block = at - skew;
-      from <<= skew;
-    }
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  const size_t skew = reinterpret_cast<uintptr_t>(text) & 15;
+  const char* block = text - skew;
+  unsigned from = 0xFFFFu << skew;  // the bits of the text's bytes in the block
+  for (;; block += 16, from = 0xFFFFu) {
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
     const unsigned ends =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & from;
     const unsigned stops = mayStop(v) & from;
@@ -534,7 +528,6 @@ bool UTILString::isXmlPlain(const char* text, size_t& size) {
       return !before || xmlPlainPrefix(text, size) == size;
     }
     if (stops) break;
-    at = block + 16;
   }
   size = std::strlen(text);
   return xmlPlainPrefix(text, size) == size;

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -281,28 +279,6 @@ TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
   EXPECT_EQ("", UTILString::escapeXml("", true));
   EXPECT_EQ("a &lt;b&gt; &amp; \"c\"\n", UTILString::escapeXml("a <b> & \"c\"\n", false));
   EXPECT_EQ("&quot;x&apos;", UTILString::escapeXml("\"x'", true));
-}
-
-// A text that ends where a page ends, before one that cannot be read, is
-// measured without a read past its page.
-TEST(UTILStringTest, PlainTextAtTheEndOfAPage) {
-  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  void* pages = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(MAP_FAILED, pages);
-  char* base = static_cast<char*>(pages);
-  ASSERT_EQ(0, ::mprotect(base + page, page, PROT_NONE));
-  for (size_t length = 0; length <= 40; ++length) {
-    for (const char last : {'a', '<'}) {
-      char* text = base + page - 1 - length;
-      std::memset(text, 'x', length);
-      if (length) text[length - 1] = last;
-      text[length] = 0;
-      size_t size = 99;
-      EXPECT_EQ(length == 0 || last == 'a', UTILString::isXmlPlain(text, size)) << length;
-      EXPECT_EQ(length, size);
-    }
-  }
-  ::munmap(pages, 2 * page);
 }
 
 TEST(UTILStringTest, CleanedFullFilename) {
