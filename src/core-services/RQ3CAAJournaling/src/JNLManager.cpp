@@ -305,10 +305,13 @@ void appendFixed(std::string& out, double value) {
 // The name of a begin or end record in its two parts, measured and scanned once
 // for the record: nearly every name has nothing to escape.
 struct RecordName {
-  RecordName(const char* prefix_, const char* operation_) : prefix(prefix_), operation(operation_) {
-    const bool plainPrefix = UTILString::isXmlPlain(prefix, prefixSize);
-    plain = UTILString::isXmlPlain(operation, operationSize) && plainPrefix;
-  }
+  RecordName(const char* prefix_, const char* operation_)
+      : prefix(prefix_),
+        operation(operation_),
+        prefixSize(std::strlen(prefix_)),
+        operationSize(std::strlen(operation_)),
+        plain(UTILString::xmlPlainPrefix(prefix_, prefixSize) == prefixSize &&
+              UTILString::xmlPlainPrefix(operation_, operationSize) == operationSize) {}
   size_t size() const { return prefixSize + operationSize; }
   const char* prefix;
   const char* operation;
@@ -339,8 +342,7 @@ class Room {
   void putText(const char* text) { put(text, std::strlen(text)); }
   // The callers' text, escaped, with the line ends of the journal's files.
   void putEscaped(const char* text, bool attribute) {
-    size_t size;
-    if (UTILString::isXmlPlain(text, size)) return put(text, size);
+    const size_t size = std::strlen(text);
     const size_t plain = UTILString::xmlPlainPrefix(text, size);
     put(text, plain);
     if (plain == size) return;

@@ -102,9 +102,6 @@ class UTILString {
   // stand: those before the first that it may change (markup, a line feed, a
   // control); `size` when there is none.
   static size_t xmlPlainPrefix(const char* text, size_t size);
-  // Whether the escape copies the whole text (not null) as it stands, with its
-  // length in `size`: one pass where strlen and xmlPlainPrefix make two.
-  static bool isXmlPlain(const char* text, size_t& size);
   // Only those control characters replaced: for text that is markup already.
   static std::string replaceXmlForbiddenControls(const char* text);
 };

@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 #include <clocale>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,9 +12,6 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <intrin.h>
-#endif
 #define UTIL_XML_SSE2 1
 #endif
 
@@ -450,17 +446,6 @@ inline bool shortRunIsPlain(const char* p, size_t size) {
   return mayStop(_mm_set_epi32(last, first, last, first)) == 0;
 }
 
-// The index of the lowest bit set (`bits` not 0).
-inline unsigned lowestBit(unsigned bits) {
-#if defined(_MSC_VER) && !defined(__clang__)
-  unsigned long at;
-  _BitScanForward(&at, bits);
-  return static_cast<unsigned>(at);
-#else
-  return static_cast<unsigned>(__builtin_ctz(bits));
-#endif
-}
-
 // The first of the bytes from `at` on, one per bit, that stops the scan; `none`
 // without one. Only a text with markup or a control comes here.
 inline size_t firstStopOf(const char* text, size_t at, unsigned bits, size_t none) {
@@ -505,39 +490,6 @@ std::string UTILString::escapeXml(const char* text, bool attribute) {
 size_t UTILString::xmlPlainPrefix(const char* text, size_t size) {
   return text ? nextXmlStop(text, 0, size) : 0;
 }
-
-#ifdef UTIL_XML_SSE2
-// Aligned sixteen-byte blocks never cross a page: the bytes of the last block
-// past the text's end are read, never used, as the C library's strlen does.
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((no_sanitize_address))
-#endif
-bool UTILString::isXmlPlain(const char* text, size_t& size) {
-  const size_t skew = reinterpret_cast<uintptr_t>(text) & 15;
-  const char* block = text - skew;
-  unsigned from = 0xFFFFu << skew;  // the bits of the text's bytes in the block
-  for (;; block += 16, from = 0xFFFFu) {
-    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-    const unsigned ends =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & from;
-    const unsigned stops = mayStop(v) & from;
-    if (ends) {
-      const unsigned end = lowestBit(ends);
-      size = static_cast<size_t>(block - text) + end;
-      const unsigned before = stops & ((1u << end) - 1);
-      return !before || xmlPlainPrefix(text, size) == size;
-    }
-    if (stops) break;
-  }
-  size = std::strlen(text);
-  return xmlPlainPrefix(text, size) == size;
-}
-#else
-bool UTILString::isXmlPlain(const char* text, size_t& size) {
-  size = std::strlen(text);
-  return xmlPlainPrefix(text, size) == size;
-}
-#endif
 
 void UTILString::appendEscapedXml(std::string& out, const char* text, bool attribute, bool crlf) {
   if (!text) return;

@@ -239,10 +239,6 @@ TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
   };
   const char specials[] = {'&', '<', '>', '"', '\'', '\n',   '\t',   '\r',   '\x01', '\x1f', '#',
                            '!', ' ', '=', '?', ';',  '\x7f', '\xe9', '\xa2', '\xbc', '\xbe'};
-  alignas(16) char block[64];
-  size_t none = 1;
-  EXPECT_TRUE(UTILString::isXmlPlain("", none));
-  EXPECT_EQ(0u, none);
   for (size_t length = 1; length <= 40; ++length) {
     for (size_t at = 0; at < length; ++at) {
       for (const char special : specials) {
@@ -254,15 +250,6 @@ TEST(UTILStringTest, XmlEscapeChangesEachMarkupCharacterWhereverItStands) {
         while (plain < length && escaped(text[plain], true, true) == std::string(1, text[plain])) ++plain;
         ASSERT_EQ(plain, UTILString::xmlPlainPrefix(text.c_str(), length))
             << "length " << length << ", at " << at << ", byte " << static_cast<int>(special);
-        // Measured in one pass from any place in a block of sixteen bytes.
-        for (size_t skew = 0; skew < 16; ++skew) {
-          std::memcpy(block + skew, text.c_str(), length + 1);
-          size_t size = 0;
-          ASSERT_EQ(plain == length, UTILString::isXmlPlain(block + skew, size))
-              << "length " << length << ", at " << at << ", byte " << static_cast<int>(special) << ", skew "
-              << skew;
-          ASSERT_EQ(length, size);
-        }
         for (const bool attribute : {false, true}) {
           for (const bool crlf : {false, true}) {
             std::string out = "kept:";
