@@ -10,13 +10,11 @@ namespace {
 
 bool debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
 
-}  // namespace
-
 // At level "NO" the journal takes neither begin, end nor return records. Asked
-// by every frame at its start and end: defined first, so that it is inlined.
-inline bool EMHOperation::journalWrites() {
-  return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO;
-}
+// by every frame at its start and end, so kept where it is inlined.
+bool journalWrites() { return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO; }
+
+}  // namespace
 
 EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation, int options,
                            const char* info)
