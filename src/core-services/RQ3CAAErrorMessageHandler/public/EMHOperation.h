@@ -64,7 +64,6 @@ class EMHOperation {
  private:
   void finish(int result);
   void writeEnd(int failcode) const;
-  static bool journalWrites();
 
   // The operation's name is kept in the frame (a caller's text may not outlive
   // it); a longer name builds the context at once.

@@ -10,6 +10,10 @@ namespace {
 
 bool debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
 
+// At level "NO" the journal takes neither begin, end nor return records. Asked
+// by every frame at its start and end, so kept where it is inlined.
+bool journalWrites() { return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO; }
+
 }  // namespace
 
 EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation, int options,
@@ -52,11 +56,6 @@ const CATUnicodeString& EMHOperation::context() const {
     _built = true;
   }
   return _context;
-}
-
-// At level "NO" the journal takes neither begin, end nor return records.
-bool EMHOperation::journalWrites() {
-  return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO;
 }
 
 void EMHOperation::fail(int code, const CATUnicodeString& argument) const {

@@ -302,17 +302,38 @@ void appendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
+// The name of a begin or end record in its two parts, measured and scanned once
+// for the record: nearly every name has nothing to escape.
+struct RecordName {
+  RecordName(const char* prefix_, const char* operation_)
+      : prefix(prefix_),
+        operation(operation_),
+        prefixSize(std::strlen(prefix_)),
+        operationSize(std::strlen(operation_)),
+        plain(UTILString::xmlPlainPrefix(prefix_, prefixSize) == prefixSize &&
+              UTILString::xmlPlainPrefix(operation_, operationSize) == operationSize) {}
+  size_t size() const { return prefixSize + operationSize; }
+  const char* prefix;
+  const char* operation;
+  size_t prefixSize;
+  size_t operationSize;
+  bool plain;
+};
+
 // A record put together after the first `length` bytes of `room`, the records
 // not written yet; the room is kept from one record to the next. Nearly every
 // operation writes two records of a few short pieces; each piece is one copy.
 class Room {
  public:
   Room(std::string& room, size_t& length) : _room(room), _length(length) {}
-  void put(const char* bytes, size_t size) {
+  // Room for `size` more bytes of the record, which the caller fills.
+  char* claim(size_t size) {
     if (_length + size > _room.size()) _room.resize(std::max(2 * _room.size(), _length + size + 256));
-    std::memcpy(&_room[_length], bytes, size);
+    char* at = &_room[_length];
     _length += size;
+    return at;
   }
+  void put(const char* bytes, size_t size) { std::memcpy(claim(size), bytes, size); }
   template <size_t N>
   void put(const char (&literal)[N]) {
     put(literal, N - 1);
@@ -329,6 +350,17 @@ class Room {
     UTILString::appendEscapedXml(rest, text + plain, attribute, true);
     put(rest);
   }
+  // The name in one copy when it has nothing to escape.
+  void putName(const RecordName& name, bool attribute) {
+    if (!name.plain) {
+      putEscaped(name.prefix, attribute);
+      putEscaped(name.operation, attribute);
+      return;
+    }
+    char* at = claim(name.size());
+    std::memcpy(at, name.prefix, name.prefixSize);
+    std::memcpy(at + name.prefixSize, name.operation, name.operationSize);
+  }
   size_t size() const { return _length; }
   void cut(size_t length) { _length = length; }
 
@@ -339,18 +371,17 @@ class Room {
 
 // "<info> exit function id="name"": the exit text is cut where a formatted
 // text ends (kTextSize), before its line ends.
-void putExitInfo(Room& record, const char* prefix, const char* name) {
+void putExitInfo(Room& record, const RecordName& name) {
   static const char kOpen[] = "<info> exit function id=\"";
   const size_t start = record.size() + 7;  // the exit text, after "<info> "
   record.put(kOpen);
-  record.putEscaped(prefix, false);
-  record.putEscaped(name, false);
+  record.putName(name, false);
   record.put("\"");
   const size_t longest = kTextSize - 1;
   if (record.size() - start <= longest) return;
   std::string exit(kOpen + 7);
-  UTILString::appendEscapedXml(exit, prefix, false);
-  UTILString::appendEscapedXml(exit, name, false);
+  UTILString::appendEscapedXml(exit, name.prefix, false);
+  UTILString::appendEscapedXml(exit, name.operation, false);
   exit.push_back('"');
   if (exit.size() > longest) exit.resize(longest);
   lineEndsFrom(exit, 0);
@@ -774,8 +805,7 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
                         kInfoOut[] = " </info>\r\n";
       Room record(_xml_room, _xml_length);
       record.put(kIn);
-      record.putEscaped(prefix, true);
-      record.putEscaped(name, true);
+      record.putName(RecordName(prefix, name), true);
       if (info && *info) {
         record.put(kWithInfo);
         record.putEscaped(info, false);
@@ -872,7 +902,7 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
                static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, failcode).ptr - digits));
     record.put(kReturnOut);
   }
-  putExitInfo(record, prefix, operation);
+  putExitInfo(record, RecordName(prefix, operation));
   // An end without its begin must not close an element that is not open.
   if (_xml_open_functions > 0) {
     record.put(kInfoAndFunctionOut);

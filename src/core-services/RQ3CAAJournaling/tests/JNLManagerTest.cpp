@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CATLib.h"
@@ -583,6 +584,11 @@ TEST_F(JournalTest, NamesInTwoPartsAreTheJoinedName) {
                   journal->writeFunctionEnd("A::other", 0));
         journal->writeFunctionEnd("A::step", 2);
         journal->writeFunctionEnd("A::run", -1);
+        // Markup in either part, or in both.
+        for (const char* name : {"Q&::\"x\"", "P::<y>", "Q&::z"}) {
+          journal->writeFunctionBegin(name, "");
+          journal->writeFunctionEnd(name, 1);
+        }
       } else {
         journal->writeOperationBegin("A::", "run", "info");
         journal->writeOperationBegin("A::", "step", "");
@@ -590,6 +596,11 @@ TEST_F(JournalTest, NamesInTwoPartsAreTheJoinedName) {
                   journal->writeOperationEnd("A::", "other", 0));
         journal->writeOperationEnd("A::", "step", 2);
         journal->writeOperationEnd("A::", "run", -1);
+        for (const auto& name :
+             {std::make_pair("Q&::", "\"x\""), std::make_pair("P::", "<y>"), std::make_pair("Q&::", "z")}) {
+          journal->writeOperationBegin(name.first, name.second, "");
+          journal->writeOperationEnd(name.first, name.second, 1);
+        }
       }
       EXPECT_EQ(0, journal->close());
       // The header's free memory, and the times and memory of the performance
@@ -611,6 +622,10 @@ TEST_F(JournalTest, NamesInTwoPartsAreTheJoinedName) {
     EXPECT_EQ(files[0], files[1]);
     EXPECT_NE(std::string::npos,
               files[1].find(std::string(level) == "YES" ? "<function id=\"A::step\">" : "A::"));
+    if (std::string(level) == "YES") {
+      EXPECT_NE(std::string::npos, files[1].find("<function id=\"Q&amp;::&quot;x&quot;\">"));
+      EXPECT_NE(std::string::npos, files[1].find("exit function id=\"P::&lt;y&gt;\""));
+    }
   }
 }
 

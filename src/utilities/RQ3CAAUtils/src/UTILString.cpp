@@ -419,12 +419,31 @@ constexpr std::array<bool, 256> kXmlStops = xmlStops();
 // The bits of the sixteen bytes at `p` that may stop the scan: a control, '"',
 // '#', '&', '\'', '<' or '>' ('#', the tab and the carriage return are then let
 // through by the table). Nearly every text escaped has none of them.
-inline unsigned mayStop16(const char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+inline unsigned mayStop(__m128i v) {
   const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
   const __m128i quotes = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x05), v), _mm_set1_epi8(0x22));
   const __m128i angles = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x02), v), _mm_set1_epi8(0x3C));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(quotes, angles))));
+}
+
+inline unsigned mayStop16(const char* p) {
+  return mayStop(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Whether none of the `size` bytes at `p` (4 to 15 of them) may stop the scan:
+// a text that short, as most operation names are, is read as its first and
+// last eight (or four) bytes, overlapping, without reading past its end.
+inline bool shortRunIsPlain(const char* p, size_t size) {
+  if (size >= 8) {
+    long long first, last;
+    std::memcpy(&first, p, 8);
+    std::memcpy(&last, p + size - 8, 8);
+    return mayStop(_mm_set_epi64x(last, first)) == 0;
+  }
+  int first, last;
+  std::memcpy(&first, p, 4);
+  std::memcpy(&last, p + size - 4, 4);
+  return mayStop(_mm_set_epi32(last, first, last, first)) == 0;
 }
 
 // The first of the bytes from `at` on, one per bit, that stops the scan; `none`
@@ -446,6 +465,7 @@ size_t nextXmlStop(const char* text, size_t at, size_t size) {
   // The rest, as the end of the sixteen bytes that end the text.
   if (at < size && size >= 16)
     return firstStopOf(text, at, mayStop16(text + size - 16) >> (at - (size - 16)), size);
+  if (size - at >= 4 && shortRunIsPlain(text + at, size - at)) return size;
 #endif
   for (; at < size; ++at)
     if (kXmlStops[static_cast<unsigned char>(text[at])]) return at;
