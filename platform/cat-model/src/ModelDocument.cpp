@@ -3,8 +3,12 @@
 #include "CATDocEnvManager.h"
 #include "CATDocumentServices.h"
 #include "CATFrmEditor.h"
+#include "CATIADrawingDocument.h"
+#include "CATIAPartDocument.h"
+#include "CATIDftDocumentServices.h"
 #include "CATIDocEnvironment.h"
 #include "CATIDocId.h"
+#include "CATISamAccess.h"
 #include "CATScriptUtilities.h"
 #include "CATSession.h"
 #include "ModelImpl.h"
@@ -39,18 +43,19 @@ const CATMetaClass* CATDocument::GetMetaObject() const {
   return _d->type.empty() ? MetaObject() : lateTypeMeta(_d->type, MetaObject());
 }
 
+// Every navigation asks a document for an interface: the identifiers are
+// compared, not the interfaces' names.
 HRESULT CATDocument::QueryInterface(const IID& iid, void** out) {
-  if (const CATMetaClass* iface = CATMetaClass::FindInterface(iid)) {
-    const std::string name = iface->GetClassName();
-    bool refused = false;
-    if (name == "CATIADrawingDocument" || name == "CATIDftDocumentServices")
-      refused = _d->type != "CATDrawing";
-    if (name == "CATISamAccess") refused = _d->type != "CATAnalysis";
-    if (name == "CATIAPartDocument") refused = _d->type != "CATPart";
-    if (refused) {
-      if (out) *out = nullptr;
-      return E_NOINTERFACE;
-    }
+  bool refused = false;
+  if (IsEqualIID(iid, IID_CATIADrawingDocument) || IsEqualIID(iid, IID_CATIDftDocumentServices))
+    refused = _d->type != "CATDrawing";
+  else if (IsEqualIID(iid, IID_CATISamAccess))
+    refused = _d->type != "CATAnalysis";
+  else if (IsEqualIID(iid, IID_CATIAPartDocument))
+    refused = _d->type != "CATPart";
+  if (refused) {
+    if (out) *out = nullptr;
+    return E_NOINTERFACE;
   }
   return CATModelObject::QueryInterface(iid, out);
 }

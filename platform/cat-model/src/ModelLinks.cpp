@@ -161,8 +161,19 @@ std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUni
 
 std::vector<CATDocument*> pointingDocuments(CATDocument* document) {
   std::vector<CATDocument*> pointing = linkCandidates(document, Access::data(document).storage);
+  if (pointing.empty()) return pointing;
+  // An instance resolved to the document points to it: its holder, just read
+  // again by linkCandidates, needs no walk of its instances.
+  const auto& byTarget = linkIndex().byTarget;
+  const auto resolved = byTarget.find(document);
+  const auto pointsThere = [&](CATDocument* d) {
+    if (resolved != byTarget.end() &&
+        std::find(resolved->second.begin(), resolved->second.end(), d) != resolved->second.end())
+      return true;
+    return pointsTo(d, document);
+  };
   pointing.erase(std::remove_if(pointing.begin(), pointing.end(),
-                                [&](CATDocument* d) { return d == document || !pointsTo(d, document); }),
+                                [&](CATDocument* d) { return d == document || !pointsThere(d); }),
                  pointing.end());
   return pointing;
 }

@@ -2,15 +2,19 @@
 #include "CATAppliContServices.h"
 #include "CATErrorMacros.h"
 #include "CATIADesignTable.h"
+#include "CATIADrawingDocument.h"
+#include "CATIAPartDocument.h"
 #include "CATIAProduct.h"
 #include "CATICkeParm.h"
 #include "CATIContainer.h"
 #include "CATIDesignTable.h"
+#include "CATIDftDocumentServices.h"
 #include "CATILinkableObject.h"
 #include "CATIMovable.h"
 #include "CATIParmPublisher.h"
 #include "CATIPrdProperties.h"
 #include "CATIProviders.h"
+#include "CATISamAccess.h"
 #include "CATScriptUtilities.h"
 #include "ModelTest.h"
 #include "RQ3TestSupport.h"
@@ -27,6 +31,46 @@ class ModelExtrasTest : public ModelTest {
     return catmodel::findProduct(b.document(top), "Bolt.1");
   }
 };
+
+// The answer comes as the interface asked for: released as that interface.
+template <class Interface>
+void releaseAs(void* answer) {
+  static_cast<Interface*>(answer)->Release();
+}
+
+TEST_F(ModelExtrasTest, ADocumentAnswersOnlyTheTypedInterfacesOfItsOwnType) {
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bolt.CATPart");
+  auto& product = b.product("Top.CATProduct");
+  auto& drawing = b.document("Plan.CATDrawing", "CATDrawing");
+  auto& analysis = b.document("Mesh.CATAnalysis", "CATAnalysis");
+  b.open(part).open(product).open(drawing).open(analysis).build();
+  std::vector<CATDocument*> documents;
+  for (const catmodel::DocumentSpec* spec : {&part, &product, &drawing, &analysis}) {
+    documents.push_back(b.document(*spec));
+    ASSERT_NE(documents.back(), nullptr);
+  }
+  const struct {
+    const char* what;
+    const IID& iid;
+    void (*release)(void*);
+    CATDocument* answering;
+  } cases[] = {
+      {"CATIAPartDocument", IID_CATIAPartDocument, releaseAs<CATIAPartDocument>, documents[0]},
+      {"CATIADrawingDocument", IID_CATIADrawingDocument, releaseAs<CATIADrawingDocument>, documents[2]},
+      {"CATIDftDocumentServices", IID_CATIDftDocumentServices, releaseAs<CATIDftDocumentServices>,
+       documents[2]},
+      {"CATISamAccess", IID_CATISamAccess, releaseAs<CATISamAccess>, documents[3]},
+  };
+  for (const auto& c : cases)
+    for (CATDocument* document : documents) {
+      void* out = nullptr;
+      const HRESULT hr = document->QueryInterface(c.iid, &out);
+      const bool own = document == c.answering;
+      EXPECT_EQ(SUCCEEDED(hr) && out, own) << c.what << " of " << text(document->DisplayName());
+      if (SUCCEEDED(hr) && out) c.release(out);
+    }
+}
 
 TEST_F(ModelExtrasTest, ARegisteredScriptRunsAndEveryCallIsRecorded) {
   rq3test::writeFile(path("scripts/Hook.CATScript"), "Sub CATMain(a, b)\nEnd Sub\n");

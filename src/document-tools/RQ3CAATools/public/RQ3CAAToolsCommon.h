@@ -490,8 +490,8 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // lines, and an instance below a component father has its description in
   // the component's reference cleaned of the integration's lines. Other names
   // are ignored. The last host call's result.
-  HRESULT setInstanceProperties(CATIProduct* product, CATListValCATUnicodeString names,
-                                CATListValCATUnicodeString values, unsigned char updateFlag);
+  HRESULT setInstanceProperties(CATIProduct* product, const CATListValCATUnicodeString& names,
+                                const CATListValCATUnicodeString& values, unsigned char updateFlag);
   // Removes the integration's key lines, leaving the user's text; always 0.
   HRESULT cleanInstanceDescription(CATUnicodeString& description);
   // Cleans the description of the product's instance in its father's reference

@@ -227,6 +227,14 @@ TEST(VekPropertySetTest, PositionsAreThoseOfAMapKeyedByTheSameNames) {
   add("Name_14", false);  // the same type: it keeps its place
   expectSameOrder("replaced");
   EXPECT_EQ(1, set.getIntegerPropertyValue("Name_35"));
+  // Grown and reordered, every name still finds its own property, and no other.
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "Name_" + std::to_string(i * 7);
+    const bool integer = i == 0 || i == 5 || i == 21;
+    EXPECT_EQ(integer ? 1 : -1, set.getIntegerPropertyValue(name.c_str())) << name;  // -1: a text
+    EXPECT_EQ(set.isPropertyExist(name.c_str()), 1) << name;
+  }
+  EXPECT_EQ(set.isPropertyExist("Name_1"), 0);
 
   set.clear();
   map->clear();

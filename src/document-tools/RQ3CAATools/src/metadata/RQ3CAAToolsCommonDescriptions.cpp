@@ -258,8 +258,9 @@ HRESULT RQ3CAAToolsCommon::cleanDescriptionForRelativeOccUnderComponent(CATIProd
   return op.end(S_OK);
 }
 
-HRESULT RQ3CAAToolsCommon::setInstanceProperties(CATIProduct* product, CATListValCATUnicodeString names,
-                                                 CATListValCATUnicodeString values,
+HRESULT RQ3CAAToolsCommon::setInstanceProperties(CATIProduct* product,
+                                                 const CATListValCATUnicodeString& names,
+                                                 const CATListValCATUnicodeString& values,
                                                  unsigned char updateFlag) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setInstanceProperties");
   if (!product) return op.fail(9001, "ipi_catiproduct", E_FAIL);

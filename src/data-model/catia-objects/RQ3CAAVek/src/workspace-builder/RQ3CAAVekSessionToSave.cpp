@@ -4,6 +4,7 @@
 // from the masks kept across the save, the file names that collide once the
 // host upper-cases them, and the selected objects.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "CATDocument.h"
@@ -191,15 +192,21 @@ long RQ3CAAVekSession::orderList(TYPVectorPRQ3CAAVekDocument* in, TYPVectorPRQ3C
   if (!in) return 0;
   // Deepest level first, equal levels in their order. A document without a
   // level would never be matched by a walk level by level: it goes last.
-  std::vector<RQ3CAAVekDocument*> leveled, unleveled;
+  // Each level is read once: the sort compares the copies, not the property.
+  std::vector<std::pair<int, RQ3CAAVekDocument*>> leveled;
+  std::vector<RQ3CAAVekDocument*> unleveled;
   for (int i = 0; i < in->size(); ++i) {
     RQ3CAAVekDocument* document = (*in)[i];
     if (!document) continue;
-    (levelOf(document) < 0 ? unleveled : leveled).push_back(document);
+    const int level = levelOf(document);
+    if (level < 0)
+      unleveled.push_back(document);
+    else
+      leveled.emplace_back(level, document);
   }
   std::stable_sort(leveled.begin(), leveled.end(),
-                   [](RQ3CAAVekDocument* a, RQ3CAAVekDocument* b) { return levelOf(a) > levelOf(b); });
-  for (RQ3CAAVekDocument* document : leveled) out->push_back(document);
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& entry : leveled) out->push_back(entry.second);
   for (RQ3CAAVekDocument* document : unleveled) out->push_back(document);
   in->clear();
   return 0;
