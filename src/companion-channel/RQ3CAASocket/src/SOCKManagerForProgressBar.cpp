@@ -22,6 +22,11 @@ namespace {
 const char kPrefix[] = "[progress bar] . . . ";
 const int kAnswerSize = 1024;
 
+// The progress window's marker in the temporary folder named by the setting.
+CATUnicodeString cancelMarkerIn(const CATUnicodeString& folder) {
+  return folder + UTILFile::getPathSeparator() + _CteCANCEL_PROCESS;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -55,7 +60,7 @@ void SOCKManagerForProgressBar::deleteCancelProcessFile() {
   RQ3CAAEnvConfig* config = RQ3CAAEnvConfig::getInstance();
   CATUnicodeString tmpDir;
   if (!config || config->getVarEnvValue(_CteKLIX_TMP_DIR, tmpDir) < 0 || tmpDir.IsNull()) return;
-  const CATUnicodeString marker = tmpDir + UTILFile::getPathSeparator() + _CteCANCEL_PROCESS;
+  const CATUnicodeString marker = cancelMarkerIn(tmpDir);
   if (UTILFile::existingFile(marker)) UTILFile::deleteFile(marker);
 }
 
@@ -214,8 +219,7 @@ const CATUnicodeString& SOCKManagerForProgressBar::cancelMarker() {
   const CATUnicodeString folder = ENVManager::getInstance()->getTempDirectorySetting();
   if (!_cancel_marker.IsNull() && folder == _cancel_marker_folder) return _cancel_marker;
   _cancel_marker_folder = folder;
-  _cancel_marker = folder.IsNull() ? CATUnicodeString(_CteCANCEL_PROCESS)
-                                   : folder + UTILFile::getPathSeparator() + _CteCANCEL_PROCESS;
+  _cancel_marker = folder.IsNull() ? CATUnicodeString(_CteCANCEL_PROCESS) : cancelMarkerIn(folder);
   return _cancel_marker;
 }
 
