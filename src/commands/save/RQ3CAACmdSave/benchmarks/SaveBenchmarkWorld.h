@@ -245,6 +245,9 @@ class World {
     _manager.reset();
     _companion.reset();
     _install.reset();
+    // The journal ends with the session, as a command's run ends it: left open,
+    // every later world would write on into this world's file, removed below.
+    JNLManager::getInstance()->close();
     std::system(("rm -rf '" + _root + "'").c_str());
   }
   std::string descPath() const { return _install->tempDir() + "/desc_reference.xml"; }
