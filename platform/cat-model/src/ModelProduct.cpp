@@ -243,11 +243,17 @@ bool CATAsmProduct::resolves(InstanceRecord*& last) const {
 // What resolve checks, without the list: asked for nearly every call on a product.
 InstanceRecord* CATAsmProduct::resolvedLast() const {
   if (_ref || !_root || !_root->_ref || !_root->_ref->document || _path.empty()) return nullptr;
+  const uint64_t gone = goneRecords();
+  if (_aliveAt != gone) {
+    for (const auto& w : _path)
+      if (w.expired()) return nullptr;
+    _aliveAt = gone;
+  }
   ReferenceData* current = _root->_ref.get();
   InstanceRecord* last = nullptr;
   for (size_t i = 0; i < _path.size(); ++i) {
-    InstanceRecord* r = _path[i].expired() ? nullptr : _records[i];
-    if (!r || r->father != current) return nullptr;
+    InstanceRecord* r = _records[i];
+    if (r->father != current) return nullptr;
     last = r;
     if (i + 1 < _path.size()) {
       current = referenceIn(*r);
