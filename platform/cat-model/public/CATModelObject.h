@@ -40,10 +40,11 @@ class CATModelObject : public virtual CATBaseUnknown {
     HRESULT ignored;
     return Faulted(operation, ignored);
   }
-  // True while the object was told to refuse some interface.
-  bool RefusesInterfaces() const;
+  // True while the object was told to refuse some interface (asked by every query).
+  bool RefusesInterfaces() const { return _refuses; }
 
  private:
   struct Faults;
   Faults* _faults = nullptr;
+  bool _refuses = false;  // some interface refused: _faults holds which
 };

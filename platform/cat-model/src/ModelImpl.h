@@ -597,6 +597,9 @@ class CATAsmProduct : public CATModelObject,
   // The same records, read where a record is known alive (its weak one not
   // expired): asked on nearly every call, without taking a share of each.
   std::vector<InstanceRecord*> _records;
+  // goneRecords() when every record of the path was last seen alive: while no
+  // record went since, resolvedLast reads the records without their weak ones.
+  mutable uint64_t _aliveAt = ~uint64_t(0);
   // The father path object last found, while no record went since (the root
   // holds it until then, and occurrence() answers that one for the path).
   CATAsmProduct* _father = nullptr;

@@ -222,7 +222,7 @@ CATModelObject::CATModelObject() = default;
 CATModelObject::~CATModelObject() { delete _faults; }
 
 HRESULT CATModelObject::QueryInterface(const IID& iid, void** out) {
-  if (_faults && !_faults->refused.empty()) {
+  if (_refuses) {
     if (out) *out = nullptr;
     const CATMetaClass* meta = CATMetaClass::FindInterface(iid);
     // An interface refuses also through the interfaces derived from it.
@@ -234,11 +234,10 @@ HRESULT CATModelObject::QueryInterface(const IID& iid, void** out) {
   return CATBaseUnknown::QueryInterface(iid, out);
 }
 
-bool CATModelObject::RefusesInterfaces() const { return _faults && !_faults->refused.empty(); }
-
 void CATModelObject::RefuseInterface(const char* interfaceName) {
   if (!_faults) _faults = new Faults;
   _faults->refused.insert(interfaceName ? interfaceName : "");
+  _refuses = true;
 }
 
 void CATModelObject::FailCall(const char* operation, HRESULT result) {
@@ -258,6 +257,7 @@ void CATModelObject::ThrowOnCall(const char* operation, const CATUnicodeString& 
 void CATModelObject::ClearFaults() {
   delete _faults;
   _faults = nullptr;
+  _refuses = false;
 }
 
 bool CATModelObject::Faulted(const char* operation, HRESULT& result) const {

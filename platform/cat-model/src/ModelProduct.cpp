@@ -12,13 +12,16 @@ using namespace catmodel::impl;
 namespace catmodel {
 namespace impl {
 
-CATAsmProduct* rootOf(CATDocument* document) {
+namespace {
+
+// Inlined where a path is walked: each step of nearly every call on a product asks them.
+inline CATAsmProduct* rootIn(CATDocument* document) {
   if (!document) return nullptr;
   DocumentData& d = Access::data(document);
   return d.hasRoot && !d.references.empty() ? d.references.front() : nullptr;
 }
 
-ReferenceData* referenceOf(const InstanceRecord& record) {
+inline ReferenceData* referenceIn(const InstanceRecord& record) {
   if (record.isComponent()) {
     CATDocument* document = record.father ? record.father->document : nullptr;
     if (!document) return nullptr;
@@ -27,9 +30,15 @@ ReferenceData* referenceOf(const InstanceRecord& record) {
     return nullptr;
   }
   if (record.mode < 1 || !record.target) return nullptr;
-  CATAsmProduct* root = rootOf(record.target);
+  CATAsmProduct* root = rootIn(record.target);
   return root ? root->ref() : nullptr;
 }
+
+}  // namespace
+
+CATAsmProduct* rootOf(CATDocument* document) { return rootIn(document); }
+
+ReferenceData* referenceOf(const InstanceRecord& record) { return referenceIn(record); }
 
 CATAsmProduct* referenceObject(const ReferenceData* data) { return data ? data->self : nullptr; }
 
@@ -234,14 +243,20 @@ bool CATAsmProduct::resolves(InstanceRecord*& last) const {
 // What resolve checks, without the list: asked for nearly every call on a product.
 InstanceRecord* CATAsmProduct::resolvedLast() const {
   if (_ref || !_root || !_root->_ref || !_root->_ref->document || _path.empty()) return nullptr;
+  const uint64_t gone = goneRecords();
+  if (_aliveAt != gone) {
+    for (const auto& w : _path)
+      if (w.expired()) return nullptr;
+    _aliveAt = gone;
+  }
   ReferenceData* current = _root->_ref.get();
   InstanceRecord* last = nullptr;
   for (size_t i = 0; i < _path.size(); ++i) {
-    InstanceRecord* r = _path[i].expired() ? nullptr : _records[i];
-    if (!r || r->father != current) return nullptr;
+    InstanceRecord* r = _records[i];
+    if (r->father != current) return nullptr;
     last = r;
     if (i + 1 < _path.size()) {
-      current = referenceOf(*r);
+      current = referenceIn(*r);
       if (!current) return nullptr;
     }
   }
@@ -251,7 +266,7 @@ InstanceRecord* CATAsmProduct::resolvedLast() const {
 ReferenceData* CATAsmProduct::currentReference() const {
   if (_ref) return _ref->document ? _ref.get() : nullptr;
   InstanceRecord* last = resolvedLast();
-  return last ? referenceOf(*last) : nullptr;
+  return last ? referenceIn(*last) : nullptr;
 }
 
 InstanceRecord* CATAsmProduct::lastRecord() const { return resolvedLast(); }

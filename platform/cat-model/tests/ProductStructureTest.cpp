@@ -256,6 +256,10 @@ TEST_F(ProductStructureTest, RemovingAChildUnloadsWhatOnlyItUsed) {
   CATIProduct* sub = at("Sub.1");
   EXPECT_EQ(at("")->RemoveProduct(at("Sub.1/Bolt.1")), E_FAIL);  // not a direct child
   CATIProduct_var keep(sub);
+  // A path through it, asked once while its records live.
+  CATIProduct_var below(at("Sub.1/Bolt.1"));
+  EXPECT_EQ(name(below), "Bolt.1");
+  EXPECT_NE(below->GetReferenceProduct(), NULL_var);
   const std::string subFile = text(sub_->StorageName());
   ASSERT_EQ(at("")->RemoveProduct(sub), S_OK);
   EXPECT_EQ(at("Sub.1"), nullptr);
@@ -265,6 +269,9 @@ TEST_F(ProductStructureTest, RemovingAChildUnloadsWhatOnlyItUsed) {
   EXPECT_EQ(keep->GetFatherProduct(), NULL_var);
   EXPECT_EQ(name(keep), "<none>");
   EXPECT_EQ(keep->GetChildrenCount(), 0);
+  EXPECT_EQ(name(below), "<none>");
+  EXPECT_EQ(below->GetReferenceProduct(), NULL_var);
+  EXPECT_EQ(below->GetFatherProduct(), NULL_var);
 }
 
 TEST_F(ProductStructureTest, AGhostLinkCountsChildrenTheReferenceNoLongerHas) {

@@ -29,15 +29,18 @@ extern const IID IID_CATBaseUnknown;
 
 // Kind: Implementation, CodeExtension or DataExtension; Base: the base class;
 // LateType: the late type, CATNull or CATnull for none. CreateItself returns null.
-#define CATImplementClass(Class, Kind, Base, LateType)                          \
-  const CATMetaClass* Class::MetaObject() {                                     \
-    static const CATMetaClass meta(#Class, Base::MetaObject(), Kind, #LateType, \
-                                   CATIdentifierFromName(#Class));              \
-    return &meta;                                                               \
-  }                                                                             \
-  const char* Class::ClassName() { return #Class; }                             \
-  const IID& Class::ClassId() { return MetaObject()->GetClassId(); }            \
-  CATBaseUnknown* Class::CreateItself() { return nullptr; }                     \
+#define CATImplementClass(Class, Kind, Base, LateType)                            \
+  const CATMetaClass* Class::MetaObject() {                                       \
+    static const CATMetaClass meta(#Class, Base::MetaObject(), Kind, #LateType,   \
+                                   CATIdentifierFromName(#Class));                \
+    return &meta;                                                                 \
+  }                                                                               \
+  const char* Class::ClassName() { return #Class; }                               \
+  const IID& Class::ClassId() {                                                   \
+    static const IID& id = MetaObject()->GetClassId(); /* asked by every query */ \
+    return id;                                                                    \
+  }                                                                               \
+  CATBaseUnknown* Class::CreateItself() { return nullptr; }                       \
   const CATMetaClass* Class::GetMetaObject() const { return Class::MetaObject(); }
 
 // Interfaces: CATDeclareInterface in the class body, and in one source file
@@ -69,7 +72,10 @@ extern const IID IID_CATBaseUnknown;
     return &meta;                                                                  \
   }                                                                                \
   const char* Iface::ClassName() { return #Iface; }                                \
-  const IID& Iface::ClassId() { return MetaObject()->GetClassId(); }               \
+  const IID& Iface::ClassId() {                                                    \
+    static const IID& id = MetaObject()->GetClassId(); /* asked by every query */  \
+    return id;                                                                     \
+  }                                                                                \
   const CATMetaClass* Iface::GetMetaObject() const { return Iface::MetaObject(); } \
   static const CATMetaClass* const rq3InterfaceRegistration_##Iface = Iface::MetaObject();
 

@@ -8,6 +8,7 @@
 #include "RQ3TestSupport.h"
 #include "WinBase.h"
 #include "WinCodePage.h"
+#include "WinPath.h"
 
 namespace {
 
@@ -39,6 +40,31 @@ std::string finalPath(const std::string& name) {
 }
 
 class WinFullPathTest : public rq3test::TempDirTest {};
+
+// Either separator becomes "/"; a byte of the upper half of the code page
+// anywhere (also past the first words) converts the whole path to UTF-8.
+TEST(WinHostPathTest, SeparatorsTurnAndTheCodePageBecomesUtf8) {
+  const std::string longTail = "\\deep\\folder\\name\\longer\\than\\a\\word";
+  const struct {
+    const char* path;
+    std::string host;
+  } cases[] = {
+      {nullptr, ""},
+      {"", ""},
+      {"plain", "plain"},
+      {"C:\\tmp\\a.CATPart", "C:/tmp/a.CATPart"},
+      {"\\\\server\\share\\", "//server/share/"},
+      {"/tmp/mixed\\seps/x", "/tmp/mixed/seps/x"},
+      {"\\", "/"},
+      {"C:\\Caf\xe9\\b", "C:/Caf\xc3\xa9/b"},
+      {"\x80", "\xe2\x82\xac"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(win::hostPath(c.path), c.host) << (c.path ? c.path : "(null)");
+  const std::string ascii = "C:" + longTail + "\\end.txt";
+  EXPECT_EQ(win::hostPath(ascii.c_str()), "C:/deep/folder/name/longer/than/a/word/end.txt");
+  const std::string high = "C:" + longTail + "\\\xe9nd.txt";
+  EXPECT_EQ(win::hostPath(high.c_str()), "C:/deep/folder/name/longer/than/a/word/\xc3\xa9nd.txt");
+}
 
 }  // namespace
 
