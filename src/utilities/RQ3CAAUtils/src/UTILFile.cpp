@@ -577,9 +577,14 @@ HRESULT UTILFile::getDocumentRealTypeFromFileName(const CATUnicodeString& name, 
 
 namespace {
 
-bool hasExtension(const CATUnicodeString& name, CATUnicodeString ext, const char* wanted) {
-  if (ext.IsNull()) ext = UTILFile::getExtension(name);
-  return ext.Compare(wanted) != 0;
+// Compare tells texts of different lengths apart, so an extension of another
+// length is answered before any text is made: names are tested per instance.
+bool hasExtension(const CATUnicodeString& name, const CATUnicodeString& ext, const CATUnicodeString& wanted) {
+  const int length = wanted.GetLengthInChar();
+  if (!ext.IsNull()) return ext.GetLengthInChar() == length && ext.Compare(wanted) != 0;
+  const int dot = lastOf(name, kDot);
+  if (dot < 0 || name.GetLengthInChar() - dot - 1 != length) return false;
+  return name.SubString(dot + 1, length).Compare(wanted) != 0;
 }
 
 }  // namespace
@@ -616,22 +621,28 @@ bool UTILFile::isPlainFileName(const CATUnicodeString& name) {
 }
 
 bool UTILFile::isACATPart(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATPart");
+  static const CATUnicodeString kWord("CATPart");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACATProduct(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATProduct");
+  static const CATUnicodeString kWord("CATProduct");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACATDrawing(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATDrawing");
+  static const CATUnicodeString kWord("CATDrawing");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACATProcess(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATProcess");
+  static const CATUnicodeString kWord("CATProcess");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACATAnalysis(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATAnalysis");
+  static const CATUnicodeString kWord("CATAnalysis");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACatalog(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "catalog");
+  static const CATUnicodeString kWord("catalog");
+  return hasExtension(name, ext, kWord);
 }
 
 HRESULT UTILFile::splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,

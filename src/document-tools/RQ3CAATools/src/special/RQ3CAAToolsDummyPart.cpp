@@ -137,7 +137,7 @@ unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned 
     return 0;
   }
   CATUnicodeString name = fullFileName;
-  if (UTILFile::isACATProduct(CATUnicodeString(), UTILFile::getExtension(fullFileName))) {
+  if (UTILFile::isACATProduct(fullFileName)) {
     // An assembly is no dummy part, but a foreign component it holds may be one.
     name = CATUnicodeString();
     if (tools.isComponent(product) && tools.isAForeignFile(product)) {
