@@ -532,8 +532,9 @@ HRESULT UTILFile::getFileNameAndExtension(const CATUnicodeString& name, CATUnico
     trace(context, "Empty string\n");
     return kEmptyName;
   }
+  static const CATUnicodeString kDotText(kDot);
   CATUnicodeString copy = name;
-  if (UTILString::getLeftAndRightStrings(copy, kDot, left, right) != 0) {
+  if (UTILString::getLeftAndRightStrings(copy, kDotText, left, right) != 0) {
     left = copy;
     right = CATUnicodeString();
     trace(context, "Extension not found in %s\n", copy.CastToCharPtr());

@@ -324,7 +324,7 @@ HRESULT RQ3CAAToolsCommon::isDocumentToBeSaved(CATDocument* document, unsigned c
 HRESULT RQ3CAAToolsCommon::getDocumentFileName(CATIProduct* product, CATDocument*& document,
                                                CATUnicodeString& fileName) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocumentFileName", EMHOperation::kNoResult);
-  fileName = "";
+  fileName = CATUnicodeString();
   if (!product) {
     journal()->writeMsg("ipi_the_product is NULL");
     return trace.end(E_FAIL);
