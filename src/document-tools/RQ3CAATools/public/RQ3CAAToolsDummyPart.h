@@ -3,7 +3,8 @@
 // tag "<LoadType>"). The singleton remembers every file it found to be one
 // until kill(), so that a walk over a structure reads each side file once.
 // While a FileTestsKept lives, the file test also asks the disk only once per
-// file: a work-space build reads the files but nothing writes them meanwhile.
+// file, and a side file is read once: a work-space build reads the files but
+// nothing writes them meanwhile.
 #pragma once
 
 #include <string>
@@ -55,6 +56,10 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   // The same, with the product's document as the test found it (null when the
   // product has no linkable reference), for a caller that asks next.
   unsigned char isADummyPart(CATIProduct* product, unsigned char useKnownList, CATDocument*& document);
+  // While a FileTestsKept lives: the lines a side file gave when it was read
+  // there (null before), and the keeping of them (nothing outside one).
+  static const CATListValCATUnicodeString* keptSideFile(const CATUnicodeString& path);
+  static void keepSideFile(const CATUnicodeString& path, const CATListValCATUnicodeString& lines);
   // A bare file name is looked for in the files directory; always 0.
   long listOfFilesContainsADummyPart(const CATListValCATUnicodeString& files, unsigned char& found);
   // Objects that are no product are skipped; always 0.
@@ -88,4 +93,5 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   CATUnicodeString _last_kept_name;
   DiskFacts* _last_kept_facts = nullptr;
   DiskFacts& keptFacts(const CATUnicodeString& fullFileName);
+  std::unordered_map<CATUnicodeString, CATListValCATUnicodeString, NameText, NameText> _kept_side_files;
 };

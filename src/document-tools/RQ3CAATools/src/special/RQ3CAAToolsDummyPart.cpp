@@ -62,7 +62,19 @@ RQ3CAAToolsDummyPart::FileTestsKept::~FileTestsKept() {
     _singleton->_last_kept_facts = nullptr;
     _singleton->_last_kept_name = CATUnicodeString();
     _singleton->_kept_facts.clear();
+    _singleton->_kept_side_files.clear();
   }
+}
+
+const CATListValCATUnicodeString* RQ3CAAToolsDummyPart::keptSideFile(const CATUnicodeString& path) {
+  if (_kept_scopes == 0 || !_singleton) return nullptr;
+  auto found = _singleton->_kept_side_files.find(path);
+  return found == _singleton->_kept_side_files.end() ? nullptr : &found->second;
+}
+
+void RQ3CAAToolsDummyPart::keepSideFile(const CATUnicodeString& path,
+                                        const CATListValCATUnicodeString& lines) {
+  if (_kept_scopes > 0) getInstance()->_kept_side_files[path] = lines;
 }
 
 RQ3CAAToolsDummyPart::DiskFacts& RQ3CAAToolsDummyPart::keptFacts(const CATUnicodeString& fullFileName) {
