@@ -580,11 +580,13 @@ namespace {
 
 // Compare tells texts of different lengths apart, so an extension of another
 // length is answered before any text is made: names are tested per instance.
+// The extension has the word's length when a dot stands that far from the end
+// and no other follows; a dot in the tail fails the comparison with the word.
 bool hasExtension(const CATUnicodeString& name, const CATUnicodeString& ext, const CATUnicodeString& wanted) {
   const int length = wanted.GetLengthInChar();
   if (!ext.IsNull()) return ext.GetLengthInChar() == length && ext.Compare(wanted) != 0;
-  const int dot = lastOf(name, kDot);
-  if (dot < 0 || name.GetLengthInChar() - dot - 1 != length) return false;
+  const int dot = name.GetLengthInChar() - length - 1;
+  if (dot < 0 || name.GetChar(dot) != u'.') return false;
   return name.SubString(dot + 1, length).Compare(wanted) != 0;
 }
 

@@ -257,7 +257,7 @@ TEST(UTILFileNameTest, ExtensionsAndNames) {
   };
   for (const Named& c :
        {Named{"a.CATPRODUCT", "", true}, Named{".CATProduct", "", true}, Named{"a.b.CATProduct", "", true},
-        Named{"a.CATProducts", "", false}, Named{"a.CATProduxt", "", false},
+        Named{"a.CATProducts", "", false}, Named{"a.CATProduxt", "", false}, Named{"a.CAT.roduct", "", false},
         Named{"x.CATProduct\\a", "", false}, Named{"a.", "", false}, Named{"CATProduct", "", false},
         Named{"", "", false}, Named{"a.CATPart", "catproduct", true}, Named{"a.CATProduct", "CATPart", false},
         Named{"a.CATProduct", "CATProduct.", false}}) {
