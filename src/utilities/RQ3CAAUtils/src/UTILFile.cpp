@@ -650,15 +650,19 @@ bool UTILFile::isACatalog(const CATUnicodeString& name, CATUnicodeString ext) {
 
 HRESULT UTILFile::splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,
                                        CATUnicodeString& file) {
-  CATUnicodeString copy = path;
-  int pos = lastOf(copy, "\\");
-  if (pos < 0) pos = lastOf(copy, "/");
+  // An output that is the path itself would change it while it is read: a copy is split then.
+  if (&path == &dir || &path == &file) {
+    const CATUnicodeString copy = path;
+    return splitPathAndFileName(copy, dir, file);
+  }
+  int pos = lastOf(path, "\\");
+  if (pos < 0) pos = lastOf(path, "/");
   if (pos < 0) {
     dir = CATUnicodeString();
-    file = copy;
+    file = path;
   } else {
-    dir = copy.SubString(0, pos);
-    file = copy.SubString(pos + 1, copy.GetLengthInChar() - pos - 1);
+    dir = path.SubString(0, pos);
+    file = path.SubString(pos + 1, path.GetLengthInChar() - pos - 1);
   }
   return S_OK;
 }

@@ -200,6 +200,15 @@ TEST(UTILFileNameTest, SplitPathAndDirOrFileName) {
   beta.BuildFromUTF8("\xce\xb2.txt");
   EXPECT_EQ(dir, alpha);
   EXPECT_EQ(file, beta);
+  // The path may be one of the outputs.
+  CATUnicodeString path("C:\\a\\b.txt");
+  UTILFile::splitPathAndFileName(path, path, file);
+  EXPECT_EQ(path, "C:\\a");
+  EXPECT_EQ(file, "b.txt");
+  path = "C:\\a\\b.txt";
+  UTILFile::splitPathAndFileName(path, dir, path);
+  EXPECT_EQ(dir, "C:\\a");
+  EXPECT_EQ(path, "b.txt");
 }
 
 TEST(UTILFileNameTest, ExtensionsAndNames) {
