@@ -3,7 +3,8 @@
 // tag "<LoadType>"). The singleton remembers every file it found to be one
 // until kill(), so that a walk over a structure reads each side file once.
 // While a FileTestsKept lives, the file test also asks the disk only once per
-// file: a work-space build reads the files but nothing writes them meanwhile.
+// file, and a side file is read once: a work-space build reads the files but
+// nothing writes them meanwhile.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "CATUnicodeString.h"
 #include "WinTypes.h"
 
+class CATDocument;
 class CATIProduct;
 
 class RQ3CAAToolsDummyPart : public CATBaseUnknown {
@@ -51,6 +53,13 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   // of its master shape representation); the known files answer first when
   // useKnownList is set.
   unsigned char isADummyPart(CATIProduct* product, unsigned char useKnownList);
+  // The same, with the product's document as the test found it (null when the
+  // product has no linkable reference), for a caller that asks next.
+  unsigned char isADummyPart(CATIProduct* product, unsigned char useKnownList, CATDocument*& document);
+  // While a FileTestsKept lives: the lines a side file gave when it was read
+  // there (null before), and the keeping of them (nothing outside one).
+  static const CATListValCATUnicodeString* keptSideFile(const CATUnicodeString& path);
+  static void keepSideFile(const CATUnicodeString& path, const CATListValCATUnicodeString& lines);
   // A bare file name is looked for in the files directory; always 0.
   long listOfFilesContainsADummyPart(const CATListValCATUnicodeString& files, unsigned char& found);
   // Objects that are no product are skipped; always 0.
@@ -80,4 +89,9 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
     bool operator()(const CATUnicodeString& a, const CATUnicodeString& b) const { return of(a) == of(b); }
   };
   std::unordered_map<CATUnicodeString, DiskFacts, NameText, NameText> _kept_facts;
+  // The file last looked up in _kept_facts: the tests of one instance follow each other.
+  CATUnicodeString _last_kept_name;
+  DiskFacts* _last_kept_facts = nullptr;
+  DiskFacts& keptFacts(const CATUnicodeString& fullFileName);
+  std::unordered_map<CATUnicodeString, CATListValCATUnicodeString, NameText, NameText> _kept_side_files;
 };

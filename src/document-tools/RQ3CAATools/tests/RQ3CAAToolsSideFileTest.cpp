@@ -3,6 +3,7 @@
 // documents.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "CATModelStandIn.h"
 #include "RQ3CAACache.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsDummyPart.h"
 #include "ToolsTestWorld.h"
 #include "WinError.h"
 
@@ -54,6 +56,26 @@ TEST_F(RQ3CAAToolsSideFileTest, EveryLineInFileOrderWithTheVersionAppended) {
   EXPECT_EQ(read(cad() + "/Long.CATPart"), std::string(600, 'x') + "||" + kVersion0);
   EXPECT_EQ(read(cad() + "/Missing.CATPart"), kFail);
   EXPECT_EQ(count(xmlJournal(), " file : " + cad() + "/Missing.CATPart.dat does not exists  "), 1);
+}
+
+TEST_F(RQ3CAAToolsSideFileTest, WhileFileTestsAreKeptASideFileIsReadOnce) {
+  const std::string bracket = cad() + "/Bracket.CATPart";
+  rq3test::writeFile(bracket + ".dat", "ABC123\n");
+  {
+    RQ3CAAToolsDummyPart::FileTestsKept kept;
+    EXPECT_EQ(read(bracket), "ABC123||" + kVersion0);
+    rq3test::writeFile(bracket + ".dat", "<DatFileVersion>\n1\n</DatFileVersion>\n");
+    // The lines as read are kept: the version is appended once to them.
+    EXPECT_EQ(read(bracket), "ABC123||" + kVersion0);
+    // A side file not found is no answer to keep, and one gone is looked for.
+    EXPECT_EQ(read(cad() + "/Late.CATPart"), kFail);
+    rq3test::writeFile(cad() + "/Late.CATPart.dat", "LATE\n");
+    EXPECT_EQ(read(cad() + "/Late.CATPart"), "LATE||" + kVersion0);
+    std::remove((bracket + ".dat").c_str());
+    EXPECT_EQ(read(bracket), kFail);
+    rq3test::writeFile(bracket + ".dat", "<DatFileVersion>\n1\n</DatFileVersion>\n");
+  }
+  EXPECT_EQ(read(bracket), "<DatFileVersion>|1|</DatFileVersion>|");
 }
 
 TEST_F(RQ3CAAToolsSideFileTest, ADocumentWithoutDirectoryHasItsSideFileInTheStagingDirectory) {

@@ -532,8 +532,9 @@ HRESULT UTILFile::getFileNameAndExtension(const CATUnicodeString& name, CATUnico
     trace(context, "Empty string\n");
     return kEmptyName;
   }
+  static const CATUnicodeString kDotText(kDot);
   CATUnicodeString copy = name;
-  if (UTILString::getLeftAndRightStrings(copy, kDot, left, right) != 0) {
+  if (UTILString::getLeftAndRightStrings(copy, kDotText, left, right) != 0) {
     left = copy;
     right = CATUnicodeString();
     trace(context, "Extension not found in %s\n", copy.CastToCharPtr());
@@ -577,9 +578,16 @@ HRESULT UTILFile::getDocumentRealTypeFromFileName(const CATUnicodeString& name, 
 
 namespace {
 
-bool hasExtension(const CATUnicodeString& name, CATUnicodeString ext, const char* wanted) {
-  if (ext.IsNull()) ext = UTILFile::getExtension(name);
-  return ext.Compare(wanted) != 0;
+// Compare tells texts of different lengths apart, so an extension of another
+// length is answered before any text is made: names are tested per instance.
+// The extension has the word's length when a dot stands that far from the end
+// and no other follows; a dot in the tail fails the comparison with the word.
+bool hasExtension(const CATUnicodeString& name, const CATUnicodeString& ext, const CATUnicodeString& wanted) {
+  const int length = wanted.GetLengthInChar();
+  if (!ext.IsNull()) return ext.GetLengthInChar() == length && ext.Compare(wanted) != 0;
+  const int dot = name.GetLengthInChar() - length - 1;
+  if (dot < 0 || name.GetChar(dot) != u'.') return false;
+  return name.SubString(dot + 1, length).Compare(wanted) != 0;
 }
 
 }  // namespace
@@ -616,35 +624,45 @@ bool UTILFile::isPlainFileName(const CATUnicodeString& name) {
 }
 
 bool UTILFile::isACATPart(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATPart");
+  static const CATUnicodeString kWord("CATPart");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACATProduct(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATProduct");
+  static const CATUnicodeString kWord("CATProduct");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACATDrawing(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATDrawing");
+  static const CATUnicodeString kWord("CATDrawing");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACATProcess(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATProcess");
+  static const CATUnicodeString kWord("CATProcess");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACATAnalysis(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "CATAnalysis");
+  static const CATUnicodeString kWord("CATAnalysis");
+  return hasExtension(name, ext, kWord);
 }
 bool UTILFile::isACatalog(const CATUnicodeString& name, CATUnicodeString ext) {
-  return hasExtension(name, ext, "catalog");
+  static const CATUnicodeString kWord("catalog");
+  return hasExtension(name, ext, kWord);
 }
 
 HRESULT UTILFile::splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,
                                        CATUnicodeString& file) {
-  CATUnicodeString copy = path;
-  int pos = lastOf(copy, "\\");
-  if (pos < 0) pos = lastOf(copy, "/");
+  // An output that is the path itself would change it while it is read: a copy is split then.
+  if (&path == &dir || &path == &file) {
+    const CATUnicodeString copy = path;
+    return splitPathAndFileName(copy, dir, file);
+  }
+  int pos = lastOf(path, "\\");
+  if (pos < 0) pos = lastOf(path, "/");
   if (pos < 0) {
     dir = CATUnicodeString();
-    file = copy;
+    file = path;
   } else {
-    dir = copy.SubString(0, pos);
-    file = copy.SubString(pos + 1, copy.GetLengthInChar() - pos - 1);
+    dir = path.SubString(0, pos);
+    file = path.SubString(pos + 1, path.GetLengthInChar() - pos - 1);
   }
   return S_OK;
 }

@@ -228,9 +228,11 @@ int UTILString::getStrings(const _SEQUENCE_octet& bytes, CATListValCATUnicodeStr
 }
 
 int UTILString::replaceNewLineForMappings(CATUnicodeString& text) {
-  text.ReplaceAll("\r\n", "@=@");
-  text.ReplaceAll("\n", "@=@");
-  text.ReplaceAll("\t", "#=#");
+  // Kept texts: descriptions are mapped once per instance.
+  static const CATUnicodeString kCRLF("\r\n"), kLF("\n"), kTab("\t"), kLineMark("@=@"), kTabMark("#=#");
+  text.ReplaceAll(kCRLF, kLineMark);
+  text.ReplaceAll(kLF, kLineMark);
+  text.ReplaceAll(kTab, kTabMark);
   return 0;
 }
 

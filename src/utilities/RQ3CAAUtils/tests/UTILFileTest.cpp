@@ -200,6 +200,15 @@ TEST(UTILFileNameTest, SplitPathAndDirOrFileName) {
   beta.BuildFromUTF8("\xce\xb2.txt");
   EXPECT_EQ(dir, alpha);
   EXPECT_EQ(file, beta);
+  // The path may be one of the outputs.
+  CATUnicodeString path("C:\\a\\b.txt");
+  UTILFile::splitPathAndFileName(path, path, file);
+  EXPECT_EQ(path, "C:\\a");
+  EXPECT_EQ(file, "b.txt");
+  path = "C:\\a\\b.txt";
+  UTILFile::splitPathAndFileName(path, dir, path);
+  EXPECT_EQ(dir, "C:\\a");
+  EXPECT_EQ(path, "b.txt");
 }
 
 TEST(UTILFileNameTest, ExtensionsAndNames) {
@@ -249,6 +258,20 @@ TEST(UTILFileNameTest, ExtensionsAndNames) {
   EXPECT_FALSE(UTILFile::isACATPart("a.CATProduct"));
   EXPECT_TRUE(UTILFile::isACatalog("a.CATALOG"));
   EXPECT_TRUE(UTILFile::isACATDrawing("d.CATDrawing"));
+  // The extension is the text after the last dot, of the word's length, in any case.
+  struct Named {
+    const char* name;
+    const char* ext;
+    bool product;
+  };
+  for (const Named& c :
+       {Named{"a.CATPRODUCT", "", true}, Named{".CATProduct", "", true}, Named{"a.b.CATProduct", "", true},
+        Named{"a.CATProducts", "", false}, Named{"a.CATProduxt", "", false}, Named{"a.CAT.roduct", "", false},
+        Named{"x.CATProduct\\a", "", false}, Named{"a.", "", false}, Named{"CATProduct", "", false},
+        Named{"", "", false}, Named{"a.CATPart", "catproduct", true}, Named{"a.CATProduct", "CATPart", false},
+        Named{"a.CATProduct", "CATProduct.", false}}) {
+    EXPECT_EQ(UTILFile::isACATProduct(c.name, c.ext), c.product) << c.name << " / " << c.ext;
+  }
 }
 
 TEST(UTILFileNameTest, PathStrings) {

@@ -21,11 +21,10 @@ bool isTag(const CATUnicodeString& line) {
 }
 
 // A control character (a tab aside) has no place in the text the PDM side writes.
+// Every line of every side file read is checked: its units are taken at once.
 bool isText(const CATUnicodeString& line) {
-  for (int i = 0; i < line.GetLengthInChar(); ++i) {
-    const char16_t c = line.GetChar(i);
+  for (const char16_t c : line.GetText16())
     if ((c < 0x20 && c != u'\t') || c == 0x7F) return false;
-  }
   return true;
 }
 

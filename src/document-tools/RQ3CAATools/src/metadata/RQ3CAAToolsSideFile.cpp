@@ -15,6 +15,7 @@
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsAssyConfig.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsExportAsReference.h"
 #include "RQ3CAAToolsOperation.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -166,17 +167,22 @@ HRESULT RQ3CAAToolsCommon::readDatTools(CATUnicodeString fileName, const CATUnic
     return trace.end(E_FAIL);
   }
 
-  FILE* stream = win_fopen(candidate.CastToCharPtr(), "r");
-  if (!stream) {
-    journal()->writeMsg("Failed to open %s ", candidate.CastToCharPtr());
-    return trace.end(E_FAIL);
+  if (const CATListValCATUnicodeString* kept = RQ3CAAToolsDummyPart::keptSideFile(candidate)) {
+    lines = *kept;
+  } else {
+    FILE* stream = win_fopen(candidate.CastToCharPtr(), "r");
+    if (!stream) {
+      journal()->writeMsg("Failed to open %s ", candidate.CastToCharPtr());
+      return trace.end(E_FAIL);
+    }
+    CATUnicodeString line;
+    while (!feof(stream) && !ferror(stream)) {
+      UTILFile::readLine(stream, line);
+      lines.Append(line);
+    }
+    fclose(stream);
+    RQ3CAAToolsDummyPart::keepSideFile(candidate, lines);
   }
-  CATUnicodeString line;
-  while (!feof(stream) && !ferror(stream)) {
-    UTILFile::readLine(stream, line);
-    lines.Append(line);
-  }
-  fclose(stream);
 
   if (lines.Locate(kDatFileVersion) > 0) {
     if (valueAfter(lines, kDatFileVersion) == "2" && RQ3CAADebugOptions::getDebugModeValue())

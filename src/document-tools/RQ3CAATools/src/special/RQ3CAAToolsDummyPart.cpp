@@ -58,7 +58,32 @@ long RQ3CAAToolsDummyPart::releaseClassVariables() { return 0; }
 RQ3CAAToolsDummyPart::FileTestsKept::FileTestsKept() { ++_kept_scopes; }
 
 RQ3CAAToolsDummyPart::FileTestsKept::~FileTestsKept() {
-  if (--_kept_scopes == 0 && _singleton) _singleton->_kept_facts.clear();
+  if (--_kept_scopes == 0 && _singleton) {
+    _singleton->_last_kept_facts = nullptr;
+    _singleton->_last_kept_name = CATUnicodeString();
+    _singleton->_kept_facts.clear();
+    _singleton->_kept_side_files.clear();
+  }
+}
+
+const CATListValCATUnicodeString* RQ3CAAToolsDummyPart::keptSideFile(const CATUnicodeString& path) {
+  if (_kept_scopes == 0 || !_singleton) return nullptr;
+  auto found = _singleton->_kept_side_files.find(path);
+  return found == _singleton->_kept_side_files.end() ? nullptr : &found->second;
+}
+
+void RQ3CAAToolsDummyPart::keepSideFile(const CATUnicodeString& path,
+                                        const CATListValCATUnicodeString& lines) {
+  if (_kept_scopes > 0) getInstance()->_kept_side_files[path] = lines;
+}
+
+RQ3CAAToolsDummyPart::DiskFacts& RQ3CAAToolsDummyPart::keptFacts(const CATUnicodeString& fullFileName) {
+  // A map's elements stay where they are while others are added.
+  if (!_last_kept_facts || !(fullFileName == _last_kept_name)) {
+    _last_kept_facts = &_kept_facts[fullFileName];
+    _last_kept_name = fullFileName;
+  }
+  return *_last_kept_facts;
 }
 
 unsigned char RQ3CAAToolsDummyPart::isAFileDummyPart(const CATUnicodeString& fullFileName) {
@@ -68,7 +93,7 @@ unsigned char RQ3CAAToolsDummyPart::isAFileDummyPart(const CATUnicodeString& ful
     return 0;
   }
   DiskFacts fresh;
-  DiskFacts& facts = _kept_scopes > 0 ? _kept_facts[fullFileName] : fresh;
+  DiskFacts& facts = _kept_scopes > 0 ? keptFacts(fullFileName) : fresh;
   if (&facts == &fresh || facts.size == DiskFacts::kSizeFailed) {
     // A failed size is asked again: it costs a journal line and tells nothing to keep.
     LONG size = 0;
@@ -129,15 +154,21 @@ unsigned char RQ3CAAToolsDummyPart::isADummyPart(const CATUnicodeString& fullFil
 }
 
 unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned char useKnownList) {
-  RQ3CAAToolsCommon tools;
   CATDocument* document = nullptr;
+  return isADummyPart(product, useKnownList, document);
+}
+
+unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned char useKnownList,
+                                                 CATDocument*& document) {
+  RQ3CAAToolsCommon tools;
+  document = nullptr;
   CATUnicodeString fullFileName;
   if (!product || FAILED(tools.getDocumentFileName(product, document, fullFileName))) {
     journal()->writeMsg("getDocumentFileName is failed: goto EXIT_HERE.");
     return 0;
   }
   CATUnicodeString name = fullFileName;
-  if (UTILFile::isACATProduct(CATUnicodeString(), UTILFile::getExtension(fullFileName))) {
+  if (UTILFile::isACATProduct(fullFileName)) {
     // An assembly is no dummy part, but a foreign component it holds may be one.
     name = CATUnicodeString();
     if (tools.isComponent(product) && tools.isAForeignFile(product)) {

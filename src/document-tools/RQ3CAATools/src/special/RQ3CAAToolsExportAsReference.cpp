@@ -61,10 +61,11 @@ long RQ3CAAToolsExportAsReference::isAnExportAsReference(CATUnicodeString fullFi
   EMHOperation op(_CteCLASS_NAME, " isAnExportAsReference", EMHOperation::kNoResult);
   rq3tools::journal()->writeMsg("test for component : %s", fullFileName.CastToCharPtr());
   isReference = 0;
+  // An unset prefix marks nothing (an empty text would begin every name).
+  if (_reference_prefix.IsNull()) return 0;
   CATUnicodeString directory, fileName;
   UTILFile::splitPathAndFileName(fullFileName, directory, fileName);
-  // An unset prefix marks nothing (an empty text would begin every name).
-  if (!_reference_prefix.IsNull() && rq3tools::beginsWith(fileName, _reference_prefix)) {
+  if (rq3tools::beginsWith(fileName, _reference_prefix)) {
     rq3tools::journal()->writeMsg(" the Component is a REFERENCE by file_name");
     isReference = 1;
   }

@@ -13,12 +13,14 @@ unsigned char RQ3CAAToolsCommon::isBrokenIcon(CATIProduct* product, RQ3CAAToolsS
     op.fail(9001, "ipi_the_product");
     return 0;
   }
-  if (RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1)) return 0;
+  // The dummy test found the reference's document already: a product with one has a reference.
+  CATDocument* document = nullptr;
+  if (RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1, document)) return 0;
   if (!switcher) {
     op.fail(9001, "ip_switcher");
     return 0;
   }
-  if (!!product->GetReferenceProduct()) return 0;
+  if (document || !!product->GetReferenceProduct()) return 0;
   // A part in visualisation mode has no reference until it is switched.
   EnumWorkMode mode = WORK_MODE_NONE;
   RQ3CAAToolsWorkModeServices::getWorkMode(product, mode);

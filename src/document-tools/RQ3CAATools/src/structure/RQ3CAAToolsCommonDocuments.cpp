@@ -1,5 +1,6 @@
 // Documents in session: types, lookups, states, the documents behind products
 // and objects, identity and opening.
+#include <cstring>
 #include <string>
 
 #include "CATDLName.h"
@@ -103,12 +104,13 @@ EnumDocumentType RQ3CAAToolsCommon::getDocumentTypeFromExtension(const char* ext
                 {"XLSM", DOCUMENT_TYPE_XLSM}};
   if (!extension) return DOCUMENT_TYPE_NONE;
   for (const auto& entry : kTable)
-    if (std::string(extension) == entry.extension) return entry.type;
+    if (std::strcmp(extension, entry.extension) == 0) return entry.type;
   return DOCUMENT_TYPE_NONE;
 }
 
 int RQ3CAAToolsCommon::returnDocumentType(CATUnicodeString fileName) {
-  const int dot = fileName.SearchSubString(".", -1, CATUnicodeString::CATSearchModeBackward);
+  static const CATUnicodeString kDot(".");
+  const int dot = fileName.SearchSubString(kDot, -1, CATUnicodeString::CATSearchModeBackward);
   CATUnicodeString extension =
       dot < 0 ? fileName : fileName.SubString(dot + 1, fileName.GetLengthInChar() - dot - 1);
   extension.ToUpper();
@@ -324,7 +326,7 @@ HRESULT RQ3CAAToolsCommon::isDocumentToBeSaved(CATDocument* document, unsigned c
 HRESULT RQ3CAAToolsCommon::getDocumentFileName(CATIProduct* product, CATDocument*& document,
                                                CATUnicodeString& fileName) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocumentFileName", EMHOperation::kNoResult);
-  fileName = "";
+  fileName = CATUnicodeString();
   if (!product) {
     journal()->writeMsg("ipi_the_product is NULL");
     return trace.end(E_FAIL);

@@ -194,10 +194,11 @@ unsigned char RQ3CAAToolsCommon::isAComponent(CATIProduct* product, CATIProduct*
 
   CATUnicodeString name;
   getPrdInstanceNameWithoutNewLines(product, name);
-  name.ReplaceAll("/", "%=%");
+  static const CATUnicodeString kSlash("/"), kSlashMark("%=%");
+  name.ReplaceAll(kSlash, kSlashMark);
   instanceName = name;
   journal()->writeMsg("InstanceName = [%s]", name.CastToCharPtr());
-  path = path.IsNull() ? name : path + "/" + name;
+  path = path.IsNull() ? name : path + kSlash + name;
   return 1;
 }
 
@@ -217,7 +218,8 @@ HRESULT RQ3CAAToolsCommon::getPrdInstanceNameWithoutNewLines(CATIProduct* produc
   CATUnicodeString hostName;
   HRESULT rc = product->GetPrdInstanceName(hostName);
   if (FAILED(rc)) return rc;
-  hostName.ReplaceAll("\r\n", "");
+  static const CATUnicodeString kLineEnd("\r\n"), kNothing;
+  hostName.ReplaceAll(kLineEnd, kNothing);
   name = hostName;
   return rc;
 }
