@@ -113,6 +113,15 @@ class VekPropertySet : public VekObject {
   std::vector<Entry> _entries;
   // The table's bucket count: it only grows, until release.
   uint32_t _buckets;
+  // The properties' room, taken a block at a time (a set makes most of its
+  // properties at once and keeps them to its end); a destroyed property's
+  // room serves the next one. The blocks go with release.
+  struct Block;
+  Block* _blocks = nullptr;
+  void* _free_room = nullptr;
+  VekProperty* makeProperty(int type, const CATUnicodeString& name, void* value);
+  void destroyProperty(VekProperty* property);
+  void releaseBlocks();
 
   void addProperty(int type, const CATUnicodeString& name, void* value);
   // The property of that name when it has that type and keep is set; else a

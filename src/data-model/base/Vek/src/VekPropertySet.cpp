@@ -1,6 +1,7 @@
 #include "VekPropertySet.h"
 
 #include <algorithm>
+#include <new>
 
 #include "CATBaseUnknown.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -95,7 +96,54 @@ CATUnicodeString fixedWidth(const CATUnicodeString& name) {
   return padded;
 }
 
+// Room for one property; a free one holds the next free one.
+union Room {
+  Room* next;
+  alignas(VekProperty) unsigned char bytes[sizeof(VekProperty)];
+};
+
+const uint32_t kFirstBlockRooms = 8;
+const uint32_t kLargestBlockRooms = 64;
+
 }  // namespace
+
+struct VekPropertySet::Block {
+  Block* next;
+  uint32_t rooms;
+  uint32_t used;
+  Room* room() { return reinterpret_cast<Room*>(this + 1); }
+};
+
+VekProperty* VekPropertySet::makeProperty(int type, const CATUnicodeString& name, void* value) {
+  static_assert(sizeof(Block) % alignof(Room) == 0, "the rooms follow the block's header");
+  Room* room = static_cast<Room*>(_free_room);
+  if (room) {
+    _free_room = room->next;
+  } else {
+    if (!_blocks || _blocks->used == _blocks->rooms) {
+      // Each block doubles the room of the one before, up to a bound.
+      const uint32_t rooms = _blocks ? std::min(2 * _blocks->rooms, kLargestBlockRooms) : kFirstBlockRooms;
+      _blocks = new (::operator new(sizeof(Block) + rooms * sizeof(Room))) Block{_blocks, rooms, 0};
+    }
+    room = _blocks->room() + _blocks->used++;
+  }
+  return new (room->bytes) VekProperty(type, name, value);
+}
+
+void VekPropertySet::destroyProperty(VekProperty* property) {
+  property->~VekProperty();
+  Room* room = reinterpret_cast<Room*>(property);
+  room->next = static_cast<Room*>(_free_room);
+  _free_room = room;
+}
+
+void VekPropertySet::releaseBlocks() {
+  _free_room = nullptr;
+  while (Block* block = _blocks) {
+    _blocks = block->next;
+    ::operator delete(block);
+  }
+}
 
 VekPropertySet::VekPropertySet() : _buckets(VekModelMaps::kPropertyBuckets) {
   set_ClassName(_CteVekPROPERTYSET_CLASSNAME);
@@ -107,12 +155,13 @@ void VekPropertySet::destroyProperties() {
   // Taken out first: a product's release may come back to the set.
   std::vector<Entry> entries;
   entries.swap(_entries);
-  for (const Entry& entry : entries) delete entry.property;
+  for (const Entry& entry : entries) destroyProperty(entry.property);
 }
 
 void VekPropertySet::release() {
   destroyProperties();
   std::vector<Entry>().swap(_entries);
+  releaseBlocks();
   _buckets = VekModelMaps::kPropertyBuckets;
 }
 
@@ -139,9 +188,9 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
     if (keep && old->get_Type() == type) return old;
     // The old one goes, and the new one takes the end of its bucket.
     _entries.erase(_entries.begin() + at);
-    delete old;
+    destroyProperty(old);
   }
-  auto* property = new VekProperty(type, interned->text, value);
+  VekProperty* property = makeProperty(type, interned->text, value);
   return insert(interned, property) ? property : nullptr;
 }
 
@@ -162,7 +211,7 @@ bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property) 
   for (size_t i = at; i > 0 && _entries[i - 1].bucket == bucket; --i) {
     const VekPropertyName* held = _entries[i - 1].name;
     if (held->hash == name->hash && held->text.Compare(name->text) == 1) {
-      delete property;
+      destroyProperty(property);
       return false;
     }
   }
