@@ -219,10 +219,22 @@ bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property) 
   _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property, bucket});
   if (_entries.size() > 2 * static_cast<size_t>(_buckets)) {
     // The table doubles its buckets; each keeps its names in insertion order.
+    // Bucket b splits into b and b + half: the entries in order are those of
+    // the lower buckets, as they stood, then those of the upper ones.
+    const uint32_t half = _buckets;
     _buckets *= 2;
-    for (Entry& entry : _entries) entry.bucket = entry.name->hash % _buckets;
-    std::stable_sort(_entries.begin(), _entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.bucket < b.bucket; });
+    std::vector<Entry> upper;
+    upper.reserve(_entries.size());
+    size_t lower = 0;
+    for (size_t i = 0; i < _entries.size(); ++i) {
+      Entry entry = _entries[i];
+      entry.bucket = entry.name->hash % _buckets;
+      if (entry.bucket < half)
+        _entries[lower++] = entry;
+      else
+        upper.push_back(entry);
+    }
+    std::copy(upper.begin(), upper.end(), _entries.begin() + static_cast<std::ptrdiff_t>(lower));
   }
   return true;
 }
