@@ -128,9 +128,13 @@ class VekPropertySet : public VekObject {
   // new one of that type with the value, in place of any of that name (null
   // when the table refuses the name: the value is freed).
   VekProperty* put(int type, const CATUnicodeString& name, void* value, bool keep);
-  // Files the property under its interned name, in the table's place; false
-  // (the property destroyed) when the table refuses the name.
-  bool insert(const VekPropertyName* name, VekProperty* property);
+  // Files the property under its interned name at `at`, the end of its
+  // bucket; false (the property destroyed) when the table refuses the name.
+  bool insert(const VekPropertyName* name, VekProperty* property, size_t at);
+  // The position after the last entry of the bucket (where its next one goes).
+  size_t bucketEnd(uint32_t bucket) const;
+  // Twice the buckets, the entries in the table's order again.
+  void doubleBuckets();
   // The position of the property of that name, -1 when none.
   int indexOf(const VekPropertyName* name) const;
   int indexOf(const CATUnicodeString& name) const;

@@ -182,16 +182,27 @@ int VekPropertySet::indexOf(const CATUnicodeString& name) const {
 
 VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* value, bool keep) {
   const VekPropertyName* interned = VekPropertyNames::intern(name);
-  const int at = indexOf(interned);
-  if (at >= 0) {
-    VekProperty* old = _entries[static_cast<size_t>(at)].property;
+  const uint32_t bucket = interned->hash % _buckets;
+  size_t end = bucketEnd(bucket);
+  // Only the name's bucket can hold it (the entries are kept by bucket).
+  for (size_t i = end; i > 0 && _entries[i - 1].bucket == bucket; --i) {
+    if (_entries[i - 1].name != interned) continue;
+    VekProperty* old = _entries[i - 1].property;
     if (keep && old->get_Type() == type) return old;
     // The old one goes, and the new one takes the end of its bucket.
-    _entries.erase(_entries.begin() + at);
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i - 1));
     destroyProperty(old);
+    --end;
+    break;
   }
   VekProperty* property = makeProperty(type, interned->text, value);
-  return insert(interned, property) ? property : nullptr;
+  return insert(interned, property, end) ? property : nullptr;
+}
+
+size_t VekPropertySet::bucketEnd(uint32_t bucket) const {
+  size_t at = _entries.size();
+  while (at > 0 && _entries[at - 1].bucket > bucket) --at;
+  return at;
 }
 
 void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* value) {
@@ -201,13 +212,10 @@ void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* v
     property->set_Value(value);
 }
 
-bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property) {
-  // The new name goes to the end of its bucket (the table keeps its entries by
-  // bucket); a name that differs only in letter case and hashes alike, which
-  // the table refuses, can stand only in that bucket.
+bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property, size_t at) {
+  // A name that differs only in letter case and hashes alike, which the table
+  // refuses, can stand only in the same bucket.
   const uint32_t bucket = name->hash % _buckets;
-  size_t at = _entries.size();
-  while (at > 0 && _entries[at - 1].bucket > bucket) --at;
   for (size_t i = at; i > 0 && _entries[i - 1].bucket == bucket; --i) {
     const VekPropertyName* held = _entries[i - 1].name;
     if (held->hash == name->hash && held->text.Compare(name->text) == 1) {
@@ -217,26 +225,28 @@ bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property) 
   }
   if (_entries.empty()) _entries.reserve(8);
   _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property, bucket});
-  if (_entries.size() > 2 * static_cast<size_t>(_buckets)) {
-    // The table doubles its buckets; each keeps its names in insertion order.
-    // Bucket b splits into b and b + half: the entries in order are those of
-    // the lower buckets, as they stood, then those of the upper ones.
-    const uint32_t half = _buckets;
-    _buckets *= 2;
-    std::vector<Entry> upper;
-    upper.reserve(_entries.size());
-    size_t lower = 0;
-    for (size_t i = 0; i < _entries.size(); ++i) {
-      Entry entry = _entries[i];
-      entry.bucket = entry.name->hash % _buckets;
-      if (entry.bucket < half)
-        _entries[lower++] = entry;
-      else
-        upper.push_back(entry);
-    }
-    std::copy(upper.begin(), upper.end(), _entries.begin() + static_cast<std::ptrdiff_t>(lower));
-  }
+  if (_entries.size() > 2 * static_cast<size_t>(_buckets)) doubleBuckets();
   return true;
+}
+
+void VekPropertySet::doubleBuckets() {
+  // Each bucket keeps its names in insertion order. Bucket b splits into b and
+  // b + half: the entries in order are those of the lower buckets, as they
+  // stood, then those of the upper ones.
+  const uint32_t half = _buckets;
+  _buckets *= 2;
+  std::vector<Entry> upper;
+  upper.reserve(_entries.size());
+  size_t lower = 0;
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    Entry entry = _entries[i];
+    entry.bucket = entry.name->hash % _buckets;
+    if (entry.bucket < half)
+      _entries[lower++] = entry;
+    else
+      upper.push_back(entry);
+  }
+  std::copy(upper.begin(), upper.end(), _entries.begin() + static_cast<std::ptrdiff_t>(lower));
 }
 
 VekProperty* VekPropertySet::getProperty(const CATUnicodeString& name) {
