@@ -36,6 +36,10 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
   // hashes alike); non-zero when stored.
   int insert(const CATUnicodeString& key, void* object, const CATUnicodeString& className,
              unsigned char force = 0);
+  // insert with force set, for a caller that has just found no object under
+  // the key: the same answer, without looking the key up again (the table
+  // refuses a key that it holds, whatever the tag).
+  int insertAbsent(const CATUnicodeString& key, void* object, const CATUnicodeString& className);
   // Whether the table refuses `key` beside a `held` one: the same key, or one
   // that differs only in case and hashes alike.
   static bool refusesBeside(const CATUnicodeString& held, const CATUnicodeString& key);

@@ -91,6 +91,11 @@ int TYPMapCATUnicodeStringPVoid::insert(const CATUnicodeString& key, void* objec
   if (!object && !force) return 0;
   TYPPairCATUnicodeStringPVoid* existing = findPair(key, className);
   if (existing && existing->get_object()) return 0;
+  return insertAbsent(key, object, className);
+}
+
+int TYPMapCATUnicodeStringPVoid::insertAbsent(const CATUnicodeString& key, void* object,
+                                              const CATUnicodeString& className) {
   auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
   int rc = insertPair(pair);
   if (!rc) delete pair;

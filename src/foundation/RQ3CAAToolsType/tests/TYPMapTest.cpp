@@ -84,6 +84,27 @@ TEST_F(TYPMapTest, TheTableHoldsOnePairPerKeyWhateverTheTag) {
   EXPECT_EQ(&p2, map.find("K", kTagB));
 }
 
+// The form without the look-up answers as insert with force, held key or not.
+TEST_F(TYPMapTest, InsertingAnAbsentKeyAnswersAsAForcedInsert) {
+  int p1 = 1, p2 = 2;
+  struct Case {
+    const char* key;
+    void* object;
+    const CATUnicodeString& tag;
+  };
+  const Case cases[] = {
+      {"K", &p2, kTagA}, {"K", &p2, kTagB}, {"L", &p2, kTagA}, {"M", nullptr, kTagA}, {"k", &p2, kTagA}};
+  for (const Case& c : cases) {
+    TYPMapCATUnicodeStringPVoid forced("m"), absent("m");
+    for (TYPMapCATUnicodeStringPVoid* map : {&forced, &absent}) ASSERT_NE(0, map->insert("K", &p1, kTagA));
+    EXPECT_EQ(forced.insert(c.key, c.object, c.tag, 1) != 0, absent.insertAbsent(c.key, c.object, c.tag) != 0)
+        << c.key;
+    EXPECT_EQ(forced.size(), absent.size()) << c.key;
+    EXPECT_EQ(forced.find(c.key, kNoTag), absent.find(c.key, kNoTag)) << c.key;
+    EXPECT_EQ(&p1, absent.find("K", kTagA)) << c.key;
+  }
+}
+
 TEST_F(TYPMapTest, ANullObjectIsStoredOnlyWhenForced) {
   int p = 1;
   TYPMapCATUnicodeStringPVoid map("m");

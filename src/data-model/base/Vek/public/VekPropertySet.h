@@ -113,15 +113,28 @@ class VekPropertySet : public VekObject {
   std::vector<Entry> _entries;
   // The table's bucket count: it only grows, until release.
   uint32_t _buckets;
+  // The properties' room, taken a block at a time (a set makes most of its
+  // properties at once and keeps them to its end); a destroyed property's
+  // room serves the next one. The blocks go with release.
+  struct Block;
+  Block* _blocks = nullptr;
+  void* _free_room = nullptr;
+  VekProperty* makeProperty(int type, const CATUnicodeString& name, void* value);
+  void destroyProperty(VekProperty* property);
+  void releaseBlocks();
 
   void addProperty(int type, const CATUnicodeString& name, void* value);
   // The property of that name when it has that type and keep is set; else a
   // new one of that type with the value, in place of any of that name (null
   // when the table refuses the name: the value is freed).
   VekProperty* put(int type, const CATUnicodeString& name, void* value, bool keep);
-  // Files the property under its interned name, in the table's place; false
-  // (the property destroyed) when the table refuses the name.
-  bool insert(const VekPropertyName* name, VekProperty* property);
+  // Files the property under its interned name at `at`, the end of its
+  // bucket; false (the property destroyed) when the table refuses the name.
+  bool insert(const VekPropertyName* name, VekProperty* property, size_t at);
+  // The position after the last entry of the bucket (where its next one goes).
+  size_t bucketEnd(uint32_t bucket) const;
+  // Twice the buckets, the entries in the table's order again.
+  void doubleBuckets();
   // The position of the property of that name, -1 when none.
   int indexOf(const VekPropertyName* name) const;
   int indexOf(const CATUnicodeString& name) const;

@@ -233,7 +233,7 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
   if (!_type_buckets) _type_buckets = VekModelMaps::kStoreBuckets;
   if (KeyMap* map = keyMap(type, name)) {
     if (targetOf(*map, key)) return;
-    if (keysOf(*map)->insert(key, target, kComponentTag)) ++_links_version;
+    if (keysOf(*map)->insertAbsent(key, target, kComponentTag)) ++_links_version;
     return;
   }
   bool newType = true;

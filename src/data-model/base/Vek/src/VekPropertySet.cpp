@@ -1,6 +1,7 @@
 #include "VekPropertySet.h"
 
 #include <algorithm>
+#include <new>
 
 #include "CATBaseUnknown.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -95,7 +96,54 @@ CATUnicodeString fixedWidth(const CATUnicodeString& name) {
   return padded;
 }
 
+// Room for one property; a free one holds the next free one.
+union Room {
+  Room* next;
+  alignas(VekProperty) unsigned char bytes[sizeof(VekProperty)];
+};
+
+const uint32_t kFirstBlockRooms = 8;
+const uint32_t kLargestBlockRooms = 64;
+
 }  // namespace
+
+struct VekPropertySet::Block {
+  Block* next;
+  uint32_t rooms;
+  uint32_t used;
+  Room* room() { return reinterpret_cast<Room*>(this + 1); }
+};
+
+VekProperty* VekPropertySet::makeProperty(int type, const CATUnicodeString& name, void* value) {
+  static_assert(sizeof(Block) % alignof(Room) == 0, "the rooms follow the block's header");
+  Room* room = static_cast<Room*>(_free_room);
+  if (room) {
+    _free_room = room->next;
+  } else {
+    if (!_blocks || _blocks->used == _blocks->rooms) {
+      // Each block doubles the room of the one before, up to a bound.
+      const uint32_t rooms = _blocks ? std::min(2 * _blocks->rooms, kLargestBlockRooms) : kFirstBlockRooms;
+      _blocks = new (::operator new(sizeof(Block) + rooms * sizeof(Room))) Block{_blocks, rooms, 0};
+    }
+    room = _blocks->room() + _blocks->used++;
+  }
+  return new (room->bytes) VekProperty(type, name, value);
+}
+
+void VekPropertySet::destroyProperty(VekProperty* property) {
+  property->~VekProperty();
+  Room* room = reinterpret_cast<Room*>(property);
+  room->next = static_cast<Room*>(_free_room);
+  _free_room = room;
+}
+
+void VekPropertySet::releaseBlocks() {
+  _free_room = nullptr;
+  while (Block* block = _blocks) {
+    _blocks = block->next;
+    ::operator delete(block);
+  }
+}
 
 VekPropertySet::VekPropertySet() : _buckets(VekModelMaps::kPropertyBuckets) {
   set_ClassName(_CteVekPROPERTYSET_CLASSNAME);
@@ -107,12 +155,13 @@ void VekPropertySet::destroyProperties() {
   // Taken out first: a product's release may come back to the set.
   std::vector<Entry> entries;
   entries.swap(_entries);
-  for (const Entry& entry : entries) delete entry.property;
+  for (const Entry& entry : entries) destroyProperty(entry.property);
 }
 
 void VekPropertySet::release() {
   destroyProperties();
   std::vector<Entry>().swap(_entries);
+  releaseBlocks();
   _buckets = VekModelMaps::kPropertyBuckets;
 }
 
@@ -133,16 +182,27 @@ int VekPropertySet::indexOf(const CATUnicodeString& name) const {
 
 VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* value, bool keep) {
   const VekPropertyName* interned = VekPropertyNames::intern(name);
-  const int at = indexOf(interned);
-  if (at >= 0) {
-    VekProperty* old = _entries[static_cast<size_t>(at)].property;
+  const uint32_t bucket = interned->hash % _buckets;
+  size_t end = bucketEnd(bucket);
+  // Only the name's bucket can hold it (the entries are kept by bucket).
+  for (size_t i = end; i > 0 && _entries[i - 1].bucket == bucket; --i) {
+    if (_entries[i - 1].name != interned) continue;
+    VekProperty* old = _entries[i - 1].property;
     if (keep && old->get_Type() == type) return old;
     // The old one goes, and the new one takes the end of its bucket.
-    _entries.erase(_entries.begin() + at);
-    delete old;
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    destroyProperty(old);
+    --end;
+    break;
   }
-  auto* property = new VekProperty(type, interned->text, value);
-  return insert(interned, property) ? property : nullptr;
+  VekProperty* property = makeProperty(type, interned->text, value);
+  return insert(interned, property, end) ? property : nullptr;
+}
+
+size_t VekPropertySet::bucketEnd(uint32_t bucket) const {
+  size_t at = _entries.size();
+  while (at > 0 && _entries[at - 1].bucket > bucket) --at;
+  return at;
 }
 
 void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* value) {
@@ -152,30 +212,41 @@ void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* v
     property->set_Value(value);
 }
 
-bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property) {
-  // The new name goes to the end of its bucket (the table keeps its entries by
-  // bucket); a name that differs only in letter case and hashes alike, which
-  // the table refuses, can stand only in that bucket.
+bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property, size_t at) {
+  // A name that differs only in letter case and hashes alike, which the table
+  // refuses, can stand only in the same bucket.
   const uint32_t bucket = name->hash % _buckets;
-  size_t at = _entries.size();
-  while (at > 0 && _entries[at - 1].bucket > bucket) --at;
   for (size_t i = at; i > 0 && _entries[i - 1].bucket == bucket; --i) {
     const VekPropertyName* held = _entries[i - 1].name;
     if (held->hash == name->hash && held->text.Compare(name->text) == 1) {
-      delete property;
+      destroyProperty(property);
       return false;
     }
   }
   if (_entries.empty()) _entries.reserve(8);
   _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property, bucket});
-  if (_entries.size() > 2 * static_cast<size_t>(_buckets)) {
-    // The table doubles its buckets; each keeps its names in insertion order.
-    _buckets *= 2;
-    for (Entry& entry : _entries) entry.bucket = entry.name->hash % _buckets;
-    std::stable_sort(_entries.begin(), _entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.bucket < b.bucket; });
-  }
+  if (_entries.size() > 2 * static_cast<size_t>(_buckets)) doubleBuckets();
   return true;
+}
+
+void VekPropertySet::doubleBuckets() {
+  // Each bucket keeps its names in insertion order. Bucket b splits into b and
+  // b + half: the entries in order are those of the lower buckets, as they
+  // stood, then those of the upper ones.
+  const uint32_t half = _buckets;
+  _buckets *= 2;
+  std::vector<Entry> upper;
+  upper.reserve(_entries.size());
+  size_t lower = 0;
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    Entry entry = _entries[i];
+    entry.bucket = entry.name->hash % _buckets;
+    if (entry.bucket < half)
+      _entries[lower++] = entry;
+    else
+      upper.push_back(entry);
+  }
+  std::copy(upper.begin(), upper.end(), _entries.begin() + static_cast<std::ptrdiff_t>(lower));
 }
 
 VekProperty* VekPropertySet::getProperty(const CATUnicodeString& name) {

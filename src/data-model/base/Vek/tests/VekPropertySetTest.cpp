@@ -316,6 +316,38 @@ TEST(VekPropertySetTest, AValueKeptInThePropertyIsReplacedAndFreedLikeAnyOther) 
   EXPECT_EQ(0, set.getBooleanPropertyValue("i"));
 }
 
+// A property stays where it was made while many others are made, replaced
+// (their room serving again) and cleared around it.
+TEST(VekPropertySetTest, APropertyKeepsItsPlaceWhileOthersComeAndGo) {
+  VekPropertySet set;
+  auto fill = [&set](int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "P_" + std::to_string(i);
+      set.addStringProperty(name.c_str(), name.c_str());
+      if (i % 3 == 0) set.addIntegerProperty(name.c_str(), i);  // another type: a new property
+    }
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "P_" + std::to_string(i);
+      if (i % 3 == 0)
+        EXPECT_EQ(i, set.getIntegerPropertyValue(name.c_str())) << name;
+      else
+        EXPECT_EQ(CATUnicodeString(name.c_str()), set.getStringPropertyValue(name.c_str())) << name;
+    }
+  };
+  set.addStringProperty("first", "kept");
+  const CATUnicodeString* first = set.findString(VekPropertyNames::intern("first"));
+  ASSERT_NE(nullptr, first);
+  fill(300);
+  EXPECT_EQ(CATUnicodeString("kept"), *first);
+  EXPECT_EQ(301, set.getPropertiesCount());
+  set.clear();
+  fill(40);
+  EXPECT_EQ(40, set.getPropertiesCount());
+  set.release();
+  fill(10);
+  EXPECT_EQ(10, set.getPropertiesCount());
+}
+
 TEST(VekPropertySetTest, AProductPropertyHoldsOneReferenceForItsLife) {
   auto* product = new CATBaseUnknown();
   {

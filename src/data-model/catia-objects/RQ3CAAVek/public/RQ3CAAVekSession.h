@@ -29,10 +29,13 @@
 // virtual functions: the model is destroyed through exact classes.
 #pragma once
 
+#include <unordered_set>
+
 #include "CATListOfCATUnicodeString.h"
 #include "CATListOfPointers.h"
 #include "CATUnicodeString.h"
 #include "EnumDocumentType.h"
+#include "TYPHash.h"
 #include "VekSession.h"
 #include "WinTypes.h"
 
@@ -345,4 +348,11 @@ class RQ3CAAVekSession : public VekSession {
   CATDocument* _p_active_document;
   TYPMapCATUnicodeStringPVoid* _p_issued_handles;
   TYPVectorPVekComponent* _p_unregistered;
+  // The paths whose names the conflict check holds, while it holds this many
+  // names: a path registered again adds nothing to what the check finds.
+  struct PathHash {
+    size_t operator()(const CATUnicodeString& path) const { return TYPHashText(path); }
+  };
+  std::unordered_set<CATUnicodeString, PathHash> _registered_paths;
+  int _registered_count = 0;
 };

@@ -627,6 +627,15 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   bool openMissingMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
                               RQ3CAAVekDocument*& pointed, long& rc);
 
+  // UTILFile::splitPathAndFileName, the last full name's answer kept: the
+  // walks split a document's name at each step that meets it.
+  HRESULT splitFullName(const CATUnicodeString& fullName, CATUnicodeString& directory,
+                        CATUnicodeString& shortName);
+  struct SplitName {
+    bool held = false;
+    CATUnicodeString fullName, directory, shortName;
+  } _last_split;
+
   int32_t _instance_counter;
   CATIProduct* _p_active_product;
   CATDocument* _p_active_document;

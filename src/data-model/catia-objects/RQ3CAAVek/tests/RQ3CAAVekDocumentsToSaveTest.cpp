@@ -276,19 +276,31 @@ TEST_F(RQ3CAAVekDocumentsToSaveTest, WorkSpacesComeOuterFirstOnePerIndex) {
 TEST_F(RQ3CAAVekDocumentsToSaveTest, NamesThatCollideOnceUpperCased) {
   RQ3CAAVekSession* s = session();
   s->setCATIAUpperCaseValue(1);
-  for (const char* path : {"C:\\a\\Part1.CATPart", "C:\\b\\PART1.CATPart", "C:\\a\\Other.CATPart",
-                           "C:\\c\\Part1.CATPart", "C:\\a\\Plate", "C:\\a\\PLATE"})
-    s->setCATIAFileName(path);
-  CATListValCATUnicodeString names;
-  names.Append("left from before");
-  EXPECT_EQ(s->getCATIAListOfConflictFileName(names), 0);
-  std::vector<std::string> got;
-  for (int i = 1; i <= names.Size(); ++i) got.push_back(text(names[i]));
+  const std::vector<const char*> paths = {"C:\\a\\Part1.CATPart", "C:\\b\\PART1.CATPart",
+                                          "C:\\a\\Other.CATPart", "C:\\c\\Part1.CATPart",
+                                          "C:\\a\\Plate",         "C:\\a\\PLATE"};
+  auto conflicts = [&] {
+    CATListValCATUnicodeString names;
+    names.Append("left from before");
+    EXPECT_EQ(s->getCATIAListOfConflictFileName(names), 0);
+    std::vector<std::string> got;
+    for (int i = 1; i <= names.Size(); ++i) got.push_back(text(names[i]));
+    return got;
+  };
   // The later name of each pair first; a name registered twice is no conflict.
-  EXPECT_EQ(got, (std::vector<std::string>{"PART1.CATPart", "Part1.CATPart", "PLATE", "Plate"}));
-  // The registered names are forgotten.
-  EXPECT_EQ(s->getCATIAListOfConflictFileName(names), 0);
-  EXPECT_EQ(names.Size(), 0);
+  const std::vector<std::string> expected = {"PART1.CATPart", "Part1.CATPart", "PLATE", "Plate"};
+  for (const char* path : paths) s->setCATIAFileName(path);
+  EXPECT_EQ(conflicts(), expected);
+  // The registered names are forgotten: registered anew, each path at every
+  // instance (again at once, and after the others), they give the same list.
+  EXPECT_EQ(conflicts(), std::vector<std::string>{});
+  for (int round = 0; round < 2; ++round)
+    for (const char* path : paths) {
+      s->setCATIAFileName(path);
+      s->setCATIAFileName(path);
+    }
+  EXPECT_EQ(conflicts(), expected);
+  CATListValCATUnicodeString names;
 
   // Without the host's upper case the list is left alone, and still emptied.
   s->setCATIAUpperCaseValue(0);

@@ -232,6 +232,12 @@ long RQ3CAAVekSession::removeNotModifiedChildren(CATIProduct* product, CATUnicod
 // ---------------------------------------------------------------- upper-case conflicts
 
 long RQ3CAAVekSession::setCATIAFileName(CATUnicodeString path) {
+  // The walks register a document at each of its instances; the names held
+  // are the check's whole memory, so a count other than the one left here
+  // means they were emptied since.
+  const TYPVectorCATUnicodeString* held = getStringArrayProperty(kOriginalFileNames);
+  if ((held ? held->size() : 0) != _registered_count) _registered_paths.clear();
+  if (!_registered_paths.insert(path).second) return 0;
   CATUnicodeString directory, fileName, name, extension;
   UTILFile::splitPathAndFileName(path, directory, fileName);
   // The extension comes back with its dot: the upper-case form keeps it.
@@ -239,6 +245,8 @@ long RQ3CAAVekSession::setCATIAFileName(CATUnicodeString path) {
   name.ToUpper();
   addStringArrayProperty(kOriginalFileNames, fileName);
   addStringArrayProperty(kUpperCaseFileNames, name + extension);
+  held = getStringArrayProperty(kOriginalFileNames);
+  _registered_count = held ? held->size() : 0;
   return 0;
 }
 

@@ -350,7 +350,7 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
       !(_p_env_manager && _p_env_manager->manageForeignFilesOnSave()) &&
       !(UTILFile::getExtension(b.fullName).Compare("Cgr") > 0 && loadedAsCgr(_p_cache_manager, b.fullName)))
     return trace.end(0L);
-  if (FAILED(UTILFile::splitPathAndFileName(b.fullName, b.directory, b.shortName)))
+  if (FAILED(splitFullName(b.fullName, b.directory, b.shortName)))
     return failed(trace, E_FAIL, "splitPathAndFileName");
   if (b.instanceName.IsNull()) {
     CATUnicodeString parentName;

@@ -116,7 +116,7 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     return trace.end(0L);
   if (_p_session) _p_session->setCATIAFileName(fullName);
   CATUnicodeString directory, shortName;
-  UTILFile::splitPathAndFileName(fullName, directory, shortName);
+  splitFullName(fullName, directory, shortName);
 
   auto noteModified = [&](const CATUnicodeString& childShortName) {
     if (addToModifiedElementsSet(childShortName) < 0 || addToModifiedElementsSet(shortName) < 0)
@@ -159,7 +159,7 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       return trace.end(static_cast<long>(E_FAIL));
     if (_p_session) _p_session->setCATIAFileName(childFullName);
     CATUnicodeString childDirectory, childShortName;
-    UTILFile::splitPathAndFileName(childFullName, childDirectory, childShortName);
+    splitFullName(childFullName, childDirectory, childShortName);
     if (isPassedOverInPreAnalysis(child, childFullName, childShortName)) continue;
     if (_p_cache_manager) _p_cache_manager->addDocument(childFullName, childDocument);
     addCATIProduct(childShortName, child);

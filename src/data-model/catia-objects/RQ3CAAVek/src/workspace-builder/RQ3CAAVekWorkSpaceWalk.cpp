@@ -88,6 +88,20 @@ long cutComponentSegment(CATUnicodeString& path, const CATUnicodeString& context
 
 }  // namespace rq3vek
 
+HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATUnicodeString& directory,
+                                          CATUnicodeString& shortName) {
+  if (!_last_split.held || _last_split.fullName != fullName) {
+    _last_split.held = false;
+    const HRESULT rc = UTILFile::splitPathAndFileName(fullName, directory, shortName);
+    if (FAILED(rc)) return rc;
+    _last_split = SplitName{true, fullName, directory, shortName};
+    return rc;
+  }
+  directory = _last_split.directory;
+  shortName = _last_split.shortName;
+  return S_OK;
+}
+
 long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                                          CATUnicodeString& componentPath, int level) {
   EMHOperation trace(_CteCLASS_NAME, "createStructure");
@@ -106,7 +120,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   CATDocument* parentDocument = nullptr;
   CATUnicodeString parentFullName, parentDirectory, parentShortName;
   HRESULT rc = _p_tools->getDocumentFileName(parentProduct, parentDocument, parentFullName);
-  if (SUCCEEDED(rc)) rc = UTILFile::splitPathAndFileName(parentFullName, parentDirectory, parentShortName);
+  if (SUCCEEDED(rc)) rc = splitFullName(parentFullName, parentDirectory, parentShortName);
   if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "splitPathAndFileName", static_cast<long>(rc));
   bool withScenes = false;
   if (process->isProcessSave() && _p_env_manager && _p_env_manager->isSaveScenesManagedOnSave()) {
@@ -255,7 +269,7 @@ bool RQ3CAAVekWorkSpace::isChildLeftOut(EMHOperation& trace, CATIProduct* child,
   CATDocument* childDocument = nullptr;
   CATUnicodeString childDirectory;
   HRESULT rc = _p_tools->getDocumentFileName(child, childDocument, childFullName);
-  if (SUCCEEDED(rc)) rc = UTILFile::splitPathAndFileName(childFullName, childDirectory, childShortName);
+  if (SUCCEEDED(rc)) rc = splitFullName(childFullName, childDirectory, childShortName);
   if (FAILED(rc)) {
     trace.fail(rq3vek::kFailedCall, "splitPathAndFileName on child");
     return true;
