@@ -16,7 +16,16 @@ inline uint32_t TYPHashText(const CATUnicodeString& text) {
   };
   uint32_t h = 5381;
   size_t i = 0;
-  // Four bytes a step, h * 33^4 plus their own part: the same sum, a shorter chain.
+  // Eight, then four bytes a step, h * 33^8 (33^4) plus their own part: the
+  // same sum, a shorter chain (the powers of 33 taken modulo 2^32).
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) break;  // a zero byte among them
+    h = h * 1954312449u +
+        (b(i) * 3963737313u + b(i + 1) * 1291467969u + b(i + 2) * 39135393u + b(i + 3) * 1185921u +
+         b(i + 4) * 35937u + b(i + 5) * 1089u + b(i + 6) * 33u + b(i + 7));
+  }
   for (; i + 4 <= n; i += 4) {
     uint32_t word;
     std::memcpy(&word, p + i, sizeof word);

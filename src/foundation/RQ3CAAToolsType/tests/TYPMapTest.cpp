@@ -306,11 +306,11 @@ TEST_F(TYPMapTest, TheNameHashIsDjb2OverSignedBytes) {
   EXPECT_EQ(CATUnicodeString("abc"), TYPMapCATUnicodeStringPVoid("abc").get_key());
 }
 
-// The hash runs four bytes a step: every length, signed bytes and a zero byte
+// The hash runs eight, then four bytes a step: every length, signed bytes and a zero byte
 // must give what one byte a step gives.
 TEST_F(TYPMapTest, TheHashOfLongerNamesStepByStep) {
   std::string name;
-  for (int length = 0; length <= 19; ++length) {
+  for (int length = 0; length <= 27; ++length) {
     for (const std::string& tail : {std::string(), std::string("\xE9\x80"), std::string("a\0bc", 4)}) {
       std::string bytes = name + tail;
       CATUnicodeString text(bytes.data(), bytes.size());

@@ -205,6 +205,8 @@ class VekComponent : public VekObject {
     KeyMap& operator[](size_t i) { return i < kInline ? _first[i] : _more[i - kInline]; }
     const KeyMap& operator[](size_t i) const { return i < kInline ? _first[i] : _more[i - kInline]; }
     KeyMap& push_back(KeyMap map);
+    // The key map of that type and link name, null when none.
+    KeyMap* find(int type, const CATUnicodeString& name);
     // Removes the key maps of the type; the others keep their order.
     void eraseType(int type);
     void clear();

@@ -197,12 +197,18 @@ void VekComponent::KeyMaps::clear() {
   _count = 0;
 }
 
-VekComponent::KeyMap* VekComponent::keyMap(int type, const CATUnicodeString& name) {
-  for (size_t i = 0; i < _key_maps.size(); ++i) {
-    KeyMap& map = _key_maps[i];
+VekComponent::KeyMap* VekComponent::KeyMaps::find(int type, const CATUnicodeString& name) {
+  // Those inside first, then the rest: no test of where each one stands.
+  const size_t inside = _count < kInline ? _count : kInline;
+  for (size_t i = 0; i < inside; ++i)
+    if (_first[i].type == type && _first[i].name == name) return &_first[i];
+  for (KeyMap& map : _more)
     if (map.type == type && map.name == name) return &map;
-  }
   return nullptr;
+}
+
+VekComponent::KeyMap* VekComponent::keyMap(int type, const CATUnicodeString& name) {
+  return _key_maps.find(type, name);
 }
 
 TYPMapCATUnicodeStringPVoid* VekComponent::keysOf(KeyMap& map) {

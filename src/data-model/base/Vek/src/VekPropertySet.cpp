@@ -168,9 +168,19 @@ void VekPropertySet::release() {
 void VekPropertySet::clear() { destroyProperties(); }
 
 int VekPropertySet::indexOf(const VekPropertyName* name) const {
-  const int count = static_cast<int>(_entries.size());
-  for (int i = 0; i < count; ++i)
-    if (_entries[static_cast<size_t>(i)].name == name) return i;
+  // Four names a step: a set holds a few dozen, and the loop's own count and
+  // test cost as much as the comparison.
+  const Entry* entries = _entries.data();
+  const size_t count = _entries.size();
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    if (entries[i].name == name) return static_cast<int>(i);
+    if (entries[i + 1].name == name) return static_cast<int>(i + 1);
+    if (entries[i + 2].name == name) return static_cast<int>(i + 2);
+    if (entries[i + 3].name == name) return static_cast<int>(i + 3);
+  }
+  for (; i < count; ++i)
+    if (entries[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
