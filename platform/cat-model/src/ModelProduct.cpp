@@ -172,11 +172,6 @@ void CATAsmProduct::detach() {
   }
 }
 
-uint64_t& catmodel::impl::goneRecords() {
-  static uint64_t gone = 0;
-  return gone;
-}
-
 CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
                                          const std::vector<std::shared_ptr<InstanceRecord>>& path) {
   // Paths whose records are gone are dropped first (only a record gone since

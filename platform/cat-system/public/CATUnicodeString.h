@@ -154,7 +154,14 @@ class CATUnicodeString {
   Rep* _rep = nullptr;
 
   explicit CATUnicodeString(Rep* rep) noexcept : _rep(rep) {}
-  static void drop(Rep* rep) noexcept;
+  // Inlined where a string dies, as nearly every one does while still shared:
+  // the last owner needs no atomic change (nobody else can reach the block).
+  static void drop(Rep* rep) noexcept {
+    if (rep->refs.load(std::memory_order_acquire) == 1 ||
+        rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      destroy(rep);
+  }
+  static void destroy(Rep* rep) noexcept;
   // CastToCharPtr of the empty text and of UTF-16 text.
   const char* castOther() const;
   // The bytes or the units.
