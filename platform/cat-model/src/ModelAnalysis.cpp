@@ -73,8 +73,9 @@ CATModelFeature* partFeatureOf(const CATAsmProduct* product) {
 // these four: the identifiers are compared, not the interfaces' names.
 HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
   // The ones every navigation step asks: the product itself, as the meta
-  // classes would cast it, unless a test refuses interfaces.
-  if (out && !RefusesInterfaces() && GetImpl() == static_cast<const CATBaseUnknown*>(this)) {
+  // classes would cast it, unless a test refuses interfaces. No class below
+  // keeps its own GetImpl, so the root class's is asked without a virtual call.
+  if (out && !RefusesInterfaces() && CATBaseUnknown::GetImpl() == static_cast<const CATBaseUnknown*>(this)) {
     void* own = nullptr;
     if (IsEqualIID(iid, IID_CATIProduct))
       own = static_cast<CATIProduct*>(this);
