@@ -50,17 +50,25 @@ EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation
   if (length < kOperationRoom) {
     copyName(_operation, operation, length + 1);
   } else {
-    _operation[0] = 0;
-    _context = _prefix + operation;
-    _built = true;
+    keepLongName(operation);
   }
-  if (_traced && journalWrites()) {
-    // The journal takes the name in its two parts: the context is built only for a report.
-    if (_built)
-      JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
-    else
-      JNLManager::getInstance()->writeOperationBegin(_prefix.CastToCharPtr(), _operation, info ? info : "");
-  }
+  if (_traced && journalWrites()) writeBegin(info);
+}
+
+// Out of the constructor, as writeEnd is out of the destructor: most frames
+// take neither step and then save fewer registers.
+void EMHOperation::keepLongName(const char* operation) {
+  _operation[0] = 0;
+  _context = _prefix + operation;
+  _built = true;
+}
+
+void EMHOperation::writeBegin(const char* info) const {
+  // The journal takes the name in its two parts: the context is built only for a report.
+  if (_built)
+    JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
+  else
+    JNLManager::getInstance()->writeOperationBegin(_prefix.CastToCharPtr(), _operation, info ? info : "");
 }
 
 EMHOperation::~EMHOperation() {
