@@ -93,18 +93,19 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
       return S_OK;
     }
   }
+  // The identifiers as constants: every other query passes these four.
   bool refused = false;
-  if (IsEqualIID(iid, CATIPrtPart::ClassId())) {
+  if (IsEqualIID(iid, IID_CATIPrtPart)) {
     // The part feature's own (a test refuses it there): navigating from it walks the part.
     if (CATModelFeature* f = partFeatureOf(this)) return f->QueryInterface(iid, out);
     refused = true;
-  } else if (IsEqualIID(iid, CATIInertia::ClassId())) {
+  } else if (IsEqualIID(iid, IID_CATIInertia)) {
     CATModelFeature* f = partFeatureOf(this);
     refused = !f || !f->hasInertia();
-  } else if (IsEqualIID(iid, CATIElecAttrAccess::ClassId())) {
+  } else if (IsEqualIID(iid, IID_CATIElecAttrAccess)) {
     ReferenceData* r = currentReference();
     refused = !r || !r->electrical;
-  } else if (IsEqualIID(iid, CATIAlias::ClassId())) {
+  } else if (IsEqualIID(iid, IID_CATIAlias)) {
     refused = !isReference() || rootOf(ownerDocument()) != this;
   }
   if (refused) {
