@@ -39,7 +39,16 @@ class CATUnicodeString {
   }
 
   CATUnicodeString& operator=(const CATUnicodeString& other) noexcept;
-  CATUnicodeString& operator=(CATUnicodeString&& other) noexcept;
+  // Inlined: a returned string is moved into its place nearly everywhere.
+  CATUnicodeString& operator=(CATUnicodeString&& other) noexcept {
+    if (this != &other) {
+      Rep* old = _rep;
+      _rep = other._rep;
+      other._rep = nullptr;
+      if (old) drop(old);
+    }
+    return *this;
+  }
   CATUnicodeString& operator=(const char* text);
 
   // Length in characters and in bytes of the 8-bit conversion.

@@ -293,15 +293,6 @@ CATUnicodeString& CATUnicodeString::operator=(const CATUnicodeString& other) noe
   return *this;
 }
 
-CATUnicodeString& CATUnicodeString::operator=(CATUnicodeString&& other) noexcept {
-  if (this != &other) {
-    Rep* taken = other._rep;
-    other._rep = nullptr;
-    Access::reset(*this, taken);
-  }
-  return *this;
-}
-
 CATUnicodeString& CATUnicodeString::operator=(const char* text) {
   Access::reset(
       *this, text ? Access::fromBytes(reinterpret_cast<const Byte*>(text), std::strlen(text), 1) : nullptr);
