@@ -73,8 +73,9 @@ CATModelFeature* partFeatureOf(const CATAsmProduct* product) {
 // these four: the identifiers are compared, not the interfaces' names.
 HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
   // The ones every navigation step asks: the product itself, as the meta
-  // classes would cast it, unless a test refuses interfaces.
-  if (out && !RefusesInterfaces() && GetImpl() == static_cast<const CATBaseUnknown*>(this)) {
+  // classes would cast it, unless a test refuses interfaces. No class below
+  // keeps its own GetImpl, so the root class's is asked without a virtual call.
+  if (out && !RefusesInterfaces() && CATBaseUnknown::GetImpl() == static_cast<const CATBaseUnknown*>(this)) {
     void* own = nullptr;
     if (IsEqualIID(iid, IID_CATIProduct))
       own = static_cast<CATIProduct*>(this);
@@ -92,18 +93,19 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
       return S_OK;
     }
   }
+  // The identifiers as constants: every other query passes these four.
   bool refused = false;
-  if (IsEqualIID(iid, CATIPrtPart::ClassId())) {
+  if (IsEqualIID(iid, IID_CATIPrtPart)) {
     // The part feature's own (a test refuses it there): navigating from it walks the part.
     if (CATModelFeature* f = partFeatureOf(this)) return f->QueryInterface(iid, out);
     refused = true;
-  } else if (IsEqualIID(iid, CATIInertia::ClassId())) {
+  } else if (IsEqualIID(iid, IID_CATIInertia)) {
     CATModelFeature* f = partFeatureOf(this);
     refused = !f || !f->hasInertia();
-  } else if (IsEqualIID(iid, CATIElecAttrAccess::ClassId())) {
+  } else if (IsEqualIID(iid, IID_CATIElecAttrAccess)) {
     ReferenceData* r = currentReference();
     refused = !r || !r->electrical;
-  } else if (IsEqualIID(iid, CATIAlias::ClassId())) {
+  } else if (IsEqualIID(iid, IID_CATIAlias)) {
     refused = !isReference() || rootOf(ownerDocument()) != this;
   }
   if (refused) {

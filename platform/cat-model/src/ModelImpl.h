@@ -78,8 +78,11 @@ struct Rep {
 // An instance of a reference below a father reference, stored in the father's
 // document.
 // How many instance records have gone so far: a path object can have gone
-// stale only when this changed.
-uint64_t& goneRecords();
+// stale only when this changed. Inlined: nearly every call on a product reads it.
+inline uint64_t& goneRecords() {
+  static uint64_t gone = 0;
+  return gone;
+}
 
 struct InstanceRecord {
   InstanceRecord() = default;

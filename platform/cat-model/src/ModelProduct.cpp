@@ -21,14 +21,18 @@ inline CATAsmProduct* rootIn(CATDocument* document) {
   return d.hasRoot && !d.references.empty() ? d.references.front() : nullptr;
 }
 
+// A component's reference, searched among its document's by id. Kept out of
+// the walk, which then holds fewer registers for the steps most paths take.
+[[gnu::noinline]] ReferenceData* componentReference(const InstanceRecord& record) {
+  CATDocument* document = record.father ? record.father->document : nullptr;
+  if (!document) return nullptr;
+  for (CATAsmProduct* r : Access::data(document).references)
+    if (r->ref()->id == record.targetRef) return r->ref();
+  return nullptr;
+}
+
 inline ReferenceData* referenceIn(const InstanceRecord& record) {
-  if (record.isComponent()) {
-    CATDocument* document = record.father ? record.father->document : nullptr;
-    if (!document) return nullptr;
-    for (CATAsmProduct* r : Access::data(document).references)
-      if (r->ref()->id == record.targetRef) return r->ref();
-    return nullptr;
-  }
+  if (record.isComponent()) return componentReference(record);
   if (record.mode < 1 || !record.target) return nullptr;
   CATAsmProduct* root = rootIn(record.target);
   return root ? root->ref() : nullptr;
@@ -170,11 +174,6 @@ void CATAsmProduct::detach() {
     _records.clear();
     _father = nullptr;
   }
-}
-
-uint64_t& catmodel::impl::goneRecords() {
-  static uint64_t gone = 0;
-  return gone;
 }
 
 CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,

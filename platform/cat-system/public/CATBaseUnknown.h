@@ -109,7 +109,10 @@ class CATBaseUnknown {
   virtual const char* IsA() const;
   virtual int IsAKindOf(const char* name) const;
   // The object an extension extends; the object itself otherwise.
-  virtual CATBaseUnknown* GetImpl(int flag = 0) const;
+  // Defined here: a query asks it first, and a class that keeps it can call it inlined.
+  virtual CATBaseUnknown* GetImpl(int flag = 0) const {
+    return _impl ? _impl : const_cast<CATBaseUnknown*>(this);
+  }
   virtual void SetImpl(CATBaseUnknown* impl);
   virtual int IsNull() const { return 0; }
   virtual int IsEqual(const CATBaseUnknown* other) const;

@@ -39,7 +39,16 @@ class CATUnicodeString {
   }
 
   CATUnicodeString& operator=(const CATUnicodeString& other) noexcept;
-  CATUnicodeString& operator=(CATUnicodeString&& other) noexcept;
+  // Inlined: a returned string is moved into its place nearly everywhere.
+  CATUnicodeString& operator=(CATUnicodeString&& other) noexcept {
+    if (this != &other) {
+      Rep* old = _rep;
+      _rep = other._rep;
+      other._rep = nullptr;
+      if (old) drop(old);
+    }
+    return *this;
+  }
   CATUnicodeString& operator=(const char* text);
 
   // Length in characters and in bytes of the 8-bit conversion.
@@ -154,7 +163,14 @@ class CATUnicodeString {
   Rep* _rep = nullptr;
 
   explicit CATUnicodeString(Rep* rep) noexcept : _rep(rep) {}
-  static void drop(Rep* rep) noexcept;
+  // Inlined where a string dies, as nearly every one does while still shared:
+  // the last owner needs no atomic change (nobody else can reach the block).
+  static void drop(Rep* rep) noexcept {
+    if (rep->refs.load(std::memory_order_acquire) == 1 ||
+        rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      destroy(rep);
+  }
+  static void destroy(Rep* rep) noexcept;
   // CastToCharPtr of the empty text and of UTF-16 text.
   const char* castOther() const;
   // The bytes or the units.

@@ -169,10 +169,6 @@ int CATBaseUnknown::IsAKindOf(const char* name) const {
   return GetMetaObject()->IsAKindOf(name);
 }
 
-CATBaseUnknown* CATBaseUnknown::GetImpl(int) const {
-  return _impl ? _impl : const_cast<CATBaseUnknown*>(this);
-}
-
 void CATBaseUnknown::SetImpl(CATBaseUnknown* impl) { _impl = impl; }
 
 int CATBaseUnknown::IsEqual(const CATBaseUnknown* other) const {

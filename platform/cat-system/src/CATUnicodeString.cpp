@@ -270,12 +270,7 @@ typedef CATUnicodeStringAccess Access;
 // ---------------------------------------------------------------------------
 // Life cycle
 
-void CATUnicodeString::drop(Rep* rep) noexcept {
-  // The last owner needs no atomic change: nobody else can reach the block.
-  if (rep->refs.load(std::memory_order_acquire) == 1 ||
-      rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-    Access::destroy(rep);
-}
+void CATUnicodeString::destroy(Rep* rep) noexcept { Access::destroy(rep); }
 
 CATUnicodeString::CATUnicodeString(const char* text) {
   if (text) _rep = Access::fromBytes(reinterpret_cast<const Byte*>(text), std::strlen(text), 1);
@@ -295,15 +290,6 @@ CATUnicodeString::CATUnicodeString(char c, size_t count) {
 CATUnicodeString& CATUnicodeString::operator=(const CATUnicodeString& other) noexcept {
   if (other._rep) other._rep->refs.fetch_add(1, std::memory_order_relaxed);
   Access::reset(*this, other._rep);
-  return *this;
-}
-
-CATUnicodeString& CATUnicodeString::operator=(CATUnicodeString&& other) noexcept {
-  if (this != &other) {
-    Rep* taken = other._rep;
-    other._rep = nullptr;
-    Access::reset(*this, taken);
-  }
   return *this;
 }
 

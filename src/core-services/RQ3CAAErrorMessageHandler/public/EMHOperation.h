@@ -63,6 +63,8 @@ class EMHOperation {
 
  private:
   void finish(int result);
+  [[gnu::noinline]] void keepLongName(const char* operation);
+  [[gnu::noinline]] void writeBegin(const char* info) const;
   void writeEnd(int failcode) const;
 
   // The operation's name is kept in the frame (a caller's text may not outlive

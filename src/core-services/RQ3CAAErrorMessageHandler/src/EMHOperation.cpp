@@ -14,6 +14,29 @@ bool debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
 // by every frame at its start and end, so kept where it is inlined.
 bool journalWrites() { return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO; }
 
+// Copies n bytes (1 <= n <= 64) with two overlapping moves of the widest size
+// that fits, reading nothing past them: every frame copies its name, mostly
+// 15 to 40 bytes, which a copy of variable length walks in 8-byte steps.
+inline void copyName(char* to, const char* from, size_t n) {
+  if (n >= 32) {
+    std::memcpy(to, from, 32);
+    std::memcpy(to + n - 32, from + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 }  // namespace
 
 EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation, int options,
@@ -23,20 +46,29 @@ EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation
       _traced(!(options & kUntraced) && (!(options & kQuiet) || debugMode())) {
   if (!operation) operation = "";
   const size_t length = std::strlen(operation);
+  static_assert(kOperationRoom <= 64, "copyName moves at most 64 bytes");
   if (length < kOperationRoom) {
-    std::memcpy(_operation, operation, length + 1);
+    copyName(_operation, operation, length + 1);
   } else {
-    _operation[0] = 0;
-    _context = _prefix + operation;
-    _built = true;
+    keepLongName(operation);
   }
-  if (_traced && journalWrites()) {
-    // The journal takes the name in its two parts: the context is built only for a report.
-    if (_built)
-      JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
-    else
-      JNLManager::getInstance()->writeOperationBegin(_prefix.CastToCharPtr(), _operation, info ? info : "");
-  }
+  if (_traced && journalWrites()) writeBegin(info);
+}
+
+// Out of the constructor, as writeEnd is out of the destructor: most frames
+// take neither step and then save fewer registers.
+void EMHOperation::keepLongName(const char* operation) {
+  _operation[0] = 0;
+  _context = _prefix + operation;
+  _built = true;
+}
+
+void EMHOperation::writeBegin(const char* info) const {
+  // The journal takes the name in its two parts: the context is built only for a report.
+  if (_built)
+    JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
+  else
+    JNLManager::getInstance()->writeOperationBegin(_prefix.CastToCharPtr(), _operation, info ? info : "");
 }
 
 EMHOperation::~EMHOperation() {

@@ -129,8 +129,12 @@ TEST_F(EMHOperationTest, TheOptionsFitTheRecordsToTheOperation) {
 // The frame keeps the operation's name: a caller's buffer may change or go
 // before the frame ends, and a name of any length reaches the records whole.
 TEST_F(EMHOperationTest, TheNameIsTheOperationsAsGivenWhateverItsBufferAndLength) {
-  const std::vector<std::string> names = {"short", std::string(63, 'a'), std::string(64, 'b'),
-                                          std::string(200, 'c')};
+  // Every length around the copy's steps, each character distinct so that a
+  // misplaced byte shows.
+  const std::string pattern = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_";
+  std::vector<std::string> names = {"short", std::string(64, 'b'), std::string(200, 'c')};
+  for (size_t length : {0, 1, 2, 3, 4, 6, 7, 8, 14, 15, 16, 30, 31, 32, 33, 62, 63})
+    names.push_back(pattern.substr(0, length));
   std::vector<std::string> expected;
   for (const std::string& name : names) {
     std::string buffer = name;
