@@ -1,8 +1,8 @@
 #include "ENVManager.h"
 
 #include <cstdlib>
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -197,9 +197,11 @@ std::unordered_set<std::string>& keptDirectories() {
 }
 
 // The preference booleans read while a PreferencesKept lives: by key, the
-// text read and its answer.
-std::unordered_map<std::string, std::pair<std::string, unsigned char>>& keptPreferences() {
-  static auto* kept = new std::unordered_map<std::string, std::pair<std::string, unsigned char>>;
+// text read and its answer. Kept as the texts themselves: the value read again
+// shares the stored text, so the check costs no conversion.
+using KeptPreferences = std::map<CATUnicodeString, std::pair<CATUnicodeString, unsigned char>>;
+KeptPreferences& keptPreferences() {
+  static auto* kept = new KeptPreferences;
   return *kept;
 }
 
@@ -514,12 +516,9 @@ CATUnicodeString ENVManager::getEnvironmentValue(const CATUnicodeString& key) {
 unsigned char ENVManager::getBooleanValueFromPreference(const CATUnicodeString& key) {
   const CATUnicodeString text = getEnvironmentValue(key);
   const bool keeping = _kept_preference_scopes > 0;
-  std::string name, read;
   if (keeping) {
-    name = key.ConvertToUTF8();
-    read = text.ConvertToUTF8();
-    const auto kept = keptPreferences().find(name);
-    if (kept != keptPreferences().end() && kept->second.first == read) return kept->second.second;
+    const auto kept = keptPreferences().find(key);
+    if (kept != keptPreferences().end() && kept->second.first == text) return kept->second.second;
   }
   const CATUnicodeString value = upper(text);
   unsigned char answer = 0;
@@ -527,7 +526,7 @@ unsigned char ENVManager::getBooleanValueFromPreference(const CATUnicodeString& 
     answer = 1;
   else if (!(value == "FALSE" || value == "FALSE\\"))
     EMHManager::getInstance()->writeMsg("ENVManager::getBooleanValueFromPreference", 6004, key);
-  if (keeping) keptPreferences()[name] = {read, answer};
+  if (keeping) keptPreferences()[key] = {text, answer};
   return answer;
 }
 
