@@ -1,8 +1,9 @@
 #include "ENVManager.h"
 
 #include <cstdlib>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -199,7 +200,13 @@ std::unordered_set<std::string>& keptDirectories() {
 // The preference booleans read while a PreferencesKept lives: by key, the
 // text read and its answer. Kept as the texts themselves: the value read again
 // shares the stored text, so the check costs no conversion.
-using KeptPreferences = std::map<CATUnicodeString, std::pair<CATUnicodeString, unsigned char>>;
+struct TextHash {
+  size_t operator()(const CATUnicodeString& text) const {
+    return std::hash<std::string_view>()(std::string_view(text.CastToCharPtr()));
+  }
+};
+using KeptPreferences =
+    std::unordered_map<CATUnicodeString, std::pair<CATUnicodeString, unsigned char>, TextHash>;
 KeptPreferences& keptPreferences() {
   static auto* kept = new KeptPreferences;
   return *kept;
