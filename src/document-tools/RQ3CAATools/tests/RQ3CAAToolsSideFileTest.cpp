@@ -10,11 +10,11 @@
 #include "CATIProduct.h"
 #include "CATModelStandIn.h"
 #include "RQ3CAACache.h"
-#include "metadata/RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDummyPart.h"
 #include "ToolsTestWorld.h"
 #include "WinError.h"
+#include "metadata/RQ3CAASideFileFormat.h"
 
 namespace {
 
