@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -197,9 +198,17 @@ std::unordered_set<std::string>& keptDirectories() {
 }
 
 // The preference booleans read while a PreferencesKept lives: by key, the
-// text read and its answer.
-std::unordered_map<std::string, std::pair<std::string, unsigned char>>& keptPreferences() {
-  static auto* kept = new std::unordered_map<std::string, std::pair<std::string, unsigned char>>;
+// text read and its answer. Kept as the texts themselves: the value read again
+// shares the stored text, so the check costs no conversion.
+struct TextHash {
+  size_t operator()(const CATUnicodeString& text) const {
+    return std::hash<std::string_view>()(std::string_view(text.CastToCharPtr()));
+  }
+};
+using KeptPreferences =
+    std::unordered_map<CATUnicodeString, std::pair<CATUnicodeString, unsigned char>, TextHash>;
+KeptPreferences& keptPreferences() {
+  static auto* kept = new KeptPreferences;
   return *kept;
 }
 
@@ -514,12 +523,9 @@ CATUnicodeString ENVManager::getEnvironmentValue(const CATUnicodeString& key) {
 unsigned char ENVManager::getBooleanValueFromPreference(const CATUnicodeString& key) {
   const CATUnicodeString text = getEnvironmentValue(key);
   const bool keeping = _kept_preference_scopes > 0;
-  std::string name, read;
   if (keeping) {
-    name = key.ConvertToUTF8();
-    read = text.ConvertToUTF8();
-    const auto kept = keptPreferences().find(name);
-    if (kept != keptPreferences().end() && kept->second.first == read) return kept->second.second;
+    const auto kept = keptPreferences().find(key);
+    if (kept != keptPreferences().end() && kept->second.first == text) return kept->second.second;
   }
   const CATUnicodeString value = upper(text);
   unsigned char answer = 0;
@@ -527,7 +533,7 @@ unsigned char ENVManager::getBooleanValueFromPreference(const CATUnicodeString& 
     answer = 1;
   else if (!(value == "FALSE" || value == "FALSE\\"))
     EMHManager::getInstance()->writeMsg("ENVManager::getBooleanValueFromPreference", 6004, key);
-  if (keeping) keptPreferences()[name] = {read, answer};
+  if (keeping) keptPreferences()[key] = {text, answer};
   return answer;
 }
 

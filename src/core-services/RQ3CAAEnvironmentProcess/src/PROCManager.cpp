@@ -65,15 +65,23 @@ PROCManager* PROCManager::createInstance() {
   return _p_instance;
 }
 
+namespace {
+
+// Someone asks outside a command's life: the configuration comes first. Kept
+// out of getInstance, asked on every check of the process, so that one stays a
+// load and a test.
+[[gnu::noinline, gnu::cold]] PROCManager* createOnFirstAsk() {
+  ENVManager::createInstance();
+  EMHManager::getInstance()->writeMsg(PROCManager::_CteCLASS_NAME + "getInstance", kCodeInstanceCreated,
+                                      CATUnicodeString("PROCManager"));
+  return PROCManager::createInstance();
+}
+
+}  // namespace
+
 PROCManager* PROCManager::getInstance() {
-  if (!_p_instance) {
-    // Someone asks outside a command's life: the configuration comes first.
-    ENVManager::createInstance();
-    EMHManager::getInstance()->writeMsg(_CteCLASS_NAME + "getInstance", kCodeInstanceCreated,
-                                        CATUnicodeString("PROCManager"));
-    createInstance();
-  }
-  return _p_instance;
+  if (_p_instance) return _p_instance;
+  return createOnFirstAsk();
 }
 
 void PROCManager::destroyInstance() {

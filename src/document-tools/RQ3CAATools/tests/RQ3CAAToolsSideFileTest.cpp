@@ -14,6 +14,7 @@
 #include "RQ3CAAToolsDummyPart.h"
 #include "ToolsTestWorld.h"
 #include "WinError.h"
+#include "metadata/RQ3CAASideFileFormat.h"
 
 namespace {
 
@@ -280,6 +281,42 @@ TEST_F(RQ3CAAToolsSideFileTest, ALocalCacheDirectoryEndingWithASeparator) {
   ENVManagerTestPeer::text("LocalCacheDirectoryPath", "");
   RQ3CAAToolsCommon::extractFileNameFromCacheFileName("\\cgr\\#2\\w\\a.CATPart.cgr", out);
   EXPECT_EQ(text(out), "\\cgr\\#2\\w\\a.CATPart.cgr");  // no local cache configured
+}
+
+// A line is text or not whatever its form: a character outside the 8-bit code
+// page is text, a control character is not, in the 8-bit and the 16-bit form.
+TEST(RQ3CAASideFileFormatTest, ControlCharactersMakeAFileUnreadableInEitherFormOfItsText) {
+  const auto wide = [](const std::u16string& units) {
+    CATUnicodeString line;
+    line.SetText16(units);
+    return line;
+  };
+  const struct {
+    const char* what;
+    CATUnicodeString line;
+    bool readable;
+  } cases[] = {
+      {"8-bit text", CATUnicodeString("A-1"), true},
+      {"16-bit text outside the code page", wide(u"A\u4E00\u20AC"), true},
+      {"8-bit text with a tab", CATUnicodeString("A\t1"), true},
+      {"8-bit control", CATUnicodeString("A\x1B"), false},
+      {"8-bit delete", CATUnicodeString("A\x7F"), false},
+      {"8-bit zero", CATUnicodeString("A\0B", 3), false},
+      {"16-bit control", wide(u"\u4E00\u0001"), false},
+      {"16-bit delete", wide(u"\u4E00\u007F"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CATListValCATUnicodeString lines;
+    for (const char* value : {"P1", "", "R", "DS", "1", "", "CATPart", "1700000000", "<DatFileVersion>", "0",
+                              "</DatFileVersion>"})
+      lines.Append(value);
+    lines[2] = c.line;
+    CATUnicodeString why;
+    const rq3sidefile::Layout layout = rq3sidefile::layoutOf(lines, &why);
+    EXPECT_EQ(layout == rq3sidefile::Layout::Positional, c.readable) << why.CastToCharPtr();
+    EXPECT_EQ(why, c.readable ? "" : "it holds bytes that are not text");
+  }
 }
 
 }  // namespace

@@ -21,10 +21,15 @@ bool isTag(const CATUnicodeString& line) {
 }
 
 // A control character (a tab aside) has no place in the text the PDM side writes.
-// Every line of every side file read is checked: its units are taken at once.
+// Every line of every side file read is checked, on its 8-bit form: one byte a
+// character, the controls kept as they are and every other character none.
 bool isText(const CATUnicodeString& line) {
-  for (const char16_t c : line.GetText16())
-    if ((c < 0x20 && c != u'\t') || c == 0x7F) return false;
+  const char* bytes = line.CastToCharPtr();
+  const int length = line.GetLengthInChar();
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  }
   return true;
 }
 

@@ -393,9 +393,12 @@ HRESULT RQ3CAAToolsCommon::getActiveCATIProduct(CATDocument* document, CATIProdu
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getActiveCATIProduct", EMHOperation::kNoResult);
   rootProduct = nullptr;
   if (!document) return trace.fail(9001, "ip_active_document", E_FAIL);
-  auto roots = query<CATIDocRoots>(document);
-  if (roots == NULL_var) return trace.fail(9002, "pi_main_doc_roots", E_FAIL);
+  // Asked directly: a handle would count the document twice more on each call.
+  CATIDocRoots* roots = nullptr;
+  if (FAILED(document->QueryInterface(IID_CATIDocRoots, reinterpret_cast<void**>(&roots))) || !roots)
+    return trace.fail(9002, "pi_main_doc_roots", E_FAIL);
   CATListValCATBaseUnknown_var* list = roots->GiveDocRoots();
+  roots->Release();
   HRESULT rc = S_OK;
   if (list && list->Size() > 0) {
     CATBaseUnknown* first = (*list)[1];

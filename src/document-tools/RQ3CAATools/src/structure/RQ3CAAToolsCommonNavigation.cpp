@@ -120,7 +120,10 @@ HRESULT RQ3CAAToolsCommon::getInstanceInFirstProductParent(CATIProduct* product,
   CATIProduct_var found = product->FindInstance(CATIProduct_var(root));
   root->Release();
   if (!found) return E_FAIL;
-  return found->QueryInterface(IID_CATIProduct, reinterpret_cast<void**>(&instance));
+  // Already the product interface: counted once more rather than asked again.
+  instance = found.get();
+  instance->AddRef();
+  return S_OK;
 }
 
 HRESULT RQ3CAAToolsCommon::getInstanceOfInContext(CATIProduct* startupFrom, CATIProduct* context,
