@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsSpreadsheet.h"
 #include "SOCKManager.h"
+#include "TYPHash.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
 #include "UTILConversion.h"
@@ -200,13 +200,8 @@ std::unordered_set<std::string>& keptDirectories() {
 // The preference booleans read while a PreferencesKept lives: by key, the
 // text read and its answer. Kept as the texts themselves: the value read again
 // shares the stored text, so the check costs no conversion.
-struct TextHash {
-  size_t operator()(const CATUnicodeString& text) const {
-    return std::hash<std::string_view>()(std::string_view(text.CastToCharPtr()));
-  }
-};
 using KeptPreferences =
-    std::unordered_map<CATUnicodeString, std::pair<CATUnicodeString, unsigned char>, TextHash>;
+    std::unordered_map<CATUnicodeString, std::pair<CATUnicodeString, unsigned char>, TYPTextHash>;
 KeptPreferences& keptPreferences() {
   static auto* kept = new KeptPreferences;
   return *kept;

@@ -3,8 +3,11 @@
 // property names, whose order follows it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "CATUnicodeString.h"
 
@@ -35,3 +38,11 @@ inline uint32_t TYPHashText(const CATUnicodeString& text) {
   for (; i < n && p[i]; ++i) h = h * 33u + b(i);
   return h;
 }
+
+// The hash of standard containers keyed by text, by its 8-bit form (texts
+// outside the code page only collide more).
+struct TYPTextHash {
+  size_t operator()(const CATUnicodeString& text) const {
+    return std::hash<std::string_view>()(std::string_view(text.CastToCharPtr(), text.GetLengthInByte()));
+  }
+};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EnumLinkType.h"
+#include "TYPHash.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorCATUnicodeString.h"
 #include "TYPVectorPVekAbsoluteOccurrence.h"
@@ -20,7 +21,6 @@
 #include "VekFile.h"
 #include "VekItem.h"
 #include "VekLink.h"
-#include "VekTextHash.h"
 #include "VekUtilities.h"
 
 // The occurrences of the WSP_ABS map by UID, the first in map order for each
@@ -32,7 +32,7 @@ class VekWorkSpaceIndex {
   unsigned long linksVersion = 0;
   unsigned long uidsVersion = 0;
   bool built = false;
-  std::unordered_map<CATUnicodeString, VekAbsoluteOccurrence*, VekTextHash> byUID;
+  std::unordered_map<CATUnicodeString, VekAbsoluteOccurrence*, TYPTextHash> byUID;
 };
 
 namespace {
@@ -198,7 +198,7 @@ int VekWorkSpace::getWorkSpaceDocumentsPointingFormsByLink(CATUnicodeString refe
 int VekWorkSpace::getWorkSpacePointedItemsByLink(CATUnicodeString relation,
                                                  TYPVectorPVekDocument*& documents) {
   documents = new TYPVectorPVekDocument();
-  std::unordered_set<CATUnicodeString, VekTextHash> listed;
+  std::unordered_set<CATUnicodeString, TYPTextHash> listed;
   TYPMapCATUnicodeStringPVoid* all = getWorkspaceDocuments();
   for (TYPMapCATUnicodeStringPVoidIterator it = all->beginIterator(); !it.end(); it.next()) {
     auto* document = static_cast<VekDocument*>(it.getObject());

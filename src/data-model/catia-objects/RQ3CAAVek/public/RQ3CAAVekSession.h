@@ -350,9 +350,6 @@ class RQ3CAAVekSession : public VekSession {
   TYPVectorPVekComponent* _p_unregistered;
   // The paths whose names the conflict check holds, while it holds this many
   // names: a path registered again adds nothing to what the check finds.
-  struct PathHash {
-    size_t operator()(const CATUnicodeString& path) const { return TYPHashText(path); }
-  };
-  std::unordered_set<CATUnicodeString, PathHash> _registered_paths;
+  std::unordered_set<CATUnicodeString, TYPTextHash> _registered_paths;
   int _registered_count = 0;
 };
