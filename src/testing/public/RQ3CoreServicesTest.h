@@ -39,6 +39,9 @@ class CoreServicesTest : public HostTest {
   static std::string systemLog();
   // How many times `what` occurs in `text`.
   static int count(const std::string& text, const std::string& what);
+  // How many records of the error handler with this code the system log holds ("<context>: <code> - ").
+  // A bare number would also match the log's header (its memory figures and run name).
+  static int errorRecords(int code);
 
  private:
   std::vector<std::string> _openAtStart;

@@ -114,4 +114,8 @@ int CoreServicesTest::count(const std::string& text, const std::string& what) {
   return n;
 }
 
+int CoreServicesTest::errorRecords(int code) {
+  return count(systemLog(), ": " + std::to_string(code) + " - ");
+}
+
 }  // namespace rq3test

@@ -38,7 +38,7 @@ TEST_F(ENVManagerTest, OneManagerPerCommand) {
   // A value set during a command is gone with its manager.
   ASSERT_EQ(manager->setFilesDirectory("C:\\elsewhere"), S_OK);
   ENVManager::destroyInstance();
-  EXPECT_EQ(systemLog().find("6003"), std::string::npos);
+  EXPECT_EQ(errorRecords(6003), 0);
   manager = ENVManager::getInstance();  // asked for while none exists: made, and reported
   EXPECT_EQ(count(systemLog(), "ENVManager::getInstance: 6003 - Error : Instance created : ENVManager"), 1);
   EXPECT_TRUE(manager->isEnvInitilized());

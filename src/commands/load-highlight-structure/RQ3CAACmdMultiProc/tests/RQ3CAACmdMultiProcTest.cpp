@@ -42,7 +42,7 @@ TEST_F(RQ3CAACmdMultiProcTest, ACheckOutChainWhoseHighlightFindsNothingLeavesCan
   EXPECT_EQ(words(), Words{"StateDetailsCommand"}) << systemLog();
   EXPECT_EQ(request("StateDetailsCommand").param("process_id"), "4711");
   EXPECT_EQ(results(), ":cancel\r\n");
-  EXPECT_EQ(count(systemLog(), "4903"), 1) << systemLog();
+  EXPECT_EQ(errorRecords(4903), 1) << systemLog();
 }
 
 TEST_F(RQ3CAACmdMultiProcTest, TheHighlightParentChainShowsTheParentsStatesUnderTheCallersIdentifier) {

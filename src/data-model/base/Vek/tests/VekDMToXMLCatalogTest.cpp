@@ -170,7 +170,7 @@ TEST_F(VekDMToXMLCatalogTest, TheStateDetailsUpdateCountsWhatItWrites) {
   select({"Head.CATPart", "Pin.CATPart"});
   std::string text = written();
   EXPECT_EQ(block(text, "NBElements"), "<NBElements>|0|</NBElements>");
-  EXPECT_EQ(count(systemLog(), "2104"), 0);
+  EXPECT_EQ(errorRecords(2104), 0);
 }
 
 // Reached twice, the design table through the catalog and on its own, the
@@ -196,7 +196,7 @@ TEST_F(VekDMToXMLCatalogTest, TheCatalogMarksWhatItWrote) {
   EXPECT_NE(block(text, "CATModel", 2).find("<Parent_Part_Number>|SUB-1|"), std::string::npos);
   EXPECT_NE(block(text, "CATModel", 2).find("<Modified_Flag>|-1|</Modified_Flag>|</Item_Info>"),
             std::string::npos);
-  EXPECT_EQ(count(systemLog(), ": 2104"), 0);
+  EXPECT_EQ(errorRecords(2104), 0);
 }
 
 // On import, a catalog component's element carries its document's attributes

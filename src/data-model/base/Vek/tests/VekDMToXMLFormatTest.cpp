@@ -54,7 +54,7 @@ TEST_F(VekDMToXMLFormatTest, TheOptionsFollowTheSessionTheProcessAndTheEditor) {
       save(c.phase, c.command);
     else
       command(c.command);
-    const int errorsBefore = count(systemLog(), "2103");
+    const int errorsBefore = errorRecords(2103);
     {
       VekDMToXML writer(descPath().c_str());
       writer.execute(s);
@@ -65,7 +65,7 @@ TEST_F(VekDMToXMLFormatTest, TheOptionsFollowTheSessionTheProcessAndTheEditor) {
                   c.options + "|</Options>")
         << c.what;
     EXPECT_EQ(count(systemLog(), "CteVekSES_PROPERTY_IS_DESIGNTABLES_MANAGED_ASKED") > 0 &&
-                  count(systemLog(), "2103") > errorsBefore,
+                  errorRecords(2103) > errorsBefore,
               c.designTableError)
         << c.what;
   }

@@ -277,7 +277,7 @@ class VekDescTestWorld : public rq3test::CoreServicesTest {
       EXPECT_EQ(block(texts.back(), "NBElements"),
                 "<NBElements>|" + std::to_string(count(texts.back(), "<Item_Info>")) + "|</NBElements>")
           << r.golden;
-      EXPECT_EQ(count(systemLog(), ": 2104"), 0) << r.golden;
+      EXPECT_EQ(errorRecords(2104), 0) << r.golden;
     }
     return texts;
   }
