@@ -634,6 +634,13 @@ std::string answerText(int answer) {
   }
 }
 
+// How the user answered a box; one the user had no answer for was closed with
+// its default button, as a user who only confirms it does.
+std::string answeredText(int answer, bool byDefault) {
+  if (byDefault) return "no answer was played: its default answer, " + answerText(answer) + ", was taken";
+  return "answered " + answerText(answer);
+}
+
 std::string hresultText(HRESULT rc) {
   if (rc == S_OK) return "S_OK";
   char buffer[16];
@@ -662,12 +669,12 @@ void tellDialogsAndScripts() {
   std::lock_guard<std::mutex> guard(toldLock);
   const std::vector<win::desktop::MessageBoxRecord> b = win::desktop::messageBoxes();
   for (; boxesTold < b.size(); ++boxesTold)
-    say("Message box \"" + b[boxesTold].caption + "\": " + b[boxesTold].text + " - answered " +
-        answerText(b[boxesTold].answer));
+    say("Message box \"" + b[boxesTold].caption + "\": " + b[boxesTold].text + " - " +
+        answeredText(b[boxesTold].answer, b[boxesTold].byDefault));
   const std::vector<catdialog::NotifyRecord> n = catdialog::notifies();
   for (; notifiesTold < n.size(); ++notifiesTold)
-    say("Dialog \"" + n[notifiesTold].title + "\": " + n[notifiesTold].message + " - answered " +
-        answerText(n[notifiesTold].answer));
+    say("Dialog \"" + n[notifiesTold].title + "\": " + n[notifiesTold].message + " - " +
+        answeredText(n[notifiesTold].answer, n[notifiesTold].byDefault));
   const std::vector<catmodel::ScriptCall> s = catmodel::scriptsRun();
   for (; scriptsTold < s.size(); ++scriptsTold)
     say("Script run: " + s[scriptsTold].program + " of " + s[scriptsTold].library + " (" +
@@ -906,12 +913,19 @@ std::string firstLine(const std::string& text) {
 // What the user was told and asked during the run.
 std::vector<std::string> dialogFacts() {
   std::vector<std::string> facts;
-  auto told = [&](const std::string& text, int answer) {
+  auto told = [&](const std::string& text, int answer, bool byDefault) {
     const std::string shown = "\"" + firstLine(text) + "\"";
-    facts.push_back(answer == 1 ? "told " + shown : "asked " + shown + " and answered " + answerText(answer));
+    if (answer == 1)
+      facts.push_back("told " + shown);
+    else if (byDefault)
+      facts.push_back("asked " + shown + " and took its default answer " + answerText(answer) +
+                      " (no answer was played)");
+    else
+      facts.push_back("asked " + shown + " and answered " + answerText(answer));
   };
-  for (const win::desktop::MessageBoxRecord& b : win::desktop::messageBoxes()) told(b.text, b.answer);
-  for (const catdialog::NotifyRecord& n : catdialog::notifies()) told(n.message, n.answer);
+  for (const win::desktop::MessageBoxRecord& b : win::desktop::messageBoxes())
+    told(b.text, b.answer, b.byDefault);
+  for (const catdialog::NotifyRecord& n : catdialog::notifies()) told(n.message, n.answer, n.byDefault);
   return facts;
 }
 
@@ -1147,6 +1161,9 @@ void buildHost(const Options& o) {
     win::desktop::queueMessageBoxAnswer(answer);
     catdialog::queueNotifyAnswer(answer);
   }
+  // Past the answers given, the user confirms each box with its default button.
+  win::desktop::answerMessageBoxesByDefault(true);
+  catdialog::answerNotifiesByDefault(true);
   std::filesystem::create_directories(o.settings);
   catsettings::setFolder(o.settings);
   if (o.noReferencedDocuments) {

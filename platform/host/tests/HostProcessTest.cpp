@@ -116,6 +116,27 @@ TEST_F(HostProcessTest, ASaveThatStopsEarlyTellsWhyAndReleasesTheLock) {
   EXPECT_FALSE(rq3test::fileExists(temp("desc.xml")));
 }
 
+// A setting taken out of the variable file stops the save with two boxes, and
+// no answer was given for them: the user confirms each with its default
+// button, and the host tells that answer and that it was taken.
+TEST_F(HostProcessTest, ABoxWithoutAnAnswerIsConfirmedWithItsDefault) {
+  const std::string var = run + "/KlixV5/env/klix_var_env.xml";
+  std::string text = rq3test::readFile(var);
+  const size_t at = text.find("<Klix_files_dir>");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, text.find('\n', at) + 1 - at);
+  rq3test::writeFile(var, text);
+  EXPECT_EQ(
+      runHost({"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--settle", "1000", "--limit", "40"}), 0)
+      << said;
+  expectSaid(
+      {"The configuration has no value for Klix_files_dir. - no answer was played: its default answer, "
+       "OK, was taken",
+       "The process is stopped. - no answer was played: its default answer, OK, was taken",
+       "told \"The process is stopped.\""});
+  expectNotSaid({"the box could not be shown"});
+}
+
 // ---- The save against a companion that fails it ----------------------------------
 
 // The companion's answers to the lock, as the Save Manager gives them.
