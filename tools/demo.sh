@@ -10,17 +10,20 @@
 # it (what the road reads, written before the header starts, and the PDM's answers), the
 # host on the copy of the sample assembly. What the road did is told after each, from the
 # header's start on: its requests, dialogs and their answers, scripts, files, the add-in's
-# error reports, and its Outcome line, which the demo checks against what the road must
-# do (the road's "outcome"). The whole account of a road is in out/demo/<header>/host-output,
-# the companion's in out/demo/<header>/KlixV5/kprless. It exits with 0 only when every
-# header has a road and every road did its work; otherwise it names those that did not and why.
+# error records (those that mean a failure in full, the others counted in one line), and its
+# Outcome line, which the demo checks against what the road must do (the road's "outcome");
+# a road whose account holds an error record that means a failure does its work only when
+# the road names that record as expected, with its reason. The whole account of a road is in
+# out/demo/<header>/host-output, the companion's in out/demo/<header>/KlixV5/kprless. It
+# exits with 0 only when every header has a road and every road did its work; otherwise it
+# names those that did not and why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 source tools/sample-run.sh
 bash tools/install-deps.sh
 bash tools/configure.sh normal > /dev/null
-cmake --build build --target rq3-host rq3-companion PageJoiner
+cmake --build build --target rq3-host rq3-companion PageJoiner rq3-error-records
 echo "Built the stand-in host and companion and PageJoiner in build/."
 echo
 began=$(date +%s.%N)
@@ -41,8 +44,7 @@ echo "The add-in makes ${#headers[@]} command headers; samples/roads holds ${#ro
 
 # What a run told from the PDM side's start of the road on (its first command header on
 # the inbound field): the lines a user reads (not the progress window's, the lock's
-# parameters or an empty staging folder), the add-in's error reports counted past the
-# first three.
+# parameters or an empty staging folder).
 tell_run() {
   local output=$1
   awk '
@@ -50,17 +52,26 @@ tell_run() {
     !on || /^Progress window:/ || /^CATIA is idle\.$/ || /^Nothing was written into the staging folder/ { next }
     /^EMHManager::readLine Warning/ { next }
     /^Closing CATIA\./ { exit }
-    /^Error reported by the add-in:/ { if (++errors > 3) next }
     /^Request to the companion: LockSocketServerCommand \(/ { sub(/ \(.*\) - /, " - ") }
     { print "  " $0 }
-    END { if (errors > 3) print "  ... and " errors - 3 " more error reports of the add-in" }
   ' "$output"
+}
+
+# weigh_records <family> <header>: what tell_run told on its input, with the add-in's error
+# records as a user reads them (build/platform/host/rq3-error-records): those that mean no
+# failure counted in one line (each one stays in the road's host-output), the others in
+# full, one the road names as expected ("expected <record> -- <reason>") with its reason.
+# Its exit code: 0 when no record means a failure the road does not expect, 1 when one
+# does, 2 when the road names an expected record it cannot read.
+weigh_records() {
+  sed 's/^  //' | "$root/build/platform/host/rq3-error-records" --account "out/demo/$2/host-output" \
+    --expected <(sample_road_part "$1" "$2" expected) 2>&1 | sed 's/^/  /'
 }
 
 # run_road <family> <header>: one road in out/demo/<header>; its account in "account", and
 # "verdict" holds "did its work" or why not.
 run_road() {
-  local family=$1 header=$2 run="$root/out/demo/$2" start outcome expected said cannot
+  local family=$1 header=$2 run="$root/out/demo/$2" start outcome expected said cannot records=0
   start=$(date +%s.%N)
   sample_prepare "$run" > /dev/null
   sample_road_scenario "$family" "$header"
@@ -77,7 +88,7 @@ run_road() {
     echo
     echo "== $header ($family): the PDM side sets \"$header\" on CATIA's inbound field"
     sed -n 's/^\(The user .*\)/  \1/p' "$run/host-output"
-    tell_run "$run/host-output"
+    tell_run "$run/host-output" | weigh_records "$family" "$header" || records=$?
     if [ -z "$said" ]; then echo "  The command header $header never started."; fi
     awk -v a="$(date +%s.%N)" -v b="$start" -v rc="$sample_host_rc" 'BEGIN { printf "  (%.1f s, exit code %s)\n", a - b, rc }'
   } > "$run/account"
@@ -94,6 +105,13 @@ run_road() {
     echo "did its work" > "$run/verdict"
   else
     printf 'its outcome should read "%s"' "$expected" > "$run/verdict"
+  fi
+  if [ "$(cat "$run/verdict")" = "did its work" ] && [ "$records" != 0 ]; then
+    if [ "$records" = 1 ]; then
+      echo "its account holds error records of the add-in that mean a failure and that samples/roads does not name as expected" > "$run/verdict"
+    else
+      echo "samples/roads names an expected error record without its reason (see its account)" > "$run/verdict"
+    fi
   fi
 }
 

@@ -14,10 +14,11 @@
 #    answer, which names two parts anew and asks the drawing's PDF in one file; the
 #    check-in of the staging folder. The host tells what happened and what the
 #    save wrote into the staging folder (out/run/work/files), the PDF with its
-#    pages read back, and the records of the add-in's error handler grouped by
-#    code with their count: those it writes where it found none (no failure)
-#    apart from those that mean something went wrong; the companion's record and
-#    what it said follow. The exchange files ("desc.xml", the side files, ...)
+#    pages read back, and the records of the add-in's error handler: those that
+#    mean something went wrong in full, those it writes where it found none (no
+#    failure) counted in one line (out/run/host-output, the host's whole account,
+#    holds each one, grouped by code); the companion's record and what it said
+#    follow. The exchange files ("desc.xml", the side files, ...)
 #    stay in out/run/temp. The run fails unless the save ended, the check-in
 #    found every file the PDM's answer named and the drawing's PDF holds a page
 #    per sheet; its account ends with how many error records mean that
@@ -30,7 +31,7 @@ root=$(pwd)
 source tools/sample-run.sh
 bash tools/install-deps.sh
 bash tools/configure.sh normal > /dev/null
-cmake --build build --target rq3-host rq3-companion PageJoiner
+cmake --build build --target rq3-host rq3-companion PageJoiner rq3-error-records
 echo "Built the stand-in host and companion and PageJoiner in build/."
 echo
 
@@ -39,7 +40,8 @@ sample_prepare "$root/out/run"
 sample_start_gateway
 sample_host --open Assembly.CATDrawing --open Assembly.CATProduct --printer PDFCreator --run Mav2Save --answer 1 \
   --staging "$root/out/run/work/files" > out/run/host-output
-cat out/run/host-output
+# The host's account as a user reads it; its verdict on the error records is the summary's below.
+build/platform/host/rq3-error-records --account out/run/host-output < out/run/host-output || true
 sample_stop_gateway
 sample_tell_companion out/run
 echo

@@ -112,14 +112,14 @@ sample_roads() {
 }
 
 # sample_road_part <family> <header> <part>: the lines of one part of the road ("user",
-# "before", "start", "outcome", "cannot", or "rules" for the rest), without the part's
-# word, the run folder in place of @RUN@.
+# "before", "start", "outcome", "cannot", "expected", or "rules" for the rest), without the
+# part's word, the run folder in place of @RUN@.
 sample_road_part() {
   awk -v road="$2" -v part="$3" '
     /^[[:space:]]*#/ || /^[[:space:]]*$/ { next }
     $1 == "road" { on = ($2 == road); next }
     !on { next }
-    $1 == "user" || $1 == "before" || $1 == "start" || $1 == "outcome" || $1 == "cannot" {
+    $1 == "user" || $1 == "before" || $1 == "start" || $1 == "outcome" || $1 == "cannot" || $1 == "expected" {
       if ($1 == part) { sub(/^[[:space:]]*[a-z]+[[:space:]]+/, ""); print }
       next
     }
