@@ -65,7 +65,8 @@
 // --header makes a command header as a toolbar add-in would, for commands whose
 // add-in is not installed. --answer queues the user's answer (1 OK or Yes, 2
 // Cancel, 3 Yes, 4 No, 6 Yes and 7 No of a message box) for the next dialog of
-// each kind. The installation and the user are the caller's KLIXV5_DIR, TEMP,
+// each kind; past the answers queued, the user confirms a box with its default
+// button (Yes of a question, else OK). The installation and the user are the caller's KLIXV5_DIR, TEMP,
 // TMP and USERPROFILE. Exit code: 0 when the run ended, 1 when it did not (no
 // such header, no command, the time limit), 2 for bad arguments; a command
 // that ends CATIA itself (ExitProcess, as the options command does under the
