@@ -839,7 +839,8 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   int rc = 0;
   _record.clear();
   if (_journal_level != _CteLEVEL_YES) {
-    static const CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
+    // Never destroyed: an exit handler may write the journal after the statics are gone.
+    static const CATUnicodeString& context = *new CATUnicodeString(_CteCLASS_NAME + "writeFunctionEnd");
     const char* name = wholeName(prefix, operation);
     int count = _p_stack->size();
     if (count == 0) {
@@ -1040,7 +1041,8 @@ int JNLManager::writeMsgStdCout(CATUnicodeString text, int count, ...) {
   }
   va_end(list);
 
-  static const CATUnicodeString context = _CteCLASS_NAME + "writeMsgStdCout";
+  // Never destroyed: an exit handler may write after the statics are gone.
+  static const CATUnicodeString& context = *new CATUnicodeString(_CteCLASS_NAME + "writeMsgStdCout");
   if (count > 0 && text.IsNull()) {
     std::cout << context.CastToCharPtr() << " : "
               << "Warning - Empty string" << std::endl;

@@ -534,6 +534,37 @@ TEST_F(JournalTest, AProcessEndingWithTheJournalOpenKeepsItsRecords) {
   }
 }
 
+// An exit handler registered before the journal's first warning runs after
+// the statics the journal made since; its records still reach the system
+// log. A process of its own (those statics are made once per process), which
+// tells what its log holds and removes its folder.
+TEST_F(JournalTest, AnExitHandlerStillWritesTheSystemLog) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static std::string *folder = nullptr, *log = nullptr;
+  EXPECT_EXIT(
+      {
+        std::atexit([] {
+          JNLManager::getInstance()->writeFunctionEnd("A::atExit", 0);
+          // Its warning goes to the standard output, which the sanitizer build watches.
+          JNLManager::writeMsgStdCout("", 1, "x");
+          const std::vector<std::string> written = lines(read(*log));
+          std::fprintf(stderr, "outcome: %d\n",
+                       static_cast<int>(std::count(written.begin(), written.end(),
+                                                   "JNLManager::writeFunctionEnd : Warning - Empty stack")));
+          std::filesystem::remove_all(*folder);
+        });
+        open("PERF_CSV");
+        folder = new std::string(dir());
+        log = new std::string(_syslog);
+        JNLManager::getInstance()->writeFunctionEnd("A::run", 0);
+        JNLManager::writeMsgStdCout("", 1, "x");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "outcome: 2\n");
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
 // Texts as printf writes them (cut at 1023 characters), with the line ends of
 // the file also where the caller's text holds one.
 TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
