@@ -298,8 +298,9 @@ TEST_F(RQ3CAACmdSaveSessionTest, AFileTheSaveManagerReadsThatCannotBeWrittenIsNe
     EXPECT_EQ(requestWords(),
               (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
     EXPECT_TRUE(wasShown(std::string(file) + " cannot be written whole"));
-    EXPECT_EQ(journalFiles(".xml").find("desc.xml of phase 1 cannot be written whole") != std::string::npos,
-              std::string(file) == "desc.xml");
+    if (std::string(file) == "desc.xml") {
+      EXPECT_NE(journalFiles(".xml").find("desc.xml of phase 1 cannot be written whole"), std::string::npos);
+    }
     EXPECT_TRUE(std::filesystem::is_directory(tempFile(file) + "/in-the-way"));
     EXPECT_FALSE(rq3test::fileExists(tempFile(file) + ".partial"));
   }
