@@ -6,7 +6,10 @@
 // The output kind follows the output file's ending, in exact case: ".pdf" a PDF,
 // ".jpg" a JPEG, anything else a TIFF. Exit code 0 when the run went through (also
 // when the product reports that the jobs did not arrive: then nothing is written),
-// -1 otherwise. Nothing is printed.
+// -1 otherwise. A run that went through prints nothing; otherwise one line on the
+// error stream, "PageJoiner: " and why (the step that failed and the product's own
+// description, or the code's text), followed by the usage line when the
+// arguments are too few. The save reads neither.
 #pragma once
 
 #include "WinTypes.h"
