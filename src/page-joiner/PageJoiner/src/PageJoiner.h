@@ -9,7 +9,7 @@
 // -1 otherwise. A run that went through prints nothing; otherwise one line on the
 // error stream, "PageJoiner: " and why (the step that failed and the product's own
 // description, or the code's text), followed by the usage line when the
-// arguments are too few. The save reads neither.
+// arguments are too few.
 #pragma once
 
 #include "WinTypes.h"
