@@ -976,6 +976,16 @@ int JNLManager::writeMsgSyslog(const char* format, ...) {
   return 0;
 }
 
+int JNLManager::writeMsgSyslogAnyTime(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const Formatted text(format, args);
+  va_end(args);
+  if (!_p_syslog_file)
+    open(0, CATUnicodeString(), CATUnicodeString(), CATUnicodeString(), CATUnicodeString(), false);
+  return writeMsgSyslog("%s", text.c_str());
+}
+
 int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   holdXml(printed("%s\n", _CteDBG_FLAG_IN));

@@ -237,6 +237,29 @@ TEST_F(JournalTest, LevelZeroWritesOnlyTheSystemLog) {
   EXPECT_TRUE(hasLine(s, "Error: an error"));
 }
 
+// A line that may come between command runs opens the system log when no
+// journal is open; the next command's journal goes on in that file.
+TEST_F(JournalTest, ALineBetweenRunsOpensTheSystemLogTheNextRunContinues) {
+  install().build();
+  JNLManager* journal = JNLManager::getInstance();
+  EXPECT_EQ(0, journal->writeMsgSyslogAnyTime("between runs: %s", "Mav2Nothing"));
+  const std::string between = journal->get_syslog_file_path().CastToCharPtr();
+  ASSERT_FALSE(between.empty());
+  EXPECT_EQ(0, journal->get_journal_level());
+  EXPECT_TRUE(hasLine(lines(read(between)), "between runs: Mav2Nothing"));
+
+  open("YES", 5);
+  EXPECT_EQ(between, _syslog);
+  EXPECT_EQ(0, journal->writeMsgSyslogAnyTime("within the run"));
+  EXPECT_EQ(0, journal->close());
+  std::vector<std::string> s = syslog();
+  EXPECT_LT(indexOf(s, "between runs: Mav2Nothing"), indexOf(s, "within the run"));
+  EXPECT_EQ(1, static_cast<int>(std::count(s.begin(), s.end(), "within the run")));
+  EXPECT_TRUE(hasLine(xml(), "<syslog> within the run </syslog>"));
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+  EXPECT_EQ(2u, journalFiles().size()) << "one system log and the run's XML journal";
+}
+
 TEST_F(JournalTest, SyslogHeaderNamesTheRunAndTheMachine) {
   win::system::setProcessorType(586);
   install().language("de");
