@@ -307,7 +307,16 @@ TEST_F(HostProcessTest, InfrastructureFaultsSayWhatWentWrong) {
                   "on LockSocketServerCommand\n  file results :ok\\r\\n\n  remove klix_preferences.xml\n"
                   "  reply locked\n");
        },
-       "The preference file of the PDM side cannot be read."},
+       "klix_preferences.xml of the PDM side cannot be read."},
+      {"a broken preference file",
+       [this] {
+         scenario("  navigate\n  close cancel\n",
+                  "on LockSocketServerCommand\n  file results :ok\\r\\n\n"
+                  "  file klix_preferences.xml <?xml?>\\r\\n<KLIX_PREFERENCES>\\r\\n<a>value\\r\\n"
+                  "</KLIX_PREFERENCES>\\r\\n\n"
+                  "  reply locked\n");
+       },
+       "klix_preferences.xml of the PDM side cannot be read."},
   };
   int n = 0;
   for (const Case& c : cases) {
