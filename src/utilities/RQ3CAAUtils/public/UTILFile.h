@@ -146,9 +146,11 @@ class UTILFile {
   // Windows reads it: not empty; no "\" or "/" (no folder, no network
   // share), none of <>:"|?* (no drive, no stream) and no control character;
   // not ending in a dot or a blank (so not "." or ".." nor any name of dots
-  // only); not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in
-  // any letter case, also before an extension). Every name the PDM side, a
-  // side file or the installation gives is checked with it before a join.
+  // only); not a device name (CON, PRN, AUX, NUL, COM0-COM9, LPT0-LPT9, COM¹
+  // to COM³ and LPT¹ to LPT³, in any letter case, also before an extension);
+  // and its own 8-bit form, which the file is opened by (no character outside
+  // the code page). Every name the PDM side, a side file or the installation
+  // gives is checked with it before a join.
   static bool isPlainFileName(const CATUnicodeString& name);
   // At the last "\" (or, without one, the last "/"); no separator: empty dir. Returns 0.
   static HRESULT splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,

@@ -772,7 +772,13 @@ TEST(UTILFilePlainName, OnlyANameOfTheFolderItselfIsPlain) {
       {"CON .txt", false},
       {"com1.pdf", false},
       {"LPT9", false},
-      {"COM0.pdf", true},
+      {"COM0.pdf", false},
+      {"lpt0", false},
+      {"COM\xb9.pdf", false},
+      {"com\xb2", false},
+      {"LPT\xb3.CATPart", false},
+      {"LPT\xb3 .txt", false},
+      {"COM\xbd.pdf", true},
       {"COM10.pdf", true},
       {"LPT.pdf", true},
       {"CONSOLE.pdf", true},
@@ -783,4 +789,23 @@ TEST(UTILFilePlainName, OnlyANameOfTheFolderItselfIsPlain) {
        true},
   };
   for (const auto& c : cases) EXPECT_EQ(UTILFile::isPlainFileName(c.name), c.plain) << c.name;
+}
+
+// The file is opened by the name's 8-bit form: a name with a character that
+// form lacks (it would open as "?", or on Windows as a look-alike "\\" or
+// "/") is refused; one that the code page holds whole is judged as it is.
+TEST(UTILFilePlainName, ANameMustBeItsOwnEightBitForm) {
+  // "€" is 0x80 of the code page; Windows reads "∕" as "/" and "＼" as "\".
+  const struct {
+    const char* utf8;
+    bool plain;
+  } cases[] = {
+      {"Pièce.CATPart", true}, {"€uro.pdf", true},  {"COM².pdf", false}, {"Ωmega.CATPart", false},
+      {"a∕b.pdf", false},      {"x＼y.pdf", false}, {"📄.pdf", false},
+  };
+  for (const auto& c : cases) {
+    CATUnicodeString name;
+    name.BuildFromUTF8(c.utf8);
+    EXPECT_EQ(UTILFile::isPlainFileName(name), c.plain) << c.utf8;
+  }
 }
