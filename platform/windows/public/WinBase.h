@@ -185,7 +185,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int charCount,
 // FILE_READ_ATTRIBUTES, FILE_LIST_DIRECTORY, DELETE, SYNCHRONIZE) opens the
 // entry only to ask about it, list it and delete it (no read permission
 // needed). With FILE_FLAG_OPEN_REPARSE_POINT a link named last is opened
-// itself, never followed (links on the way are). INVALID_HANDLE_VALUE and
+// itself, never followed (links on the way are), and only as an existing
+// entry to ask about or delete (CREATE_NEW: ERROR_FILE_EXISTS; CREATE_ALWAYS,
+// TRUNCATE_EXISTING: ERROR_ACCESS_DENIED). INVALID_HANDLE_VALUE and
 // GetLastError on failure.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile);

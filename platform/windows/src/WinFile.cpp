@@ -132,7 +132,12 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
   struct stat st;
   bool existed = ::fstatat(at, place.name.c_str(), &st, itself ? AT_SYMLINK_NOFOLLOW : 0) == 0;
   if (existed && S_ISLNK(st.st_mode)) {
-    // A link opened itself can be asked about and deleted, not read or written.
+    // A link opened itself can be asked about and deleted, not made again, read or written.
+    if (disposition != OPEN_EXISTING && disposition != OPEN_ALWAYS) {
+      if (place.folder >= 0) ::close(place.folder);
+      SetLastError(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
     flags = O_PATH;
   } else if (existed && S_ISDIR(st.st_mode)) {
     if (!(flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) || disposition == CREATE_NEW) {

@@ -105,6 +105,16 @@ TEST_F(WinFileByHandleTest, AnEntryIsOneIdentityWhateverNameReachesIt) {
     EXPECT_EQ(link.attributes, l.attributes) << l.name;
     EXPECT_NE(link.index, info(l.name).index) << l.name;
   }
+  // Opened itself, a link is no file to make or write.
+  const std::u16string link = win::utf8ToUtf16(path("filelink"));
+  for (const auto& [disposition, error] :
+       {std::pair<DWORD, DWORD>{CREATE_NEW, ERROR_FILE_EXISTS}, {CREATE_ALWAYS, ERROR_ACCESS_DENIED}}) {
+    EXPECT_EQ(CreateFileW(link.c_str(), GENERIC_WRITE, kShare, nullptr, disposition,
+                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), error);
+  }
+  EXPECT_EQ(rq3test::readFile(path("real/PRT-100234_A.CATPart")), "a");
   EXPECT_FALSE(info("missing").opened);
   EXPECT_FALSE(GetFileInformationByHandle(INVALID_HANDLE_VALUE, nullptr));
 }

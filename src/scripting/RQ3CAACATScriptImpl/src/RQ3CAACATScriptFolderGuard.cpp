@@ -65,13 +65,20 @@ void addResolved(const CATUnicodeString& name, bool followLastLink, std::vector<
   if (SUCCEEDED(UTILFile::getResolvedPath(name, resolved, followLastLink))) out.push_back(parse(resolved));
 }
 
+// Each folder and link on the way to the name as it is written, and the name.
+std::vector<CATUnicodeString> writtenWay(const CATUnicodeString& name) {
+  const std::string text = name.CastToCharPtr();
+  std::vector<CATUnicodeString> way;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == '\\' || text[i] == '/') way.emplace_back(text.substr(0, i).c_str());
+  way.push_back(name);
+  return way;
+}
+
 // Every name under which a deletion reaches the folder or loses the way to it:
 // each folder and link on the way as written, and the folder it finally is.
 void addWaysTo(const CATUnicodeString& name, std::vector<Folder>& out) {
-  const std::string text = name.CastToCharPtr();
-  for (size_t i = 1; i < text.size(); ++i)
-    if (text[i] == '\\' || text[i] == '/') addResolved(text.substr(0, i).c_str(), false, out);
-  addResolved(name, false, out);
+  for (const CATUnicodeString& step : writtenWay(name)) addResolved(step, false, out);
   addResolved(name, true, out);
 }
 
@@ -103,10 +110,7 @@ void addIdentity(const CATUnicodeString& name, std::vector<UTILFile::Identity>& 
 // Each entry on the way as the name is written (a link as itself), then the
 // folder it finally is and every folder holding it, the root among them.
 void addIdentitiesOfWaysTo(const CATUnicodeString& name, std::vector<UTILFile::Identity>& out) {
-  const std::string text = name.CastToCharPtr();
-  for (size_t i = 1; i < text.size(); ++i)
-    if (text[i] == '\\' || text[i] == '/') addIdentity(text.substr(0, i).c_str(), out);
-  addIdentity(name, out);
+  for (const CATUnicodeString& step : writtenWay(name)) addIdentity(step, out);
   CATUnicodeString resolved;
   if (FAILED(UTILFile::getResolvedPath(name, resolved, true))) return;
   const std::string real = resolved.CastToCharPtr();
