@@ -14,9 +14,13 @@
 // time the Save Manager is shown, sent to the add-in's inbound field; it says
 // on its standard output what it read and did: the Save Manager shown, the
 // save answered, the files the check-in found in the staging folder. A description it cannot read
-// (a folder in its place, a read error) stops it with exit code 1.
+// (a folder in its place, a read error) stops it with exit code 1. It tells
+// the stand-in host, when asked, whether its scenario is over (its Save
+// Manager's user still to play holds it), so that a road ends without waiting
+// for quiet.
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -144,9 +148,16 @@ int main(int argc, char** argv) {
         say("could not set on CATIA's inbound field (no field recorded, or it is gone): " + text);
     });
   }
+  // The Save Manager's user still to play holds the scenario from its end.
+  std::atomic<size_t> played{0};
+  if (manager)
+    server.holdScenarioWhile([&manager, &played] { return manager->timesShown() > played.load(); });
   if (!server.listen()) return usage("cannot listen on port " + std::to_string(s.port));
+  // The stand-in host asks it whether the scenario is over, to end a road without waiting.
+  if (!server.answerScenarioQuestions())
+    say("cannot answer whether the scenario is over: the host waits for quiet");
 
-  size_t played = 0, checked = 0;
+  size_t checked = 0;
   bool answered = false;
   auto names = [](const std::vector<std::string>& files) {
     std::string out;
@@ -164,7 +175,6 @@ int main(int argc, char** argv) {
           (found.missing.empty() ? std::string() : "; missing: " + names(found.missing)));
     }
     if (manager && manager->timesShown() > played) {
-      ++played;
       const std::string description = manager->description();
       const std::string unreadable = manager->descriptionError();
       if (!unreadable.empty()) {
@@ -179,9 +189,10 @@ int main(int argc, char** argv) {
       else
         say("the Save Manager is shown with desc.xml of " + std::to_string(description.size()) + " bytes");
       manager->play(script.saveManager.steps);
+      ++played;
       continue;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   server.stop();
   return 0;
