@@ -10,7 +10,8 @@
 # it (what the road reads, written before the header starts, and the PDM's answers), the
 # host on the copy of the sample assembly. What the road did is told after each, from the
 # header's start on: its requests, dialogs and their answers, scripts, files, the add-in's
-# error reports, and its Outcome line, which the demo checks against what the road must
+# error reports (and the error handler's warnings on its catalogue, each once with its
+# count), and its Outcome line, which the demo checks against what the road must
 # do (the road's "outcome"). The whole account of a road is in out/demo/<header>/host-output,
 # the companion's in out/demo/<header>/KlixV5/kprless. It exits with 0 only when every
 # header has a road and every road did its work; otherwise it names those that did not and why.

@@ -194,12 +194,13 @@ sample_host() {
 }
 
 # sample_stop_gateway: once CATIA has asked the gateway to close, it ends by itself (looked
-# at every 10 ms, 5 s at most); a gateway that CATIA keeps open (as a batch CATIA does) is
-# ended at once.
+# at after a millisecond, then every 10 ms, 5 s at most); a gateway that CATIA keeps open (as
+# a batch CATIA does) is ended at once.
 sample_stop_gateway() {
   local tries=0
   [ -n "${sample_gateway:-}" ] || return 0
   if grep -q "^Request to the companion: CloseKPRLessServer" "$sample_host_output" 2> /dev/null; then
+    sleep 0.001
     while sample_alive "$sample_gateway" && [ $((tries += 1)) -le 500 ]; do sleep 0.01; done
   fi
   kill "$sample_gateway" 2> /dev/null || true

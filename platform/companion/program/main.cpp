@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
       ++played;
       continue;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A look every 10 ms, and the end at once when the gateway is asked to close.
+    server.waitUntilStopped(10);
   }
   server.stop();
   return 0;

@@ -138,6 +138,8 @@ class Companion {
   bool listen();
   int port() const { return _port; }
   bool listening() const;
+  // Waits until it no longer listens (stop(), or a rule that stops it); false after the time-out.
+  bool waitUntilStopped(int timeoutMs) const;
   const std::string& directory() const { return _directory; }
   void setDirectory(const std::string& directory);
 

@@ -908,6 +908,12 @@ bool Companion::listening() const {
   return _state->listening;
 }
 
+bool Companion::waitUntilStopped(int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(_state->mutex);
+  return _state->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [this] { return !_state->listening; });
+}
+
 void Companion::setDirectory(const std::string& directory) {
   std::lock_guard<std::mutex> lock(_state->mutex);
   _directory = directory;
