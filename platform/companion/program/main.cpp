@@ -43,6 +43,51 @@ void say(const std::string& line) {
   std::fflush(stdout);
 }
 
+// Tells what the Save Manager read and did and plays its user each time it is
+// shown, until the gateway is asked to close or the time limit: the exit code.
+int serve(companion::Companion& server, companion::SaveManager* manager, const companion::Script& script,
+          const std::string& directory, std::chrono::steady_clock::time_point end,
+          std::atomic<size_t>& played) {
+  size_t checked = 0;
+  bool answered = false;
+  auto names = [](const std::vector<std::string>& files) {
+    std::string out;
+    for (const std::string& f : files) out += (out.empty() ? "" : ", ") + f;
+    return out.empty() ? std::string("none") : out;
+  };
+  while (server.listening() && std::chrono::steady_clock::now() < end) {
+    if (manager && !answered && manager->waitForSaveAnswer(0)) {
+      answered = true;
+      say("the PDM side answered the save in desc.xml; the files to save: " + names(manager->namedFiles()));
+    }
+    if (manager && manager->checkIns().size() > checked) {
+      const companion::CheckIn found = manager->checkIns()[checked++];
+      say("the check-in found in the staging folder: " + names(found.present) +
+          (found.missing.empty() ? std::string() : "; missing: " + names(found.missing)));
+    }
+    if (manager && manager->timesShown() > played) {
+      const std::string description = manager->description();
+      const std::string unreadable = manager->descriptionError();
+      if (!unreadable.empty()) {
+        // The PDM side cannot go on without the description: it stops, as an error.
+        say("error: the Save Manager cannot be shown: desc.xml in " + directory + " cannot be read (" +
+            unreadable + ")");
+        return 1;
+      }
+      if (description.empty())
+        say("the Save Manager is shown, but there is no description file desc.xml in " + directory);
+      else
+        say("the Save Manager is shown with desc.xml of " + std::to_string(description.size()) + " bytes");
+      manager->play(script.saveManager.steps);
+      ++played;
+      continue;
+    }
+    // A look every 10 ms, and the end at once when the gateway is asked to close.
+    server.waitUntilStopped(10);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,44 +202,7 @@ int main(int argc, char** argv) {
   if (!server.answerScenarioQuestions())
     say("cannot answer whether the scenario is over: the host waits for quiet");
 
-  size_t checked = 0;
-  bool answered = false;
-  auto names = [](const std::vector<std::string>& files) {
-    std::string out;
-    for (const std::string& f : files) out += (out.empty() ? "" : ", ") + f;
-    return out.empty() ? std::string("none") : out;
-  };
-  while (server.listening() && std::chrono::steady_clock::now() < end) {
-    if (manager && !answered && manager->waitForSaveAnswer(0)) {
-      answered = true;
-      say("the PDM side answered the save in desc.xml; the files to save: " + names(manager->namedFiles()));
-    }
-    if (manager && manager->checkIns().size() > checked) {
-      const companion::CheckIn found = manager->checkIns()[checked++];
-      say("the check-in found in the staging folder: " + names(found.present) +
-          (found.missing.empty() ? std::string() : "; missing: " + names(found.missing)));
-    }
-    if (manager && manager->timesShown() > played) {
-      const std::string description = manager->description();
-      const std::string unreadable = manager->descriptionError();
-      if (!unreadable.empty()) {
-        // The PDM side cannot go on without the description: it stops, as an error.
-        say("error: the Save Manager cannot be shown: desc.xml in " + directory + " cannot be read (" +
-            unreadable + ")");
-        server.stop();
-        return 1;
-      }
-      if (description.empty())
-        say("the Save Manager is shown, but there is no description file desc.xml in " + directory);
-      else
-        say("the Save Manager is shown with desc.xml of " + std::to_string(description.size()) + " bytes");
-      manager->play(script.saveManager.steps);
-      ++played;
-      continue;
-    }
-    // A look every 10 ms, and the end at once when the gateway is asked to close.
-    server.waitUntilStopped(10);
-  }
+  const int code = serve(server, manager.get(), script, directory, end, played);
   server.stop();
-  return 0;
+  return code;
 }
