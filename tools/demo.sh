@@ -36,6 +36,7 @@ echo
 began=$(date +%s.%N)
 
 # The headers, as the host lists them once the add-ins have started.
+sample_making=1
 rm -rf "$demo"
 sample_prepare "$demo/headers"
 if ! sample_start_gateway > /dev/null; then

@@ -52,6 +52,7 @@ run_fails() {
 }
 
 echo "== 1. Saving the sample assembly (samples/assembly) against the companion process"
+sample_making=1
 sample_prepare "$run"
 if ! sample_start_gateway; then
   sample_stop_programs

@@ -43,19 +43,23 @@ sample_lock() {
 
 # sample_guard <what> <folder>: however the script ends, the programs it started (the
 # host, the gateway, sample_jobs) are stopped by their ids; on an interrupt (Ctrl-C, TERM,
-# HUP) it ends with one line that says so and that <folder> is incomplete (exit code 130).
+# HUP) it ends with one line that says so and that <folder> is incomplete, once the script
+# has begun to make it anew (sample_making), or as it was before (exit code 130).
 sample_guard() {
   sample_guard_what=$1
   sample_guard_folder=$2
+  sample_making=
   trap sample_interrupted INT TERM HUP
   trap sample_stop_programs EXIT
 }
 
 sample_interrupted() {
+  local folder
   trap '' INT TERM HUP
   sample_stop_programs
-  echo "The $sample_guard_what was interrupted: the programs it started are stopped," \
-    "and $(sample_shown "$sample_guard_folder") is incomplete." >&2
+  folder=$(sample_shown "$sample_guard_folder")
+  if [ -n "$sample_making" ]; then folder="$folder is incomplete"; else folder="$folder is as it was"; fi
+  echo "The $sample_guard_what was interrupted: the programs it started are stopped, and $folder." >&2
   exit 130
 }
 
