@@ -105,18 +105,20 @@ sample_check_installation() {
 # installation's "bin\WIN32\PageJoiner.exe"; exports what CATIA and the gateway read
 # (KLIXV5_DIR, TEMP, TMP, USERPROFILE, CATTemp, CATMsgCatalogPath, RQ3_COMPANION).
 sample_prepare() {
-  local run=$1
+  local run=$1 file
   sample_run=$run
+  # The folder as a replacement of sed, whatever characters its name holds.
+  sample_run_text=$(printf '%s' "$run" | sed 's/[\\&|]/\\&/g')
   rm -rf "$run"
   mkdir -p "$run/temp" "$run/profile" "$run/cache" "$run/catia-temp" "$run/samples"
   cp -r "$sample_installation" "$run/KlixV5"
   cp -r samples/settings "$run/settings"
   cp -r samples/assembly "$run/samples/assembly"
   cp -r samples/pdm "$run/pdm"
-  sed -i "s|@RUN@|$run|g" "$run"/settings/*.CATSettings
+  sed -i "s|@RUN@|$sample_run_text|g" "$run"/settings/*.CATSettings
   for folder in files import export config reference catalog; do mkdir -p "$run/work/$folder"; done
   cp -r samples/import/. "$run/work/import/"
-  sed -i "s|@RUN@|$run|g" "$run"/work/import/*.CATProduct
+  sed -i "s|@RUN@|$sample_run_text|g" "$run"/work/import/*.CATProduct
   if [ -x build/src/page-joiner/PageJoiner/PageJoiner ]; then
     mkdir -p "$run/KlixV5/bin/WIN32"
     cp build/src/page-joiner/PageJoiner/PageJoiner "$run/KlixV5/bin/WIN32/PageJoiner.exe"
@@ -132,9 +134,8 @@ sample_prepare() {
     echo "No free port found for the companion." >&2
     return 1
   fi
-  local file
   for file in "$run/KlixV5/env/klix_var_env.xml" "$run/KlixV5/env/catia_env" "$run/KlixV5/kprless/companion-scenario"; do
-    if [ -f "$file" ]; then sed -i "s|@RUN@|$run|g; s|@PORT@|$sample_port|g" "$file"; fi
+    if [ -f "$file" ]; then sed -i "s|@RUN@|$sample_run_text|g; s|@PORT@|$sample_port|g" "$file"; fi
   done
   export KLIXV5_DIR="$run/KlixV5" TEMP="$run/temp" TMP="$run/temp" USERPROFILE="$run/profile"
   export CATTemp="$run/catia-temp"
@@ -258,7 +259,7 @@ sample_road_part() {
       next
     }
     part == "rules" { print }
-  ' "samples/roads/$1.roads" | sed "s|@RUN@|$sample_run|g"
+  ' "samples/roads/$1.roads" | sed "s|@RUN@|$sample_run_text|g"
 }
 
 # sample_road_scenario <family> <header>: the road's part of the companion's scenario,
