@@ -82,8 +82,8 @@ int serve(companion::Companion& server, companion::SaveManager* manager, const c
       ++played;
       continue;
     }
-    // A look every 10 ms, and the end at once when the gateway is asked to close.
-    server.waitUntilStopped(10);
+    // A look once the server has acted (a Save Manager shown, the gateway asked to close), 10 ms at most.
+    server.waitForRound(10);
   }
   return 0;
 }

@@ -138,8 +138,9 @@ class Companion {
   bool listen();
   int port() const { return _port; }
   bool listening() const;
-  // Waits until it no longer listens (stop(), or a rule that stops it); false after the time-out.
-  bool waitUntilStopped(int timeoutMs) const;
+  // Waits until its server has gone round once more (it has read, answered and
+  // acted upon what came before) or it no longer listens; false after the time-out.
+  bool waitForRound(int timeoutMs) const;
   const std::string& directory() const { return _directory; }
   void setDirectory(const std::string& directory);
 

@@ -908,10 +908,11 @@ bool Companion::listening() const {
   return _state->listening;
 }
 
-bool Companion::waitUntilStopped(int timeoutMs) const {
+bool Companion::waitForRound(int timeoutMs) const {
   std::unique_lock<std::mutex> lock(_state->mutex);
+  const unsigned long seen = _state->rounds;
   return _state->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                  [this] { return !_state->listening; });
+                                  [this, seen] { return _state->rounds != seen || !_state->listening; });
 }
 
 void Companion::setDirectory(const std::string& directory) {
