@@ -1168,13 +1168,22 @@ bool claimPort(int port) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string file = folder + "/" + std::to_string(port);
+  // The claim is written whole beside and then linked in place: another process never
+  // finds it empty, which it would take for one whose holder is gone.
+  const std::string pid = std::to_string(::getpid());
+  const std::string beside = file + ".claim-" + pid;
+  {
+    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+      ::unlink(beside.c_str());
+      return true;  // a claim that cannot be written claims nothing: the bind decides
+    }
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      const std::string pid = std::to_string(::getpid());
-      const bool written = ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
-      ::close(fd);
-      if (!written) return true;  // a claim that cannot be written claims nothing: the bind decides
+    if (::link(beside.c_str(), file.c_str()) == 0) {
+      ::unlink(beside.c_str());
       std::lock_guard<std::mutex> hold(claimsMutex);
       if (!claims) {
         claims = new std::vector<std::string>;
@@ -1184,13 +1193,19 @@ bool claimPort(int port) {
       claims->push_back(file);
       return true;
     }
-    if (errno != EEXIST) return true;  // no claims on this machine: the bind alone decides
+    if (errno != EEXIST) {
+      ::unlink(beside.c_str());
+      return true;  // no claims on this machine: the bind alone decides
+    }
     std::ifstream held(file);
     long holder = 0;
-    if ((held >> holder) && holder > 0 && (::kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM))
-      return false;          // a living process holds it
+    if ((held >> holder) && holder > 0 && (::kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM)) {
+      ::unlink(beside.c_str());
+      return false;  // a living process holds it
+    }
     ::unlink(file.c_str());  // its holder is gone
   }
+  ::unlink(beside.c_str());
   return false;
 }
 
