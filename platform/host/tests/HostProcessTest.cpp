@@ -430,6 +430,46 @@ TEST_F(HostProcessTest, TheCompanionStartsHeadersByIdentifierThroughTheInboundFi
                                       "Mav2HighlightSelected", "CloseKPRLessServer"}));
 }
 
+// Without a command the host ends once the companion says that its scenario
+// is over and nothing is left to do, not after a quiet as long as its limit.
+TEST_F(HostProcessTest, WithoutACommandTheHostEndsWhenTheCompanionsScenarioIsOver) {
+  std::string scenario = rq3test::readFile(kprless() + "/companion-scenario");
+  const std::string field = "on @inbound-field\n  inbound Msg2CATIAToFront\n";
+  ASSERT_NE(scenario.find(field), std::string::npos);
+  scenario.replace(scenario.find(field), field.size(), field + "  inbound Mav2HighlightSelected\n");
+  rq3test::writeFile(kprless() + "/companion-scenario", scenario);
+
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--settle", "60000", "--limit", "40"}), 0) << said;
+  expectSaid({"Message from the companion on the inbound field: Mav2HighlightSelected",
+              "Script run: Mav2HighlightSelected.CATScript", "Done."});
+  EXPECT_LT(ran, std::chrono::seconds(30)) << said;
+}
+
+// The limit holds while the add-in waits in a call of its own for a gateway
+// that takes its requests and never answers them: the host says so and stops.
+TEST_F(HostProcessTest, TheLimitHoldsWhileTheAddInWaitsForAGatewayThatNeverAnswers) {
+  std::string scenario = rq3test::readFile(kprless() + "/companion-scenario");
+  const std::string asked = "on AskCATDebugOptions\n  reply DEBUG_MODE=false\n";
+  ASSERT_NE(scenario.find(asked), std::string::npos);
+  scenario.replace(scenario.find(asked), asked.size(), "on AskCATDebugOptions\n  noreply\n");
+  rq3test::writeFile(kprless() + "/companion-scenario", scenario);
+
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--limit", "2"}), 1) << said;
+  expectSaid({"Request to the companion: AskCATDebugOptions",
+              "The add-ins did not start within 2 s: the add-in still waits in a call, CATIA is stopped.\n"});
+  expectNotSaid({"Running the command Mav2Save.", "Done"});
+}
+
+// An installation folder that does not exist is refused before CATIA starts,
+// where the add-in would only find no valid variable file.
+TEST_F(HostProcessTest, AnInstallationFolderThatDoesNotExistIsRefused) {
+  startGateway();
+  env().set("KLIXV5_DIR", run + "/KlixV6");
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--limit", "40"}), 2) << said;
+  EXPECT_EQ(said,
+            "rq3-host: the installation folder " + run + "/KlixV6 named by KLIXV5_DIR does not exist\n");
+}
+
 // The PDM side delivers two parts and a drawing of them into the files folder
 // with their description, and starts the final load on the inbound field: the
 // installation's script opens them in CATIA.
