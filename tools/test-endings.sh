@@ -115,35 +115,30 @@ interrupt() {
   started=()
 }
 
-rm -rf "$out/run"
-start_waiting run "$work/interrupted.log"
-first=$job
-until_seen "$out/run/host-output" "Request to the companion: SaveManagerCommand"
-rc=0
-RQ3_INSTALLATION=$waiting bash tools/run.sh > "$work/second.log" 2>&1 || rc=$?
-expect "second run" "$work/second.log" 1 "$rc" \
-  "Another tools/run.sh (process $first) is running in $shown: it is left as it is; run this again once it has ended." \
-  "$first"
-if ! grep -q "Request to the companion: SaveManagerCommand" "$out/run/host-output"; then
-  fail "second run: the running one's out/run was touched"
-fi
-interrupt "$first"
-expect "interrupt" "$work/interrupted.log" 130 "$rc" \
-  "The run was interrupted: the programs it started are stopped, and $shown is incomplete."
+# second_then_interrupt <run|demo> <its folder> <a file it writes>: a second one started while the
+# first waits refuses and leaves the first's folder alone; then Ctrl-C to the first.
+second_then_interrupt() {
+  local first name=$1 folder=$2 seen=$3
+  rm -rf "$folder"
+  start_waiting "$1" "$work/$name-interrupted.log"
+  first=$job
+  until_seen "$seen" "Request to the companion: SaveManagerCommand"
+  rc=0
+  RQ3_INSTALLATION=$waiting bash "tools/$1.sh" > "$work/$name-second.log" 2>&1 || rc=$?
+  expect "second $name" "$work/$name-second.log" 1 "$rc" \
+    "Another tools/$1.sh (process $first) is running in $folder: it is left as it is; run this again once it has ended." \
+    "$first"
+  if ! grep -q "Request to the companion: SaveManagerCommand" "$seen"; then
+    fail "second $name: the running one's $folder was touched"
+  fi
+  interrupt "$first"
+  expect "interrupted $name" "$work/$name-interrupted.log" 130 "$rc" \
+    "The $name was interrupted: the programs it started are stopped, and $folder is incomplete."
+}
 
+second_then_interrupt run "$shown" "$shown/host-output"
 # The demo: its save roads wait, the others run on until the interrupt.
-rm -rf "$out/demo"
-start_waiting demo "$work/demo.log"
-first=$job
-until_seen "$out/demo/Mav2Save/host-output" "Request to the companion: SaveManagerCommand"
-rc=0
-RQ3_INSTALLATION=$waiting bash tools/demo.sh > "$work/second-demo.log" 2>&1 || rc=$?
-expect "second demo" "$work/second-demo.log" 1 "$rc" \
-  "Another tools/demo.sh (process $first) is running in $out/demo: it is left as it is; run this again once it has ended." \
-  "$first"
-interrupt "$first"
-expect "interrupted demo" "$work/demo.log" 130 "$rc" \
-  "The demo was interrupted: the programs it started are stopped, and $out/demo is incomplete."
+second_then_interrupt demo "$out/demo" "$out/demo/Mav2Save/host-output"
 
 if [ "$failures" != 0 ]; then
   echo "$failures of the endings are not as they should be." >&2
