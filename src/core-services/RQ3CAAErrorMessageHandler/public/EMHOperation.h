@@ -37,8 +37,9 @@ class EMHOperation {
   // frame ends) is copied into the frame.
   class Name {
    public:
+    // Measured where the literal is known: no scan at run time.
     template <size_t N>
-    Name(const char (&literal)[N]) : _text(literal), _length(N - 1), _literal(true) {}
+    Name(const char (&literal)[N]) : _text(literal), _length(__builtin_strlen(literal)), _literal(true) {}
     template <size_t N>
     Name(char (&buffer)[N]) : _text(buffer) {}
     template <class Text, class = decltype(static_cast<const char*>(Text()))>
@@ -96,7 +97,7 @@ class EMHOperation {
   // At level "NO" the journal takes neither begin, end nor return records.
   static bool journalWrites();
   [[gnu::noinline]] void keepName(const char* operation);
-  [[gnu::noinline]] void writeBegin(const char* info) const;
+  [[gnu::noinline]] void writeBegin(const char* info);
   [[gnu::noinline]] void writeEndOf(int result) const;
   void writeEnd(int failcode) const;
 
@@ -104,6 +105,10 @@ class EMHOperation {
   static const size_t kOperationRoom = 64;
   const CATUnicodeString* _prefix;
   const char* _name;
+  // The parts of the begin and end records, measured and looked through once.
+  size_t _name_size;
+  mutable size_t _prefix_size = 0;
+  mutable signed char _plain = -1;
   mutable CATUnicodeString _context;
   mutable bool _built = false;
   int _options;

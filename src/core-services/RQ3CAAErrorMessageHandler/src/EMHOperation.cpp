@@ -39,6 +39,7 @@ inline void copyName(char* to, const char* from, size_t n) {
 EMHOperation::EMHOperation(const CATUnicodeString& prefix, Name operation, int options, const char* info)
     : _prefix(&prefix),
       _name(operation._text),
+      _name_size(operation._length),
       _options(options),
       _traced(!(options & kUntraced) && (!(options & kQuiet) || debugMode())) {
   if (!operation._literal) keepName(operation._text);
@@ -58,27 +59,34 @@ void EMHOperation::keepName(const char* operation) {
   if (length < kOperationRoom) {
     copyName(_operation, operation, length + 1);
     _name = _operation;
+    _name_size = length;
     return;
   }
   _operation[0] = 0;
   _name = _operation;
+  _name_size = 0;
   _context = *_prefix + operation;
   _built = true;
 }
 
-void EMHOperation::writeBegin(const char* info) const {
+void EMHOperation::writeBegin(const char* info) {
   // The journal takes the name in its two parts: the context is built only for a report.
+  _prefix_size = std::strlen(_prefix->CastToCharPtr());
   if (_built)
     JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
   else
-    JNLManager::getInstance()->writeOperationBegin(_prefix->CastToCharPtr(), _name, info ? info : "");
+    JNLManager::getInstance()->writeOperationBegin(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size,
+                                                   info ? info : "", _plain);
 }
 
 void EMHOperation::writeEnd(int failcode) const {
+  // A frame whose begin record was not written (the journal opened since) measures its prefix now.
+  if (_plain < 0) _prefix_size = std::strlen(_prefix->CastToCharPtr());
   if (_built)
     JNLManager::getInstance()->writeFunctionEnd(_context.CastToCharPtr(), failcode);
   else
-    JNLManager::getInstance()->writeOperationEnd(_prefix->CastToCharPtr(), _name, failcode);
+    JNLManager::getInstance()->writeOperationEnd(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size,
+                                                 failcode, _plain);
 }
 
 void EMHOperation::writeEndOf(int result) const {

@@ -612,8 +612,10 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::extractOccUIDFromInstanceDescription(CATIPr
       occUid = rest.SubString(0, carriageReturn >= 0 && carriageReturn < lineEnd ? lineEnd - 1 : lineEnd);
     }
   }
-  rq3vek::journal()->writeMsg("%s returned o_occ_uid = %s\n", trace.context().CastToCharPtr(),
-                              occUid.CastToCharPtr());
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_occ_uid = %s\n", trace.context().CastToCharPtr(),
+                                occUid.CastToCharPtr());
   return trace.end(rc);
 }
 
