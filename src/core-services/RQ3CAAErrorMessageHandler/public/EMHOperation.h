@@ -86,6 +86,10 @@ class EMHOperation {
   const CATUnicodeString& context() const;
   // The begin record was written, so the end record will be.
   bool traced() const { return _traced; }
+  // Whether frames write their records: at level "NO" the journal takes
+  // neither begin, end nor return records, so a look-up repeated only for the
+  // records of the operations it runs may be left out there.
+  static bool journalWrites();
   bool ended() const { return _ended; }
 
  private:
@@ -94,8 +98,6 @@ class EMHOperation {
     _ended = true;
     if (_traced && journalWrites()) writeEndOf(result);
   }
-  // At level "NO" the journal takes neither begin, end nor return records.
-  static bool journalWrites();
   [[gnu::noinline]] void keepName(const char* operation);
   [[gnu::noinline]] void writeBegin(const char* info);
   [[gnu::noinline]] void writeEndOf(int result) const;

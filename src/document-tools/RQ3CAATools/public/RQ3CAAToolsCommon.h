@@ -460,6 +460,11 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // file is missing, the item revision is empty.
   HRESULT isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing,
                                  CATUnicodeString itemRevUID, unsigned char& isSecondary);
+  // The same with the instance description read already by the caller
+  // (getInstanceDescription, which succeeded); null: read here.
+  HRESULT isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing,
+                                 CATUnicodeString itemRevUID, const CATUnicodeString* description,
+                                 unsigned char& isSecondary);
   // A cgr file of CATIA's cache (local or release cache) mapped back to the
   // CATPart, CATShape, model or jt document it stands for; any other name is
   // given back unchanged.

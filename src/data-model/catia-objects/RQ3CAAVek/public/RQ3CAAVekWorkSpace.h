@@ -435,12 +435,23 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
                                    const CATListValCATUnicodeString& catalogPath);
 
   // ---- The steps of structurePreAnalysis for one child
+  // What the pre-analysis of a parent found of a child, which the child's own
+  // pre-analysis takes where nothing is journalled instead of asking again.
+  struct PreAnalysedChild;
+  // The child's instance description, read once for its steps where nothing is journalled.
+  class ChildDescription;
+  long structurePreAnalysis(CATIProduct* product, unsigned char& modifiedBelow,
+                            const PreAnalysedChild* known);
   // A child loaded from the PDM for consultation, life cycle or as a cgr
-  // only: put in the list of refused documents (11206).
-  bool refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName, CATDocument* childDocument);
+  // only: put in the list of refused documents (11206). ownFile: the load
+  // type read was that of the child's own file.
+  bool refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName, CATDocument* childDocument,
+                     bool& ownFile);
   // An export as reference, an ignore node or a context node: not analysed.
   bool isPassedOverInPreAnalysis(CATIProduct* child, const CATUnicodeString& childFullName,
-                                 const CATUnicodeString& childShortName);
+                                 const CATUnicodeString& childShortName, ChildDescription& description);
+  long detectSecondaryPart(CATIProduct* product, CATUnicodeString fullFileName, ChildDescription& description,
+                           unsigned char& secondaryPart);
   // The product's shape representations analysed (preAnalysisForShapeRepresentation):
   // changed and broken set when they are; false when one is refused, the process stopped.
   bool analyseShapes(const EMHOperation& trace, CATIProduct* product, CATIProduct* parent,

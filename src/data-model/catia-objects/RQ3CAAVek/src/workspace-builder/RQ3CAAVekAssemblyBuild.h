@@ -7,15 +7,15 @@
 #include "CATIAProducts.h"
 #include "CATIProduct.h"
 #include "CATISpecObject.h"
+#include "EMHOperation.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekWorkSpace.h"
 #include "SOCKManagerForProgressBar.h"
 
 class CATDocument;
-class EMHOperation;
 class RQ3CAAVekSession;
-class RQ3CAAVekWorkSpace;
 
 namespace rq3vek {
 
@@ -101,3 +101,37 @@ class Children {
 };
 
 }  // namespace rq3vek
+
+// ---- The pre-analysis of one child
+
+struct RQ3CAAVekWorkSpace::PreAnalysedChild {
+  CATDocument* document;
+  CATUnicodeString fullName;
+  // Its own file's load type was read, and not refused.
+  bool loadAccepted;
+  bool brokenIcon;
+};
+
+class RQ3CAAVekWorkSpace::ChildDescription {
+ public:
+  // Read at most once, and only where the journal would not show the reads.
+  ChildDescription(RQ3CAAToolsCommon* tools, CATIProduct* child)
+      : _tools(tools), _child(child), _once(!EMHOperation::journalWrites()) {}
+  // The description read, or null: the step reads it itself (a failed read
+  // is read again, so that it is reported as the step reports it).
+  const CATUnicodeString* text() {
+    if (!_once || !_tools) return nullptr;
+    if (!_read) {
+      _read = true;
+      _found = SUCCEEDED(_tools->getInstanceDescription(_child, _text));
+    }
+    return _found ? &_text : nullptr;
+  }
+
+ private:
+  RQ3CAAToolsCommon* _tools;
+  CATIProduct* _child;
+  const bool _once;
+  bool _read = false, _found = false;
+  CATUnicodeString _text;
+};
