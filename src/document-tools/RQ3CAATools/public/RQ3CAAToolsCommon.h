@@ -284,6 +284,11 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // product is switched to default mode through the switcher first (which
   // restores it later). A dummy part is never broken.
   unsigned char isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher);
+  // The same for a product whose document and file name the caller has from
+  // getDocumentFileName (which succeeded), where the journal takes no records
+  // of the look-up it would repeat.
+  unsigned char isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher, CATDocument* document,
+                             const CATUnicodeString& fullFileName);
 
   // Opens the file and adds an instance of its root product at the end of the
   // parent's children, named after its part number with the next free index.
@@ -805,6 +810,9 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   CATListValCATISpecObject_var* getRefSpecObject(CATDocument* document, CATUnicodeString reference);
 
  private:
+  // The broken-link test, with the file name known (null: asked).
+  unsigned char brokenIconTest(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher, CATDocument* known,
+                               const CATUnicodeString* fullFileName);
   void getListSpecObjects(CATINavigateObject* object, CATListValCATISpecObject_var* list,
                           CATUnicodeString text);
   // The new description for the identity value (see setInstanceProperties); always 0.

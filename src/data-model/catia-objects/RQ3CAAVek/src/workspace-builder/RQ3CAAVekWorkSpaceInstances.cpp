@@ -215,8 +215,9 @@ long failed(EMHOperation& trace, long rc, const char* call) {
 // the session when the call returns, or stays the work space's when the
 // session keeps another of its UID or the call stops before registering it.
 struct RQ3CAAVekWorkSpace::InstanceBuild {
-  InstanceBuild(RQ3CAAVekWorkSpace* w, CATIProduct* parent, CATIProduct* instance, VekComponent* component)
-      : workSpace(w), parentProduct(parent), child(instance), parentComponent(component) {}
+  InstanceBuild(RQ3CAAVekWorkSpace* w, CATIProduct* parent, CATIProduct* instance, VekComponent* component,
+                const KnownDocument* k)
+      : workSpace(w), parentProduct(parent), child(instance), parentComponent(component), known(k) {}
   InstanceBuild(const InstanceBuild&) = delete;
   InstanceBuild& operator=(const InstanceBuild&) = delete;
 
@@ -224,6 +225,8 @@ struct RQ3CAAVekWorkSpace::InstanceBuild {
   CATIProduct* parentProduct;
   CATIProduct* child;
   VekComponent* parentComponent;
+  // The child's document and file name as the walk found them; null: asked here.
+  const KnownDocument* known;
   CATUnicodeString instanceName;
   // ---- The child
   CATDocument* childDocument = nullptr;
@@ -254,13 +257,22 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
                                                 CATUnicodeString& componentPath, int level,
                                                 RQ3CAAVekAbsoluteOccurrence*& occurrence,
                                                 unsigned char& secondaryPart) {
+  return createAssemblyInstance(parentProduct, child, parentComponent, componentPath, level, occurrence,
+                                secondaryPart, nullptr);
+}
+
+long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATIProduct* child,
+                                                VekComponent* parentComponent,
+                                                CATUnicodeString& componentPath, int level,
+                                                RQ3CAAVekAbsoluteOccurrence*& occurrence,
+                                                unsigned char& secondaryPart, const KnownDocument* known) {
   EMHOperation trace(_CteCLASS_NAME, "createAssemblyInstance");
   occurrence = nullptr;
   secondaryPart = 0;
   PROCManager* process = PROCManager::getInstance();
   if (!parentComponent || !child)
     return trace.fail(rq3vek::kNullArgument, "ip_parent_component", static_cast<long>(E_FAIL));
-  InstanceBuild b(this, parentProduct, child, parentComponent);
+  InstanceBuild b(this, parentProduct, child, parentComponent, known);
 
   // ---- Naming checks
   if (FAILED(_p_tools->getPrdInstanceNameWithoutNewLines(child, b.instanceName)))
@@ -343,8 +355,13 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
     if (b.foreign) b.fullName = shapePath;
   }
   if (!b.component || !b.foreign) {
-    HRESULT rc = _p_tools->getDocumentFileName(child, b.childDocument, b.fullName);
-    if (FAILED(rc)) return failed(trace, rc, "getDocumentFileName");
+    if (b.known) {
+      b.childDocument = b.known->document;
+      b.fullName = b.known->fullName;
+    } else {
+      HRESULT rc = _p_tools->getDocumentFileName(child, b.childDocument, b.fullName);
+      if (FAILED(rc)) return failed(trace, rc, "getDocumentFileName");
+    }
   }
   if (b.foreign && process->isProcessStateDetails() &&
       !(_p_env_manager && _p_env_manager->manageForeignFilesOnSave()) &&
@@ -368,7 +385,9 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
   b.extension = VekUtilities::getFileExtension(b.shortName);
   if (!_p_session || FAILED(_p_session->getSessionDocument(b.fullName, b.sessionDocument)))
     return failed(trace, E_FAIL, "getSessionDocument");
-  b.broken = _p_tools->isBrokenIcon(child, _p_switch_manager) != 0;
+  b.broken =
+      (b.known && !b.foreign ? _p_tools->isBrokenIcon(child, _p_switch_manager, b.childDocument, b.fullName)
+                             : _p_tools->isBrokenIcon(child, _p_switch_manager)) != 0;
   rq3vek::journal()->writeMsg(b.broken ? "is a broken icon" : "is not a broken icon");
   // The fills read the document's side file through the cache.
   if (_p_cache_manager) _p_cache_manager->addDocument(b.fullName, b.childDocument);

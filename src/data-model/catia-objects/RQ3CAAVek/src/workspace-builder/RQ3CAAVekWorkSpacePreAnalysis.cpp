@@ -189,7 +189,9 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       if (process->manageCATIAIcons()) recordMask(trace, child);
       continue;
     }
-    const bool brokenIcon = _p_tools->isBrokenIcon(child, _p_switch_manager) != 0;
+    const bool brokenIcon =
+        (journalled ? _p_tools->isBrokenIcon(child, _p_switch_manager)
+                    : _p_tools->isBrokenIcon(child, _p_switch_manager, childDocument, childFullName)) != 0;
     bool broken = brokenIcon;
     bool changed = false;
     if (!broken && !analyseShapes(trace, child, product, fullName, changed, broken)) return trace.end(0L);
