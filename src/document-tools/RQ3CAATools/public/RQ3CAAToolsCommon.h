@@ -490,6 +490,12 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // below the root of its father's document. Empty with 0 for a product
   // without father; E_INVALIDARG for a null product.
   HRESULT getInstanceDescription(CATIProduct* product, CATUnicodeString& description);
+  // The same description with the instance it is read from (counted), for a
+  // caller that reads the instance too; inFirstParent: that instance is the
+  // one getInstanceInFirstProductParent gives, not the product itself. A
+  // failed read, or a product without father (S_FALSE), gives no instance.
+  HRESULT getDescribedInstance(CATIProduct* product, CATIProduct*& instance, bool& inFirstParent,
+                               CATUnicodeString& description);
   // Writes the description that getInstanceDescription reads (a product
   // without father: its instance below the root of its document).
   HRESULT setInstanceDescription(CATIProduct* product, const CATUnicodeString& description);

@@ -452,8 +452,15 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // What the pre-analysis of a parent found of a child, which the child's own
   // pre-analysis takes where nothing is journalled instead of asking again.
   struct PreAnalysedChild;
-  // The child's instance description, read once for its steps where nothing is journalled.
+  // The child's instance description (and the instance it is read from),
+  // read once for its steps where nothing is journalled.
   class ChildDescription;
+  long createAbsoluteOccurrence(VekComponent* parentComponent, CATIProduct* child, int index,
+                                RQ3CAACache* cache, const CATUnicodeString& shortFileName,
+                                const CATUnicodeString& fullFileName, unsigned char foreignFile,
+                                unsigned char ignoreNode, const CATUnicodeString& componentPath, int level,
+                                RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence,
+                                ChildDescription* described);
   long structurePreAnalysis(CATIProduct* product, unsigned char& modifiedBelow,
                             const PreAnalysedChild* known);
   // A child loaded from the PDM for consultation, life cycle or as a cgr

@@ -42,6 +42,8 @@ class RQ3CAAVekJournalLevelTest : public RQ3CAAVekLinkedDocumentsWorld {
     Outcome out;
     RQ3CAAVekWorkSpace* ws = buildAssembly(b, top, out.rc);
     out.stopped = PROCManager::getInstance()->get_stop_process();
+    // The description the first phase of the save writes of the model.
+    PROCManager::getInstance()->setAsPhasePhase1();
     if (ws) out.description = comparable(written());
     out.refused = dynamicList(11206);
     out.duplicates = dynamicList(11205);
@@ -67,6 +69,8 @@ class RQ3CAAVekJournalLevelTest : public RQ3CAAVekLinkedDocumentsWorld {
     EXPECT_EQ(no.duplicates, yes.duplicates);
     EXPECT_EQ(no.reports, yes.reports);
     EXPECT_EQ(no.description, yes.description);
+    // Each build's model is described, or refused.
+    EXPECT_TRUE(!yes.description.empty() || !yes.refused.empty());
   }
 };
 

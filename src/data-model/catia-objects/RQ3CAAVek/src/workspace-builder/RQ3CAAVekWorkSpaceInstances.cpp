@@ -107,13 +107,29 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(
     const CATUnicodeString& shortFileName, const CATUnicodeString& fullFileName, unsigned char foreignFile,
     unsigned char ignoreNode, const CATUnicodeString& componentPath, int level,
     RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence) {
+  return createAbsoluteOccurrence(parentComponent, child, index, cache, shortFileName, fullFileName,
+                                  foreignFile, ignoreNode, componentPath, level, sessionDocument, occurrence,
+                                  nullptr);
+}
+
+long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(
+    VekComponent* parentComponent, CATIProduct* child, int index, RQ3CAACache* cache,
+    const CATUnicodeString& shortFileName, const CATUnicodeString& fullFileName, unsigned char foreignFile,
+    unsigned char ignoreNode, const CATUnicodeString& componentPath, int level,
+    RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence,
+    ChildDescription* described) {
   EMHOperation trace(_CteCLASS_NAME, "createAbsoluteOccurrence");
   occurrence = nullptr;
   auto* created = new RQ3CAAVekAbsoluteOccurrence();
+  CATIProduct* instance = described && !ignoreNode ? described->instanceInFirstParent() : nullptr;
   HRESULT rc = ignoreNode ? created->setFrameWorkParametersForIgnoreNode(child, shortFileName, fullFileName)
-                          : created->setFrameWorkParametersForAbsolute(
-                                parentComponent, child, index, cache, shortFileName, fullFileName,
-                                foreignFile, componentPath, level, sessionDocument);
+               : instance
+                   ? created->setFrameWorkParametersForAbsolute(
+                         parentComponent, child, index, cache, shortFileName, fullFileName, foreignFile,
+                         componentPath, level, sessionDocument, instance, *described->text())
+                   : created->setFrameWorkParametersForAbsolute(parentComponent, child, index, cache,
+                                                                shortFileName, fullFileName, foreignFile,
+                                                                componentPath, level, sessionDocument);
   // Every occurrence made here is the work space's, filed or not (a fill that
   // stopped half-way may already be its parent's child; a second ignore node
   // has the first one's empty UID).
@@ -227,6 +243,8 @@ struct RQ3CAAVekWorkSpace::InstanceBuild {
   VekComponent* parentComponent;
   // The child's document and file name as the walk found them; null: asked here.
   const KnownDocument* known;
+  // Its instance description for the ignore-node test and the fill.
+  ChildDescription description{workSpace->_p_tools, child};
   CATUnicodeString instanceName;
   // ---- The child
   CATDocument* childDocument = nullptr;
@@ -310,7 +328,7 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   // ---- The occurrence
   long made = createAbsoluteOccurrence(parentComponent, child, _instance_counter, _p_cache_manager,
                                        b.shortName, b.fullName, b.foreign, ignore, componentPath, level,
-                                       b.sessionDocument, occurrence);
+                                       b.sessionDocument, occurrence, &b.description);
   if (made < 0 || !occurrence) return failed(trace, made, "createAbsoluteOccurrence");
   if (ignore) {
     occurrence->setAsIgnoreNode(1);
@@ -404,7 +422,7 @@ long RQ3CAAVekWorkSpace::createComponentInstance(EMHOperation& trace, InstanceBu
   unsigned char ignore = 0;
   if (_p_ignore_nodes_manager)
     _p_ignore_nodes_manager->isAnIgnoreNode(b.child, b.shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_COMPONENT,
-                                            ignore);
+                                            b.description.text(), ignore);
   if (ignore) {
     occurrence->setAsIgnoreNode(1);
     return trace.end(0L);
@@ -447,11 +465,12 @@ long RQ3CAAVekWorkSpace::checkDocumentInstance(EMHOperation& trace, InstanceBuil
     RQ3CAAToolsExportAsReference().isAnExportAsReference(b.fullName, reference);
     if (_p_ignore_nodes_manager)
       _p_ignore_nodes_manager->isAnIgnoreNode(b.child, b.shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE,
-                                              ignore);
+                                              b.description.text(), ignore);
     ignore = ignore || reference;
   } else if (_p_ignore_nodes_manager) {
     _p_ignore_nodes_manager->isAnIgnoreNode(b.child, CATUnicodeString(),
-                                            RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON, ignore);
+                                            RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON,
+                                            b.description.text(), ignore);
   }
   return 0;
 }
