@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -739,7 +740,13 @@ void JNLManager::commitXml(bool flush) {
 
 void JNLManager::writeXmlPending() {
   if (!_p_xml_file || _xml_length == 0) return;
-  std::fwrite(_xml_room.data(), 1, _xml_length, _p_xml_file);
+  // The stream is unbuffered and holds nothing: its descriptor takes the
+  // batch in one write, without the stream's steps.
+  const int fd = _fileno(_p_xml_file);
+  if (fd < 0 || _xml_length > std::numeric_limits<unsigned int>::max())
+    std::fwrite(_xml_room.data(), 1, _xml_length, _p_xml_file);
+  else
+    _write(fd, _xml_room.data(), static_cast<unsigned int>(_xml_length));
   _xml_length = 0;
 }
 
