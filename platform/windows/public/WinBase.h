@@ -112,8 +112,9 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
                     LPPROCESS_INFORMATION processInformation);
 
 // For a process or its thread: WAIT_OBJECT_0 once the process has ended,
-// WAIT_TIMEOUT when it still runs after `milliseconds` (INFINITE: no limit),
-// WAIT_FAILED for a handle that cannot be waited for.
+// WAIT_TIMEOUT when it still runs after `milliseconds` (INFINITE: no limit);
+// for a change watch (FindFirstChangeNotificationW): WAIT_OBJECT_0 once it is
+// signaled; WAIT_FAILED for a handle that cannot be waited for.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 // STILL_ACTIVE (259) while the process runs; its exit status afterwards (128 +
@@ -293,6 +294,25 @@ BOOL SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS informati
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define MOVEFILE_WRITE_THROUGH 0x00000008
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+
+// A change watch on one folder, not its sub-folders (watchSubtree FALSE only):
+// its handle is signaled by the first change of a name in the folder after the
+// watch was made or last re-armed, and stays signaled until re-armed. The
+// filters are FILE_NOTIFY_CHANGE_FILE_NAME (a file made, removed or renamed,
+// whoever did it) and FILE_NOTIFY_CHANGE_DIR_NAME (the same for a folder),
+// combined with "|"; no other. The change is known once the call that made it
+// has returned, so a wait with no time finds it. INVALID_HANDLE_VALUE and
+// GetLastError on failure: ERROR_PATH_NOT_FOUND or ERROR_FILE_NOT_FOUND for no
+// such folder, ERROR_DIRECTORY for a file, ERROR_INVALID_PARAMETER for another
+// filter or a watch of the sub-folders.
+#define FILE_NOTIFY_CHANGE_FILE_NAME 0x00000001
+#define FILE_NOTIFY_CHANGE_DIR_NAME 0x00000002
+HANDLE FindFirstChangeNotificationW(LPCWSTR path, BOOL watchSubtree, DWORD filter);
+// Re-arms the watch: the changes so far are forgotten. FALSE (ERROR_INVALID_HANDLE
+// for no watch) once the folder itself was removed or renamed: the watch stays
+// signaled for good, and a new one is needed.
+BOOL FindNextChangeNotification(HANDLE changeHandle);
+BOOL FindCloseChangeNotification(HANDLE changeHandle);
 
 // File times are 100-ns intervals since 1 January 1601 UTC. The creation time
 // reads as the inode change time (Linux keeps no portable creation time) and

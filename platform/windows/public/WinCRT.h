@@ -30,3 +30,10 @@ int win_rename(const char* from, const char* to);
 int win_remove(const char* path);
 int win_mkdir(const char* path);
 int win_rmdir(const char* path);
+
+// The low-level output of the runtime (<io.h>): a stream's descriptor, and a
+// write of bytes as they are, all of them (the count, or -1 and errno). A
+// text-mode stream has no descriptor here (-1, errno EBADF): it translates
+// its line ends itself.
+int _fileno(FILE* stream);
+int _write(int fd, const void* buffer, unsigned int count);

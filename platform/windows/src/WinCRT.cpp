@@ -259,3 +259,16 @@ int win_remove(const char* path) { return ::remove(win::hostPath(path).c_str());
 int win_mkdir(const char* path) { return ::mkdir(win::hostPath(path).c_str(), 0777); }
 
 int win_rmdir(const char* path) { return ::rmdir(win::hostPath(path).c_str()); }
+
+int _fileno(FILE* stream) { return stream ? ::fileno(stream) : (errno = EINVAL, -1); }
+
+int _write(int fd, const void* buffer, unsigned int count) {
+  const char* bytes = static_cast<const char*>(buffer);
+  for (unsigned int done = 0; done < count;) {
+    const ssize_t n = ::write(fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    done += static_cast<unsigned int>(n);
+  }
+  return static_cast<int>(count);
+}

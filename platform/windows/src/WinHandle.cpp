@@ -63,6 +63,15 @@ bool closeHandle(HANDLE handle) {
 
 }  // namespace win
 
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  const std::shared_ptr<win::KernelObject> object = win::findHandle(handle);
+  if (!object || !object->waitable()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return WAIT_FAILED;
+  }
+  return object->wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
 BOOL CloseHandle(HANDLE handle) {
   if (!win::closeHandle(handle)) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -11,6 +11,10 @@ struct KernelObject {
   virtual ~KernelObject() = default;
   // Called when the last handle to the object is closed.
   virtual void lastHandleClosed() {}
+  // WaitForSingleObject on the object: whether it is signaled within the time
+  // (INFINITE: no limit). Only objects that answer waitable can be waited for.
+  virtual bool waitable() const { return false; }
+  virtual bool wait(DWORD /*milliseconds*/) { return false; }
 };
 
 HANDLE addHandle(std::shared_ptr<KernelObject> object);

@@ -63,7 +63,8 @@ struct Process : win::KernelObject {
     return reapLocked();
   }
 
-  bool wait(DWORD milliseconds) {
+  bool waitable() const override { return true; }
+  bool wait(DWORD milliseconds) override {
     if (poll()) return true;
     if (milliseconds == INFINITE) {
       while (true) {
@@ -318,15 +319,6 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     CloseHandle(hProcess);
   }
   return TRUE;
-}
-
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-  auto process = win::findHandleOf<Process>(handle);
-  if (!process) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return WAIT_FAILED;
-  }
-  return process->wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {

@@ -255,3 +255,29 @@ TEST_F(WinFileTest, AFolderWithTheDiskFullMarkerOpensNoFileForWriting) {
 }
 
 }  // namespace
+
+// A binary stream's descriptor takes bytes as they are, after what the stream
+// wrote; a text stream translates its line ends itself and has none here.
+TEST_F(WinFileTest, ABinaryStreamsDescriptorWritesBytesAsTheyAre) {
+  FILE* binary = win_fopen(path("binary.bin").c_str(), "wb");
+  ASSERT_NE(binary, nullptr);
+  std::setvbuf(binary, nullptr, _IONBF, 0);
+  std::fputs("head\n", binary);
+  const int fd = _fileno(binary);
+  ASSERT_GE(fd, 0);
+  const std::string bytes = "line\nand\r\nmore" + std::string(70000, 'x');
+  EXPECT_EQ(_write(fd, bytes.data(), static_cast<unsigned int>(bytes.size())),
+            static_cast<int>(bytes.size()));
+  EXPECT_EQ(_write(fd, "", 0), 0);
+  std::fclose(binary);
+  EXPECT_EQ(rq3test::readFile(path("binary.bin")), "head\n" + bytes);
+
+  FILE* text = win_fopen(path("text.txt").c_str(), "w");
+  ASSERT_NE(text, nullptr);
+  errno = 0;
+  EXPECT_EQ(_fileno(text), -1);
+  EXPECT_EQ(errno, EBADF);
+  std::fclose(text);
+  EXPECT_EQ(_write(-1, "x", 1), -1);
+  EXPECT_EQ(_fileno(nullptr), -1);
+}

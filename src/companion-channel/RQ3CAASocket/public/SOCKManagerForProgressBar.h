@@ -8,11 +8,14 @@
 // first disables the client then.
 #pragma once
 
+#include <memory>
+
 #include "CATUnicodeString.h"
 #include "WinTypes.h"
 #include "winsock2.h"
 
 class SOCKDebugLogFile;
+class UTILFolderWatch;
 
 class SOCKManagerForProgressBar {
  public:
@@ -40,7 +43,9 @@ class SOCKManagerForProgressBar {
   HRESULT getAnswerFromServer(CATUnicodeString* answer);
   // The number of tasks the window holds; 0 when the answer is no number.
   int getNbTasks();
-  // True when the window answered a cancel; sets the process's stop flag.
+  // True when the window answered a cancel; sets the process's stop flag. Asked
+  // at every instance of a build: the folder is looked into again only once a
+  // name in it changed since a look found no marker there.
   bool isProcessCanceledByUser();
   // Sends the reason, then closes the connection; 0.
   HRESULT closeProgressBar(CATUnicodeString reason);
@@ -62,6 +67,8 @@ class SOCKManagerForProgressBar {
   bool silentImport();
   // The cancel marker's path in the temporary folder.
   const CATUnicodeString& cancelMarker();
+  // Whether a marker may have come since the last test, which then found none.
+  bool cancelMarkerMayHaveCome();
   void writeDebugLogMsg(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   static SOCKManagerForProgressBar* _p_instance;
@@ -75,4 +82,8 @@ class SOCKManagerForProgressBar {
   int _port;
   bool _library_started;
   CATUnicodeString _cancel_marker_folder, _cancel_marker;
+  // The temporary folder's names, watched from the first test on.
+  const std::unique_ptr<UTILFolderWatch> _marker_watch;
+  // The last test found no marker while the watch was on.
+  bool _no_marker_found = false;
 };

@@ -12,6 +12,7 @@
 #include "SOCKDebugLogFile.h"
 #include "UTILConversion.h"
 #include "UTILFile.h"
+#include "UTILFolderWatch.h"
 #include "UTILSocket.h"
 #include "UTILString.h"
 
@@ -72,7 +73,8 @@ SOCKManagerForProgressBar::SOCKManagerForProgressBar()
       _connected(false),
       _enabled(false),
       _port(-1),
-      _library_started(false) {
+      _library_started(false),
+      _marker_watch(new UTILFolderWatch) {
   _p_debug_log = SOCKDebugLogFile::getInstance();
   _port = getSocketPortForProgressBar();
   if (_port == -1) {
@@ -203,7 +205,11 @@ bool SOCKManagerForProgressBar::isProcessCanceledByUser() {
   if (silentImport()) return false;
   if (!_enabled) return false;
   const CATUnicodeString& marker = cancelMarker();
-  if (!UTILFile::existingFile(marker)) return false;
+  if (!cancelMarkerMayHaveCome()) return false;
+  if (!UTILFile::existingFile(marker)) {
+    _no_marker_found = _marker_watch->watching();
+    return false;
+  }
   UTILFile::deleteFile(marker);
   CATUnicodeString answer;
   getAnswerFromServer(&answer);
@@ -220,7 +226,24 @@ const CATUnicodeString& SOCKManagerForProgressBar::cancelMarker() {
   if (!_cancel_marker.IsNull() && folder == _cancel_marker_folder) return _cancel_marker;
   _cancel_marker_folder = folder;
   _cancel_marker = folder.IsNull() ? CATUnicodeString(_CteCANCEL_PROCESS) : cancelMarkerIn(folder);
+  _marker_watch->stop();
+  _no_marker_found = false;
   return _cancel_marker;
+}
+
+// The marker comes by a name made in the folder. The watch is armed again
+// before each look, so that a marker put there after a look is told at the
+// next test; a folder that cannot be watched (not there, or no setting) is
+// looked into at every test.
+bool SOCKManagerForProgressBar::cancelMarkerMayHaveCome() {
+  if (!_marker_watch->watching()) {
+    _no_marker_found = false;
+    if (!_cancel_marker_folder.IsNull()) _marker_watch->watch(_cancel_marker_folder);
+    return true;
+  }
+  if (!_marker_watch->changedSinceAsked() && _no_marker_found) return false;
+  _no_marker_found = false;
+  return true;
 }
 
 HRESULT SOCKManagerForProgressBar::closeProgressBar(CATUnicodeString reason) {

@@ -1,4 +1,8 @@
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +145,84 @@ TEST_F(SOCKManagerForProgressBarTest, TheCancelMarkerFollowsTheTemporaryFolderSe
   EXPECT_TRUE(bar->isProcessCanceledByUser());
   EXPECT_FALSE(rq3test::fileExists(other + "/cancel_process"));
   EXPECT_TRUE(PROCManager::getInstance()->get_stop_process());
+  SOCKManagerForProgressBar::removeInstance();
+}
+
+// Between two tests the folder is looked into again only when a name in it
+// changed; however the marker came, the next test finds it.
+TEST_F(SOCKManagerForProgressBarTest, AMarkerPutThereBetweenTwoTestsIsFoundByTheNext) {
+  const std::string folder = install().tempDir();
+  auto rename = [](const std::string& from, const std::string& to) {
+    ASSERT_EQ(std::rename(from.c_str(), to.c_str()), 0);
+  };
+  struct Case {
+    const char* how;
+    std::function<void()> put;
+  };
+  const Case cases[] = {
+      {"written", [&] { rq3test::writeFile(marker(), ""); }},
+      {"renamed into place",
+       [&] {
+         rq3test::writeFile(folder + "/cancel_process.partial", "");
+         rename(folder + "/cancel_process.partial", marker());
+       }},
+      {"moved in from another folder",
+       [&] {
+         rq3test::writeFile(dir() + "/cancel_process", "");
+         rename(dir() + "/cancel_process", marker());
+       }},
+      {"written by another process",
+       [&] { ASSERT_EQ(std::system(("touch '" + marker() + "'").c_str()), 0); }},
+      {"written by the companion", [&] { companion().writeFile("cancel_process", "cancel_process"); }},
+      {"with the folder made anew",
+       [&] {
+         std::filesystem::remove_all(folder);
+         std::filesystem::create_directories(folder);
+         rq3test::writeFile(marker(), "");
+       }},
+      {"in a folder that was not there at the last test",
+       [&] {
+         std::filesystem::remove_all(folder);
+         EXPECT_FALSE(SOCKManagerForProgressBar::getInstance()->isProcessCanceledByUser());
+         std::filesystem::create_directories(folder);
+         rq3test::writeFile(marker(), "");
+       }},
+  };
+  SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance();
+  ASSERT_TRUE(companion().waitForRequests(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(bar->isProcessCanceledByUser());
+    // Names that are not the marker's change nothing either.
+    rq3test::writeFile(folder + "/desc.xml", "");
+    std::remove((folder + "/desc.xml").c_str());
+    EXPECT_FALSE(bar->isProcessCanceledByUser());
+    ASSERT_TRUE(companion().send(1, "cancel_process"));
+    c.put();
+    EXPECT_TRUE(bar->isProcessCanceledByUser());
+    EXPECT_FALSE(rq3test::fileExists(marker()));
+    PROCManager::getInstance()->set_stop_process(false);
+  }
+  SOCKManagerForProgressBar::removeInstance();
+}
+
+// A marker left from before the first test, and one put back while the
+// client answers another, are found too.
+TEST_F(SOCKManagerForProgressBarTest, AMarkerThereBeforeTheFirstTestOrAfterTheLastFoundIsFound) {
+  rq3test::writeFile(marker(), "");
+  SOCKManagerForProgressBar* bar = SOCKManagerForProgressBar::getInstance();
+  ASSERT_TRUE(companion().waitForRequests(1));
+  ASSERT_TRUE(companion().send(1, "continue"));
+  EXPECT_FALSE(bar->isProcessCanceledByUser());
+  EXPECT_FALSE(rq3test::fileExists(marker()));
+
+  ASSERT_TRUE(companion().send(1, "cancel_process"));
+  rq3test::writeFile(marker(), "");
+  EXPECT_TRUE(bar->isProcessCanceledByUser());
+  ASSERT_TRUE(companion().send(1, "cancel_process"));
+  rq3test::writeFile(marker(), "");
+  EXPECT_TRUE(bar->isProcessCanceledByUser());
+  EXPECT_FALSE(bar->isProcessCanceledByUser());
   SOCKManagerForProgressBar::removeInstance();
 }
 

@@ -24,16 +24,43 @@
 // Journal and handler never fail their caller. Host user-interface thread only.
 #pragma once
 
+#include <cstddef>
+
 #include "CATUnicodeString.h"
 
 class EMHOperation {
  public:
   enum Option { kQuiet = 1, kUntraced = 2, kNoResult = 4, kReturnRecord = 8 };
 
-  // The begin record (with the info text when not empty), unless the options leave it out.
-  EMHOperation(const CATUnicodeString& prefix, const char* operation, int options = 0, const char* info = "");
+  // The operation's name. A literal lives as long as the program and is kept
+  // as it is; any other text (a caller's buffer may change or go before the
+  // frame ends) is copied into the frame.
+  class Name {
+   public:
+    // Measured where the literal is known: no scan at run time.
+    template <size_t N>
+    Name(const char (&literal)[N]) : _text(literal), _length(__builtin_strlen(literal)), _literal(true) {}
+    template <size_t N>
+    Name(char (&buffer)[N]) : _text(buffer) {}
+    template <class Text, class = decltype(static_cast<const char*>(Text()))>
+    Name(Text text) : _text(text) {}
+
+   private:
+    friend class EMHOperation;
+    const char* _text;
+    size_t _length = 0;
+    bool _literal = false;
+  };
+
+  // The begin record (with the info text when not empty), unless the options
+  // leave it out. The frame reads the prefix when it reports or journals: the
+  // prefix (a class's constant) must outlive it, so a temporary is refused.
+  EMHOperation(const CATUnicodeString& prefix, Name operation, int options = 0, const char* info = "");
+  EMHOperation(CATUnicodeString&& prefix, Name operation, int options = 0, const char* info = "") = delete;
   // The end record without result when end was not called.
-  ~EMHOperation();
+  ~EMHOperation() {
+    if (_traced && !_ended && journalWrites()) writeEnd(-1);
+  }
   EMHOperation(const EMHOperation&) = delete;
   EMHOperation& operator=(const EMHOperation&) = delete;
 
@@ -59,22 +86,35 @@ class EMHOperation {
   const CATUnicodeString& context() const;
   // The begin record was written, so the end record will be.
   bool traced() const { return _traced; }
+  // Whether frames write their records: at level "NO" the journal takes
+  // neither begin, end nor return records, so a look-up repeated only for the
+  // records of the operations it runs may be left out there.
+  static bool journalWrites();
   bool ended() const { return _ended; }
 
  private:
-  void finish(int result);
-  [[gnu::noinline]] void keepLongName(const char* operation);
-  [[gnu::noinline]] void writeBegin(const char* info) const;
+  void finish(int result) {
+    if (_ended) return;
+    _ended = true;
+    if (_traced && journalWrites()) writeEndOf(result);
+  }
+  [[gnu::noinline]] void keepName(const char* operation);
+  [[gnu::noinline]] void writeBegin(const char* info);
+  [[gnu::noinline]] void writeEndOf(int result) const;
   void writeEnd(int failcode) const;
 
-  // The operation's name is kept in the frame (a caller's text may not outlive
-  // it); a longer name builds the context at once.
+  // A name longer than the room builds the context at once.
   static const size_t kOperationRoom = 64;
-  CATUnicodeString _prefix;
-  char _operation[kOperationRoom];
+  const CATUnicodeString* _prefix;
+  const char* _name;
+  // The parts of the begin and end records, measured and looked through once.
+  size_t _name_size;
+  mutable size_t _prefix_size = 0;
+  mutable signed char _plain = -1;
   mutable CATUnicodeString _context;
   mutable bool _built = false;
   int _options;
   bool _traced;
   bool _ended = false;
+  char _operation[kOperationRoom];
 };

@@ -10,13 +10,10 @@ namespace {
 
 bool debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
 
-// At level "NO" the journal takes neither begin, end nor return records. Asked
-// by every frame at its start and end, so kept where it is inlined.
-bool journalWrites() { return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO; }
-
 // Copies n bytes (1 <= n <= 64) with two overlapping moves of the widest size
-// that fits, reading nothing past them: every frame copies its name, mostly
-// 15 to 40 bytes, which a copy of variable length walks in 8-byte steps.
+// that fits, reading nothing past them: a frame copies a name that is no
+// literal, mostly 15 to 40 bytes, which a copy of variable length walks in
+// 8-byte steps.
 inline void copyName(char* to, const char* from, size_t n) {
   if (n >= 32) {
     std::memcpy(to, from, 32);
@@ -39,52 +36,67 @@ inline void copyName(char* to, const char* from, size_t n) {
 
 }  // namespace
 
-EMHOperation::EMHOperation(const CATUnicodeString& prefix, const char* operation, int options,
-                           const char* info)
-    : _prefix(prefix),
+EMHOperation::EMHOperation(const CATUnicodeString& prefix, Name operation, int options, const char* info)
+    : _prefix(&prefix),
+      _name(operation._text),
+      _name_size(operation._length),
       _options(options),
       _traced(!(options & kUntraced) && (!(options & kQuiet) || debugMode())) {
+  if (!operation._literal) keepName(operation._text);
+  if (_traced && journalWrites()) writeBegin(info);
+}
+
+bool EMHOperation::journalWrites() {
+  return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO;
+}
+
+// Out of the constructor, as writeEnd is out of the destructor: most frames
+// take neither step and then save fewer registers.
+void EMHOperation::keepName(const char* operation) {
   if (!operation) operation = "";
   const size_t length = std::strlen(operation);
   static_assert(kOperationRoom <= 64, "copyName moves at most 64 bytes");
   if (length < kOperationRoom) {
     copyName(_operation, operation, length + 1);
-  } else {
-    keepLongName(operation);
+    _name = _operation;
+    _name_size = length;
+    return;
   }
-  if (_traced && journalWrites()) writeBegin(info);
-}
-
-// Out of the constructor, as writeEnd is out of the destructor: most frames
-// take neither step and then save fewer registers.
-void EMHOperation::keepLongName(const char* operation) {
   _operation[0] = 0;
-  _context = _prefix + operation;
+  _name = _operation;
+  _name_size = 0;
+  _context = *_prefix + operation;
   _built = true;
 }
 
-void EMHOperation::writeBegin(const char* info) const {
+void EMHOperation::writeBegin(const char* info) {
   // The journal takes the name in its two parts: the context is built only for a report.
+  _prefix_size = std::strlen(_prefix->CastToCharPtr());
   if (_built)
     JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
   else
-    JNLManager::getInstance()->writeOperationBegin(_prefix.CastToCharPtr(), _operation, info ? info : "");
-}
-
-EMHOperation::~EMHOperation() {
-  if (_traced && !_ended && journalWrites()) writeEnd(-1);
+    JNLManager::getInstance()->writeOperationBegin(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size,
+                                                   info ? info : "", _plain);
 }
 
 void EMHOperation::writeEnd(int failcode) const {
+  // A frame whose begin record was not written (the journal opened since) measures its prefix now.
+  if (_plain < 0) _prefix_size = std::strlen(_prefix->CastToCharPtr());
   if (_built)
     JNLManager::getInstance()->writeFunctionEnd(_context.CastToCharPtr(), failcode);
   else
-    JNLManager::getInstance()->writeOperationEnd(_prefix.CastToCharPtr(), _operation, failcode);
+    JNLManager::getInstance()->writeOperationEnd(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size,
+                                                 failcode, _plain);
+}
+
+void EMHOperation::writeEndOf(int result) const {
+  if (_options & kReturnRecord) JNLManager::getInstance()->writeReturn("%d", result);
+  writeEnd((_options & kNoResult) ? -1 : result);
 }
 
 const CATUnicodeString& EMHOperation::context() const {
   if (!_built) {
-    _context = _prefix + _operation;
+    _context = *_prefix + _name;
     _built = true;
   }
   return _context;
@@ -92,13 +104,4 @@ const CATUnicodeString& EMHOperation::context() const {
 
 void EMHOperation::fail(int code, const CATUnicodeString& argument) const {
   EMHManager::getInstance()->writeMsg(context(), code, argument);
-}
-
-void EMHOperation::finish(int result) {
-  if (_ended) return;
-  _ended = true;
-  if (!_traced || !journalWrites()) return;
-  JNLManager* journal = JNLManager::getInstance();
-  if (_options & kReturnRecord) journal->writeReturn("%d", result);
-  writeEnd((_options & kNoResult) ? -1 : result);
 }

@@ -2,6 +2,7 @@
 // its reports, and the options that fit them to an operation's journal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -149,6 +150,29 @@ TEST_F(EMHOperationTest, TheNameIsTheOperationsAsGivenWhateverItsBufferAndLength
   EXPECT_EQ(written(), expected);
 }
 
+// A literal is read where it is, whatever its length; a filled array of the
+// caller is a buffer, copied as any other text.
+TEST_F(EMHOperationTest, ALiteralOfAnyLengthIsTheNameAndAnArrayIsCopied) {
+  const std::string longName =
+      "anOperationWhoseNameIsLongerThanTheRoomAFrameKeepsForTheNamesItCopiesThemselves";
+  {
+    EMHOperation op(kPrefix,
+                    "anOperationWhoseNameIsLongerThanTheRoomAFrameKeepsForTheNamesItCopiesThemselves",
+                    EMHOperation::kNoResult);
+    EXPECT_EQ(op.context(), CATUnicodeString(("RQ3CAAThing::" + longName).c_str()));
+  }
+  {
+    char buffer[16] = "filled";
+    EMHOperation op(kPrefix, buffer, EMHOperation::kNoResult);
+    std::snprintf(buffer, sizeof buffer, "changed");
+    EXPECT_EQ(op.context(), CATUnicodeString("RQ3CAAThing::filled"));
+  }
+  std::vector<std::string> expected = function("RQ3CAAThing::" + longName, {});
+  const std::vector<std::string> copied = function("RQ3CAAThing::filled", {});
+  expected.insert(expected.end(), copied.begin(), copied.end());
+  EXPECT_EQ(written(), expected);
+}
+
 TEST_F(EMHOperationTest, AFailureIsReportedUnderTheContextAndCanEndTheOperation) {
   HRESULT rc = S_OK;
   {
@@ -169,9 +193,11 @@ TEST_F(EMHOperationTest, AFailureIsReportedUnderTheContextAndCanEndTheOperation)
 
 // The frame of a family of operations is a thin layer: its checks are a report
 // and an end with the family's result.
+const CATUnicodeString kScriptPrefix("RQ3ECAAScript::");
+
 class CheckedCall : public EMHOperation {
  public:
-  explicit CheckedCall(const char* method) : EMHOperation("RQ3ECAAScript::", method) {}
+  explicit CheckedCall(const char* method) : EMHOperation(kScriptPrefix, method) {}
   template <class T>
   bool missing(const T* input, const char* name) {
     if (input) return false;

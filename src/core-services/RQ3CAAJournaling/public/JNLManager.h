@@ -157,6 +157,17 @@ class JNLManager {
   // ("Class::" and "operation"), without joining them first.
   int writeOperationBegin(const char* prefix, const char* operation, const char* info);
   int writeOperationEnd(const char* prefix, const char* operation, int failcode);
+  // The same, for the two records of one frame whose parts stay as they are
+  // between them: the caller gives their lengths, and `plain` (-1 until then)
+  // keeps what the first record found on looking for text to escape in them,
+  // so that the other record does not look again.
+  int writeOperationBegin(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                          const char* info, signed char& plain);
+  int writeOperationEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                        int failcode, signed char& plain);
+  // Whether messages are written (level "YES"): a caller builds a message's
+  // texts only then.
+  bool writesMessages() const { return _journal_level == _CteLEVEL_YES && _p_xml_file; }
   int writeMsg(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
   int writeError(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
   int writeReturn(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);

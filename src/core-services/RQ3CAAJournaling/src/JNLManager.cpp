@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -306,12 +307,17 @@ void appendFixed(std::string& out, double value) {
 // for the record: nearly every name has nothing to escape.
 struct RecordName {
   RecordName(const char* prefix_, const char* operation_)
+      : RecordName(prefix_, std::strlen(prefix_), operation_, std::strlen(operation_), -1) {}
+  // `known`: 1 or 0 when the parts were looked through already, -1 otherwise.
+  RecordName(const char* prefix_, size_t prefixSize_, const char* operation_, size_t operationSize_,
+             signed char known)
       : prefix(prefix_),
         operation(operation_),
-        prefixSize(std::strlen(prefix_)),
-        operationSize(std::strlen(operation_)),
-        plain(UTILString::xmlPlainPrefix(prefix_, prefixSize) == prefixSize &&
-              UTILString::xmlPlainPrefix(operation_, operationSize) == operationSize) {}
+        prefixSize(prefixSize_),
+        operationSize(operationSize_),
+        plain(known >= 0 ? known != 0
+                         : UTILString::xmlPlainPrefix(prefix_, prefixSize) == prefixSize &&
+                               UTILString::xmlPlainPrefix(operation_, operationSize) == operationSize) {}
   size_t size() const { return prefixSize + operationSize; }
   const char* prefix;
   const char* operation;
@@ -734,7 +740,13 @@ void JNLManager::commitXml(bool flush) {
 
 void JNLManager::writeXmlPending() {
   if (!_p_xml_file || _xml_length == 0) return;
-  std::fwrite(_xml_room.data(), 1, _xml_length, _p_xml_file);
+  // The stream is unbuffered and holds nothing: its descriptor takes the
+  // batch in one write, without the stream's steps.
+  const int fd = _fileno(_p_xml_file);
+  if (fd < 0 || _xml_length > std::numeric_limits<unsigned int>::max())
+    std::fwrite(_xml_room.data(), 1, _xml_length, _p_xml_file);
+  else
+    _write(fd, _xml_room.data(), static_cast<unsigned int>(_xml_length));
   _xml_length = 0;
 }
 
@@ -796,6 +808,12 @@ int JNLManager::writeFunctionBegin(const char* name, const char* info) {
 int JNLManager::writeOperationBegin(const char* prefix, const char* name, const char* info) {
   if (!prefix) prefix = "";
   if (!name) name = "";
+  signed char plain = -1;
+  return writeOperationBegin(prefix, std::strlen(prefix), name, std::strlen(name), info, plain);
+}
+
+int JNLManager::writeOperationBegin(const char* prefix, size_t prefixSize, const char* name, size_t nameSize,
+                                    const char* info, signed char& plain) {
   switch (_journal_level) {
     case _CteLEVEL_YES:
     case _CteLEVEL_PERF_CSV: {
@@ -803,9 +821,11 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
       // _CteFUNCTION_FLAG_IN, then the info line when there is one; not flushed.
       static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n", kWithInfo[] = "\">\r\n<info> ",
                         kInfoOut[] = " </info>\r\n";
+      const RecordName measured(prefix, prefixSize, name, nameSize, plain);
+      plain = measured.plain ? 1 : 0;
       Room record(_xml_room, _xml_length);
       record.put(kIn);
-      record.putName(RecordName(prefix, name), true);
+      record.putName(measured, true);
       if (info && *info) {
         record.put(kWithInfo);
         record.putEscaped(info, false);
@@ -832,6 +852,12 @@ int JNLManager::writeFunctionEnd(const char* name, int failcode) {
 int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int failcode) {
   if (!prefix) prefix = "";
   if (!operation) operation = "";
+  signed char plain = -1;
+  return writeOperationEnd(prefix, std::strlen(prefix), operation, std::strlen(operation), failcode, plain);
+}
+
+int JNLManager::writeOperationEnd(const char* prefix, size_t prefixSize, const char* operation,
+                                  size_t operationSize, int failcode, signed char& plain) {
   if (_journal_level != _CteLEVEL_YES && _journal_level != _CteLEVEL_PERF &&
       _journal_level != _CteLEVEL_PERF_CSV)
     return 0;
@@ -903,7 +929,9 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
                static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, failcode).ptr - digits));
     record.put(kReturnOut);
   }
-  putExitInfo(record, RecordName(prefix, operation));
+  const RecordName measured(prefix, prefixSize, operation, operationSize, plain);
+  plain = measured.plain ? 1 : 0;
+  putExitInfo(record, measured);
   // An end without its begin must not close an element that is not open.
   if (_xml_open_functions > 0) {
     record.put(kInfoAndFunctionOut);

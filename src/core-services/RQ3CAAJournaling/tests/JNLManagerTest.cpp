@@ -622,6 +622,49 @@ TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
             bytes.find("<info> exit function id=\"Long\r\n" + std::string(1000, 'y') + " </info>\r\n"));
 }
 
+// A frame that gives its name's lengths has the records of the name in two
+// parts; what its begin record found on looking through the name serves its
+// end record.
+TEST_F(JournalTest, AFramesNameIsLookedThroughOnceForBothItsRecords) {
+  struct Name {
+    const char* prefix;
+    const char* operation;
+    signed char plain;  // what the begin record finds at level YES
+  };
+  const Name names[] = {{"A::", "run", 1}, {"Q&::", "\"x\"", 0}, {"P::", "<y>", 0}, {"", "bare", 1}};
+  for (const char* level : {"YES", "PERF", "PERF_CSV"}) {
+    SCOPED_TRACE(level);
+    std::string files[2];
+    for (int measured = 0; measured < 2; ++measured) {
+      JNLManager::removeInstance();
+      JNLManager* journal = open(level);
+      for (const Name& name : names) {
+        if (!measured) {
+          journal->writeOperationBegin(name.prefix, name.operation, "info");
+          journal->writeOperationEnd(name.prefix, name.operation, 3);
+          continue;
+        }
+        signed char plain = -1;
+        const size_t prefixSize = std::strlen(name.prefix), operationSize = std::strlen(name.operation);
+        journal->writeOperationBegin(name.prefix, prefixSize, name.operation, operationSize, "info", plain);
+        EXPECT_EQ(plain, std::string(level) == "PERF" ? -1 : name.plain) << name.operation;
+        journal->writeOperationEnd(name.prefix, prefixSize, name.operation, operationSize, 3, plain);
+      }
+      EXPECT_EQ(0, journal->close());
+      const std::string xml = std::string(level) == "PERF" ? "" : read(_xml);
+      const size_t header = xml.find("</config>");
+      files[measured] = header == std::string::npos ? xml : xml.substr(header);
+      // The statistics' times differ from run to run; the records do not.
+      if (std::string(level) == "PERF_CSV")
+        for (const char* tag : {"<time>", "<memory>"})
+          for (size_t at = files[measured].find(tag); at != std::string::npos;
+               at = files[measured].find(tag, at + 1))
+            files[measured].erase(at, files[measured].find('\n', at) - at);
+    }
+    EXPECT_EQ(files[0], files[1]);
+  }
+}
+
 // A name in two parts is the joined name to every level: its records, its
 // statistics row, the check of its end.
 TEST_F(JournalTest, NamesInTwoPartsAreTheJoinedName) {

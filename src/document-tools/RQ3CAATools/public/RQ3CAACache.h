@@ -158,7 +158,19 @@ class RQ3CAACache {
     bool hasStatus = false;
     EnumModifiedFlag status = MODIFIED_FLAG_NEW;
     CATDocument* document = nullptr;
+    // The tags last looked for in the map, with what they found: a fill asks
+    // a few tags of each file, and a map never changes once its file is read.
+    struct Found {
+      CATUnicodeString tag;
+      const CATUnicodeString* kind = nullptr;
+      void* value = nullptr;
+    };
+    static const int kFoundKept = 8;
+    Found found[kFoundKept];
+    int nextFound = 0;
   };
+  // The value of the tag and kind (text or list class) in the entry's map.
+  static void* valueOf(FileEntry& entry, const CATUnicodeString& tag, const CATUnicodeString& kind);
   FileEntry* entryOf(const CATUnicodeString& fullFileName);
   // The file's entry, made when it has none; null when the map refuses the name.
   FileEntry* entryFor(const CATUnicodeString& fullFileName);

@@ -284,6 +284,11 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // product is switched to default mode through the switcher first (which
   // restores it later). A dummy part is never broken.
   unsigned char isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher);
+  // The same for a product whose document and file name the caller has from
+  // getDocumentFileName (which succeeded), where the journal takes no records
+  // of the look-up it would repeat.
+  unsigned char isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher, CATDocument* document,
+                             const CATUnicodeString& fullFileName);
 
   // Opens the file and adds an instance of its root product at the end of the
   // parent's children, named after its part number with the next free index.
@@ -460,6 +465,11 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // file is missing, the item revision is empty.
   HRESULT isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing,
                                  CATUnicodeString itemRevUID, unsigned char& isSecondary);
+  // The same with the instance description read already by the caller
+  // (getInstanceDescription, which succeeded); null: read here.
+  HRESULT isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing,
+                                 CATUnicodeString itemRevUID, const CATUnicodeString* description,
+                                 unsigned char& isSecondary);
   // A cgr file of CATIA's cache (local or release cache) mapped back to the
   // CATPart, CATShape, model or jt document it stands for; any other name is
   // given back unchanged.
@@ -480,6 +490,12 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // below the root of its father's document. Empty with 0 for a product
   // without father; E_INVALIDARG for a null product.
   HRESULT getInstanceDescription(CATIProduct* product, CATUnicodeString& description);
+  // The same description with the instance it is read from (counted), for a
+  // caller that reads the instance too; inFirstParent: that instance is the
+  // one getInstanceInFirstProductParent gives, not the product itself. A
+  // failed read, or a product without father (S_FALSE), gives no instance.
+  HRESULT getDescribedInstance(CATIProduct* product, CATIProduct*& instance, bool& inFirstParent,
+                               CATUnicodeString& description);
   // Writes the description that getInstanceDescription reads (a product
   // without father: its instance below the root of its document).
   HRESULT setInstanceDescription(CATIProduct* product, const CATUnicodeString& description);
@@ -800,6 +816,9 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   CATListValCATISpecObject_var* getRefSpecObject(CATDocument* document, CATUnicodeString reference);
 
  private:
+  // The broken-link test, with the file name known (null: asked).
+  unsigned char brokenIconTest(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher, CATDocument* known,
+                               const CATUnicodeString* fullFileName);
   void getListSpecObjects(CATINavigateObject* object, CATListValCATISpecObject_var* list,
                           CATUnicodeString text);
   // The new description for the identity value (see setInstanceProperties); always 0.

@@ -56,6 +56,10 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   // The same, with the product's document as the test found it (null when the
   // product has no linkable reference), for a caller that asks next.
   unsigned char isADummyPart(CATIProduct* product, unsigned char useKnownList, CATDocument*& document);
+  // The same for a product whose document and file name the caller has from
+  // RQ3CAAToolsCommon::getDocumentFileName (which succeeded).
+  unsigned char isADummyPart(CATIProduct* product, unsigned char useKnownList, CATDocument* document,
+                             const CATUnicodeString& fullFileName);
   // While a FileTestsKept lives: the lines a side file gave when it was read
   // there (null before), and the keeping of them (nothing outside one).
   static const CATListValCATUnicodeString* keptSideFile(const CATUnicodeString& path);

@@ -28,6 +28,11 @@ class RQ3CAAToolsIgnoreNodes {
   // fileName: the product's file as the caller has it (without directory for
   // kinds 0 and 1). 0 unless a host query failed.
   long isAnIgnoreNode(CATIProduct* product, CATUnicodeString fileName, int kind, unsigned char& isIgnoreNode);
+  // The same with the product's instance description read already by the
+  // caller (RQ3CAAToolsCommon::getInstanceDescription, which succeeded); null:
+  // read here.
+  long isAnIgnoreNode(CATIProduct* product, CATUnicodeString fileName, int kind,
+                      const CATUnicodeString* description, unsigned char& isIgnoreNode);
   // Whether an ancestor of the product (nearest first; not the product itself)
   // is an ignore node. With none found the result is that of the failed father
   // query at the root (E_FAIL): callers read `found`.

@@ -455,6 +455,44 @@ TEST_F(RQ3CAACacheTest, ShareAndDeviceLocationsAreNotCompleted) {
   EXPECT_EQ(files(&RQ3CAACache::getDesignTableFiles, file, stage), remote);
 }
 
+// A file's tags are looked for again and again, in turns over many files and
+// more tags than a file keeps the answers of: each asks its own file, and a
+// name given by another text of the same tag is the same tag.
+TEST_F(RQ3CAACacheTest, TagsAskedInTurnsOverManyFilesAnswerEachFilesValues) {
+  catmodel::SessionBuilder b(cad());
+  // More tags than a file keeps the answers of; the last is in no file.
+  const std::vector<std::string> tags = {"<ItemRevUID>",    "<DatasetUID>",   "<NamedRefUID>", "<LoadType>",
+                                         "<Configuration>", "<LinkedDocs>",   "<DT_Files>",    "<DT_Sheets>",
+                                         "<DT_Cfgs>",       "<DT_CfgCksums>", "<Missing>"};
+  std::vector<std::string> names;
+  for (int file = 0; file < 3; ++file) {
+    std::string body;
+    // The last tag is not in the file.
+    for (size_t t = 0; t + 1 < tags.size(); ++t)
+      body +=
+          tags[t] + "\n" + std::to_string(file) + "-" + std::to_string(t) + "\n</" + tags[t].substr(1) + "\n";
+    body += "<CORSkippedOcc>\nA\nB\n</CORSkippedOcc>\n";
+    auto& part = b.part("P" + std::to_string(file) + ".CATPart").sideFile(tagged(body));
+    names.push_back(part.storageName());
+  }
+  b.build();
+  for (const std::string& name : names) cache.addDocument(name.c_str(), nullptr);
+  for (int round = 0; round < 3; ++round)
+    for (size_t t = 0; t < tags.size(); ++t)
+      for (size_t file = 0; file < names.size(); ++file) {
+        const std::string expected =
+            t + 1 < tags.size() ? std::to_string(file) + "-" + std::to_string(t) : std::string();
+        EXPECT_EQ(line(names[file], tags[t]), expected) << names[file] << " " << tags[t];
+        EXPECT_EQ(line(names[file], std::string(tags[t])), expected);
+        EXPECT_EQ(list(&RQ3CAACache::getSkippedOccList, names[file]), (std::vector<std::string>{"A", "B"}));
+      }
+  // The answers go with a file's new name, and stay its own.
+  cache.setNewFullFileName(names[0].c_str(), "C:\\stage\\P0.CATPart");
+  EXPECT_EQ(line("C:\\stage\\P0.CATPart", "<ItemRevUID>"), "0-0");
+  EXPECT_EQ(line(names[1], "<ItemRevUID>"), "1-0");
+  EXPECT_EQ(line(names[0], "<ItemRevUID>"), "");
+}
+
 TEST_F(RQ3CAACacheTest, ASavedDocumentMovesItsEntriesToItsNewName) {
   catmodel::SessionBuilder b(cad());
   auto& part =

@@ -12,9 +12,15 @@
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3ECAACATScriptFactory.h"
 
+namespace {
+
+// The prefix of a bare context: the frame reads it for as long as it lives.
+const CATUnicodeString kNoPrefix;
+
+}  // namespace
+
 RQ3CAACATScriptOperation::RQ3CAACATScriptOperation(const char* method, int options)
-    : EMHOperation((options & kBareContext) ? CATUnicodeString() : RQ3ECAACATScriptFactory::_CteCLASS_NAME,
-                   method,
+    : EMHOperation((options & kBareContext) ? kNoPrefix : RQ3ECAACATScriptFactory::_CteCLASS_NAME, method,
                    (options & kJournalled) ? (options & ~(kJournalled | kBareContext))
                                            : ((options & ~kBareContext) | kUntraced)) {}
 

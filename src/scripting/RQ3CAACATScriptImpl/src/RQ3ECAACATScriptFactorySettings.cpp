@@ -277,7 +277,8 @@ HRESULT RQ3ECAACATScriptFactory::getLongPath(CATBSTR& ioPath) {
 
 HRESULT RQ3ECAACATScriptFactory::getRealPathFromMappedDrive(const CATBSTR& iPath, CATBSTR& oPath) {
   // The only method journalled under its bare name.
-  EMHOperation op(CATUnicodeString(), "getRealPathFromMappedDrive", EMHOperation::kNoResult);
+  static const CATUnicodeString kNoPrefix;
+  EMHOperation op(kNoPrefix, "getRealPathFromMappedDrive", EMHOperation::kNoResult);
   const CATUnicodeString path = Op::text(iPath);
   CATUnicodeString share;
   const HRESULT rc = UTILFile::getRealPathFromMappedDrive(path, share);

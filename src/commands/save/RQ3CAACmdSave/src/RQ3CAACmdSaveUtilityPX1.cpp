@@ -48,7 +48,7 @@ using namespace rq3writes;
 
 namespace {
 
-const char* const kPX1 = "RQ3CAACmdSaveUtilityPX1::";
+const CATUnicodeString kPX1("RQ3CAACmdSaveUtilityPX1::");
 
 CATUnicodeString fileNameOf(const CATUnicodeString& path) {
   CATUnicodeString directory, name;

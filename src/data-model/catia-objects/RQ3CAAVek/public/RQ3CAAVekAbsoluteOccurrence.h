@@ -57,6 +57,15 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
                                             const CATUnicodeString& fullFileName, unsigned char foreign,
                                             const CATUnicodeString& parentComponentPath, int structureLevel,
                                             RQ3CAAVekDocument* sessionDocument);
+  // The same with the product's instance in its first product parent and
+  // that instance's description as the caller read them
+  // (RQ3CAAToolsCommon::getDescribedInstance), not read again.
+  HRESULT setFrameWorkParametersForAbsolute(VekComponent* parent, CATIProduct* product, int index,
+                                            RQ3CAACache* cache, const CATUnicodeString& fileName,
+                                            const CATUnicodeString& fullFileName, unsigned char foreign,
+                                            const CATUnicodeString& parentComponentPath, int structureLevel,
+                                            RQ3CAAVekDocument* sessionDocument, CATIProduct* instance,
+                                            const CATUnicodeString& instanceDescription);
   // A CATIA component (no document of its own): UID uidPrefix + "/" + its
   // instance name; registered with the document that holds it.
   HRESULT setFrameWorkParametersForComponent(VekComponent* parent, CATIProduct* product,
@@ -215,6 +224,13 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
   RQ3CAAVekAbsoluteOccurrence& operator=(const RQ3CAAVekAbsoluteOccurrence&) = delete;
 
   HRESULT extractOccUIDFromInstanceDescription(CATIProduct* instance, CATUnicodeString& occUid);
+  // The occurrence identifier an instance description holds (after "TAVO_ID_", to the line's end).
+  static CATUnicodeString occurrenceIdIn(const CATUnicodeString& description);
+  HRESULT fillAbsolute(VekComponent* parent, CATIProduct* product, int index, RQ3CAACache* cache,
+                       const CATUnicodeString& fileName, const CATUnicodeString& fullFileName,
+                       unsigned char foreign, const CATUnicodeString& parentComponentPath, int structureLevel,
+                       RQ3CAAVekDocument* sessionDocument, CATIProduct* instance,
+                       const CATUnicodeString* instanceDescription);
   bool hasBrokenIconInInstanceDescription();
   HRESULT isUnresolvedContextResolved(VekComponent* parent, CATUnicodeString fullFileName, RQ3CAACache* cache,
                                       unsigned char& resolved);

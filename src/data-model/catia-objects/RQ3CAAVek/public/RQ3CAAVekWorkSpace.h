@@ -398,6 +398,20 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long initClassVariables();
   long setSpecTreeSheets(TYPVectorPCATISheet* sheets);
 
+  // A product's document and file name as a step before found them
+  // (getDocumentFileName), taken by the steps after it where nothing is
+  // journalled instead of asking again.
+  struct KnownDocument {
+    CATDocument* document;
+    CATUnicodeString fullName;
+  };
+  long createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
+                       CATUnicodeString& componentPath, int level, const KnownDocument* parent);
+  long createAssemblyInstance(CATIProduct* parentProduct, CATIProduct* child, VekComponent* parentComponent,
+                              CATUnicodeString& componentPath, int level,
+                              RQ3CAAVekAbsoluteOccurrence*& occurrence, unsigned char& secondaryPart,
+                              const KnownDocument* known);
+
   // ---- The steps of createAssemblyInstance, on what it learns and makes of
   // one child. A step that ends the operation (trace.ended()) gives the
   // result createAssemblyInstance returns; the others give 0 or a result it keeps.
@@ -435,12 +449,30 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
                                    const CATListValCATUnicodeString& catalogPath);
 
   // ---- The steps of structurePreAnalysis for one child
+  // What the pre-analysis of a parent found of a child, which the child's own
+  // pre-analysis takes where nothing is journalled instead of asking again.
+  struct PreAnalysedChild;
+  // The child's instance description (and the instance it is read from),
+  // read once for its steps where nothing is journalled.
+  class ChildDescription;
+  long createAbsoluteOccurrence(VekComponent* parentComponent, CATIProduct* child, int index,
+                                RQ3CAACache* cache, const CATUnicodeString& shortFileName,
+                                const CATUnicodeString& fullFileName, unsigned char foreignFile,
+                                unsigned char ignoreNode, const CATUnicodeString& componentPath, int level,
+                                RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence,
+                                ChildDescription* described);
+  long structurePreAnalysis(CATIProduct* product, unsigned char& modifiedBelow,
+                            const PreAnalysedChild* known);
   // A child loaded from the PDM for consultation, life cycle or as a cgr
-  // only: put in the list of refused documents (11206).
-  bool refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName, CATDocument* childDocument);
+  // only: put in the list of refused documents (11206). ownFile: the load
+  // type read was that of the child's own file.
+  bool refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName, CATDocument* childDocument,
+                     bool& ownFile);
   // An export as reference, an ignore node or a context node: not analysed.
   bool isPassedOverInPreAnalysis(CATIProduct* child, const CATUnicodeString& childFullName,
-                                 const CATUnicodeString& childShortName);
+                                 const CATUnicodeString& childShortName, ChildDescription& description);
+  long detectSecondaryPart(CATIProduct* product, CATUnicodeString fullFileName, ChildDescription& description,
+                           unsigned char& secondaryPart);
   // The product's shape representations analysed (preAnalysisForShapeRepresentation):
   // changed and broken set when they are; false when one is refused, the process stopped.
   bool analyseShapes(const EMHOperation& trace, CATIProduct* product, CATIProduct* parent,
@@ -454,8 +486,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // (then recorded for its parent). Its file names otherwise.
   bool isChildLeftOut(EMHOperation& trace, CATIProduct* child, CATISpecObject* feature,
                       const CATUnicodeString& instanceName, const CATUnicodeString& parentShortName,
-                      const CATUnicodeString& reference, CATUnicodeString& childFullName,
-                      CATUnicodeString& childShortName);
+                      const CATUnicodeString& reference, CATDocument*& childDocument,
+                      CATUnicodeString& childFullName, CATUnicodeString& childShortName);
   // Whether the walk descends below the child's occurrence: 1 yes, 0 no, -1
   // the child is passed over (a check failed). switcherOff: the work-mode
   // switch was turned off for the descent, to be turned on after it.
@@ -474,7 +506,7 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // it. E_FAIL when the walk stops failed, 1 when the process stopped, 0 to go on.
   long descendInto(EMHOperation& trace, CATIProduct* child, VekComponent* parentComponent,
                    RQ3CAAVekAbsoluteOccurrence* occurrence, CATUnicodeString& componentPath, int level,
-                   unsigned char component, bool switcherOff);
+                   unsigned char component, bool switcherOff, const KnownDocument* known);
   // A synchronisation of the active shapes: the occurrence's action (and for
   // a component with shapes, its parent's "MAJ") by what it shows.
   void markActiveShapeAction(RQ3CAAVekAbsoluteOccurrence* occurrence, VekComponent* parentComponent,

@@ -183,10 +183,13 @@ HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const C
   remember(CATUnicodeString(), nullptr);
   // Each part the new name has of its own stays; the old one belongs to nobody then.
   FileEntry* moved = entryFor(newName);
-  if (moved && !moved->tagMap)
+  if (moved && !moved->tagMap) {
     moved->tagMap = old->tagMap;
-  else
+    for (int i = 0; i < FileEntry::kFoundKept; ++i) moved->found[i] = old->found[i];
+    moved->nextFound = old->nextFound;
+  } else {
     deleteTagMap(old->tagMap);
+  }
   if (moved && !moved->hasStatus) {
     moved->hasStatus = old->hasStatus;
     moved->status = old->status;
@@ -410,21 +413,34 @@ TYPMapCATUnicodeStringPVoid* RQ3CAACache::tagMapOf(const CATUnicodeString& fullF
   return entry ? entry->tagMap : nullptr;
 }
 
+void* RQ3CAACache::valueOf(FileEntry& entry, const CATUnicodeString& tag, const CATUnicodeString& kind) {
+  for (const FileEntry::Found& found : entry.found)
+    if (found.kind == &kind && found.tag == tag) return found.value;
+  void* value = entry.tagMap->find(tag, kind);
+  FileEntry::Found& slot = entry.found[entry.nextFound];
+  entry.nextFound = (entry.nextFound + 1) % FileEntry::kFoundKept;
+  slot.tag = tag;
+  slot.kind = &kind;
+  slot.value = value;
+  return value;
+}
+
 const CATUnicodeString* RQ3CAACache::textAt(const CATUnicodeString& fullFileName,
                                             const CATUnicodeString& tag) {
-  TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
-  return tagMap ? static_cast<const CATUnicodeString*>(tagMap->find(tag, kTextClass)) : nullptr;
+  FileEntry* entry = entryOf(fullFileName);
+  return entry && entry->tagMap ? static_cast<const CATUnicodeString*>(valueOf(*entry, tag, kTextClass))
+                                : nullptr;
 }
 
 HRESULT RQ3CAACache::getDataAtLine(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
                                    CATUnicodeString& value) {
   value = CATUnicodeString();
-  TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
-  if (!tagMap) {
+  FileEntry* entry = entryOf(fullFileName);
+  if (!entry || !entry->tagMap) {
     journal()->writeMsg("failed to get file name [%s]", fullFileName.CastToCharPtr());
     return S_OK;
   }
-  const auto* text = static_cast<const CATUnicodeString*>(tagMap->find(tag, kTextClass));
+  const auto* text = static_cast<const CATUnicodeString*>(valueOf(*entry, tag, kTextClass));
   if (text)
     value = *text;
   else
@@ -435,13 +451,13 @@ HRESULT RQ3CAACache::getDataAtLine(const CATUnicodeString& fullFileName, const C
 HRESULT RQ3CAACache::getDataListAtLine(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
                                        CATListValCATUnicodeString& values) {
   values.RemoveAll();
-  TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
-  if (!tagMap) return E_FAIL;
-  if (const auto* text = static_cast<const CATUnicodeString*>(tagMap->find(tag, kTextClass))) {
+  FileEntry* entry = entryOf(fullFileName);
+  if (!entry || !entry->tagMap) return E_FAIL;
+  if (const auto* text = static_cast<const CATUnicodeString*>(valueOf(*entry, tag, kTextClass))) {
     if (!text->IsNull()) values.Append(*text);
     return S_OK;
   }
-  if (const auto* list = static_cast<const CATListValCATUnicodeString*>(tagMap->find(tag, kListClass))) {
+  if (const auto* list = static_cast<const CATListValCATUnicodeString*>(valueOf(*entry, tag, kListClass))) {
     values = *list;
     return S_OK;
   }

@@ -56,10 +56,12 @@ void dropFirstLineIf(CATUnicodeString& s, const CATUnicodeString& word) {
 
 // The instance whose description stands for the product's as seen in its
 // first product parent (counted). S_FALSE, none, for a product without father
-// when reading.
+// when reading. inFirstParent: it is the product's instance below the root of
+// its father's document, not the product itself.
 HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bool forWriting,
-                              CATIProduct*& instance) {
+                              CATIProduct*& instance, bool& inFirstParent) {
   instance = nullptr;
+  inFirstParent = false;
   CATIProduct* father = nullptr;
   if (FAILED(tools.getParent(product, father)) || !father) {
     // Without a father the instance look-up fails as well.
@@ -79,6 +81,7 @@ HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bo
     instance = nullptr;
     return E_FAIL;
   }
+  inFirstParent = true;
   return S_OK;
 }
 
@@ -103,7 +106,8 @@ HRESULT RQ3CAAToolsCommon::getInstanceDescription(CATIProduct* product, CATUnico
   description = CATUnicodeString();
   if (!product) return op.end(E_INVALIDARG);
   CATIProduct* instance = nullptr;
-  HRESULT rc = instanceInFirstParent(*this, product, false, instance);
+  bool inFirstParent = false;
+  HRESULT rc = instanceInFirstParent(*this, product, false, instance, inFirstParent);
   if (rc == S_FALSE) return op.end(S_OK);
   if (FAILED(rc)) return op.end(rc);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(instance);
@@ -115,11 +119,32 @@ HRESULT RQ3CAAToolsCommon::getInstanceDescription(CATIProduct* product, CATUnico
   return op.end(rc);
 }
 
+HRESULT RQ3CAAToolsCommon::getDescribedInstance(CATIProduct* product, CATIProduct*& instance,
+                                                bool& inFirstParent, CATUnicodeString& description) {
+  description = CATUnicodeString();
+  instance = nullptr;
+  inFirstParent = false;
+  if (!product) return E_INVALIDARG;
+  HRESULT rc = instanceInFirstParent(*this, product, false, instance, inFirstParent);
+  if (rc != S_OK) return rc;
+  CATIPrdProperties_var properties = query<CATIPrdProperties>(instance);
+  CATUnicodeString read;
+  rc = !properties ? E_FAIL : properties->GetDescriptionInst(read);
+  if (FAILED(rc)) {
+    instance->Release();
+    instance = nullptr;
+    return rc;
+  }
+  description = read;
+  return S_OK;
+}
+
 HRESULT RQ3CAAToolsCommon::setInstanceDescription(CATIProduct* product, const CATUnicodeString& description) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "setInstanceDescription");
   if (!product) return op.end(E_INVALIDARG);
   CATIProduct* instance = nullptr;
-  if (FAILED(instanceInFirstParent(*this, product, true, instance))) return op.end(E_FAIL);
+  bool inFirstParent = false;
+  if (FAILED(instanceInFirstParent(*this, product, true, instance, inFirstParent))) return op.end(E_FAIL);
   CATIPrdProperties_var properties = query<CATIPrdProperties>(instance);
   instance->Release();
   if (!properties) return op.end(E_FAIL);

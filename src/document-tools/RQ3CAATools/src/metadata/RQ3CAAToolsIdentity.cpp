@@ -378,10 +378,20 @@ HRESULT RQ3CAAToolsCommon::getPrimaryDocument(CATIProduct* product, RQ3CAACache*
 
 HRESULT RQ3CAAToolsCommon::isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing,
                                                   CATUnicodeString itemRevUID, unsigned char& isSecondary) {
+  return isElementSecondaryPart(product, datFileMissing, itemRevUID, nullptr, isSecondary);
+}
+
+HRESULT RQ3CAAToolsCommon::isElementSecondaryPart(CATIProduct* product, unsigned char datFileMissing,
+                                                  CATUnicodeString itemRevUID, const CATUnicodeString* read,
+                                                  unsigned char& isSecondary) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "isElementSecondaryPart", EMHOperation::kNoResult);
   isSecondary = 0;
   CATUnicodeString description;
-  HRESULT rc = getInstanceDescription(product, description);
+  HRESULT rc = S_OK;
+  if (read)
+    description = *read;
+  else
+    rc = getInstanceDescription(product, description);
   if (FAILED(rc)) return trace.fail(9003, "RQ3CAAToolsCommon::getInstanceDescription", rc);
   CATUnicodeString instanceName;
   getPrdInstanceNameWithoutNewLines(product, instanceName);

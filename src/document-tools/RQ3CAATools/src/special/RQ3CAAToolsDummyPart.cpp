@@ -167,6 +167,12 @@ unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned 
     journal()->writeMsg("getDocumentFileName is failed: goto EXIT_HERE.");
     return 0;
   }
+  return isADummyPart(product, useKnownList, document, fullFileName);
+}
+
+unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned char useKnownList,
+                                                 CATDocument*, const CATUnicodeString& fullFileName) {
+  RQ3CAAToolsCommon tools;
   CATUnicodeString name = fullFileName;
   if (UTILFile::isACATProduct(fullFileName)) {
     // An assembly is no dummy part, but a foreign component it holds may be one.

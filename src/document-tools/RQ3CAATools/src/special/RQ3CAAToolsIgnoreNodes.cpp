@@ -93,6 +93,11 @@ long RQ3CAAToolsIgnoreNodes::isStartedByPrefix(CATUnicodeString text, unsigned c
 
 long RQ3CAAToolsIgnoreNodes::isAnIgnoreNode(CATIProduct* product, CATUnicodeString fileName, int kind,
                                             unsigned char& isIgnoreNode) {
+  return isAnIgnoreNode(product, fileName, kind, nullptr, isIgnoreNode);
+}
+
+long RQ3CAAToolsIgnoreNodes::isAnIgnoreNode(CATIProduct* product, CATUnicodeString fileName, int kind,
+                                            const CATUnicodeString* read, unsigned char& isIgnoreNode) {
   EMHOperation op(_CteCLASS_NAME, "isAnIgnoreNode", EMHOperation::kNoResult);
   isIgnoreNode = 0;
   if (!_prefixes_managed && !_instance_descriptions_managed) {
@@ -109,7 +114,9 @@ long RQ3CAAToolsIgnoreNodes::isAnIgnoreNode(CATIProduct* product, CATUnicodeStri
   } else {
     RQ3CAAToolsCommon tools;
     CATUnicodeString description;
-    if (FAILED(tools.getInstanceDescription(product, description))) {
+    if (read) {
+      description = *read;
+    } else if (FAILED(tools.getInstanceDescription(product, description))) {
       if (RQ3CAADebugOptions::getDebugModeValue())
         journal()->writeMsg("RQ3CAAToolsCommon::getInstanceDescription is failed.");
       description = CATUnicodeString();

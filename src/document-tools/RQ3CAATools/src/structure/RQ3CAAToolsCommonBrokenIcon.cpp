@@ -8,14 +8,27 @@
 #include "RQ3CAAToolsWorkModeServices.h"
 
 unsigned char RQ3CAAToolsCommon::isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher) {
+  return brokenIconTest(product, switcher, nullptr, nullptr);
+}
+
+unsigned char RQ3CAAToolsCommon::isBrokenIcon(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher,
+                                              CATDocument* known, const CATUnicodeString& fullFileName) {
+  return brokenIconTest(product, switcher, known, &fullFileName);
+}
+
+unsigned char RQ3CAAToolsCommon::brokenIconTest(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher,
+                                                CATDocument* known, const CATUnicodeString* fullFileName) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isBrokenIcon", EMHOperation::kNoResult);
   if (!product) {
     op.fail(9001, "ipi_the_product");
     return 0;
   }
   // The dummy test found the reference's document already: a product with one has a reference.
-  CATDocument* document = nullptr;
-  if (RQ3CAAToolsDummyPart::getInstance()->isADummyPart(product, 1, document)) return 0;
+  CATDocument* document = known;
+  RQ3CAAToolsDummyPart* dummies = RQ3CAAToolsDummyPart::getInstance();
+  if (fullFileName ? dummies->isADummyPart(product, 1, known, *fullFileName)
+                   : dummies->isADummyPart(product, 1, document))
+    return 0;
   if (!switcher) {
     op.fail(9001, "ip_switcher");
     return 0;

@@ -370,6 +370,26 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
     VekComponent* parent, CATIProduct* product, int index, RQ3CAACache* cache,
     const CATUnicodeString& fileName, const CATUnicodeString& fullFileName, unsigned char foreign,
     const CATUnicodeString& parentComponentPath, int structureLevel, RQ3CAAVekDocument* sessionDocument) {
+  return fillAbsolute(parent, product, index, cache, fileName, fullFileName, foreign, parentComponentPath,
+                      structureLevel, sessionDocument, nullptr, nullptr);
+}
+
+HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
+    VekComponent* parent, CATIProduct* product, int index, RQ3CAACache* cache,
+    const CATUnicodeString& fileName, const CATUnicodeString& fullFileName, unsigned char foreign,
+    const CATUnicodeString& parentComponentPath, int structureLevel, RQ3CAAVekDocument* sessionDocument,
+    CATIProduct* instance, const CATUnicodeString& instanceDescription) {
+  return fillAbsolute(parent, product, index, cache, fileName, fullFileName, foreign, parentComponentPath,
+                      structureLevel, sessionDocument, instance, &instanceDescription);
+}
+
+HRESULT RQ3CAAVekAbsoluteOccurrence::fillAbsolute(VekComponent* parent, CATIProduct* product, int index,
+                                                  RQ3CAACache* cache, const CATUnicodeString& fileName,
+                                                  const CATUnicodeString& fullFileName, unsigned char foreign,
+                                                  const CATUnicodeString& parentComponentPath,
+                                                  int structureLevel, RQ3CAAVekDocument* sessionDocument,
+                                                  CATIProduct* known,
+                                                  const CATUnicodeString* knownDescription) {
   EMHOperation trace(_CteCLASS_NAME, "setFrameWorkParametersForAbsolute");
   auto stop = [&trace](HRESULT rc, const char* failed) {
     trace.fail(rq3vek::kFailedCall, failed);
@@ -390,8 +410,12 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
   setInstanceName(instanceName);
 
   RQ3CAAToolsCommon tools;
-  CATIProduct* instance = nullptr;
-  HRESULT rc = tools.getInstanceInFirstProductParent(product, instance);
+  CATIProduct* instance = known;
+  HRESULT rc = S_OK;
+  if (instance)
+    instance->AddRef();
+  else
+    rc = tools.getInstanceInFirstProductParent(product, instance);
   if (FAILED(rc) || !instance) return stop(FAILED(rc) ? rc : E_FAIL, "getInstanceInFirstProductParent");
   struct Releaser {
     CATIProduct* p;
@@ -400,13 +424,19 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForAbsolute(
 
   if (PROCManager::getInstance()->manageInstanceDescriptionInVek()) {
     CATUnicodeString description;
-    rc = tools.getProductInstanceDescription(instance, description);
+    if (knownDescription)
+      description = *knownDescription;
+    else
+      rc = tools.getProductInstanceDescription(instance, description);
     if (FAILED(rc)) return stop(rc, "getProductInstanceDescription");
     setInstanceDescription(description);
   }
 
   CATUnicodeString occUid;
-  rc = extractOccUIDFromInstanceDescription(instance, occUid);
+  if (knownDescription)
+    occUid = occurrenceIdIn(*knownDescription);
+  else
+    rc = extractOccUIDFromInstanceDescription(instance, occUid);
   if (FAILED(rc)) return stop(rc, "RQ3CAAVekAbsoluteOccurrence::extractOccUIDFromInstanceDescription");
   setOccurrenceID(occUid);
   setParentOccID(parent->get_UID());
@@ -595,26 +625,28 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::extractOccUIDFromInstanceDescription(CATIPr
   HRESULT rc = properties->GetDescriptionInst(description);
   if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "GetDescriptionInst", rc);
   rq3vek::journal()->writeMsg("Instance description is %s", description.CastToCharPtr());
-  const int at = description.SearchSubString(kTavoId);
-  if (at < 0) {
+  if (description.SearchSubString(kTavoId) < 0)
     rq3vek::journal()->writeMsg("%s not found in instance description", kTavoId.CastToCharPtr());
-  } else {
-    const CATUnicodeString prefix = description.SubString(0, at + kTavoId.GetLengthInChar());
-    CATUnicodeString rest = description;
-    rest.ReplaceAll(prefix, CATUnicodeString());
-    const int lineEnd = rest.SearchSubString("\n");
-    if (lineEnd < 0) {
-      occUid = rest;
-    } else {
-      // The line's own carriage return goes with its line feed; a line feed
-      // alone ends the identifier as it stands.
-      const int carriageReturn = rest.SearchSubString("\r");
-      occUid = rest.SubString(0, carriageReturn >= 0 && carriageReturn < lineEnd ? lineEnd - 1 : lineEnd);
-    }
-  }
-  rq3vek::journal()->writeMsg("%s returned o_occ_uid = %s\n", trace.context().CastToCharPtr(),
-                              occUid.CastToCharPtr());
+  occUid = occurrenceIdIn(description);
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_occ_uid = %s\n", trace.context().CastToCharPtr(),
+                                occUid.CastToCharPtr());
   return trace.end(rc);
+}
+
+CATUnicodeString RQ3CAAVekAbsoluteOccurrence::occurrenceIdIn(const CATUnicodeString& description) {
+  const int at = description.SearchSubString(kTavoId);
+  if (at < 0) return CATUnicodeString();
+  const CATUnicodeString prefix = description.SubString(0, at + kTavoId.GetLengthInChar());
+  CATUnicodeString rest = description;
+  rest.ReplaceAll(prefix, CATUnicodeString());
+  const int lineEnd = rest.SearchSubString("\n");
+  if (lineEnd < 0) return rest;
+  // The line's own carriage return goes with its line feed; a line feed
+  // alone ends the identifier as it stands.
+  const int carriageReturn = rest.SearchSubString("\r");
+  return rest.SubString(0, carriageReturn >= 0 && carriageReturn < lineEnd ? lineEnd - 1 : lineEnd);
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::createDefaultItem(const CATUnicodeString& fileName,

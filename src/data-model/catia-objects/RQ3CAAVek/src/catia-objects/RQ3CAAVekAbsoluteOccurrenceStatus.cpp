@@ -341,8 +341,10 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* p
       break;
     }
   }
-  rq3vek::journal()->writeMsg("%s retuned o_resolved = [%d]", trace.context().CastToCharPtr(),
-                              static_cast<int>(resolved));
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s retuned o_resolved = [%d]", trace.context().CastToCharPtr(),
+                                static_cast<int>(resolved));
   return trace.end(S_OK);
 }
 
@@ -408,15 +410,19 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isDeactivated(unsigned char& deactivated, u
                         askCATIA ? static_cast<HRESULT>(E_FAIL) : rc);
     deactivated = active.IsNull() ? 1 : 0;
   }
-  rq3vek::journal()->writeMsg("%s returned o_is_desactivated = %d", trace.context().CastToCharPtr(),
-                              static_cast<int>(deactivated));
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_is_desactivated = %d", trace.context().CastToCharPtr(),
+                                static_cast<int>(deactivated));
   return trace.end(rc);
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::hasComponentShapeRepresentationToSave(unsigned char& result) {
   EMHOperation trace(_CteCLASS_NAME, "hasComponentShapeRepresentationToSave", EMHOperation::kQuiet);
   result = rq3vek::hasShapeRepresentationToSave(getLinkedComponentShapeRepresentations()) ? 1 : 0;
-  rq3vek::journal()->writeMsg("%s returned o_result = %d", trace.context().CastToCharPtr(),
-                              static_cast<int>(result));
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_result = %d", trace.context().CastToCharPtr(),
+                                static_cast<int>(result));
   return trace.end(S_OK);
 }

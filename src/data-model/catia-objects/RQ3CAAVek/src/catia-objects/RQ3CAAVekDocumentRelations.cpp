@@ -255,8 +255,10 @@ HRESULT RQ3CAAVekDocument::getSPMaskProperties(TYPVectorPVekLink* links, CATUnic
     rq3vek::journal()->writeMsg("cannot find SP document");
     rc = E_FAIL;
   }
-  rq3vek::journal()->writeMsg("%s returned o_is_mask_modified = %d", trace.context().CastToCharPtr(),
-                              static_cast<int>(maskModified));
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_is_mask_modified = %d", trace.context().CastToCharPtr(),
+                                static_cast<int>(maskModified));
   return trace.end(rc);
 }
 
@@ -382,8 +384,10 @@ bool rq3vek::hasShapeRepresentationToSave(TYPVectorPVekLink* links) {
 HRESULT RQ3CAAVekDocument::hasAlternateShapeRepresentationToSave(unsigned char& result) {
   EMHOperation trace(_CteCLASS_NAME, "hasAlternateShapeRepresentationToSave", EMHOperation::kQuiet);
   result = rq3vek::hasShapeRepresentationToSave(getLinkedAlternateShapeRepresentations()) ? 1 : 0;
-  rq3vek::journal()->writeMsg("%s returned o_result = %d", trace.context().CastToCharPtr(),
-                              static_cast<int>(result));
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_result = %d", trace.context().CastToCharPtr(),
+                                static_cast<int>(result));
   return trace.end(S_OK);
 }
 

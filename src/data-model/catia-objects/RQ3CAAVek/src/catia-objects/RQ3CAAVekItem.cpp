@@ -102,7 +102,8 @@ HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName, 
                                               CATListValCATUnicodeString cacheAttributes, unsigned char error,
                                               CATListValCATUnicodeString pdmAttributes) {
   // Its reports name the operation alone, without the class.
-  const EMHOperation op(CATUnicodeString(), "setFrameWorkParameters", EMHOperation::kUntraced);
+  static const CATUnicodeString kNoPrefix;
+  const EMHOperation op(kNoPrefix, "setFrameWorkParameters", EMHOperation::kUntraced);
   RQ3CAAVekDocument* document = nullptr;
   getItemDefaultDocument(document);
   unsigned char broken = 0;

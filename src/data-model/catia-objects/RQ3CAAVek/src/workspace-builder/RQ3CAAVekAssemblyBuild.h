@@ -7,15 +7,15 @@
 #include "CATIAProducts.h"
 #include "CATIProduct.h"
 #include "CATISpecObject.h"
+#include "EMHOperation.h"
 #include "PROCManager.h"
 #include "RQ3CAAIHMMessageDialog.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAVekWorkSpace.h"
 #include "SOCKManagerForProgressBar.h"
 
 class CATDocument;
-class EMHOperation;
 class RQ3CAAVekSession;
-class RQ3CAAVekWorkSpace;
 
 namespace rq3vek {
 
@@ -101,3 +101,55 @@ class Children {
 };
 
 }  // namespace rq3vek
+
+// ---- The pre-analysis of one child
+
+struct RQ3CAAVekWorkSpace::PreAnalysedChild {
+  CATDocument* document;
+  CATUnicodeString fullName;
+  // Its own file's load type was read, and not refused.
+  bool loadAccepted;
+  bool brokenIcon;
+};
+
+class RQ3CAAVekWorkSpace::ChildDescription {
+ public:
+  // Read at most once, and only where the journal would not show the reads.
+  ChildDescription(RQ3CAAToolsCommon* tools, CATIProduct* child)
+      : _tools(tools), _child(child), _once(!EMHOperation::journalWrites()) {}
+  ~ChildDescription() {
+    if (_instance) _instance->Release();
+  }
+  ChildDescription(const ChildDescription&) = delete;
+  ChildDescription& operator=(const ChildDescription&) = delete;
+
+  // The description getInstanceDescription gives, or null: the step reads it
+  // itself (a failed read is read again, so that it is reported as the step
+  // reports it).
+  const CATUnicodeString* text() {
+    read();
+    return _found ? &_text : nullptr;
+  }
+  // The instance the description was read from when it is the one
+  // getInstanceInFirstProductParent gives (not counted for the caller); else null.
+  CATIProduct* instanceInFirstParent() {
+    read();
+    return _found && _inFirstParent ? _instance : nullptr;
+  }
+
+ private:
+  void read() {
+    if (_read || !_once || !_tools) return;
+    _read = true;
+    const HRESULT rc = _tools->getDescribedInstance(_child, _instance, _inFirstParent, _text);
+    // Without father the description is empty, as getInstanceDescription gives it.
+    _found = rc == S_OK || rc == S_FALSE;
+  }
+
+  RQ3CAAToolsCommon* _tools;
+  CATIProduct* _child;
+  const bool _once;
+  bool _read = false, _found = false, _inFirstParent = false;
+  CATIProduct* _instance = nullptr;
+  CATUnicodeString _text;
+};

@@ -44,7 +44,9 @@ void markCompCatalog(RQ3CAAVekWorkSpace* ws, unsigned char compCatalog) {
 }
 
 void journalResult(const EMHOperation& trace, long rc) {
-  rq3vek::journal()->writeMsg("%s returned rc = %d", trace.context().CastToCharPtr(), static_cast<int>(rc));
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned rc = %d", trace.context().CastToCharPtr(), static_cast<int>(rc));
 }
 
 CATUnicodeString fileNameOf(const CATUnicodeString& path) {

@@ -129,8 +129,10 @@ long RQ3CAAVekSession::getModifiedCATIADocuments(RQ3CAAVekWorkSpace* ws,
   }
   documents = nullptr;
   orderList(&kept, documents);
-  rq3vek::journal()->writeMsg("%s returned modifed_doc_size = %d", trace.context().CastToCharPtr(),
-                              documents->size());
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned modifed_doc_size = %d", trace.context().CastToCharPtr(),
+                                documents->size());
   return trace.end(0L);
 }
 
@@ -280,8 +282,10 @@ long RQ3CAAVekSession::isCSO(CATIProduct* product, unsigned char& isSelected) {
     CATBaseUnknown* wanted = product;
     isSelected = _selected_objects.Locate(wanted) ? 1 : 0;
   }
-  rq3vek::journal()->writeMsg("%s returned o_is_CSO = %d", trace.context().CastToCharPtr(),
-                              static_cast<int>(isSelected));
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_is_CSO = %d", trace.context().CastToCharPtr(),
+                                static_cast<int>(isSelected));
   return trace.end(0L);
 }
 

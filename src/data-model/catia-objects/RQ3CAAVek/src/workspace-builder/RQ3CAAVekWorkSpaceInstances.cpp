@@ -107,13 +107,29 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(
     const CATUnicodeString& shortFileName, const CATUnicodeString& fullFileName, unsigned char foreignFile,
     unsigned char ignoreNode, const CATUnicodeString& componentPath, int level,
     RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence) {
+  return createAbsoluteOccurrence(parentComponent, child, index, cache, shortFileName, fullFileName,
+                                  foreignFile, ignoreNode, componentPath, level, sessionDocument, occurrence,
+                                  nullptr);
+}
+
+long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(
+    VekComponent* parentComponent, CATIProduct* child, int index, RQ3CAACache* cache,
+    const CATUnicodeString& shortFileName, const CATUnicodeString& fullFileName, unsigned char foreignFile,
+    unsigned char ignoreNode, const CATUnicodeString& componentPath, int level,
+    RQ3CAAVekDocument* sessionDocument, RQ3CAAVekAbsoluteOccurrence*& occurrence,
+    ChildDescription* described) {
   EMHOperation trace(_CteCLASS_NAME, "createAbsoluteOccurrence");
   occurrence = nullptr;
   auto* created = new RQ3CAAVekAbsoluteOccurrence();
+  CATIProduct* instance = described && !ignoreNode ? described->instanceInFirstParent() : nullptr;
   HRESULT rc = ignoreNode ? created->setFrameWorkParametersForIgnoreNode(child, shortFileName, fullFileName)
-                          : created->setFrameWorkParametersForAbsolute(
-                                parentComponent, child, index, cache, shortFileName, fullFileName,
-                                foreignFile, componentPath, level, sessionDocument);
+               : instance
+                   ? created->setFrameWorkParametersForAbsolute(
+                         parentComponent, child, index, cache, shortFileName, fullFileName, foreignFile,
+                         componentPath, level, sessionDocument, instance, *described->text())
+                   : created->setFrameWorkParametersForAbsolute(parentComponent, child, index, cache,
+                                                                shortFileName, fullFileName, foreignFile,
+                                                                componentPath, level, sessionDocument);
   // Every occurrence made here is the work space's, filed or not (a fill that
   // stopped half-way may already be its parent's child; a second ignore node
   // has the first one's empty UID).
@@ -215,8 +231,9 @@ long failed(EMHOperation& trace, long rc, const char* call) {
 // the session when the call returns, or stays the work space's when the
 // session keeps another of its UID or the call stops before registering it.
 struct RQ3CAAVekWorkSpace::InstanceBuild {
-  InstanceBuild(RQ3CAAVekWorkSpace* w, CATIProduct* parent, CATIProduct* instance, VekComponent* component)
-      : workSpace(w), parentProduct(parent), child(instance), parentComponent(component) {}
+  InstanceBuild(RQ3CAAVekWorkSpace* w, CATIProduct* parent, CATIProduct* instance, VekComponent* component,
+                const KnownDocument* k)
+      : workSpace(w), parentProduct(parent), child(instance), parentComponent(component), known(k) {}
   InstanceBuild(const InstanceBuild&) = delete;
   InstanceBuild& operator=(const InstanceBuild&) = delete;
 
@@ -224,6 +241,10 @@ struct RQ3CAAVekWorkSpace::InstanceBuild {
   CATIProduct* parentProduct;
   CATIProduct* child;
   VekComponent* parentComponent;
+  // The child's document and file name as the walk found them; null: asked here.
+  const KnownDocument* known;
+  // Its instance description for the ignore-node test and the fill.
+  ChildDescription description{workSpace->_p_tools, child};
   CATUnicodeString instanceName;
   // ---- The child
   CATDocument* childDocument = nullptr;
@@ -254,13 +275,22 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
                                                 CATUnicodeString& componentPath, int level,
                                                 RQ3CAAVekAbsoluteOccurrence*& occurrence,
                                                 unsigned char& secondaryPart) {
+  return createAssemblyInstance(parentProduct, child, parentComponent, componentPath, level, occurrence,
+                                secondaryPart, nullptr);
+}
+
+long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATIProduct* child,
+                                                VekComponent* parentComponent,
+                                                CATUnicodeString& componentPath, int level,
+                                                RQ3CAAVekAbsoluteOccurrence*& occurrence,
+                                                unsigned char& secondaryPart, const KnownDocument* known) {
   EMHOperation trace(_CteCLASS_NAME, "createAssemblyInstance");
   occurrence = nullptr;
   secondaryPart = 0;
   PROCManager* process = PROCManager::getInstance();
   if (!parentComponent || !child)
     return trace.fail(rq3vek::kNullArgument, "ip_parent_component", static_cast<long>(E_FAIL));
-  InstanceBuild b(this, parentProduct, child, parentComponent);
+  InstanceBuild b(this, parentProduct, child, parentComponent, known);
 
   // ---- Naming checks
   if (FAILED(_p_tools->getPrdInstanceNameWithoutNewLines(child, b.instanceName)))
@@ -298,7 +328,7 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   // ---- The occurrence
   long made = createAbsoluteOccurrence(parentComponent, child, _instance_counter, _p_cache_manager,
                                        b.shortName, b.fullName, b.foreign, ignore, componentPath, level,
-                                       b.sessionDocument, occurrence);
+                                       b.sessionDocument, occurrence, &b.description);
   if (made < 0 || !occurrence) return failed(trace, made, "createAbsoluteOccurrence");
   if (ignore) {
     occurrence->setAsIgnoreNode(1);
@@ -343,8 +373,13 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
     if (b.foreign) b.fullName = shapePath;
   }
   if (!b.component || !b.foreign) {
-    HRESULT rc = _p_tools->getDocumentFileName(child, b.childDocument, b.fullName);
-    if (FAILED(rc)) return failed(trace, rc, "getDocumentFileName");
+    if (b.known) {
+      b.childDocument = b.known->document;
+      b.fullName = b.known->fullName;
+    } else {
+      HRESULT rc = _p_tools->getDocumentFileName(child, b.childDocument, b.fullName);
+      if (FAILED(rc)) return failed(trace, rc, "getDocumentFileName");
+    }
   }
   if (b.foreign && process->isProcessStateDetails() &&
       !(_p_env_manager && _p_env_manager->manageForeignFilesOnSave()) &&
@@ -368,7 +403,9 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
   b.extension = VekUtilities::getFileExtension(b.shortName);
   if (!_p_session || FAILED(_p_session->getSessionDocument(b.fullName, b.sessionDocument)))
     return failed(trace, E_FAIL, "getSessionDocument");
-  b.broken = _p_tools->isBrokenIcon(child, _p_switch_manager) != 0;
+  b.broken =
+      (b.known && !b.foreign ? _p_tools->isBrokenIcon(child, _p_switch_manager, b.childDocument, b.fullName)
+                             : _p_tools->isBrokenIcon(child, _p_switch_manager)) != 0;
   rq3vek::journal()->writeMsg(b.broken ? "is a broken icon" : "is not a broken icon");
   // The fills read the document's side file through the cache.
   if (_p_cache_manager) _p_cache_manager->addDocument(b.fullName, b.childDocument);
@@ -385,7 +422,7 @@ long RQ3CAAVekWorkSpace::createComponentInstance(EMHOperation& trace, InstanceBu
   unsigned char ignore = 0;
   if (_p_ignore_nodes_manager)
     _p_ignore_nodes_manager->isAnIgnoreNode(b.child, b.shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_COMPONENT,
-                                            ignore);
+                                            b.description.text(), ignore);
   if (ignore) {
     occurrence->setAsIgnoreNode(1);
     return trace.end(0L);
@@ -428,11 +465,12 @@ long RQ3CAAVekWorkSpace::checkDocumentInstance(EMHOperation& trace, InstanceBuil
     RQ3CAAToolsExportAsReference().isAnExportAsReference(b.fullName, reference);
     if (_p_ignore_nodes_manager)
       _p_ignore_nodes_manager->isAnIgnoreNode(b.child, b.shortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE,
-                                              ignore);
+                                              b.description.text(), ignore);
     ignore = ignore || reference;
   } else if (_p_ignore_nodes_manager) {
     _p_ignore_nodes_manager->isAnIgnoreNode(b.child, CATUnicodeString(),
-                                            RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON, ignore);
+                                            RQ3CAAToolsIgnoreNodes::_CteKIND_BROKEN_ICON,
+                                            b.description.text(), ignore);
   }
   return 0;
 }

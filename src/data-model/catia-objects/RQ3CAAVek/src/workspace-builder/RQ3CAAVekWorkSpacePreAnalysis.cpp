@@ -88,6 +88,11 @@ CATDocument* shapeDocument(CATIProduct* product, const CATUnicodeString& name, c
 }  // namespace
 
 long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned char& modifiedBelow) {
+  return structurePreAnalysis(product, modifiedBelow, nullptr);
+}
+
+long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned char& modifiedBelow,
+                                              const PreAnalysedChild* known) {
   EMHOperation trace(_CteCLASS_NAME, "structurePreAnalysis");
   modifiedBelow = 0;
   PROCManager* process = PROCManager::getInstance();
@@ -100,17 +105,18 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
   }
   if (rq3vek::cancelledByUser()) return trace.end(0L);
 
-  CATDocument* document = nullptr;
-  CATUnicodeString fullName;
-  if (FAILED(_p_tools->getDocumentFileName(product, document, fullName)))
+  CATDocument* document = known ? known->document : nullptr;
+  CATUnicodeString fullName = known ? known->fullName : CATUnicodeString();
+  if (!known && FAILED(_p_tools->getDocumentFileName(product, document, fullName)))
     return trace.fail(rq3vek::kFailedCall, "getDocumentFileName", 0L);
-  if (!process->isProcessStateDetailsFactory()) {
+  if (!process->isProcessStateDetailsFactory() && !(known && known->loadAccepted)) {
     if (const int message = refusal(loadType(_p_cache_manager, fullName, document), false)) {
       refuse(message, fullName);
       return trace.end(static_cast<long>(E_FAIL));
     }
   }
-  if (_p_tools->isBrokenIcon(product, _p_switch_manager)) return trace.end(0L);
+  if (known ? known->brokenIcon : _p_tools->isBrokenIcon(product, _p_switch_manager) != 0)
+    return trace.end(0L);
   if ((process->isCommandSave() || process->isCommandSaveAs()) &&
       RQ3CAAToolsCommon::isReferencesProduct(product))
     return trace.end(0L);
@@ -132,6 +138,9 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
   const bool readsLoadTypes = !process->isProcessStateDetailsFactory() &&
                               !process->isProcessLifeCycleFactory() &&
                               !process->isProcessSynchronizeActiveShapes();
+  // Where nothing is journalled, a child's own pre-analysis takes what its
+  // parent's found instead of asking again.
+  const bool journalled = EMHOperation::journalWrites();
   for (int index = 1; index <= children.count(); ++index) {
     if (rq3vek::cancelledByUser()) return trace.end(0L);
     CATIProduct* child = nullptr;
@@ -155,12 +164,14 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       trace.fail(rq3vek::kFailedCall, "getDocumentFileName on child");
       continue;
     }
-    if (readsLoadTypes && refusesLoadOf(child, childFullName, childDocument))
+    bool ownLoadType = false;
+    if (readsLoadTypes && refusesLoadOf(child, childFullName, childDocument, ownLoadType))
       return trace.end(static_cast<long>(E_FAIL));
     if (_p_session) _p_session->setCATIAFileName(childFullName);
     CATUnicodeString childDirectory, childShortName;
     splitFullName(childFullName, childDirectory, childShortName);
-    if (isPassedOverInPreAnalysis(child, childFullName, childShortName)) continue;
+    ChildDescription description(_p_tools, child);
+    if (isPassedOverInPreAnalysis(child, childFullName, childShortName, description)) continue;
     if (_p_cache_manager) _p_cache_manager->addDocument(childFullName, childDocument);
     addCATIProduct(childShortName, child);
 
@@ -170,7 +181,7 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       continue;
     }
     unsigned char secondary = 0;
-    if (detectSecondaryPart(child, childFullName, secondary) < 0) {
+    if (detectSecondaryPart(child, childFullName, description, secondary) < 0) {
       trace.fail(kFailedModelChange, "detectSecondaryPart");
       continue;
     }
@@ -178,7 +189,10 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       if (process->manageCATIAIcons()) recordMask(trace, child);
       continue;
     }
-    bool broken = _p_tools->isBrokenIcon(child, _p_switch_manager) != 0;
+    const bool brokenIcon =
+        (journalled ? _p_tools->isBrokenIcon(child, _p_switch_manager)
+                    : _p_tools->isBrokenIcon(child, _p_switch_manager, childDocument, childFullName)) != 0;
+    bool broken = brokenIcon;
     bool changed = false;
     if (!broken && !analyseShapes(trace, child, product, fullName, changed, broken)) return trace.end(0L);
     if (changed || (!open && !broken)) {
@@ -199,7 +213,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       continue;
     }
     unsigned char below = 0;
-    const long rc = structurePreAnalysis(child, below);
+    const PreAnalysedChild facts{childDocument, childFullName, readsLoadTypes && ownLoadType, brokenIcon};
+    const long rc = structurePreAnalysis(child, below, journalled ? nullptr : &facts);
     if (rc < 0) {
       trace.fail(rq3vek::kFailedCall, "structurePreAnalysis");
       // A refused document anywhere below refuses the whole tree.
@@ -218,9 +233,10 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
 }
 
 bool RQ3CAAVekWorkSpace::refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName,
-                                       CATDocument* childDocument) {
+                                       CATDocument* childDocument, bool& ownFile) {
   CATUnicodeString cgrPath, name = childFullName;
   EnumLoadedFor type;
+  ownFile = false;
   if (_p_tools->isCgrForeignFile(child, _p_switch_manager, cgrPath)) {
     type = loadType(_p_cache_manager, cgrPath, nullptr);
     CATUnicodeString instanceName;
@@ -228,6 +244,7 @@ bool RQ3CAAVekWorkSpace::refusesLoadOf(CATIProduct* child, const CATUnicodeStrin
     name = child->GetPartNumber() + " (" + instanceName + ")";
   } else {
     type = loadType(_p_cache_manager, childFullName, childDocument);
+    ownFile = true;
   }
   const int message = refusal(type, true);
   if (message) refuse(message, name);
@@ -235,12 +252,13 @@ bool RQ3CAAVekWorkSpace::refusesLoadOf(CATIProduct* child, const CATUnicodeStrin
 }
 
 bool RQ3CAAVekWorkSpace::isPassedOverInPreAnalysis(CATIProduct* child, const CATUnicodeString& childFullName,
-                                                   const CATUnicodeString& childShortName) {
+                                                   const CATUnicodeString& childShortName,
+                                                   ChildDescription& description) {
   unsigned char reference = 0, ignore = 0;
   RQ3CAAToolsExportAsReference().isAnExportAsReference(childFullName, reference);
   if (!reference && _p_ignore_nodes_manager)
     _p_ignore_nodes_manager->isAnIgnoreNode(child, childShortName, RQ3CAAToolsIgnoreNodes::_CteKIND_INSTANCE,
-                                            ignore);
+                                            description.text(), ignore);
   if (reference || ignore) {
     rq3vek::journal()->writeMsg("document %s is an ignorenode, don't store it",
                                 childShortName.CastToCharPtr());

@@ -175,7 +175,9 @@ long RQ3CAAVekWorkSpace::replacePropertyValue(CATListValCATUnicodeString& list, 
 long RQ3CAAVekWorkSpace::mustReadFromCATIA(unsigned char& fromCATIA) {
   EMHOperation trace(_CteCLASS_NAME, "mustReadFromCATIA");
   fromCATIA = getIntegerProperty(kModifiedFlag) > 0 ? 1 : 0;
-  rq3vek::journal()->writeMsg("%s returned o_is_read_from_CATIA = %d and rc = %d",
-                              trace.context().CastToCharPtr(), static_cast<int>(fromCATIA), 0);
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_is_read_from_CATIA = %d and rc = %d",
+                                trace.context().CastToCharPtr(), static_cast<int>(fromCATIA), 0);
   return trace.end(0L);
 }

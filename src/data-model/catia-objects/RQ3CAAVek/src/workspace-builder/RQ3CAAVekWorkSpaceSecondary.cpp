@@ -14,6 +14,7 @@
 #include "RQ3CAAToolsMask.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAVekAbsoluteOccurrence.h"
+#include "RQ3CAAVekAssemblyBuild.h"
 #include "RQ3CAAVekDocument.h"
 #include "RQ3CAAVekItem.h"
 #include "RQ3CAAVekModel.h"
@@ -117,6 +118,12 @@ bool refuse(const CATUnicodeString& fullName) {
 
 long RQ3CAAVekWorkSpace::detectSecondaryPart(CATIProduct* product, CATUnicodeString fullFileName,
                                              unsigned char& secondaryPart) {
+  ChildDescription unread(nullptr, product);
+  return detectSecondaryPart(product, fullFileName, unread, secondaryPart);
+}
+
+long RQ3CAAVekWorkSpace::detectSecondaryPart(CATIProduct* product, CATUnicodeString fullFileName,
+                                             ChildDescription& description, unsigned char& secondaryPart) {
   EMHOperation trace(_CteCLASS_NAME, "detectSecondaryPart");
   secondaryPart = 0;
   if (_p_secondary_part_documents && _p_secondary_part_documents->find(fullFileName)) {
@@ -132,7 +139,7 @@ long RQ3CAAVekWorkSpace::detectSecondaryPart(CATIProduct* product, CATUnicodeStr
   CATUnicodeString itemRevision;
   rc = _p_cache_manager->getItemRevUID(fullFileName, itemRevision);
   if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "RQ3CAACache::getItemRevUID", static_cast<long>(rc));
-  rc = _p_tools->isElementSecondaryPart(product, isNew, itemRevision, secondaryPart);
+  rc = _p_tools->isElementSecondaryPart(product, isNew, itemRevision, description.text(), secondaryPart);
   if (FAILED(rc))
     return trace.fail(rq3vek::kFailedCall, "RQ3CAAToolsCommon::isElementSecondaryPart",
                       static_cast<long>(rc));

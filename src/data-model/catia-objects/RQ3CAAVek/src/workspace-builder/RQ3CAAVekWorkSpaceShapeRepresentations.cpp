@@ -185,7 +185,9 @@ long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekCompon
     UTILLog::writeInLogFile("CONTINUE process.");
     UTILLog::closeLogFile();
   }
-  rq3vek::journal()->writeMsg("%s returned o_has_shape_rep = [%d]", trace.context().CastToCharPtr(),
-                              hasShapes);
+  // The context is built only for a message the journal writes.
+  if (rq3vek::journal()->writesMessages())
+    rq3vek::journal()->writeMsg("%s returned o_has_shape_rep = [%d]", trace.context().CastToCharPtr(),
+                                hasShapes);
   return trace.end(result);
 }

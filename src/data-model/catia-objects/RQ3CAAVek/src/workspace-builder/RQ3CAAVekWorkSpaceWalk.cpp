@@ -104,6 +104,12 @@ HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATU
 
 long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                                          CATUnicodeString& componentPath, int level) {
+  return createStructure(parentProduct, parentComponent, componentPath, level, nullptr);
+}
+
+long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
+                                         CATUnicodeString& componentPath, int level,
+                                         const KnownDocument* parent) {
   EMHOperation trace(_CteCLASS_NAME, "createStructure");
   PROCManager* process = PROCManager::getInstance();
   const CATUnicodeString reference =
@@ -117,9 +123,10 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
   }
-  CATDocument* parentDocument = nullptr;
-  CATUnicodeString parentFullName, parentDirectory, parentShortName;
-  HRESULT rc = _p_tools->getDocumentFileName(parentProduct, parentDocument, parentFullName);
+  CATDocument* parentDocument = parent ? parent->document : nullptr;
+  CATUnicodeString parentFullName = parent ? parent->fullName : CATUnicodeString(), parentDirectory,
+                   parentShortName;
+  HRESULT rc = parent ? S_OK : _p_tools->getDocumentFileName(parentProduct, parentDocument, parentFullName);
   if (SUCCEEDED(rc)) rc = splitFullName(parentFullName, parentDirectory, parentShortName);
   if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "splitPathAndFileName", static_cast<long>(rc));
   bool withScenes = false;
@@ -134,6 +141,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   const int count = children.count();
   rq3vek::journal()->writeMsg("There is (are) %d child (children) found on current product %s", count,
                               parentFullName.CastToCharPtr());
+  // Where nothing is journalled, what one step found of a child serves the next.
+  const bool journalled = EMHOperation::journalWrites();
 
   // The segment the previous child added to the component path, cut before
   // the next child and after the last one.
@@ -170,17 +179,20 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     }
     CATUnicodeString instanceName;
     _p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName);
+    CATDocument* childDocument = nullptr;
     CATUnicodeString childFullName, childShortName;
-    if (isChildLeftOut(trace, child, feature, instanceName, parentShortName, reference, childFullName,
-                       childShortName))
+    if (isChildLeftOut(trace, child, feature, instanceName, parentShortName, reference, childDocument,
+                       childFullName, childShortName))
       continue;
+    const KnownDocument childKnown{childDocument, childFullName};
+    const KnownDocument* known = journalled ? nullptr : &childKnown;
 
     if (!cutPending()) return trace.end(static_cast<long>(E_FAIL));
     const CATUnicodeString pathBefore = componentPath;
     RQ3CAAVekAbsoluteOccurrence* occurrence = nullptr;
     unsigned char secondary = 0;
     long made = createAssemblyInstance(parentProduct, child, parentComponent, componentPath, level,
-                                       occurrence, secondary);
+                                       occurrence, secondary, known);
     segmentPending = componentPath != pathBefore;
     if (made < 0) {
       trace.fail(rq3vek::kFailedCall, "createAssemblyInstance");
@@ -234,7 +246,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
 
     if (descend) {
       const long below = descendInto(trace, child, parentComponent, occurrence, componentPath, level,
-                                     component, switcherOff);
+                                     component, switcherOff, known);
       if (below < 0) return end(static_cast<long>(E_FAIL));
       if (below > 0) return end(0L);
     } else if (switcherOff) {
@@ -247,8 +259,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
 bool RQ3CAAVekWorkSpace::isChildLeftOut(EMHOperation& trace, CATIProduct* child, CATISpecObject* feature,
                                         const CATUnicodeString& instanceName,
                                         const CATUnicodeString& parentShortName,
-                                        const CATUnicodeString& reference, CATUnicodeString& childFullName,
-                                        CATUnicodeString& childShortName) {
+                                        const CATUnicodeString& reference, CATDocument*& childDocument,
+                                        CATUnicodeString& childFullName, CATUnicodeString& childShortName) {
   PROCManager* process = PROCManager::getInstance();
   if (!feature) {
     trace.fail(rq3vek::kNullObject, "pi_child_catispecobject");
@@ -266,7 +278,7 @@ bool RQ3CAAVekWorkSpace::isChildLeftOut(EMHOperation& trace, CATIProduct* child,
     rq3vek::journal()->writeMsg("Item with instance name \"%s\" has a supported Feature type : %s",
                                 instanceName.CastToCharPtr(), type.CastToCharPtr());
 
-  CATDocument* childDocument = nullptr;
+  childDocument = nullptr;
   CATUnicodeString childDirectory;
   HRESULT rc = _p_tools->getDocumentFileName(child, childDocument, childFullName);
   if (SUCCEEDED(rc)) rc = splitFullName(childFullName, childDirectory, childShortName);
@@ -413,13 +425,14 @@ long RQ3CAAVekWorkSpace::openParentsIfNeeded(EMHOperation& trace, RQ3CAAVekAbsol
 
 long RQ3CAAVekWorkSpace::descendInto(EMHOperation& trace, CATIProduct* child, VekComponent* parentComponent,
                                      RQ3CAAVekAbsoluteOccurrence* occurrence, CATUnicodeString& componentPath,
-                                     int level, unsigned char component, bool switcherOff) {
+                                     int level, unsigned char component, bool switcherOff,
+                                     const KnownDocument* known) {
   long below = 0;
   if (component) {
-    below = createStructure(child, parentComponent, componentPath, level + 1);
+    below = createStructure(child, parentComponent, componentPath, level + 1, known);
   } else {
     CATUnicodeString ownPath;
-    below = createStructure(child, occurrence, ownPath, level + 1);
+    below = createStructure(child, occurrence, ownPath, level + 1, known);
   }
   if (switcherOff) _p_switch_manager->setSwitchEnabled(1);
   if (below < 0) {
