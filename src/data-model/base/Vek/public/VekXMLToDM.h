@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CATUnicodeString.h"
@@ -80,6 +81,16 @@ class VekXMLToDM {
   bool readLine(std::string& line);
   void seek(long long start);
   long long position();
+
+  // What the element map takes of a tag line, alike in every element: its key
+  // (the line without its brackets), its close tag line, and whether the map
+  // records the tag's block by its position.
+  struct TagLine {
+    CATUnicodeString key;
+    std::string close;
+    bool list;
+  };
+  const TagLine& tagLine(const std::string& line);
 
   // ---- Header and elements
   // The header up to the count; the count (0 when the read ends here).
@@ -173,6 +184,9 @@ class VekXMLToDM {
   // The session of the running entry point (not owned).
   VekSession* _p_session;
   std::string _line;
+  // The tag lines met in this read (a bounded number of them).
+  std::unordered_map<std::string, TagLine> _tag_lines;
+  TagLine _unkept_tag_line;
   // The external files an "Externals" entry of this read renamed (compared only).
   std::vector<const VekDocument*> _renamed_externals;
   bool _read;

@@ -103,6 +103,7 @@ namespace {
 const CATUnicodeString kTextClass("CATUnicodeString");
 // An element holds a few dozen tags.
 const int kElementBuckets = 64;
+const size_t kTagLinesKept = 512;
 
 // The tags whose blocks the element map records by position.
 bool isListTag(const std::string& name) {
@@ -200,30 +201,38 @@ long long VekXMLToDM::position() { return static_cast<long long>(ftello(_p_file)
 
 // ---------------------------------------------------------------- scanners
 
+const VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line) {
+  auto found = _tag_lines.find(line);
+  if (found != _tag_lines.end()) return found->second;
+  const std::string name = withoutBrackets(line);
+  TagLine made{textOf(name), "</" + name + ">", isListTag(name)};
+  // Elements repeat the same few dozen tags; a file of ever new ones is not kept.
+  if (_tag_lines.size() >= kTagLinesKept) return _unkept_tag_line = std::move(made);
+  return _tag_lines.emplace(line, std::move(made)).first->second;
+}
+
 bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
                                    const CATUnicodeString& endTag) {
   seek(start);
   std::string line;
   std::string value;
-  std::string close;
   bool more = readLine(line);
   while (more && !equals(line, endTag)) {
-    const std::string name = withoutBrackets(line);
-    const CATUnicodeString key = textOf(name);
-    const long long after = position();
+    const TagLine& tag = tagLine(line);
     CATUnicodeString* text = nullptr;
-    if (isListTag(name)) {
-      text = new CATUnicodeString(std::to_string(after).c_str());
-      long long skipped = 0;
-      RQ3CAAToolsDesc::searchClosingNode(_p_file, key, 0, skipped);
+    if (tag.list) {
+      text = new CATUnicodeString(std::to_string(position()).c_str());
+      // The block is passed over to its close tag line.
+      while (readLine(line) && line != tag.close) {
+      }
     } else {
-      close.assign("</").append(name).push_back('>');
       readLine(value);
-      while (readLine(line) && line != close) value.append(1, '\n').append(line);
-      text = new CATUnicodeString(textOf(value));
+      while (readLine(line) && line != tag.close) value.append(1, '\n').append(line);
+      text = new CATUnicodeString(value.data(), value.size());
     }
-    // A tag met again keeps its first value.
-    if (!map || !map->insert(key, text, kTextClass)) delete text;
+    // A tag met again keeps its first value (the text is never null: the
+    // table itself refuses a key it holds).
+    if (!map || !map->insertAbsent(tag.key, text, kTextClass)) delete text;
     more = readLine(line);
   }
   end = position();
