@@ -89,6 +89,7 @@ class VekXMLToDM {
     CATUnicodeString key;
     std::string close;
     bool list;
+    bool handle;
   };
   const TagLine& tagLine(const std::string& line);
 
@@ -106,6 +107,8 @@ class VekXMLToDM {
   bool nextElement(long long at, long long& after, int read, int count, CATUnicodeString& first);
   // The component the handle text was issued for, or null.
   VekComponent* resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
+  // The occurrence the running read's session issued the handle for, or null.
+  VekAbsoluteOccurrence* issuedOccurrence(const CATUnicodeString& handle);
 
   // ---- Scanners
   // The tag among the siblings from the start: its value (further lines

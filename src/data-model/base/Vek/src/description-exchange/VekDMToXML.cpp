@@ -113,6 +113,23 @@ RQ3CAAVekSession* catiaSession(VekSession* session) {
              : nullptr;
 }
 
+void prefetchElement(VekAbsoluteOccurrence* occurrence, int stage) {
+  // Each object's four stages (VekComponent::prefetchProperties), one object
+  // of the chain a stage after the one that names it.
+  const int last = 3;
+  if (stage <= last) occurrence->prefetchProperties(stage);
+  if (stage < 1) return;
+  VekRelativeOccurrence* relative = occurrence->getLinkedRelativeOccurrence();
+  VekItem* item = occurrence->getLinkedItem();
+  if (relative && stage - 1 <= last) relative->prefetchProperties(stage - 1);
+  if (item && stage - 1 <= last) item->prefetchProperties(stage - 1);
+  if (stage < 2) return;
+  VekDocument* document = itemDocument(item);
+  if (document && stage - 2 <= last) document->prefetchProperties(stage - 2);
+  if (stage < 3) return;
+  if (VekFile* file = documentFile(document)) file->prefetchProperties(stage - 3);
+}
+
 std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* children) {
   std::vector<std::pair<int, VekAbsoluteOccurrence*>> indexed;
   if (children)
@@ -219,26 +236,6 @@ const char* documentTypeTag(VekDocument* document, VekComponent* component) {
     default:
       return "Unknown";
   }
-}
-
-// The stages of prefetchElement: each fetches what the one before made known.
-const int kPrefetchStages = 5;
-
-// What writing an occurrence's element reads: its own properties and links,
-// then those of its relative occurrence, its item, the item's document and
-// the document's file.
-void prefetchElement(VekAbsoluteOccurrence* occurrence, int stage) {
-  if (stage < 3) occurrence->prefetchProperties(stage);
-  if (stage < 1) return;
-  VekRelativeOccurrence* relative = occurrence->getLinkedRelativeOccurrence();
-  VekItem* item = occurrence->getLinkedItem();
-  if (relative && stage < 4) relative->prefetchProperties(stage - 1);
-  if (item && stage < 4) item->prefetchProperties(stage - 1);
-  if (stage < 2) return;
-  VekDocument* document = itemDocument(item);
-  if (document) document->prefetchProperties(stage - 2);
-  if (stage < 3) return;
-  if (VekFile* file = documentFile(document)) file->prefetchProperties(stage - 3);
 }
 
 }  // namespace

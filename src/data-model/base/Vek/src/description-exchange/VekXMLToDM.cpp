@@ -134,6 +134,7 @@ bool equals(const std::string& line, const CATUnicodeString& text) {
 
 CATUnicodeString openTag(const CATUnicodeString& name) { return CATUnicodeString("<") + name + ">"; }
 CATUnicodeString closeTag(const CATUnicodeString& name) { return CATUnicodeString("</") + name + ">"; }
+const CATUnicodeString kItemInfoClose = closeTag(kItemInfo);
 
 // The numbers of a matrix text, split at blanks, read whatever the locale.
 int readMatrix(const CATUnicodeString& text, double* matrix) {
@@ -205,7 +206,8 @@ const VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line) {
   auto found = _tag_lines.find(line);
   if (found != _tag_lines.end()) return found->second;
   const std::string name = withoutBrackets(line);
-  TagLine made{textOf(name), "</" + name + ">", isListTag(name)};
+  const CATUnicodeString key = textOf(name);
+  TagLine made{key, "</" + name + ">", isListTag(name), key == kPointerAddress};
   // Elements repeat the same few dozen tags; a file of ever new ones is not kept.
   if (_tag_lines.size() >= kTagLinesKept) return _unkept_tag_line = std::move(made);
   return _tag_lines.emplace(line, std::move(made)).first->second;
@@ -216,8 +218,13 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
   seek(start);
   std::string line;
   std::string value;
+  // The object the element's handle names is fetched ahead, a stage per tag,
+  // while the rest of the element is read.
+  VekAbsoluteOccurrence* ahead = nullptr;
+  int stage = 0;
   bool more = readLine(line);
   while (more && !equals(line, endTag)) {
+    if (ahead && stage < kPrefetchStages) prefetchElement(ahead, stage++);
     const TagLine& tag = tagLine(line);
     CATUnicodeString* text = nullptr;
     if (tag.list) {
@@ -232,6 +239,7 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     }
     // A tag met again keeps its first value (the text is never null: the
     // table itself refuses a key it holds).
+    if (tag.handle && !ahead) ahead = issuedOccurrence(*text);
     if (!map || !map->insertAbsent(tag.key, text, kTextClass)) delete text;
     more = readLine(line);
   }
@@ -240,12 +248,11 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
 }
 
 bool VekXMLToDM::getNodePosition(const CATUnicodeString& tag, long long start, long long& end) {
-  const CATUnicodeString open = openTag(tag);
   seek(start);
   std::string line;
   bool more = readLine(line);
   // A close tag where a sibling should stand: the enclosing block has ended.
-  while (more && !equals(line, open)) {
+  while (more && !RQ3CAAToolsDesc::isTagLine(line, tag, false)) {
     if (line.size() > 1 && line[1] == '/') return false;
     // A sibling block is skipped to its own close tag; a line that opens no
     // block is passed over.
@@ -266,13 +273,12 @@ bool VekXMLToDM::getBaliseValueByName(long long start, const CATUnicodeString& t
   value = CATUnicodeString();
   long long after = 0;
   if (!getNodePosition(tag, start, after)) return false;
-  const CATUnicodeString close = closeTag(tag);
   std::string line;
   std::string text;
   readLine(text);
   bool closed = false;
   while (!closed && readLine(line)) {
-    closed = equals(line, close);
+    closed = RQ3CAAToolsDesc::isTagLine(line, tag, true);
     if (!closed) text.append(1, '\n').append(line).append(1, ' ');
   }
   // A block the end of the file cuts short is not there.
@@ -287,11 +293,10 @@ TYPVectorCATUnicodeString* VekXMLToDM::getBaliseValueListByName(long long start,
   auto* lines = new TYPVectorCATUnicodeString;
   long long after = 0;
   if (!getNodePosition(tag, start, after)) return lines;
-  const CATUnicodeString close = closeTag(tag);
   std::string line;
   bool closed = false;
   while (!closed && readLine(line)) {
-    closed = equals(line, close);
+    closed = RQ3CAAToolsDesc::isTagLine(line, tag, true);
     if (!closed) lines->push_back(textOf(line));
   }
   if (!closed) {
@@ -305,22 +310,20 @@ TYPVectorCATUnicodeString* VekXMLToDM::getBaliseValueListByName(long long start,
 HRESULT VekXMLToDM::getTagValueByName(long long start, const CATUnicodeString& stop,
                                       const CATUnicodeString& tag, long long& end, CATUnicodeString& value) {
   value = CATUnicodeString();
-  const CATUnicodeString open = openTag(tag);
-  const CATUnicodeString close = closeTag(tag);
   seek(start);
   std::string line;
   bool found = false;
   while (!found && readLine(line)) {
     if (equals(line, stop)) break;
-    found = equals(line, open);
+    found = RQ3CAAToolsDesc::isTagLine(line, tag, false);
   }
   if (!found) {
-    journal("%s tag was not found", open);
+    journal("%s tag was not found", openTag(tag));
     return E_FAIL;
   }
   std::string text;
   while (readLine(line)) {
-    if (equals(line, close)) {
+    if (RQ3CAAToolsDesc::isTagLine(line, tag, true)) {
       value = textOf(text);
       end = position();
       return S_OK;
@@ -332,7 +335,7 @@ HRESULT VekXMLToDM::getTagValueByName(long long start, const CATUnicodeString& s
     }
     text += line;
   }
-  journal("%s tag was not found", open);
+  journal("%s tag was not found", openTag(tag));
   return E_FAIL;
 }
 
@@ -405,6 +408,14 @@ bool VekXMLToDM::nextElement(long long at, long long& after, int read, int count
   JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read",
                                       _path.c_str(), read, count);
   return false;
+}
+
+VekAbsoluteOccurrence* VekXMLToDM::issuedOccurrence(const CATUnicodeString& handle) {
+  RQ3CAAVekSession* catia = catiaSession(_p_session);
+  if (!catia || handle.IsNull()) return nullptr;
+  VekComponent* component = nullptr;
+  catia->getIssuedHandle(handle, component);
+  return component && component->isAbsolute() ? static_cast<VekAbsoluteOccurrence*>(component) : nullptr;
 }
 
 VekComponent* VekXMLToDM::resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map) {
@@ -484,7 +495,7 @@ void VekXMLToDM::execute(VekSession* session) {
     RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
     if (second == kItemInfo) {
       long long afterInfo = after;
-      getValuesAndStore(after, afterInfo, map, closeTag(kItemInfo));
+      getValuesAndStore(after, afterInfo, map, kItemInfoClose);
       after = afterInfo;
       if (externals && readAndUpdateExternalFiles(session, map) < 0)
         journal("ERROR : The external files are not updated.");
@@ -585,7 +596,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
       _read = false;
       break;
     }
-    getValuesAndStore(after, after, map, closeTag(kItemInfo));
+    getValuesAndStore(after, after, map, kItemInfoClose);
 
     VekComponent* object = resolve(session, map);
     VekDocument* document = nullptr;
