@@ -507,7 +507,7 @@ bool UTILFile::readLine(FILE* stream, std::string& line) {
   size_t length = static_cast<size_t>(n);
   if (buffer.data[length - 1] == '\n') --length;
   if (length > 0 && buffer.data[length - 1] == '\r') --length;
-  line.assign(buffer.data, length);
+  line.append(buffer.data, length);
   if (buffer.size > kLineBufferKept) {
     std::free(buffer.data);
     buffer.data = nullptr;
