@@ -90,6 +90,7 @@ class VekXMLToDM {
     std::string close;
     bool list;
     bool handle;
+    bool identity;
   };
   const TagLine& tagLine(const std::string& line);
 
@@ -98,9 +99,11 @@ class VekXMLToDM {
   int readHeader(VekSession* session, bool options);
   bool getOptions(VekSession* session, long long start, long long& end);
   // The lines up to the end tag line into the map: a tag to its value, a list
-  // tag to the position of its block.
+  // tag to the position of its block. With identitiesOnly, only the tags save
+  // phase 2 looks up (and those equal to one but for letter case, which the
+  // map may refuse beside it) go into the map; the others are read past alike.
   bool getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
-                         const CATUnicodeString& endTag);
+                         const CATUnicodeString& endTag, bool identitiesOnly = false);
   // The first line of the next element into first, read from at (after: past
   // it); false, journalled, where the root's close tag or the end of the file
   // comes first ("read" of "count" elements read).

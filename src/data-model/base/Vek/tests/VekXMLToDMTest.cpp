@@ -427,6 +427,42 @@ TEST_F(VekXMLToDMTest, PhaseTwoReadsTheIdentitiesAndFlags) {
   EXPECT_EQ(journalled("Impossible to read and update the Item/ItemRev"), 0);
 }
 
+// Save phase 2 takes of each element only the tags it looks up: every other
+// tag is read past as the whole read passes it, whatever its lines look like,
+// and of a tag met twice the first value counts.
+TEST_F(VekXMLToDMTest, PhaseTwoTakesItsTagsWhateverTheOthersHold) {
+  Assembly a = assembly();
+  save(2);
+  companion::DescriptionAnswer reply(written());
+  reply.value(handle(a.bolt2), "Note", "<Item_ID>")
+      .block(handle(a.bolt2), "Auxiliaries",
+             {"<NBElements>", "1", "</NBElements>", "<Item_ID>", "AUX", "</Item_ID>", "</Note>"})
+      .value(handle(a.bolt2), "ITEM_ID", "OTHER CASE")
+      .value(handle(a.bolt2), "Item_ID", "ITM-BOLT")
+      .value(handle(a.bolt2), "ItemRev_ID", "B")
+      .value(handle(a.bolt2), "Update_Flag", "3")
+      .value(handle(a.bolt1), "Item_ID", "ITM-1")
+      .value(handle(a.bolt1), "ItemRev_ID", "B1")
+      .value(handle(a.top), "Item_ID", "ITM-TOP")
+      .value(handle(a.top), "ItemRev_ID", "A");
+  std::string text =
+      replaced(reply.text(), "<ItemRev_ID>\r\nB\r\n</ItemRev_ID>\r\n",
+               "<ItemRev_ID>\r\nB\r\n</ItemRev_ID>\r\n<ItemRev_ID>\r\nLATE\r\n</ItemRev_ID>\r\n");
+  text = replaced(text, "<Note>\r\n<Item_ID>\r\n</Note>\r\n",
+                  "<Note>\r\n<Item_ID>\r\nsecond line\r\n</Item_ID>\r\n</Note>\r\n");
+  answer(text);
+  VekXMLToDM reader(descPath().c_str());
+  reader.readOptions(session());
+  EXPECT_TRUE(reader.isRead());
+  EXPECT_EQ(this->text(a.boltItem, "Item_ID"), "ITM-BOLT");
+  EXPECT_EQ(this->text(a.boltItem, "ItemRev_ID"), "B");
+  EXPECT_EQ(a.boltDocument->getIntegerProperty("Update_Flag"), 3);
+  EXPECT_EQ(this->text(a.topItem, "Item_ID"), "ITM-TOP");
+  EXPECT_EQ(this->text(a.topItem, "ItemRev_ID"), "A");
+  // The item's identity is the last element's, bolt 2's.
+  EXPECT_EQ(journalled("Impossible to read and update the Item/ItemRev"), 0);
+}
+
 // The lists of an answer back into the model: auxiliary files, secondaries,
 // shape representations of the document and of its components, analysis,
 // design-table and external files, composite plies.

@@ -105,6 +105,15 @@ const CATUnicodeString kTextClass("CATUnicodeString");
 const int kElementBuckets = 64;
 const size_t kTagLinesKept = 512;
 
+// The tags save phase 2 looks up in an element, and those equal to one of
+// them but for letter case.
+bool isIdentityTag(const CATUnicodeString& key) {
+  for (const CATUnicodeString* tag : {&kPointerAddress, &kItemID, &kItemRevID, &kReadActiveShapes,
+                                      &kUpdateFlag, &kCalculFlag, &kComputeGeo})
+    if (sameIgnoringCase(key, *tag)) return true;
+  return false;
+}
+
 // The tags whose blocks the element map records by position.
 bool isListTag(const std::string& name) {
   static const char* const kListTags[] = {
@@ -207,14 +216,14 @@ const VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line) {
   if (found != _tag_lines.end()) return found->second;
   const std::string name = withoutBrackets(line);
   const CATUnicodeString key = textOf(name);
-  TagLine made{key, "</" + name + ">", isListTag(name), key == kPointerAddress};
+  TagLine made{key, "</" + name + ">", isListTag(name), key == kPointerAddress, isIdentityTag(key)};
   // Elements repeat the same few dozen tags; a file of ever new ones is not kept.
   if (_tag_lines.size() >= kTagLinesKept) return _unkept_tag_line = std::move(made);
   return _tag_lines.emplace(line, std::move(made)).first->second;
 }
 
 bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
-                                   const CATUnicodeString& endTag) {
+                                   const CATUnicodeString& endTag, bool identitiesOnly) {
   seek(start);
   std::string line;
   std::string value;
@@ -227,7 +236,12 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     if (ahead && stage < kPrefetchStages) prefetchElement(ahead, stage++);
     const TagLine& tag = tagLine(line);
     CATUnicodeString* text = nullptr;
-    if (tag.list) {
+    if (identitiesOnly && !tag.identity) {
+      // Read past as the value or the block below would be.
+      if (!tag.list) readLine(value);
+      while (readLine(line) && line != tag.close) {
+      }
+    } else if (tag.list) {
       text = new CATUnicodeString(std::to_string(position()).c_str());
       // The block is passed over to its close tag line.
       while (readLine(line) && line != tag.close) {
@@ -239,8 +253,8 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     }
     // A tag met again keeps its first value (the text is never null: the
     // table itself refuses a key it holds).
-    if (tag.handle && !ahead) ahead = issuedOccurrence(*text);
-    if (!map || !map->insertAbsent(tag.key, text, kTextClass)) delete text;
+    if (tag.handle && !ahead && text) ahead = issuedOccurrence(*text);
+    if (text && (!map || !map->insertAbsent(tag.key, text, kTextClass))) delete text;
     more = readLine(line);
   }
   end = position();
@@ -596,7 +610,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
       _read = false;
       break;
     }
-    getValuesAndStore(after, after, map, kItemInfoClose);
+    getValuesAndStore(after, after, map, kItemInfoClose, true);
 
     VekComponent* object = resolve(session, map);
     VekDocument* document = nullptr;
