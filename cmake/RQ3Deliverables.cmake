@@ -435,8 +435,8 @@ rq3_entry(RQ3CAAPropertyPageInterfaces library src/extensions/RQ3CAAPropertyPage
 rq3_entry(RQ3CAAPowerInput library src/addin-session/RQ3CAAPowerInput
           PUBLIC  cat-dialog cat-system windows
           PRIVATE RQ3CAAAPIApplicationFrame RQ3CAACmdHighlight RQ3CAADebug RQ3CAAInformationWindow RQ3CAAIWDialog
-                  RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAAQVTools RQ3CAAUtils RQ3CAAUtilsOSWindows
-                  cat-frame
+                  RQ3CAAJournaling RQ3CAAPowerInputNotification RQ3CAAQuillView RQ3CAAQVTools RQ3CAAUtils
+                  RQ3CAAUtilsOSWindows cat-frame
           TEST    rq3-system-testing rq3-web-client-testing RQ3CAAEnvironment RQ3CAAEnvironmentConfig
                   RQ3CAAEnvironmentProcess RQ3CAAQVIHM RQ3CAAWebBrowser cat-model mfc webview)
 rq3_entry(RQ3CAAProvider library src/addin-session/RQ3CAAProvider

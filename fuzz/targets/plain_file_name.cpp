@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CATUnicodeString directory, file;
   UTILFile::splitPathAndFileName(folder + "\\" + name, directory, file);
   RQ3_FUZZ_CHECK(directory == folder && file == name, bytes);
+  // The file layer opens the 8-bit form: it is the name judged.
+  RQ3_FUZZ_CHECK(CATUnicodeString(name.CastToCharPtr()) == name, bytes);
   const std::u16string text = name.GetText16();
   RQ3_FUZZ_CHECK(!text.empty() && text.back() != u'.' && text.back() != u' ', bytes);
   for (char16_t c : text)

@@ -56,7 +56,9 @@
 // nothing queued; after the add-ins' start it also waits for the first message
 // of a companion that answered them (on the inbound field they recorded), for
 // at most --settle MS (1500) of quiet. Without --run it then stays until such a
-// companion has been quiet for --settle MS: it may go on setting that field.
+// companion says that its scenario is over (CompanionStandIn.h: askScenario)
+// or, when it does not say so, has been quiet for --settle MS: it may go on
+// setting that field.
 //
 // --toolbars lists, once the host is idle, each add-in's command headers and
 // its toolbars and menus with their entries, in the add-ins' order. --new makes
@@ -65,12 +67,16 @@
 // --header makes a command header as a toolbar add-in would, for commands whose
 // add-in is not installed. --answer queues the user's answer (1 OK or Yes, 2
 // Cancel, 3 Yes, 4 No, 6 Yes and 7 No of a message box) for the next dialog of
-// each kind. The installation and the user are the caller's KLIXV5_DIR, TEMP,
-// TMP and USERPROFILE. Exit code: 0 when the run ended, 1 when it did not (no
-// such header, no command, the time limit), 2 for bad arguments; a command
-// that ends CATIA itself (ExitProcess, as the options command does under the
-// host argument -batch) ends the host at once with its code, after telling
-// what happened so far.
+// each kind; past the answers queued, the user confirms a box with its default
+// button (Yes of a question, else OK). The installation and the user are the
+// caller's KLIXV5_DIR, TEMP, TMP and USERPROFILE. --limit (60 s) bounds the
+// add-ins' start and the run, and CATIA's close gets 10 s more: when the
+// add-in still waits in a call of its own then, the host says what did not end
+// and stops at once. Exit code: 0 when the run ended, 1 when it did not (no
+// such header, no command, the time limit), 2 for bad arguments or an
+// installation folder that does not exist; a command that ends CATIA itself
+// (ExitProcess, as the options command does under the host argument -batch)
+// ends the host at once with its code, after telling what happened so far.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -86,6 +92,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CATApplicationFrame.h"
@@ -116,6 +123,7 @@
 #include "CATSession.h"
 #include "CATSessionServices.h"
 #include "CATSettingsStandIn.h"
+#include "CompanionStandIn.h"
 #include "ErrorRecords.h"
 #include "HostExchange.h"
 #include "HostObserve.h"
@@ -634,6 +642,13 @@ std::string answerText(int answer) {
   }
 }
 
+// How the user answered a box; one the user had no answer for was closed with
+// its default button, as a user who only confirms it does.
+std::string answeredText(int answer, bool byDefault) {
+  if (byDefault) return "no answer was played: its default answer, " + answerText(answer) + ", was taken";
+  return "answered " + answerText(answer);
+}
+
 std::string hresultText(HRESULT rc) {
   if (rc == S_OK) return "S_OK";
   char buffer[16];
@@ -662,12 +677,12 @@ void tellDialogsAndScripts() {
   std::lock_guard<std::mutex> guard(toldLock);
   const std::vector<win::desktop::MessageBoxRecord> b = win::desktop::messageBoxes();
   for (; boxesTold < b.size(); ++boxesTold)
-    say("Message box \"" + b[boxesTold].caption + "\": " + b[boxesTold].text + " - answered " +
-        answerText(b[boxesTold].answer));
+    say("Message box \"" + b[boxesTold].caption + "\": " + b[boxesTold].text + " - " +
+        answeredText(b[boxesTold].answer, b[boxesTold].byDefault));
   const std::vector<catdialog::NotifyRecord> n = catdialog::notifies();
   for (; notifiesTold < n.size(); ++notifiesTold)
-    say("Dialog \"" + n[notifiesTold].title + "\": " + n[notifiesTold].message + " - answered " +
-        answerText(n[notifiesTold].answer));
+    say("Dialog \"" + n[notifiesTold].title + "\": " + n[notifiesTold].message + " - " +
+        answeredText(n[notifiesTold].answer, n[notifiesTold].byDefault));
   const std::vector<catmodel::ScriptCall> s = catmodel::scriptsRun();
   for (; scriptsTold < s.size(); ++scriptsTold)
     say("Script run: " + s[scriptsTold].program + " of " + s[scriptsTold].library + " (" +
@@ -906,12 +921,19 @@ std::string firstLine(const std::string& text) {
 // What the user was told and asked during the run.
 std::vector<std::string> dialogFacts() {
   std::vector<std::string> facts;
-  auto told = [&](const std::string& text, int answer) {
+  auto told = [&](const std::string& text, int answer, bool byDefault) {
     const std::string shown = "\"" + firstLine(text) + "\"";
-    facts.push_back(answer == 1 ? "told " + shown : "asked " + shown + " and answered " + answerText(answer));
+    if (answer == 1)
+      facts.push_back("told " + shown);
+    else if (byDefault)
+      facts.push_back("asked " + shown + " and took its default answer " + answerText(answer) +
+                      " (no answer was played)");
+    else
+      facts.push_back("asked " + shown + " and answered " + answerText(answer));
   };
-  for (const win::desktop::MessageBoxRecord& b : win::desktop::messageBoxes()) told(b.text, b.answer);
-  for (const catdialog::NotifyRecord& n : catdialog::notifies()) told(n.message, n.answer);
+  for (const win::desktop::MessageBoxRecord& b : win::desktop::messageBoxes())
+    told(b.text, b.answer, b.byDefault);
+  for (const catdialog::NotifyRecord& n : catdialog::notifies()) told(n.message, n.answer, n.byDefault);
   return facts;
 }
 
@@ -1016,8 +1038,8 @@ template <class Done, class Owed>
 bool pump(Done done, Owed owed, int waitMs, Clock::time_point deadline) {
   Clock::time_point last = Clock::now();
   while (Clock::now() < deadline) {
-    // What comes in 20 ms: tasks, time-outs, texts posted from elsewhere.
-    const int ran = catloop::runFor(20) + actInCatalogBrowser() + actInDialog();
+    // What comes in 10 ms: tasks, time-outs, texts posted from elsewhere.
+    const int ran = catloop::runFor(10) + actInCatalogBrowser() + actInDialog();
     tellDialogsAndScripts();
     noteFiles();
     if (ran > 0 || activity.exchange(false)) {
@@ -1031,6 +1053,37 @@ bool pump(Done done, Owed owed, int waitMs, Clock::time_point deadline) {
 
 bool noCommandRuns() { return catcommand::activeCommands().empty() && cathost::pendingTimeOuts().empty(); }
 
+// ---- The time limit -----------------------------------------------------------------
+
+// How far the host has come: the limit holds for the add-ins' start and the
+// run, and the account and CATIA's close after it get a few seconds more.
+enum class Stage { Starting, Running, Closing, Ended };
+std::atomic<Stage> stage{Stage::Starting};
+const std::chrono::seconds kClosingGrace(10);
+
+// The loop gives up at the limit by itself; when it cannot, because the
+// add-in waits in a call of its own (a peer that never answers), the
+// watchdog tells what did not end and stops CATIA, a second later.
+void watchLimit(Clock::time_point deadline, int limitSeconds, std::string running) {
+  std::this_thread::sleep_until(deadline + std::chrono::seconds(1));
+  const Stage reached = stage.load();
+  std::string what;
+  if (reached == Stage::Starting)
+    what = "The add-ins did not start within " + std::to_string(limitSeconds) + " s";
+  else if (reached == Stage::Running)
+    what = running + " did not end within " + std::to_string(limitSeconds) + " s";
+  if (what.empty()) {
+    std::this_thread::sleep_until(deadline + kClosingGrace);
+    if (stage.load() == Stage::Ended) return;
+    what = "CATIA did not close within " + std::to_string(kClosingGrace.count()) + " s after its limit of " +
+           std::to_string(limitSeconds) + " s";
+  }
+  if (stage.load() == Stage::Ended) return;
+  say(what + ": the add-in still waits in a call, CATIA is stopped.");
+  win::desktop::closeToOtherProcesses();
+  std::_Exit(1);
+}
+
 // The companion that answered the add-ins' start answers the inbound field
 // they recorded with a first message of its own.
 bool companionAnswerOwed() {
@@ -1041,8 +1094,22 @@ bool companionAnswerOwed() {
 
 bool nothingOwed() { return false; }
 
-// A companion that answered may set the inbound field again at any time.
-bool companionMayTalk() { return companionPort.load() > 0; }
+// A companion that answered may set the inbound field again, until it says
+// that its scenario is over and nothing came from it meanwhile (its last
+// texts reach this process before it answers), or it is gone.
+bool companionMayTalk() {
+  const int port = companionPort.load();
+  if (port <= 0) return false;
+  switch (companion::askScenario(port)) {
+    case companion::ScenarioState::Over:
+      return activity.load();
+    case companion::ScenarioState::Going:
+      return true;
+    case companion::ScenarioState::Unknown:
+      break;
+  }
+  return companionListens();
+}
 
 // Reads the arguments into the options; 0, or the exit code of a bad argument.
 int parseArguments(int argc, char** argv, Options& o) {
@@ -1147,6 +1214,9 @@ void buildHost(const Options& o) {
     win::desktop::queueMessageBoxAnswer(answer);
     catdialog::queueNotifyAnswer(answer);
   }
+  // Past the answers given, the user confirms each box with its default button.
+  win::desktop::answerMessageBoxesByDefault(true);
+  catdialog::answerNotifiesByDefault(true);
   std::filesystem::create_directories(o.settings);
   catsettings::setFolder(o.settings);
   if (o.noReferencedDocuments) {
@@ -1297,8 +1367,18 @@ int main(int argc, char** argv) {
   const std::string temp = env("TEMP");
   if (env("KLIXV5_DIR").empty() || temp.empty())
     return usage("KLIXV5_DIR and TEMP must name the installation");
+  // The add-in would only find no valid variable file in it.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(env("KLIXV5_DIR"), ec)) {
+    std::cerr << "rq3-host: the installation folder " << env("KLIXV5_DIR") << " named by KLIXV5_DIR "
+              << (std::filesystem::exists(env("KLIXV5_DIR"), ec) ? "is not a folder" : "does not exist")
+              << "\n";
+    return 2;
+  }
   if (o.settings.empty()) o.settings = temp + "/CATSettings";
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(o.limitSeconds);
+  std::thread(watchLimit, deadline, o.limitSeconds, o.run.empty() ? "The run" : "The command " + o.run)
+      .detach();
   catalogActs = o.catalogActs;
   dialogActs = o.dialogActs;
 
@@ -1315,7 +1395,9 @@ int main(int argc, char** argv) {
   std::vector<CATCommandHeader*> made;
   for (const HeaderSpec& h : o.headers)
     made.push_back(new CATCommandHeader(h.id.c_str(), h.library.c_str(), h.className.c_str()));
+  stage = Stage::Running;
   const int exitCode = runCommands(o, deadline);
+  stage = Stage::Closing;
   tellDialogsAndScripts();
   tellFiles();
   if (!o.staging.empty()) tellStaging(o.staging, temp);
@@ -1334,5 +1416,6 @@ int main(int argc, char** argv) {
   win::processes::setExitObserver(nullptr);
   win::desktop::closeToOtherProcesses();
   say(exitCode == 0 ? "Done." : "Done, but the run did not end as asked.");
+  stage = Stage::Ended;
   return exitCode;
 }

@@ -15,6 +15,11 @@ namespace catdialog {
 
 // The answer of the next DisplayBlocked (1 OK, 2 Cancel, 3 Yes, 4 No, or any other value).
 void queueNotifyAnswer(int answer);
+// While set, a box with no answer queued is closed with its default button, as
+// a user who only confirms it: Yes for a question of Yes and No (and Cancel),
+// OK for any other. Unset (the default, and after reset), it answers 0: no box
+// could be shown.
+void answerNotifiesByDefault(bool byDefault);
 
 // ---- The dialogs alive and what the user does with them
 // The dialog of that name made last (a window or a control), itself or below
@@ -48,6 +53,7 @@ struct NotifyRecord {
   std::string message;  // UTF-8
   std::string title;
   int answer;
+  bool byDefault = false;  // no answer was queued: the box's default button closed it
 };
 std::vector<NotifyRecord> notifies();
 

@@ -32,6 +32,7 @@ class CATDlgNotify : public CATDlgWindow {
   ~CATDlgNotify() override;
 
   // Shows the box and waits for the user's answer (1 OK, 2 Cancel, 3 Yes, 4 No);
-  // 0 when the user gave no answer (nothing was queued).
+  // 0 when the user gave no answer (nothing was queued), or the box's default
+  // button when the program has boxes answered so (CATDialogStandIn.h).
   int DisplayBlocked(const CATUnicodeString& message, const CATUnicodeString& title);
 };

@@ -66,8 +66,14 @@ namespace {
 struct NotifyState {
   std::mutex lock;
   std::deque<int> answers;
+  bool answerByDefault = false;
   std::vector<catdialog::NotifyRecord> records;
 };
+
+// The button a user who only confirms the box presses.
+int defaultAnswer(CATDlgStyle style) {
+  return (style & (CATDlgNfyYesNo | CATDlgNfyYesNoCancel)) ? CATDlgNotifyYes : CATDlgNotifyOK;
+}
 
 NotifyState& notifyState() {
   static NotifyState* s = new NotifyState;
@@ -85,13 +91,16 @@ int CATDlgNotify::DisplayBlocked(const CATUnicodeString& message, const CATUnico
   NotifyState& s = notifyState();
   std::lock_guard<std::mutex> g(s.lock);
   int answer = CATDlgNotifyNone;
+  const bool byDefault = s.answers.empty() && s.answerByDefault;
   if (!s.answers.empty()) {
     answer = s.answers.front();
     s.answers.pop_front();
+  } else if (byDefault) {
+    answer = defaultAnswer(GetStyle());
   }
   HWND owner = GetFather() ? GetFather()->GetWindowHandle() : nullptr;
-  s.records.push_back(
-      {owner, GetName().str(), GetStyle(), message.ConvertToUTF8(), title.ConvertToUTF8(), answer});
+  s.records.push_back({owner, GetName().str(), GetStyle(), message.ConvertToUTF8(), title.ConvertToUTF8(),
+                       answer, byDefault});
   return answer;
 }
 
@@ -100,6 +109,11 @@ namespace catdialog {
 void queueNotifyAnswer(int answer) {
   std::lock_guard<std::mutex> g(notifyState().lock);
   notifyState().answers.push_back(answer);
+}
+
+void answerNotifiesByDefault(bool byDefault) {
+  std::lock_guard<std::mutex> g(notifyState().lock);
+  notifyState().answerByDefault = byDefault;
 }
 
 std::vector<NotifyRecord> notifies() {
@@ -114,6 +128,7 @@ void userClosesWindow(CATDlgWindow* window) {
 void reset() {
   std::lock_guard<std::mutex> g(notifyState().lock);
   notifyState().answers.clear();
+  notifyState().answerByDefault = false;
   notifyState().records.clear();
 }
 

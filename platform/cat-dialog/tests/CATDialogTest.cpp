@@ -114,6 +114,37 @@ TEST_F(CATDialogTest, NotifyWindowsAnswerFromTheQueue) {
   doc->Release();
 }
 
+// A program that has unanswered boxes confirmed gets each box's default button,
+// marked as such; a queued answer still comes first, and a reset forgets it.
+TEST_F(CATDialogTest, NotifyWindowsWithoutAnAnswerTakeTheirDefaultWhenAskedTo) {
+  auto* doc = new CATDlgDocument(nullptr, "CATIA");
+  catdialog::answerNotifiesByDefault(true);
+  catdialog::queueNotifyAnswer(CATDlgNotifyNo);
+  const struct {
+    CATDlgStyle style;
+    int answer;
+    bool byDefault;
+  } cases[] = {
+      {CATDlgNfyQuestion | CATDlgNfyYesNo, CATDlgNotifyNo, false},  // the queued answer
+      {CATDlgNfyQuestion | CATDlgNfyYesNo, CATDlgNotifyYes, true},
+      {CATDlgNfyQuestion | CATDlgNfyYesNoCancel, CATDlgNotifyYes, true},
+      {CATDlgNfyQuestion | CATDlgNfyOKCancel, CATDlgNotifyOK, true},
+      {CATDlgNfyError, CATDlgNotifyOK, true},
+  };
+  for (const auto& c : cases) {
+    auto* box = new CATDlgNotify(doc, "", c.style);
+    EXPECT_EQ(box->DisplayBlocked("The process is stopped.", "Save"), c.answer) << c.style;
+    box->Release();
+    EXPECT_EQ(catdialog::notifies().back().byDefault, c.byDefault) << c.style;
+  }
+  catdialog::reset();
+  auto* box = new CATDlgNotify(doc, "", CATDlgNfyError);
+  EXPECT_EQ(box->DisplayBlocked("The process is stopped.", "Save"), CATDlgNotifyNone);
+  box->Release();
+  EXPECT_FALSE(catdialog::notifies().back().byDefault);
+  doc->Release();
+}
+
 // A dialog box shown becomes the active window; its close box only tells the window.
 class ClosingDialog : public CATDlgDialog {
  public:

@@ -14,9 +14,13 @@
 // time the Save Manager is shown, sent to the add-in's inbound field; it says
 // on its standard output what it read and did: the Save Manager shown, the
 // save answered, the files the check-in found in the staging folder. A description it cannot read
-// (a folder in its place, a read error) stops it with exit code 1.
+// (a folder in its place, a read error) stops it with exit code 1. It tells
+// the stand-in host, when asked, whether its scenario is over (its Save
+// Manager's user still to play holds it), so that a road ends without waiting
+// for quiet.
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +41,51 @@ int usage(const std::string& why) {
 void say(const std::string& line) {
   std::printf("rq3-companion: %s\n", line.c_str());
   std::fflush(stdout);
+}
+
+// Tells what the Save Manager read and did and plays its user each time it is
+// shown, until the gateway is asked to close or the time limit: the exit code.
+int serve(companion::Companion& server, companion::SaveManager* manager, const companion::Script& script,
+          const std::string& directory, std::chrono::steady_clock::time_point end,
+          std::atomic<size_t>& played) {
+  size_t checked = 0;
+  bool answered = false;
+  auto names = [](const std::vector<std::string>& files) {
+    std::string out;
+    for (const std::string& f : files) out += (out.empty() ? "" : ", ") + f;
+    return out.empty() ? std::string("none") : out;
+  };
+  while (server.listening() && std::chrono::steady_clock::now() < end) {
+    if (manager && !answered && manager->waitForSaveAnswer(0)) {
+      answered = true;
+      say("the PDM side answered the save in desc.xml; the files to save: " + names(manager->namedFiles()));
+    }
+    if (manager && manager->checkIns().size() > checked) {
+      const companion::CheckIn found = manager->checkIns()[checked++];
+      say("the check-in found in the staging folder: " + names(found.present) +
+          (found.missing.empty() ? std::string() : "; missing: " + names(found.missing)));
+    }
+    if (manager && manager->timesShown() > played) {
+      const std::string description = manager->description();
+      const std::string unreadable = manager->descriptionError();
+      if (!unreadable.empty()) {
+        // The PDM side cannot go on without the description: it stops, as an error.
+        say("error: the Save Manager cannot be shown: desc.xml in " + directory + " cannot be read (" +
+            unreadable + ")");
+        return 1;
+      }
+      if (description.empty())
+        say("the Save Manager is shown, but there is no description file desc.xml in " + directory);
+      else
+        say("the Save Manager is shown with desc.xml of " + std::to_string(description.size()) + " bytes");
+      manager->play(script.saveManager.steps);
+      ++played;
+      continue;
+    }
+    // A look once the server has acted (a Save Manager shown, the gateway asked to close), 10 ms at most.
+    server.waitForRound(10);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -144,45 +193,16 @@ int main(int argc, char** argv) {
         say("could not set on CATIA's inbound field (no field recorded, or it is gone): " + text);
     });
   }
+  // The Save Manager's user still to play holds the scenario from its end.
+  std::atomic<size_t> played{0};
+  if (manager)
+    server.holdScenarioWhile([&manager, &played] { return manager->timesShown() > played.load(); });
   if (!server.listen()) return usage("cannot listen on port " + std::to_string(s.port));
+  // The stand-in host asks it whether the scenario is over, to end a road without waiting.
+  if (!server.answerScenarioQuestions())
+    say("cannot answer whether the scenario is over: the host waits for quiet");
 
-  size_t played = 0, checked = 0;
-  bool answered = false;
-  auto names = [](const std::vector<std::string>& files) {
-    std::string out;
-    for (const std::string& f : files) out += (out.empty() ? "" : ", ") + f;
-    return out.empty() ? std::string("none") : out;
-  };
-  while (server.listening() && std::chrono::steady_clock::now() < end) {
-    if (manager && !answered && manager->waitForSaveAnswer(0)) {
-      answered = true;
-      say("the PDM side answered the save in desc.xml; the files to save: " + names(manager->namedFiles()));
-    }
-    if (manager && manager->checkIns().size() > checked) {
-      const companion::CheckIn found = manager->checkIns()[checked++];
-      say("the check-in found in the staging folder: " + names(found.present) +
-          (found.missing.empty() ? std::string() : "; missing: " + names(found.missing)));
-    }
-    if (manager && manager->timesShown() > played) {
-      ++played;
-      const std::string description = manager->description();
-      const std::string unreadable = manager->descriptionError();
-      if (!unreadable.empty()) {
-        // The PDM side cannot go on without the description: it stops, as an error.
-        say("error: the Save Manager cannot be shown: desc.xml in " + directory + " cannot be read (" +
-            unreadable + ")");
-        server.stop();
-        return 1;
-      }
-      if (description.empty())
-        say("the Save Manager is shown, but there is no description file desc.xml in " + directory);
-      else
-        say("the Save Manager is shown with desc.xml of " + std::to_string(description.size()) + " bytes");
-      manager->play(script.saveManager.steps);
-      continue;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  const int code = serve(server, manager.get(), script, directory, end, played);
   server.stop();
-  return 0;
+  return code;
 }

@@ -54,6 +54,8 @@ class DescriptionAnswer {
   // The lines of the element's "Item_Info" of the handle line at `at`: its
   // open line and its close line; false when the block is not closed.
   bool element(Line at, Line& begin, Line& end) const;
+  // The block's close line after its open line, or the end of the lines.
+  Line closeOf(Line open, const std::string& tag) const;
   void replace(Line open, const std::string& tag, const std::vector<std::string>& lines);
   void answer(const std::string& handle, const std::string& tag, const std::vector<std::string>& lines,
               bool whole);

@@ -138,6 +138,9 @@ class Companion {
   bool listen();
   int port() const { return _port; }
   bool listening() const;
+  // Waits until its server has gone round once more (it has read, answered and
+  // acted upon what came before) or it no longer listens; false after the time-out.
+  bool waitForRound(int timeoutMs) const;
   const std::string& directory() const { return _directory; }
   void setDirectory(const std::string& directory);
 
@@ -183,6 +186,19 @@ class Companion {
   // Closes every connection and stops listening; the record stays readable.
   void stop();
 
+  // ---- The scenario's end, for the stand-in host ----
+  // Answers, on a socket of its own beside the window layer's
+  // (askScenario), whether the scenario has played every act it owes: no
+  // message waiting to be read, no rule's act or reply on its way, no
+  // recording of the inbound field not yet acted upon, and nothing the
+  // program holds it for. A question leaves no trace: it is no connection and
+  // no message of the record. False when the socket cannot be made.
+  bool answerScenarioQuestions();
+  // While the function answers true the scenario is not over (the program's
+  // own acts still to come, such as its Save Manager's user). It is called
+  // on the companion's thread.
+  void holdScenarioWhile(std::function<bool()> acting);
+
   // ---- What it saw ----
   std::vector<Request> requests() const;
   std::vector<std::string> words() const;
@@ -218,6 +234,12 @@ int freePort();
 
 // The messages of a record file written through recordTo (complete lines only).
 std::vector<Request> readRecordFile(const std::string& path);
+
+// What the companion listening on the port answers when asked whether its
+// scenario is over (Companion::answerScenarioQuestions): Unknown when it
+// answers no such question within the time (it does not take them, or it is gone).
+enum class ScenarioState { Over, Going, Unknown };
+ScenarioState askScenario(int port, int timeoutMs = 1000);
 
 // ---- Scripts, for the companion program ----
 //

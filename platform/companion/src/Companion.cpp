@@ -23,6 +23,7 @@
 
 #include "CompanionStandIn.h"
 #include "Inbound.h"
+#include "Scenario.h"
 
 namespace companion {
 
@@ -240,6 +241,13 @@ struct Companion::State {
   size_t handlerLines = 0;    // the lines that were there already
   std::deque<Action> events;  // the server thread's own: actions of no connection
 
+  // The questions whether the scenario is over: their socket, those taken
+  // this round (the server thread's own), and what the program holds it for.
+  int questionListener = -1;
+  std::string questionPath;
+  std::vector<int> questions;
+  std::function<bool()> hold;
+
   // Sets a text on the field and records it. Outside the lock. The text is
   // recorded before it is set: the add-in may answer it on another connection
   // before the set returns, and the record keeps the order the companion acted
@@ -387,15 +395,18 @@ struct Companion::State {
       }
 
       bool acceptNow, readNow;
+      int asked;
       {
         std::lock_guard<std::mutex> lock(mutex);
         acceptNow = !acceptPaused;
         readNow = !readPaused;
+        asked = questionListener;
       }
       std::vector<pollfd> fds;
       fds.push_back({wake[0], POLLIN, 0});
       const bool polled = listener >= 0 && acceptNow;
       if (polled) fds.push_back({listener, POLLIN, 0});
+      if (asked >= 0) fds.push_back({asked, POLLIN, 0});
       std::vector<int> ids;
       auto now = Clock::now();
       for (auto& [id, c] : open) {
@@ -432,6 +443,7 @@ struct Companion::State {
           if (fds[1].revents & POLLIN) accept();
           index = 2;
         }
+        if (asked >= 0 && (fds[index++].revents & POLLIN)) takeQuestions(asked);
         for (size_t i = 0; i < ids.size(); ++i) {
           const short revents = fds[index + i].revents;
           if (revents & (POLLIN | POLLERR | POLLHUP)) readFrom(ids[i]);
@@ -441,14 +453,74 @@ struct Companion::State {
       runDueActions();
       sendDue();
       closeFinished();
+      answerQuestions();
     }
     // Stopping: everything closes.
     for (auto& [id, c] : open) closeConnection(c, true);
     open.clear();
     closeListener();
+    stopQuestions();
     std::lock_guard<std::mutex> lock(mutex);
     listening = false;
     changed.notify_all();
+  }
+
+  // ---- the questions whether the scenario is over ----
+
+  void takeQuestions(int fd) {
+    int question;
+    while ((question = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0)
+      questions.push_back(question);
+  }
+
+  // Answered at the end of a round: whatever was readable when it began has
+  // been read and acted upon, or is still on its way.
+  void answerQuestions() {
+    if (questions.empty()) return;
+    const char* answer = scenarioOver() ? detail::kScenarioOver : detail::kScenarioGoing;
+    for (int question : questions) {
+      ssize_t sent = ::send(question, answer, std::strlen(answer), MSG_NOSIGNAL | MSG_DONTWAIT);
+      (void)sent;
+      ::close(question);
+    }
+    questions.clear();
+  }
+
+  bool scenarioOver() {
+    if (!events.empty()) return false;
+    std::function<bool()> holding;
+    std::string path;
+    size_t known = 0;
+    bool watched = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!pushes.empty()) return false;
+      holding = hold;
+      path = handlerPath;
+      known = handlerLines;
+      for (const RuleData& r : rules) watched = watched || (r.word == kInboundFieldRecorded && r.times != 0);
+    }
+    // Bytes or connections that came since the round began.
+    std::vector<pollfd> waiting;
+    if (listener >= 0) waiting.push_back({listener, POLLIN, 0});
+    for (auto& [id, c] : open) {
+      if (c.fd < 0) continue;
+      if (!c.actions.empty() || c.out.active) return false;
+      if (!c.peerClosed) waiting.push_back({c.fd, POLLIN, 0});
+    }
+    if (!waiting.empty() && ::poll(waiting.data(), waiting.size(), 0) > 0) return false;
+    if (watched && !path.empty() && detail::handlerLines(path).size() > known) return false;
+    return !(holding && holding());
+  }
+
+  void stopQuestions() {
+    for (int question : questions) ::close(question);
+    questions.clear();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (questionListener < 0) return;
+    ::close(questionListener);
+    ::unlink(questionPath.c_str());
+    questionListener = -1;
   }
 
   void closeListener() {
@@ -836,6 +908,13 @@ bool Companion::listening() const {
   return _state->listening;
 }
 
+bool Companion::waitForRound(int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(_state->mutex);
+  const unsigned long seen = _state->rounds;
+  return _state->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [this, seen] { return _state->rounds != seen || !_state->listening; });
+}
+
 void Companion::setDirectory(const std::string& directory) {
   std::lock_guard<std::mutex> lock(_state->mutex);
   _directory = directory;
@@ -914,6 +993,25 @@ bool Companion::waitForInboundField(int timeoutMs) {
 
 bool Companion::sendInbound(const std::string& text) { return _state->sendInbound(text); }
 
+bool Companion::answerScenarioQuestions() {
+  State& s = *_state;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.questionListener >= 0) return true;
+    if (s.stopping) return false;
+    s.questionPath = detail::scenarioSocketPath(_port);
+    s.questionListener = detail::listenForScenarioQuestions(s.questionPath);
+    if (s.questionListener < 0) return false;
+  }
+  s.poke();
+  return true;
+}
+
+void Companion::holdScenarioWhile(std::function<bool()> acting) {
+  std::lock_guard<std::mutex> lock(_state->mutex);
+  _state->hold = std::move(acting);
+}
+
 void Companion::writeFile(const std::string& name, const std::string& bytes) const {
   _state->writeFileNow(name, bytes);
 }
@@ -935,6 +1033,7 @@ void Companion::stop() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.listening = false;
   }
+  if (!s.thread.joinable()) s.stopQuestions();
 }
 
 void Companion::pauseAccepting(bool paused) {
@@ -1069,13 +1168,22 @@ bool claimPort(int port) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string file = folder + "/" + std::to_string(port);
+  // The claim is written whole beside and then linked in place: another process never
+  // finds it empty, which it would take for one whose holder is gone.
+  const std::string pid = std::to_string(::getpid());
+  const std::string beside = file + ".claim-" + pid;
+  {
+    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const bool written = fd >= 0 && ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+      ::unlink(beside.c_str());
+      return true;  // a claim that cannot be written claims nothing: the bind decides
+    }
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      const std::string pid = std::to_string(::getpid());
-      const bool written = ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
-      ::close(fd);
-      if (!written) return true;  // a claim that cannot be written claims nothing: the bind decides
+    if (::link(beside.c_str(), file.c_str()) == 0) {
+      ::unlink(beside.c_str());
       std::lock_guard<std::mutex> hold(claimsMutex);
       if (!claims) {
         claims = new std::vector<std::string>;
@@ -1085,13 +1193,19 @@ bool claimPort(int port) {
       claims->push_back(file);
       return true;
     }
-    if (errno != EEXIST) return true;  // no claims on this machine: the bind alone decides
+    if (errno != EEXIST) {
+      ::unlink(beside.c_str());
+      return true;  // no claims on this machine: the bind alone decides
+    }
     std::ifstream held(file);
     long holder = 0;
-    if ((held >> holder) && holder > 0 && (::kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM))
-      return false;          // a living process holds it
+    if ((held >> holder) && holder > 0 && (::kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM)) {
+      ::unlink(beside.c_str());
+      return false;  // a living process holds it
+    }
     ::unlink(file.c_str());  // its holder is gone
   }
+  ::unlink(beside.c_str());
   return false;
 }
 

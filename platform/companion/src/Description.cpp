@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstddef>
+
 #include "CompanionDescription.h"
 
 namespace companion {
@@ -74,11 +77,16 @@ DescriptionAnswer::Line DescriptionAnswer::child(Line from, Line to, const std::
   return _lines.end();
 }
 
-void DescriptionAnswer::replace(Line openLine, const std::string& tag,
-                                const std::vector<std::string>& lines) {
+DescriptionAnswer::Line DescriptionAnswer::closeOf(Line openLine, const std::string& tag) const {
   Line closeLine = std::next(openLine);
   const std::string closing = close(tag);
   while (closeLine != _lines.end() && *closeLine != closing) ++closeLine;
+  return closeLine;
+}
+
+void DescriptionAnswer::replace(Line openLine, const std::string& tag,
+                                const std::vector<std::string>& lines) {
+  const Line closeLine = closeOf(openLine, tag);
   const Line first = std::next(openLine);
   if (holdsHandle(std::vector<std::string>(first, closeLine)) || holdsHandle(lines)) _index_stale = true;
   _lines.erase(first, closeLine);
@@ -110,12 +118,18 @@ bool DescriptionAnswer::element(Line at, Line& begin, Line& end) const {
 void DescriptionAnswer::answer(const std::string& handle, const std::string& tag,
                                const std::vector<std::string>& lines, bool whole) {
   // A copy: an answer that adds a handle line makes the index anew.
-  const std::vector<Line> elements = elementsOf(handle);
-  for (const Line i : elements) {
+  std::vector<Line> elements = elementsOf(handle);
+  for (size_t n = 0; n < elements.size(); ++n) {
     Line begin, end;
-    if (!element(i, begin, end)) continue;
+    if (!element(elements[n], begin, end)) continue;
     const Line at = child(std::next(begin), end, tag);
     if (at != _lines.end() && whole) {
+      // An element of the handle whose handle line the old block held goes
+      // with it: it is no longer there to answer.
+      for (Line erased = std::next(at), last = closeOf(at, tag); erased != last; ++erased)
+        elements.erase(
+            std::remove(elements.begin() + static_cast<std::ptrdiff_t>(n) + 1, elements.end(), erased),
+            elements.end());
       replace(at, tag, lines);
     } else if (at != _lines.end()) {
       Line valueLine = std::next(at);

@@ -59,6 +59,25 @@ TEST(CompanionDescriptionTest, AnswersTheElementsNamedByTheirHandles) {
   EXPECT_EQ(answer.text(), expected);
 }
 
+// Two elements of one handle, the second inside a block of the first: the
+// block's answer takes the second element away with the old lines, and the
+// answer goes on with the elements left.
+TEST(CompanionDescriptionTest, ABlockHoldingAnotherElementOfTheHandleReplacesItWhole) {
+  const std::string head =
+      "<DESCFILE>\n<CATProduct>\n<Item_Info>\n<POINTER_ADDRESS>\nA1\n</POINTER_ADDRESS>\n";
+  const std::string tail = "</Item_Info>\n</CATProduct>\n</DESCFILE>\n";
+  const std::string written = head +
+                              "<Components>\n<Item_Info>\n<POINTER_ADDRESS>\nA1\n</POINTER_ADDRESS>\n"
+                              "</Item_Info>\n</Components>\n" +
+                              tail;
+  companion::DescriptionAnswer answer(written);
+  ASSERT_EQ(answer.handles(), (std::vector<std::string>{"A1", "A1"}));
+  answer.block("A1", "Components", {"<NBElements>", "0", "</NBElements>"}).value("A1", "Mask", "2");
+  EXPECT_EQ(answer.text(), head + "<Components>\n<NBElements>\n0\n</NBElements>\n</Components>\n" +
+                               "<Mask>\n2\n</Mask>\n" + tail);
+  EXPECT_EQ(answer.handles(), std::vector<std::string>{"A1"});
+}
+
 }  // namespace
 
 // The PDM states: each of the three requests finds "desc.xml" answered in

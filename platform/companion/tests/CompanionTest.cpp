@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -277,6 +278,45 @@ TEST_F(CompanionTest, HooksRunBeforeTheReplyAndAStoppedCompanionRefusesConnectio
   Client refused(c.port());
   EXPECT_FALSE(refused.connected());
   EXPECT_EQ(c.requestCount(), 1u);  // the record stays
+}
+
+// The stand-in host asks whether the scenario is over: not while a message
+// waits to be read, a rule's act is on its way or the program holds it; a
+// question is neither a connection nor a message of the record.
+TEST_F(CompanionTest, TheScenarioIsOverOnceEveryActItOwesIsPlayed) {
+  using companion::ScenarioState;
+  companion::Companion c(dir());
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Unknown) << "no questions taken yet";
+  ASSERT_TRUE(c.answerScenarioQuestions());
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Over);
+  c.on("IsCorEngFreeCommand").reply("FREE");
+  c.on("SaveAssemblyCommand").delay(2000).reply("done");
+
+  Client client(c.port());
+  ASSERT_TRUE(client.send("SaveAssemblyCommand"));
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Going) << "the delayed reply is on its way";
+  EXPECT_EQ(client.receive(), "done");
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Over) << "an idle connection owes nothing";
+
+  c.pauseAccepting(true);
+  Client waiting(c.port());
+  ASSERT_TRUE(waiting.send("IsCorEngFreeCommand"));
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Going) << "a connection waits to be taken";
+  c.pauseAccepting(false);
+  EXPECT_EQ(waiting.receive(), "FREE");
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Over);
+
+  std::atomic<bool> acting{true};
+  c.holdScenarioWhile([&acting] { return acting.load(); });
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Going) << "the program still acts";
+  acting = false;
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Over);
+
+  EXPECT_EQ(c.connections().size(), 2u);
+  EXPECT_EQ(c.words(), (std::vector<std::string>{"SaveAssemblyCommand", "IsCorEngFreeCommand"}));
+  c.stop();
+  EXPECT_EQ(companion::askScenario(c.port()), ScenarioState::Unknown)
+      << "a stopped companion answers nothing";
 }
 
 TEST_F(CompanionTest, ACompanionMayTakeItsPortBeforeListening) {

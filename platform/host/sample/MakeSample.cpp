@@ -73,8 +73,7 @@ void writeStore(const std::string& store) {
   auto& housing =
       b.part("Housing.CATPart").partNumber("HSG-300").sideFile(sideFile("IR-HSG-A", "DS-HSG-1", "NR-HSG-1"));
   // A light shape of the housing beside its part, which the PDM side may prescribe.
-  b.file("Housing_light.cgr", "CATModelDocument\t1\ntype\tcgr\n");
-  housing.root().shapeRep("Light", store + "/Housing_light.cgr", "cgr");
+  housing.root().shapeRep("Light", b.cgr("Housing_light.cgr"));
   auto& impeller =
       b.part("Impeller.CATPart").partNumber("IMP-310").sideFile(sideFile("IR-IMP-C", "DS-IMP-2", "NR-IMP-2"));
   auto& pump = b.product("Pump.CATProduct")

@@ -116,6 +116,27 @@ TEST_F(HostProcessTest, ASaveThatStopsEarlyTellsWhyAndReleasesTheLock) {
   EXPECT_FALSE(rq3test::fileExists(temp("desc.xml")));
 }
 
+// A setting taken out of the variable file stops the save with two boxes, and
+// no answer was given for them: the user confirms each with its default
+// button, and the host tells that answer and that it was taken.
+TEST_F(HostProcessTest, ABoxWithoutAnAnswerIsConfirmedWithItsDefault) {
+  const std::string var = run + "/KlixV5/env/klix_var_env.xml";
+  std::string text = rq3test::readFile(var);
+  const size_t at = text.find("<Klix_files_dir>");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, text.find('\n', at) + 1 - at);
+  rq3test::writeFile(var, text);
+  EXPECT_EQ(
+      runHost({"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--settle", "1000", "--limit", "40"}), 0)
+      << said;
+  expectSaid(
+      {"The configuration has no value for Klix_files_dir. - no answer was played: its default answer, "
+       "OK, was taken",
+       "The process is stopped. - no answer was played: its default answer, OK, was taken",
+       "told \"The process is stopped.\""});
+  expectNotSaid({"the box could not be shown"});
+}
+
 // ---- The save against a companion that fails it ----------------------------------
 
 // The companion's answers to the lock, as the Save Manager gives them.
@@ -286,7 +307,16 @@ TEST_F(HostProcessTest, InfrastructureFaultsSayWhatWentWrong) {
                   "on LockSocketServerCommand\n  file results :ok\\r\\n\n  remove klix_preferences.xml\n"
                   "  reply locked\n");
        },
-       "The preference file of the PDM side cannot be read."},
+       "klix_preferences.xml of the PDM side cannot be read."},
+      {"a broken preference file",
+       [this] {
+         scenario("  navigate\n  close cancel\n",
+                  "on LockSocketServerCommand\n  file results :ok\\r\\n\n"
+                  "  file klix_preferences.xml <?xml?>\\r\\n<KLIX_PREFERENCES>\\r\\n<a>value\\r\\n"
+                  "</KLIX_PREFERENCES>\\r\\n\n"
+                  "  reply locked\n");
+       },
+       "klix_preferences.xml of the PDM side cannot be read."},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -398,6 +428,46 @@ TEST_F(HostProcessTest, TheCompanionStartsHeadersByIdentifierThroughTheInboundFi
   EXPECT_EQ(exchange(),
             (std::vector<std::string>{"AskCATDebugOptions", "Msg2CATIAToFront", "Mav2Load from the PDM",
                                       "Mav2HighlightSelected", "CloseKPRLessServer"}));
+}
+
+// Without a command the host ends once the companion says that its scenario
+// is over and nothing is left to do, not after a quiet as long as its limit.
+TEST_F(HostProcessTest, WithoutACommandTheHostEndsWhenTheCompanionsScenarioIsOver) {
+  std::string scenario = rq3test::readFile(kprless() + "/companion-scenario");
+  const std::string field = "on @inbound-field\n  inbound Msg2CATIAToFront\n";
+  ASSERT_NE(scenario.find(field), std::string::npos);
+  scenario.replace(scenario.find(field), field.size(), field + "  inbound Mav2HighlightSelected\n");
+  rq3test::writeFile(kprless() + "/companion-scenario", scenario);
+
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--settle", "60000", "--limit", "40"}), 0) << said;
+  expectSaid({"Message from the companion on the inbound field: Mav2HighlightSelected",
+              "Script run: Mav2HighlightSelected.CATScript", "Done."});
+  EXPECT_LT(ran, std::chrono::seconds(30)) << said;
+}
+
+// The limit holds while the add-in waits in a call of its own for a gateway
+// that takes its requests and never answers them: the host says so and stops.
+TEST_F(HostProcessTest, TheLimitHoldsWhileTheAddInWaitsForAGatewayThatNeverAnswers) {
+  std::string scenario = rq3test::readFile(kprless() + "/companion-scenario");
+  const std::string asked = "on AskCATDebugOptions\n  reply DEBUG_MODE=false\n";
+  ASSERT_NE(scenario.find(asked), std::string::npos);
+  scenario.replace(scenario.find(asked), asked.size(), "on AskCATDebugOptions\n  noreply\n");
+  rq3test::writeFile(kprless() + "/companion-scenario", scenario);
+
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--limit", "2"}), 1) << said;
+  expectSaid({"Request to the companion: AskCATDebugOptions",
+              "The add-ins did not start within 2 s: the add-in still waits in a call, CATIA is stopped.\n"});
+  expectNotSaid({"Running the command Mav2Save.", "Done"});
+}
+
+// An installation folder that does not exist is refused before CATIA starts,
+// where the add-in would only find no valid variable file.
+TEST_F(HostProcessTest, AnInstallationFolderThatDoesNotExistIsRefused) {
+  startGateway();
+  env().set("KLIXV5_DIR", run + "/KlixV6");
+  EXPECT_EQ(runHost({"--open", "Assembly.CATProduct", "--run", "Mav2Save", "--limit", "40"}), 2) << said;
+  EXPECT_EQ(said,
+            "rq3-host: the installation folder " + run + "/KlixV6 named by KLIXV5_DIR does not exist\n");
 }
 
 // The PDM side delivers two parts and a drawing of them into the files folder

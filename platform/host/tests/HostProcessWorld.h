@@ -24,6 +24,7 @@
 
 #include "CATModelStandIn.h"
 #include "CompanionStandIn.h"
+#include "ErrorRecords.h"
 #include "RQ3TestSupport.h"
 
 namespace hostprocess {
@@ -239,10 +240,11 @@ class HostProcessTest : public rq3test::TempDirTest {
 
 // One road: the header the PDM side starts, the user's first acts in CATIA, what
 // the PDM side does before it starts the header and the texts that start it,
-// its answers to the road's requests, and what the road's Outcome line must read.
+// its answers to the road's requests, what the road's Outcome line must read and
+// the error records that mean a failure it expects ("<record> -- <reason>").
 struct Road {
   std::string family, header;
-  std::vector<std::string> user, before, start, rules;
+  std::vector<std::string> user, before, start, rules, expected;
   std::string outcome;
   std::string cannot;  // why the road cannot do its work here (the README names it)
 };
@@ -277,6 +279,8 @@ inline std::vector<Road> roadsOf(const std::string& family) {
       road.outcome = rest;
     } else if (word == "cannot") {
       road.cannot = rest;
+    } else if (word == "expected") {
+      road.expected.push_back(rest);
     } else {
       road.rules.push_back(line);
     }
@@ -324,7 +328,8 @@ class RoadTest : public HostProcessTest, public testing::WithParamInterface<Road
     const std::vector<std::string> outcomes = saidLines({"Outcome: "});
     return outcomes.empty() ? std::string() : outcomes.back();
   }
-  // The road did its work: its Outcome line reads as the road says.
+  // The road did its work: its Outcome line reads as the road says, and its
+  // account holds no record that means a failure the road does not expect.
   void expectItsWork(const Road& road) {
     if (!road.cannot.empty()) GTEST_SKIP() << road.header << " cannot do its work here: " << road.cannot;
     const std::string expected = inRun(road.outcome);
@@ -333,6 +338,17 @@ class RoadTest : public HostProcessTest, public testing::WithParamInterface<Road
     EXPECT_EQ(fnmatch(expected.c_str(), outcome.c_str(), FNM_NOESCAPE), 0)
         << "the outcome should read\n  " << expected << "\nbut reads\n  " << outcome << "\n"
         << said << rq3test::readFile(path("gateway.out"));
+    std::vector<rq3host::ExpectedRecord> records;
+    for (const std::string& line : road.expected) {
+      rq3host::ExpectedRecord record;
+      std::string why;
+      EXPECT_TRUE(rq3host::expectedRecordOf(inRun(line), record, why)) << line << ": " << why;
+      records.push_back(record);
+    }
+    rq3host::ErrorRecordsTeller teller(records, path("host.out"));
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) teller.tell(line);
+    EXPECT_EQ(teller.unexpected(), std::vector<std::string>()) << said;
   }
 };
 

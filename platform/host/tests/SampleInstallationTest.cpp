@@ -68,6 +68,21 @@ TEST(SampleInstallationTest, EveryMessageTheAddInShowsHasATextInTheCatalogues) {
   EXPECT_EQ(missing, "") << "status-bar messages without a text";
 }
 
+// A box's title names the command that shows it, never a stand-in for a text
+// ("Title 11315"): every title of a command and of the gateway's wait is a
+// word of the user's.
+TEST(SampleInstallationTest, EveryBoxTitleNamesItsCommand) {
+  const std::string text =
+      rq3test::readFile(kSamples + "/resources/msgcatalog/RQ3CAAIHMMessageDialog.CATNls");
+  const std::regex title(R"re(^(113\d\d) = "([^"]*)";)re", std::regex::multiline);
+  int titles = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), title), end; it != end; ++it, ++titles) {
+    SCOPED_TRACE((*it)[1].str());
+    EXPECT_FALSE(std::regex_search((*it)[2].str(), std::regex(R"(^Title|\d)"))) << (*it)[2].str();
+  }
+  EXPECT_GT(titles, 0) << "the catalogue holds no title";
+}
+
 // A stop the user did not ask for never tells that the user asked for it:
 // the message that every stop shows says only that the process stopped.
 TEST(SampleInstallationTest, TheStopMessageBlamesNobody) {

@@ -1,9 +1,10 @@
 // What tests and the stand-in programs share, without GoogleTest: environment
 // variables set for a while, whole-file reads and writes, programs run with
 // their output in a file, a locale that writes a decimal comma, a disk that
-// fills up, and a working folder for a while.
+// fills up, a working folder for a while, and a folder with a second name.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -85,5 +86,14 @@ class ScopedWorkingFolder {
  private:
   std::string _before;
 };
+
+// Runs `body` in a child process with a mount namespace of its own, in which
+// `alias` (an existing folder) is a second name of `folder` (a bind mount, as
+// an administrative share is on Windows); the mount goes with the child. The
+// child's exit code, what `body` returns (0 to 125), or -1 when it did not
+// end by itself. Empty, with `why`, when the machine allows no such mount
+// (not root, or a container that refuses mount namespaces): the caller skips.
+std::optional<int> runWithBindMount(const std::string& folder, const std::string& alias,
+                                    const std::function<int()>& body, std::string& why);
 
 }  // namespace rq3test

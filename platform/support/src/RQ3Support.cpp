@@ -1,16 +1,20 @@
 #include "RQ3Support.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,6 +166,66 @@ ScopedWorkingFolder::ScopedWorkingFolder(const std::string& folder) {
 ScopedWorkingFolder::~ScopedWorkingFolder() {
   std::error_code error;
   if (!_before.empty()) std::filesystem::current_path(_before, error);
+}
+
+namespace {
+
+// The child's code when the mount cannot be made; its reason is on the pipe.
+const int kNoMount = 126;
+
+[[noreturn]] void noMount(int pipe, const std::string& step) {
+  const std::string reason = step + ": " + std::strerror(errno);
+  [[maybe_unused]] const ssize_t told = ::write(pipe, reason.data(), reason.size());
+  ::_exit(kNoMount);
+}
+
+}  // namespace
+
+std::optional<int> runWithBindMount(const std::string& folder, const std::string& alias,
+                                    const std::function<int()>& body, std::string& why) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    why = std::string("pipe: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    // Private below the root: the bind mount never reaches the machine's own namespace.
+    if (::unshare(CLONE_NEWNS) != 0) noMount(ends[1], "unshare(CLONE_NEWNS)");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      noMount(ends[1], "mount --make-rprivate /");
+    if (::mount(folder.c_str(), alias.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      noMount(ends[1], "mount --bind " + folder + " " + alias);
+    const int code = body();
+    std::fflush(nullptr);
+    ::_exit(code < 0 || code >= kNoMount ? 125 : code);
+  }
+  ::close(ends[1]);
+  if (child < 0) {
+    why = std::string("fork: ") + std::strerror(errno);
+    ::close(ends[0]);
+    return std::nullopt;
+  }
+  std::string reason;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    reason.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  pid_t ended;
+  do ended = ::waitpid(child, &status, 0);
+  while (ended < 0 && errno == EINTR);
+  if (ended != child || !WIFEXITED(status)) return -1;
+  if (WEXITSTATUS(status) == kNoMount && !reason.empty()) {
+    why = "no bind mount here (" + reason + ")";
+    return std::nullopt;
+  }
+  return WEXITSTATUS(status);
 }
 
 }  // namespace rq3test

@@ -4,9 +4,6 @@
 #include "Unknwn.h"
 #include "WinTypes.h"
 
-struct LARGE_INTEGER {
-  LONGLONG QuadPart;
-};
 struct ULARGE_INTEGER {
   ULONGLONG QuadPart;
 };

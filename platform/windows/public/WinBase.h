@@ -169,13 +169,26 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int charCount,
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400
 #define FILE_FLAG_BACKUP_SEMANTICS 0x02000000
+#define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000
+// Access rights besides GENERIC_READ and GENERIC_WRITE.
+#define FILE_LIST_DIRECTORY 0x00000001
+#define FILE_READ_ATTRIBUTES 0x00000080
+#define DELETE 0x00010000
+#define SYNCHRONIZE 0x00100000
 
 // Opens a file (a directory only with FILE_FLAG_BACKUP_SEMANTICS, as on Windows).
 // The path is mapped like every path of the layer ("\" becomes "/"). Share modes
-// are accepted but not enforced: Linux has no mandatory sharing locks. Access 0
-// with OPEN_EXISTING opens the entry only to ask about it (no read permission
-// needed). INVALID_HANDLE_VALUE and GetLastError on failure.
+// are accepted but not enforced: Linux has no mandatory sharing locks. An
+// OPEN_EXISTING without GENERIC_READ or GENERIC_WRITE (access 0, or only
+// FILE_READ_ATTRIBUTES, FILE_LIST_DIRECTORY, DELETE, SYNCHRONIZE) opens the
+// entry only to ask about it, list it and delete it (no read permission
+// needed). With FILE_FLAG_OPEN_REPARSE_POINT a link named last is opened
+// itself, never followed (links on the way are), and only as an existing
+// entry to ask about or delete (CREATE_NEW: ERROR_FILE_EXISTS; CREATE_ALWAYS,
+// TRUNCATE_EXISTING: ERROR_ACCESS_DENIED). INVALID_HANDLE_VALUE and
+// GetLastError on failure.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile);
 
@@ -200,6 +213,77 @@ DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer, LPWS
 #define FILE_NAME_NORMALIZED 0x0
 #define VOLUME_NAME_DOS 0x0
 DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD flags);
+
+// What an opened entry is. Its identity, whatever name reached it (a link on
+// the way, a second mount, a share, a short name), is the volume's serial
+// number with the file index: here the device and the inode number, the
+// device in the kernel's 32-bit form. A link opened itself
+// (FILE_FLAG_OPEN_REPARSE_POINT) is FILE_ATTRIBUTE_REPARSE_POINT, with
+// FILE_ATTRIBUTE_DIRECTORY when it leads to a folder, and has its own
+// identity. FALSE and GetLastError on failure.
+struct BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+};
+BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information);
+
+enum FILE_INFO_BY_HANDLE_CLASS {
+  FileDispositionInfo = 4,
+  FileFullDirectoryInfo = 14,
+  FileFullDirectoryRestartInfo = 15,
+};
+
+// One entry of a folder's listing; entries follow one another in the buffer,
+// NextEntryOffset bytes apart (0 for the last), each on an 8-byte boundary.
+// FileNameLength counts bytes; the name has no terminator.
+struct FILE_FULL_DIR_INFO {
+  ULONG NextEntryOffset;
+  ULONG FileIndex;
+  LARGE_INTEGER CreationTime;
+  LARGE_INTEGER LastAccessTime;
+  LARGE_INTEGER LastWriteTime;
+  LARGE_INTEGER ChangeTime;
+  LARGE_INTEGER EndOfFile;
+  LARGE_INTEGER AllocationSize;
+  ULONG FileAttributes;
+  ULONG FileNameLength;
+  ULONG EaSize;
+  WCHAR FileName[1];
+};
+
+// FileFullDirectoryInfo lists the folder a handle opened (FILE_LIST_DIRECTORY
+// or GENERIC_READ), "." and ".." among its entries: each call gives the next
+// entries that fit the buffer, then FALSE with ERROR_NO_MORE_FILES;
+// FileFullDirectoryRestartInfo starts again from the first. The attributes
+// are the entry's own (a link is FILE_ATTRIBUTE_REPARSE_POINT). FALSE with
+// ERROR_MORE_DATA when not even one entry fits, ERROR_DIRECTORY for a handle
+// of no folder, ERROR_INVALID_PARAMETER for another class.
+BOOL GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS informationClass, LPVOID information,
+                                  DWORD size);
+
+struct FILE_DISPOSITION_INFO {
+  BOOLEAN DeleteFile;
+};
+
+// FileDispositionInfo with DeleteFile TRUE deletes the entry a handle opened
+// with DELETE: a file, an empty folder (else ERROR_DIR_NOT_EMPTY), a link
+// opened itself (never what it leads to). Windows deletes it when the last
+// handle closes; here it goes at once, by its name in the folder it was
+// opened in, once that name is checked to be the same entry still: one moved,
+// or with another entry put in its place, is not deleted
+// (ERROR_FILE_NOT_FOUND). The removal never reaches below the name, so what
+// a swap at that very moment can lose is that one entry alone.
+// ERROR_INVALID_PARAMETER for another class.
+BOOL SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS informationClass, LPVOID information,
+                                DWORD size);
 
 // Renames a file (8-bit path in the current code page). A target that exists
 // is refused (ERROR_ALREADY_EXISTS) unless MOVEFILE_REPLACE_EXISTING is given:

@@ -84,12 +84,17 @@ std::vector<std::string> registeredClasses();
 // ---- Message boxes ----
 // Queues the button the user presses on the next box (IDOK, IDCANCEL, IDRETRY...).
 void queueMessageBoxAnswer(int answer);
+// While set, a box with no answer queued is closed with its default button, as
+// a user who only confirms it: the first of its type's buttons (IDOK, IDYES,
+// IDABORT or IDRETRY). Unset (the default, and after reset), it fails (0).
+void answerMessageBoxesByDefault(bool byDefault);
 struct MessageBoxRecord {
   HWND owner;
   std::string text;
   std::string caption;
   UINT type;
   int answer;
+  bool byDefault = false;  // no answer was queued: the box's default button closed it
 };
 std::vector<MessageBoxRecord> messageBoxes();
 

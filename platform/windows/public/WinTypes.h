@@ -18,6 +18,7 @@ typedef uint32_t UINT32;
 typedef int32_t INT32;
 typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;
+typedef uint8_t BOOLEAN;
 typedef char16_t WCHAR;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
@@ -93,6 +94,15 @@ inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
 #define IsEqualGUID(a, b) ((a) == (b))
 #define IsEqualIID(a, b) ((a) == (b))
 #define IsEqualCLSID(a, b) ((a) == (b))
+
+// QuadPart first: a braced value initialises it.
+union LARGE_INTEGER {
+  LONGLONG QuadPart;
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+};
 
 struct FILETIME {
   DWORD dwLowDateTime;

@@ -13,7 +13,8 @@
 //
 // Message boxes answer from a queue that the test fills (WinDesktop.h) and
 // record what they showed; a box with no answer queued fails (0), as when
-// Windows cannot show one.
+// Windows cannot show one, unless the program has boxes closed with their
+// default button then (WinDesktop.h).
 //
 // Window classes and messages: a class registered with RegisterClassW gives the
 // windows that CreateWindowExW makes of it their window procedure; SendMessageW

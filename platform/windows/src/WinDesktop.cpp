@@ -67,6 +67,7 @@ struct Desktop {
   std::set<std::string> refusedModules;
   std::set<std::pair<std::string, std::string>> hiddenFunctions;
   std::deque<int> answers;
+  bool answerByDefault = false;
   std::vector<win::desktop::MessageBoxRecord> boxes;
   std::map<std::u16string, WindowClass> classes;  // by lower-case name
   bool refuseClasses = false;
@@ -344,6 +345,11 @@ void queueMessageBoxAnswer(int answer) {
   state().answers.push_back(answer);
 }
 
+void answerMessageBoxesByDefault(bool byDefault) {
+  Guard g(state().lock);
+  state().answerByDefault = byDefault;
+}
+
 std::vector<MessageBoxRecord> messageBoxes() {
   Guard g(state().lock);
   return state().boxes;
@@ -366,6 +372,7 @@ void reset() {
   d.refusedModules.clear();
   d.hiddenFunctions.clear();
   d.answers.clear();
+  d.answerByDefault = false;
   d.boxes.clear();
   d.classes.clear();
   d.refuseClasses = false;
@@ -836,16 +843,38 @@ BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
 
 // ---- Message boxes ----------------------------------------------------------
 
+namespace {
+
+// The first button of the box's type, the one a user who only confirms it presses.
+int defaultButton(UINT type) {
+  switch (type & 0xF) {
+    case MB_YESNOCANCEL:
+    case MB_YESNO:
+      return IDYES;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
+    case MB_RETRYCANCEL:
+      return IDRETRY;
+    default:
+      return IDOK;
+  }
+}
+
+}  // namespace
+
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   Guard g(state().lock);
   Desktop& d = state();
   int answer = 0;
+  const bool byDefault = d.answers.empty() && d.answerByDefault;
   if (!d.answers.empty()) {
     answer = d.answers.front();
     d.answers.pop_front();
+  } else if (byDefault) {
+    answer = defaultButton(type);
   }
   d.boxes.push_back({owner, win::utf16ToUtf8(fromWide(text)),
-                     caption ? win::utf16ToUtf8(caption) : std::string("Error"), type, answer});
+                     caption ? win::utf16ToUtf8(caption) : std::string("Error"), type, answer, byDefault});
   return answer;
 }
 

@@ -8,33 +8,18 @@
 
 #include "WinBase.h"
 #include "WinCodePage.h"
+#include "WinFileObject.h"
 #include "WinHandle.h"
 #include "WinNetwk.h"
 #include "WinPath.h"
 
-namespace {
+using win::File;
 
-struct File : win::KernelObject {
-  File(int f, DWORD a) : fd(f), access(a) {}
-  ~File() override {
-    if (fd >= 0) ::close(fd);
-  }
-  int fd;
-  DWORD access;
-};
+namespace {
 
 // Seconds between 1 January 1601 and 1 January 1970.
 const long long kEpochDelta = 11644473600LL;
 const long long kTicksPerSecond = 10000000LL;
-
-FILETIME toFileTime(const struct timespec& ts) {
-  unsigned long long ticks =
-      static_cast<unsigned long long>((ts.tv_sec + kEpochDelta) * kTicksPerSecond + ts.tv_nsec / 100);
-  FILETIME ft;
-  ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
-  ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-  return ft;
-}
 
 unsigned long long ticksOf(const FILETIME& ft) {
   return (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
@@ -63,7 +48,41 @@ long long daysFrom1601(long long y, int m, int d) {
   return days + d - 1;
 }
 
+// Where an entry is opened: the folder of its last name, held open, and that
+// name, so that a deletion by the handle removes that name of that folder.
+// None for a root or a last name "." or "..": the path is opened whole.
+struct Place {
+  int folder = -1;
+  std::string name;  // as opened (a trailing "/" kept)
+  std::string own;   // without it: the name a deletion removes
+};
+
+// 0, or the errno of a folder that cannot be opened.
+int placeOf(const std::string& host, Place& place) {
+  std::string trimmed = host;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const size_t slash = trimmed.rfind('/');
+  const std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  place.name = host;
+  if (trimmed == "/" || last.empty() || last == "." || last == "..") return 0;
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
+  place.folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (place.folder < 0) return errno;
+  place.own = last;
+  place.name = last + host.substr(trimmed.size());
+  return 0;
+}
+
 }  // namespace
+
+FILETIME win::fileTimeOf(const struct timespec& ts) {
+  unsigned long long ticks =
+      static_cast<unsigned long long>((ts.tv_sec + kEpochDelta) * kTicksPerSecond + ts.tv_nsec / 100);
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+  ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return ft;
+}
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
                    DWORD flagsAndAttributes, HANDLE) {
@@ -98,27 +117,47 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWO
       SetLastError(ERROR_INVALID_PARAMETER);
       return INVALID_HANDLE_VALUE;
   }
-  // No access asked: the entry is opened only to be asked about, as Windows allows without read rights.
-  const bool query = access == 0 && disposition == OPEN_EXISTING;
+  win::beforeOpen(host, access);
+  // Neither read nor write asked: the entry is opened only to be asked about (or
+  // listed, or deleted), as Windows allows without read rights.
+  const bool query = !read && !write && disposition == OPEN_EXISTING;
   if (query) flags = O_PATH;
+  const bool itself = (flagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT) != 0;
+  Place place;
+  if (const int e = placeOf(host, place)) {
+    SetLastError(win::errorFromErrno(e, host.c_str()));
+    return INVALID_HANDLE_VALUE;
+  }
+  const int at = place.folder >= 0 ? place.folder : AT_FDCWD;
   struct stat st;
-  bool existed = ::stat(host.c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) {
+  bool existed = ::fstatat(at, place.name.c_str(), &st, itself ? AT_SYMLINK_NOFOLLOW : 0) == 0;
+  if (existed && S_ISLNK(st.st_mode)) {
+    // A link opened itself can be asked about and deleted, not made again, read or written.
+    if (disposition != OPEN_EXISTING && disposition != OPEN_ALWAYS) {
+      if (place.folder >= 0) ::close(place.folder);
+      SetLastError(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
+    flags = O_PATH;
+  } else if (existed && S_ISDIR(st.st_mode)) {
     if (!(flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) || disposition == CREATE_NEW) {
+      if (place.folder >= 0) ::close(place.folder);
       SetLastError(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
     }
     flags = (query ? O_PATH : O_RDONLY) | O_DIRECTORY;
   }
-  int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (itself) flags |= O_NOFOLLOW;
+  int fd = ::openat(at, place.name.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {
     int e = errno;
+    if (place.folder >= 0) ::close(place.folder);
     SetLastError(e == EEXIST ? ERROR_FILE_EXISTS : win::errorFromErrno(e, host.c_str()));
     return INVALID_HANDLE_VALUE;
   }
   SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
                                                                                        : ERROR_SUCCESS);
-  return win::addHandle(std::make_shared<File>(fd, access));
+  return win::addHandle(std::make_shared<File>(fd, access, place.folder, place.own));
 }
 
 DWORD GetFinalPathNameByHandleW(HANDLE handle, LPWSTR path, DWORD size, DWORD flags) {
@@ -193,9 +232,9 @@ BOOL GetFileTime(HANDLE handle, FILETIME* creation, FILETIME* lastAccess, FILETI
     SetLastError(win::errorFromErrno(errno));
     return FALSE;
   }
-  if (creation) *creation = toFileTime(st.st_ctim);
-  if (lastAccess) *lastAccess = toFileTime(st.st_atim);
-  if (lastWrite) *lastWrite = toFileTime(st.st_mtim);
+  if (creation) *creation = win::fileTimeOf(st.st_ctim);
+  if (lastAccess) *lastAccess = win::fileTimeOf(st.st_atim);
+  if (lastWrite) *lastWrite = win::fileTimeOf(st.st_mtim);
   return TRUE;
 }
 

@@ -30,6 +30,11 @@ const std::map<uint32_t, const char*>& systemTexts() {
       {0x80004004u, "Operation aborted"},
       {0x80004005u, "Unspecified error"},
       {0x8000FFFFu, "Catastrophic failure"},
+      {0x80020003u, "Member not found."},
+      {0x80020005u, "Type mismatch."},
+      {0x80020009u, "Exception occurred."},
+      {0x8002000Eu, "Invalid number of parameters."},
+      {0x80040154u, "Class not registered"},
   };
   return texts;
 }

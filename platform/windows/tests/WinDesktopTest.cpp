@@ -306,6 +306,32 @@ TEST_F(WinDesktopTest, MessageBoxesAnswerFromTheQueueAndRecordWhatTheyShowed) {
   EXPECT_EQ(boxes[2].answer, 0);
 }
 
+// A program that has unanswered boxes confirmed gets the first button of each
+// box's type, marked as such; a queued answer still comes first.
+TEST_F(WinDesktopTest, MessageBoxesWithoutAnAnswerTakeTheirDefaultWhenAskedTo) {
+  win::desktop::answerMessageBoxesByDefault(true);
+  win::desktop::queueMessageBoxAnswer(IDNO);
+  const struct {
+    UINT type;
+    int answer;
+    bool byDefault;
+  } cases[] = {
+      {MB_ICONQUESTION | MB_YESNO, IDNO, false},  // the queued answer
+      {MB_ICONQUESTION | MB_YESNO | MB_SYSTEMMODAL, IDYES, true},
+      {MB_ICONQUESTION | MB_YESNOCANCEL, IDYES, true},
+      {MB_ICONQUESTION | MB_OKCANCEL, IDOK, true},
+      {MB_ICONERROR, IDOK, true},
+      {MB_RETRYCANCEL, IDRETRY, true},
+      {MB_ABORTRETRYIGNORE, IDABORT, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MessageBoxW(nullptr, u"The process is stopped.", u"Save", c.type), c.answer) << c.type;
+    EXPECT_EQ(win::desktop::messageBoxes().back().byDefault, c.byDefault) << c.type;
+  }
+  win::desktop::reset();
+  EXPECT_EQ(MessageBoxW(nullptr, u"again", u"Save", MB_OK), 0);
+}
+
 TEST_F(WinDesktopTest, HandlesFitInThirtyTwoBitsAndAreNotReused) {
   HWND a = make("A");
   win::desktop::reset();

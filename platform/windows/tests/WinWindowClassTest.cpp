@@ -143,7 +143,8 @@ TEST_F(WinWindowClassTest, FormatMessageGivesTheSystemTextOfWin32CodesAndHResult
   } cases[] = {{2, "The system cannot find the file specified.\r\n"},
                {0x80070002u, "The system cannot find the file specified.\r\n"},
                {0x80004005u, "Unspecified error\r\n"},
-               {0x8007000Eu, "Not enough memory resources are available to complete this operation.\r\n"}};
+               {0x8007000Eu, "Not enough memory resources are available to complete this operation.\r\n"},
+               {0x80040154u, "Class not registered\r\n"}};
   for (const Case& c : cases) {
     DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.code,
                              MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, 1024, nullptr);

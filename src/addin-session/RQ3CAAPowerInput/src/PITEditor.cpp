@@ -5,6 +5,7 @@
 #include "CATCommandHeader.h"
 #include "IWDialog.h"
 #include "IWSettings.h"
+#include "JNLManager.h"
 #include "PITManager.h"
 #include "PITNotifDCHInSaveManagerDone.h"
 #include "PITNotifLockCatia.h"
@@ -47,6 +48,13 @@ void splitAtBlank(const CATUnicodeString& text, CATUnicodeString& first, CATUnic
 bool startsWith(const CATUnicodeString& text, const char* prefix, int at = 0) {
   const CATUnicodeString p(prefix);
   return text.GetLengthInChar() >= at + p.GetLengthInChar() && text.SubString(at, p.GetLengthInChar()) == p;
+}
+
+// A command start the channel does not act on leaves one journal line: the
+// companion is not told, so this is where an administrator finds why nothing ran.
+// The argument stays out of it: it is the companion's and may be anything.
+void ignoreCommand(const CATUnicodeString& id, const char* why) {
+  JNLManager::getInstance()->writeMsgSyslogAnyTime("Inbound command %s ignored: %s", id.CastToCharPtr(), why);
 }
 
 void logMessage(const CATUnicodeString& text) {
@@ -101,8 +109,14 @@ void PITEditor::readMessage(const CATUnicodeString& text) {
     CATUnicodeString id, argument;
     splitAtBlank(text, id, argument);
     CATCommandHeader* header = nullptr;
-    if (FAILED(CATAfrGetCommandHeader(CATString(id.CastToCharPtr()), header)) || !header) return;
-    if (header->IsAvailable() != 1) return;
+    if (FAILED(CATAfrGetCommandHeader(CATString(id.CastToCharPtr()), header)) || !header) {
+      ignoreCommand(id, "no command header has that identifier");
+      return;
+    }
+    if (header->IsAvailable() != 1) {
+      ignoreCommand(id, "its command header is not available");
+      return;
+    }
     // The text lives while the start runs: a command that needs it copies it when it is made.
     CATString text8(argument.CastToCharPtr());
     void* own = header->GetArgument();

@@ -12,6 +12,7 @@
 #include "CATCommandHeader.h"
 #include "PITTestWorld.h"
 #include "RQ3CAADebugOptions.h"
+#include "RQ3TextLines.h"
 #include "WinDesktop.h"
 
 namespace {
@@ -78,6 +79,26 @@ TEST_F(PITMessageTest, CommandStartsTakeEverythingAfterTheFirstBlankAsTheArgumen
   send("Mav2Save");
   send("Mav2Save");
   EXPECT_EQ(started.size(), 2u) << "the same text twice is two messages";
+
+  // Between command runs, each start the channel does not act on leaves one journal
+  // line naming the header and why; its argument stays out of the journal.
+  const std::string journal = systemLog();
+  const std::vector<std::string> log = rq3test::lines(journal);
+  EXPECT_TRUE(
+      rq3test::hasLine(log, "Inbound command Mav2Greyed ignored: its command header is not available"));
+  EXPECT_TRUE(
+      rq3test::hasLine(log, "Inbound command Mav2Unknown ignored: no command header has that identifier"));
+  EXPECT_EQ(count(journal, "Inbound command"), 2);
+}
+
+TEST_F(PITMessageTest, AnIgnoredStartDuringARunGoesIntoItsJournal) {
+  startServices(-1);
+  send("Mav2Unknown secret-argument");
+  const std::string line = "Inbound command Mav2Unknown ignored: no command header has that identifier";
+  EXPECT_TRUE(rq3test::hasLine(rq3test::lines(systemLog()), line));
+  EXPECT_TRUE(rq3test::hasLine(rq3test::lines(xmlJournal()), "<syslog> " + line + " </syslog>"));
+  EXPECT_EQ(count(systemLog() + xmlJournal(), "secret-argument"), 0);
+  EXPECT_TRUE(started.empty());
 }
 
 TEST_F(PITMessageTest, ControlMessagesReachTheSaveAndTheHost) {

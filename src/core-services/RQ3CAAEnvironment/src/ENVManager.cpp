@@ -212,10 +212,12 @@ const char* const kFlagClass = "CATBoolean";
 const char* const kListClass = "TYPVectorCATUnicodeString";
 
 // The class names as the map's look-ups take them, made once: a build reads
-// values at every instance.
+// values at every instance. Never destroyed: an exit handler may end the
+// manager, which reads its flags, after the process destroyed its statics.
 const CATUnicodeString& lookupClass(const char* name) {
-  static const CATUnicodeString text(kTextClass), flag(kFlagClass), list(kListClass);
-  return name == kTextClass ? text : name == kFlagClass ? flag : list;
+  static const CATUnicodeString* const names = new const CATUnicodeString[3]{
+      CATUnicodeString(kTextClass), CATUnicodeString(kFlagClass), CATUnicodeString(kListClass)};
+  return names[name == kTextClass ? 0 : name == kFlagClass ? 1 : 2];
 }
 
 // The version as the build stamps it; only the version itself is kept.

@@ -720,17 +720,25 @@ HRESULT ENVManager::readPropertiesFileXml(const CATUnicodeString& path, const CA
   const bool preferences = rootTag == _CteXML_KLIX_PREFERENCES_BEGIN;
   FILE* stream = win_fopen(path.CastToCharPtr(), "r");
   CATUnicodeString first, root, line;
+  // The user is told which file of the PDM side could not be read.
+  auto unreadable = [&] {
+    if (preferences) RQ3CAAIHMMessageDialog::showError(1, kMsgPreferencesUnreadable, path.CastToCharPtr());
+  };
   if (!stream || !nextLine(stream, first) || !nextLine(stream, root) || !nextLine(stream, line)) {
     if (stream) fclose(stream);
-    if (preferences) RQ3CAAIHMMessageDialog::showError(0, kMsgPreferencesUnreadable);
+    unreadable();
     writeError(context, 6001, "fopen");
     return E_FAIL;
   }
 
-  // A definition that cannot be completed or kept names its key.
-  auto fail = [&](const CATUnicodeString& key) {
+  // A definition without its end leaves the preference file unreadable (no
+  // variable is wrong); a value that cannot be kept names its key.
+  auto fail = [&](const CATUnicodeString& key, bool unterminated) {
     fclose(stream);
-    RQ3CAAIHMMessageDialog::showError(1, kMsgUndefined, key.CastToCharPtr());
+    if (unterminated && preferences)
+      unreadable();
+    else
+      RQ3CAAIHMMessageDialog::showError(1, kMsgUndefined, key.CastToCharPtr());
     return E_FAIL;
   };
 
@@ -760,7 +768,7 @@ HRESULT ENVManager::readPropertiesFileXml(const CATUnicodeString& path, const CA
       if (end >= 0) break;
       CATUnicodeString next;
       do {
-        if (!nextLine(stream, next) || next == closingRootTag) return fail(key);
+        if (!nextLine(stream, next) || next == closingRootTag) return fail(key, true);
         UTILString::cleanReadLine(next);
       } while (next.IsNull());
       rest = next;
@@ -772,7 +780,7 @@ HRESULT ENVManager::readPropertiesFileXml(const CATUnicodeString& path, const CA
         stored = setEnvironmentValue(key, values[0]);
       else if (!_p_internal_map || !_p_internal_map->find(key, kListClass))
         stored = setEnvironmentValue(key, values);
-      if (FAILED(stored)) return fail(key);
+      if (FAILED(stored)) return fail(key, false);
     }
     more = nextLine(stream, line);
   }

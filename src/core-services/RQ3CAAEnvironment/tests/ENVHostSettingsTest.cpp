@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,32 @@ TEST_F(ENVHostSettingsTest, TreeGraphOnlyIsTurnedOffOnceAndTheUsersValueComesBac
     ENVManager::destroyInstance();
     EXPECT_EQ(treeGraphOnly(), std::vector<long long>{value});
   }
+}
+
+// A manager destroyed by an exit handler registered before its first look-up
+// runs after the statics the process made since: its look-ups must not need
+// any of them. The user's value still comes back. A process of its own (the
+// look-ups' statics are made once per process), which removes its folder.
+TEST_F(ENVHostSettingsTest, TreeGraphOnlyComesBackWhenAnExitHandlerEndsTheManager) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  catsettings::Builder("VisuCustomize").intValue("TreeGraphOnly", 2).build();
+  static std::string* folder = nullptr;
+  EXPECT_EXIT(
+      {
+        folder = new std::string(dir());
+        std::atexit([] {
+          ENVManager::destroyInstance();
+          std::fprintf(stderr, "outcome: %lld\n", treeGraphOnly().empty() ? -1 : treeGraphOnly()[0]);
+          std::filesystem::remove_all(*folder);
+        });
+        bool changed = false;
+        start()->activateCATSettingDoNotActivateDefaultShapeOnOpen(changed);
+        std::fprintf(stderr, "changed: %d\n", changed);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "changed: 1\noutcome: 2\n");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(ENVHostSettingsTest, TreeGraphOnlyAlreadyOffIsLeftAlone) {

@@ -50,7 +50,7 @@ class ENVStartupTest : public ENVTestWorld {
         .message(kDialogs, "11102", "The command is stopped")
         .message(kDialogs, "11115", "The PDM side is busy")
         .message(kDialogs, "11159", "The installation variables are not valid")
-        .message(kDialogs, "11160", "The preference file cannot be read")
+        .message(kDialogs, "11160", "The preference file %1 cannot be read")
         .message(kDialogs, "11161", "Key %1 is missing")
         .message(kDialogs, "11163", "These directories cannot be written:")
         .message(kDialogs, "11168", "The gateway cannot be started%1")
@@ -102,6 +102,16 @@ class ENVStartupTest : public ENVTestWorld {
   }
 
   std::string temp(const std::string& name) { return install().tempDir() + "/" + name; }
+  // The boxes shown, the paths they name with slashes.
+  static std::vector<std::string> shownPaths() {
+    std::vector<std::string> out;
+    for (const std::string& text : shown()) out.push_back(slashes(text.c_str()));
+    return out;
+  }
+  // The box that names the preference file of the temporary folder.
+  std::string preferencesUnreadable() {
+    return "The preference file " + temp("klix_preferences.xml") + " cannot be read";
+  }
   std::vector<std::string> words() const {
     return _companion ? _companion->words() : std::vector<std::string>{};
   }
@@ -242,13 +252,13 @@ TEST_F(ENVStartupTest, EveryFailureAfterTheLockGivesTheLockBack) {
     bool reset = false;   // the companion resets the connection instead of replying
   };
   const std::string unterminated = preferences({"<CATIA_oem_prefix>OEM_"});
+  const std::string unreadable = preferencesUnreadable();
   const Case cases[] = {
       {"no result file", nullptr, kPreferences.c_str(), nullptr},
       {"cancelled", ":cancel\r\n", kPreferences.c_str(), nullptr},
       {"empty first line", "\r\n:ok\r\n", kPreferences.c_str(), nullptr},
-      {"no preference file", ":ok\r\n", nullptr, "The preference file cannot be read"},
-      {"unterminated preference", ":ok\r\n", unterminated.c_str(),
-       "Variable CATIA_oem_prefix is not defined"},
+      {"no preference file", ":ok\r\n", nullptr, unreadable.c_str()},
+      {"unterminated preference", ":ok\r\n", unterminated.c_str(), unreadable.c_str()},
       {"a refusal beside an earlier command's answer", nullptr, kPreferences.c_str(), nullptr, true},
       {"a reset instead of the reply", nullptr, kPreferences.c_str(), nullptr, true, true},
   };
@@ -287,7 +297,7 @@ TEST_F(ENVStartupTest, EveryFailureAfterTheLockGivesTheLockBack) {
     // The lock given back is no longer the command's.
     EXPECT_EQ(PROCManager::getInstance()->getLockIdentifier(), 0) << c.what;
     if (c.message)
-      EXPECT_EQ(shown(), std::vector<std::string>{c.message}) << c.what;
+      EXPECT_EQ(shownPaths(), std::vector<std::string>{c.message}) << c.what;
     else
       EXPECT_TRUE(shown().empty()) << c.what;
     // A failed preference file still lets the journal open; a failed lock does not get that far.
@@ -634,15 +644,25 @@ TEST_F(ENVStartupTest, ThePreferenceFileFormat) {
   rq3test::writeFile(temp("klix_preferences.xml"), "<?xml?>\r\n<KLIX_PREFERENCES>\r\n");
   m = restart(106);
   EXPECT_EQ(m->initializePropertiesForcatalogBrowser(106), E_FAIL);
-  EXPECT_EQ(shown(), std::vector<std::string>{"The preference file cannot be read"});
-  catdialog::reset();
-  rq3test::writeFile(temp("klix_preferences.xml"), preferences({"<CATIA_oem_prefix>", "OEM_"}));
-  m = restart(106);
-  EXPECT_EQ(m->initializePropertiesForcatalogBrowser(106), E_FAIL);
-  EXPECT_EQ(shown(), std::vector<std::string>{"Variable CATIA_oem_prefix is not defined"})
-      << "the closing root tag does not end a definition";
+  EXPECT_EQ(shownPaths(), std::vector<std::string>{preferencesUnreadable()});
+  // A definition without its end: the file cannot be read, whatever its key.
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+  } broken[] = {
+      {"the closing root tag does not end a definition", {"<CATIA_oem_prefix>", "OEM_"}},
+      {"a key of one letter", {"<CATIA_oem_prefix>OEM_</CATIA_oem_prefix>", "<a>value"}},
+      {"no key", {"OEM_"}},
+  };
+  for (const auto& b : broken) {
+    catdialog::reset();
+    rq3test::writeFile(temp("klix_preferences.xml"), preferences(b.lines));
+    m = restart(106);
+    EXPECT_EQ(m->initializePropertiesForcatalogBrowser(106), E_FAIL) << b.what;
+    EXPECT_EQ(shownPaths(), std::vector<std::string>{preferencesUnreadable()}) << b.what;
+  }
   EXPECT_EQ(
-      count(systemLog(), "initializeProperties: 6001 - Error : Operation failed : readPropertiesFileXml"), 2);
+      count(systemLog(), "initializeProperties: 6001 - Error : Operation failed : readPropertiesFileXml"), 4);
 }
 
 // ---------------------------------------------------------------- the companion client

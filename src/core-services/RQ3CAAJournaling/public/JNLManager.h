@@ -161,6 +161,10 @@ class JNLManager {
   int writeError(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
   int writeReturn(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
   int writeMsgSyslog(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
+  // The same for a line that may come between command runs: with no journal
+  // open, the system log is opened first at level 0 (as for the error handler's
+  // first reports), and the next command's journal goes on in it.
+  int writeMsgSyslogAnyTime(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);
   int writeMsgDbg(CATUnicodeString body, CATUnicodeString title);
   int writeMsgDev(bool flag, const char* format, ...) JNL_PRINTF_FORMAT(3, 4);
   int writeMsgDev(const char* format, ...) JNL_PRINTF_FORMAT(2, 3);

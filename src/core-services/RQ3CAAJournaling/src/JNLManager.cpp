@@ -839,7 +839,8 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   int rc = 0;
   _record.clear();
   if (_journal_level != _CteLEVEL_YES) {
-    static const CATUnicodeString context = _CteCLASS_NAME + "writeFunctionEnd";
+    // Never destroyed: an exit handler may write the journal after the statics are gone.
+    static const CATUnicodeString& context = *new CATUnicodeString(_CteCLASS_NAME + "writeFunctionEnd");
     const char* name = wholeName(prefix, operation);
     int count = _p_stack->size();
     if (count == 0) {
@@ -975,6 +976,16 @@ int JNLManager::writeMsgSyslog(const char* format, ...) {
   return 0;
 }
 
+int JNLManager::writeMsgSyslogAnyTime(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const Formatted text(format, args);
+  va_end(args);
+  if (!_p_syslog_file)
+    open(0, CATUnicodeString(), CATUnicodeString(), CATUnicodeString(), CATUnicodeString(), false);
+  return writeMsgSyslog("%s", text.c_str());
+}
+
 int JNLManager::writeMsgDbg(CATUnicodeString body, CATUnicodeString title) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   holdXml(printed("%s\n", _CteDBG_FLAG_IN));
@@ -1040,7 +1051,8 @@ int JNLManager::writeMsgStdCout(CATUnicodeString text, int count, ...) {
   }
   va_end(list);
 
-  static const CATUnicodeString context = _CteCLASS_NAME + "writeMsgStdCout";
+  // Never destroyed: an exit handler may write after the statics are gone.
+  static const CATUnicodeString& context = *new CATUnicodeString(_CteCLASS_NAME + "writeMsgStdCout");
   if (count > 0 && text.IsNull()) {
     std::cout << context.CastToCharPtr() << " : "
               << "Warning - Empty string" << std::endl;

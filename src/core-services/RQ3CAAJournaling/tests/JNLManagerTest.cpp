@@ -237,6 +237,29 @@ TEST_F(JournalTest, LevelZeroWritesOnlyTheSystemLog) {
   EXPECT_TRUE(hasLine(s, "Error: an error"));
 }
 
+// A line that may come between command runs opens the system log when no
+// journal is open; the next command's journal goes on in that file.
+TEST_F(JournalTest, ALineBetweenRunsOpensTheSystemLogTheNextRunContinues) {
+  install().build();
+  JNLManager* journal = JNLManager::getInstance();
+  EXPECT_EQ(0, journal->writeMsgSyslogAnyTime("between runs: %s", "Mav2Nothing"));
+  const std::string between = journal->get_syslog_file_path().CastToCharPtr();
+  ASSERT_FALSE(between.empty());
+  EXPECT_EQ(0, journal->get_journal_level());
+  EXPECT_TRUE(hasLine(lines(read(between)), "between runs: Mav2Nothing"));
+
+  open("YES", 5);
+  EXPECT_EQ(between, _syslog);
+  EXPECT_EQ(0, journal->writeMsgSyslogAnyTime("within the run"));
+  EXPECT_EQ(0, journal->close());
+  std::vector<std::string> s = syslog();
+  EXPECT_LT(indexOf(s, "between runs: Mav2Nothing"), indexOf(s, "within the run"));
+  EXPECT_EQ(1, static_cast<int>(std::count(s.begin(), s.end(), "within the run")));
+  EXPECT_TRUE(hasLine(xml(), "<syslog> within the run </syslog>"));
+  EXPECT_EQ("", xmlcheck::problem(read(_xml)));
+  EXPECT_EQ(2u, journalFiles().size()) << "one system log and the run's XML journal";
+}
+
 TEST_F(JournalTest, SyslogHeaderNamesTheRunAndTheMachine) {
   win::system::setProcessorType(586);
   install().language("de");
@@ -532,6 +555,37 @@ TEST_F(JournalTest, AProcessEndingWithTheJournalOpenKeepsItsRecords) {
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(abrupt ? "<msg> last message </msg>" : "</function>", written.back());
   }
+}
+
+// An exit handler registered before the journal's first warning runs after
+// the statics the journal made since; its records still reach the system
+// log. A process of its own (those statics are made once per process), which
+// tells what its log holds and removes its folder.
+TEST_F(JournalTest, AnExitHandlerStillWritesTheSystemLog) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static std::string *folder = nullptr, *log = nullptr;
+  EXPECT_EXIT(
+      {
+        std::atexit([] {
+          JNLManager::getInstance()->writeFunctionEnd("A::atExit", 0);
+          // Its warning goes to the standard output, which the sanitizer build watches.
+          JNLManager::writeMsgStdCout("", 1, "x");
+          const std::vector<std::string> written = lines(read(*log));
+          std::fprintf(stderr, "outcome: %d\n",
+                       static_cast<int>(std::count(written.begin(), written.end(),
+                                                   "JNLManager::writeFunctionEnd : Warning - Empty stack")));
+          std::filesystem::remove_all(*folder);
+        });
+        open("PERF_CSV");
+        folder = new std::string(dir());
+        log = new std::string(_syslog);
+        JNLManager::getInstance()->writeFunctionEnd("A::run", 0);
+        JNLManager::writeMsgStdCout("", 1, "x");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "outcome: 2\n");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Texts as printf writes them (cut at 1023 characters), with the line ends of

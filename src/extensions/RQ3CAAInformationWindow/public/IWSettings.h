@@ -5,8 +5,8 @@
 // entry, and the address of the summary page. Created by the add-in session at
 // start (not in batch), read again at the start of every command.
 //
-// The file: lines "name=value"; a line without "=" or with another name is
-// ignored. Each read starts with every switch off and the delay at -1; a
+// The file: lines "name=value", each read whole whatever its length; a line
+// without "=" or with another name is ignored. Each read starts with every switch off and the delay at -1; a
 // switch is on when a line gives it exactly "1" (a later line does not turn it
 // off again); the last delay and address lines win. The mouse-over mode runs
 // only with a delay of 0 or more: without one it is off.

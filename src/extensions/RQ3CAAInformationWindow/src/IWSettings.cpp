@@ -36,11 +36,10 @@ void IWSettings::removeInstance() {
 
 void IWSettings::readValues(FILE* stream, Values& values) {
   values = Values();
-  char buffer[512];
-  while (true) {
-    UTILFile::readLine(buffer, stream);
-    const bool end = feof(stream) != 0;
-    const CATUnicodeString line(buffer);
+  // Whole lines: the companion writes an address of any length, and a piece
+  // of one must never pass for a line of its own.
+  CATUnicodeString line;
+  while (UTILFile::readLine(stream, line)) {
     const int equal = line.SearchSubString("=");
     if (equal >= 0) {
       const CATUnicodeString name = line.SubString(0, equal);
@@ -61,7 +60,6 @@ void IWSettings::readValues(FILE* stream, Values& values) {
         values.tree = values.tree || on;
       }
     }
-    if (end) break;
   }
 }
 

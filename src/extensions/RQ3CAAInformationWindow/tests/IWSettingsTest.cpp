@@ -140,6 +140,32 @@ TEST_F(IWSettingsTest, LinesOfTheFile) {
   }
 }
 
+// The companion may write an address of any length: it is read whole, and
+// no part of it passes for a line of its own (the second address's text from
+// its 500th character on reads as "rollover_mode=1").
+TEST_F(IWSettingsTest, ALongAddressIsReadWhole) {
+  const std::string query = "https://pdm/summary?item=";
+  const std::string pieces = query + std::string(499 - query.size() - 1, 'x') + "&rollover_mode=1";
+  const struct {
+    const char* what;
+    std::string url;
+  } cases[] = {
+      {"a few thousand characters", "https://pdm/summary?item=" + std::string(3000, 'a') + "&tab=1"},
+      {"cut where a key would begin", pieces},
+  };
+  for (const auto& c : cases) {
+    for (const char* end : {"\r\n", "\n", ""}) {
+      rq3test::writeFile(file(), "rollover_time=500\r\nsummary_url=" + c.url + end);
+      const IWSettingsTestPeer::Values v = IWSettingsTestPeer::read(file());
+      EXPECT_TRUE(v.urlGiven) << c.what;
+      EXPECT_EQ(v.url.ConvertToUTF8().size(), c.url.size()) << c.what;
+      EXPECT_TRUE(v.url.ConvertToUTF8() == c.url) << c.what;
+      EXPECT_FALSE(v.rollover) << c.what;
+      EXPECT_EQ(v.delay, 500) << c.what;
+    }
+  }
+}
+
 }  // namespace
 
 #include "IWTestWorld.h"
@@ -178,6 +204,14 @@ TEST_F(IWSettingsAppliedTest, TheFileDrivesTheListener) {
     EXPECT_EQ(IWListenerTestPeer::tree(), c.tree);
     EXPECT_EQ(graphic()->GetFeedbackMode(), c.geometry ? 1 : 0);
   }
+}
+
+TEST_F(IWSettingsAppliedTest, TheDialogGetsALongAddressWhole) {
+  IWDialog* dialog = makeDialog();
+  ASSERT_NE(dialog, nullptr);
+  const std::string url = "https://pdm/summary?item=" + std::string(1200, '7');
+  ASSERT_EQ(settle("summary_url=" + url + "\r\n"), S_OK);
+  EXPECT_EQ(dialog->getUrl().ConvertToUTF8(), url);
 }
 
 TEST_F(IWSettingsAppliedTest, UnchangedItIsNotReadAgainDeletedItSwitchesEverythingOff) {

@@ -1,8 +1,12 @@
 #include "PageJoiner.h"
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "WinBase.h"
+#include "WinCodePage.h"
 #include "ole2.h"
 
 namespace {
@@ -34,6 +38,15 @@ const LONG kWaitArgument = 10;
 
 enum class OutputKind { Pdf, Jpeg, Tiff };
 
+// The merged job's settings for a JPEG and a TIFF, in the order they are set.
+struct JobSetting {
+  const WCHAR* name;
+  const WCHAR* value;
+};
+const JobSetting kJpegSettings[] = {
+    {u"JpegSettings.Color", u"Color24Bit"}, {u"JpegSettings.Dpi", u"300"}, {u"JpegSettings.Quality", u"100"}};
+const JobSetting kTiffSettings[] = {{u"OutputFormat", u"Tif"}};
+
 bool endsWith(const std::u16string& text, const std::u16string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -44,19 +57,53 @@ OutputKind outputKind(const std::u16string& path) {
   return OutputKind::Tiff;
 }
 
-// The count of input files: decimal digits only, and no more than the arguments
-// that could follow (so a count never leads past the command line).
-bool readCount(const WCHAR* text, int available, int* count) {
-  if (!text || !*text) return false;
+// The count of input files: decimal digits only, and exactly as many as the
+// arguments that follow (so a count never leads past the command line). On a
+// bad count *why says what is wrong with it.
+bool readCount(const WCHAR* text, int available, int* count, std::string* why) {
+  const std::string shown = text ? win::utf16ToUtf8(text) : std::string();
+  if (!text || !*text) {
+    *why = "the number of input files is empty";
+    return false;
+  }
   long long n = 0;
+  bool tooMany = false;
   for (const WCHAR* c = text; *c; ++c) {
-    if (*c < u'0' || *c > u'9') return false;
-    n = n * 10 + (*c - u'0');
-    if (n > available) return false;
+    if (*c < u'0' || *c > u'9') {
+      *why = "the number of input files is not a decimal number: \"" + shown + "\"";
+      return false;
+    }
+    if (!tooMany) n = n * 10 + (*c - u'0');
+    if (n > available) tooMany = true;
+  }
+  if (tooMany || n != available) {
+    *why = "the number of input files is " + shown + ", but " + std::to_string(available) +
+           (available == 1 ? " input file follows it" : " input files follow it");
+    return false;
   }
   *count = static_cast<int>(n);
   return true;
 }
+
+// The system's text of a failure code with its number.
+std::string codeText(HRESULT hr) {
+  char number[16];
+  std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(hr));
+  WCHAR buffer[512];
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      static_cast<DWORD>(hr), 0, buffer, 512, nullptr);
+  std::u16string text(buffer, length);
+  while (!text.empty() &&
+         (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' || text.back() == u'.'))
+    text.pop_back();
+  if (text.empty()) return std::string("error ") + number;
+  return win::utf16ToUtf8(text) + " (" + number + ")";
+}
+
+std::string quoted(const WCHAR* path) { return "\"" + win::utf16ToUtf8(path ? path : u"") + "\""; }
+
+// The tool's one line on the error stream.
+void tell(const std::string& what) { std::fprintf(stderr, "PageJoiner: %s\n", what.c_str()); }
 
 // An object of the product: created for any class context, run, then asked for its
 // interface. *object stays null, with no error, when the object lacks the interface.
@@ -89,8 +136,11 @@ VARIANT longArgument(LONG value) {
 }
 
 // One late-bound call; arguments in the member's order. The arguments stay the
-// caller's; *result, when given, receives what the call answers.
-HRESULT invoke(IDispatch* target, DISPID id, WORD kind, std::vector<VARIANT> args, VARIANT* result) {
+// caller's; *result, when given, receives what the call answers. When the call
+// fails, *why (when given) receives the product's own description of the
+// failure, or the code's text.
+HRESULT invoke(IDispatch* target, DISPID id, WORD kind, std::vector<VARIANT> args, VARIANT* result,
+               std::string* why = nullptr) {
   if (!target) return E_POINTER;
   std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPPARAMS params = {reversed.empty() ? nullptr : reversed.data(), nullptr, UINT(reversed.size()), 0};
@@ -98,6 +148,10 @@ HRESULT invoke(IDispatch* target, DISPID id, WORD kind, std::vector<VARIANT> arg
   UINT argError = 0;
   HRESULT hr =
       target->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, result, &exception, &argError);
+  if (FAILED(hr) && why) {
+    const bool described = hr == DISP_E_EXCEPTION && exception.bstrDescription && *exception.bstrDescription;
+    *why = described ? win::utf16ToUtf8(exception.bstrDescription) : codeText(hr);
+  }
   SysFreeString(exception.bstrSource);
   SysFreeString(exception.bstrDescription);
   SysFreeString(exception.bstrHelpFile);
@@ -105,7 +159,8 @@ HRESULT invoke(IDispatch* target, DISPID id, WORD kind, std::vector<VARIANT> arg
 }
 
 // A call with one or two texts made for it alone.
-HRESULT invokeWithTexts(IDispatch* target, DISPID id, const WCHAR* first, const WCHAR* second = nullptr) {
+HRESULT invokeWithTexts(std::string* why, IDispatch* target, DISPID id, const WCHAR* first,
+                        const WCHAR* second = nullptr) {
   std::vector<BSTR> texts;
   std::vector<VARIANT> args;
   for (const WCHAR* t : {first, second}) {
@@ -113,12 +168,13 @@ HRESULT invokeWithTexts(IDispatch* target, DISPID id, const WCHAR* first, const 
     BSTR b = SysAllocString(t);
     if (!b) {
       for (BSTR made : texts) SysFreeString(made);
+      *why = codeText(E_OUTOFMEMORY);
       return E_OUTOFMEMORY;
     }
     texts.push_back(b);
     args.push_back(bstrArgument(b));
   }
-  HRESULT hr = invoke(target, id, DISPATCH_METHOD, args, nullptr);
+  HRESULT hr = invoke(target, id, DISPATCH_METHOD, args, nullptr, why);
   for (BSTR made : texts) SysFreeString(made);
   return hr;
 }
@@ -144,74 +200,114 @@ class Run {
     return S_OK;
   }
 
+  // What failed, after a failed process().
+  const std::string& failure() const { return _failure; }
+  // Whether the jobs arrived, so that the output step ran.
+  bool arrived() const { return _arrived; }
+
  private:
+  HRESULT fail(HRESULT hr, const std::string& what, const std::string& why) {
+    _failure = why.empty() ? what : what + ": " + why;
+    return hr;
+  }
+
   HRESULT produce() {
-    HRESULT hr = invoke(_queue, kQueueInitialize, DISPATCH_METHOD, {}, nullptr);
-    if (FAILED(hr)) return hr;
+    std::string why;
+    HRESULT hr = invoke(_queue, kQueueInitialize, DISPATCH_METHOD, {}, nullptr, &why);
+    if (FAILED(hr)) return fail(hr, "the job queue could not be initialised", why);
     const OutputKind kind = outputKind(_output);
 
     for (int i = 0; i < _count; ++i) {
-      BSTR path = SysAllocString(_inputs[i]);
-      if (!path) return E_OUTOFMEMORY;
-      _kept.push_back(path);
-      IDispatch* input = nullptr;
-      hr = createObject(CLSID_PDFCreatorInput, IID_PDFCreatorInput, &input);
-      if (SUCCEEDED(hr) && !input) hr = E_NOINTERFACE;  // missing object
-      if (SUCCEEDED(hr)) hr = invoke(input, kInputAddFile, DISPATCH_METHOD, {bstrArgument(path)}, nullptr);
-      if (input) input->Release();
+      hr = queueInput(_inputs[i]);
       if (FAILED(hr)) return hr;
     }
 
     VARIANT arrived;
     VariantInit(&arrived);
     hr = invoke(_queue, kQueueWaitForJobs, DISPATCH_METHOD,
-                {longArgument(_count), longArgument(kWaitArgument)}, &arrived);
-    if (FAILED(hr)) return hr;
+                {longArgument(_count), longArgument(kWaitArgument)}, &arrived, &why);
+    if (FAILED(hr)) return fail(hr, "the wait for the jobs failed", why);
     if (arrived.vt != VT_BOOL) {
       VariantClear(&arrived);
-      return DISP_E_TYPEMISMATCH;
+      return fail(DISP_E_TYPEMISMATCH, "the wait for the jobs answered neither true nor false", "");
     }
-    if (arrived.boolVal) {
+    _arrived = arrived.boolVal != VARIANT_FALSE;
+    if (_arrived) {
       hr = output(kind);
       if (FAILED(hr)) return hr;
     }
 
-    hr = invoke(_queue, kQueueReleaseCom, DISPATCH_METHOD, {}, nullptr);
-    if (FAILED(hr)) _releaseFailed = true;
+    hr = invoke(_queue, kQueueReleaseCom, DISPATCH_METHOD, {}, nullptr, &why);
+    if (FAILED(hr)) {
+      _releaseFailed = true;
+      return fail(hr, "the PDF printer product's resources could not be released", why);
+    }
+    return hr;
+  }
+
+  // One input file handed to the product as a job of its own.
+  HRESULT queueInput(const WCHAR* file) {
+    BSTR path = SysAllocString(file);
+    if (!path)
+      return fail(E_OUTOFMEMORY, "the input file " + quoted(file) + " could not be queued",
+                  codeText(E_OUTOFMEMORY));
+    _kept.push_back(path);
+    IDispatch* input = nullptr;
+    HRESULT hr = createObject(CLSID_PDFCreatorInput, IID_PDFCreatorInput, &input);
+    if (FAILED(hr)) return fail(hr, "the PDF printer product's input object cannot be created", codeText(hr));
+    if (!input) return fail(E_NOINTERFACE, "the PDF printer product's input object lacks its interface", "");
+    std::string why;
+    hr = invoke(input, kInputAddFile, DISPATCH_METHOD, {bstrArgument(path)}, nullptr, &why);
+    input->Release();
+    if (FAILED(hr)) return fail(hr, "the input file " + quoted(file) + " could not be queued", why);
     return hr;
   }
 
   HRESULT output(OutputKind kind) {
-    HRESULT hr = invoke(_queue, kQueueMergeAllJobs, DISPATCH_METHOD, {}, nullptr);
-    if (FAILED(hr)) return hr;
+    std::string why;
+    HRESULT hr = invoke(_queue, kQueueMergeAllJobs, DISPATCH_METHOD, {}, nullptr, &why);
+    if (FAILED(hr)) return fail(hr, "the jobs could not be merged", why);
     VARIANT merged;
     VariantInit(&merged);
-    hr = invoke(_queue, kQueueNextJob, DISPATCH_PROPERTYGET, {}, &merged);
-    if (FAILED(hr)) return hr;
+    hr = invoke(_queue, kQueueNextJob, DISPATCH_PROPERTYGET, {}, &merged, &why);
+    if (FAILED(hr)) return fail(hr, "the merged job could not be taken from the queue", why);
     if (merged.vt != VT_DISPATCH || !merged.pdispVal) {  // missing object
       VariantClear(&merged);
-      return E_NOINTERFACE;
+      return fail(E_NOINTERFACE, "the job queue gave no merged job", "");
     }
-    IDispatch* job = merged.pdispVal;
-
-    hr = invokeWithTexts(job, kJobSetProfile, kind == OutputKind::Jpeg ? u"JpegGuid" : u"DefaultGuid");
-    if (SUCCEEDED(hr) && kind == OutputKind::Jpeg) {
-      hr = invokeWithTexts(job, kJobSetSetting, u"JpegSettings.Color", u"Color24Bit");
-      if (SUCCEEDED(hr)) hr = invokeWithTexts(job, kJobSetSetting, u"JpegSettings.Dpi", u"300");
-      if (SUCCEEDED(hr)) hr = invokeWithTexts(job, kJobSetSetting, u"JpegSettings.Quality", u"100");
-    } else if (SUCCEEDED(hr) && kind == OutputKind::Tiff) {
-      hr = invokeWithTexts(job, kJobSetSetting, u"OutputFormat", u"Tif");
-    }
-    if (SUCCEEDED(hr)) {
-      BSTR path = SysAllocString(_output);
-      if (!path) {
-        hr = E_OUTOFMEMORY;
-      } else {
-        _kept.push_back(path);
-        hr = invoke(job, kJobConvertTo, DISPATCH_METHOD, {bstrArgument(path)}, nullptr);
-      }
-    }
+    hr = convert(merged.pdispVal, kind);
     VariantClear(&merged);  // releases the job
+    return hr;
+  }
+
+  // The merged job's profile and settings for the kind, then its conversion.
+  HRESULT convert(IDispatch* job, OutputKind kind) {
+    std::string why;
+    const WCHAR* profile = kind == OutputKind::Jpeg ? u"JpegGuid" : u"DefaultGuid";
+    HRESULT hr = invokeWithTexts(&why, job, kJobSetProfile, profile);
+    if (FAILED(hr)) return fail(hr, "the profile " + quoted(profile) + " could not be set", why);
+    const JobSetting* first = nullptr;
+    const JobSetting* last = nullptr;
+    if (kind == OutputKind::Jpeg) {
+      first = std::begin(kJpegSettings);
+      last = std::end(kJpegSettings);
+    } else if (kind == OutputKind::Tiff) {
+      first = std::begin(kTiffSettings);
+      last = std::end(kTiffSettings);
+    }
+    for (const JobSetting* setting = first; setting != last; ++setting) {
+      hr = invokeWithTexts(&why, job, kJobSetSetting, setting->name, setting->value);
+      if (FAILED(hr))
+        return fail(hr,
+                    "the setting " + quoted(setting->name) + " could not be set to " + quoted(setting->value),
+                    why);
+    }
+    const std::string target = "the jobs could not be converted into " + quoted(_output);
+    BSTR path = SysAllocString(_output);
+    if (!path) return fail(E_OUTOFMEMORY, target, codeText(E_OUTOFMEMORY));
+    _kept.push_back(path);
+    hr = invoke(job, kJobConvertTo, DISPATCH_METHOD, {bstrArgument(path)}, nullptr, &why);
+    if (FAILED(hr)) return fail(hr, target, why);
     return hr;
   }
 
@@ -221,7 +317,11 @@ class Run {
   int _count;
   std::vector<BSTR> _kept;
   bool _releaseFailed = false;
+  bool _arrived = false;
+  std::string _failure;
 };
+
+const char kUsage[] = "usage: PageJoiner <output file> <number of input files> <input file>...";
 
 }  // namespace
 
@@ -235,18 +335,41 @@ int PageJoinerMain(int argc, WCHAR* argv[]) {
   };
 
   IDispatch* queue = nullptr;
-  if (FAILED(createObject(CLSID_PDFCreatorQueue, IID_PDFCreatorQueue, &queue))) return leave(nullptr, -1);
-  if (argc < 3 || !argv) return leave(queue, -1);
+  HRESULT hr = createObject(CLSID_PDFCreatorQueue, IID_PDFCreatorQueue, &queue);
+  if (FAILED(hr)) {
+    tell("the PDF printer product's job queue cannot be created: " + codeText(hr));
+    return leave(nullptr, -1);
+  }
+  if (argc < 3 || !argv) {
+    tell("too few arguments: the output file and the number of input files are needed");
+    std::fprintf(stderr, "%s\n", kUsage);
+    return leave(queue, -1);
+  }
 
   const WCHAR* output = argv[1];
   int count = 0;
-  if (!output || !readCount(argv[2], argc - 3, &count) || count != argc - 3) return leave(queue, -1);
-  if (!queue) return leave(nullptr, -1);
+  std::string why;
+  if (!output) {
+    tell("no output file");
+    return leave(queue, -1);
+  }
+  if (!readCount(argv[2], argc - 3, &count, &why)) {
+    tell(why);
+    return leave(queue, -1);
+  }
+  if (!queue) {
+    tell("the PDF printer product's job queue lacks its interface");
+    return leave(nullptr, -1);
+  }
 
-  HRESULT hr;
   {
     Run run(queue, output, argv + 3, count);
     hr = run.process();
+    if (FAILED(hr))
+      tell(run.failure());
+    else if (!run.arrived())
+      tell("the jobs did not arrive in the PDF printer product's queue: nothing was written to " +
+           quoted(output));
   }  // the kept texts are freed here
   return leave(queue, FAILED(hr) ? -1 : 0);
 }

@@ -6,7 +6,10 @@
 // The output kind follows the output file's ending, in exact case: ".pdf" a PDF,
 // ".jpg" a JPEG, anything else a TIFF. Exit code 0 when the run went through (also
 // when the product reports that the jobs did not arrive: then nothing is written),
-// -1 otherwise. Nothing is printed.
+// -1 otherwise. A run that wrote its output prints nothing; any other prints one
+// line on the error stream, "PageJoiner: " and why (the step that failed and the
+// product's own description, or the code's text; or that the jobs did not arrive),
+// followed by the usage line when the arguments are too few.
 #pragma once
 
 #include "WinTypes.h"

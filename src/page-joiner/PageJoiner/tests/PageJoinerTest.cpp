@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,14 +26,18 @@ class PageJoinerTest : public rq3test::TempDirTest {
     TempDirTest::TearDown();
   }
 
-  // Runs the program in this process with these arguments after the program name.
-  int run(const std::vector<std::string>& args) {
+  // Runs the program in this process with these arguments after the program name;
+  // *errors, when given, receives what it wrote on its error stream.
+  int run(const std::vector<std::string>& args, std::string* errors = nullptr) {
     std::vector<std::u16string> wide = {u"PageJoiner.exe"};
     for (const std::string& a : args) wide.push_back(win::utf8ToUtf16(a));
     std::vector<WCHAR*> argv;
     for (std::u16string& w : wide) argv.push_back(w.data());
     argv.push_back(nullptr);
+    testing::internal::CaptureStderr();
     const int code = PageJoinerMain(int(wide.size()), argv.data());
+    const std::string written = testing::internal::GetCapturedStderr();
+    if (errors) *errors = written;
     // Whatever the path, every object is released and the apartment left.
     EXPECT_EQ(pdfprinter::liveObjects(), 0);
     EXPECT_EQ(com::apartmentDepth(), 0);
@@ -97,8 +104,13 @@ TEST_F(PageJoinerTest, OutputKindFollowsTheEndingInExactCase) {
 TEST_F(PageJoinerTest, JobsThatDoNotArriveWriteNothing) {
   pdfprinter::ScopedInstall product(Mode::Recording);
   pdfprinter::answerWait(false);
-  EXPECT_EQ(run({"C:\\out\\Drawing.pdf", "2", "C:\\prints\\a.ps", "C:\\prints\\b.ps"}), 0);
+  std::string errors;
+  EXPECT_EQ(run({"C:\\out\\Drawing.pdf", "2", "C:\\prints\\a.ps", "C:\\prints\\b.ps"}, &errors), 0);
   EXPECT_EQ(pdfprinter::calls(), plus(inputsAndWait(), {"queue 0x6002000a()", "release queue"}));
+  // The exit code stays 0, and the user learns why there is no file.
+  EXPECT_EQ(errors,
+            "PageJoiner: the jobs did not arrive in the PDF printer product's queue: nothing was written to "
+            "\"C:\\out\\Drawing.pdf\"\n");
 }
 
 TEST_F(PageJoinerTest, NoInputFilesWaitsForNoJob) {
@@ -123,72 +135,109 @@ TEST_F(PageJoinerTest, AFailingCallReleasesTheProductAndExitsMinusOne) {
     Object object;
     DISPID id;
     Calls upToTheFailure;
+    std::string message;  // the product's description follows it
   };
   const Calls convert =
       plus(inputsAndWait(), {"queue 0x60020007()", "queue get 0x60020004()",
                              "job 0x60020002(\"DefaultGuid\")", "job 0x60020006(\"OutputFormat\", \"Tif\")"});
   const Case cases[] = {
-      {Object::JobQueue, 0x60020000, {"create queue", "queue 0x60020000()"}},
+      {Object::JobQueue,
+       0x60020000,
+       {"create queue", "queue 0x60020000()"},
+       "the job queue could not be initialised"},
       {Object::Input,
        0x60020003,
        {"create queue", "queue 0x60020000()", "create input", "input 0x60020003(\"C:\\prints\\a.ps\")",
-        "release input"}},
-      {Object::JobQueue, 0x60020002, inputsAndWait()},
-      {Object::JobQueue, 0x60020007, plus(inputsAndWait(), {"queue 0x60020007()"})},
-      {Object::JobQueue, 0x60020004, plus(inputsAndWait(), {"queue 0x60020007()", "queue get 0x60020004()"})},
+        "release input"},
+       "the input file \"C:\\prints\\a.ps\" could not be queued"},
+      {Object::JobQueue, 0x60020002, inputsAndWait(), "the wait for the jobs failed"},
+      {Object::JobQueue, 0x60020007, plus(inputsAndWait(), {"queue 0x60020007()"}),
+       "the jobs could not be merged"},
+      {Object::JobQueue, 0x60020004, plus(inputsAndWait(), {"queue 0x60020007()", "queue get 0x60020004()"}),
+       "the merged job could not be taken from the queue"},
       {Object::Job, 0x60020002,
        plus(inputsAndWait(), {"queue 0x60020007()", "queue get 0x60020004()",
-                              "job 0x60020002(\"DefaultGuid\")", "release job"})},
-      {Object::Job, 0x60020006, plus(convert, {"release job"})},
-      {Object::Job, 0x60020004, plus(convert, {"job 0x60020004(\"C:\\out\\Drawing.tif\")", "release job"})},
+                              "job 0x60020002(\"DefaultGuid\")", "release job"}),
+       "the profile \"DefaultGuid\" could not be set"},
+      {Object::Job, 0x60020006, plus(convert, {"release job"}),
+       "the setting \"OutputFormat\" could not be set to \"Tif\""},
+      {Object::Job, 0x60020004, plus(convert, {"job 0x60020004(\"C:\\out\\Drawing.tif\")", "release job"}),
+       "the jobs could not be converted into \"C:\\out\\Drawing.tif\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     pdfprinter::ScopedInstall product(Mode::Recording);
     pdfprinter::failCall(c.object, c.id);
-    EXPECT_EQ(run({"C:\\out\\Drawing.tif", "2", "C:\\prints\\a.ps", "C:\\prints\\b.ps"}), -1);
+    std::string errors;
+    EXPECT_EQ(run({"C:\\out\\Drawing.tif", "2", "C:\\prints\\a.ps", "C:\\prints\\b.ps"}, &errors), -1);
     EXPECT_EQ(pdfprinter::calls(), plus(c.upToTheFailure, {"queue 0x6002000a()", "release queue"}));
+    // One line: the step, then the product's own account of the failure.
+    const std::string object = c.object == Object::JobQueue ? "queue"
+                               : c.object == Object::Input  ? "input"
+                                                            : "job";
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%08x", static_cast<unsigned>(c.id));
+    EXPECT_EQ(errors, "PageJoiner: " + c.message + ": injected failure of " + object + " " + id + "\n");
   }
 
-  // The release call failing itself is not made twice.
+  // The release call failing itself is not made twice; without the product's
+  // description the code's text says why.
   pdfprinter::ScopedInstall product(Mode::Recording);
   pdfprinter::failCall(Object::JobQueue, 0x6002000a, E_FAIL);
   pdfprinter::answerWait(false);
-  EXPECT_EQ(run({"C:\\out\\Drawing.tif", "2", "C:\\prints\\a.ps", "C:\\prints\\b.ps"}), -1);
+  std::string errors;
+  EXPECT_EQ(run({"C:\\out\\Drawing.tif", "2", "C:\\prints\\a.ps", "C:\\prints\\b.ps"}, &errors), -1);
   EXPECT_EQ(pdfprinter::calls(), plus(inputsAndWait(), {"queue 0x6002000a()", "release queue"}));
+  EXPECT_EQ(errors,
+            "PageJoiner: the PDF printer product's resources could not be released: Unspecified error "
+            "(0x80004005)\n");
 }
 
 TEST_F(PageJoinerTest, MissingObjects) {
+  const std::vector<std::string> line = {"C:\\out\\Drawing.pdf", "1", "C:\\prints\\a.ps"};
+  std::string errors;
   {
     // The queue cannot be made: nothing else happens.
     pdfprinter::ScopedInstall product(Mode::Recording);
     pdfprinter::failCreation(Object::JobQueue, E_FAIL);
-    EXPECT_EQ(run({"C:\\out\\Drawing.pdf", "1", "C:\\prints\\a.ps"}), -1);
+    EXPECT_EQ(run(line, &errors), -1);
     EXPECT_EQ(pdfprinter::calls(), Calls{});
+    EXPECT_EQ(errors,
+              "PageJoiner: the PDF printer product's job queue cannot be created: Unspecified error "
+              "(0x80004005)\n");
   }
   {
     // A queue without its interface is no queue, and no error until it is needed.
     pdfprinter::ScopedInstall product(Mode::Recording);
     pdfprinter::refuseInterface(Object::JobQueue);
-    EXPECT_EQ(run({"C:\\out\\Drawing.pdf", "1", "C:\\prints\\a.ps"}), -1);
+    EXPECT_EQ(run(line, &errors), -1);
     EXPECT_EQ(pdfprinter::calls(), (Calls{"create queue", "release queue"}));
+    EXPECT_EQ(errors, "PageJoiner: the PDF printer product's job queue lacks its interface\n");
   }
   {
     pdfprinter::ScopedInstall product(Mode::Recording);
     pdfprinter::refuseInterface(Object::Input);
-    EXPECT_EQ(run({"C:\\out\\Drawing.pdf", "1", "C:\\prints\\a.ps"}), -1);
+    EXPECT_EQ(run(line, &errors), -1);
     EXPECT_EQ(pdfprinter::calls(), (Calls{"create queue", "queue 0x60020000()", "create input",
                                           "release input", "queue 0x6002000a()", "release queue"}));
+    EXPECT_EQ(errors, "PageJoiner: the PDF printer product's input object lacks its interface\n");
   }
   {
     pdfprinter::ScopedInstall product(Mode::Recording);
     pdfprinter::failCreation(Object::Input, E_OUTOFMEMORY);
-    EXPECT_EQ(run({"C:\\out\\Drawing.pdf", "1", "C:\\prints\\a.ps"}), -1);
+    EXPECT_EQ(run(line, &errors), -1);
     EXPECT_EQ(pdfprinter::calls(),
               (Calls{"create queue", "queue 0x60020000()", "queue 0x6002000a()", "release queue"}));
+    EXPECT_EQ(
+        errors,
+        "PageJoiner: the PDF printer product's input object cannot be created: Not enough memory resources "
+        "are available to complete this operation (0x8007000E)\n");
   }
   // The product not installed at all.
-  EXPECT_EQ(run({"C:\\out\\Drawing.pdf", "1", "C:\\prints\\a.ps"}), -1);
+  EXPECT_EQ(run(line, &errors), -1);
+  EXPECT_EQ(errors,
+            "PageJoiner: the PDF printer product's job queue cannot be created: Class not registered "
+            "(0x80040154)\n");
 }
 
 TEST_F(PageJoinerTest, BadCommandLinesMakeNoCallOnTheQueue) {
@@ -237,6 +286,28 @@ TEST_F(PageJoinerTest, MergesRealPrints) {
     if (ch == '/') ch = '\\';
   ASSERT_EQ(run({path("Sheet 3.pdf"), "1", windowsStyle}), 0);
   EXPECT_EQ(pdfprinter::pageCount(path("Sheet 3.pdf")), 1);
+}
+
+TEST_F(PageJoinerTest, AnUnreadableInputOrAReadOnlyFolderIsNamed) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  pdfprinter::ScopedInstall product(Mode::Ghostscript);
+  const std::string sheet = print("Drawing.ps");
+  std::string errors;
+
+  ASSERT_EQ(::chmod(sheet.c_str(), 0200), 0);
+  EXPECT_EQ(run({path("Drawing.pdf"), "1", sheet}, &errors), -1);
+  EXPECT_EQ(errors, "PageJoiner: the input file \"" + sheet +
+                        "\" could not be queued: cannot read the print file " + sheet + "\n");
+  ASSERT_EQ(::chmod(sheet.c_str(), 0600), 0);
+
+  rq3test::writeFile(path("out/keep"), "");
+  ASSERT_EQ(::chmod(path("out").c_str(), 0555), 0);
+  const std::string target = path("out/Drawing.pdf");
+  EXPECT_EQ(run({target, "1", sheet}, &errors), -1);
+  EXPECT_EQ(errors, "PageJoiner: the jobs could not be converted into \"" + target +
+                        "\": cannot write beside " + target + ": Permission denied\n");
+  EXPECT_FALSE(rq3test::fileExists(target));
+  ASSERT_EQ(::chmod(path("out").c_str(), 0755), 0);
 }
 
 TEST_F(PageJoinerTest, AFailingConversionWritesNothingAndExitsMinusOne) {

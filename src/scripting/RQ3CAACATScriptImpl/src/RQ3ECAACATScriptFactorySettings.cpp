@@ -53,15 +53,14 @@ int currentDirLocatorFirst(const CATUnicodeString& locators) {
 // Deletes the folder with all it holds, unless it is one the user or the
 // installation cannot lose: then the refusal is reported and E_FAIL returned.
 HRESULT deleteFolder(const Op& op, const CATUnicodeString& folder) {
-  if (rq3script::isProtectedFolder(folder)) {
-    JNLManager::getInstance()->writeMsg(
-        "Delete folder [%s] refused: a root, the user's home, the installation folder, the working folder or "
-        "a folder holding one",
-        folder.CastToCharPtr());
-    op.fail(Op::kCallFailed, CATUnicodeString("deleteDirectoryAndContents(") + folder + ")");
-    return E_FAIL;
-  }
-  return UTILFile::deleteDirectoryAndContents(folder);
+  const HRESULT rc = rq3script::deleteUnlessProtected(folder);
+  if (rc != E_ACCESSDENIED) return rc;
+  JNLManager::getInstance()->writeMsg(
+      "Delete folder [%s] refused: a root, the user's home, the installation folder, the working folder or "
+      "a folder holding one",
+      folder.CastToCharPtr());
+  op.fail(Op::kCallFailed, CATUnicodeString("deleteDirectoryAndContents(") + folder + ")");
+  return E_FAIL;
 }
 
 // The first `count` texts of a script's array (fewer when it holds fewer).

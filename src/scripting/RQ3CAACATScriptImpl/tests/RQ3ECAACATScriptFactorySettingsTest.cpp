@@ -3,6 +3,7 @@
 // message texts, DLName paths, file dates, the configuration, and folder
 // deletion with the folders it refuses.
 #include <filesystem>
+#include <optional>
 
 #include "CATDLName.h"
 #include "CATSettingsStandIn.h"
@@ -10,6 +11,8 @@
 #include "RQ3CAACATScriptFolderGuard.h"
 #include "RQ3CAADebugOptions.h"
 #include "ScriptFactoryTestWorld.h"
+#include "WinBase.h"
+#include "WinFileHook.h"
 
 namespace {
 
@@ -336,6 +339,37 @@ TEST(RQ3CAACATScriptFolderGuardTest, RootsHomesTheInstallationAndWhatHoldsThemAr
   for (const auto& c : cases) EXPECT_EQ(rq3script::isProtectedFolder(c.folder), c.guarded) << c.folder;
 }
 
+class RQ3CAACATScriptFolderGuardFilesTest : public rq3test::TempDirTest {};
+
+// A second name of the home (a bind mount, as an administrative share is on
+// Windows) is the home: refused by the guard, and kept by the deletion of a
+// folder that holds it; the home's files stay as they were.
+TEST_F(RQ3CAACATScriptFolderGuardFilesTest, ASecondNameOfTheHomeIsTheHome) {
+  namespace fs = std::filesystem;
+  env().set("HOME", path("home"));
+  env().set("USERPROFILE", path("home"));
+  env().unset("HOMEDRIVE");
+  env().unset("HOMEPATH");
+  rq3test::writeFile(path("home/keep/file.txt"), "h");
+  rq3test::writeFile(path("home/a.txt"), "a");
+  rq3test::writeFile(path("staging/work/w.txt"), "w");
+  fs::create_directories(path("staging/share"));
+  std::string why;
+  const std::optional<int> code = rq3test::runWithBindMount(
+      path("home"), path("staging/share"),
+      [&] {
+        if (!rq3script::isProtectedFolder(path("staging/share").c_str())) return 1;
+        if (rq3script::deleteUnlessProtected(path("staging/share").c_str()) != E_ACCESSDENIED) return 2;
+        if (rq3script::deleteUnlessProtected(path("staging").c_str()) != E_FAIL) return 3;
+        return fs::exists(path("staging/work")) ? 4 : 0;
+      },
+      why);
+  if (!code) GTEST_SKIP() << why;
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(rq3test::readFile(path("home/keep/file.txt")), "h");
+  EXPECT_EQ(rq3test::readFile(path("home/a.txt")), "a");
+}
+
 TEST_F(RQ3ECAACATScriptFactorySettingsTest, FoldersAreDeletedButNeverARootTheHomeOrTheInstallation) {
   startServices();
   env().set("USERPROFILE", path("users/designer"));
@@ -435,6 +469,34 @@ TEST_F(RQ3ECAACATScriptFactorySettingsTest, ANameIsGuardedAsTheDeletionReachesIt
       EXPECT_TRUE(!c.refused || fs::exists(fs::symlink_status(path(kept)))) << kept;
     }
   }
+}
+
+// A folder swapped for a link to the home after the guard let its name
+// through, just as the deletion opens it: the deletion holds what it opened,
+// so only the link goes and the home stays whole.
+TEST_F(RQ3ECAACATScriptFactorySettingsTest, AFolderSwappedForALinkAfterTheCheckLosesOnlyTheLink) {
+  startServices();
+  namespace fs = std::filesystem;
+  env().set("HOME", path("home"));
+  rq3test::writeFile(path("home/keep/file.txt"), "h");
+  rq3test::writeFile(path("staging/victim/v.txt"), "v");
+  const std::string victim = fs::canonical(path("staging/victim")).string();
+  int swaps = 0;
+  {
+    // The guard only asks about the folder; the deletion opens it to delete.
+    win::files::ScopedOpenHook hook([&](const std::string& at, DWORD access) {
+      if (at != victim || !(access & DELETE) || swaps++) return;
+      fs::rename(victim, path("aside"));
+      fs::create_directory_symlink(path("home"), victim);
+    });
+    CATBSTR name = bstr(path("staging/victim"));
+    EXPECT_EQ(_factory->deleteDirectory(name), S_OK);
+    SysFreeString(name);
+  }
+  EXPECT_EQ(swaps, 1);
+  EXPECT_EQ(rq3test::readFile(path("home/keep/file.txt")), "h");
+  EXPECT_EQ(rq3test::readFile(path("aside/v.txt")), "v");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(victim)));
 }
 
 TEST_F(RQ3ECAACATScriptFactorySettingsTest, DeleteFoldersLeavesTheKeptOnesAndAnswersTheLastDeletion) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
@@ -15,6 +16,17 @@
 
 class UTILFile {
  public:
+  // What a file or folder is, whatever name reaches it (a link on the way, a
+  // second mount, an administrative share, an 8.3 short name): the serial
+  // number of its volume and its index there, as the file system gives them
+  // for an opened handle.
+  struct Identity {
+    DWORD volume = 0;
+    ULONGLONG index = 0;
+    bool operator==(const Identity& other) const { return volume == other.volume && index == other.index; }
+    bool operator!=(const Identity& other) const { return !(*this == other); }
+  };
+
   // "\" and its character (92).
   static CATUnicodeString getPathSeparator();
   static char getPathSeparatorAsCharacter();
@@ -28,6 +40,12 @@ class UTILFile {
   static bool readableFolder(const CATUnicodeString& path);
   // The path strings are equal ignoring case (contents are not compared).
   static bool filesAreEqual(const CATUnicodeString& a, const CATUnicodeString& b);
+  // The identity of the entry the path names, reached as getResolvedPath
+  // reaches it (a link named last followed unless `followLastLink` is false:
+  // then the link's own); E_FAIL, with an empty identity, when it cannot be
+  // opened (a missing entry).
+  static HRESULT getFileIdentity(const CATUnicodeString& path, Identity& identity,
+                                 bool followLastLink = true);
   // Size in bytes; E_FAIL (size 0) for a missing path, a directory, unreadable
   // information, or a size beyond what a LONG holds.
   static HRESULT getFileSize(const CATUnicodeString& path, LONG& size);
@@ -52,11 +70,19 @@ class UTILFile {
   static HRESULT check_write_access(const CATUnicodeString& dir);
   static HRESULT deleteEmptyDirectory(const CATUnicodeString& dir);
   // Deletes the directory with all it holds, reached as getResolvedPath names
-  // it. A link (a symbolic link, a junction) named as the directory is deleted
-  // itself, and so is a link inside: what they point to is left alone. When
-  // anything cannot be deleted the rest still is, the directories above it
-  // stay, and the result is E_FAIL.
-  static HRESULT deleteDirectoryAndContents(const CATUnicodeString& dir);
+  // it. The directory is opened once and walked by handle: each entry opened
+  // in the folder already opened, a link opened itself, and deleted there,
+  // so that an entry renamed or swapped for a link meanwhile never leads the
+  // walk out of the tree: a link (a symbolic link, a junction) named as the
+  // directory or met inside is deleted itself, never what it points to.
+  // Nothing whose identity is one of `kept` (what the caller may not lose,
+  // whatever name reaches it) is deleted or walked into: named as the
+  // directory, nothing is deleted and the result is E_ACCESSDENIED; met
+  // inside, it stays as a file that cannot be deleted does. When anything
+  // cannot be deleted the rest still is, the directories above it stay, and
+  // the result is E_FAIL.
+  static HRESULT deleteDirectoryAndContents(const CATUnicodeString& dir,
+                                            const std::vector<Identity>& kept = std::vector<Identity>());
   // Clears the list, then the names (without directory) of the entries that are not directories.
   static HRESULT getAllFilesInDir(const CATUnicodeString& dir, CATListValCATUnicodeString& list);
   // Appends the full paths of the files and of the sub-directories (either list
@@ -120,9 +146,11 @@ class UTILFile {
   // Windows reads it: not empty; no "\" or "/" (no folder, no network
   // share), none of <>:"|?* (no drive, no stream) and no control character;
   // not ending in a dot or a blank (so not "." or ".." nor any name of dots
-  // only); not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in
-  // any letter case, also before an extension). Every name the PDM side, a
-  // side file or the installation gives is checked with it before a join.
+  // only); not a device name (CON, PRN, AUX, NUL, COM0-COM9, LPT0-LPT9, COM¹
+  // to COM³ and LPT¹ to LPT³, in any letter case, also before an extension);
+  // and its own 8-bit form, which the file is opened by (no character outside
+  // the code page). Every name the PDM side, a side file or the installation
+  // gives is checked with it before a join.
   static bool isPlainFileName(const CATUnicodeString& name);
   // At the last "\" (or, without one, the last "/"); no separator: empty dir. Returns 0.
   static HRESULT splitPathAndFileName(const CATUnicodeString& path, CATUnicodeString& dir,

@@ -234,70 +234,6 @@ HRESULT UTILFile::deleteEmptyDirectory(const CATUnicodeString& dir) {
   return CATDeleteDirectory(dir.CastToCharPtr()) == CATLibSuccess ? S_OK : E_FAIL;
 }
 
-namespace {
-
-const char* const kDeleteContext = "UTILFile::deleteDirectoryAndContents";
-
-// The walk of a resolved directory: a link met inside is deleted itself, never followed.
-HRESULT deleteTree(const CATUnicodeString& dir) {
-  CATDirectory handle;
-  if (CATOpenDirectory(dir.CastToCharPtr(), &handle) != CATLibSuccess) {
-    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
-    return E_FAIL;
-  }
-  bool failed = false;
-  CATDirectoryEntry entry;
-  int end = 0;
-  while (true) {
-    if (CATReadDirectory(&handle, &entry, &end) != CATLibSuccess) {
-      failed = true;
-      break;
-    }
-    if (end) break;
-    if (isDotEntry(entry.name)) continue;
-    CATUnicodeString path = join(dir, entry.name);
-    CATFileInfo info;
-    if (CATGetFileInfo(path.CastToCharPtr(), &info) != CATLibSuccess) {
-      failed = true;
-    } else if (info.isLink) {
-      // Never walk into what a link points to: the link goes, its target stays.
-      CATLibStatus rc = isDirectoryInfo(info) ? CATDeleteDirectory(path.CastToCharPtr())
-                                              : CATDeleteFile(path.CastToCharPtr());
-      if (rc != CATLibSuccess) failed = true;
-    } else if (isDirectoryInfo(info)) {
-      if (FAILED(deleteTree(path))) failed = true;
-    } else if (CATDeleteFile(path.CastToCharPtr()) != CATLibSuccess) {
-      failed = true;
-    }
-  }
-  if (CATCloseDirectory(&handle) != CATLibSuccess) {
-    trace(kDeleteContext, "ERROR : Directory %s cannot be closed.\n", dir.CastToCharPtr());
-    return E_FAIL;
-  }
-  if (failed) return E_FAIL;
-  return CATDeleteDirectory(dir.CastToCharPtr()) == CATLibSuccess ? S_OK : E_FAIL;
-}
-
-}  // namespace
-
-HRESULT UTILFile::deleteDirectoryAndContents(const CATUnicodeString& dir) {
-  // The folder the file system reaches by the name: a link on the way is
-  // followed here once, so that the walk below meets none but its own entries.
-  CATUnicodeString resolved;
-  if (FAILED(getResolvedPath(dir, resolved))) {
-    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
-    return E_FAIL;
-  }
-  CATFileInfo info;
-  if (CATGetFileInfo(resolved.CastToCharPtr(), &info) == CATLibSuccess && info.isLink) {
-    // A link named as the folder: it goes, what it points to is not the caller's to delete.
-    if (isDirectoryInfo(info) && CATDeleteDirectory(resolved.CastToCharPtr()) == CATLibSuccess) return S_OK;
-    trace(kDeleteContext, "ERROR : Directory %s cannot be opened.\n", dir.CastToCharPtr());
-    return E_FAIL;
-  }
-  return deleteTree(resolved);
-}
-
 HRESULT UTILFile::getAllFilesInDir(const CATUnicodeString& dir, CATListValCATUnicodeString& list) {
   list.RemoveAll();
   CATDirectory handle;
@@ -608,8 +544,15 @@ bool forbiddenInFileName(char16_t c) {
   return c < 0x20 || c == 0x7F || std::u16string_view(u"\\/<>:\"|?*").find(c) != std::u16string_view::npos;
 }
 
-// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices, also before an
-// extension and in any letter case: "con.txt" opens the console, not a file.
+// The digits Windows reads after COM and LPT as a port: 0 to 9 and the
+// superscripts one, two and three.
+bool isPortDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3';
+}
+
+// CON, PRN, AUX, NUL, COM0-COM9, LPT0-LPT9 (and COM¹ ... LPT³) name devices,
+// also before an extension and in any letter case: "con.txt" opens the
+// console, not a file.
 bool isDeviceName(const std::u16string& text) {
   std::u16string base = text.substr(0, text.find(u'.'));
   while (!base.empty() && base.back() == u' ') base.pop_back();
@@ -617,12 +560,16 @@ bool isDeviceName(const std::u16string& text) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
   if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL") return true;
   return base.size() == 4 && (base.compare(0, 3, u"COM") == 0 || base.compare(0, 3, u"LPT") == 0) &&
-         base[3] >= u'1' && base[3] <= u'9';
+         isPortDigit(base[3]);
 }
 
 }  // namespace
 
 bool UTILFile::isPlainFileName(const CATUnicodeString& name) {
+  // The file is opened by the name's 8-bit form, where a character the code
+  // page lacks is "?" (on Windows a look-alike, even "\" or "/"): that form
+  // must be the name itself, or the rule below would judge another name.
+  if (CATUnicodeString(name.CastToCharPtr()) != name) return false;
   const std::u16string text = name.GetText16();
   // Windows drops a trailing dot or blank: "x." would be "x", ".." the parent folder.
   if (text.empty() || text.back() == u'.' || text.back() == u' ') return false;

@@ -5,13 +5,16 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RQ3TestSupport.h"
 #include "UTILConsoleCapture.h"
 #include "UTILFile.h"
+#include "WinBase.h"
 #include "WinCRT.h"
+#include "WinFileHook.h"
 
 namespace {
 
@@ -637,6 +640,120 @@ TEST_F(UTILFileTest, DeleteDirectoryAndContentsGoesOnPastAnUndeletableFile) {
   EXPECT_FALSE(rq3test::fileExists(path("tree/other")));
 }
 
+// One file or folder is one identity whatever name reaches it; a link named
+// last is itself unless followed; a missing name has none.
+TEST_F(UTILFileTest, AnEntryIsOneIdentityWhateverNameReachesIt) {
+  namespace fs = std::filesystem;
+  rq3test::writeFile(path("files/PRT-100234_A.CATPart"), "a");
+  rq3test::writeFile(path("files/PRT-100235_A.CATPart"), "b");
+  ASSERT_EQ(::link(path("files/PRT-100234_A.CATPart").c_str(), path("files/PRT-10~1.CAT").c_str()), 0);
+  fs::create_directory_symlink(path("files"), path("alias"));
+  const auto identity = [](const CATUnicodeString& name, bool follow = true) {
+    UTILFile::Identity out;
+    return SUCCEEDED(UTILFile::getFileIdentity(name, out, follow)) ? out : UTILFile::Identity();
+  };
+  const UTILFile::Identity part = identity(win("files/PRT-100234_A.CATPart"));
+  ASSERT_NE(part, UTILFile::Identity());
+  for (const char* name :
+       {"files/PRT-10~1.CAT", "alias/PRT-100234_A.CATPart", "files\\..\\alias\\PRT-10~1.CAT"})
+    EXPECT_EQ(identity(win(name)), part) << name;
+  EXPECT_NE(identity(win("files/PRT-100235_A.CATPart")), part);
+  EXPECT_EQ(identity(win("alias")), identity(win("files")));
+  EXPECT_NE(identity(win("alias"), false), identity(win("files")));
+  UTILFile::Identity none;
+  none.index = 7;
+  EXPECT_EQ(UTILFile::getFileIdentity(win("files/missing.CATPart"), none), E_FAIL);
+  EXPECT_EQ(none, UTILFile::Identity());
+  EXPECT_EQ(UTILFile::getFileIdentity("", none), E_FAIL);
+}
+
+// What the caller keeps, by identity, is neither deleted nor emptied: named
+// as the folder, nothing goes; met inside, it stays with the folders above
+// it, and the rest goes.
+TEST_F(UTILFileTest, DeleteDirectoryAndContentsLeavesWhatIsKeptWhateverItsName) {
+  namespace fs = std::filesystem;
+  rq3test::writeFile(path("home/file.txt"), "h");
+  rq3test::writeFile(path("tree/a.txt"), "a");
+  rq3test::writeFile(path("tree/sub/keep/k.txt"), "k");
+  rq3test::writeFile(path("tree/sub/b.txt"), "b");
+  fs::create_directory_symlink(path("home"), path("tree/to-home"));
+  fs::create_directory_symlink(path("home"), path("to-home"));
+  std::vector<UTILFile::Identity> kept(2);
+  ASSERT_EQ(UTILFile::getFileIdentity(win("home"), kept[0]), S_OK);
+  ASSERT_EQ(UTILFile::getFileIdentity(win("tree/sub/keep"), kept[1]), S_OK);
+
+  for (const char* name : {"home", "home\\", "tree/../home", "to-home\\..\\home"}) {
+    EXPECT_EQ(UTILFile::deleteDirectoryAndContents(win(name), kept), E_ACCESSDENIED) << name;
+    EXPECT_EQ(rq3test::readFile(path("home/file.txt")), "h") << name;
+  }
+  // A link named as the folder is no second name of the home: it goes itself.
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents(win("to-home"), kept), S_OK);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path("to-home"))));
+
+  EXPECT_EQ(UTILFile::deleteDirectoryAndContents(win("tree"), kept), E_FAIL);
+  EXPECT_EQ(rq3test::readFile(path("tree/sub/keep/k.txt")), "k");
+  EXPECT_EQ(rq3test::readFile(path("home/file.txt")), "h");
+  for (const char* gone : {"tree/a.txt", "tree/sub/b.txt", "tree/to-home"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path(gone)))) << gone;
+}
+
+// A bind mount is a second name of a folder, with its identity: the home
+// reached through one is kept, named as the folder or met inside.
+TEST_F(UTILFileTest, DeleteDirectoryAndContentsKeepsAFolderReachedThroughABindMount) {
+  namespace fs = std::filesystem;
+  rq3test::writeFile(path("home/file.txt"), "h");
+  rq3test::writeFile(path("staging/work/w.txt"), "w");
+  fs::create_directories(path("staging/alias"));
+  std::vector<UTILFile::Identity> kept(1);
+  ASSERT_EQ(UTILFile::getFileIdentity(win("home"), kept[0]), S_OK);
+  std::string why;
+  const std::optional<int> code = rq3test::runWithBindMount(
+      path("home"), path("staging/alias"),
+      [&] {
+        UTILFile::Identity alias;
+        if (FAILED(UTILFile::getFileIdentity(win("staging/alias"), alias)) || alias != kept[0]) return 1;
+        if (UTILFile::deleteDirectoryAndContents(win("staging/alias"), kept) != E_ACCESSDENIED) return 2;
+        if (UTILFile::deleteDirectoryAndContents(win("staging"), kept) != E_FAIL) return 3;
+        return fs::exists(path("staging/work")) ? 4 : 0;
+      },
+      why);
+  if (!code) GTEST_SKIP() << why;
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(rq3test::readFile(path("home/file.txt")), "h");
+}
+
+// A folder swapped for a link to the home between its check and its
+// deletion, or an entry swapped so between the reading of its folder and
+// its open: the walk holds what it opened, so only the link goes.
+TEST_F(UTILFileTest, DeleteDirectoryAndContentsRemovesOnlyALinkSwappedInDuringTheDeletion) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* swapped;  // swapped for a link to the home when the deletion opens it
+    HRESULT result;
+    const char* gone;
+  } cases[] = {{"tree", S_OK, "tree"}, {"tree/sub", S_OK, "tree"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.swapped);
+    rq3test::writeFile(path("home/keep/file.txt"), "h");
+    rq3test::writeFile(path("tree/sub/s.txt"), "s");
+    rq3test::writeFile(path("tree/a.txt"), "a");
+    const std::string target = fs::canonical(path("tree")).string() + (c.swapped[4] ? "/sub" : "");
+    int swaps = 0;
+    {
+      win::files::ScopedOpenHook hook([&](const std::string& at, DWORD access) {
+        if (at != target || !(access & DELETE) || swaps++) return;
+        fs::rename(target, path("aside"));
+        fs::create_directory_symlink(path("home"), target);
+      });
+      EXPECT_EQ(UTILFile::deleteDirectoryAndContents(win("tree")), c.result);
+    }
+    EXPECT_EQ(swaps, 1);
+    EXPECT_EQ(rq3test::readFile(path("home/keep/file.txt")), "h");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path(c.gone))));
+    fs::remove_all(path("aside"));
+  }
+}
+
 TEST_F(UTILFileTest, CopyFileSkipsTheSameFileSeenThroughTwoDirectories) {
   rq3test::writeFile(path("real/x.CATPart"), "content");
   ASSERT_EQ(::symlink(path("real").c_str(), path("alias").c_str()), 0);
@@ -710,7 +827,13 @@ TEST(UTILFilePlainName, OnlyANameOfTheFolderItselfIsPlain) {
       {"CON .txt", false},
       {"com1.pdf", false},
       {"LPT9", false},
-      {"COM0.pdf", true},
+      {"COM0.pdf", false},
+      {"lpt0", false},
+      {"COM\xb9.pdf", false},
+      {"com\xb2", false},
+      {"LPT\xb3.CATPart", false},
+      {"LPT\xb3 .txt", false},
+      {"COM\xbd.pdf", true},
       {"COM10.pdf", true},
       {"LPT.pdf", true},
       {"CONSOLE.pdf", true},
@@ -721,4 +844,23 @@ TEST(UTILFilePlainName, OnlyANameOfTheFolderItselfIsPlain) {
        true},
   };
   for (const auto& c : cases) EXPECT_EQ(UTILFile::isPlainFileName(c.name), c.plain) << c.name;
+}
+
+// The file is opened by the name's 8-bit form: a name with a character that
+// form lacks (it would open as "?", or on Windows as a look-alike "\\" or
+// "/") is refused; one that the code page holds whole is judged as it is.
+TEST(UTILFilePlainName, ANameMustBeItsOwnEightBitForm) {
+  // "€" is 0x80 of the code page; Windows reads "∕" as "/" and "＼" as "\".
+  const struct {
+    const char* utf8;
+    bool plain;
+  } cases[] = {
+      {"Pièce.CATPart", true}, {"€uro.pdf", true},  {"COM².pdf", false}, {"Ωmega.CATPart", false},
+      {"a∕b.pdf", false},      {"x＼y.pdf", false}, {"📄.pdf", false},
+  };
+  for (const auto& c : cases) {
+    CATUnicodeString name;
+    name.BuildFromUTF8(c.utf8);
+    EXPECT_EQ(UTILFile::isPlainFileName(name), c.plain) << c.utf8;
+  }
 }

@@ -24,12 +24,12 @@ class EdgeView : public CView {
   BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
               CCreateContext* context = nullptr) override;
 
-  // The address loaded when the browser comes (at most 1023 characters); it is
-  // also the origin whose pages are trusted.
+  // The address loaded when the browser comes (at most 1023 characters); its
+  // origin is also the one whose pages' messages are relayed.
   void setUrl(const CATUnicodeString& address);
   const std::u16string& getUrl() const { return _url; }
   // The web view navigates now (when it exists); the address's origin becomes
-  // the trusted one.
+  // the one relayed.
   void navigate(const CATUnicodeString& address);
   // The origin id (the handle in signed decimal) and, when the port is numeric,
   // the relay socket. A null handle changes nothing.
@@ -62,7 +62,8 @@ class EdgeView : public CView {
   HRESULT onMessageReceived(ICoreWebView2WebMessageReceivedEventArgs* args);
   HRESULT onSourceChanged();
   void removeHandlers();
-  // A trusted address: its origin is the origin of the owner's address.
+  // A trusted address: its origin is the origin of the owner's address. Only
+  // such pages speak to the companion; local pages are served to any.
   bool isTrusted(const std::string& address) const;
   void fitToClient();
 

@@ -293,11 +293,8 @@ HRESULT EdgeView::onResourceRequested(ICoreWebView2WebResourceRequestedEventArgs
   if (!hadUri || verb != "GET") return S_OK;
   qvLog()->writeMsg("Request resource url=[%s]", address.CastToCharPtr());
 
-  // Local pages only for the page's own origin, and only inside the folder.
-  if (!isTrusted(address.ConvertToUTF8())) {
-    refuse(environment, args, address);
-    return S_OK;
-  }
+  // Local pages on any host, but only files inside the folder; where the page
+  // comes from matters only to the relay.
   if (_local_folder.empty()) return S_OK;
   CATUnicodeString folder;
   folder.SetText16(_local_folder);

@@ -69,9 +69,11 @@ TEST_F(EdgeViewPageTest, EachPageKindRelaysItsMessagesFramedForTheCompanion) {
 TEST_F(EdgeViewPageTest, OnlyPagesOfTheOwnersOriginSpeakToTheCompanion) {
   webview::Browser browser = page("QVFrameTabContent_a", pit);
   ASSERT_TRUE(browser.valid());
-  const char* foreign[] = {"https://evil.example/phish", "https://qv.example.evil.example/",
-                           "https://qv.example@evil.example/", "http://qv.example/app/a",
-                           "https://qv.example:8443/app/a"};
+  // A local page served on another host is still another host's page.
+  const char* foreign[] = {
+      "https://evil.example/phish",       "https://qv.example.evil.example/",
+      "https://qv.example@evil.example/", "http://qv.example/app/a",
+      "https://qv.example:8443/app/a",    "https://evil.example/QVHostedKlix/index.html"};
   for (const char* address : foreign) {
     browser.changeSource(address);
     browser.postMessage(std::string("{\"from\":\"") + address + "\"}");
@@ -113,7 +115,9 @@ TEST_F(EdgeViewPageTest, WithoutHandleOrPortMessagesAreDroppedUntilAHandleComes)
 
 // ---- Local pages ----
 
-TEST_F(EdgeViewPageTest, LocalPagesAreServedFromTheInstallationFolderOnly) {
+// Served on any host (the page's origin is not asked), but never a file
+// outside the folder, however the address is written.
+TEST_F(EdgeViewPageTest, LocalPagesAreServedOnAnyHostFromTheInstallationFolderOnly) {
   localPage("index.html", "<home>");
   localPage("app/main.js", "main();");
   localPage("docs/index.html", "<docs>");
@@ -141,9 +145,16 @@ TEST_F(EdgeViewPageTest, LocalPagesAreServedFromTheInstallationFolderOnly) {
       {"https://qv.example/QVHostedKlix/..%5Csecret.txt", "GET", NotFound, ""},
       {"https://qv.example/QVHostedKlix//etc/passwd", "GET", NotFound, ""},
       {"https://qv.example/QVHostedKlix/C:/Windows/win.ini", "GET", NotFound, ""},
-      {"https://evil.example/QVHostedKlix/app/main.js", "GET", NotFound, ""},
-      {"https://qv.example:8443/QVHostedKlix/app/main.js", "GET", NotFound, ""},
-      {"http://qv.example/QVHostedKlix/app/main.js", "GET", NotFound, ""},
+      // Any host, scheme or port.
+      {"https://evil.example/QVHostedKlix/app/main.js?v=3", "GET", Served, "main();"},
+      {"https://qv.example:8443/QVHostedKlix/app/main.js", "GET", Served, "main();"},
+      {"http://localhost:8080/QVHostedKlix/docs/", "GET", Served, "<docs>"},
+      {"http://qv.example/QVHostedKlix/", "GET", Served, "<home>"},
+      {"https://evil.example/QVHostedKlix/app/main.js", "POST", NotAnswered, ""},
+      {"https://evil.example/QVHostedKlix/../secret.txt", "GET", NotFound, ""},
+      {"https://evil.example/QVHostedKlix/app/%2E%2E/%2e%2e/secret.txt", "GET", NotFound, ""},
+      {"https://evil.example/QVHostedKlix/app\\..\\..\\secret.txt", "GET", NotFound, ""},
+      {"http://localhost/QVHostedKlix/..%2fsecret.txt?v=3", "GET", NotFound, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.uri);

@@ -394,16 +394,20 @@ HRESULT RQ3CAACmdFactory::startCATScriptSubProcess(const CATUnicodeString& subFo
   // The directory comes with its separator, also when the installation has none.
   if (directory.IsNull() || directory == UTILFile::getPathSeparator()) return trace.end(0);
   const CATUnicodeString library = directory + subFolder;
-  journal()->writeMsg("Executing CATScript macro : %s ...", fileName.CastToCharPtr());
-  HRESULT rc = E_FAIL;
-  if (UTILFile::existingFile(library + UTILFile::getPathSeparator() + fileName)) {
-    CATVariant result;
-    VariantInit(&result);
-    rc = CATScriptUtilities::ExecuteScript(
-        library, catScriptLibraryTypeDirectory, fileName, result, "CATMain", arguments,
-        argumentCount > 0 ? static_cast<unsigned int>(argumentCount) : 0, TRUE);
-    VariantClear(&result);
+  // The customer's scripts are optional: one the installation does not have
+  // runs nothing, and the journal says so rather than that it ran.
+  if (!UTILFile::existingFile(library + UTILFile::getPathSeparator() + fileName)) {
+    journal()->writeMsg("CATScript macro : %s is not in %s: nothing is executed", fileName.CastToCharPtr(),
+                        library.CastToCharPtr());
+    return trace.end(E_FAIL);
   }
+  journal()->writeMsg("Executing CATScript macro : %s ...", fileName.CastToCharPtr());
+  CATVariant result;
+  VariantInit(&result);
+  const HRESULT rc = CATScriptUtilities::ExecuteScript(
+      library, catScriptLibraryTypeDirectory, fileName, result, "CATMain", arguments,
+      argumentCount > 0 ? static_cast<unsigned int>(argumentCount) : 0, TRUE);
+  VariantClear(&result);
   journal()->writeMsg("Executing CATScript macro : %s ... 100", fileName.CastToCharPtr());
   return trace.end(rc);
 }

@@ -432,6 +432,11 @@ TEST_F(RQ3CAACmdFactoryTest, AnInstallationScriptRunsOnlyWhenItIsThere) {
   EXPECT_EQ(runs[0].arguments, std::vector<std::string>{"Bracket.CATPart"});
   EXPECT_NE(xmlJournal().find("Executing CATScript macro : EntryPointBeforeSaveProcesses.CATScript ... 100"),
             std::string::npos);
+  // The absent script is journalled as absent, never as executed.
+  EXPECT_NE(xmlJournal().find("CATScript macro : EntryPointAfterSaveProcesses.CATScript is not in "),
+            std::string::npos);
+  EXPECT_EQ(xmlJournal().find("Executing CATScript macro : EntryPointAfterSaveProcesses.CATScript"),
+            std::string::npos);
   VariantClear(&arguments[0]);
 
   // Without installation directory nothing runs, and that is no failure.

@@ -119,7 +119,8 @@ class RQ3CAACmdSaveFactory : public RQ3CAACmdFactory {
   // asked for; always ends phase 1.
   HRESULT runSaveManager(EMHOperation& trace);
   // ---- The steps of phases 2 and 3
-  // "desc.xml" written again from the model; false (reported, message 11550) when not whole.
+  // "desc.xml" written from the model, by phase 1 and again by phase 2; false
+  // (reported, message 11550, the journal naming the phase) when not whole.
   bool writeDescription(const EMHOperation& trace, const char* phase);
   // The request of phase 2 and what CATIA computes while the companion works,
   // then the reply; the phase's result.

@@ -26,7 +26,6 @@
 #include "SOCKManagerForProgressBar.h"
 #include "UTILFile.h"
 #include "UTILLog.h"
-#include "VekDMToXML.h"
 
 const CATUnicodeString RQ3CAACmdSaveFactory::_CteCLASS_NAME("RQ3CAACmdSaveFactory::");
 
@@ -476,17 +475,8 @@ void RQ3CAACmdSaveFactory::buildDrawingWorkSpaces(RQ3CAAVekWorkSpace* ws) {
 HRESULT RQ3CAACmdSaveFactory::runSaveManager(EMHOperation& trace) {
   JNLManager* journal = JNLManager::getInstance();
   journal->writeMsg("create desc phase 1...");
-  {
-    const CATUnicodeString path = _p_environment->getTempDirectory() + _CteDESC_XML;
-    VekDMToXML writer(path.CastToCharPtr());
-    writer.execute(_p_session);
-    // A cut description would show the user a Save Manager of part of the save.
-    if (!writer.isWritten()) {
-      trace.fail(kCallFailed, "VekDMToXML::execute");
-      RQ3CAAIHMMessageDialog::showError(1, kMsgExchangeFileNotWritten, _CteDESC_XML.CastToCharPtr());
-      return trace.end(E_FAIL);
-    }
-  }
+  // A cut description would show the user a Save Manager of part of the save.
+  if (!writeDescription(trace, "phase 1")) return trace.end(E_FAIL);
   journal->writeMsg("create desc phase 1...100%%");
   const HRESULT rc = writeCatiaOptionsFile();
   if (FAILED(rc)) {

@@ -56,9 +56,21 @@ CATUnicodeString physicalPath(CATDocument* document, bool known) {
 }
 
 CATDocument* openOn(const CATUnicodeString& path, CATDocument* self) {
+  // Two names of one file (a link, an 8.3 short name beside the long one) are
+  // told by what the file is; a name without a file only by its text.
+  UTILFile::Identity target;
+  const bool exists = SUCCEEDED(UTILFile::getFileIdentity(path, target));
   const CATUnicodeString wanted = comparable(path);
-  for (CATDocument* document : sessionDocuments())
-    if (document != self && comparable(physicalPath(document, true)) == wanted) return document;
+  for (CATDocument* document : sessionDocuments()) {
+    if (document == self) continue;
+    const CATUnicodeString file = physicalPath(document, true);
+    UTILFile::Identity identity;
+    if (exists && SUCCEEDED(UTILFile::getFileIdentity(file, identity))) {
+      if (identity == target) return document;
+    } else if (comparable(file) == wanted) {
+      return document;
+    }
+  }
   return nullptr;
 }
 

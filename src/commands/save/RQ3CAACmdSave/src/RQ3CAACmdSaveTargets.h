@@ -26,7 +26,9 @@ CATUnicodeString targetIn(const CATUnicodeString& folder, const CATUnicodeString
 CATUnicodeString physicalPath(CATDocument* document, bool known);
 
 // Another document of the session open on the file, however its path is
-// written (either separator, any case); null when none.
+// written: the same file by identity where both files exist (another name of
+// it: a link, an 8.3 short name), else the same text with either separator
+// and in any case; null when none.
 CATDocument* openOn(const CATUnicodeString& path, CATDocument* self);
 
 }  // namespace rq3save

@@ -49,14 +49,18 @@ void clearPrintTarget(const CATUnicodeString& target) {
   if (UTILFile::existingFile(target)) UTILFile::deleteFile(target);
 }
 
+// The user's list names a file the PDM asked for that is not made, with its document.
+void fileNotMade(const CATUnicodeString& name, const CATUnicodeString& document) {
+  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFileNotMade, name.CastToCharPtr(),
+                                                     document.CastToCharPtr());
+}
+
 // A print the PDM asked for that could not be made: whatever stands under its
 // name (a part of it, or the file of an earlier save) is not checked in in
 // its place, and the user's list names it with its document.
 void printNotMade(const CATUnicodeString& target, CATDocument* document) {
   clearPrintTarget(target);
-  RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(2, kFileSavingList, kFileNotMade,
-                                                     fileNameOf(target).CastToCharPtr(),
-                                                     document->DisplayName().CastToCharPtr());
+  fileNotMade(fileNameOf(target), document->DisplayName());
 }
 
 // A file the host should have written and did not: an empty one takes its
@@ -129,6 +133,30 @@ Auxiliary auxiliaryOf(VekLink* link) {
   return auxiliary;
 }
 
+// The name the user knows the document of an auxiliary by (the link's
+// primary): its CATIA document's, else its file name.
+CATUnicodeString ownerName(VekLink* link) {
+  RQ3CAAVekDocument* owner = catiaDocument(link ? link->get_Primary() : nullptr);
+  if (!owner) return CATUnicodeString();
+  CATDocument* document = nullptr;
+  if (SUCCEEDED(owner->getCATIADocument(document)) && document) return document->DisplayName();
+  CATUnicodeString fileName;
+  owner->getFileName(fileName);
+  return fileName;
+}
+
+// A file name of the answer that is no plain name of the staging folder:
+// never a path out of it. The file is not made, and the user's list names it
+// with its document, as it names the files that could not be made.
+bool refusedName(const OutputOperation& trace, const Auxiliary& auxiliary, const CATUnicodeString& document) {
+  if (UTILFile::isPlainFileName(auxiliary.name)) return false;
+  trace.fail(kAuxiliaryMissing, auxiliary.name);
+  journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
+                      auxiliary.name.CastToCharPtr());
+  fileNotMade(auxiliary.name, document);
+  return true;
+}
+
 }  // namespace
 
 // ---- The types map -------------------------------------------------------------------------
@@ -149,15 +177,8 @@ HRESULT RQ3CAACmdSaveUtility::getAuxiliaryFilesByType(TYPVectorPVekLink* links,
     }
     const CATUnicodeString& type = auxiliary.type;
     CATUnicodeString name = auxiliary.name;
-    if (!UTILFile::isPlainFileName(name)) {
-      // Never a path out of the staging folder: this file is not made, and the
-      // user is told. Its place stays (empty), so that the other sheets keep theirs.
-      trace.fail(kAuxiliaryMissing, name);
-      journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
-                          name.CastToCharPtr());
-      formatNotMade(type, kDrawingKind);
-      name = CATUnicodeString();
-    }
+    // A refused name keeps its place (empty), so that the other sheets keep theirs.
+    if (refusedName(trace, auxiliary, ownerName((*links)[i]))) name = CATUnicodeString();
     auto* list = static_cast<CATListValCATUnicodeString*>((*outMap)->find(type, ""));
     if (!list) {
       list = new CATListValCATUnicodeString;
@@ -723,13 +744,7 @@ HRESULT RQ3CAACmdSaveUtility::saveProductAndPartAuxiliaryFiles(RQ3CAAVekDocument
     const Auxiliary auxiliary = auxiliaryOf((*links)[i]);
     if (!auxiliary.found) continue;
     const CATUnicodeString &type = auxiliary.type, &name = auxiliary.name;
-    if (!UTILFile::isPlainFileName(name)) {
-      trace.fail(kAuxiliaryMissing, name);
-      journal()->writeMsg("Auxiliary file name [%s] is not a plain file name: it is refused",
-                          name.CastToCharPtr());
-      formatNotMade(type, kind);
-      continue;
-    }
+    if (refusedName(trace, auxiliary, catDocument->DisplayName())) continue;
     if (FAILED(CATDocumentServices::SaveAs(*catDocument, staging + name, type.CastToCharPtr())))
       formatNotMade(type, kind);
   }

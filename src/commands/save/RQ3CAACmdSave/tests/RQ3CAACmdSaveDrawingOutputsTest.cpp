@@ -248,19 +248,22 @@ TEST_F(SaveDrawingOutputsTest, ANameThatLeavesTheStagingFolderIsRefusedAndOnlyIt
   EXPECT_FALSE(rq3test::fileExists(tempFile("..\\Plan.tif")));
   EXPECT_NE(xmlJournal().find("Auxiliary file name [..\\Plan.tif] is not a plain file name"),
             std::string::npos);
-  // The other sheets keep their files; the user is told of the one not made.
+  // The other sheets keep their files; the user's list names the one refused
+  // with its drawing, as it names a file that could not be made.
   EXPECT_EQ(stagedFiles(), (std::vector<std::string>{"Side.tif", "Top.tif"}));
-  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The tif file of the CATDrawing could not be made"});
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The file ..\\Plan.tif that the PDM asked for with "
+                                                         "Plan.CATDrawing could not be made"});
 
   // Saved in other formats as a product or part is: refused alike, and the
-  // user's list names each refused format.
+  // user's list names each refused file.
   CATDocument* plan = _plan;
   auxiliary(_drawing, "stp", "C:\\Plan.stp");
   RQ3CAAIHMMessageDialog::clean();
   EXPECT_EQ(utility().saveProductAndPartAuxiliaryFiles(_drawing, plan), 0);
   EXPECT_EQ(dynamicList(11209),
-            (std::vector<std::string>{"The tif file of the CATDrawing could not be made",
-                                      "The stp file of the CATDrawing could not be made"}));
+            (std::vector<std::string>{
+                "The file ..\\Plan.tif that the PDM asked for with Plan.CATDrawing could not be made",
+                "The file C:\\Plan.stp that the PDM asked for with Plan.CATDrawing could not be made"}));
   EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.stp")));
   EXPECT_EQ(rq3test::readFile(outside), "the user's own file");
 }
@@ -272,7 +275,8 @@ TEST_F(SaveDrawingOutputsTest, ARefusedNameOfAnExportedSheetLeavesNoExportBehind
   auxiliary(_drawing, "pdf", "Top.pdf");
   EXPECT_EQ(utility().saveDrawingAuxiliaryFiles(_drawing), E_FAIL);
   EXPECT_EQ(stagedFiles(), (std::vector<std::string>{"Front.pdf", "Top.pdf"}));
-  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The pdf file of the CATDrawing could not be made"});
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The file con.pdf that the PDM asked for with "
+                                                         "Plan.CATDrawing could not be made"});
 }
 
 // The one file of all sheets under a refused name: nothing printed, nothing made.
@@ -283,7 +287,8 @@ TEST_F(SaveDrawingOutputsTest, ARefusedNameOfTheFileOfAllSheetsMakesNothing) {
   EXPECT_TRUE(catmodel::prints().empty());
   EXPECT_EQ(stagedFiles(), std::vector<std::string>{});
   EXPECT_FALSE(rq3test::fileExists(tempFile("Plan.pdf")));
-  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The pdf file of the CATDrawing could not be made"});
+  EXPECT_EQ(dynamicList(11209), std::vector<std::string>{"The file ..\\Plan.pdf that the PDM asked for with "
+                                                         "Plan.CATDrawing could not be made"});
 }
 
 // An export the host answers and does not write, or refuses: the expected

@@ -298,6 +298,9 @@ TEST_F(RQ3CAACmdSaveSessionTest, AFileTheSaveManagerReadsThatCannotBeWrittenIsNe
     EXPECT_EQ(requestWords(),
               (std::vector<std::string>{"LockSocketServerCommand", "UnlockSocketServerCommand"}));
     EXPECT_TRUE(wasShown(std::string(file) + " cannot be written whole"));
+    if (std::string(file) == "desc.xml") {
+      EXPECT_NE(journalFiles(".xml").find("desc.xml of phase 1 cannot be written whole"), std::string::npos);
+    }
     EXPECT_TRUE(std::filesystem::is_directory(tempFile(file) + "/in-the-way"));
     EXPECT_FALSE(rq3test::fileExists(tempFile(file) + ".partial"));
   }
@@ -622,6 +625,36 @@ class RQ3CAACmdSaveCutAnswerTest : public RQ3CAACmdSaveAnswerNotReadTest {
 
 TEST_F(RQ3CAACmdSaveCutAnswerTest, AnAnswerCutHalfWayIsNotActedOn) {
   expectStoppedUnread([] {}, 1);
+}
+
+// The disk of the temporary folder fills while the Save Manager is shown: the
+// user's choices come back, but the description of phase 2 cannot be written
+// whole. The companion is never asked to answer, nor to check in, from the
+// description of phase 1 that stays in its place.
+TEST_F(RQ3CAACmdSaveWholeSaveTest, ADescriptionOfPhaseTwoThatCannotBeWrittenStopsTheSaveBeforeTheAnswer) {
+  const std::vector<std::string> before = sessionDocuments();
+  startAndShow("Mav2SaveAs");
+  rq3test::writeFile(tempFile(win::kDiskFullMarker), "");
+  manager().close(false);
+  ASSERT_TRUE(waitForEnd(20000));
+  std::filesystem::remove(tempFile(win::kDiskFullMarker));
+
+  EXPECT_TRUE(wasShown("desc.xml cannot be written whole"));
+  EXPECT_FALSE(wasShown("cannot be read"));
+  EXPECT_NE(journalFiles(".xml").find("desc.xml of phase 2 cannot be written whole: the save stops."),
+            std::string::npos);
+  const std::vector<std::string> words = requestWords();
+  EXPECT_TRUE(inOrder(words, {"LockSocketServerCommand", "SaveManagerCommand", "UnlockSocketServerCommand"}))
+      << ::testing::PrintToString(words);
+  for (const char* word : {"SaveAssemblyCommand", "SaveManagerSaveFilesCommand"})
+    EXPECT_EQ(std::count(words.begin(), words.end(), word), 0) << word;
+  EXPECT_EQ(words.back(), "UnlockSocketServerCommand");
+  EXPECT_EQ(paramOf("LockSocketServerCommand", "process_id"),
+            paramOf("UnlockSocketServerCommand", "process_id"));
+  EXPECT_TRUE(manager().waitForProgress("CLOSE_BY_CANCEL"));
+  EXPECT_FALSE(rq3test::fileExists(tempFile("desc.xml.partial")));
+  EXPECT_FALSE(std::filesystem::exists(staging() + "BRK-001_A.CATPart"));
+  EXPECT_EQ(sessionDocuments(), before);
 }
 
 // The disk of the temporary folder fills while the PDM side answers: the
