@@ -10,6 +10,8 @@ namespace {
 size_t headBytes(uint32_t buckets) { return (static_cast<size_t>(buckets) * sizeof(int) + 7) & ~size_t(7); }
 
 const uint32_t kFirstSlots = 2;
+// The most buckets an emptied table keeps its block for.
+const uint32_t kKeptBuckets = 4096;
 
 }  // namespace
 
@@ -244,15 +246,21 @@ void* CATHashTable::Remove(void* element) {
 }
 
 void CATHashTable::RemoveAll() {
+  _slotCount = 0;
+  _free = -1;
+  _size = 0;
+  // A small table that is filled and emptied again and again keeps its block:
+  // its buckets emptied, its slots free for the next elements.
+  if (_heads && !_pages && _bucketCount <= kKeptBuckets) {
+    std::memset(_heads, 0xFF, static_cast<size_t>(_bucketCount) * sizeof(int));
+    return;
+  }
   freePages();
   ::operator delete(_block);
   _block = nullptr;
   _heads = nullptr;
   _slots = nullptr;
-  _slotCount = 0;
   _slotCapacity = 0;
-  _free = -1;
-  _size = 0;
 }
 
 void* CATHashTable::KeyLocate(unsigned int hash, int* bucket) const {

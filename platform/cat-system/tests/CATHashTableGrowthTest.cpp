@@ -78,3 +78,45 @@ TEST(CATHashTableGrowthTest, ACopyIsATableOfItsOwnAtAnySize) {
     EXPECT_EQ(&entries[0], table.Locate(&entries[0]));
   }
 }
+
+// An emptied table holds nothing and fills again as a new table of its bucket
+// count would, whether it kept its block (small) or gave it back (paged).
+TEST(CATHashTableGrowthTest, AnEmptiedTableFillsAgainAsANewOne) {
+  for (unsigned int count : {3u, 200u, 1000u}) {
+    CATHashTable table(8, hashEntry, compareEntry);
+    std::vector<Entry> first(count), second(count);
+    for (unsigned int i = 0; i < count; ++i) {
+      first[i].key = i * 5;
+      second[i].key = i * 11 + 1;
+      table.Insert(&first[i]);
+    }
+    table.Remove(&first[0]);  // a free slot, which must not come back
+    table.RemoveAll();
+    EXPECT_EQ(0, table.Size()) << count;
+    EXPECT_EQ(table.NumberOfBuckets(), table.NumberOfEmptyBuckets()) << count;
+    int b = 1, p = 0;
+    EXPECT_EQ(nullptr, table.Next(&b, &p)) << count;
+    EXPECT_EQ(nullptr, table.Next(nullptr)) << count;
+    EXPECT_EQ(nullptr, table.Locate(&first[1])) << count;
+    EXPECT_EQ(nullptr, table.KeyLocate(first[1].key)) << count;
+    EXPECT_EQ(nullptr, table.Remove(&first[1])) << count;
+
+    CATHashTable fresh(table.NumberOfBuckets(), hashEntry, compareEntry);
+    for (unsigned int i = 0; i < count; ++i) {
+      EXPECT_EQ(1, table.Insert(&second[i])) << count;
+      fresh.Insert(&second[i]);
+    }
+    Entry duplicate{second[2].key};
+    EXPECT_EQ(0, table.Insert(&duplicate)) << count;
+    EXPECT_EQ(fresh.Size(), table.Size()) << count;
+    EXPECT_EQ(fresh.NumberOfBuckets(), table.NumberOfBuckets()) << count;
+    int b1 = 1, p1 = 0, b2 = 1, p2 = 0;
+    void* a = nullptr;
+    do {
+      a = fresh.Next(&b1, &p1);
+      EXPECT_EQ(a, table.Next(&b2, &p2)) << count;
+    } while (a);
+    for (Entry& e : second) EXPECT_EQ(&e, table.Locate(&e)) << count;
+    EXPECT_EQ(nullptr, table.Locate(&first[1])) << count;
+  }
+}

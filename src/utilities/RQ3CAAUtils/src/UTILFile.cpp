@@ -1,6 +1,8 @@
 #include "UTILFile.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -417,31 +419,37 @@ void UTILFile::readLine(char* buffer, FILE* stream) {
   std::memcpy(buffer, line, n + 1);
 }
 
+namespace {
+
+// The line buffer of getline, one per thread, kept between reads; one that a
+// very long line made large is given back.
+struct LineBuffer {
+  char* data = nullptr;
+  size_t size = 0;
+  ~LineBuffer() { std::free(data); }
+};
+const size_t kLineBufferKept = 1 << 20;
+
+}  // namespace
+
 bool UTILFile::readLine(FILE* stream, std::string& line) {
   line.clear();
   if (!stream) return false;
-  char piece[512];
-  const size_t size = sizeof piece;
-  bool read = false;
-  while (true) {
-    // fgets tells neither how much it read nor whether a zero byte was part
-    // of the line; the filler does: the first line feed of the piece is the
-    // line's own end (a zero follows it) or the filler after the terminator.
-    std::memset(piece, '\n', size);
-    if (!std::fgets(piece, static_cast<int>(size), stream)) break;
-    read = true;
-    const char* feed = static_cast<const char*>(std::memchr(piece, '\n', size));
-    const size_t at = feed ? static_cast<size_t>(feed - piece) : size;
-    if (at + 1 < size && piece[at + 1] == '\0') {
-      line.append(piece, at + 1);
-      break;
-    }
-    line.append(piece, feed ? at - 1 : size - 1);
-    if (feed) break;  // the file ended inside the line
+  // getline tells how many bytes it read, a zero byte of the line included,
+  // and reads the line whole whatever its length.
+  thread_local LineBuffer buffer;
+  const ssize_t n = ::getline(&buffer.data, &buffer.size, stream);
+  if (n <= 0) return false;
+  size_t length = static_cast<size_t>(n);
+  if (buffer.data[length - 1] == '\n') --length;
+  if (length > 0 && buffer.data[length - 1] == '\r') --length;
+  line.append(buffer.data, length);
+  if (buffer.size > kLineBufferKept) {
+    std::free(buffer.data);
+    buffer.data = nullptr;
+    buffer.size = 0;
   }
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return read;
+  return true;
 }
 
 bool UTILFile::readLine(FILE* stream, CATUnicodeString& line) {

@@ -92,6 +92,61 @@ TEST_F(UTILFileTest, ReadLineInBinaryModeTakesCrLfAsOneLineEnd) {
   std::fclose(f);
 }
 
+TEST_F(UTILFileTest, AWholeLineComesBackWhateverItsLengthAndBytes) {
+  const std::string long70k = std::string(70000, 'q') + "end";
+  const std::string withZero("a\0b", 3);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* mode;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty file", "", "r", {}},
+      {"LF and CR LF", "one\ntwo\r\nthree\r\n", "r", {"one", "two", "three"}},
+      {"empty lines", "\n\r\n\n", "r", {"", "", ""}},
+      {"no last line end", "one\r\ntwo", "r", {"one", "two"}},
+      {"a CR inside stays", "a\rb\r\n", "r", {"a\rb"}},
+      {"a CR that ends the file", "a\r", "r", {"a"}},
+      {"CR CR LF in text mode", "a\r\r\n", "r", {"a"}},
+      {"CR CR LF in binary mode keeps one CR", "a\r\r\n", "rb", {"a\r"}},
+      {"a zero byte inside", withZero + "\nnext\n", "r", {withZero, "next"}},
+      {"a zero byte last", withZero + std::string(1, '\0'), "r", {withZero + std::string(1, '\0')}},
+      {"511, 512 and 513 bytes",
+       std::string(511, 'x') + "\n" + std::string(512, 'y') + "\r\n" + std::string(513, 'z'),
+       "r",
+       {std::string(511, 'x'), std::string(512, 'y'), std::string(513, 'z')}},
+      {"longer than the stream's buffer", long70k + "\r\nnext\r\n", "r", {long70k, "next"}},
+      {"binary mode takes CR LF as one end", "ab\r\ncd\n", "rb", {"ab", "cd"}},
+  };
+  for (const auto& c : cases) {
+    rq3test::writeFile(path("whole.txt"), c.bytes);
+    FILE* f = win_fopen(win("whole.txt").CastToCharPtr(), c.mode);
+    ASSERT_NE(f, nullptr) << c.name;
+    std::vector<std::string> read;
+    std::string line = "left over";
+    while (UTILFile::readLine(f, line)) read.push_back(line);
+    EXPECT_EQ(read, c.lines) << c.name;
+    EXPECT_TRUE(line.empty()) << c.name;
+    EXPECT_TRUE(std::feof(f)) << c.name;
+    // Nothing more once the end was met.
+    EXPECT_FALSE(UTILFile::readLine(f, line)) << c.name;
+    std::fclose(f);
+  }
+  // Lines go on from where the stream stands, and the other form reads the same.
+  rq3test::writeFile(path("mixed.txt"), "first\r\nsecond\r\n");
+  FILE* f = win_fopen(win("mixed.txt").CastToCharPtr(), "r");
+  ASSERT_NE(f, nullptr);
+  CATUnicodeString text;
+  EXPECT_TRUE(UTILFile::readLine(f, text));
+  EXPECT_EQ(text, "first");
+  char buffer[512];
+  UTILFile::readLine(buffer, f);
+  EXPECT_STREQ(buffer, "second");
+  EXPECT_FALSE(UTILFile::readLine(f, text));
+  EXPECT_TRUE(text.IsNull());
+  std::fclose(f);
+}
+
 TEST_F(UTILFileTest, ExistingLineInFile) {
   rq3test::writeFile(path("f.txt"), "first\r\n\r\nsecond line\r\nlast");
   EXPECT_TRUE(UTILFile::existingLineInFile(win("f.txt"), "first"));

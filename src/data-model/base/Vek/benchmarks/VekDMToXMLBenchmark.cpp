@@ -59,9 +59,19 @@ void BM_FputsAndFlushSameLines(benchmark::State& state) { writeLines(state, true
 
 }  // namespace
 
-BENCHMARK(BM_WritePhase1Description)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_FputsSameLines)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_FputsAndFlushSameLines)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WritePhase1Description)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK(BM_FputsSameLines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FputsAndFlushSameLines)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -1,6 +1,8 @@
 // Reading the companion's answer to the save's description file of a model of
-// N occurrences back into the model (phase 3), against reading the same file
-// line by line with fgets in the same kind of stream (text mode). The answer is
+// N occurrences back into the model, whole (phase 3) and for its options,
+// identities and flags (phase 2), against reading the same file line by line
+// with fgets in the same kind of stream (text mode). Compare the 10,000 and
+// 100,000 occurrence runs for the growth of ten times the size. The answer is
 // the phase-1 file with, in each element, the identities, the occurrence UID
 // and the update flag the companion adds. The file size and the line count
 // are reported as counters.
@@ -61,6 +63,17 @@ void BM_ReadAnswer(benchmark::State& state) {
   vekbench::report(state, path, vekbench::linesOf(path).size());
 }
 
+void BM_ReadAnswerOptions(benchmark::State& state) {
+  World& w = world(static_cast<int>(state.range(0)));
+  const std::string path = answered(w);
+  vekbench::savePhase(2);
+  for (auto _ : state) {
+    VekXMLToDM reader(path.c_str());
+    reader.readOptions(w.session);
+  }
+  vekbench::report(state, path, vekbench::linesOf(path).size());
+}
+
 void BM_FgetsSameFile(benchmark::State& state) {
   World& w = world(static_cast<int>(state.range(0)));
   const std::string path = answered(w);
@@ -79,4 +92,5 @@ void BM_FgetsSameFile(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadAnswer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReadAnswerOptions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_FgetsSameFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(3.0);

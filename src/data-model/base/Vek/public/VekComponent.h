@@ -60,8 +60,8 @@ class VekComponent : public VekObject {
   CATListValCATUnicodeString* getStringListProperty(const CATUnicodeString& name);
   // The properties for reading (null before the first is added).
   const VekPropertySet* getPropertySet() const { return _p_property_set; }
-  // Fetches ahead what reading the properties touches (VekPropertySet::prefetch);
-  // stage 0 fetches the whole component, its links with it.
+  // Fetches ahead what reading the properties touches (VekPropertySet::prefetch,
+  // stages 1 to 3); stage 0 fetches the whole component, its links with it.
   void prefetchProperties(int stage) const {
     if (stage == 0) {
       const char* self = reinterpret_cast<const char*>(this);

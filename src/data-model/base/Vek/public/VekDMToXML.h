@@ -158,6 +158,12 @@ class VekDMToXML {
   // ---- Line primitives
   void writeOpenBalise(const CATUnicodeString& tag);
   void writeCloseBalise(const CATUnicodeString& tag);
+  void writeOpenBalise(const char* tag);
+  void writeCloseBalise(const char* tag);
+  // The tag line of the name (n bytes): "<name>", or "</name>" when closing.
+  void writeTagLine(const char* name, size_t n, bool closing);
+  // "<name>", the value line (t bytes), "</name>".
+  void writeTagged(const char* name, const char* text, size_t t);
   // Nothing when value and default are empty and force is false; otherwise
   // the tag, the value (or the default when the value is empty), the close tag.
   void writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
@@ -178,6 +184,10 @@ class VekDMToXML {
   void writeLine(const char* prefix, const char* text, const char* suffix);
   // The same with the lengths known.
   void writeLine(const char* prefix, size_t p, const char* text, size_t t, const char* suffix, size_t s);
+  // Room for n bytes at the end of the writer's buffer, handed to the stream
+  // first when they would not fit; null for more than the buffer holds (and
+  // without a stream).
+  char* room(size_t n);
   // Hands the buffered lines to the stream.
   void flushBuffer();
 

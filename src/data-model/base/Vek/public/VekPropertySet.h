@@ -93,8 +93,9 @@ class VekPropertySet : public VekObject {
 
   // Asks the processor to fetch ahead what reading the set touches, for a
   // reader that knows which set it reads next: stage 0 the set itself, 1 its
-  // list of properties, 2 the properties (each stage reads what the one before
-  // fetched, so they go some work apart). Changes nothing.
+  // list of properties, 2 the properties, 3 the bytes of their texts (each
+  // stage reads what the one before fetched, so they go some work apart).
+  // Changes nothing.
   void prefetch(int stage) const;
 
   // Empties the text array of that name (the property stays): 1, else 0.

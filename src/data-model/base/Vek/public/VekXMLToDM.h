@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CATUnicodeString.h"
@@ -81,20 +82,36 @@ class VekXMLToDM {
   void seek(long long start);
   long long position();
 
+  // What the element map takes of a tag line, alike in every element: its key
+  // (the line without its brackets), its close tag line, and whether the map
+  // records the tag's block by its position.
+  struct TagLine {
+    CATUnicodeString key;
+    std::string close;
+    bool list;
+    bool handle;
+    bool identity;
+  };
+  const TagLine& tagLine(const std::string& line);
+
   // ---- Header and elements
   // The header up to the count; the count (0 when the read ends here).
   int readHeader(VekSession* session, bool options);
   bool getOptions(VekSession* session, long long start, long long& end);
   // The lines up to the end tag line into the map: a tag to its value, a list
-  // tag to the position of its block.
+  // tag to the position of its block. With identitiesOnly, only the tags save
+  // phase 2 looks up (and those equal to one but for letter case, which the
+  // map may refuse beside it) go into the map; the others are read past alike.
   bool getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
-                         const CATUnicodeString& endTag);
+                         const CATUnicodeString& endTag, bool identitiesOnly = false);
   // The first line of the next element into first, read from at (after: past
   // it); false, journalled, where the root's close tag or the end of the file
   // comes first ("read" of "count" elements read).
   bool nextElement(long long at, long long& after, int read, int count, CATUnicodeString& first);
   // The component the handle text was issued for, or null.
   VekComponent* resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
+  // The occurrence the running read's session issued the handle for, or null.
+  VekAbsoluteOccurrence* issuedOccurrence(const CATUnicodeString& handle);
 
   // ---- Scanners
   // The tag among the siblings from the start: its value (further lines
@@ -173,6 +190,9 @@ class VekXMLToDM {
   // The session of the running entry point (not owned).
   VekSession* _p_session;
   std::string _line;
+  // The tag lines met in this read (a bounded number of them).
+  std::unordered_map<std::string, TagLine> _tag_lines;
+  TagLine _unkept_tag_line;
   // The external files an "Externals" entry of this read renamed (compared only).
   std::vector<const VekDocument*> _renamed_externals;
   bool _read;

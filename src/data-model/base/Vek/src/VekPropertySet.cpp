@@ -490,6 +490,11 @@ void VekPropertySet::prefetch(int stage) const {
     for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
   } else if (stage == 2) {
     for (const Entry& entry : _entries) __builtin_prefetch(entry.property);
+  } else if (stage == 3) {
+    // The bytes of the texts: a reader reads them, a new value lets the old go.
+    for (const Entry& entry : _entries)
+      if (entry.property->_type == VekProperty::TYPE_STRING && entry.property->_p_value)
+        __builtin_prefetch(static_cast<const CATUnicodeString*>(entry.property->_p_value)->CastToCharPtr());
   }
 }
 

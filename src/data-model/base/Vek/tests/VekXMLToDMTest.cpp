@@ -165,6 +165,46 @@ TEST_F(VekXMLToDMTest, TheAnswerOfASaveComesBackOnTheObjectsOfItsHandles) {
   EXPECT_EQ(journalled("ERROR : p_abs is NULL"), 0);
 }
 
+// Each tag of an element is read for itself: of a tag met twice the first
+// value counts, a value of several lines is read whole, and tags the reader
+// has not met before, however many, stand beside the known ones.
+TEST_F(VekXMLToDMTest, EachTagOfAnElementIsReadWhateverTheOthers) {
+  Assembly a = assembly();
+  save(1);
+  companion::DescriptionAnswer reply(written());
+  for (VekComponent* bolt : {static_cast<VekComponent*>(a.bolt1), static_cast<VekComponent*>(a.bolt2)}) {
+    for (int i = 0; i < 700; ++i) reply.value(handle(bolt), "Extra_" + std::to_string(i), "x");
+    reply.value(handle(bolt), "Inst_Description", "described")
+        .block(handle(bolt), "Mapping_Inst",
+               {"<NBElements>", "2", "</NBElements>", "<Attribut>", "key", "</Attribut>", "<Attribut>",
+                bolt == a.bolt1 ? "one" : "two", "</Attribut>"})
+        .value(handle(bolt), "Occ_UID", bolt == a.bolt1 ? "OCC-1" : "OCC-2");
+  }
+  std::string text = reply.text();
+  text = replaced(text, "<Occ_UID>\r\nOCC-1\r\n</Occ_UID>\r\n",
+                  "<Occ_UID>\r\nOCC-1\r\n</Occ_UID>\r\n<Occ_UID>\r\nOCC-LATE\r\n</Occ_UID>\r\n");
+  text = replaced(text, "described\r\n", "first line\r\n\r\nlast line\r\n");
+  answer(text);
+  phase3();
+  read();
+  EXPECT_EQ(this->text(a.bolt1, "Occ_UID"), "OCC-1");
+  EXPECT_EQ(this->text(a.bolt2, "Occ_UID"), "OCC-2");
+  EXPECT_EQ(this->text(a.bolt1, "Inst_Description"), "first line\n\nlast line");
+  EXPECT_EQ(this->text(a.bolt2, "Inst_Description"), "described");
+  const struct {
+    VekAbsoluteOccurrence* bolt;
+    const char* value;
+  } mappings[] = {{a.bolt1, "one"}, {a.bolt2, "two"}};
+  for (const auto& m : mappings) {
+    TYPVectorCATUnicodeString* pairs =
+        m.bolt->getLinkedRelativeOccurrence()->getDynamicProperty("Mapping_Inst_Cor");
+    ASSERT_NE(pairs, nullptr) << m.value;
+    ASSERT_EQ(pairs->size(), 2) << m.value;
+    EXPECT_EQ((*pairs)[0], "key") << m.value;
+    EXPECT_EQ((*pairs)[1], m.value) << m.value;
+  }
+}
+
 // The options block may stand before or after the element count; a file
 // without options is read all the same. Every option becomes a session
 // boolean: true for the value 1 only.
@@ -384,6 +424,42 @@ TEST_F(VekXMLToDMTest, PhaseTwoReadsTheIdentitiesAndFlags) {
   EXPECT_EQ(status, 1);
   a.boltDocument->getComputeGeo(status);
   EXPECT_EQ(status, 1);
+  EXPECT_EQ(journalled("Impossible to read and update the Item/ItemRev"), 0);
+}
+
+// Save phase 2 takes of each element only the tags it looks up: every other
+// tag is read past as the whole read passes it, whatever its lines look like,
+// and of a tag met twice the first value counts.
+TEST_F(VekXMLToDMTest, PhaseTwoTakesItsTagsWhateverTheOthersHold) {
+  Assembly a = assembly();
+  save(2);
+  companion::DescriptionAnswer reply(written());
+  reply.value(handle(a.bolt2), "Note", "<Item_ID>")
+      .block(handle(a.bolt2), "Auxiliaries",
+             {"<NBElements>", "1", "</NBElements>", "<Item_ID>", "AUX", "</Item_ID>", "</Note>"})
+      .value(handle(a.bolt2), "ITEM_ID", "OTHER CASE")
+      .value(handle(a.bolt2), "Item_ID", "ITM-BOLT")
+      .value(handle(a.bolt2), "ItemRev_ID", "B")
+      .value(handle(a.bolt2), "Update_Flag", "3")
+      .value(handle(a.bolt1), "Item_ID", "ITM-1")
+      .value(handle(a.bolt1), "ItemRev_ID", "B1")
+      .value(handle(a.top), "Item_ID", "ITM-TOP")
+      .value(handle(a.top), "ItemRev_ID", "A");
+  std::string text =
+      replaced(reply.text(), "<ItemRev_ID>\r\nB\r\n</ItemRev_ID>\r\n",
+               "<ItemRev_ID>\r\nB\r\n</ItemRev_ID>\r\n<ItemRev_ID>\r\nLATE\r\n</ItemRev_ID>\r\n");
+  text = replaced(text, "<Note>\r\n<Item_ID>\r\n</Note>\r\n",
+                  "<Note>\r\n<Item_ID>\r\nsecond line\r\n</Item_ID>\r\n</Note>\r\n");
+  answer(text);
+  VekXMLToDM reader(descPath().c_str());
+  reader.readOptions(session());
+  EXPECT_TRUE(reader.isRead());
+  EXPECT_EQ(this->text(a.boltItem, "Item_ID"), "ITM-BOLT");
+  EXPECT_EQ(this->text(a.boltItem, "ItemRev_ID"), "B");
+  EXPECT_EQ(a.boltDocument->getIntegerProperty("Update_Flag"), 3);
+  EXPECT_EQ(this->text(a.topItem, "Item_ID"), "ITM-TOP");
+  EXPECT_EQ(this->text(a.topItem, "ItemRev_ID"), "A");
+  // The item's identity is the last element's, bolt 2's.
   EXPECT_EQ(journalled("Impossible to read and update the Item/ItemRev"), 0);
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "CATUnicodeString.h"
 #include "EnumDocumentType.h"
@@ -35,6 +36,9 @@ class RQ3CAAToolsDesc {
   static RQ3CAAToolsVector<TYPMapCATUnicodeStringPVoid*> _desc_tab;
 
   // ---- Line primitives
+  // The line is the tag line of the name, exactly: "<name>", or "</name>"
+  // when closing (the name as its 8-bit text).
+  static bool isTagLine(const std::string& line, const CATUnicodeString& name, bool closing);
   // One line with every "</", then every "<", then every ">" removed; true.
   static unsigned char getNodeName(FILE* file, long long start, long long& position, CATUnicodeString& name);
   // "<name>", the value, "</name>": true when both tag lines match; the value

@@ -51,9 +51,6 @@ bool equals(const std::string& line, const CATUnicodeString& text) {
 
 CATUnicodeString textOf(const std::string& line) { return CATUnicodeString(line.data(), line.size()); }
 
-CATUnicodeString openTag(const CATUnicodeString& name) { return CATUnicodeString("<") + name + ">"; }
-CATUnicodeString closeTag(const CATUnicodeString& name) { return CATUnicodeString("</") + name + ">"; }
-
 std::string removeAll(std::string text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
     text.erase(at, what.size());
@@ -122,6 +119,13 @@ void RQ3CAAToolsDesc::getDescTab(RQ3CAAToolsVector<TYPMapCATUnicodeStringPVoid*>
   table = _desc_tab;
 }
 
+bool RQ3CAAToolsDesc::isTagLine(const std::string& line, const CATUnicodeString& name, bool closing) {
+  const size_t length = static_cast<size_t>(name.GetLengthInByte());
+  const size_t open = closing ? 2 : 1;
+  return line.size() == length + open + 1 && line[0] == '<' && (!closing || line[1] == '/') &&
+         line.back() == '>' && std::memcmp(line.data() + open, name.CastToCharPtr(), length) == 0;
+}
+
 unsigned char RQ3CAAToolsDesc::getNodeName(FILE* file, long long start, long long& position_,
                                            CATUnicodeString& name) {
   std::string line;
@@ -138,11 +142,11 @@ unsigned char RQ3CAAToolsDesc::getNodeValue(FILE* file, long long start, const C
   seek(file, start);
   readLine(file, line);
   unsigned char found = 0;
-  if (equals(line, openTag(tagName))) {
+  if (isTagLine(line, tagName, false)) {
     readLine(file, line);
     value = textOf(line);
     readLine(file, line);
-    found = equals(line, closeTag(tagName)) ? 1 : 0;
+    found = isTagLine(line, tagName, true) ? 1 : 0;
   }
   position_ = position(file);
   return found;
@@ -151,10 +155,9 @@ unsigned char RQ3CAAToolsDesc::getNodeValue(FILE* file, long long start, const C
 unsigned char RQ3CAAToolsDesc::searchClosingNode(FILE* file, const CATUnicodeString& tagName, long long start,
                                                  long long& position_) {
   std::string line;
-  const CATUnicodeString closing = closeTag(tagName);
   seek(file, start);
   unsigned char found = 0;
-  while (!found && readLine(file, line)) found = equals(line, closing) ? 1 : 0;
+  while (!found && readLine(file, line)) found = isTagLine(line, tagName, true) ? 1 : 0;
   position_ = position(file);
   return found;
 }

@@ -178,6 +178,41 @@ TEST_F(RQ3CAAToolsDescTest, LinePrimitives) {
   for (const Type& t : types) EXPECT_EQ(RQ3CAAToolsDesc::getDocumentTypeFromBalise(t.tag), t.type) << t.tag;
 }
 
+// A tag line is the name in its brackets, exactly, as the 8-bit text: a line
+// with anything more or less is no tag line of the name.
+TEST_F(RQ3CAAToolsDescTest, ATagLineIsTheNameInItsBracketsExactly) {
+  CATUnicodeString wide;
+  wide.SetText16(u"Na\u20ACme\u4E2D");  // the euro sign has a code-page byte, the other none
+  const struct {
+    std::string line;
+    CATUnicodeString name;
+    bool opening;
+    bool closing;
+  } cases[] = {
+      {"<Occ_UID>", "Occ_UID", true, false},
+      {"</Occ_UID>", "Occ_UID", false, true},
+      {"<Occ_UID> ", "Occ_UID", false, false},
+      {" <Occ_UID>", "Occ_UID", false, false},
+      {"<Occ_UID", "Occ_UID", false, false},
+      {"</Occ_UID", "Occ_UID", false, false},
+      {"<Occ_UIDs>", "Occ_UID", false, false},
+      {"<Occ_UI>", "Occ_UID", false, false},
+      {"<occ_uid>", "Occ_UID", false, false},
+      {"<Occ_UID/>", "Occ_UID", false, false},
+      {"<//Occ_UID>", "Occ_UID", false, false},
+      {"Occ_UID", "Occ_UID", false, false},
+      {"", "Occ_UID", false, false},
+      {"<>", "", true, false},
+      {"</>", "", false, true},
+      {"<" + std::string(wide.CastToCharPtr()) + ">", wide, true, false},
+      {"</" + std::string(wide.CastToCharPtr()) + ">", wide, false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RQ3CAAToolsDesc::isTagLine(c.line, c.name, false), c.opening) << c.line;
+    EXPECT_EQ(RQ3CAAToolsDesc::isTagLine(c.line, c.name, true), c.closing) << c.line;
+  }
+}
+
 TEST_F(RQ3CAAToolsDescTest, ReadsALoadDescription) {
   std::vector<std::string> part = element("CATPart",
                                           {{"Parent_ItemRev_UID", "R1"},

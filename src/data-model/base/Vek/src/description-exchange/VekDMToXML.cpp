@@ -113,6 +113,23 @@ RQ3CAAVekSession* catiaSession(VekSession* session) {
              : nullptr;
 }
 
+void prefetchElement(VekAbsoluteOccurrence* occurrence, int stage) {
+  // Each object's four stages (VekComponent::prefetchProperties), one object
+  // of the chain a stage after the one that names it.
+  const int last = 3;
+  if (stage <= last) occurrence->prefetchProperties(stage);
+  if (stage < 1) return;
+  VekRelativeOccurrence* relative = occurrence->getLinkedRelativeOccurrence();
+  VekItem* item = occurrence->getLinkedItem();
+  if (relative && stage - 1 <= last) relative->prefetchProperties(stage - 1);
+  if (item && stage - 1 <= last) item->prefetchProperties(stage - 1);
+  if (stage < 2) return;
+  VekDocument* document = itemDocument(item);
+  if (document && stage - 2 <= last) document->prefetchProperties(stage - 2);
+  if (stage < 3) return;
+  if (VekFile* file = documentFile(document)) file->prefetchProperties(stage - 3);
+}
+
 std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* children) {
   std::vector<std::pair<int, VekAbsoluteOccurrence*>> indexed;
   if (children)
@@ -219,26 +236,6 @@ const char* documentTypeTag(VekDocument* document, VekComponent* component) {
     default:
       return "Unknown";
   }
-}
-
-// The stages of prefetchElement: each fetches what the one before made known.
-const int kPrefetchStages = 5;
-
-// What writing an occurrence's element reads: its own properties and links,
-// then those of its relative occurrence, its item, the item's document and
-// the document's file.
-void prefetchElement(VekAbsoluteOccurrence* occurrence, int stage) {
-  if (stage < 3) occurrence->prefetchProperties(stage);
-  if (stage < 1) return;
-  VekRelativeOccurrence* relative = occurrence->getLinkedRelativeOccurrence();
-  VekItem* item = occurrence->getLinkedItem();
-  if (relative && stage < 4) relative->prefetchProperties(stage - 1);
-  if (item && stage < 4) item->prefetchProperties(stage - 1);
-  if (stage < 2) return;
-  VekDocument* document = itemDocument(item);
-  if (document) document->prefetchProperties(stage - 2);
-  if (stage < 3) return;
-  if (VekFile* file = documentFile(document)) file->prefetchProperties(stage - 3);
 }
 
 }  // namespace
@@ -622,26 +619,32 @@ void VekDMToXML::writeLine(const char* prefix, const char* text, const char* suf
 
 void VekDMToXML::writeLine(const char* prefix, size_t p, const char* text, size_t t, const char* suffix,
                            size_t s) {
-  if (!_p_file) return;
-  // The line is put together in the writer's own buffer, which goes to the
-  // stream a block at a time (this thread's alone: no lock).
-  const size_t n = p + t + s + 1;
-  if (_buffered + n > kBufferSize) {
-    flushBuffer();
-    if (n > kBufferSize) {
-      const bool written =
-          fwrite_unlocked(prefix, 1, p, _p_file) == p && fwrite_unlocked(text, 1, t, _p_file) == t &&
-          fwrite_unlocked(suffix, 1, s, _p_file) == s && fputc_unlocked('\n', _p_file) != EOF;
-      if (!written) _write_failed = true;
-      return;
-    }
+  char* out = room(p + t + s + 1);
+  if (!out) {
+    if (!_p_file) return;
+    const bool written = fwrite_unlocked(prefix, 1, p, _p_file) == p &&
+                         fwrite_unlocked(text, 1, t, _p_file) == t &&
+                         fwrite_unlocked(suffix, 1, s, _p_file) == s && fputc_unlocked('\n', _p_file) != EOF;
+    if (!written) _write_failed = true;
+    return;
   }
-  char* out = _p_buffer + _buffered;
   std::memcpy(out, prefix, p);
   std::memcpy(out + p, text, t);
   std::memcpy(out + p + t, suffix, s);
-  out[n - 1] = '\n';
+  out[p + t + s] = '\n';
+}
+
+char* VekDMToXML::room(size_t n) {
+  if (!_p_file) return nullptr;
+  // The lines are put together in the writer's own buffer, which goes to the
+  // stream a block at a time (this thread's alone: no lock).
+  if (_buffered + n > kBufferSize) {
+    flushBuffer();
+    if (n > kBufferSize) return nullptr;
+  }
+  char* out = _p_buffer + _buffered;
   _buffered += n;
+  return out;
 }
 
 void VekDMToXML::flushBuffer() {
@@ -650,37 +653,80 @@ void VekDMToXML::flushBuffer() {
   _buffered = 0;
 }
 
+void VekDMToXML::writeTagLine(const char* name, size_t n, bool closing) {
+  const size_t open = closing ? 2 : 1;
+  char* out = room(n + open + 2);
+  if (!out) return writeLine(closing ? "</" : "<", open, name, n, ">", 1);
+  out[0] = '<';
+  out[1] = '/';  // overwritten by the name when opening
+  std::memcpy(out + open, name, n);
+  out[open + n] = '>';
+  out[open + n + 1] = '\n';
+}
+
+void VekDMToXML::writeTagged(const char* name, const char* text, size_t t) {
+  const size_t n = std::strlen(name);
+  // "<name>", the value, "</name>": three lines in one go.
+  char* out = room(2 * n + t + 8);
+  if (!out) {
+    writeTagLine(name, n, false);
+    writeLine("", 0, text, t, "", 0);
+    return writeTagLine(name, n, true);
+  }
+  out[0] = '<';
+  std::memcpy(out + 1, name, n);
+  out += n + 1;
+  out[0] = '>';
+  out[1] = '\n';
+  std::memcpy(out + 2, text, t);
+  out += t + 2;
+  out[0] = '\n';
+  out[1] = '<';
+  out[2] = '/';
+  std::memcpy(out + 3, name, n);
+  out += n + 3;
+  out[0] = '>';
+  out[1] = '\n';
+}
+
+void VekDMToXML::writeOpenBalise(const char* tag) {
+  if (std::strcmp(tag, kItemInfo.CastToCharPtr()) == 0) ++_written_count;
+  writeTagLine(tag, std::strlen(tag), false);
+}
+
 void VekDMToXML::writeOpenBalise(const CATUnicodeString& tag) {
   if (tag == kItemInfo) ++_written_count;
   const char* text = tag.CastToCharPtr();
-  writeLine("<", 1, text, std::strlen(text), ">", 1);
+  writeTagLine(text, std::strlen(text), false);
 }
+
+void VekDMToXML::writeCloseBalise(const char* tag) { writeTagLine(tag, std::strlen(tag), true); }
 
 void VekDMToXML::writeCloseBalise(const CATUnicodeString& tag) {
   const char* text = tag.CastToCharPtr();
-  writeLine("</", 2, text, std::strlen(text), ">", 1);
+  writeTagLine(text, std::strlen(text), true);
 }
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
                              const CATUnicodeString& defaultValue, unsigned char force) {
   if (value.IsNull() && defaultValue.IsNull() && !force) return;
-  writeOpenBalise(tag);
-  writeValue(value.IsNull() ? defaultValue : value);
-  writeCloseBalise(tag);
+  if (tag == kItemInfo) ++_written_count;
+  std::string storage;
+  const char* text = oneLine(value.IsNull() ? defaultValue : value, storage);
+  writeTagged(tag.CastToCharPtr(), text, std::strlen(text));
 }
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, int value) {
+  if (tag == kItemInfo) ++_written_count;
   char text[16];
   const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  writeOpenBalise(tag);
-  writeLine("", 0, text, static_cast<size_t>(end - text), "", 0);
-  writeCloseBalise(tag);
+  writeTagged(tag.CastToCharPtr(), text, static_cast<size_t>(end - text));
 }
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, const void* handle) {
-  writeOpenBalise(tag);
-  writeLine(win::pointerText(handle).c_str());
-  writeCloseBalise(tag);
+  if (tag == kItemInfo) ++_written_count;
+  const std::string text = win::pointerText(handle);
+  writeTagged(tag.CastToCharPtr(), text.c_str(), std::strlen(text.c_str()));
 }
 
 void VekDMToXML::writeValue(const CATUnicodeString& value) {

@@ -1,6 +1,7 @@
 // The simple fields of an element: each written from the model objects it is
 // given; a field that needs an object it is not given writes nothing and
 // leaves a journal line.
+#include <cstring>
 #include <string>
 
 #include "RQ3CAAVekSession.h"
@@ -40,9 +41,7 @@ void VekDMToXML::writePointerAddress(VekComponent* component, VekSession* sessio
   if (missing(component, "writePointerAddress")) return;
   // The handle's text once, for the line and for the session.
   const std::string handle = win::pointerText(component);
-  writeOpenBalise(kPointerAddress);
-  writeLine(handle.c_str());
-  writeCloseBalise(kPointerAddress);
+  writeTagged(kPointerAddress.CastToCharPtr(), handle.c_str(), std::strlen(handle.c_str()));
   if (RQ3CAAVekSession* catia = catiaSession(session)) catia->addIssuedHandle(handle.c_str(), component);
 }
 
@@ -99,9 +98,7 @@ void VekDMToXML::writeRelativeMatrix(VekRelativeOccurrence* relativeOccurrence, 
   // Always the line, empty without a matrix; the text holds no line break.
   char text[512];
   getMatrixString(relativeOccurrence->getMatrixProperty(kRelativeMatrix), text);
-  writeOpenBalise(kMatrix);
-  writeLine(text);
-  writeCloseBalise(kMatrix);
+  writeTagged(kMatrix.CastToCharPtr(), text, std::strlen(text));
 }
 
 void VekDMToXML::writeMatrixAction(VekComponent* component, unsigned char occurrence) {

@@ -39,6 +39,13 @@ VekFile* documentFile(VekDocument* document);
 // The CATIA-side session behind the model session, or null for a plain one.
 RQ3CAAVekSession* catiaSession(VekSession* session);
 
+// What an occurrence's element reads and sets of the model, fetched ahead a
+// stage at a time (kPrefetchStages, each fetching what the one before made
+// known): the occurrence's own properties and links, then those of its
+// relative occurrence, its item, the item's document and the document's file.
+const int kPrefetchStages = 7;
+void prefetchElement(VekAbsoluteOccurrence* occurrence, int stage);
+
 // The occurrences of a map in ascending "IndiceOfAbsolute" (the order among
 // equal indices is the map's); the first-level occurrences of a work space.
 std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* children);

@@ -103,6 +103,16 @@ namespace {
 const CATUnicodeString kTextClass("CATUnicodeString");
 // An element holds a few dozen tags.
 const int kElementBuckets = 64;
+const size_t kTagLinesKept = 512;
+
+// The tags save phase 2 looks up in an element, and those equal to one of
+// them but for letter case.
+bool isIdentityTag(const CATUnicodeString& key) {
+  for (const CATUnicodeString* tag : {&kPointerAddress, &kItemID, &kItemRevID, &kReadActiveShapes,
+                                      &kUpdateFlag, &kCalculFlag, &kComputeGeo})
+    if (sameIgnoringCase(key, *tag)) return true;
+  return false;
+}
 
 // The tags whose blocks the element map records by position.
 bool isListTag(const std::string& name) {
@@ -133,6 +143,7 @@ bool equals(const std::string& line, const CATUnicodeString& text) {
 
 CATUnicodeString openTag(const CATUnicodeString& name) { return CATUnicodeString("<") + name + ">"; }
 CATUnicodeString closeTag(const CATUnicodeString& name) { return CATUnicodeString("</") + name + ">"; }
+const CATUnicodeString kItemInfoClose = closeTag(kItemInfo);
 
 // The numbers of a matrix text, split at blanks, read whatever the locale.
 int readMatrix(const CATUnicodeString& text, double* matrix) {
@@ -200,30 +211,50 @@ long long VekXMLToDM::position() { return static_cast<long long>(ftello(_p_file)
 
 // ---------------------------------------------------------------- scanners
 
+const VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line) {
+  auto found = _tag_lines.find(line);
+  if (found != _tag_lines.end()) return found->second;
+  const std::string name = withoutBrackets(line);
+  const CATUnicodeString key = textOf(name);
+  TagLine made{key, "</" + name + ">", isListTag(name), key == kPointerAddress, isIdentityTag(key)};
+  // Elements repeat the same few dozen tags; a file of ever new ones is not kept.
+  if (_tag_lines.size() >= kTagLinesKept) return _unkept_tag_line = std::move(made);
+  return _tag_lines.emplace(line, std::move(made)).first->second;
+}
+
 bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
-                                   const CATUnicodeString& endTag) {
+                                   const CATUnicodeString& endTag, bool identitiesOnly) {
   seek(start);
   std::string line;
   std::string value;
-  std::string close;
+  // The object the element's handle names is fetched ahead, a stage per tag,
+  // while the rest of the element is read.
+  VekAbsoluteOccurrence* ahead = nullptr;
+  int stage = 0;
   bool more = readLine(line);
   while (more && !equals(line, endTag)) {
-    const std::string name = withoutBrackets(line);
-    const CATUnicodeString key = textOf(name);
-    const long long after = position();
+    if (ahead && stage < kPrefetchStages) prefetchElement(ahead, stage++);
+    const TagLine& tag = tagLine(line);
     CATUnicodeString* text = nullptr;
-    if (isListTag(name)) {
-      text = new CATUnicodeString(std::to_string(after).c_str());
-      long long skipped = 0;
-      RQ3CAAToolsDesc::searchClosingNode(_p_file, key, 0, skipped);
+    if (identitiesOnly && !tag.identity) {
+      // Read past as the value or the block below would be.
+      if (!tag.list) readLine(value);
+      while (readLine(line) && line != tag.close) {
+      }
+    } else if (tag.list) {
+      text = new CATUnicodeString(std::to_string(position()).c_str());
+      // The block is passed over to its close tag line.
+      while (readLine(line) && line != tag.close) {
+      }
     } else {
-      close.assign("</").append(name).push_back('>');
       readLine(value);
-      while (readLine(line) && line != close) value.append(1, '\n').append(line);
-      text = new CATUnicodeString(textOf(value));
+      while (readLine(line) && line != tag.close) value.append(1, '\n').append(line);
+      text = new CATUnicodeString(value.data(), value.size());
     }
-    // A tag met again keeps its first value.
-    if (!map || !map->insert(key, text, kTextClass)) delete text;
+    // A tag met again keeps its first value (the text is never null: the
+    // table itself refuses a key it holds).
+    if (tag.handle && !ahead && text) ahead = issuedOccurrence(*text);
+    if (text && (!map || !map->insertAbsent(tag.key, text, kTextClass))) delete text;
     more = readLine(line);
   }
   end = position();
@@ -231,12 +262,11 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
 }
 
 bool VekXMLToDM::getNodePosition(const CATUnicodeString& tag, long long start, long long& end) {
-  const CATUnicodeString open = openTag(tag);
   seek(start);
   std::string line;
   bool more = readLine(line);
   // A close tag where a sibling should stand: the enclosing block has ended.
-  while (more && !equals(line, open)) {
+  while (more && !RQ3CAAToolsDesc::isTagLine(line, tag, false)) {
     if (line.size() > 1 && line[1] == '/') return false;
     // A sibling block is skipped to its own close tag; a line that opens no
     // block is passed over.
@@ -257,13 +287,12 @@ bool VekXMLToDM::getBaliseValueByName(long long start, const CATUnicodeString& t
   value = CATUnicodeString();
   long long after = 0;
   if (!getNodePosition(tag, start, after)) return false;
-  const CATUnicodeString close = closeTag(tag);
   std::string line;
   std::string text;
   readLine(text);
   bool closed = false;
   while (!closed && readLine(line)) {
-    closed = equals(line, close);
+    closed = RQ3CAAToolsDesc::isTagLine(line, tag, true);
     if (!closed) text.append(1, '\n').append(line).append(1, ' ');
   }
   // A block the end of the file cuts short is not there.
@@ -278,11 +307,10 @@ TYPVectorCATUnicodeString* VekXMLToDM::getBaliseValueListByName(long long start,
   auto* lines = new TYPVectorCATUnicodeString;
   long long after = 0;
   if (!getNodePosition(tag, start, after)) return lines;
-  const CATUnicodeString close = closeTag(tag);
   std::string line;
   bool closed = false;
   while (!closed && readLine(line)) {
-    closed = equals(line, close);
+    closed = RQ3CAAToolsDesc::isTagLine(line, tag, true);
     if (!closed) lines->push_back(textOf(line));
   }
   if (!closed) {
@@ -296,22 +324,20 @@ TYPVectorCATUnicodeString* VekXMLToDM::getBaliseValueListByName(long long start,
 HRESULT VekXMLToDM::getTagValueByName(long long start, const CATUnicodeString& stop,
                                       const CATUnicodeString& tag, long long& end, CATUnicodeString& value) {
   value = CATUnicodeString();
-  const CATUnicodeString open = openTag(tag);
-  const CATUnicodeString close = closeTag(tag);
   seek(start);
   std::string line;
   bool found = false;
   while (!found && readLine(line)) {
     if (equals(line, stop)) break;
-    found = equals(line, open);
+    found = RQ3CAAToolsDesc::isTagLine(line, tag, false);
   }
   if (!found) {
-    journal("%s tag was not found", open);
+    journal("%s tag was not found", openTag(tag));
     return E_FAIL;
   }
   std::string text;
   while (readLine(line)) {
-    if (equals(line, close)) {
+    if (RQ3CAAToolsDesc::isTagLine(line, tag, true)) {
       value = textOf(text);
       end = position();
       return S_OK;
@@ -323,7 +349,7 @@ HRESULT VekXMLToDM::getTagValueByName(long long start, const CATUnicodeString& s
     }
     text += line;
   }
-  journal("%s tag was not found", open);
+  journal("%s tag was not found", openTag(tag));
   return E_FAIL;
 }
 
@@ -396,6 +422,14 @@ bool VekXMLToDM::nextElement(long long at, long long& after, int read, int count
   JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read",
                                       _path.c_str(), read, count);
   return false;
+}
+
+VekAbsoluteOccurrence* VekXMLToDM::issuedOccurrence(const CATUnicodeString& handle) {
+  RQ3CAAVekSession* catia = catiaSession(_p_session);
+  if (!catia || handle.IsNull()) return nullptr;
+  VekComponent* component = nullptr;
+  catia->getIssuedHandle(handle, component);
+  return component && component->isAbsolute() ? static_cast<VekAbsoluteOccurrence*>(component) : nullptr;
 }
 
 VekComponent* VekXMLToDM::resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map) {
@@ -475,7 +509,7 @@ void VekXMLToDM::execute(VekSession* session) {
     RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
     if (second == kItemInfo) {
       long long afterInfo = after;
-      getValuesAndStore(after, afterInfo, map, closeTag(kItemInfo));
+      getValuesAndStore(after, afterInfo, map, kItemInfoClose);
       after = afterInfo;
       if (externals && readAndUpdateExternalFiles(session, map) < 0)
         journal("ERROR : The external files are not updated.");
@@ -576,7 +610,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
       _read = false;
       break;
     }
-    getValuesAndStore(after, after, map, closeTag(kItemInfo));
+    getValuesAndStore(after, after, map, kItemInfoClose, true);
 
     VekComponent* object = resolve(session, map);
     VekDocument* document = nullptr;

@@ -2,6 +2,7 @@
 // and versions, PDM states, masks, flags and mapped attributes. Each update
 // applies what it can and leaves the rest of the object as it was.
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "ENVManager.h"
@@ -60,7 +61,7 @@ enum class Tag {
 };
 
 Tag tagOf(const CATUnicodeString& name) {
-  static const std::unordered_map<std::string, Tag> tags = {
+  static const std::unordered_map<std::string_view, Tag> tags = {
       {"InstanceName", Tag::InstanceName},
       {"Occ_CreatedFlag", Tag::OccCreatedFlag},
       {"Occ_UID", Tag::OccUID},
@@ -83,7 +84,7 @@ Tag tagOf(const CATUnicodeString& name) {
       {"Synchronize_Flag", Tag::SynchronizeFlag},
       {"Type", Tag::Type},
   };
-  const auto found = tags.find(std::string(name.CastToCharPtr(), name.GetLengthInByte()));
+  const auto found = tags.find(std::string_view(name.CastToCharPtr(), name.GetLengthInByte()));
   return found == tags.end() ? Tag::Other : found->second;
 }
 
