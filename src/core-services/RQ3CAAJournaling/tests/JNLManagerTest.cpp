@@ -654,6 +654,10 @@ TEST_F(JournalTest, AFramesNameIsLookedThroughOnceForBothItsRecords) {
       const std::string xml = std::string(level) == "PERF" ? "" : read(_xml);
       const size_t header = xml.find("</config>");
       files[measured] = header == std::string::npos ? xml : xml.substr(header);
+      // The root's close tag names the second the journal was opened in: the
+      // two journals may lie on either side of a second.
+      const size_t root = files[measured].rfind("</klix_");
+      if (root != std::string::npos) files[measured].erase(root);
       // The statistics' times differ from run to run; the records do not.
       if (std::string(level) == "PERF_CSV")
         for (const char* tag : {"<time>", "<memory>"})
