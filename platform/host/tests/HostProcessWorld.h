@@ -6,9 +6,13 @@
 // tools/demo.sh does and reads its Outcome line against the road's.
 #pragma once
 
+#include <arpa/inet.h>
 #include <fnmatch.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -28,6 +32,20 @@
 #include "RQ3TestSupport.h"
 
 namespace hostprocess {
+
+// Whether something accepts a connection on the loopback port (the
+// connection is closed at once, as a user's check of the gateway does).
+inline bool portAnswers(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return answered;
+}
 
 // The sample installation (with PageJoiner as its program), CATIA's settings,
 // the PDM side's store and the documents the user put into the import folder
@@ -99,9 +117,9 @@ class HostProcessTest : public rq3test::TempDirTest {
     gateway = -1;
     run = dir() + "/" + name;
     std::filesystem::create_directories(run + "/samples");
-    const int port = companion::freePort();
-    ASSERT_GT(port, 0);
-    copyInstallation(run, port);
+    gatewayPort = companion::freePort();
+    ASSERT_GT(gatewayPort, 0);
+    copyInstallation(run, gatewayPort);
     std::filesystem::copy(std::string(RQ3_SOURCE_DIR) + "/samples/assembly", run + "/samples/assembly",
                           std::filesystem::copy_options::recursive);
     env().set("KLIXV5_DIR", run + "/KlixV5");
@@ -135,7 +153,12 @@ class HostProcessTest : public rq3test::TempDirTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(listening) << rq3test::readFile(path("gateway.out"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the pid file comes just before it listens
+    // The pid file comes just before it listens: a loaded machine may take a while between the two.
+    bool answers = false;
+    for (int i = 0; i < 1000 && !(answers = portAnswers(gatewayPort)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(answers) << "nothing listens on port " << gatewayPort << "\n"
+                         << rq3test::readFile(path("gateway.out"));
   }
 
   // Starts the host on the documents with these arguments after them (the
@@ -229,6 +252,7 @@ class HostProcessTest : public rq3test::TempDirTest {
 
   std::string run;  // the run folder
   int gateway = -1;
+  int gatewayPort = -1;
   int gatewayExit = -1;
   std::string said;
   Clock::time_point started;
