@@ -1,6 +1,9 @@
 // The session: documents in load order, loading what they use, unloading what
 // nothing keeps, and the services that open, save and remove documents.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -278,15 +281,18 @@ bool readTextFile(const std::string& path, std::string& text) {
 }
 
 bool writeTextFile(const std::string& path, const std::string& text) {
-  // Written beside the target, then put in its place: a failed write leaves the
-  // old file as it was.
-  const std::string temporary = path + ".rq3-writing";
-  FILE* f = win_fopen(temporary.c_str(), "w");
+  // A failed write leaves the old file as it was. With no file there (a save
+  // into a new folder) that is no file at all: written in place and removed
+  // on failure, which spares the rename.
+  struct stat st;
+  const bool replaces = ::lstat(win::hostPath(path).c_str(), &st) == 0 || errno != ENOENT;
+  const std::string written = replaces ? path + ".rq3-writing" : path;
+  FILE* f = win_fopen(written.c_str(), "w");
   if (!f) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(win::hostPath(temporary).c_str(), win::hostPath(path).c_str()) == 0;
-  if (!ok) win_remove(temporary.c_str());
+  if (ok && replaces) ok = std::rename(win::hostPath(written).c_str(), win::hostPath(path).c_str()) == 0;
+  if (!ok) win_remove(written.c_str());
   return ok;
 }
 

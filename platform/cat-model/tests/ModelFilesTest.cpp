@@ -10,6 +10,7 @@
 #include "CATISpecObject.h"
 #include "ModelTest.h"
 #include "RQ3TestSupport.h"
+#include "WinCRT.h"
 
 namespace {
 
@@ -282,6 +283,37 @@ TEST_F(ModelFilesTest, SaveAndSaveAsRefuseWhatTheyCannotDo) {
   EXPECT_EQ(saves[0].result, E_FAIL);
   EXPECT_EQ(saves[3].format, "wrl");
   EXPECT_EQ(saves[3].path, path("Bracket.wrl"));
+}
+
+// A save-as onto a new name or over a file no document holds, with the folder
+// full or not: a failed write leaves what was there, no more, no less.
+TEST_F(ModelFilesTest, AFailedSaveAsLeavesTheFolderAsItWas) {
+  const struct {
+    const char* name;
+    bool existing, full;
+  } cases[] = {
+      {"new", false, false}, {"over", true, false}, {"newFull", false, true}, {"overFull", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    catmodel::reset();
+    const std::string folder = path(c.name);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    catmodel::SessionBuilder b(dir());
+    auto& part = b.part(std::string(c.name) + "/Bracket.CATPart");
+    b.build();
+    CATDocument* bracket = b.document(part);
+    ASSERT_NE(bracket, nullptr);
+    const std::string target = folder + "/Copy.CATPart";
+    if (c.existing) rq3test::writeFile(target, "earlier\n");
+    if (c.full) rq3test::writeFile(folder + "/" + win::kDiskFullMarker, "");
+    EXPECT_EQ(CATDocumentServices::SaveAs(*bracket, target.c_str(), "", FALSE), c.full ? E_FAIL : S_OK);
+    EXPECT_FALSE(rq3test::fileExists(target + ".rq3-writing"));
+    if (c.full)
+      EXPECT_EQ(rq3test::fileExists(target) ? rq3test::readFile(target) : "none",
+                c.existing ? "earlier\n" : "none");
+    else
+      EXPECT_EQ(rq3test::readFile(target).rfind("CATModelDocument\t1\r\ntype\tCATPart\r\n", 0), 0u);
+  }
 }
 
 TEST_F(ModelFilesTest, OpenAnswersLoadedDocumentsAndRefusesWhatIsNoDocument) {
