@@ -216,16 +216,25 @@ std::string numberText(double value) {
   return out;
 }
 
-void appendNumber(std::string& out, double value) {
-  char buffer[64];
+namespace {
+
+// The shortest form of the number at the given place, which has room for 32
+// characters (the longest double's shortest form is 24); where it ends.
+char* writeNumber(char* at, double value) {
   // A whole number below 100000 is written as that integer by the shortest
   // form too (1e+05 is where the exponent form starts to be shorter); -0 is not.
   const bool small = value > -100000 && value < 100000;
   const int whole = small ? static_cast<int>(value) : 0;
-  auto r = small && whole == value && (whole != 0 || !std::signbit(value))
-               ? std::to_chars(buffer, buffer + sizeof buffer, whole)
-               : std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, r.ptr);
+  return small && whole == value && (whole != 0 || !std::signbit(value))
+             ? std::to_chars(at, at + 32, whole).ptr
+             : std::to_chars(at, at + 32, value).ptr;
+}
+
+}  // namespace
+
+void appendNumber(std::string& out, double value) {
+  char buffer[32];
+  out.append(buffer, static_cast<size_t>(writeNumber(buffer, value) - buffer));
 }
 
 std::string uuidText(const CATUuid& uuid) {
@@ -271,13 +280,15 @@ std::string writeDocument(CATDocument* document) {
       if (!rec->description.IsNull()) appendLine(out, {"description", utf8(rec->description)});
       CATMathTransformation placement(rec->placement);
       if (!placement.IsIdentity()) {
-        // Numbers have nothing to escape.
-        out += "placement";
+        // Numbers have nothing to escape: the line is made whole, then added.
+        char line[sizeof "placement" + 12 * 33 + 1] = "placement";
+        char* at = line + sizeof "placement" - 1;
         for (double c : rec->placement) {
-          out += '\t';
-          appendNumber(out, c);
+          *at++ = '\t';
+          at = writeNumber(at, c);
         }
-        out += '\n';
+        *at++ = '\n';
+        out.append(line, static_cast<size_t>(at - line));
       }
       if (rec->flexible) appendLine(out, {"flexible", "1"});
       if (rec->show != 0) appendLine(out, {"show", std::to_string(rec->show)});
