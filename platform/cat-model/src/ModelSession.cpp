@@ -280,19 +280,53 @@ bool readTextFile(const std::string& path, std::string& text) {
   return ok;
 }
 
-bool writeTextFile(const std::string& path, const std::string& text) {
-  // A failed write leaves the old file as it was. With no file there (a save
-  // into a new folder) that is no file at all: written in place and removed
-  // on failure, which spares the rename.
+namespace {
+
+// The layer's text mode on disk: each line ends with CR LF.
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+  for (size_t at = 0;;) {
+    const size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) return out.append(text, at, std::string::npos);
+    out.append(text, at, nl - at).append("\r\n");
+    at = nl + 1;
+  }
+}
+
+// The folder of the file holds the marker of a full disk, as the layer's fopen sees it.
+bool folderIsFull(const std::string& host) {
+  const size_t slash = host.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : host.substr(0, slash);
   struct stat st;
-  const bool replaces = ::lstat(win::hostPath(path).c_str(), &st) == 0 || errno != ENOENT;
-  const std::string written = replaces ? path + ".rq3-writing" : path;
-  FILE* f = win_fopen(written.c_str(), "w");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok && replaces) ok = std::rename(win::hostPath(written).c_str(), win::hostPath(path).c_str()) == 0;
-  if (!ok) win_remove(written.c_str());
+  return ::stat((folder + "/" + win::kDiskFullMarker).c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool writeTextFile(const std::string& path, const std::string& text) {
+  // As the layer's text-mode fopen writes it, in one write. A failed write
+  // leaves the old file as it was: a file there is replaced through a file
+  // beside it; with none (a save into a new folder) the file is made in
+  // place, and removed when the write fails.
+  const std::string host = win::hostPath(path);
+  if (folderIsFull(host)) {
+    errno = ENOSPC;
+    return false;
+  }
+  std::string beside;
+  FILE* f = std::fopen(host.c_str(), "wbx");  // only where there is no file
+  if (!f) {
+    if (errno != EEXIST) return false;
+    beside = host + ".rq3-writing";
+    if (!(f = std::fopen(beside.c_str(), "wb"))) return false;
+  }
+  std::setvbuf(f, nullptr, _IONBF, 0);  // the text goes whole to the file: no buffer to fill first
+  const std::string bytes = withCrLf(text);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok && !beside.empty()) ok = std::rename(beside.c_str(), host.c_str()) == 0;
+  if (!ok) ::remove((beside.empty() ? host : beside).c_str());
   return ok;
 }
 
