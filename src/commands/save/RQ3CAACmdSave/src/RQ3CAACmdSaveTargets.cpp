@@ -34,10 +34,12 @@ bool acceptName(const CATUnicodeString& name, const CATUnicodeString& of) {
 }
 
 CATUnicodeString targetIn(const CATUnicodeString& folder, const CATUnicodeString& name,
-                          const CATUnicodeString& of) {
+                          const CATUnicodeString& of, bool* taken) {
   if (!acceptName(name, of)) return CATUnicodeString();
   const CATUnicodeString target = folder + name;
-  if (!UTILFile::isAnExistingDirectory(target)) return target;
+  const bool exists = UTILFile::existingFile(target);
+  if (taken) *taken = exists;
+  if (!exists || !UTILFile::isAnExistingDirectory(target)) return target;
   journal()->writeMsg("A folder stands at %s: %s is not written there.", target.CastToCharPtr(),
                       of.CastToCharPtr());
   RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListNotSaved, target, true);

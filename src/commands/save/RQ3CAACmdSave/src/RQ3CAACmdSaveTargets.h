@@ -17,9 +17,10 @@ bool acceptName(const CATUnicodeString& name, const CATUnicodeString& of);
 
 // The folder (with its separator) followed by the name; empty when the name is
 // refused (see acceptName) or a folder stands at that path (journalled, and the
-// path listed).
+// path listed). `taken`, when given, tells whether anything is at the path
+// now, as the same look found it.
 CATUnicodeString targetIn(const CATUnicodeString& folder, const CATUnicodeString& name,
-                          const CATUnicodeString& of);
+                          const CATUnicodeString& of, bool* taken = nullptr);
 
 // The document's storage name, as a physical path when the host uses logical
 // folder names (known: the document's type is one the host stores so).

@@ -90,9 +90,9 @@ HRESULT writeKeepingTheOldFile(const CATUnicodeString& target, Write write) {
 // Whether a document may be written at the target, which is not its own file.
 // The file of another document of the session is not written over (two
 // documents given one name would lose one of them); a file that no document
-// holds is replaced, and said so.
-bool targetIsFree(const CATUnicodeString& target, CATDocument* self) {
-  if (!UTILFile::existingFile(target)) return true;
+// holds is replaced, and said so. Taken: something is at the target.
+bool targetIsFree(const CATUnicodeString& target, bool taken, CATDocument* self) {
+  if (!taken) return true;
   if (CATDocument* holder = rq3save::openOn(target, self)) {
     journal()->writeMsg("The file %s is the one of the document %s of the session: it is not written over.",
                         target.CastToCharPtr(), holder->StorageName().CastToCharPtr());
@@ -171,8 +171,10 @@ HRESULT RQ3CAACmdSaveUtility::saveDocument(RQ3CAAVekDocument* document, CATDocum
   document->getFileName(fileName);
   const CATUnicodeString oldFileName = document->getStringProperty(_CteVekPROP_DOC_OLD_FILE_NAME);
   // A name out of the staging folder, or a folder in the way: not saved, and listed.
+  bool taken = false;
   const CATUnicodeString target = rq3save::targetIn(
-      staging, fileName, oldFileName.IsNull() ? CATUnicodeString(catiaDocument->DisplayName()) : oldFileName);
+      staging, fileName, oldFileName.IsNull() ? CATUnicodeString(catiaDocument->DisplayName()) : oldFileName,
+      &taken);
   if (target.IsNull()) return op.end(E_FAIL);
   // A document that could not even be tried is not saved: listing it stops the
   // check-in, which would otherwise take a staging folder without it.
@@ -180,7 +182,7 @@ HRESULT RQ3CAACmdSaveUtility::saveDocument(RQ3CAAVekDocument* document, CATDocum
     RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListNotSaved, target, true);
     return op.fail(kCallFailed, call, rc);
   };
-  if (target != storage && !targetIsFree(target, catiaDocument)) return notTried(target, E_FAIL);
+  if (target != storage && !targetIsFree(target, taken, catiaDocument)) return notTried(target, E_FAIL);
   CATSession* session = CATSession::GetPtrSession();
   if (!session) return notTried("GetPtrSession", E_FAIL);
   RQ3ICAAEntryPoints* hooks = nullptr;
