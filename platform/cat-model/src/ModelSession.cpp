@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -282,16 +283,24 @@ bool readTextFile(const std::string& path, std::string& text) {
 
 namespace {
 
-// The layer's text mode on disk: each line ends with CR LF.
+// The layer's text mode on disk: each line ends with CR LF. Room for the
+// worst case (every byte a line end) is made first; runs go in whole.
 std::string withCrLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
-  for (size_t at = 0;;) {
-    const size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) return out.append(text, at, std::string::npos);
-    out.append(text, at, nl - at).append("\r\n");
-    at = nl + 1;
+  std::string out(2 * text.size(), '\0');
+  char* at = &out[0];
+  const char* run = text.data();
+  const char* const end = run + text.size();
+  for (const char* nl;
+       (nl = static_cast<const char*>(std::memchr(run, '\n', static_cast<size_t>(end - run))));
+       run = nl + 1) {
+    std::memcpy(at, run, static_cast<size_t>(nl - run));
+    at += nl - run;
+    *at++ = '\r';
+    *at++ = '\n';
   }
+  std::memcpy(at, run, static_cast<size_t>(end - run));
+  out.resize(static_cast<size_t>(at + (end - run) - out.data()));
+  return out;
 }
 
 // The folder of the file holds the marker of a full disk, as the layer's fopen sees it.
