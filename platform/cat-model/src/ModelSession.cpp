@@ -1,7 +1,5 @@
 // The session: documents in load order, loading what they use, unloading what
 // nothing keeps, and the services that open, save and remove documents.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -303,14 +301,6 @@ std::string withCrLf(const std::string& text) {
   return out;
 }
 
-// The folder of the file holds the marker of a full disk, as the layer's fopen sees it.
-bool folderIsFull(const std::string& host) {
-  const size_t slash = host.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : host.substr(0, slash);
-  struct stat st;
-  return ::stat((folder + "/" + win::kDiskFullMarker).c_str(), &st) == 0;
-}
-
 }  // namespace
 
 bool writeTextFile(const std::string& path, const std::string& text) {
@@ -319,7 +309,7 @@ bool writeTextFile(const std::string& path, const std::string& text) {
   // beside it; with none (a save into a new folder) the file is made in
   // place, and removed when the write fails.
   const std::string host = win::hostPath(path);
-  if (folderIsFull(host)) {
+  if (win::diskFullAt(host)) {
     errno = ENOSPC;
     return false;
   }

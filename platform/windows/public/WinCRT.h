@@ -11,6 +11,7 @@
 #include <utime.h>
 
 #include <cstdio>
+#include <string>
 
 namespace win {
 // The stand-in of a disk without room: while a folder holds a file of this
@@ -20,6 +21,8 @@ namespace win {
 // scenario from its own process, puts the file there to fill the disk at a
 // chosen moment.
 inline constexpr char kDiskFullMarker[] = "rq3-disk-full";
+// The folder of a host path holds that file.
+bool diskFullAt(const std::string& hostPath);
 }  // namespace win
 
 FILE* win_fopen(const char* path, const char* mode);

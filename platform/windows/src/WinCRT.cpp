@@ -192,15 +192,14 @@ FILE* openTextWrite(const std::string& path, bool append) {
   return f;
 }
 
-// The folder of the file holds the marker of a full disk.
-bool diskFull(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  struct stat st;
-  return ::stat((folder + "/" + win::kDiskFullMarker).c_str(), &st) == 0;
-}
-
 }  // namespace
+
+bool win::diskFullAt(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+  struct stat st;
+  return ::stat((folder + "/" + kDiskFullMarker).c_str(), &st) == 0;
+}
 
 FILE* win_fopen(const char* path, const char* mode) {
   if (!path || !mode || !*mode) {
@@ -214,7 +213,7 @@ FILE* win_fopen(const char* path, const char* mode) {
   std::string plain;
   for (char c : m)
     if (c != 't' && c != 'b') plain += c;
-  if ((update || (!plain.empty() && (plain[0] == 'w' || plain[0] == 'a'))) && diskFull(host)) {
+  if ((update || (!plain.empty() && (plain[0] == 'w' || plain[0] == 'a'))) && win::diskFullAt(host)) {
     errno = ENOSPC;
     return nullptr;
   }
