@@ -105,6 +105,7 @@ const CATUnicodeString kTextClass("CATUnicodeString");
 const int kElementBuckets = 64;
 const size_t kTagLinesKept = 512;
 const size_t kLineBufferKept = 1 << 20;
+const size_t kKeptTextMax = 1 << 20;
 
 // The tags save phase 2 looks up in an element, and those equal to one of
 // them but for letter case.
@@ -381,9 +382,19 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
       text = new CATUnicodeString(std::to_string(at).c_str());
       // The block is kept to its close tag line, that line included.
       _kept_blocks.push_back({at, _kept_lines.size(), _kept_lines.size()});
+      const size_t textBefore = _kept_text.size();
+      bool keeping = true;
       size_t raw = 0;
       while (readFileLine(line, raw)) {
-        keepLine(line, raw);
+        if (keeping) keepLine(line, raw);
+        // A block that runs on and on (its close line missing) is read again
+        // from the file instead.
+        if (keeping && _kept_text.size() > kKeptTextMax) {
+          _kept_lines.resize(_kept_blocks.back().first);
+          _kept_blocks.pop_back();
+          _kept_text.resize(textBefore);
+          keeping = false;
+        }
         if (line == tag.close) break;
       }
     } else if (tag.list) {
