@@ -236,6 +236,12 @@ class VekXMLToDM {
   // The line buffer of getline, kept between reads.
   char* _line_data = nullptr;
   size_t _line_size = 0;
+  // What the element's handle named when it was read, for the element's
+  // first resolve (fresh until then).
+  CATUnicodeString _issued_text;
+  VekComponent* _issued = nullptr;
+  const void* _issued_session = nullptr;
+  bool _issued_fresh = false;
   std::string _kept_text;
   std::vector<KeptLine> _kept_lines;
   std::vector<KeptBlock> _kept_blocks;

@@ -355,6 +355,7 @@ VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line, TagLine* previ
 bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
                                    const CATUnicodeString& endTag, Tags tags) {
   seek(start);
+  _issued_fresh = false;
   const bool identitiesOnly = tags == Tags::Identities;
   if (!identitiesOnly) forgetKeptLines();
   int passed = 0;
@@ -591,6 +592,10 @@ VekAbsoluteOccurrence* VekXMLToDM::issuedOccurrence(const CATUnicodeString& hand
   if (!catia || handle.IsNull()) return nullptr;
   VekComponent* component = nullptr;
   catia->getIssuedHandle(handle, component);
+  _issued_text = handle;
+  _issued = component;
+  _issued_session = catia;
+  _issued_fresh = true;
   return component && component->isAbsolute() ? static_cast<VekAbsoluteOccurrence*>(component) : nullptr;
 }
 
@@ -599,6 +604,10 @@ VekComponent* VekXMLToDM::resolve(VekSession* session, TYPMapCATUnicodeStringPVo
   CATUnicodeString* handle = entry(map, kPointerAddress);
   RQ3CAAVekSession* catia = catiaSession(session);
   if (!handle || handle->IsNull() || !catia) return nullptr;
+  // The element's first resolve: nothing has changed the table since its read.
+  const bool fresh = _issued_fresh && _issued_session == catia && *handle == _issued_text;
+  _issued_fresh = false;
+  if (fresh) return _issued;
   VekComponent* component = nullptr;
   catia->getIssuedHandle(*handle, component);
   return component;
