@@ -8,7 +8,7 @@
 // Lines are read whole, whatever their length. The block of each element
 // ("Item_Info") is read into a map from tag to value; a list block is recorded
 // by its position and read again from there once the element's plain tags have
-// been applied.
+// been applied (a mapping block from the lines kept when it was first read).
 //
 // An element names its model object by the handle the writer gave it
 // ("POINTER_ADDRESS"). The handle is looked up in the model session's table of
@@ -79,6 +79,8 @@ class VekXMLToDM {
   int openFile();
   int closeFile();
   bool readLine(std::string& line);
+  // A line of the file itself; raw: the bytes it took, its line end included.
+  bool readFileLine(std::string& line, size_t& raw);
   void seek(long long start);
   long long position();
 
@@ -91,19 +93,55 @@ class VekXMLToDM {
     bool list;
     bool handle;
     bool identity;
+    // A tag the element's update looks up (or equal to one but for case).
+    bool read;
+    // A mapping block, whose lines the element keeps.
+    bool mapping;
+    // The tag line itself, and the kept tag line that followed it last:
+    // elements of a kind list their tags in the same order.
+    std::string line;
+    TagLine* next = nullptr;
   };
-  const TagLine& tagLine(const std::string& line);
+  // The tag line, tried first against the one that followed the previous
+  // (null: an element's first tag line).
+  TagLine& tagLine(const std::string& line, TagLine* previous);
+
+  // The lines of the element's mapping blocks, kept as they were read with
+  // the position after each: the pairs are applied from them. While a replay
+  // is allowed, a seek to a kept line reads on from the kept lines, and from
+  // the file again past the block's last one.
+  struct KeptLine {
+    size_t offset;
+    size_t length;
+    long long end;
+  };
+  struct KeptBlock {
+    long long start;
+    size_t first;
+    size_t last;
+  };
+  void forgetKeptLines();
+  void keepLine(const std::string& line, size_t raw);
+  bool readKeptLine(std::string& line);
+  long long keptPosition() const;
+  bool seekKept(long long start);
+  // The value of the one-line tag at start, as RQ3CAAToolsDesc::getNodeValue
+  // reads it, through the reader's own lines.
+  bool nodeValue(long long start, const CATUnicodeString& tag, long long& end, CATUnicodeString& value);
 
   // ---- Header and elements
   // The header up to the count; the count (0 when the read ends here).
   int readHeader(VekSession* session, bool options);
   bool getOptions(VekSession* session, long long start, long long& end);
   // The lines up to the end tag line into the map: a tag to its value, a list
-  // tag to the position of its block. With identitiesOnly, only the tags save
-  // phase 2 looks up (and those equal to one but for letter case, which the
-  // map may refuse beside it) go into the map; the others are read past alike.
+  // tag to the position of its block. With Tags::Read only the tags and lists
+  // the element's update looks up go into the map, with Tags::Identities only
+  // the tags save phase 2 looks up (each with those equal to one of them but
+  // for letter case, which the map may refuse beside it); the others are read
+  // past alike.
+  enum class Tags { All, Read, Identities };
   bool getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
-                         const CATUnicodeString& endTag, bool identitiesOnly = false);
+                         const CATUnicodeString& endTag, Tags tags = Tags::All);
   // The first line of the next element into first, read from at (after: past
   // it); false, journalled, where the root's close tag or the end of the file
   // comes first ("read" of "count" elements read).
@@ -193,6 +231,24 @@ class VekXMLToDM {
   // The tag lines met in this read (a bounded number of them).
   std::unordered_map<std::string, TagLine> _tag_lines;
   TagLine _unkept_tag_line;
+  // The first tag line of the last element read.
+  TagLine* _first_tag_line = nullptr;
+  // The line buffer of getline, kept between reads.
+  char* _line_data = nullptr;
+  size_t _line_size = 0;
+  // What the element's handle named when it was read, for the element's
+  // first resolve (fresh until then).
+  CATUnicodeString _issued_text;
+  VekComponent* _issued = nullptr;
+  const void* _issued_session = nullptr;
+  bool _issued_fresh = false;
+  std::string _kept_text;
+  std::vector<KeptLine> _kept_lines;
+  std::vector<KeptBlock> _kept_blocks;
+  bool _replay_allowed = false;
+  // The block being read from its kept lines (null: the file), and its next line.
+  const KeptBlock* _replay = nullptr;
+  size_t _replay_at = 0;
   // The external files an "Externals" entry of this read renamed (compared only).
   std::vector<const VekDocument*> _renamed_externals;
   bool _read;

@@ -205,6 +205,55 @@ TEST_F(VekXMLToDMTest, EachTagOfAnElementIsReadWhateverTheOthers) {
   }
 }
 
+// A mapping block's pairs come from the lines read with its element, wherever
+// the block stands among the element's tags: of two blocks of one tag the
+// first counts, and a count beyond the block's pairs applies those there are.
+TEST_F(VekXMLToDMTest, AMappingBlockIsAppliedWhereverItStandsInItsElement) {
+  Assembly a = assembly();
+  save(1);
+  auto pairs = [](const std::vector<std::string>& words, int count) {
+    std::vector<std::string> lines = {"<NBElements>", std::to_string(count), "</NBElements>"};
+    for (const std::string& word : words) lines.insert(lines.end(), {"<Attribut>", word, "</Attribut>"});
+    return lines;
+  };
+  companion::DescriptionAnswer reply(written());
+  reply.block(handle(a.top), "Mapping_Attribut", pairs({"Material", "Steel"}, 2))
+      .value(handle(a.top), "File_Name", "TOP_A.CATProduct")
+      .block(handle(a.bolt1), "Mapping_Inst", pairs({"key", "one", "other", "two"}, 4))
+      .value(handle(a.bolt1), "Inst_Description", "after the block")
+      .value(handle(a.bolt2), "Inst_Description", "before the block")
+      .block(handle(a.bolt2), "Mapping_Inst", pairs({"key", "three"}, 6));
+  // A second block of the tag after bolt 1's first.
+  const std::string text = replaced(reply.text(), "<Inst_Description>\r\nafter the block",
+                                    "<Mapping_Inst>\r\n<NBElements>\r\n2\r\n</NBElements>\r\n<Attribut>\r\n"
+                                    "late\r\n</Attribut>\r\n<Attribut>\r\nlate\r\n</Attribut>\r\n"
+                                    "</Mapping_Inst>\r\n<Inst_Description>\r\nafter the block");
+  answer(text);
+  phase3();
+  read();
+
+  EXPECT_EQ(this->text(a.top->getFile(), "File_Name"), "TOP_A.CATProduct");
+  EXPECT_EQ(this->text(a.bolt1, "Inst_Description"), "after the block");
+  EXPECT_EQ(this->text(a.bolt2, "Inst_Description"), "before the block");
+  const struct {
+    VekComponent* object;
+    const char* property;
+    std::vector<std::string> pairs;
+  } mappings[] = {
+      {a.topDocument, "Mapping_Attribut", {"Material", "Steel"}},
+      {a.bolt1->getLinkedRelativeOccurrence(), "Mapping_Inst_Cor", {"key", "one", "other", "two"}},
+      {a.bolt2->getLinkedRelativeOccurrence(), "Mapping_Inst_Cor", {"key", "three"}},
+  };
+  for (const auto& m : mappings) {
+    TYPVectorCATUnicodeString* read = m.object->getDynamicProperty(m.property);
+    ASSERT_NE(read, nullptr) << m.pairs[1];
+    std::vector<std::string> found;
+    for (int i = 0; i < read->size(); ++i) found.push_back((*read)[i].ConvertToUTF8());
+    EXPECT_EQ(found, m.pairs);
+  }
+  EXPECT_EQ(journalled("Mapping Attribut: [Material] = [Steel]"), 1);
+}
+
 // The options block may stand before or after the element count; a file
 // without options is read all the same. Every option becomes a session
 // boolean: true for the value 1 only.

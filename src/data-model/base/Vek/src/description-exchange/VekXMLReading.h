@@ -33,6 +33,9 @@ inline bool sameIgnoringCase(const CATUnicodeString& a, const CATUnicodeString& 
   return a.Compare(b) != 0;
 }
 
+// A tag the element's update applies, or one equal to it but for letter case.
+bool isAppliedTag(const CATUnicodeString& key);
+
 // Journal lines, and the begin and end records of "VekXMLToDM::" + operation.
 void journal(const char* format, const CATUnicodeString& value = CATUnicodeString());
 void journal(const char* format, const CATUnicodeString& first, const CATUnicodeString& second);

@@ -104,12 +104,23 @@ const CATUnicodeString kTextClass("CATUnicodeString");
 // An element holds a few dozen tags.
 const int kElementBuckets = 64;
 const size_t kTagLinesKept = 512;
+const size_t kLineBufferKept = 1 << 20;
+const size_t kKeptTextMax = 1 << 20;
 
 // The tags save phase 2 looks up in an element, and those equal to one of
 // them but for letter case.
 bool isIdentityTag(const CATUnicodeString& key) {
   for (const CATUnicodeString* tag : {&kPointerAddress, &kItemID, &kItemRevID, &kReadActiveShapes,
                                       &kUpdateFlag, &kCalculFlag, &kComputeGeo})
+    if (sameIgnoringCase(key, *tag)) return true;
+  return false;
+}
+
+// The tags the element's update looks up beside those it applies, and those
+// equal to one of them but for letter case.
+bool isReadTag(const CATUnicodeString& key) {
+  if (isIdentityTag(key) || isAppliedTag(key)) return true;
+  for (const CATUnicodeString* tag : {&kFileName, &kParentItemRevUID, &kMatrix, &kLoadFlag, &kMask})
     if (sameIgnoringCase(key, *tag)) return true;
   return false;
 }
@@ -181,6 +192,7 @@ VekXMLToDM::VekXMLToDM(const char* path)
 
 VekXMLToDM::~VekXMLToDM() {
   closeFile();
+  std::free(_line_data);
   delete _p_occurrences;
   _p_occurrences = nullptr;
 }
@@ -199,47 +211,192 @@ int VekXMLToDM::closeFile() {
   return 0;
 }
 
-bool VekXMLToDM::readLine(std::string& line) { return UTILFile::readLine(_p_file, line); }
+bool VekXMLToDM::readLine(std::string& line) {
+  if (_replay && readKeptLine(line)) return true;
+  size_t raw = 0;
+  return readFileLine(line, raw);
+}
+
+// As UTILFile::readLine: the line whole, without its LF or CR LF.
+bool VekXMLToDM::readFileLine(std::string& line, size_t& raw) {
+  line.clear();
+  raw = 0;
+  if (!_p_file) return false;
+  const ssize_t n = ::getline(&_line_data, &_line_size, _p_file);
+  if (n <= 0) return false;
+  raw = static_cast<size_t>(n);
+  size_t length = raw;
+  if (_line_data[length - 1] == '\n') --length;
+  if (length > 0 && _line_data[length - 1] == '\r') --length;
+  line.append(_line_data, length);
+  // A buffer that a very long line made large is given back.
+  if (_line_size > kLineBufferKept) {
+    std::free(_line_data);
+    _line_data = nullptr;
+    _line_size = 0;
+  }
+  return true;
+}
 
 // A seek drops what the stream has read ahead: none to where it stands.
 void VekXMLToDM::seek(long long start) {
+  if (seekKept(start)) return;
   if (start > 0 && ftello(_p_file) != static_cast<off_t>(start))
     fseeko(_p_file, static_cast<off_t>(start), SEEK_SET);
 }
 
-long long VekXMLToDM::position() { return static_cast<long long>(ftello(_p_file)); }
+long long VekXMLToDM::position() {
+  return _replay ? keptPosition() : static_cast<long long>(ftello(_p_file));
+}
+
+// ---------------------------------------------------------------- kept lines
+
+void VekXMLToDM::forgetKeptLines() {
+  _kept_text.clear();
+  _kept_lines.clear();
+  _kept_blocks.clear();
+  _replay = nullptr;
+}
+
+void VekXMLToDM::keepLine(const std::string& line, size_t raw) {
+  KeptBlock& block = _kept_blocks.back();
+  const long long from = block.last > block.first ? _kept_lines[block.last - 1].end : block.start;
+  _kept_lines.push_back({_kept_text.size(), line.size(), from + static_cast<long long>(raw)});
+  _kept_text.append(line);
+  block.last = _kept_lines.size();
+}
+
+bool VekXMLToDM::readKeptLine(std::string& line) {
+  if (_replay_at < _replay->last) {
+    const KeptLine& kept = _kept_lines[_replay_at++];
+    line.assign(_kept_text, kept.offset, kept.length);
+    return true;
+  }
+  // Past the block's last kept line the file goes on from there.
+  const long long at = keptPosition();
+  _replay = nullptr;
+  if (ftello(_p_file) != static_cast<off_t>(at)) fseeko(_p_file, static_cast<off_t>(at), SEEK_SET);
+  return false;
+}
+
+long long VekXMLToDM::keptPosition() const {
+  return _replay_at == _replay->first ? _replay->start : _kept_lines[_replay_at - 1].end;
+}
+
+bool VekXMLToDM::seekKept(long long start) {
+  // No position: the read goes on where it stands.
+  if (start <= 0) return _replay != nullptr;
+  _replay = nullptr;
+  if (!_replay_allowed) return false;
+  for (const KeptBlock& block : _kept_blocks) {
+    if (block.start == start) {
+      _replay = &block;
+      _replay_at = block.first;
+      return true;
+    }
+    for (size_t i = block.first; i < block.last; ++i)
+      if (_kept_lines[i].end == start) {
+        _replay = &block;
+        _replay_at = i + 1;
+        return true;
+      }
+  }
+  return false;
+}
+
+bool VekXMLToDM::nodeValue(long long start, const CATUnicodeString& tag, long long& end,
+                           CATUnicodeString& value) {
+  std::string line;
+  seek(start);
+  readLine(line);
+  bool found = false;
+  if (RQ3CAAToolsDesc::isTagLine(line, tag, false)) {
+    readLine(line);
+    value = textOf(line);
+    readLine(line);
+    found = RQ3CAAToolsDesc::isTagLine(line, tag, true);
+  }
+  end = position();
+  return found;
+}
 
 // ---------------------------------------------------------------- scanners
 
-const VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line) {
+VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line, TagLine* previous) {
+  TagLine* expected = previous ? previous->next : _first_tag_line;
+  if (expected && expected->line == line) return *expected;
+  TagLine* kept = nullptr;
   auto found = _tag_lines.find(line);
-  if (found != _tag_lines.end()) return found->second;
-  const std::string name = withoutBrackets(line);
-  const CATUnicodeString key = textOf(name);
-  TagLine made{key, "</" + name + ">", isListTag(name), key == kPointerAddress, isIdentityTag(key)};
-  // Elements repeat the same few dozen tags; a file of ever new ones is not kept.
-  if (_tag_lines.size() >= kTagLinesKept) return _unkept_tag_line = std::move(made);
-  return _tag_lines.emplace(line, std::move(made)).first->second;
+  if (found != _tag_lines.end()) {
+    kept = &found->second;
+  } else {
+    const std::string name = withoutBrackets(line);
+    const CATUnicodeString key = textOf(name);
+    TagLine made{key,
+                 "</" + name + ">",
+                 isListTag(name),
+                 key == kPointerAddress,
+                 isIdentityTag(key),
+                 isReadTag(key),
+                 key == kMappingAttribut || key == kMappingInst,
+                 line};
+    // Elements repeat the same few dozen tags; a file of ever new ones is not kept.
+    if (_tag_lines.size() >= kTagLinesKept) return _unkept_tag_line = std::move(made);
+    kept = &_tag_lines.emplace(line, std::move(made)).first->second;
+  }
+  // The map's entries stay where they are: the links between them hold.
+  if (!previous)
+    _first_tag_line = kept;
+  else if (previous != &_unkept_tag_line)
+    previous->next = kept;
+  return *kept;
 }
 
 bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUnicodeStringPVoid* map,
-                                   const CATUnicodeString& endTag, bool identitiesOnly) {
+                                   const CATUnicodeString& endTag, Tags tags) {
   seek(start);
+  _issued_fresh = false;
+  const bool identitiesOnly = tags == Tags::Identities;
+  if (!identitiesOnly) forgetKeptLines();
+  int passed = 0;
   std::string line;
   std::string value;
   // The object the element's handle names is fetched ahead, a stage per tag,
   // while the rest of the element is read.
   VekAbsoluteOccurrence* ahead = nullptr;
   int stage = 0;
+  TagLine* previous = nullptr;
   bool more = readLine(line);
   while (more && !equals(line, endTag)) {
     if (ahead && stage < kPrefetchStages) prefetchElement(ahead, stage++);
-    const TagLine& tag = tagLine(line);
+    TagLine& tag = tagLine(line, previous);
+    previous = &tag;
     CATUnicodeString* text = nullptr;
-    if (identitiesOnly && !tag.identity) {
+    if ((identitiesOnly && !tag.identity) || (tags == Tags::Read && !tag.read && !tag.list)) {
       // Read past as the value or the block below would be.
       if (!tag.list) readLine(value);
       while (readLine(line) && line != tag.close) {
+      }
+      ++passed;
+    } else if (tag.list && tag.mapping) {
+      const long long at = position();
+      text = new CATUnicodeString(std::to_string(at).c_str());
+      // The block is kept to its close tag line, that line included.
+      _kept_blocks.push_back({at, _kept_lines.size(), _kept_lines.size()});
+      const size_t textBefore = _kept_text.size();
+      bool keeping = true;
+      size_t raw = 0;
+      while (readFileLine(line, raw)) {
+        if (keeping) keepLine(line, raw);
+        // A block that runs on and on (its close line missing) is read again
+        // from the file instead.
+        if (keeping && _kept_text.size() > kKeptTextMax) {
+          _kept_lines.resize(_kept_blocks.back().first);
+          _kept_blocks.pop_back();
+          _kept_text.resize(textBefore);
+          keeping = false;
+        }
+        if (line == tag.close) break;
       }
     } else if (tag.list) {
       text = new CATUnicodeString(std::to_string(position()).c_str());
@@ -256,6 +413,12 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     if (tag.handle && !ahead && text) ahead = issuedOccurrence(*text);
     if (text && (!map || !map->insertAbsent(tag.key, text, kTextClass))) delete text;
     more = readLine(line);
+  }
+  // An element of so many tags that the map, holding them all, would have
+  // grown its table (and changed its order): it is read again whole.
+  if (tags == Tags::Read && map && map->size() + passed > 2 * kElementBuckets) {
+    clearValues(map);
+    return getValuesAndStore(start, end, map, endTag, Tags::All);
   }
   end = position();
   return true;
@@ -358,7 +521,7 @@ bool VekXMLToDM::blockCount(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeSt
   count = 0;
   if (!has(map, tag)) return false;
   CATUnicodeString text;
-  if (!RQ3CAAToolsDesc::getNodeValue(_p_file, positionOf(map, tag), kNBElements, end, text)) return false;
+  if (!nodeValue(positionOf(map, tag), kNBElements, end, text)) return false;
   count = integerOf(text);
   return true;
 }
@@ -429,6 +592,10 @@ VekAbsoluteOccurrence* VekXMLToDM::issuedOccurrence(const CATUnicodeString& hand
   if (!catia || handle.IsNull()) return nullptr;
   VekComponent* component = nullptr;
   catia->getIssuedHandle(handle, component);
+  _issued_text = handle;
+  _issued = component;
+  _issued_session = catia;
+  _issued_fresh = true;
   return component && component->isAbsolute() ? static_cast<VekAbsoluteOccurrence*>(component) : nullptr;
 }
 
@@ -437,6 +604,10 @@ VekComponent* VekXMLToDM::resolve(VekSession* session, TYPMapCATUnicodeStringPVo
   CATUnicodeString* handle = entry(map, kPointerAddress);
   RQ3CAAVekSession* catia = catiaSession(session);
   if (!handle || handle->IsNull() || !catia) return nullptr;
+  // The element's first resolve: nothing has changed the table since its read.
+  const bool fresh = _issued_fresh && _issued_session == catia && *handle == _issued_text;
+  _issued_fresh = false;
+  if (fresh) return _issued;
   VekComponent* component = nullptr;
   catia->getIssuedHandle(*handle, component);
   return component;
@@ -509,7 +680,7 @@ void VekXMLToDM::execute(VekSession* session) {
     RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
     if (second == kItemInfo) {
       long long afterInfo = after;
-      getValuesAndStore(after, afterInfo, map, kItemInfoClose);
+      getValuesAndStore(after, afterInfo, map, kItemInfoClose, Tags::Read);
       after = afterInfo;
       if (externals && readAndUpdateExternalFiles(session, map) < 0)
         journal("ERROR : The external files are not updated.");
@@ -610,7 +781,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
       _read = false;
       break;
     }
-    getValuesAndStore(after, after, map, kItemInfoClose, true);
+    getValuesAndStore(after, after, map, kItemInfoClose, Tags::Identities);
 
     VekComponent* object = resolve(session, map);
     VekDocument* document = nullptr;

@@ -1,9 +1,8 @@
 // The plain tags of an answer element into the model: identities, file names
 // and versions, PDM states, masks, flags and mapped attributes. Each update
 // applies what it can and leaves the rest of the object as it was.
+#include <cstring>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 #include "ENVManager.h"
 #include "EnumLinkType.h"
@@ -60,32 +59,47 @@ enum class Tag {
   Other
 };
 
+struct Word {
+  const char* text;
+  size_t length;
+  Tag tag;
+};
+#define VEK_WORD(text, tag) \
+  { text, sizeof(text) - 1, tag }
+// A length and a first letter tell nearly all of them apart before any compare.
+const Word kWords[] = {
+    VEK_WORD("InstanceName", Tag::InstanceName),
+    VEK_WORD("Occ_CreatedFlag", Tag::OccCreatedFlag),
+    VEK_WORD("Occ_UID", Tag::OccUID),
+    VEK_WORD("Inst_Description", Tag::InstDescription),
+    VEK_WORD("Part_Number", Tag::PartNumber),
+    VEK_WORD("Parent_ItemRev_UID", Tag::ParentItemRevUID),
+    VEK_WORD("Item_ID", Tag::ItemID),
+    VEK_WORD("ItemRev_ID", Tag::ItemRevID),
+    VEK_WORD("ItemRev_UID", Tag::ItemRevUID),
+    VEK_WORD("Nomenclature", Tag::Nomenclature),
+    VEK_WORD("Update_Flag", Tag::UpdateFlag),
+    VEK_WORD("Check_Action", Tag::CheckAction),
+    VEK_WORD("DST_UID", Tag::DstUID),
+    VEK_WORD("DST_Version", Tag::DstVersion),
+    VEK_WORD("Date_Last_Modification", Tag::DateLastModification),
+    VEK_WORD("Old_File_Name", Tag::OldFileName),
+    VEK_WORD("File_Name", Tag::FileName),
+    VEK_WORD("File_Version", Tag::FileVersion),
+    VEK_WORD("Mask", Tag::Mask),
+    VEK_WORD("Synchronize_Flag", Tag::SynchronizeFlag),
+    VEK_WORD("Type", Tag::Type),
+};
+#undef VEK_WORD
+
 Tag tagOf(const CATUnicodeString& name) {
-  static const std::unordered_map<std::string_view, Tag> tags = {
-      {"InstanceName", Tag::InstanceName},
-      {"Occ_CreatedFlag", Tag::OccCreatedFlag},
-      {"Occ_UID", Tag::OccUID},
-      {"Inst_Description", Tag::InstDescription},
-      {"Part_Number", Tag::PartNumber},
-      {"Parent_ItemRev_UID", Tag::ParentItemRevUID},
-      {"Item_ID", Tag::ItemID},
-      {"ItemRev_ID", Tag::ItemRevID},
-      {"ItemRev_UID", Tag::ItemRevUID},
-      {"Nomenclature", Tag::Nomenclature},
-      {"Update_Flag", Tag::UpdateFlag},
-      {"Check_Action", Tag::CheckAction},
-      {"DST_UID", Tag::DstUID},
-      {"DST_Version", Tag::DstVersion},
-      {"Date_Last_Modification", Tag::DateLastModification},
-      {"Old_File_Name", Tag::OldFileName},
-      {"File_Name", Tag::FileName},
-      {"File_Version", Tag::FileVersion},
-      {"Mask", Tag::Mask},
-      {"Synchronize_Flag", Tag::SynchronizeFlag},
-      {"Type", Tag::Type},
-  };
-  const auto found = tags.find(std::string_view(name.CastToCharPtr(), name.GetLengthInByte()));
-  return found == tags.end() ? Tag::Other : found->second;
+  const size_t length = static_cast<size_t>(name.GetLengthInByte());
+  if (length == 0) return Tag::Other;
+  const char* text = name.CastToCharPtr();
+  for (const Word& word : kWords)
+    if (word.length == length && word.text[0] == text[0] && std::memcmp(word.text, text, length) == 0)
+      return word.tag;
+  return Tag::Other;
 }
 
 bool beginsWith(const CATUnicodeString& text, const CATUnicodeString& prefix) {
@@ -161,6 +175,12 @@ HRESULT updateMask(VekComponent* component, int mask) {
 }
 
 }  // namespace
+
+bool vekread::isAppliedTag(const CATUnicodeString& key) {
+  for (const Word& word : kWords)
+    if (sameIgnoringCase(key, CATUnicodeString(word.text, word.length))) return true;
+  return false;
+}
 
 // ---------------------------------------------------------------- the full update
 
@@ -440,6 +460,16 @@ HRESULT VekXMLToDM::updateMappingInst(TYPMapCATUnicodeStringPVoid* map,
 HRESULT VekXMLToDM::updateMapping(const char* operation, TYPMapCATUnicodeStringPVoid* map,
                                   const CATUnicodeString& block, VekComponent* component,
                                   const CATUnicodeString& property, long long& position) {
+  // The block's lines were kept when the element was read.
+  struct Replay {
+    bool& allowed;
+    const KeptBlock*& replay;
+    ~Replay() {
+      allowed = false;
+      replay = nullptr;
+    }
+  } replay{_replay_allowed, _replay};
+  _replay_allowed = true;
   int count = 0;
   long long at = 0;
   if (!blockCount(map, block, count, at)) return S_OK;
