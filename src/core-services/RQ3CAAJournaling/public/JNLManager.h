@@ -227,7 +227,10 @@ class JNLManager {
 
   // Shared by the record operations.
   int pushElement(const char* name, const char* info, bool corvane);
+  int writePlainEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                    int failcode);
   int writeXmlText(const char* in, const char* out, const char* text, bool flush);
+  int writeXmlText(const char* in, const char* out, const char* text, size_t textSize, bool flush);
   // The same for a text formatted from the arguments, where the level writes
   // messages (an empty one left out when asked).
   int writeXmlFormatted(const char* in, const char* out, bool skipEmpty, bool flush, const char* format,
