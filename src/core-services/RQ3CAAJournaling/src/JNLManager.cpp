@@ -311,6 +311,31 @@ void appendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
+// Copies n bytes with at most two overlapping moves of the widest size that
+// fits: the names of the records are mostly 10 to 40 bytes, for which a call
+// of memcpy costs more than the copy.
+inline void copyShort(char* to, const char* from, size_t n) {
+  if (n > 64) {
+    std::memcpy(to, from, n);
+  } else if (n >= 32) {
+    std::memcpy(to, from, 32);
+    std::memcpy(to + n - 32, from + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // The name of a begin or end record in its two parts, measured and scanned once
 // for the record: nearly every name has nothing to escape.
 struct RecordName {
@@ -784,7 +809,7 @@ int JNLManager::writeXmlText(const char* in, const char* out, const char* text, 
   Room record(_xml_room, _xml_length);
   // The record in one claim; the text is looked through where it was copied to.
   char* at = record.claim(inSize + 1 + textSize + tail);
-  std::memcpy(at, in, inSize);
+  copyShort(at, in, inSize);
   at[inSize] = ' ';
   at += inSize + 1;
   std::memcpy(at, text, textSize);
@@ -799,7 +824,7 @@ int JNLManager::writeXmlText(const char* in, const char* out, const char* text, 
     at = record.claim(tail);
   }
   at[0] = ' ';
-  std::memcpy(at + 1, out, outSize);
+  copyShort(at + 1, out, outSize);
   at[1 + outSize] = '\r';
   at[2 + outSize] = '\n';
   commitXml(flush);
@@ -859,8 +884,8 @@ int JNLManager::writeOperationBegin(const char* prefix, size_t prefixSize, const
         char* at = record.claim(sizeof kIn - 1 + nameBytes);
         std::memcpy(at, kIn, sizeof kIn - 1);
         at += sizeof kIn - 1;
-        std::memcpy(at, prefix, prefixSize);
-        std::memcpy(at + prefixSize, name, nameSize);
+        copyShort(at, prefix, prefixSize);
+        copyShort(at + prefixSize, name, nameSize);
         if (plain < 0) plain = UTILString::xmlPlainPrefix(at, nameBytes) == nameBytes ? 1 : 0;
         named = plain == 1;
         if (!named) record.cut(start);
@@ -899,15 +924,12 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   return writeOperationEnd(prefix, std::strlen(prefix), operation, std::strlen(operation), failcode, plain);
 }
 
-int JNLManager::writeOperationEnd(const char* prefix, size_t prefixSize, const char* operation,
-                                  size_t operationSize, int failcode, signed char& plain) {
+int JNLManager::writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation,
+                              size_t operationSize, int failcode, signed char& plain) {
   if (_journal_level != _CteLEVEL_YES && _journal_level != _CteLEVEL_PERF &&
       _journal_level != _CteLEVEL_PERF_CSV)
     return 0;
 
-  if (_journal_level == _CteLEVEL_YES && plain == 1 && _p_xml_file &&
-      prefixSize + operationSize + 19 <= static_cast<size_t>(kTextSize - 1))
-    return writePlainEnd(prefix, prefixSize, operation, operationSize, failcode);
   int rc = 0;
   _record.clear();
   if (_journal_level != _CteLEVEL_YES) {
@@ -993,6 +1015,7 @@ int JNLManager::writeOperationEnd(const char* prefix, size_t prefixSize, const c
 // that its exit text is not cut: its length is known, so it takes one claim.
 int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char* operation,
                               size_t operationSize, int failcode) {
+  static_assert(kPlainEndName == kTextSize - 1 - 19, "the exit text's other characters");
   static const char kReturnIn[] = "<return>failcode=", kReturnOut[] = "</return> \r\n",
                     kOpen[] = "<info> exit function id=\"", kInfoOut[] = "\" </info>\r\n",
                     kInfoAndFunctionOut[] = "\" </info>\r\n</function>\r\n";
@@ -1018,12 +1041,16 @@ int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char*
   }
   std::memcpy(at, kOpen, sizeof kOpen - 1);
   at += sizeof kOpen - 1;
-  std::memcpy(at, prefix, prefixSize);
+  copyShort(at, prefix, prefixSize);
   at += prefixSize;
-  std::memcpy(at, operation, operationSize);
+  copyShort(at, operation, operationSize);
   at += operationSize;
-  std::memcpy(at, closes ? kInfoAndFunctionOut : kInfoOut, outSize);
-  if (closes) --_xml_open_functions;
+  if (closes) {
+    std::memcpy(at, kInfoAndFunctionOut, sizeof kInfoAndFunctionOut - 1);
+    --_xml_open_functions;
+  } else {
+    std::memcpy(at, kInfoOut, sizeof kInfoOut - 1);
+  }
   commitXml(false);
   return 0;
 }
