@@ -427,6 +427,12 @@ class ENVManager {
   unsigned char& getEnvironmentFlagReference(const CATUnicodeString& key);
   HRESULT getEnvironmentValueVectString(const CATUnicodeString& key, TYPVectorCATUnicodeString& list);
   CATUnicodeString getDirectory(const CATUnicodeString& key);
+  // The same text or preference read again only after the map changed: for
+  // the getters a build asks at every instance.
+  struct ReadText;
+  struct ReadPreference;
+  const CATUnicodeString& readText(ReadText& read, const CATUnicodeString& key);
+  unsigned char readPreference(ReadPreference& read, const CATUnicodeString& key);
   // Binds the eight document types to the keys of their external-file extensions.
   HRESULT setVarEnvNameForExternalFilePrefs();
   // The spreadsheet option `index` equals "1"; false (journalled) when it cannot be read.

@@ -191,6 +191,14 @@ int ENVManager::_kept_preference_scopes = 0;
 
 namespace {
 
+// Counts the changes of the map's entries: a value read at one count is the
+// value at that count, so a getter that a build asks at every instance reads
+// the map again only after a change. 0 is never a count.
+unsigned gMapChanges = 1;
+void mapChanged() {
+  if (++gMapChanges == 0) gMapChanges = 1;
+}
+
 // The folders a directory getter found or made while a DirectoriesKept lives, by their text.
 std::unordered_set<std::string>& keptDirectories() {
   static auto* kept = new std::unordered_set<std::string>;
@@ -345,6 +353,7 @@ HRESULT ENVManager::initClassVariables() {
 
 HRESULT ENVManager::initInternalMap() {
   if (_p_internal_map) return S_OK;
+  mapChanged();
   _p_internal_map = new TYPMapCATUnicodeStringPVoid("MAP_ENVIRONNEMENT_LISTE");
 
   struct TextDefault {
@@ -423,6 +432,7 @@ HRESULT ENVManager::initInternalMap() {
 }
 
 HRESULT ENVManager::release() {
+  mapChanged();
   if (_p_internal_map) {
     for (auto it = _p_internal_map->beginIterator(); !it.end(); it.next())
       deleteValue(it.getObject(), it.getObjectClassName());
@@ -454,6 +464,7 @@ HRESULT ENVManager::release() {
 
 void ENVManager::removeEnvironmentValue(const CATUnicodeString& key) {
   if (!_p_internal_map) return;
+  mapChanged();
   for (const char* className : {kTextClass, kFlagClass, kListClass}) {
     if (void* value = _p_internal_map->find(key, className)) {
       deleteValue(value, className);
@@ -480,6 +491,7 @@ template <class T>
 HRESULT ENVManager::storeEnvironmentValue(const CATUnicodeString& key, const T& value,
                                           const char* className) {
   if (FAILED(initInternalMap())) return E_FAIL;
+  mapChanged();
   if (auto* stored = static_cast<T*>(_p_internal_map->find(key, className))) {
     assign(*stored, value);
     return S_OK;
@@ -532,6 +544,54 @@ unsigned char ENVManager::getBooleanValueFromPreference(const CATUnicodeString& 
     EMHManager::getInstance()->writeMsg("ENVManager::getBooleanValueFromPreference", 6004, key);
   if (keeping) keptPreferences()[key] = {text, answer};
   return answer;
+}
+
+namespace {
+
+bool validPreference(const CATUnicodeString& text, unsigned char& answer) {
+  const CATUnicodeString value = upper(text);
+  answer = value == "TRUE" || value == "TRUE\\";
+  return answer || value == "FALSE" || value == "FALSE\\";
+}
+
+}  // namespace
+
+// One key's text as read at a count of the map's changes.
+struct ENVManager::ReadText {
+  unsigned changes = 0;
+  CATUnicodeString text;
+};
+
+// One key's boolean preference as read at a count; only an answer that the
+// text gives without a warning is kept, a warning is given at every read.
+struct ENVManager::ReadPreference {
+  unsigned changes = 0;
+  unsigned char answer = 0;
+};
+
+const CATUnicodeString& ENVManager::readText(ReadText& read, const CATUnicodeString& key) {
+  if (FAILED(initInternalMap())) {
+    read.changes = 0;
+    read.text = CATUnicodeString();
+    return read.text;
+  }
+  if (read.changes != gMapChanges) {
+    read.text = getEnvironmentValue(key);
+    read.changes = gMapChanges;
+  }
+  return read.text;
+}
+
+unsigned char ENVManager::readPreference(ReadPreference& read, const CATUnicodeString& key) {
+  if (SUCCEEDED(initInternalMap()) && read.changes == gMapChanges) return read.answer;
+  read.changes = 0;
+  unsigned char answer = 0;
+  if (_p_internal_map && validPreference(getEnvironmentValue(key), answer)) {
+    read.answer = answer;
+    read.changes = gMapChanges;
+    return answer;
+  }
+  return getBooleanValueFromPreference(key);
 }
 
 ENVManager::PreferencesKept::PreferencesKept() { ++_kept_preference_scopes; }
@@ -633,7 +693,10 @@ HRESULT ENVManager::getOemPrefix(CATUnicodeString& prefix) {
 CATUnicodeString ENVManager::getReferencePrefix() {
   return getEnvironmentValue(_ENVCteCATIA_REFERENCE_PREFIX);
 }
-CATUnicodeString ENVManager::getReferenceProduct() { return getEnvironmentValue(_ENVCteREF_PRODUCT); }
+CATUnicodeString ENVManager::getReferenceProduct() {
+  static ReadText& read = *new ReadText;  // never destroyed: an exit handler may ask
+  return readText(read, _ENVCteREF_PRODUCT);
+}
 CATUnicodeString ENVManager::getReferenceNameSeparator() { return getEnvironmentValue(_ENVCteREF_NAME_SEP); }
 CATUnicodeString ENVManager::getSupplierPrefix() { return getEnvironmentValue(_ENVCteSUPPLIER_PREFIX); }
 CATUnicodeString ENVManager::getSeedPartID() { return getEnvironmentValue(_ENVCteSEED_PART); }
@@ -677,7 +740,10 @@ CATUnicodeString ENVManager::getExportSpreadSheetPath() {
 }
 
 CATUnicodeString ENVManager::getTempDirectory() { return getDirectory(_ENVCteTMP_DIR); }
-CATUnicodeString ENVManager::getTempDirectorySetting() { return getEnvironmentValue(_ENVCteTMP_DIR); }
+CATUnicodeString ENVManager::getTempDirectorySetting() {
+  static ReadText& read = *new ReadText;  // never destroyed: an exit handler may ask
+  return readText(read, _ENVCteTMP_DIR);
+}
 CATUnicodeString ENVManager::getFilesDirectory() { return getDirectory(_ENVCteKLIX_FILES_DIR); }
 CATUnicodeString ENVManager::getImportPath() { return getDirectory(_ENVCtePATH_IMPORT); }
 CATUnicodeString ENVManager::getExportPath() { return getDirectory(_ENVCtePATH_EXPORT); }
@@ -726,7 +792,8 @@ unsigned char ENVManager::isLoadWithProdOpenedInCatia() {
   return getBooleanValueFromPreference(_ENVCteLOAD_WITH_PROD_OPENED_IN_CATIA);
 }
 unsigned char ENVManager::isManageCatiaStatusInCatiaTree() {
-  return getBooleanValueFromPreference(_ENVCteCATIA_MANAGE_STATUS_IN_CATIA_TREE);
+  static ReadPreference& read = *new ReadPreference;
+  return readPreference(read, _ENVCteCATIA_MANAGE_STATUS_IN_CATIA_TREE);
 }
 unsigned char ENVManager::isManageCatiaStatusOnRoot() {
   return getBooleanValueFromPreference(_ENVCteCATIA_MANAGE_STATUS_ON_ROOT);
@@ -823,7 +890,8 @@ HRESULT ENVManager::getDeactivateUpdateStructure(TYPVectorCATUnicodeString& list
 // ---------------------------------------------------------------------------
 
 unsigned char ENVManager::isManageBomOrder() {
-  return !equalsIgnoringCase(getEnvironmentValue(_ENVCteCATIA_MANAGE_BOM_ORDER), "FALSE");
+  static ReadText& read = *new ReadText;  // never destroyed: an exit handler may ask
+  return !equalsIgnoringCase(readText(read, _ENVCteCATIA_MANAGE_BOM_ORDER), "FALSE");
 }
 
 unsigned char ENVManager::printWhiteVectorsInBlack() {

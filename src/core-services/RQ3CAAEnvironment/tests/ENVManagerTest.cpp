@@ -232,6 +232,54 @@ TEST_F(ENVManagerTest, FlagsDefaultsAndReferences) {
   EXPECT_EQ(ENVManagerTestPeer::get("is_quill_view"), "");
 }
 
+// The getters a build asks at every instance give the value of the moment:
+// after any change of the map, and after the manager was made again.
+TEST_F(ENVManagerTest, GettersAskedOftenFollowEveryChange) {
+  ENVManager* m = start();
+  struct Case {
+    const char* key;
+    const char* first;
+    const char* second;
+    std::string (*read)(ENVManager*);
+    const char* readFirst;
+    const char* readSecond;
+  };
+  const Case cases[] = {
+      {"Klix_tmp_dir", "C:\\one", "C:\\two",
+       [](ENVManager* e) { return std::string(e->getTempDirectorySetting().CastToCharPtr()); }, "C:\\one",
+       "C:\\two"},
+      {"CATIA_reference_product_partnumber", "REF-1", "REF-2",
+       [](ENVManager* e) { return std::string(e->getReferenceProduct().CastToCharPtr()); }, "REF-1", "REF-2"},
+      {"CATIA_manage_bom_order", "FALSE", "TRUE",
+       [](ENVManager* e) { return std::to_string(e->isManageBomOrder()); }, "0", "1"},
+      {"CATIA_manage_status_in_catia_tree", "TRUE", "false",
+       [](ENVManager* e) { return std::to_string(e->isManageCatiaStatusInCatiaTree()); }, "1", "0"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ENVManagerTestPeer::text(c.key, c.first), S_OK);
+    EXPECT_EQ(c.read(m), c.readFirst) << c.key;
+    EXPECT_EQ(c.read(m), c.readFirst) << c.key << " asked again";
+    ASSERT_EQ(ENVManagerTestPeer::text(c.key, c.second), S_OK);
+    EXPECT_EQ(c.read(m), c.readSecond) << c.key << " changed";
+    // Another key's change leaves it as it is.
+    ASSERT_EQ(ENVManagerTestPeer::text("some_other_key", c.first), S_OK);
+    EXPECT_EQ(c.read(m), c.readSecond) << c.key << " after another key changed";
+  }
+  // A value that is no boolean is reported at every read.
+  ASSERT_EQ(ENVManagerTestPeer::text("CATIA_manage_status_in_catia_tree", "yes"), S_OK);
+  const int before = count(systemLog(), notBoolean("CATIA_manage_status_in_catia_tree"));
+  EXPECT_FALSE(m->isManageCatiaStatusInCatiaTree());
+  EXPECT_FALSE(m->isManageCatiaStatusInCatiaTree());
+  EXPECT_EQ(count(systemLog(), notBoolean("CATIA_manage_status_in_catia_tree")) - before, 2);
+
+  // A new manager starts from the defaults, not from what the last one read.
+  ASSERT_EQ(ENVManagerTestPeer::text("CATIA_reference_product_partnumber", "REF-3"), S_OK);
+  EXPECT_EQ(m->getReferenceProduct(), "REF-3");
+  ENVManager::destroyInstance();
+  m = ENVManager::getInstance();
+  EXPECT_EQ(m->getReferenceProduct(), "");
+}
+
 TEST_F(ENVManagerTest, TheDumpOfAFreshManagerListsTheDefaults) {
   ENVManager* m = start();
   ASSERT_EQ(ENVManagerTestPeer::list("CATIA_occmapp_corproperties", {"a", "b"}), S_OK);

@@ -163,8 +163,15 @@ class JNLManager {
   // so that the other record does not look again.
   int writeOperationBegin(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
                           const char* info, signed char& plain);
+  // Inline: the end record of a name with nothing to escape, the case of nearly
+  // every frame, goes straight to its writer.
   int writeOperationEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
-                        int failcode, signed char& plain);
+                        int failcode, signed char& plain) {
+    if (plain == 1 && _journal_level == _CteLEVEL_YES && _p_xml_file &&
+        prefixSize + operationSize <= kPlainEndName)
+      return writePlainEnd(prefix, prefixSize, operation, operationSize, failcode);
+    return writeOtherEnd(prefix, prefixSize, operation, operationSize, failcode, plain);
+  }
   // Whether messages are written (level "YES"): a caller builds a message's
   // texts only then.
   bool writesMessages() const { return _journal_level == _CteLEVEL_YES && _p_xml_file; }
@@ -227,7 +234,15 @@ class JNLManager {
 
   // Shared by the record operations.
   int pushElement(const char* name, const char* info, bool corvane);
+  // The longest name whose exit text ("exit function id=\"name\"") is not cut
+  // where a formatted text ends (1023 characters).
+  static constexpr size_t kPlainEndName = 1023 - 19;
+  int writePlainEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                    int failcode);
+  int writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                    int failcode, signed char& plain);
   int writeXmlText(const char* in, const char* out, const char* text, bool flush);
+  int writeXmlText(const char* in, const char* out, const char* text, size_t textSize, bool flush);
   // The same for a text formatted from the arguments, where the level writes
   // messages (an empty one left out when asked).
   int writeXmlFormatted(const char* in, const char* out, bool skipEmpty, bool flush, const char* format,

@@ -156,9 +156,13 @@ struct Formatted {
   }
   bool empty() const { return _text[0] == '\0'; }
   const char* c_str() const { return _text; }
+  // Known from the formatting, so that the record need not measure it again.
+  size_t size() const { return _size != kUnknown ? _size : std::strlen(_text); }
 
  private:
+  static constexpr size_t kUnknown = ~size_t(0);
   const char* _text;
+  size_t _size = kUnknown;
   // "%s" of a text that is not cut is that text itself, not copied.
   bool wholeArgument(const char* format, va_list args) {
     if (format[0] != '%' || format[1] != 's' || format[2] != '\0') return false;
@@ -166,8 +170,11 @@ struct Formatted {
     va_copy(again, args);
     const char* arg = va_arg(again, const char*);
     va_end(again);
-    if (!arg || strnlen(arg, sizeof text) == sizeof text) return false;
+    if (!arg) return false;
+    const size_t size = strnlen(arg, sizeof text);
+    if (size == sizeof text) return false;
     _text = arg;
+    _size = size;
     return true;
   }
   // False, with nothing to keep, at the first conversion it does not write.
@@ -209,6 +216,7 @@ struct Formatted {
       p = percent + 2;
     }
     *at = '\0';
+    _size = static_cast<size_t>(at - text);
     return true;
   }
 };
@@ -301,6 +309,31 @@ void appendFixed(std::string& out, double value) {
   const std::to_chars_result r =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
   if (r.ec == std::errc()) out.append(digits, r.ptr);
+}
+
+// Copies n bytes with at most two overlapping moves of the widest size that
+// fits: the names of the records are mostly 10 to 40 bytes, for which a call
+// of memcpy costs more than the copy.
+inline void copyShort(char* to, const char* from, size_t n) {
+  if (n > 64) {
+    std::memcpy(to, from, n);
+  } else if (n >= 32) {
+    std::memcpy(to, from, 32);
+    std::memcpy(to + n - 32, from + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
 }
 
 // The name of a begin or end record in its two parts, measured and scanned once
@@ -766,14 +799,34 @@ int JNLManager::writeSyslogLine(const char* line) {
 }
 
 int JNLManager::writeXmlText(const char* in, const char* out, const char* text, bool flush) {
+  return writeXmlText(in, out, text, std::strlen(text), flush);
+}
+
+int JNLManager::writeXmlText(const char* in, const char* out, const char* text, size_t textSize, bool flush) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
+  const size_t inSize = std::strlen(in), outSize = std::strlen(out);
+  const size_t tail = 1 + outSize + 2;  // " ", the closing tag, CR LF
   Room record(_xml_room, _xml_length);
-  record.putText(in);
-  record.put(" ");
-  record.putEscaped(text, false);
-  record.put(" ");
-  record.putText(out);
-  record.put("\r\n");
+  // The record in one claim; the text is looked through where it was copied to.
+  char* at = record.claim(inSize + 1 + textSize + tail);
+  copyShort(at, in, inSize);
+  at[inSize] = ' ';
+  at += inSize + 1;
+  std::memcpy(at, text, textSize);
+  const size_t plain = UTILString::xmlPlainPrefix(at, textSize);
+  if (plain == textSize) {
+    at += textSize;
+  } else {
+    record.cut(record.size() - (textSize - plain) - tail);
+    std::string rest;
+    UTILString::appendEscapedXml(rest, text + plain, false, true);
+    record.put(rest);
+    at = record.claim(tail);
+  }
+  at[0] = ' ';
+  copyShort(at + 1, out, outSize);
+  at[1 + outSize] = '\r';
+  at[2 + outSize] = '\n';
   commitXml(flush);
   return 0;
 }
@@ -821,11 +874,26 @@ int JNLManager::writeOperationBegin(const char* prefix, size_t prefixSize, const
       // _CteFUNCTION_FLAG_IN, then the info line when there is one; not flushed.
       static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n", kWithInfo[] = "\">\r\n<info> ",
                         kInfoOut[] = " </info>\r\n";
-      const RecordName measured(prefix, prefixSize, name, nameSize, plain);
-      plain = measured.plain ? 1 : 0;
       Room record(_xml_room, _xml_length);
-      record.put(kIn);
-      record.putName(measured, true);
+      const size_t start = record.size();
+      bool named = false;
+      if (plain != 0) {
+        // Both parts copied, then looked through once where they lie: nearly
+        // every name has nothing to escape.
+        const size_t nameBytes = prefixSize + nameSize;
+        char* at = record.claim(sizeof kIn - 1 + nameBytes);
+        std::memcpy(at, kIn, sizeof kIn - 1);
+        at += sizeof kIn - 1;
+        copyShort(at, prefix, prefixSize);
+        copyShort(at + prefixSize, name, nameSize);
+        if (plain < 0) plain = UTILString::xmlPlainPrefix(at, nameBytes) == nameBytes ? 1 : 0;
+        named = plain == 1;
+        if (!named) record.cut(start);
+      }
+      if (!named) {
+        record.put(kIn);
+        record.putName(RecordName(prefix, prefixSize, name, nameSize, plain), true);
+      }
       if (info && *info) {
         record.put(kWithInfo);
         record.putEscaped(info, false);
@@ -856,8 +924,8 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   return writeOperationEnd(prefix, std::strlen(prefix), operation, std::strlen(operation), failcode, plain);
 }
 
-int JNLManager::writeOperationEnd(const char* prefix, size_t prefixSize, const char* operation,
-                                  size_t operationSize, int failcode, signed char& plain) {
+int JNLManager::writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation,
+                              size_t operationSize, int failcode, signed char& plain) {
   if (_journal_level != _CteLEVEL_YES && _journal_level != _CteLEVEL_PERF &&
       _journal_level != _CteLEVEL_PERF_CSV)
     return 0;
@@ -943,6 +1011,50 @@ int JNLManager::writeOperationEnd(const char* prefix, size_t prefixSize, const c
   return rc;
 }
 
+// The end record of a name known to hold nothing to escape and short enough
+// that its exit text is not cut: its length is known, so it takes one claim.
+int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char* operation,
+                              size_t operationSize, int failcode) {
+  static_assert(kPlainEndName == kTextSize - 1 - 19, "the exit text's other characters");
+  static const char kReturnIn[] = "<return>failcode=", kReturnOut[] = "</return> \r\n",
+                    kOpen[] = "<info> exit function id=\"", kInfoOut[] = "\" </info>\r\n",
+                    kInfoAndFunctionOut[] = "\" </info>\r\n</function>\r\n";
+  char digits[16];
+  size_t digitCount = 0;
+  size_t size = 0;
+  if (failcode != -1) {
+    digitCount = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, failcode).ptr - digits);
+    size += sizeof kReturnIn - 1 + digitCount + sizeof kReturnOut - 1;
+  }
+  // An end without its begin must not close an element that is not open.
+  const bool closes = _xml_open_functions > 0;
+  const size_t outSize = closes ? sizeof kInfoAndFunctionOut - 1 : sizeof kInfoOut - 1;
+  size += sizeof kOpen - 1 + prefixSize + operationSize + outSize;
+  char* at = Room(_xml_room, _xml_length).claim(size);
+  if (failcode != -1) {
+    std::memcpy(at, kReturnIn, sizeof kReturnIn - 1);
+    at += sizeof kReturnIn - 1;
+    std::memcpy(at, digits, digitCount);
+    at += digitCount;
+    std::memcpy(at, kReturnOut, sizeof kReturnOut - 1);
+    at += sizeof kReturnOut - 1;
+  }
+  std::memcpy(at, kOpen, sizeof kOpen - 1);
+  at += sizeof kOpen - 1;
+  copyShort(at, prefix, prefixSize);
+  at += prefixSize;
+  copyShort(at, operation, operationSize);
+  at += operationSize;
+  if (closes) {
+    std::memcpy(at, kInfoAndFunctionOut, sizeof kInfoAndFunctionOut - 1);
+    --_xml_open_functions;
+  } else {
+    std::memcpy(at, kInfoOut, sizeof kInfoOut - 1);
+  }
+  commitXml(false);
+  return 0;
+}
+
 int JNLManager::writeXmlFormatted(const char* in, const char* out, bool skipEmpty, bool flush,
                                   const char* format, va_list args) {
   // Nothing is formatted where nothing is written.
@@ -950,7 +1062,7 @@ int JNLManager::writeXmlFormatted(const char* in, const char* out, bool skipEmpt
   if (_journal_level != _CteLEVEL_YES) return 0;
   const Formatted text(format, args);
   if (skipEmpty && text.empty()) return 0;
-  return writeXmlText(in, out, text.c_str(), flush);
+  return writeXmlText(in, out, text.c_str(), text.size(), flush);
 }
 
 int JNLManager::writeMsg(const char* format, ...) {

@@ -114,6 +114,18 @@ class VekPropertySet : public VekObject {
   std::vector<Entry> _entries;
   // The table's bucket count: it only grows, until release.
   uint32_t _buckets;
+  // Where each bucket's entries begin, while the table has no more buckets
+  // than this: a lookup then reads only its bucket (entries stay at most twice
+  // the buckets, so a byte holds every position).
+  static const uint32_t kIndexedBuckets = 64;
+  // Room for whole steps of the updates (see shiftAfter).
+  static const uint32_t kIndexLanes = 16;
+  uint8_t _bucket_start[kIndexedBuckets + kIndexLanes] = {};
+  bool indexed() const { return _buckets <= kIndexedBuckets; }
+  // The positions again from the entries.
+  void reindex();
+  // One entry more (or less) in that bucket: the buckets after it move.
+  void shiftAfter(uint32_t bucket, int by);
   // The properties' room, taken a block at a time (a set makes most of its
   // properties at once and keeps them to its end); a destroyed property's
   // room serves the next one. The blocks go with release.

@@ -1,6 +1,7 @@
 #include "VekPropertySet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "CATBaseUnknown.h"
@@ -155,6 +156,7 @@ void VekPropertySet::destroyProperties() {
   // Taken out first: a product's release may come back to the set.
   std::vector<Entry> entries;
   entries.swap(_entries);
+  reindex();
   for (const Entry& entry : entries) destroyProperty(entry.property);
 }
 
@@ -163,11 +165,50 @@ void VekPropertySet::release() {
   std::vector<Entry>().swap(_entries);
   releaseBlocks();
   _buckets = VekModelMaps::kPropertyBuckets;
+  std::memset(_bucket_start, 0, sizeof _bucket_start);
+}
+
+void VekPropertySet::reindex() {
+  if (!indexed()) return;
+  if (_entries.empty()) {
+    std::memset(_bucket_start, 0, _buckets + 1);
+    return;
+  }
+  size_t at = 0;
+  for (uint32_t bucket = 0; bucket <= _buckets; ++bucket) {
+    while (at < _entries.size() && _entries[at].bucket < bucket) ++at;
+    _bucket_start[bucket] = static_cast<uint8_t>(at);
+  }
+}
+
+void VekPropertySet::shiftAfter(uint32_t bucket, int by) {
+  if (!indexed()) return;
+  // Sixteen positions a step, those after the bucket moved: lanes past the
+  // table's last bucket change too, and nothing reads them before a reindex.
+  typedef signed char Lanes __attribute__((vector_size(kIndexLanes)));
+  typedef unsigned char Bytes __attribute__((vector_size(kIndexLanes)));
+  const Lanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  static_assert(kIndexLanes == 16 && kIndexedBuckets < 127, "one lane a position, as signed bytes");
+  const signed char after = static_cast<signed char>(bucket);
+  const unsigned char step = static_cast<unsigned char>(by);
+  for (uint32_t base = 0; base <= _buckets; base += kIndexLanes) {
+    Bytes starts;
+    std::memcpy(&starts, _bucket_start + base, sizeof starts);
+    const Lanes moved = (lane + static_cast<signed char>(base)) > after;
+    starts += reinterpret_cast<const Bytes&>(moved) & step;
+    std::memcpy(_bucket_start + base, &starts, sizeof starts);
+  }
 }
 
 void VekPropertySet::clear() { destroyProperties(); }
 
 int VekPropertySet::indexOf(const VekPropertyName* name) const {
+  if (indexed()) {
+    const uint32_t bucket = name->hash % _buckets;
+    for (uint32_t i = _bucket_start[bucket], end = _bucket_start[bucket + 1]; i < end; ++i)
+      if (_entries[i].name == name) return static_cast<int>(i);
+    return -1;
+  }
   // Four names a step: a set holds a few dozen, and the loop's own count and
   // test cost as much as the comparison.
   const Entry* entries = _entries.data();
@@ -201,6 +242,7 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
     if (keep && old->get_Type() == type) return old;
     // The old one goes, and the new one takes the end of its bucket.
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    shiftAfter(bucket, -1);
     destroyProperty(old);
     --end;
     break;
@@ -210,6 +252,7 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
 }
 
 size_t VekPropertySet::bucketEnd(uint32_t bucket) const {
+  if (indexed()) return _bucket_start[bucket + 1];
   size_t at = _entries.size();
   while (at > 0 && _entries[at - 1].bucket > bucket) --at;
   return at;
@@ -235,6 +278,7 @@ bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property, 
   }
   if (_entries.empty()) _entries.reserve(8);
   _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property, bucket});
+  shiftAfter(bucket, 1);
   if (_entries.size() > 2 * static_cast<size_t>(_buckets)) doubleBuckets();
   return true;
 }
@@ -257,6 +301,7 @@ void VekPropertySet::doubleBuckets() {
       upper.push_back(entry);
   }
   std::copy(upper.begin(), upper.end(), _entries.begin() + static_cast<std::ptrdiff_t>(lower));
+  reindex();
 }
 
 VekProperty* VekPropertySet::getProperty(const CATUnicodeString& name) {
@@ -265,8 +310,13 @@ VekProperty* VekPropertySet::getProperty(const CATUnicodeString& name) {
 }
 
 VekProperty* VekPropertySet::getTyped(const CATUnicodeString& name, int type) {
-  VekProperty* property = getProperty(name);
-  return property && property->get_Type() == type ? property : nullptr;
+  // The look-up of getProperty in place: every typed read by text comes here.
+  if (_entries.empty()) return nullptr;
+  const VekPropertyName* known = VekPropertyNames::find(name);
+  const int at = known ? indexOf(known) : -1;
+  if (at < 0) return nullptr;
+  VekProperty* property = _entries[static_cast<size_t>(at)].property;
+  return property->_type == type ? property : nullptr;
 }
 
 VekProperty* VekPropertySet::getProperty(int index) {

@@ -253,6 +253,31 @@ TEST(VekPropertySetTest, PositionsAreThoseOfAMapKeyedByTheSameNames) {
   expectSameOrder("released: as new");
 }
 
+// After every change, while the table grows through its sizes and past those
+// found by bucket, each name reads its own value and an absent one reads none.
+TEST(VekPropertySetTest, EveryNameIsFoundAfterEachChangeAsTheTableGrows) {
+  VekPropertySet set;
+  std::vector<int> values;
+  for (int i = 0; i < 150; ++i) {
+    set.addIntegerProperty(("Grown_" + std::to_string(i)).c_str(), i);
+    values.push_back(i);
+    if (i % 4 == 3) {
+      // Another name's value changes type and back: it leaves its place and takes its bucket's end.
+      const int other = i / 2;
+      const std::string name = "Grown_" + std::to_string(other);
+      set.addStringProperty(name.c_str(), "text");
+      set.addIntegerProperty(name.c_str(), -other - 10);
+      values[static_cast<size_t>(other)] = -other - 10;
+    }
+    for (int j = 0; j <= i; ++j)
+      ASSERT_EQ(values[static_cast<size_t>(j)],
+                set.getIntegerPropertyValue(("Grown_" + std::to_string(j)).c_str()))
+          << "Grown_" << j << " after " << i;
+    ASSERT_EQ(0, set.isPropertyExist(("Grown_" + std::to_string(i + 1)).c_str())) << i;
+    ASSERT_EQ(i + 1, set.getPropertiesCount());
+  }
+}
+
 // Names come as constants, as copies and as texts made for one call (whose
 // memory the next one may reuse): each finds its own property.
 TEST(VekPropertySetTest, ANameIsFoundWhateverTextCarriesIt) {

@@ -43,6 +43,7 @@ namespace {
 const CATUnicodeString kBang("!");
 const CATUnicodeString kSlash("/");
 const CATUnicodeString kEscapedSlash("%=%");
+const CATUnicodeString kLineEnd("\r\n");
 
 RQ3CAAVekSession* modelSession() {
   RQ3CAAVekSession* session = nullptr;
@@ -345,10 +346,16 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::linkComponentShape(CATUnicodeString shapeRe
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::readInstanceName(CATIProduct* product, const char* operation,
                                                       CATUnicodeString& name) {
-  RQ3CAAToolsCommon tools;
-  HRESULT rc = tools.getPrdInstanceNameWithoutNewLines(product, name);
+  // One read gives both: the name without its line breaks (as
+  // getPrdInstanceNameWithoutNewLines makes it) and the name it is compared with.
+  name = CATUnicodeString();
+  if (!product) return E_FAIL;
   CATUnicodeString raw;
-  product->GetPrdInstanceName(raw);
+  const HRESULT rc = product->GetPrdInstanceName(raw);
+  if (SUCCEEDED(rc)) {
+    name = raw;
+    name.ReplaceAll(kLineEnd, CATUnicodeString());
+  }
   if (raw != name)
     EMHOperation(_CteCLASS_NAME, operation, EMHOperation::kUntraced).fail(rq3vek::kNameWithLineBreaks, raw);
   return rc;

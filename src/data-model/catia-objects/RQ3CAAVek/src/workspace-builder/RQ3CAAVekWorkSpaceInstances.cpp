@@ -49,9 +49,12 @@ const CATUnicodeString kIsCompCatalog("IsCompCatalog");
 const CATUnicodeString kHasComponentShapeRep("HasComponentShapeRep");
 const CATUnicodeString kTotalComponent("totalComponent");
 
+// Read in place: a character of the text is a byte of its 8-bit form.
 bool blankEdged(const CATUnicodeString& name) {
   const int length = name.GetLengthInChar();
-  return length > 0 && (name.SubString(0, 1) == " " || name.SubString(length - 1, 1) == " ");
+  if (length <= 0) return false;
+  const char* text = name.CastToCharPtr();
+  return text[0] == ' ' || text[length - 1] == ' ';
 }
 
 bool isCatalogLinksSequence(RQ3CAAVekSession* session) {
