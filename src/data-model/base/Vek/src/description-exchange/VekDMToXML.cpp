@@ -301,12 +301,8 @@ const char* documentTypeTag(VekDocument* document, VekComponent* component) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// A value of at most ten binary places below 2^43 (a placement in whole
-// fractions of a millimetre) has a finite decimal expansion: when its digits
+// A value of at most ten binary places below 2^43 (a placement in halves,
+// quarters, ... of a unit) has a finite decimal expansion: when its digits
 // fit in 16 significant ones, "%.16G" prints them exactly, in fixed notation
 // (the value lies between 2^-10 and 10^13). The end of the text, or null for
 // any other value.
