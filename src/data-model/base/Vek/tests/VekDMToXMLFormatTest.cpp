@@ -1,8 +1,12 @@
 // The description file's physical form: the header and its options, the line
 // forms and value rules, the matrix text, the element count and its check,
 // and a path that cannot be written.
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "RQ3Support.h"
 #include "TYPVectorPRQ3CAAVekDocument.h"
@@ -91,6 +95,49 @@ TEST_F(VekDMToXMLFormatTest, AMatrixIsItsTwelveFirstValuesWithPointsWhateverTheL
   char text[512] = "x";
   VekDMToXML::getMatrixString(nullptr, text);
   EXPECT_STREQ(text, "");
+}
+
+// Each value reads as "%.16G" prints it in the C locale: placements in binary
+// fractions (the short path), their neighbours one unit of the last place away,
+// and values that need rounding.
+TEST_F(VekDMToXMLFormatTest, AMatrixValueIsWhatTheSixteenDigitFormatPrints) {
+  std::vector<double> values = {0.5,
+                                -0.125,
+                                10.5,
+                                -2.25,
+                                1.0 / 1024,
+                                -1.0 / 1024,
+                                1.0 / 2048,
+                                0.0001,
+                                1e-5,
+                                8796093022207.5,
+                                8796093022208.5,
+                                123456789012.0009765625,
+                                999999999999.9990234375,
+                                4503599627370495.5,
+                                0.3,
+                                -7.1,
+                                1e300,
+                                -1e-300};
+  std::mt19937_64 random(73);
+  for (int i = 0; i < 2000; ++i) {
+    const double dyadic = static_cast<double>(static_cast<long long>(random() % (1LL << 54)) - (1LL << 53)) /
+                          static_cast<double>(1LL << (random() % 12));
+    values.push_back(dyadic);
+    values.push_back(std::nextafter(dyadic, 0.0));
+    values.push_back(std::ldexp(static_cast<double>(random() % 100000), -static_cast<int>(random() % 11)));
+  }
+  for (size_t at = 0; at + 12 <= values.size(); at += 12) {
+    char text[512];
+    VekDMToXML::getMatrixString(values.data() + at, text);
+    std::string expected;
+    for (size_t i = at; i < at + 12; ++i) {
+      char one[64];
+      std::snprintf(one, sizeof one, "%.16G", values[i]);
+      expected += (i > at ? " " : "") + std::string(one);
+    }
+    EXPECT_EQ(text, expected);
+  }
 }
 
 // Line breaks and tabs inside a value would break the line structure the

@@ -103,8 +103,22 @@ VekComponent* firstCreatedOccurrence(VekItem* item) {
 
 VekFile* documentFile(VekDocument* document) {
   if (!document) return nullptr;
+  // The reference names of the types, made once (the element's chain asks
+  // for them several times per element).
+  static const CATUnicodeString names[] = {
+      VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_CATPRODUCT),
+      VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_CATPART),
+      VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_CATDRAWING),
+      VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_CATPROCESS),
+      VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_CATANALYSIS),
+      VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_MODEL),
+      VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_DESIGNTABLE),
+      VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_CATALOG)};
+  const EnumDocumentType type = document->getType();
+  if (type >= DOCUMENT_TYPE_CATPRODUCT && type <= DOCUMENT_TYPE_CATALOG)
+    return static_cast<VekFile*>(document->getFirstComponent(REF, names[type - 1]));
   return static_cast<VekFile*>(
-      document->getFirstComponent(REF, VekUtilities::getDocFilRefNameFromDocumentType(document->getType())));
+      document->getFirstComponent(REF, VekUtilities::getDocFilRefNameFromDocumentType(type)));
 }
 
 RQ3CAAVekSession* catiaSession(VekSession* session) {
@@ -131,11 +145,22 @@ void prefetchElement(VekAbsoluteOccurrence* occurrence, int stage) {
 }
 
 std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* children) {
+  // The name resolved once: the walks read it for every occurrence.
+  static const VekPropertyName* const index = VekPropertyNames::intern(_CteVekPROP_INDICE_OF_ABSOLUTE);
   std::vector<std::pair<int, VekAbsoluteOccurrence*>> indexed;
   if (children)
     for (TYPMapCATUnicodeStringPVoidIterator it = children->beginIterator(); !it.end(); it.next())
-      if (auto* child = static_cast<VekAbsoluteOccurrence*>(it.getObject()))
-        indexed.emplace_back(child->getIntegerProperty(_CteVekPROP_INDICE_OF_ABSOLUTE), child);
+      if (auto* child = static_cast<VekAbsoluteOccurrence*>(it.getObject())) {
+        child->prefetchProperties(0);
+        indexed.emplace_back(0, child);
+      }
+  // The siblings' properties fetched together, not one after the other: each
+  // is the walk's first touch of that occurrence.
+  for (const auto& entry : indexed)
+    if (const VekPropertySet* set = entry.second->getPropertySet()) set->prefetch(0);
+  for (const auto& entry : indexed) entry.second->prefetchProperties(1);
+  for (const auto& entry : indexed) entry.second->prefetchProperties(2);
+  for (auto& entry : indexed) entry.first = integerOf(entry.second, index);
   std::stable_sort(indexed.begin(), indexed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<VekAbsoluteOccurrence*> ordered;
@@ -153,9 +178,10 @@ std::vector<VekAbsoluteOccurrence*> firstLevel(VekWorkSpace* workSpace) {
 }
 
 bool leftOut(VekAbsoluteOccurrence* occurrence) {
-  if (occurrence->getBooleanProperty(kIsAnIgnoreNode)) return true;
+  static const VekPropertyName* const ignoreNode = VekPropertyNames::intern(kIsAnIgnoreNode);
+  if (flagOf(occurrence, ignoreNode)) return true;
   PROCManager* process = PROCManager::getInstance();
-  return process && process->manageInvisibleBrokenIcon() && occurrence->getBooleanProperty(kIsBrokenIcon);
+  return process && process->manageInvisibleBrokenIcon() && flagOf(occurrence, fieldNames().brokenIcon);
 }
 
 Element chooseElement() {
@@ -206,6 +232,43 @@ namespace {
 
 bool isBroken(VekComponent* component) { return component && flagOf(component, fieldNames().brokenIcon); }
 
+// An occurrence ahead of the one written and what of its chain the stages so
+// far found (prefetchElement's stages, each link looked up at its stage only).
+struct Ahead {
+  VekAbsoluteOccurrence* occurrence = nullptr;
+  VekRelativeOccurrence* relative = nullptr;
+  VekItem* item = nullptr;
+  VekDocument* document = nullptr;
+  VekFile* file = nullptr;
+};
+
+// The link the stage finds.
+void findAhead(Ahead& chain, int stage) {
+  if (stage == 1) {
+    chain.relative = chain.occurrence->getLinkedRelativeOccurrence();
+    chain.item = chain.occurrence->getLinkedItem();
+  } else if (stage == 2) {
+    chain.document = itemDocument(chain.item);
+  } else if (stage == 3) {
+    chain.file = documentFile(chain.document);
+  }
+}
+
+void fetchAhead(Ahead& chain, int stage) {
+  const int last = 3;
+  findAhead(chain, stage);
+  if (stage <= last) chain.occurrence->prefetchProperties(stage);
+  if (stage < 1) return;
+  if (stage - 1 <= last) {
+    if (chain.relative) chain.relative->prefetchProperties(stage - 1);
+    if (chain.item) chain.item->prefetchProperties(stage - 1);
+  }
+  if (stage < 2) return;
+  if (chain.document && stage - 2 <= last) chain.document->prefetchProperties(stage - 2);
+  if (stage < 3) return;
+  if (chain.file && stage - 3 <= last) chain.file->prefetchProperties(stage - 3);
+}
+
 // The document an element for the component is written under.
 VekDocument* elementDocument(VekComponent* component) {
   if (component->isAbsolute())
@@ -236,6 +299,44 @@ const char* documentTypeTag(VekDocument* document, VekComponent* component) {
     default:
       return "Unknown";
   }
+}
+
+// A value of at most ten binary places below 2^43 (a placement in halves,
+// quarters, ... of a unit) has a finite decimal expansion: when its digits
+// fit in 16 significant ones, "%.16G" prints them exactly, in fixed notation
+// (the value lies between 2^-10 and 10^13). The end of the text, or null for
+// any other value.
+char* exactDecimal(double value, char* out) {
+  const double scaled = value * 1024.0;
+  const double limit = 9007199254740992.0;  // 2^53
+  if (!(scaled > -limit && scaled < limit)) return nullptr;
+  const long long whole = static_cast<long long>(scaled);
+  if (static_cast<double>(whole) != scaled || whole == 0) return nullptr;
+  const unsigned long long magnitude =
+      whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole);
+  const unsigned long long integer = magnitude >> 10;
+  // n / 1024 is n * 5^10 / 10^10: ten decimal places.
+  unsigned long long places = (magnitude & 1023) * 9765625ULL;
+  char fraction[10];
+  for (int i = 9; i >= 0; --i, places /= 10) fraction[i] = static_cast<char>('0' + places % 10);
+  int length = 10;
+  while (length > 0 && fraction[length - 1] == '0') --length;
+  char digits[20];
+  const char* integerEnd = std::to_chars(digits, digits + sizeof digits, integer).ptr;
+  int significant = length;
+  if (integer) {
+    significant += static_cast<int>(integerEnd - digits);
+  } else {
+    for (int i = 0; i < length && fraction[i] == '0'; ++i) --significant;
+  }
+  if (significant > 16) return nullptr;
+  if (whole < 0) *out++ = '-';
+  for (const char* d = digits; d != integerEnd; ++d) *out++ = *d;
+  if (length) {
+    *out++ = '.';
+    for (int i = 0; i < length; ++i) *out++ = fraction[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -442,13 +543,25 @@ void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, V
                                                       unsigned char marking) {
   if (!workSpace) return;
   // While one element is written, what the next ones read is fetched, a stage
-  // per element ahead: the walk jumps through memory.
+  // per element ahead: the walk jumps through memory. Each element ahead keeps
+  // its chain, so that every link is looked up once on the way.
   const std::vector<VekAbsoluteOccurrence*>& walk = walkOf(workSpace);
   const size_t count = walk.size();
+  const size_t stages = static_cast<size_t>(kPrefetchStages);
+  Ahead ahead[kPrefetchStages + 1];
   for (size_t i = 0; i < count; ++i) {
-    for (int stage = 0; stage < kPrefetchStages; ++stage)
-      if (i + static_cast<size_t>(kPrefetchStages - stage) < count)
-        prefetchElement(walk[i + static_cast<size_t>(kPrefetchStages - stage)], stage);
+    for (size_t stage = 0; stage < stages; ++stage) {
+      const size_t next = i + stages - stage;
+      if (next >= count) continue;
+      Ahead& chain = ahead[next % (stages + 1)];
+      if (chain.occurrence != walk[next]) {
+        // Met first at a later stage (the walk's first ones): the earlier
+        // stages' look-ups first.
+        chain = Ahead{walk[next]};
+        for (size_t earlier = 0; earlier < stage; ++earlier) findAhead(chain, static_cast<int>(earlier));
+      }
+      fetchAhead(chain, static_cast<int>(stage));
+    }
     writeDesc(walk[i], session, nullptr, marking);
   }
 }
@@ -762,6 +875,10 @@ void VekDMToXML::getMatrixString(const double* matrix, char* buffer) {
     if (value > -1e15 && value < 1e15 && value == static_cast<double>(static_cast<long long>(value)) &&
         !(value == 0 && std::signbit(value))) {
       end = std::to_chars(end, buffer + 511, static_cast<long long>(value)).ptr;
+      continue;
+    }
+    if (char* exact = exactDecimal(value, end)) {
+      end = exact;
       continue;
     }
     char* start = end;

@@ -21,6 +21,9 @@ using namespace vekdesc;
 
 namespace {
 
+// The default of a field without one, made once rather than per field.
+const CATUnicodeString kNone;
+
 bool isBroken(VekComponent* component) { return component && flagOf(component, fieldNames().brokenIcon); }
 
 bool missing(const void* object, const char* field) {
@@ -41,48 +44,49 @@ void VekDMToXML::writePointerAddress(VekComponent* component, VekSession* sessio
   if (missing(component, "writePointerAddress")) return;
   // The handle's text once, for the line and for the session.
   const std::string handle = win::pointerText(component);
-  writeTagged(kPointerAddress.CastToCharPtr(), handle.c_str(), std::strlen(handle.c_str()));
-  if (RQ3CAAVekSession* catia = catiaSession(session)) catia->addIssuedHandle(handle.c_str(), component);
+  writeTagged(kPointerAddress.CastToCharPtr(), handle.data(), handle.size());
+  if (RQ3CAAVekSession* catia = catiaSession(session))
+    catia->addIssuedHandle(CATUnicodeString(handle.data(), handle.size()), component);
 }
 
 void VekDMToXML::writeInstanceName(VekComponent* component) {
   if (missing(component, "writeInstanceName") || isCatalogWorkSpace(component)) return;
-  writeBalise(kInstanceName, textOf(component, fieldNames().instanceName), "", 0);
+  writeBalise(kInstanceName, textOf(component, fieldNames().instanceName), kNone, 0);
 }
 
 void VekDMToXML::writeOCCUID(VekComponent* component) {
   if (missing(component, "writeOCCUID")) return;
-  writeBalise(kOccUID, textOf(component, fieldNames().occUid), "", 0);
+  writeBalise(kOccUID, textOf(component, fieldNames().occUid), kNone, 0);
 }
 
 void VekDMToXML::writeInstanceDescription(VekComponent* component) {
   if (missing(component, "writeInstanceDescription")) return;
-  writeBalise(kInstDescription, textOf(component, fieldNames().instDescription), "", 0);
+  writeBalise(kInstDescription, textOf(component, fieldNames().instDescription), kNone, 0);
 }
 
 void VekDMToXML::writeParentPartNumber(VekItem* parentItem, unsigned char) {
   if (!parentItem) return;
-  writeBalise(kParentPartNumber, textOf(parentItem, fieldNames().partNumber), "", 0);
+  writeBalise(kParentPartNumber, textOf(parentItem, fieldNames().partNumber), kNone, 0);
 }
 
 void VekDMToXML::writeParentInstanceName(VekComponent* parentComponent, unsigned char occurrence) {
   if (!occurrence || missing(parentComponent, "writeParentInstanceName")) return;
-  writeBalise(kParentInstanceName, textOf(parentComponent, fieldNames().instanceName), "", 0);
+  writeBalise(kParentInstanceName, textOf(parentComponent, fieldNames().instanceName), kNone, 0);
 }
 
 void VekDMToXML::writeParentDocName(VekFile* parentFile, unsigned char) {
   if (!parentFile) return;
-  writeBalise(kParentDocName, textOf(parentFile, fieldNames().fileName), "", 0);
+  writeBalise(kParentDocName, textOf(parentFile, fieldNames().fileName), kNone, 0);
 }
 
 void VekDMToXML::writeParentDatasetUID(VekDocument* parentDocument, unsigned char occurrence) {
   if (!occurrence || missing(parentDocument, "writeParentDatasetUID")) return;
-  writeBalise(kParentDstUID, textOf(parentDocument, fieldNames().dstUid), "", 0);
+  writeBalise(kParentDstUID, textOf(parentDocument, fieldNames().dstUid), kNone, 0);
 }
 
 void VekDMToXML::writeParentItemRevUID(VekItem* parentItem) {
   if (!parentItem) return;
-  writeBalise(kParentItemRevUID, textOf(parentItem, fieldNames().itemRevUid), "", 0);
+  writeBalise(kParentItemRevUID, textOf(parentItem, fieldNames().itemRevUid), kNone, 0);
 }
 
 void VekDMToXML::writeParentComp(VekComponent* component, unsigned char occurrence) {
@@ -107,72 +111,72 @@ void VekDMToXML::writeMatrixAction(VekComponent* component, unsigned char occurr
 }
 
 void VekDMToXML::writePartNumber(VekItem* item, VekComponent* component) {
-  if (isBroken(component)) return writeBalise(kPartNumber, kError, "", 0);
+  if (isBroken(component)) return writeBalise(kPartNumber, kError, kNone, 0);
   if (missing(item, "writePartNumber")) return;
-  writeBalise(kPartNumber, textOf(item, fieldNames().partNumber), "", 0);
+  writeBalise(kPartNumber, textOf(item, fieldNames().partNumber), kNone, 0);
 }
 
 void VekDMToXML::writeDatasetUID(VekDocument* document, VekComponent* component) {
-  if (isBroken(component)) return writeBalise(kDstUID, kError, "", 0);
+  if (isBroken(component)) return writeBalise(kDstUID, kError, kNone, 0);
   if (missing(document, "writeDatasetUID")) return;
   writeBalise(kDstUID, textOf(document, fieldNames().dstUid), kError, 0);
 }
 
 void VekDMToXML::writeType(VekComponent* component, VekDocument* document) {
-  writeBalise(kType, componentType(component, document), "", 0);
+  writeBalise(kType, componentType(component, document), kNone, 0);
 }
 
 void VekDMToXML::writeItemRevUID(VekItem* item, VekComponent* component) {
-  if (isBroken(component)) return writeBalise(kItemRevUID, kError, "", 0);
+  if (isBroken(component)) return writeBalise(kItemRevUID, kError, kNone, 0);
   if (missing(item, "writeItemRevUID")) return;
-  writeBalise(kItemRevUID, textOf(item, fieldNames().itemRevUid), "", 0);
+  writeBalise(kItemRevUID, textOf(item, fieldNames().itemRevUid), kNone, 0);
 }
 
 void VekDMToXML::writeDatasetVersion(VekDocument* document) {
   if (missing(document, "writeDatasetVersion")) return;
-  writeBalise(kDstVersion, textOf(document, fieldNames().dstVersion), "", 0);
+  writeBalise(kDstVersion, textOf(document, fieldNames().dstVersion), kNone, 0);
 }
 
 void VekDMToXML::writeDateLastModification(VekDocument* document) {
   if (missing(document, "writeDateLastModification")) return;
-  writeBalise(kDateLastModification, textOf(document, fieldNames().dateLastModification), "", 0);
+  writeBalise(kDateLastModification, textOf(document, fieldNames().dateLastModification), kNone, 0);
 }
 
 void VekDMToXML::writeNamedRefUID(VekDocument* document, VekComponent* component) {
   if (isBroken(component) || missing(document, "writeNamedRefUID")) return;
-  writeBalise(kNamedRefUID, textOf(document, fieldNames().namedRefUid), "", 0);
+  writeBalise(kNamedRefUID, textOf(document, fieldNames().namedRefUid), kNone, 0);
 }
 
 void VekDMToXML::writeOldModelName(VekItem* item) {
   if (missing(item, "writeOldModelName")) return;
-  writeBalise(kOldModelName, textOf(item, fieldNames().oldModelName), "", 0);
+  writeBalise(kOldModelName, textOf(item, fieldNames().oldModelName), kNone, 0);
 }
 
 void VekDMToXML::writeBVRDate(VekDocument* document) {
   if (missing(document, "writeBVRDate")) return;
-  writeBalise(kBVRDate, textOf(document, fieldNames().bvrDate), "", 0);
+  writeBalise(kBVRDate, textOf(document, fieldNames().bvrDate), kNone, 0);
 }
 
 void VekDMToXML::writeNomenclature(VekItem* item) {
   if (missing(item, "writeNomenclature")) return;
-  writeBalise(kNomenclature, textOf(item, fieldNames().nomenclature), "", 0);
+  writeBalise(kNomenclature, textOf(item, fieldNames().nomenclature), kNone, 0);
 }
 
 void VekDMToXML::writeFileName(VekFile* file, VekComponent* component) {
   if (missing(file, "writeFileName")) return;
-  if (isBroken(component)) return writeBalise(kFileName, kError, "", 0);
+  if (isBroken(component)) return writeBalise(kFileName, kError, kNone, 0);
   writeBalise(kFileName, textOf(file, isStateDetails() ? fieldNames().fullPathName : fieldNames().fileName),
               "", 0);
 }
 
 void VekDMToXML::writeOldFileName(VekFile* file) {
   if (missing(file, "writeOldFileName")) return;
-  writeBalise(kOldFileName, textOf(file, fieldNames().oldFileName), "", 0);
+  writeBalise(kOldFileName, textOf(file, fieldNames().oldFileName), kNone, 0);
 }
 
 void VekDMToXML::writeFileVersion(VekFile* file) {
   if (missing(file, "writeFileVersion")) return;
-  writeBalise(kFileVersion, textOf(file, fieldNames().fileVersion), "", 0);
+  writeBalise(kFileVersion, textOf(file, fieldNames().fileVersion), kNone, 0);
 }
 
 void VekDMToXML::writeCheckAction(VekComponent* component) {
@@ -192,7 +196,7 @@ void VekDMToXML::writeModifiedFlag(VekComponent* component) {
 
 void VekDMToXML::writeDocUUID(VekDocument* document) {
   if (missing(document, "writeDocUUID")) return;
-  writeBalise(kDocUUID, textOf(document, fieldNames().catiaUuid), "", 0);
+  writeBalise(kDocUUID, textOf(document, fieldNames().catiaUuid), kNone, 0);
 }
 
 void VekDMToXML::writeIsDocSelected(VekDocument* document) {

@@ -40,15 +40,16 @@ void addLinks(TYPVectorPVekLink*& links, TYPVectorPVekLink* source) {
   delete source;
 }
 
-// The attribute names the companion knows in lower case.
-CATUnicodeString mappedName(const CATUnicodeString& name) {
-  static const CATUnicodeString partNumber("partNumber"), revision("revision"), definition("definition"),
-      nomenclature("nomenclature"), description("description");
-  if (name == "PartNumber") return partNumber;
-  if (name == "Revision") return revision;
-  if (name == "Definition") return definition;
-  if (name == "Nomenclature") return nomenclature;
-  if (name == "DescriptionRef") return description;
+// The attribute names the companion knows in lower case (compared as texts:
+// their lengths first, no scan of a C string per name).
+const CATUnicodeString& mappedName(const CATUnicodeString& name) {
+  static const CATUnicodeString known[][2] = {{"PartNumber", "partNumber"},
+                                              {"Revision", "revision"},
+                                              {"Definition", "definition"},
+                                              {"Nomenclature", "nomenclature"},
+                                              {"DescriptionRef", "description"}};
+  for (const auto& pair : known)
+    if (name == pair[0]) return pair[1];
   return name;
 }
 
@@ -241,13 +242,14 @@ void VekDMToXML::writeDynamicAttributes(const CATUnicodeString& blockName, TYPVe
 
 void VekDMToXML::writeAttributePairs(const CATUnicodeString& blockName, TYPVectorCATUnicodeString* list,
                                      const CATUnicodeString& entryTag) {
+  static const CATUnicodeString none;
   writeListHeader(blockName, list->size());
   for (int i = 0; i + 1 < list->size(); i += 2) {
-    CATUnicodeString name = mappedName((*list)[i]);
+    const CATUnicodeString& name = mappedName((*list)[i]);
     if ((*list)[i + 1].GetLengthInChar() > kDescriptionLimit && name == oemPrefix() + "description")
       (*list)[i + 1] = cutDescription((*list)[i + 1]);
-    writeBalise(entryTag, name, "", 1);
-    writeBalise(entryTag, (*list)[i + 1], "", 1);
+    writeBalise(entryTag, name, none, 1);
+    writeBalise(entryTag, (*list)[i + 1], none, 1);
   }
   writeCloseBalise(blockName);
 }
