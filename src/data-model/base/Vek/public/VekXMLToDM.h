@@ -22,13 +22,16 @@
 //   reader.execute(session);       // or readOptions(session) in save phase 2
 //   if (!reader.isRead())          // the answer could not be read: act on none of it
 //
-// Both entry points open the file and close it at their end. Whatever counts
-// the file holds, every read stops at the end of the file or of its block.
+// Both entry points take the file's text whole when they start (the file is
+// closed then) and let it go at their end. Whatever counts the file holds,
+// every read stops at the end of the file or of its block.
 // Runs on the host's user-interface thread only.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +52,9 @@ class VekItem;
 class VekRelativeOccurrence;
 class VekSession;
 class VekWorkSpace;
+namespace vekread {
+class AnswerText;
+}
 
 class VekXMLToDM {
  public:
@@ -79,6 +85,8 @@ class VekXMLToDM {
   int openFile();
   int closeFile();
   bool readLine(std::string& line);
+  // The line as a view: into the file's text, or into the kept lines.
+  bool readView(std::string_view& line);
   // A line of the file itself; raw: the bytes it took, its line end included.
   bool readFileLine(std::string& line, size_t& raw);
   void seek(long long start);
@@ -104,7 +112,7 @@ class VekXMLToDM {
   };
   // The tag line, tried first against the one that followed the previous
   // (null: an element's first tag line).
-  TagLine& tagLine(const std::string& line, TagLine* previous);
+  TagLine& tagLine(std::string_view line, TagLine* previous);
 
   // The lines of the element's mapping blocks, kept as they were read with
   // the position after each: the pairs are applied from them. While a replay
@@ -121,8 +129,8 @@ class VekXMLToDM {
     size_t last;
   };
   void forgetKeptLines();
-  void keepLine(const std::string& line, size_t raw);
-  bool readKeptLine(std::string& line);
+  void keepLine(std::string_view line, size_t raw);
+  bool readKeptLine(std::string_view& line);
   long long keptPosition() const;
   bool seekKept(long long start);
   // The value of the one-line tag at start, as RQ3CAAToolsDesc::getNodeValue
@@ -222,7 +230,8 @@ class VekXMLToDM {
   // after it; false when the map has no such block or its count cannot be read.
   bool blockCount(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag, int& count, long long& end);
 
-  FILE* _p_file;
+  // The file's text, held while an entry point runs.
+  std::unique_ptr<vekread::AnswerText> _p_file;
   std::string _path;
   TYPVectorPVekAbsoluteOccurrence* _p_occurrences;
   // The session of the running entry point (not owned).
@@ -233,9 +242,6 @@ class VekXMLToDM {
   TagLine _unkept_tag_line;
   // The first tag line of the last element read.
   TagLine* _first_tag_line = nullptr;
-  // The line buffer of getline, kept between reads.
-  char* _line_data = nullptr;
-  size_t _line_size = 0;
   // What the element's handle named when it was read, for the element's
   // first resolve (fresh until then).
   CATUnicodeString _issued_text;

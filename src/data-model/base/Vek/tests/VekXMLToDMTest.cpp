@@ -165,6 +165,57 @@ TEST_F(VekXMLToDMTest, TheAnswerOfASaveComesBackOnTheObjectsOfItsHandles) {
   EXPECT_EQ(journalled("ERROR : p_abs is NULL"), 0);
 }
 
+// The answer's lines are those the text-mode read gives: CR LF or LF ends a
+// line, a lone CR stays in its line, a Ctrl-Z ends the text, and a last line
+// needs no line end; a line is read whole however long.
+TEST_F(VekXMLToDMTest, TheAnswerIsReadAsItsTextModeReadGivesIt) {
+  Assembly a = assembly();
+  save(1);
+  companion::DescriptionAnswer reply(written());
+  reply.value(handle(a.bolt1), "Inst_Description", "first bolt")
+      .value(handle(a.bolt1), "Occ_UID", "OCC-1")
+      .value(handle(a.bolt2), "Occ_UID", "OCC-2");
+  const std::string whole = reply.text();
+  std::string lineFeeds;
+  for (char c : whole)
+    if (c != '\r') lineFeeds += c;
+  const std::string longValue(300000, 'v');
+  const struct {
+    const char* name;
+    std::string text;
+    std::string description;
+    std::string secondUid;
+    bool read;
+  } cases[] = {
+      {"as written", whole, "first bolt", "OCC-2", true},
+      {"line feeds only", lineFeeds, "first bolt", "OCC-2", true},
+      {"no line end after the last line", whole.substr(0, whole.size() - 2), "first bolt", "OCC-2", true},
+      {"a lone CR in a value", replaced(whole, "first bolt\r\n", "first\rbolt\r\n"), "first\rbolt", "OCC-2",
+       true},
+      {"a Ctrl-Z inside the last element",
+       replaced(whole, "OCC-2\r\n",
+                "\x1a"
+                "OCC-2\r\n"),
+       "first bolt", "", false},
+      {"a value longer than any block", replaced(whole, "first bolt\r\n", longValue + "\r\n"), longValue,
+       "OCC-2", true},
+  };
+  for (const auto& c : cases) {
+    for (VekAbsoluteOccurrence* bolt : {a.bolt1, static_cast<VekAbsoluteOccurrence*>(a.bolt2)}) {
+      bolt->addStringProperty("Inst_Description", "");
+      bolt->addStringProperty("Occ_UID", "");
+    }
+    answer(c.text);
+    phase3();
+    VekXMLToDM reader(descPath().c_str());
+    reader.execute(session());
+    EXPECT_EQ(reader.isRead(), c.read) << c.name;
+    EXPECT_EQ(text(a.bolt1, "Inst_Description"), c.description) << c.name;
+    EXPECT_EQ(text(a.bolt1, "Occ_UID"), "OCC-1") << c.name;
+    EXPECT_EQ(text(a.bolt2, "Occ_UID"), c.secondUid) << c.name;
+  }
+}
+
 // Each tag of an element is read for itself: of a tag met twice the first
 // value counts, a value of several lines is read whole, and tags the reader
 // has not met before, however many, stand beside the known ones.

@@ -2,12 +2,61 @@
 // conversions, and the reader's journal and error records.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "CATUnicodeString.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 
 namespace vekread {
+
+// The answer's text, taken whole from the layer's text-mode stream (line ends
+// and the end of the text as that stream gives them), and read line by line
+// as that stream is: a position in the text, and an end flag that a read
+// meeting the end sets and a move clears.
+class AnswerText {
+ public:
+  // False when the file cannot be opened.
+  bool open(const std::string& path);
+  void close();
+  bool isOpen() const { return _open; }
+  // As UTILFile::readLine: the line whole, without its LF or CR LF, as a
+  // view into the text (valid while the text is held); raw: the bytes it
+  // took, its line end included.
+  bool nextLine(std::string_view& line, size_t& raw);
+  bool readLine(std::string& line, size_t& raw) {
+    std::string_view view;
+    const bool read = nextLine(view, raw);
+    line.assign(view.data(), view.size());
+    return read;
+  }
+  bool readLine(std::string& line) {
+    size_t raw = 0;
+    return readLine(line, raw);
+  }
+  // To start when it is above 0 and not where the text stands.
+  void seek(long long start) {
+    if (start > 0 && start != position()) moveTo(start);
+  }
+  void moveTo(long long at);
+  long long position() const { return static_cast<long long>(_at); }
+  bool atEnd() const { return _end; }
+  // RQ3CAAToolsDesc's getNodeName, getNodeValue and searchClosingNode, on
+  // this text.
+  CATUnicodeString nodeName(long long start, long long& end);
+  bool nodeValue(long long start, const CATUnicodeString& tag, long long& end, CATUnicodeString& value);
+  bool closingNode(const CATUnicodeString& tag, long long start, long long& end);
+
+ private:
+  std::unique_ptr<char[]> _data;
+  size_t _size = 0;
+  size_t _at = 0;
+  bool _end = false;
+  bool _open = false;
+  std::string _line;
+};
 
 // The value text under the tag, or null.
 CATUnicodeString* entry(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag);

@@ -3,6 +3,7 @@
 // the application of one element to its model object.
 #include "VekXMLToDM.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,113 @@ void failure(const char* operation, int code, const CATUnicodeString& argument) 
   EMHManager::getInstance()->writeMsg(CATUnicodeString(kContext) + operation, code, argument);
 }
 
+// ---------------------------------------------------------------- the answer's text
+
+bool AnswerText::open(const std::string& path) {
+  close();
+  FILE* file = win_fopen(path.c_str(), "r");
+  if (!file) return false;
+  // The stream holds the translated text: its length is known, and the text
+  // is taken in one read (more if it held more than it said).
+  size_t capacity = 0;
+  if (fseeko(file, 0, SEEK_END) == 0) {
+    const off_t length = ftello(file);
+    if (length > 0) capacity = static_cast<size_t>(length);
+  }
+  fseeko(file, 0, SEEK_SET);
+  const size_t kBlock = 1 << 16;
+  capacity += kBlock;
+  _data.reset(new char[capacity]);
+  for (;;) {
+    const size_t got = std::fread(_data.get() + _size, 1, capacity - _size, file);
+    _size += got;
+    if (_size < capacity) break;
+    std::unique_ptr<char[]> grown(new char[2 * capacity]);
+    std::memcpy(grown.get(), _data.get(), _size);
+    _data = std::move(grown);
+    capacity *= 2;
+  }
+  std::fclose(file);
+  _open = true;
+  return true;
+}
+
+void AnswerText::close() {
+  _data.reset();
+  _size = 0;
+  _at = 0;
+  _end = false;
+  _open = false;
+  std::string().swap(_line);
+}
+
+bool AnswerText::nextLine(std::string_view& line, size_t& raw) {
+  line = std::string_view();
+  raw = 0;
+  if (!_open) return false;
+  if (_at >= _size) {
+    _end = true;
+    return false;
+  }
+  const char* from = _data.get() + _at;
+  const size_t left = _size - _at;
+  const auto* feed = static_cast<const char*>(std::memchr(from, '\n', left));
+  size_t length = left;
+  if (feed) {
+    raw = static_cast<size_t>(feed - from) + 1;
+    length = raw - 1;
+  } else {
+    // A last line without its line end meets the end of the text.
+    raw = left;
+    _end = true;
+  }
+  if (length > 0 && from[length - 1] == '\r') --length;
+  line = std::string_view(from, length);
+  _at += raw;
+  return true;
+}
+
+void AnswerText::moveTo(long long at) {
+  _at = at < 0 ? 0 : std::min(static_cast<size_t>(at), _size);
+  _end = false;
+}
+
+CATUnicodeString AnswerText::nodeName(long long start, long long& end) {
+  seek(start);
+  readLine(_line);
+  end = position();
+  // Every "</", then every "<", then every ">" removed.
+  for (const char* what : {"</", "<", ">"}) {
+    const size_t length = std::strlen(what);
+    for (size_t at = _line.find(what); at != std::string::npos; at = _line.find(what, at))
+      _line.erase(at, length);
+  }
+  return CATUnicodeString(_line.data(), _line.size());
+}
+
+bool AnswerText::nodeValue(long long start, const CATUnicodeString& tag, long long& end,
+                           CATUnicodeString& value) {
+  seek(start);
+  readLine(_line);
+  bool found = false;
+  if (RQ3CAAToolsDesc::isTagLine(_line, tag, false)) {
+    readLine(_line);
+    value = CATUnicodeString(_line.data(), _line.size());
+    readLine(_line);
+    found = RQ3CAAToolsDesc::isTagLine(_line, tag, true);
+  }
+  end = position();
+  return found;
+}
+
+bool AnswerText::closingNode(const CATUnicodeString& tag, long long start, long long& end) {
+  seek(start);
+  bool found = false;
+  while (!found && readLine(_line)) found = RQ3CAAToolsDesc::isTagLine(_line, tag, true);
+  end = position();
+  return found;
+}
+
 }  // namespace vekread
 
 namespace {
@@ -104,7 +212,6 @@ const CATUnicodeString kTextClass("CATUnicodeString");
 // An element holds a few dozen tags.
 const int kElementBuckets = 64;
 const size_t kTagLinesKept = 512;
-const size_t kLineBufferKept = 1 << 20;
 const size_t kKeptTextMax = 1 << 20;
 
 // The tags save phase 2 looks up in an element, and those equal to one of
@@ -137,7 +244,7 @@ bool isListTag(const std::string& name) {
   return false;
 }
 
-std::string withoutBrackets(const std::string& line) {
+std::string withoutBrackets(std::string_view line) {
   std::string name;
   name.reserve(line.size());
   for (char c : line)
@@ -147,7 +254,7 @@ std::string withoutBrackets(const std::string& line) {
 
 CATUnicodeString textOf(const std::string& text) { return CATUnicodeString(text.data(), text.size()); }
 
-bool equals(const std::string& line, const CATUnicodeString& text) {
+bool equals(std::string_view line, const CATUnicodeString& text) {
   const size_t length = static_cast<size_t>(text.GetLengthInByte());
   return line.size() == length && std::memcmp(line.data(), text.CastToCharPtr(), length) == 0;
 }
@@ -183,7 +290,7 @@ PROCManager* process() { return PROCManager::getInstance(); }
 // ---------------------------------------------------------------- life
 
 VekXMLToDM::VekXMLToDM(const char* path)
-    : _p_file(nullptr),
+    : _p_file(new AnswerText),
       _path(path ? path : ""),
       _p_occurrences(new TYPVectorPVekAbsoluteOccurrence),
       _p_session(nullptr),
@@ -192,7 +299,6 @@ VekXMLToDM::VekXMLToDM(const char* path)
 
 VekXMLToDM::~VekXMLToDM() {
   closeFile();
-  std::free(_line_data);
   delete _p_occurrences;
   _p_occurrences = nullptr;
 }
@@ -200,54 +306,39 @@ VekXMLToDM::~VekXMLToDM() {
 // ---------------------------------------------------------------- the file
 
 int VekXMLToDM::openFile() {
-  if (_p_file) return 0;
-  _p_file = win_fopen(_path.c_str(), "r");
-  return _p_file ? 0 : -1;
+  if (_p_file->isOpen()) return 0;
+  return _p_file->open(_path) ? 0 : -1;
 }
 
 int VekXMLToDM::closeFile() {
-  if (_p_file) std::fclose(_p_file);
-  _p_file = nullptr;
+  _p_file->close();
   return 0;
 }
 
 bool VekXMLToDM::readLine(std::string& line) {
-  if (_replay && readKeptLine(line)) return true;
+  std::string_view view;
+  if (_replay && readKeptLine(view)) {
+    line.assign(view.data(), view.size());
+    return true;
+  }
   size_t raw = 0;
   return readFileLine(line, raw);
 }
 
-// As UTILFile::readLine: the line whole, without its LF or CR LF.
-bool VekXMLToDM::readFileLine(std::string& line, size_t& raw) {
-  line.clear();
-  raw = 0;
-  if (!_p_file) return false;
-  const ssize_t n = ::getline(&_line_data, &_line_size, _p_file);
-  if (n <= 0) return false;
-  raw = static_cast<size_t>(n);
-  size_t length = raw;
-  if (_line_data[length - 1] == '\n') --length;
-  if (length > 0 && _line_data[length - 1] == '\r') --length;
-  line.append(_line_data, length);
-  // A buffer that a very long line made large is given back.
-  if (_line_size > kLineBufferKept) {
-    std::free(_line_data);
-    _line_data = nullptr;
-    _line_size = 0;
-  }
-  return true;
+bool VekXMLToDM::readView(std::string_view& line) {
+  if (_replay && readKeptLine(line)) return true;
+  size_t raw = 0;
+  return _p_file->nextLine(line, raw);
 }
 
-// A seek drops what the stream has read ahead: none to where it stands.
+bool VekXMLToDM::readFileLine(std::string& line, size_t& raw) { return _p_file->readLine(line, raw); }
+
 void VekXMLToDM::seek(long long start) {
   if (seekKept(start)) return;
-  if (start > 0 && ftello(_p_file) != static_cast<off_t>(start))
-    fseeko(_p_file, static_cast<off_t>(start), SEEK_SET);
+  _p_file->seek(start);
 }
 
-long long VekXMLToDM::position() {
-  return _replay ? keptPosition() : static_cast<long long>(ftello(_p_file));
-}
+long long VekXMLToDM::position() { return _replay ? keptPosition() : _p_file->position(); }
 
 // ---------------------------------------------------------------- kept lines
 
@@ -258,7 +349,7 @@ void VekXMLToDM::forgetKeptLines() {
   _replay = nullptr;
 }
 
-void VekXMLToDM::keepLine(const std::string& line, size_t raw) {
+void VekXMLToDM::keepLine(std::string_view line, size_t raw) {
   KeptBlock& block = _kept_blocks.back();
   const long long from = block.last > block.first ? _kept_lines[block.last - 1].end : block.start;
   _kept_lines.push_back({_kept_text.size(), line.size(), from + static_cast<long long>(raw)});
@@ -266,16 +357,17 @@ void VekXMLToDM::keepLine(const std::string& line, size_t raw) {
   block.last = _kept_lines.size();
 }
 
-bool VekXMLToDM::readKeptLine(std::string& line) {
+bool VekXMLToDM::readKeptLine(std::string_view& line) {
   if (_replay_at < _replay->last) {
     const KeptLine& kept = _kept_lines[_replay_at++];
-    line.assign(_kept_text, kept.offset, kept.length);
+    line = std::string_view(_kept_text).substr(kept.offset, kept.length);
     return true;
   }
+  line = std::string_view();
   // Past the block's last kept line the file goes on from there.
   const long long at = keptPosition();
   _replay = nullptr;
-  if (ftello(_p_file) != static_cast<off_t>(at)) fseeko(_p_file, static_cast<off_t>(at), SEEK_SET);
+  if (_p_file->position() != at) _p_file->moveTo(at);
   return false;
 }
 
@@ -322,11 +414,11 @@ bool VekXMLToDM::nodeValue(long long start, const CATUnicodeString& tag, long lo
 
 // ---------------------------------------------------------------- scanners
 
-VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line, TagLine* previous) {
+VekXMLToDM::TagLine& VekXMLToDM::tagLine(std::string_view line, TagLine* previous) {
   TagLine* expected = previous ? previous->next : _first_tag_line;
   if (expected && expected->line == line) return *expected;
   TagLine* kept = nullptr;
-  auto found = _tag_lines.find(line);
+  auto found = _tag_lines.find(std::string(line));
   if (found != _tag_lines.end()) {
     kept = &found->second;
   } else {
@@ -339,10 +431,10 @@ VekXMLToDM::TagLine& VekXMLToDM::tagLine(const std::string& line, TagLine* previ
                  isIdentityTag(key),
                  isReadTag(key),
                  key == kMappingAttribut || key == kMappingInst,
-                 line};
+                 std::string(line)};
     // Elements repeat the same few dozen tags; a file of ever new ones is not kept.
     if (_tag_lines.size() >= kTagLinesKept) return _unkept_tag_line = std::move(made);
-    kept = &_tag_lines.emplace(line, std::move(made)).first->second;
+    kept = &_tag_lines.emplace(std::string(line), std::move(made)).first->second;
   }
   // The map's entries stay where they are: the links between them hold.
   if (!previous)
@@ -359,14 +451,17 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
   const bool identitiesOnly = tags == Tags::Identities;
   if (!identitiesOnly) forgetKeptLines();
   int passed = 0;
-  std::string line;
-  std::string value;
+  // Views into the file's text or the kept lines; a value of several lines
+  // is joined in its own buffer.
+  std::string_view line;
+  std::string_view value;
+  std::string joined;
   // The object the element's handle names is fetched ahead, a stage per tag,
   // while the rest of the element is read.
   VekAbsoluteOccurrence* ahead = nullptr;
   int stage = 0;
   TagLine* previous = nullptr;
-  bool more = readLine(line);
+  bool more = readView(line);
   while (more && !equals(line, endTag)) {
     if (ahead && stage < kPrefetchStages) prefetchElement(ahead, stage++);
     TagLine& tag = tagLine(line, previous);
@@ -374,8 +469,8 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     CATUnicodeString* text = nullptr;
     if ((identitiesOnly && !tag.identity) || (tags == Tags::Read && !tag.read && !tag.list)) {
       // Read past as the value or the block below would be.
-      if (!tag.list) readLine(value);
-      while (readLine(line) && line != tag.close) {
+      if (!tag.list) readView(value);
+      while (readView(line) && line != tag.close) {
       }
       ++passed;
     } else if (tag.list && tag.mapping) {
@@ -386,7 +481,7 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
       const size_t textBefore = _kept_text.size();
       bool keeping = true;
       size_t raw = 0;
-      while (readFileLine(line, raw)) {
+      while (_p_file->nextLine(line, raw)) {
         if (keeping) keepLine(line, raw);
         // A block that runs on and on (its close line missing) is read again
         // from the file instead.
@@ -401,18 +496,24 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     } else if (tag.list) {
       text = new CATUnicodeString(std::to_string(position()).c_str());
       // The block is passed over to its close tag line.
-      while (readLine(line) && line != tag.close) {
+      while (readView(line) && line != tag.close) {
       }
     } else {
-      readLine(value);
-      while (readLine(line) && line != tag.close) value.append(1, '\n').append(line);
+      readView(value);
+      bool several = false;
+      while (readView(line) && line != tag.close) {
+        if (!several) joined.assign(value.data(), value.size());
+        several = true;
+        joined.append(1, '\n').append(line.data(), line.size());
+      }
+      if (several) value = joined;
       text = new CATUnicodeString(value.data(), value.size());
     }
     // A tag met again keeps its first value (the text is never null: the
     // table itself refuses a key it holds).
     if (tag.handle && !ahead && text) ahead = issuedOccurrence(*text);
     if (text && (!map || !map->insertAbsent(tag.key, text, kTextClass))) delete text;
-    more = readLine(line);
+    more = readView(line);
   }
   // An element of so many tags that the map, holding them all, would have
   // grown its table (and changed its order): it is read again whole.
@@ -436,7 +537,7 @@ bool VekXMLToDM::getNodePosition(const CATUnicodeString& tag, long long start, l
     const size_t to = line.find('>');
     if (!line.empty() && line[0] == '<' && to != std::string::npos) {
       long long after = 0;
-      RQ3CAAToolsDesc::searchClosingNode(_p_file, textOf(line.substr(1, to - 1)), 0, after);
+      _p_file->closingNode(textOf(line.substr(1, to - 1)), 0, after);
     }
     more = readLine(line);
   }
@@ -569,7 +670,7 @@ int VekXMLToDM::readHeader(VekSession* session, bool optionsOnly) {
   const bool options = getOptions(session, at, at);
   CATUnicodeString count;
   long long afterCount = at;
-  if (RQ3CAAToolsDesc::getNodeValue(_p_file, at, kNBElements, afterCount, count)) at = afterCount;
+  if (_p_file->nodeValue(at, kNBElements, afterCount, count)) at = afterCount;
   // The options may follow the count.
   if (!options) getOptions(session, at, at);
   seek(at);
@@ -578,9 +679,9 @@ int VekXMLToDM::readHeader(VekSession* session, bool optionsOnly) {
 }
 
 bool VekXMLToDM::nextElement(long long at, long long& after, int read, int count, CATUnicodeString& first) {
-  RQ3CAAToolsDesc::getNodeName(_p_file, at, after, first);
+  first = _p_file->nodeName(at, after);
   // A count above the elements present ends at the root's close tag.
-  if (first != kDescFile && !(first.IsNull() && std::feof(_p_file))) return true;
+  if (first != kDescFile && !(first.IsNull() && _p_file->atEnd())) return true;
   _read = false;
   JNLManager::getInstance()->writeMsg("Unexpected end of desc.xml file %s: %d of %d elements read",
                                       _path.c_str(), read, count);
@@ -677,7 +778,7 @@ void VekXMLToDM::execute(VekSession* session) {
     if (!nextElement(at, after, i, count, first)) break;
     const int type = RQ3CAAToolsDesc::getDocumentTypeFromBalise(first);
     CATUnicodeString second;
-    RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
+    second = _p_file->nodeName(0, after);
     if (second == kItemInfo) {
       long long afterInfo = after;
       getValuesAndStore(after, afterInfo, map, kItemInfoClose, Tags::Read);
@@ -751,7 +852,7 @@ void VekXMLToDM::execute(VekSession* session) {
       }
     }
     // An element the end of the file cuts short.
-    if (!RQ3CAAToolsDesc::searchClosingNode(_p_file, first, after, at)) _read = false;
+    if (!_p_file->closingNode(first, after, at)) _read = false;
     clearValues(map);
   }
   delete map;
@@ -775,7 +876,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
     long long after = at;
     if (!nextElement(at, after, i, count, first)) break;
     CATUnicodeString second;
-    RQ3CAAToolsDesc::getNodeName(_p_file, 0, after, second);
+    second = _p_file->nodeName(0, after);
     if (second != kItemInfo) {
       journal("Error while reading file");
       _read = false;
@@ -822,7 +923,7 @@ void VekXMLToDM::readOptions(VekSession* session) {
         if (CATUnicodeString* compute = entry(map, kComputeGeo)) document->setComputeGeo(*compute == "1");
     }
     // An element the end of the file cuts short.
-    if (!RQ3CAAToolsDesc::searchClosingNode(_p_file, first, after, at)) _read = false;
+    if (!_p_file->closingNode(first, after, at)) _read = false;
     clearValues(map);
   }
   delete map;

@@ -232,7 +232,7 @@ bool VekXMLToDM::getValuesAndStoreForComponents(long long start, long long& end,
     } else if (line == "<Shapes>") {
       CATUnicodeString count;
       long long after = 0;
-      if (!RQ3CAAToolsDesc::getNodeValue(_p_file, 0, kNBElements, after, count)) continue;
+      if (!_p_file->nodeValue(0, kNBElements, after, count)) continue;
       for (int i = integerOf(count); i > 0; --i) {
         TYPVectorCATUnicodeString* record = getBaliseValueListByName(after, kSR, after);
         if (record->size() == 0) {
@@ -244,12 +244,11 @@ bool VekXMLToDM::getValuesAndStoreForComponents(long long start, long long& end,
         if (!components->insert(key++, pair, kMapClass)) delete pair;
       }
       // The rest of the shapes block; what follows it is read by the loop.
-      RQ3CAAToolsDesc::searchClosingNode(_p_file, kShapes, after, after);
+      _p_file->closingNode(kShapes, after, after);
     } else if (text.size() > 2 && text[0] == '<' && text[1] != '/' && text.find('>') != std::string::npos) {
       // Any other block (the count included) is passed over.
       long long after = 0;
-      RQ3CAAToolsDesc::searchClosingNode(_p_file, CATUnicodeString(text.data() + 1, text.find('>') - 1), 0,
-                                         after);
+      _p_file->closingNode(CATUnicodeString(text.data() + 1, text.find('>') - 1), 0, after);
     }
   }
   end = position();
@@ -314,7 +313,7 @@ bool VekXMLToDM::getValuesAndStoreAnalysisFiles(long long start, long long& end,
   while (!closed && more) {
     CATUnicodeString count;
     long long after = 0;
-    RQ3CAAToolsDesc::getNodeValue(_p_file, 0, kNBElements, after, count);
+    _p_file->nodeValue(0, kNBElements, after, count);
     for (int i = integerOf(count); i > 0 && more; --i) {
       more = readLine(text);
       const CATUnicodeString line(text.data(), text.size());
@@ -322,13 +321,12 @@ bool VekXMLToDM::getValuesAndStoreAnalysisFiles(long long start, long long& end,
       if (!resultFiles && line != "<AnalysisComputeFiles>") continue;
       TYPVectorCATUnicodeString* files = resultFiles ? results : computes;
       CATUnicodeString files_count, value;
-      if (RQ3CAAToolsDesc::getNodeValue(_p_file, 0, kNBElements, after, files_count))
+      if (_p_file->nodeValue(0, kNBElements, after, files_count))
         for (int k = integerOf(files_count); k > 0; --k) {
-          if (!RQ3CAAToolsDesc::getNodeValue(_p_file, 0, kAttribut, after, value)) break;
+          if (!_p_file->nodeValue(0, kAttribut, after, value)) break;
           files->push_back(value);
         }
-      RQ3CAAToolsDesc::searchClosingNode(
-          _p_file, resultFiles ? kOldAnalysisResultsFiles : kOldAnalysisComputeFiles, 0, after);
+      _p_file->closingNode(resultFiles ? kOldAnalysisResultsFiles : kOldAnalysisComputeFiles, 0, after);
     }
     more = more && readLine(text);
     closed = text == closing.CastToCharPtr();
@@ -437,18 +435,14 @@ namespace {
 // close tag. The next node after the level's loop is handed back; the empty
 // node when the matching has left the document.
 struct CompositeReader {
-  FILE* file;
+  AnswerText* file;
   long long at = 0;
   bool updated = false;
 
-  CATUnicodeString node() {
-    CATUnicodeString name;
-    RQ3CAAToolsDesc::getNodeName(file, 0, at, name);
-    return name;
-  }
+  CATUnicodeString node() { return file->nodeName(0, at); }
   CATUnicodeString text() {
     std::string line;
-    UTILFile::readLine(file, line);
+    file->readLine(line);
     return CATUnicodeString(line.data(), line.size());
   }
   static bool missing(const CATUnicodeString& level) {
@@ -515,8 +509,7 @@ struct CompositeReader {
   bool stackings(RQ3CAAVekDocument* document, long long start) {
     TYPVectorPRQ3CAAVekStacking all;
     document->getAllStackings(all);
-    CATUnicodeString next;
-    RQ3CAAToolsDesc::getNodeName(file, start, at, next);
+    CATUnicodeString next = file->nodeName(start, at);
     while (next == kStacking) {
       RQ3CAAVekStacking* stacking =
           named<RQ3CAAVekStacking>(all, &RQ3CAAVekStacking::getStackingName, text());
@@ -540,7 +533,7 @@ HRESULT VekXMLToDM::readAndUpdateCompositeFiles(VekSession* session, TYPMapCATUn
   if (!session || !has(map, kPartComposites)) return end(operation, S_OK);
   const long long start = positionOf(map, kPartComposites);
   TYPVectorPVekDocument* documents = session->getAllVekDocuments();
-  CompositeReader composites{_p_file};
+  CompositeReader composites{_p_file.get()};
   bool through = false;
   // The next document only while no ply was updated and no reading went
   // through the whole block.
