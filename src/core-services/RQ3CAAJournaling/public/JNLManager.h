@@ -262,7 +262,10 @@ class JNLManager {
   // unbuffered), or until kXmlPending bytes wait. holdXml adds a text that
   // has the files' line ends already.
   void holdXml(const std::string& text);
-  void commitXml(bool flush);
+  // Inline: every record ends with it, and nearly always writes nothing.
+  void commitXml(bool flush) {
+    if (flush || _xml_length >= kXmlPending) writeXmlPending();
+  }
   void writeXmlPending();
   static const size_t kXmlPending = 32768;
   // The name of the levels that keep a stack, joined in _name when in two parts.

@@ -190,7 +190,14 @@ struct Formatted {
     for (const char* p = format; *p;) {
       const char* percent = std::strchr(p, '%');
       if (!percent) {
-        put(p, std::strlen(p));
+        const size_t size = std::strlen(p);
+        // A format without conversions that is not cut is its own text, not copied.
+        if (p == format && size < sizeof text) {
+          _text = format;
+          _size = size;
+          return true;
+        }
+        put(p, size);
         break;
       }
       put(p, static_cast<size_t>(percent - p));
@@ -766,10 +773,6 @@ void JNLManager::writeRecord(FILE* file, const char* bytes, size_t size, bool fl
 }
 
 void JNLManager::holdXml(const std::string& text) { Room(_xml_room, _xml_length).put(text); }
-
-void JNLManager::commitXml(bool flush) {
-  if (flush || _xml_length >= kXmlPending) writeXmlPending();
-}
 
 void JNLManager::writeXmlPending() {
   if (!_p_xml_file || _xml_length == 0) return;

@@ -591,7 +591,7 @@ TEST_F(JournalTest, AnExitHandlerStillWritesTheSystemLog) {
 // Texts as printf writes them (cut at 1023 characters), with the line ends of
 // the file also where the caller's text holds one.
 TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
-  const std::string longText(1100, 'x');
+  const std::string longText(1100, 'x'), longLiteral(1100, 'z');
   struct Case {
     const char* format;
     const char* text;
@@ -604,6 +604,8 @@ TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
       {"two\nlines %s", "a\nb", 0, "<msg> two\r\nlines a\r\nb </msg>\r\n"},
       {"%s", nullptr, 0, "<msg> (null) </msg>\r\n"},
       {"%s!", longText.c_str(), 0, "<msg> " + std::string(1023, 'x') + " </msg>\r\n"},
+      {"no conversion & <b>\n", nullptr, 0, "<msg> no conversion &amp; &lt;b&gt;\r\n </msg>\r\n"},
+      {longLiteral.c_str(), nullptr, 0, "<msg> " + std::string(1023, 'z') + " </msg>\r\n"},
   };
   JNLManager* journal = open("YES");
   for (const Case& c : cases) journal->writeMsg(c.format, c.text, c.number);

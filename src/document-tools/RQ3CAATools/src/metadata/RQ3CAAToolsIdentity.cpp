@@ -393,10 +393,13 @@ HRESULT RQ3CAAToolsCommon::isElementSecondaryPart(CATIProduct* product, unsigned
   else
     rc = getInstanceDescription(product, description);
   if (FAILED(rc)) return trace.fail(9003, "RQ3CAAToolsCommon::getInstanceDescription", rc);
-  CATUnicodeString instanceName;
-  getPrdInstanceNameWithoutNewLines(product, instanceName);
-  journal()->writeMsg("instance name is %s", instanceName.CastToCharPtr());
-  journal()->writeMsg("instance description is %s", description.CastToCharPtr());
+  // The instance name is read for the message alone.
+  if (journal()->writesMessages()) {
+    CATUnicodeString instanceName;
+    getPrdInstanceNameWithoutNewLines(product, instanceName);
+    journal()->writeMsg("instance name is %s", instanceName.CastToCharPtr());
+    journal()->writeMsg("instance description is %s", description.CastToCharPtr());
+  }
   const int keyLength = kSecondaryPart.GetLengthInChar();
   if (description.GetLengthInChar() < keyLength || description.SubString(0, keyLength) != kSecondaryPart) {
     journal()->writeMsg("Product is not a secondary part: instance description does not contain %s",
