@@ -5,34 +5,11 @@
 #include "EMHManager.h"
 #include "JNLManager.h"
 #include "RQ3CAADebugOptions.h"
+#include "UTILString.h"
 
 namespace {
 
 bool debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
-
-// Copies n bytes (1 <= n <= 64) with two overlapping moves of the widest size
-// that fits, reading nothing past them: a frame copies a name that is no
-// literal, mostly 15 to 40 bytes, which a copy of variable length walks in
-// 8-byte steps.
-inline void copyName(char* to, const char* from, size_t n) {
-  if (n >= 32) {
-    std::memcpy(to, from, 32);
-    std::memcpy(to + n - 32, from + n - 32, 32);
-  } else if (n >= 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
 
 }  // namespace
 
@@ -55,9 +32,8 @@ bool EMHOperation::journalWrites() {
 void EMHOperation::keepName(const char* operation) {
   if (!operation) operation = "";
   const size_t length = std::strlen(operation);
-  static_assert(kOperationRoom <= 64, "copyName moves at most 64 bytes");
   if (length < kOperationRoom) {
-    copyName(_operation, operation, length + 1);
+    UTILString::copyShort(_operation, operation, length + 1);
     _name = _operation;
     _name_size = length;
     return;

@@ -318,31 +318,6 @@ void appendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
-// Copies n bytes with at most two overlapping moves of the widest size that
-// fits: the names of the records are mostly 10 to 40 bytes, for which a call
-// of memcpy costs more than the copy.
-inline void copyShort(char* to, const char* from, size_t n) {
-  if (n > 64) {
-    std::memcpy(to, from, n);
-  } else if (n >= 32) {
-    std::memcpy(to, from, 32);
-    std::memcpy(to + n - 32, from + n - 32, 32);
-  } else if (n >= 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
-
 // The name of a begin or end record in its two parts, measured and scanned once
 // for the record: nearly every name has nothing to escape.
 struct RecordName {
@@ -812,7 +787,7 @@ int JNLManager::writeXmlText(const char* in, const char* out, const char* text, 
   Room record(_xml_room, _xml_length);
   // The record in one claim; the text is looked through where it was copied to.
   char* at = record.claim(inSize + 1 + textSize + tail);
-  copyShort(at, in, inSize);
+  UTILString::copyShort(at, in, inSize);
   at[inSize] = ' ';
   at += inSize + 1;
   std::memcpy(at, text, textSize);
@@ -827,7 +802,7 @@ int JNLManager::writeXmlText(const char* in, const char* out, const char* text, 
     at = record.claim(tail);
   }
   at[0] = ' ';
-  copyShort(at + 1, out, outSize);
+  UTILString::copyShort(at + 1, out, outSize);
   at[1 + outSize] = '\r';
   at[2 + outSize] = '\n';
   commitXml(flush);
@@ -887,8 +862,8 @@ int JNLManager::writeOperationBegin(const char* prefix, size_t prefixSize, const
         char* at = record.claim(sizeof kIn - 1 + nameBytes);
         std::memcpy(at, kIn, sizeof kIn - 1);
         at += sizeof kIn - 1;
-        copyShort(at, prefix, prefixSize);
-        copyShort(at + prefixSize, name, nameSize);
+        UTILString::copyShort(at, prefix, prefixSize);
+        UTILString::copyShort(at + prefixSize, name, nameSize);
         if (plain < 0) plain = UTILString::xmlPlainPrefix(at, nameBytes) == nameBytes ? 1 : 0;
         named = plain == 1;
         if (!named) record.cut(start);
@@ -1044,9 +1019,9 @@ int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char*
   }
   std::memcpy(at, kOpen, sizeof kOpen - 1);
   at += sizeof kOpen - 1;
-  copyShort(at, prefix, prefixSize);
+  UTILString::copyShort(at, prefix, prefixSize);
   at += prefixSize;
-  copyShort(at, operation, operationSize);
+  UTILString::copyShort(at, operation, operationSize);
   at += operationSize;
   if (closes) {
     std::memcpy(at, kInfoAndFunctionOut, sizeof kInfoAndFunctionOut - 1);

@@ -6,6 +6,7 @@
 // is not there. Positions are 0-based; the host's lists are 1-based.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "CATListOfCATUnicodeString.h"
@@ -104,4 +105,28 @@ class UTILString {
   static size_t xmlPlainPrefix(const char* text, size_t size);
   // Only those control characters replaced: for text that is markup already.
   static std::string replaceXmlForbiddenControls(const char* text);
+  // Copies n bytes with at most two overlapping moves of the widest size that
+  // fits: the names of journal records and frames are mostly 10 to 40 bytes,
+  // for which a call of memcpy costs more than the copy.
+  static void copyShort(char* to, const char* from, size_t n) {
+    if (n > 64) {
+      std::memcpy(to, from, n);
+    } else if (n >= 32) {
+      std::memcpy(to, from, 32);
+      std::memcpy(to + n - 32, from + n - 32, 32);
+    } else if (n >= 16) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
 };

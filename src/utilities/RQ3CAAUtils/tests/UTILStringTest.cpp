@@ -390,3 +390,19 @@ TEST(UTILStringTest, GenUuidIsDigitsOnly) {
     EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
   }
 }
+
+// Every length on both sides of each move's width, and past the widest: the
+// bytes copied and not one beside them.
+TEST(UTILStringTest, CopyShortCopiesExactlyTheBytesAsked) {
+  char from[80];
+  for (size_t i = 0; i < sizeof from; ++i) from[i] = static_cast<char>('A' + i % 50);
+  for (size_t n = 0; n <= 70; ++n) {
+    SCOPED_TRACE(n);
+    char to[80];
+    std::memset(to, '.', sizeof to);
+    UTILString::copyShort(to + 2, from, n);
+    EXPECT_EQ(std::string(to, 2), "..");
+    EXPECT_EQ(std::string(to + 2, n), std::string(from, n));
+    EXPECT_EQ(std::string(to + 2 + n, sizeof to - 2 - n), std::string(sizeof to - 2 - n, '.'));
+  }
+}
