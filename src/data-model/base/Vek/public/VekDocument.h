@@ -68,6 +68,10 @@ class VekDocument : public VekComponent {
   void addDesignTable(VekDocument* designTable);
   // New vector by ascending "indiceDesignTable" (one per index).
   TYPVectorPVekDocument* getLinkedDesignTables();
+  // The document's own vector of its "catdesigntable" links (the same links as
+  // getGRMDocumentLinksWhereUsedAsPrimary of that name), not to be deleted;
+  // null when there are none.
+  TYPVectorPVekLink* getDesignTableLinks();
 
   void linkItem(CATUnicodeString linkName, VekItem* item);
   TYPMapCATUnicodeStringPVoid* getLinkedItems(CATUnicodeString linkName);

@@ -198,6 +198,8 @@ void VekDocument::addDesignTable(VekDocument* designTable) {
   addComponent(designTable, REF, _CteREF_CATDESIGNTABLE);
 }
 
+TYPVectorPVekLink* VekDocument::getDesignTableLinks() { return getGRMLinks(_CteREF_CATDESIGNTABLE); }
+
 TYPVectorPVekDocument* VekDocument::getLinkedDesignTables() {
   auto* result = new TYPVectorPVekDocument();
   TYPMapCATUnicodeStringPVoid* tables = getComponents(REF, _CteREF_CATDESIGNTABLE);

@@ -29,6 +29,8 @@
 // virtual functions: the model is destroyed through exact classes.
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "CATListOfCATUnicodeString.h"
@@ -88,6 +90,8 @@ class RQ3CAAVekSession : public VekSession {
   // ---- Handles of the description file ("POINTER_ADDRESS")
   // The component written under that exact text; a new entry replaces one. 0.
   long addIssuedHandle(const CATUnicodeString& handle, VekComponent* component);
+  // The same for the writer, which has the text already and gives it up.
+  long addIssuedText(std::string&& handle, VekComponent* component);
   // Null when the text was not issued in this session. 0.
   long getIssuedHandle(const CATUnicodeString& handle, VekComponent*& component);
 
@@ -346,7 +350,8 @@ class RQ3CAAVekSession : public VekSession {
   TYPMapIntPVoid* _p_products_by_mask;  // "MAP_NOT_MODIFIED_CATIPRODUCTS_MASKS"
   unsigned char _is_there_drawing;
   CATDocument* _p_active_document;
-  TYPMapCATUnicodeStringPVoid* _p_issued_handles;
+  // By exact text; grows with the model, so a hash table that rehashes.
+  std::unordered_map<std::string, VekComponent*> _issued_handles;
   TYPVectorPVekComponent* _p_unregistered;
   // The paths whose names the conflict check holds, while it holds this many
   // names: a path registered again adds nothing to what the check finds.

@@ -264,6 +264,12 @@ TEST_F(RQ3CAAVekSessionTest, HandlesNameTheirComponentUntilTheRelease) {
   EXPECT_EQ(found, a);
   s->getIssuedHandle("0X2000", found);  // exactly the text written
   EXPECT_EQ(found, nullptr);
+  s->addIssuedText(std::string("0x3000"), b);  // the writer's way in
+  s->getIssuedHandle("0x3000", found);
+  EXPECT_EQ(found, b);
+  s->addIssuedHandle("0x2000", nullptr);  // no component: the text names nothing
+  s->getIssuedHandle("0x2000", found);
+  EXPECT_EQ(found, nullptr);
   s->release();
   found = a;
   s->getIssuedHandle("0x1000", found);

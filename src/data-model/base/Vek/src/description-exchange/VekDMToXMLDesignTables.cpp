@@ -49,15 +49,11 @@ bool isVisibleDesignTable(VekDocument* document) {
          document->getBooleanProperty(kIsDesignTableVisible);
 }
 
-// The uses of design tables by the document, or null.
+// The uses of design tables by the document (the document's own vector: every
+// link of that name counts, so no filtered copy is needed), or null.
 TYPVectorPVekLink* designTableLinks(VekDocument* document) {
-  TYPVectorPVekLink* links =
-      document ? document->getGRMDocumentLinksWhereUsedAsPrimary(kDesignTableLink) : nullptr;
-  if (links && links->size() == 0) {
-    delete links;
-    links = nullptr;
-  }
-  return links;
+  TYPVectorPVekLink* links = document ? document->getDesignTableLinks() : nullptr;
+  return links && links->size() > 0 ? links : nullptr;
 }
 
 // The parts of a column map: each ended by a run of "!", empty ones dropped.
@@ -228,7 +224,6 @@ void VekDMToXML::writeDesignTableUses(const CATUnicodeString& blockName, VekDocu
     if (file) writeBalise(kAttribut, file->getStringProperty(kFileName), "", 0);
   }
   writeCloseBalise(blockName);
-  delete links;
 }
 
 void VekDMToXML::writeDescDesignTableMap(const CATUnicodeString& blockName, VekDocument* document) {
@@ -241,7 +236,6 @@ void VekDMToXML::writeDescDesignTableMap(const CATUnicodeString& blockName, VekD
     maps.push_back(mapParts((*links)[i]->getStringProperty(kDTMapProperty)));
     any = any || !maps.back().empty();
   }
-  delete links;
   if (!any) return;
   writeListHeader(kDTMaps, static_cast<int>(maps.size()));
   for (const std::vector<std::string>& parts : maps) {

@@ -3,6 +3,7 @@
 // leaves a journal line.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "RQ3CAAVekSession.h"
 #include "TYPVectorCATUnicodeString.h"
@@ -43,10 +44,9 @@ bool isCatalogWorkSpace(VekComponent* component) {
 void VekDMToXML::writePointerAddress(VekComponent* component, VekSession* session) {
   if (missing(component, "writePointerAddress")) return;
   // The handle's text once, for the line and for the session.
-  const std::string handle = win::pointerText(component);
+  std::string handle = win::pointerText(component);
   writeTagged(kPointerAddress.CastToCharPtr(), handle.data(), handle.size());
-  if (RQ3CAAVekSession* catia = catiaSession(session))
-    catia->addIssuedHandle(CATUnicodeString(handle.data(), handle.size()), component);
+  if (RQ3CAAVekSession* catia = catiaSession(session)) catia->addIssuedText(std::move(handle), component);
 }
 
 void VekDMToXML::writeInstanceName(VekComponent* component) {

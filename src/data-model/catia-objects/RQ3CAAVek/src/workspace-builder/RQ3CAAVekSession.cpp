@@ -4,6 +4,8 @@
 #include "RQ3CAAVekSession.h"
 
 #include <map>
+#include <string>
+#include <utility>
 
 #include "CATDocument.h"
 #include "ENVManager.h"
@@ -33,13 +35,6 @@ const CATUnicodeString RQ3CAAVekSession::_CteCLASS_NAME("RQ3CAAVekSession::");
 
 RQ3CAAVekSession* RQ3CAAVekSession::_p_instance = nullptr;
 
-namespace {
-
-const CATUnicodeString kComponentTag("VekComponent");
-const CATUnicodeString kNoTag;
-
-}  // namespace
-
 // ---------------------------------------------------------------- the session of the operation
 
 long RQ3CAAVekSession::getCATIASessionInstance(RQ3CAAVekSession*& session) {
@@ -65,7 +60,6 @@ RQ3CAAVekSession::RQ3CAAVekSession()
       _p_products_by_mask(nullptr),
       _is_there_drawing(0),
       _p_active_document(nullptr),
-      _p_issued_handles(nullptr),
       _p_unregistered(nullptr) {
   set_ClassName(_CteRQ3CAAVekSESSION_CLASSNAME);
   initClassVariables();
@@ -81,14 +75,11 @@ void RQ3CAAVekSession::initClassVariables() {
   _is_there_drawing = 0;
   setOption(kManagePreAnalysisForForeignFile, 1);
   _p_active_document = nullptr;
-  _p_issued_handles = new TYPMapCATUnicodeStringPVoid(kIssuedHandlesMap);
   _p_unregistered = new TYPVectorPVekComponent();
 }
 
 RQ3CAAVekSession::~RQ3CAAVekSession() {
   release();
-  delete _p_issued_handles;
-  _p_issued_handles = nullptr;
   delete _p_unregistered;
   _p_unregistered = nullptr;
   delete _p_switch_manager;
@@ -152,17 +143,26 @@ long RQ3CAAVekSession::getActiveCATDocument(CATDocument*& document, unsigned cha
 // ---------------------------------------------------------------- issued handles
 
 long RQ3CAAVekSession::addIssuedHandle(const CATUnicodeString& handle, VekComponent* component) {
-  if (void* issued = _p_issued_handles->find(handle, kNoTag)) {
-    // A description written again issues the same handles: nothing to change.
-    if (issued == component) return 0;
-    _p_issued_handles->erase(handle);
+  return addIssuedText(std::string(handle.CastToCharPtr(), handle.GetLengthInByte()), component);
+}
+
+long RQ3CAAVekSession::addIssuedText(std::string&& handle, VekComponent* component) {
+  const auto issued = _issued_handles.find(handle);
+  if (issued != _issued_handles.end()) {
+    // A description written again issues the same handles for the same components.
+    if (component)
+      issued->second = component;
+    else
+      _issued_handles.erase(issued);
+    return 0;
   }
-  if (component) _p_issued_handles->insert(handle, component, kComponentTag);
+  if (component) _issued_handles.emplace(std::move(handle), component);
   return 0;
 }
 
 long RQ3CAAVekSession::getIssuedHandle(const CATUnicodeString& handle, VekComponent*& component) {
-  component = static_cast<VekComponent*>(_p_issued_handles->find(handle, kNoTag));
+  const auto issued = _issued_handles.find(std::string(handle.CastToCharPtr(), handle.GetLengthInByte()));
+  component = issued == _issued_handles.end() ? nullptr : issued->second;
   return 0;
 }
 

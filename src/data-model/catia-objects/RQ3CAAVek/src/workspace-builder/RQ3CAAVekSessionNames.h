@@ -37,7 +37,6 @@ inline const CATUnicodeString kStagingPath("StagingPath");
 
 inline const CATUnicodeString kFullPathName("fullPathName");
 inline const CATUnicodeString kProductsByMaskMap("MAP_NOT_MODIFIED_CATIPRODUCTS_MASKS");
-inline const CATUnicodeString kIssuedHandlesMap("MAP_ISSUED_HANDLES");
 // clang-format on
 
 }  // namespace session

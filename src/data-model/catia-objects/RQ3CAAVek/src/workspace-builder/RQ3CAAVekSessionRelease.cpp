@@ -202,7 +202,7 @@ void RQ3CAAVekSession::keepUnregistered(VekComponent* component) {
 long RQ3CAAVekSession::release() {
   EMHOperation trace(_CteCLASS_NAME, "release");
   // No handle written before names anything afterwards.
-  if (_p_issued_handles) _p_issued_handles->clear();
+  _issued_handles.clear();
   deleteModel();
   // The registry's maps and every option.
   VekSession::release();
