@@ -148,7 +148,6 @@ inline const CATUnicodeString kIsHideInContext("IsHideInContext");
 inline const CATUnicodeString kHasParentComponent("HasParentComponent");
 // Design tables: on the "catdesigntable" link of a use (integers "Sheet" and
 // "Cfg", text "DTMap"), on the table (text arrays "Sheet", "Cfg", "CheckSum").
-inline const CATUnicodeString kDesignTableLink("catdesigntable");
 inline const CATUnicodeString kSheet("Sheet");
 inline const CATUnicodeString kCfg("Cfg");
 inline const CATUnicodeString kCheckSum("CheckSum");
