@@ -48,6 +48,45 @@ class RQ3CAAToolsDesc {
   // Reads lines up to and including "</name>"; false when the file ends first.
   static unsigned char searchClosingNode(FILE* file, const CATUnicodeString& tagName, long long start,
                                          long long& position);
+  // The same three over any source of lines with seek(start) (as above),
+  // readLine(std::string&) and position(): the answer's reader holds its text
+  // in memory. `line` is the caller's buffer, kept from one call to the next.
+  template <class Lines>
+  static CATUnicodeString nodeNameIn(Lines& lines, long long start, long long& position, std::string& line) {
+    lines.seek(start);
+    lines.readLine(line);
+    position = lines.position();
+    for (const char* what : {"</", "<", ">"}) {
+      const size_t length = std::char_traits<char>::length(what);
+      for (size_t at = line.find(what); at != std::string::npos; at = line.find(what, at))
+        line.erase(at, length);
+    }
+    return CATUnicodeString(line.data(), line.size());
+  }
+  template <class Lines>
+  static bool nodeValueIn(Lines& lines, long long start, const CATUnicodeString& tagName, long long& position,
+                          CATUnicodeString& value, std::string& line) {
+    lines.seek(start);
+    lines.readLine(line);
+    bool found = false;
+    if (isTagLine(line, tagName, false)) {
+      lines.readLine(line);
+      value = CATUnicodeString(line.data(), line.size());
+      lines.readLine(line);
+      found = isTagLine(line, tagName, true);
+    }
+    position = lines.position();
+    return found;
+  }
+  template <class Lines>
+  static bool closingNodeIn(Lines& lines, const CATUnicodeString& tagName, long long start,
+                            long long& position, std::string& line) {
+    lines.seek(start);
+    bool found = false;
+    while (!found && lines.readLine(line)) found = isTagLine(line, tagName, true);
+    position = lines.position();
+    return found;
+  }
   // "CATProduct" 1, "CATPart" 2, "CATDrawing" 3, "CATAnalysis" 5, "CATProcess" 4,
   // "DesignTable", "xls", "txt", "xlsx", "xlsm" 7 (exactly); anything else -1.
   static EnumDocumentType getDocumentTypeFromBalise(const CATUnicodeString& tag);

@@ -43,6 +43,14 @@ long long position(FILE* file) { return static_cast<long long>(ftello(file)); }
 // One whole line; false when nothing was left to read.
 bool readLine(FILE* file, std::string& line) { return UTILFile::readLine(file, line); }
 
+// The file as a source of lines for the primitives.
+struct FileLines {
+  FILE* file;
+  void seek(long long start) { ::seek(file, start); }
+  bool readLine(std::string& line) { return ::readLine(file, line); }
+  long long position() const { return ::position(file); }
+};
+
 bool equals(const std::string& line, const CATUnicodeString& text) {
   const int length = text.GetLengthInByte();
   return line.size() == static_cast<size_t>(length) &&
@@ -128,38 +136,24 @@ bool RQ3CAAToolsDesc::isTagLine(const std::string& line, const CATUnicodeString&
 
 unsigned char RQ3CAAToolsDesc::getNodeName(FILE* file, long long start, long long& position_,
                                            CATUnicodeString& name) {
+  FileLines lines{file};
   std::string line;
-  seek(file, start);
-  readLine(file, line);
-  position_ = position(file);
-  name = textOf(removeAll(removeAll(removeAll(line, "</"), "<"), ">"));
+  name = nodeNameIn(lines, start, position_, line);
   return 1;
 }
 
 unsigned char RQ3CAAToolsDesc::getNodeValue(FILE* file, long long start, const CATUnicodeString& tagName,
                                             long long& position_, CATUnicodeString& value) {
+  FileLines lines{file};
   std::string line;
-  seek(file, start);
-  readLine(file, line);
-  unsigned char found = 0;
-  if (isTagLine(line, tagName, false)) {
-    readLine(file, line);
-    value = textOf(line);
-    readLine(file, line);
-    found = isTagLine(line, tagName, true) ? 1 : 0;
-  }
-  position_ = position(file);
-  return found;
+  return nodeValueIn(lines, start, tagName, position_, value, line) ? 1 : 0;
 }
 
 unsigned char RQ3CAAToolsDesc::searchClosingNode(FILE* file, const CATUnicodeString& tagName, long long start,
                                                  long long& position_) {
+  FileLines lines{file};
   std::string line;
-  seek(file, start);
-  unsigned char found = 0;
-  while (!found && readLine(file, line)) found = isTagLine(line, tagName, true) ? 1 : 0;
-  position_ = position(file);
-  return found;
+  return closingNodeIn(lines, tagName, start, position_, line) ? 1 : 0;
 }
 
 EnumDocumentType RQ3CAAToolsDesc::getDocumentTypeFromBalise(const CATUnicodeString& tag) {

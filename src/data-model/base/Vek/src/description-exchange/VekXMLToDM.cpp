@@ -169,39 +169,16 @@ void AnswerText::moveTo(long long at) {
 }
 
 CATUnicodeString AnswerText::nodeName(long long start, long long& end) {
-  seek(start);
-  readLine(_line);
-  end = position();
-  // Every "</", then every "<", then every ">" removed.
-  for (const char* what : {"</", "<", ">"}) {
-    const size_t length = std::strlen(what);
-    for (size_t at = _line.find(what); at != std::string::npos; at = _line.find(what, at))
-      _line.erase(at, length);
-  }
-  return CATUnicodeString(_line.data(), _line.size());
+  return RQ3CAAToolsDesc::nodeNameIn(*this, start, end, _line);
 }
 
 bool AnswerText::nodeValue(long long start, const CATUnicodeString& tag, long long& end,
                            CATUnicodeString& value) {
-  seek(start);
-  readLine(_line);
-  bool found = false;
-  if (RQ3CAAToolsDesc::isTagLine(_line, tag, false)) {
-    readLine(_line);
-    value = CATUnicodeString(_line.data(), _line.size());
-    readLine(_line);
-    found = RQ3CAAToolsDesc::isTagLine(_line, tag, true);
-  }
-  end = position();
-  return found;
+  return RQ3CAAToolsDesc::nodeValueIn(*this, start, tag, end, value, _line);
 }
 
 bool AnswerText::closingNode(const CATUnicodeString& tag, long long start, long long& end) {
-  seek(start);
-  bool found = false;
-  while (!found && readLine(_line)) found = RQ3CAAToolsDesc::isTagLine(_line, tag, true);
-  end = position();
-  return found;
+  return RQ3CAAToolsDesc::closingNodeIn(*this, tag, start, end, _line);
 }
 
 }  // namespace vekread
