@@ -47,7 +47,10 @@ void EMHOperation::keepName(const char* operation) {
 
 void EMHOperation::writeBegin(const char* info) {
   // The journal takes the name in its two parts: the context is built only for a report.
-  _prefix_size = std::strlen(_prefix->CastToCharPtr());
+  // The prefix's length is the string's own: a zero inside it, the one place
+  // where a C text would end sooner, is a character the journal escapes, so
+  // its records then measure the prefix as a C text.
+  _prefix_size = static_cast<size_t>(_prefix->GetLengthInByte());
   if (_built)
     JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
   else
@@ -57,7 +60,7 @@ void EMHOperation::writeBegin(const char* info) {
 
 void EMHOperation::writeEnd(int failcode) const {
   // A frame whose begin record was not written (the journal opened since) measures its prefix now.
-  if (_plain < 0) _prefix_size = std::strlen(_prefix->CastToCharPtr());
+  if (_plain < 0) _prefix_size = static_cast<size_t>(_prefix->GetLengthInByte());
   if (_built)
     JNLManager::getInstance()->writeFunctionEnd(_context.CastToCharPtr(), failcode);
   else

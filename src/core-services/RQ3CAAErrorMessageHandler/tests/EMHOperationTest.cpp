@@ -150,6 +150,49 @@ TEST_F(EMHOperationTest, TheNameIsTheOperationsAsGivenWhateverItsBufferAndLength
   EXPECT_EQ(written(), expected);
 }
 
+// The prefix is the class's text up to its first zero, as a C text is, and
+// escaped as any name; a frame that the journal's opening finds running
+// measures it for its end record alone.
+TEST_F(EMHOperationTest, ThePrefixIsItsTextUpToAZeroAndEscaped) {
+  const struct {
+    CATUnicodeString prefix;
+    std::string begin, end;  // the name in the begin and in the end record
+  } cases[] = {
+      {CATUnicodeString("Plain::"), "Plain::run", "Plain::run"},
+      {CATUnicodeString("AClassNameOfMoreThanSixteen::"), "AClassNameOfMoreThanSixteen::run",
+       "AClassNameOfMoreThanSixteen::run"},
+      {CATUnicodeString("Zero::\0Hidden::", 15), "Zero::run", "Zero::run"},
+      {CATUnicodeString("\0", 1), "run", "run"},
+      {CATUnicodeString("Z::\0<b>\"::", 10), "Z::run", "Z::run"},
+      {CATUnicodeString("Mark<\"'>::"), "Mark&lt;&quot;&apos;&gt;::run", "Mark&lt;\"'&gt;::run"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    { EMHOperation op(c.prefix, "run", EMHOperation::kNoResult); }
+    expected.push_back("<function id=\"" + c.begin + "\">");
+    expected.push_back("<info> exit function id=\"" + c.end + "\" </info>");
+    expected.push_back("</function>");
+  }
+  EXPECT_EQ(written(), expected);
+
+  // Begun where nothing was journalled, ended after the journal opened.
+  destroySingletons();
+  JNLManager::getInstance()->open(5, "NO", "win_b64", "1.0", "V5R28", false);
+  expected.clear();
+  {
+    std::vector<std::unique_ptr<EMHOperation>> running;
+    for (const auto& c : cases) running.push_back(std::make_unique<EMHOperation>(c.prefix, "run"));
+    JNLManager::getInstance()->close();
+    JNLManager::getInstance()->open(5, "YES", "win_b64", "1.0", "V5R28", false);
+    for (auto it = running.rbegin(); it != running.rend(); ++it) (*it)->end(0);
+  }
+  for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) {
+    expected.push_back("<return>failcode=0</return> ");
+    expected.push_back("<info> exit function id=\"" + it->end + "\" </info>");
+  }
+  EXPECT_EQ(written(), expected);
+}
+
 // A literal is read where it is, whatever its length; a filled array of the
 // caller is a buffer, copied as any other text.
 TEST_F(EMHOperationTest, ALiteralOfAnyLengthIsTheNameAndAnArrayIsCopied) {

@@ -24,6 +24,7 @@
 #include "CATUnicodeString.h"
 
 class JNLStackElement;
+struct JNLRecordTags;
 class TYPMapCATUnicodeStringPVoid;
 class TYPVectorPJNLStackElement;
 
@@ -160,7 +161,9 @@ class JNLManager {
   // The same, for the two records of one frame whose parts stay as they are
   // between them: the caller gives their lengths, and `plain` (-1 until then)
   // keeps what the first record found on looking for text to escape in them,
-  // so that the other record does not look again.
+  // so that the other record does not look again. A length may count past a
+  // zero in its part: the zero is text to escape, and the records then take
+  // the part up to it, as a C text.
   int writeOperationBegin(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
                           const char* info, signed char& plain);
   // Inline: the end record of a name with nothing to escape, the case of nearly
@@ -241,11 +244,11 @@ class JNLManager {
                     int failcode);
   int writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
                     int failcode, signed char& plain);
-  int writeXmlText(const char* in, const char* out, const char* text, bool flush);
-  int writeXmlText(const char* in, const char* out, const char* text, size_t textSize, bool flush);
+  // A text between the two tags of a kind of record, escaped.
+  int writeXmlText(const JNLRecordTags& tags, const char* text, size_t textSize, bool flush);
   // The same for a text formatted from the arguments, where the level writes
   // messages (an empty one left out when asked).
-  int writeXmlFormatted(const char* in, const char* out, bool skipEmpty, bool flush, const char* format,
+  int writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
                         va_list args);
   int writeSyslogLine(const CATUnicodeString& line);
   int writeSyslogLine(const char* line);
@@ -286,6 +289,8 @@ class JNLManager {
   CATUnicodeString _csv_file_path;
   CATUnicodeString _pjl_file_path;
   FILE* _p_xml_file;
+  // Its descriptor, taken once at the open: every flushed batch goes to it.
+  int _xml_fd;
   FILE* _p_syslog_file;
   FILE* _p_csv_file;
   FILE* _p_pjl_file;

@@ -27,6 +27,10 @@
 #include "UTILString.h"
 #include "WinCRT.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 const CATUnicodeString JNLManager::_CteCLASS_NAME("JNLManager::");
 
 const char* const JNLManager::_CteLEVEL_NO_TEXT = "NO";
@@ -95,6 +99,23 @@ const char* const JNLManager::_CteKLIX_VERSION = "Klix Version : ";
 const char* const JNLManager::_CteCATIA_VERSION = "CATIA Version : ";
 const char* const JNLManager::_CteCATIA_LANGUAGE = "CATIA Language : ";
 const char* const JNLManager::_CteMB = "Mb";
+
+// The tags of a kind of text record, measured where they are written down.
+struct JNLRecordTags {
+  template <size_t I, size_t O>
+  constexpr JNLRecordTags(const char (&in_)[I], const char (&out_)[O])
+      : in(in_), out(out_), inSize(I - 1), outSize(O - 1) {}
+  const char* in;
+  const char* out;
+  size_t inSize;
+  size_t outSize;
+};
+
+namespace {
+// _CteMSG_FLAG_IN and _OUT, and the same for the error, return and syslog records.
+constexpr JNLRecordTags kMsgTags("<msg>", "</msg>"), kErrorTags("<error>", "</error>"),
+    kReturnTags("<return>", "</return>"), kSyslogTags("<syslog>", "</syslog>");
+}  // namespace
 
 JNLManager* JNLManager::_singleton = nullptr;
 int JNLManager::_nb_instance = 0;
@@ -318,6 +339,41 @@ void appendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(digits, r.ptr);
 }
 
+// Whether the escape copies the `size` bytes as they stand. Nearly every name
+// and message has nothing to escape: their bytes are first read sixteen at a
+// time, overlapping, for any that may need it (a control, '"', '#', '&', '\'',
+// '<' or '>'), and only a text with one is looked through byte by byte.
+inline bool plainText(const char* text, size_t size) {
+#ifdef __SSE2__
+  auto mayStop = [](__m128i v) {
+    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+    const __m128i quotes = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x05), v), _mm_set1_epi8(0x22));
+    const __m128i angles = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x02), v), _mm_set1_epi8(0x3C));
+    return _mm_or_si128(controls, _mm_or_si128(quotes, angles));
+  };
+  auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  __m128i seen;
+  if (size >= 16) {
+    seen = mayStop(load(text + size - 16));
+    for (size_t at = 0; at + 16 < size; at += 16) seen = _mm_or_si128(seen, mayStop(load(text + at)));
+  } else if (size >= 8) {
+    long long first, last;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&last, text + size - 8, 8);
+    seen = mayStop(_mm_set_epi64x(last, first));
+  } else if (size >= 4) {
+    int first, last;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + size - 4, 4);
+    seen = mayStop(_mm_set_epi32(last, first, last, first));
+  } else {
+    return UTILString::xmlPlainPrefix(text, size) == size;
+  }
+  if (_mm_movemask_epi8(seen) == 0) return true;
+#endif
+  return UTILString::xmlPlainPrefix(text, size) == size;
+}
+
 // The name of a begin or end record in its two parts, measured and scanned once
 // for the record: nearly every name has nothing to escape.
 struct RecordName {
@@ -331,8 +387,7 @@ struct RecordName {
         prefixSize(prefixSize_),
         operationSize(operationSize_),
         plain(known >= 0 ? known != 0
-                         : UTILString::xmlPlainPrefix(prefix_, prefixSize) == prefixSize &&
-                               UTILString::xmlPlainPrefix(operation_, operationSize) == operationSize) {}
+                         : plainText(prefix_, prefixSize) && plainText(operation_, operationSize)) {}
   size_t size() const { return prefixSize + operationSize; }
   const char* prefix;
   const char* operation;
@@ -425,6 +480,7 @@ JNLManager::JNLManager()
       _p_stack(new TYPVectorPJNLStackElement()),
       _p_stat_list(new TYPMapCATUnicodeStringPVoid("MAP_STAT_LIST")),
       _p_xml_file(nullptr),
+      _xml_fd(-1),
       _p_syslog_file(nullptr),
       _p_csv_file(nullptr),
       _p_pjl_file(nullptr),
@@ -702,6 +758,7 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
       // The journal holds its records itself, each batch one write of the
       // file; those still held when the process ends normally reach it too.
       std::setvbuf(_p_xml_file, nullptr, _IONBF, 0);
+      _xml_fd = _fileno(_p_xml_file);
       static const bool held = std::atexit([] {
                                  if (_singleton) _singleton->writeWaitingRecords();
                                }) == 0;
@@ -753,7 +810,7 @@ void JNLManager::writeXmlPending() {
   if (!_p_xml_file || _xml_length == 0) return;
   // The stream is unbuffered and holds nothing: its descriptor takes the
   // batch in one write, without the stream's steps.
-  const int fd = _fileno(_p_xml_file);
+  const int fd = _xml_fd;
   if (fd < 0 || _xml_length > std::numeric_limits<unsigned int>::max())
     std::fwrite(_xml_room.data(), 1, _xml_length, _p_xml_file);
   else
@@ -776,13 +833,10 @@ int JNLManager::writeSyslogLine(const char* line) {
   return 0;
 }
 
-int JNLManager::writeXmlText(const char* in, const char* out, const char* text, bool flush) {
-  return writeXmlText(in, out, text, std::strlen(text), flush);
-}
-
-int JNLManager::writeXmlText(const char* in, const char* out, const char* text, size_t textSize, bool flush) {
+int JNLManager::writeXmlText(const JNLRecordTags& tags, const char* text, size_t textSize, bool flush) {
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  const size_t inSize = std::strlen(in), outSize = std::strlen(out);
+  const char *const in = tags.in, *const out = tags.out;
+  const size_t inSize = tags.inSize, outSize = tags.outSize;
   const size_t tail = 1 + outSize + 2;  // " ", the closing tag, CR LF
   Room record(_xml_room, _xml_length);
   // The record in one claim; the text is looked through where it was copied to.
@@ -791,10 +845,10 @@ int JNLManager::writeXmlText(const char* in, const char* out, const char* text, 
   at[inSize] = ' ';
   at += inSize + 1;
   std::memcpy(at, text, textSize);
-  const size_t plain = UTILString::xmlPlainPrefix(at, textSize);
-  if (plain == textSize) {
+  if (plainText(at, textSize)) {
     at += textSize;
   } else {
+    const size_t plain = UTILString::xmlPlainPrefix(at, textSize);
     record.cut(record.size() - (textSize - plain) - tail);
     std::string rest;
     UTILString::appendEscapedXml(rest, text + plain, false, true);
@@ -854,29 +908,36 @@ int JNLManager::writeOperationBegin(const char* prefix, size_t prefixSize, const
                         kInfoOut[] = " </info>\r\n";
       Room record(_xml_room, _xml_length);
       const size_t start = record.size();
-      bool named = false;
+      const bool bare = !info || !*info;
+      bool named = false, closed = false;
       if (plain != 0) {
         // Both parts copied, then looked through once where they lie: nearly
-        // every name has nothing to escape.
+        // every name has nothing to escape. A record without info is then
+        // whole in the one claim.
         const size_t nameBytes = prefixSize + nameSize;
-        char* at = record.claim(sizeof kIn - 1 + nameBytes);
+        char* at = record.claim(sizeof kIn - 1 + nameBytes + (bare ? sizeof kOut - 1 : 0));
         std::memcpy(at, kIn, sizeof kIn - 1);
         at += sizeof kIn - 1;
         UTILString::copyShort(at, prefix, prefixSize);
         UTILString::copyShort(at + prefixSize, name, nameSize);
-        if (plain < 0) plain = UTILString::xmlPlainPrefix(at, nameBytes) == nameBytes ? 1 : 0;
+        if (plain < 0) plain = plainText(at, nameBytes) ? 1 : 0;
         named = plain == 1;
-        if (!named) record.cut(start);
+        if (!named) {
+          record.cut(start);
+        } else if (bare) {
+          std::memcpy(at + nameBytes, kOut, sizeof kOut - 1);
+          closed = true;
+        }
       }
       if (!named) {
         record.put(kIn);
         record.putName(RecordName(prefix, prefixSize, name, nameSize, plain), true);
       }
-      if (info && *info) {
+      if (!bare) {
         record.put(kWithInfo);
         record.putEscaped(info, false);
         record.put(kInfoOut);
-      } else {
+      } else if (!closed) {
         record.put(kOut);
       }
       commitXml(false);
@@ -1033,20 +1094,20 @@ int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char*
   return 0;
 }
 
-int JNLManager::writeXmlFormatted(const char* in, const char* out, bool skipEmpty, bool flush,
-                                  const char* format, va_list args) {
+int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
+                                  va_list args) {
   // Nothing is formatted where nothing is written.
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   if (_journal_level != _CteLEVEL_YES) return 0;
   const Formatted text(format, args);
   if (skipEmpty && text.empty()) return 0;
-  return writeXmlText(in, out, text.c_str(), text.size(), flush);
+  return writeXmlText(tags, text.c_str(), text.size(), flush);
 }
 
 int JNLManager::writeMsg(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int rc = writeXmlFormatted(_CteMSG_FLAG_IN, _CteMSG_FLAG_OUT, true, true, format, args);
+  const int rc = writeXmlFormatted(kMsgTags, true, true, format, args);
   va_end(args);
   return rc;
 }
@@ -1061,7 +1122,7 @@ int JNLManager::writeError(const char* format, ...) {
     if (!_p_xml_file)
       rc = _CteERR_FILE_NOT_OPEN;
     else if (!text.empty())
-      writeXmlText(_CteERROR_FLAG_IN, _CteERROR_FLAG_OUT, text.c_str(), false);
+      writeXmlText(kErrorTags, text.c_str(), text.size(), false);
   }
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   if (!text.empty()) {
@@ -1077,7 +1138,7 @@ int JNLManager::writeError(const char* format, ...) {
 int JNLManager::writeReturn(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int rc = writeXmlFormatted(_CteRETURN_FLAG_IN, _CteRETURN_FLAG_OUT, false, false, format, args);
+  const int rc = writeXmlFormatted(kReturnTags, false, false, format, args);
   va_end(args);
   return rc;
 }
@@ -1090,7 +1151,7 @@ int JNLManager::writeMsgSyslog(const char* format, ...) {
   if (!_p_syslog_file) return _CteERR_FILE_NOT_OPEN;
   writeSyslogLine(text.c_str());
   if (_journal_level == _CteLEVEL_YES && _p_xml_file)
-    writeXmlText(_CteSYSLOG_FLAG_IN, _CteSYSLOG_FLAG_OUT, text.c_str(), true);
+    writeXmlText(kSyslogTags, text.c_str(), text.size(), true);
   return 0;
 }
 
@@ -1269,6 +1330,7 @@ int JNLManager::close() {
     writeXmlPending();
     std::fclose(_p_xml_file);
     _p_xml_file = nullptr;
+    _xml_fd = -1;
   } else if (xmlLevel) {
     rc = _CteERR_FILE_NOT_OPEN;
   }

@@ -671,6 +671,76 @@ TEST_F(JournalTest, AFramesNameIsLookedThroughOnceForBothItsRecords) {
   }
 }
 
+// Every character the escape changes is found wherever it lies in a message or
+// a name, whatever their length; the tab, the carriage return and '#', which
+// resemble them, are kept. The lengths and places are those around the
+// journal's reads of several bytes at once.
+TEST_F(JournalTest, EveryCharacterToEscapeIsFoundAtAnyPlaceOfAnyLength) {
+  auto escaped = [](const std::string& text, bool attribute) {
+    std::string out;
+    for (char c : text) {
+      switch (c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += attribute ? "&quot;" : "\"";
+          break;
+        case '\'':
+          out += attribute ? "&apos;" : "'";
+          break;
+        case '\n':
+          out += "\r\n";
+          break;
+        default:
+          out += static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' ? '?' : c;
+      }
+    }
+    return out;
+  };
+  const char specials[] = {'&', '<', '>', '"', '\'', '\n', '\x01', '\x1f', '\t', '\r', '#', '\xe9'};
+  std::vector<std::string> texts;
+  for (size_t length = 1; length <= 70; ++length) {
+    const std::string plain(length, 'k');
+    texts.push_back(plain);
+    for (char special : specials)
+      for (size_t at : {size_t(0), length / 2, length - 1}) {
+        std::string text = plain;
+        text[at] = special;
+        texts.push_back(text);
+      }
+  }
+  JNLManager* journal = open("YES");
+  std::vector<signed char> found;
+  for (const std::string& text : texts) {
+    journal->writeMsg("%s", text.c_str());
+    journal->writeMsg("m %s", text.c_str());
+    signed char plain = -1;
+    journal->writeOperationBegin("P::", 3, text.c_str(), text.size(), "", plain);
+    journal->writeOperationEnd("P::", 3, text.c_str(), text.size(), 0, plain);
+    found.push_back(plain);
+  }
+  EXPECT_EQ(0, journal->close());
+  const std::string bytes = read(_xml);
+  size_t at = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string& text = texts[i];
+    const std::string expected =
+        "<msg> " + escaped(text, false) + " </msg>\r\n<msg> m " + escaped(text, false) +
+        " </msg>\r\n<function id=\"P::" + escaped(text, true) + "\">\r\n<return>failcode=0</return> \r\n" +
+        "<info> exit function id=\"P::" + escaped(text, false) + "\" </info>\r\n</function>\r\n";
+    ASSERT_EQ(bytes.compare(bytes.find("<msg>", at), expected.size(), expected), 0) << i << ": " << text;
+    at = bytes.find("<msg>", at) + expected.size();
+    EXPECT_EQ(found[i], escaped(text, true) == text ? 1 : 0) << i << ": " << text;
+  }
+}
+
 // A name in two parts is the joined name to every level: its records, its
 // statistics row, the check of its end.
 TEST_F(JournalTest, NamesInTwoPartsAreTheJoinedName) {
