@@ -39,6 +39,25 @@ class RQ3CAAToolsString;
 class RQ3CAAToolsSwitchMgt;
 class TYPMapCATUnicodeStringPVoid;
 
+// The root product of one father's document, kept by a caller that asks the
+// described instance of each of that father's children in turn
+// (RQ3CAAToolsCommon::getDescribedInstance): the document stays loaded while
+// its children are walked, and its roots are those it was loaded with. Kept
+// from the first child's look-up that found it; the others are then asked
+// only below it. Counted until destroyed.
+class RQ3CAAToolsFatherRoot {
+ public:
+  RQ3CAAToolsFatherRoot() = default;
+  ~RQ3CAAToolsFatherRoot();
+  RQ3CAAToolsFatherRoot(const RQ3CAAToolsFatherRoot&) = delete;
+  RQ3CAAToolsFatherRoot& operator=(const RQ3CAAToolsFatherRoot&) = delete;
+
+ private:
+  friend class RQ3CAAToolsCommon;
+  const CATBaseUnknown* _father = nullptr;  // the father's implementation
+  CATIProduct* _root = nullptr;
+};
+
 class RQ3CAAToolsCommon : public CATBaseUnknown {
   CATDeclareClass;
 
@@ -496,6 +515,10 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // failed read, or a product without father (S_FALSE), gives no instance.
   HRESULT getDescribedInstance(CATIProduct* product, CATIProduct*& instance, bool& inFirstParent,
                                CATUnicodeString& description);
+  // The same through the kept root when the product's father is the one it
+  // was kept for (null: as above).
+  HRESULT getDescribedInstance(CATIProduct* product, CATIProduct*& instance, bool& inFirstParent,
+                               CATUnicodeString& description, RQ3CAAToolsFatherRoot* kept);
   // Writes the description that getInstanceDescription reads (a product
   // without father: its instance below the root of its document).
   HRESULT setInstanceDescription(CATIProduct* product, const CATUnicodeString& description);

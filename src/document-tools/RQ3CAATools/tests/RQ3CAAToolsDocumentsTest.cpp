@@ -2,6 +2,7 @@
 // file, states, the documents behind products, identity and opening.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,34 @@ TEST_F(RQ3CAAToolsDocumentsTest, DocumentTypesFromFileNames) {
                {"A.CATAnalysis", 5},  {"M.xlsm", 12},
                {"S.xls", 10},         {"", -1}};
   for (const auto& c : cases) EXPECT_EQ(tools.returnDocumentType(c.name), c.type) << c.name;
+  // Letter case, digits, dots and separators, other characters, length.
+  const struct {
+    const char* name;
+    int type;
+  } more[] = {{"t.xLsX", 11},
+              {"a.CATPart2", -1},
+              {".CATPart", 2},
+              {"a.", -1},
+              {"d.v2\\p.CATPart", 2},
+              {"d.v2\\readme", -1},
+              {"a.CAT\xc4Part", -1},
+              {"a.CATPart ", -1},
+              {"a.CATPartCATPartCATPart", -1}};
+  for (const auto& c : more) EXPECT_EQ(tools.returnDocumentType(c.name), c.type) << c.name;
+  // Wide texts: the name's own characters do not matter, the extension's do.
+  const struct {
+    const char* utf8;
+    int type;
+  } wide[] = {{"\xc4\x81\xe2\x80\xa4.CATPart", 2},
+              {"a.CAT\xc4\xb1Part", -1},
+              {"a\xe2\x80\xa4"
+               "CATPart",
+               -1}};
+  for (const auto& c : wide) {
+    CATUnicodeString name;
+    name.BuildFromUTF8(c.utf8, std::strlen(c.utf8));
+    EXPECT_EQ(tools.returnDocumentType(name), c.type) << c.utf8;
+  }
   EXPECT_EQ(RQ3CAAToolsCommon::getDocumentTypeFromExtension("CATPart"), DOCUMENT_TYPE_NONE);
   EXPECT_EQ(RQ3CAAToolsCommon::getDocumentTypeFromExtension("CATPART"), DOCUMENT_TYPE_CATPART);
   EXPECT_EQ(RQ3CAAToolsCommon::getDocumentTypeFromExtension(nullptr), DOCUMENT_TYPE_NONE);

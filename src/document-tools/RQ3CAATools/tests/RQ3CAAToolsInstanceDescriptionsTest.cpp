@@ -253,6 +253,47 @@ TEST_F(RQ3CAAToolsInstanceDescriptionsTest, DescriptionsAreWrittenWhereTheyAreRe
   EXPECT_EQ(errors(op, 9003, "CATIPrdProperties::GetDescriptionInst"), 1);
 }
 
+TEST_F(RQ3CAAToolsInstanceDescriptionsTest, AKeptFatherRootGivesTheAnswersOfTheFullLookUp) {
+  // Fathers in turn, asked again, and a description written in between: the
+  // kept root only spares the look-up of the father's document.
+  struct Step {
+    const char* path;
+    const char* write;  // written before the step, when not null
+  };
+  const std::vector<Step> steps = {{"Sub.1/Bolt.1", nullptr},   {"Sub.1/Bolt.1", nullptr},
+                                   {"Frame.1/Pin.1", nullptr},  {"Bolt.1", nullptr},
+                                   {"Sub.1/Bolt.1", "changed"}, {"", nullptr},
+                                   {"Frame.1/Pin.1", "pin"},    {"Sub.1/Bolt.1", nullptr}};
+  RQ3CAAToolsFatherRoot kept;
+  for (const Step& step : steps) {
+    CATIProduct* product = at(step.path);
+    if (step.write) {
+      ASSERT_EQ(tools.setInstanceDescription(product, unicode(step.write)), S_OK);
+    }
+    CATIProduct *expected = nullptr, *got = nullptr;
+    bool expectedFirst = false, gotFirst = false;
+    CATUnicodeString expectedText, gotText;
+    const HRESULT expectedRc = tools.getDescribedInstance(product, expected, expectedFirst, expectedText);
+    EXPECT_EQ(tools.getDescribedInstance(product, got, gotFirst, gotText, &kept), expectedRc) << step.path;
+    EXPECT_EQ(gotFirst, expectedFirst) << step.path;
+    EXPECT_EQ(text(gotText), text(expectedText)) << step.path;
+    ASSERT_EQ(got == nullptr, expected == nullptr) << step.path;
+    if (got) {
+      EXPECT_EQ(got->GetImpl(), expected->GetImpl()) << step.path;
+      got->Release();
+      expected->Release();
+    }
+  }
+  CATIProduct* instance = nullptr;
+  bool inFirstParent = false;
+  CATUnicodeString read;
+  EXPECT_EQ(tools.getDescribedInstance(at("Sub.1/Bolt.1"), instance, inFirstParent, read, &kept), S_OK);
+  EXPECT_TRUE(inFirstParent);
+  EXPECT_EQ(text(read), "changed");
+  instance->Release();
+  EXPECT_EQ(tools.getDescribedInstance(nullptr, instance, inFirstParent, read, &kept), E_INVALIDARG);
+}
+
 TEST_F(RQ3CAAToolsInstanceDescriptionsTest, EscapesForOneLineAreUndone) {
   CATUnicodeString value = "a@=@b#=#c@=@";
   EXPECT_EQ(RQ3CAAToolsCommon::replaceCharsForMappings(value), S_OK);

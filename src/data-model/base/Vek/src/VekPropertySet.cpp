@@ -276,7 +276,9 @@ bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property, 
       return false;
     }
   }
-  if (_entries.empty()) _entries.reserve(8);
+  // Most sets hold a few properties, an occurrence's 14 to 17: room for
+  // eight, then for three times as many, moves each set once at most.
+  if (_entries.size() == _entries.capacity()) _entries.reserve(_entries.empty() ? 8 : 3 * _entries.size());
   _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property, bucket});
   shiftAfter(bucket, 1);
   if (_entries.size() > 2 * static_cast<size_t>(_buckets)) doubleBuckets();

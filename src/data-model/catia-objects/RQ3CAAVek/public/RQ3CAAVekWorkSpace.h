@@ -21,10 +21,12 @@
 
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
+#include "TYPHash.h"
 #include "VekWorkSpace.h"
 #include "WinTypes.h"
 
@@ -36,6 +38,7 @@ class EMHOperation;
 class ENVManager;
 class RQ3CAACache;
 class RQ3CAAToolsCommon;
+class RQ3CAAToolsFatherRoot;
 class RQ3CAAToolsIgnoreNodes;
 class RQ3CAAToolsSwitchMgt;
 class RQ3CAAVekAbsoluteOccurrence;
@@ -404,6 +407,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   struct KnownDocument {
     CATDocument* document;
     CATUnicodeString fullName;
+    // The root of its father's document, kept over the father's children.
+    RQ3CAAToolsFatherRoot* fatherRoot = nullptr;
   };
   long createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                        CATUnicodeString& componentPath, int level, const KnownDocument* parent);
@@ -659,14 +664,17 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   bool openMissingMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
                               RQ3CAAVekDocument*& pointed, long& rc);
 
-  // UTILFile::splitPathAndFileName, the last full name's answer kept: the
-  // walks split a document's name at each step that meets it.
+  // UTILFile::splitPathAndFileName, each full name's answer kept: the walks
+  // split a document's name at each step that meets it, and the instances
+  // take their documents in turn.
   HRESULT splitFullName(const CATUnicodeString& fullName, CATUnicodeString& directory,
                         CATUnicodeString& shortName);
   struct SplitName {
-    bool held = false;
-    CATUnicodeString fullName, directory, shortName;
-  } _last_split;
+    CATUnicodeString directory, shortName;
+  };
+  std::unordered_map<CATUnicodeString, SplitName, TYPTextHash> _splits;
+  // The last answer, asked again at once by the next step.
+  const std::pair<const CATUnicodeString, SplitName>* _last_split = nullptr;
 
   int32_t _instance_counter;
   CATIProduct* _p_active_product;

@@ -201,13 +201,21 @@ HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const C
 
 HRESULT RQ3CAACache::readDataInDATFile(CATUnicodeString fullFileName, TYPMapCATUnicodeStringPVoid*& tagMap,
                                        CATDocument* document) {
-  CATListValCATUnicodeString positionalTags, taggedTags;
-  for (const CATUnicodeString* tag : {&kItemId, &kItemRevId, &kItemRevName, &kDatasetUID, &kDatasetVersion,
-                                      &kLoadType, &kDatasetType, &kLocalLastModDate, &kDbLastModDate})
-    positionalTags.Append(*tag);
-  for (const CATUnicodeString* tag :
-       {&kItemRevUID, &kDatasetUID, &kNamedRefUID, &kLoadType, &kLocalLastModDate})
-    taggedTags.Append(*tag);
+  // The same two lists for every document: made once.
+  static const CATListValCATUnicodeString positionalTags = [] {
+    CATListValCATUnicodeString tags(9);
+    for (const CATUnicodeString* tag : {&kItemId, &kItemRevId, &kItemRevName, &kDatasetUID, &kDatasetVersion,
+                                        &kLoadType, &kDatasetType, &kLocalLastModDate, &kDbLastModDate})
+      tags.Append(*tag);
+    return tags;
+  }();
+  static const CATListValCATUnicodeString taggedTags = [] {
+    CATListValCATUnicodeString tags(5);
+    for (const CATUnicodeString* tag :
+         {&kItemRevUID, &kDatasetUID, &kNamedRefUID, &kLoadType, &kLocalLastModDate})
+      tags.Append(*tag);
+    return tags;
+  }();
 
   CATUnicodeString directory, fileName;
   UTILFile::splitPathAndFileName(fullFileName, directory, fileName);

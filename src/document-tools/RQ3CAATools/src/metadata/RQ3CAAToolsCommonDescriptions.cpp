@@ -1,6 +1,8 @@
 // Instance descriptions: the integration keeps its keys on the first line of
 // an instance's description (the PDM identity above all) and leaves the
 // user's lines as they are.
+#include <functional>
+
 #include "CATIPrdProperties.h"
 #include "CATIProduct.h"
 #include "RQ3CAAConstants.h"
@@ -59,7 +61,8 @@ void dropFirstLineIf(CATUnicodeString& s, const CATUnicodeString& word) {
 // when reading. inFirstParent: it is the product's instance below the root of
 // its father's document, not the product itself.
 HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bool forWriting,
-                              CATIProduct*& instance, bool& inFirstParent) {
+                              CATIProduct*& instance, bool& inFirstParent,
+                              const std::function<HRESULT(CATIProduct*)>& below = nullptr) {
   instance = nullptr;
   inFirstParent = false;
   CATIProduct* father = nullptr;
@@ -75,7 +78,7 @@ HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bo
     return S_OK;
   }
   // Below an instance the description is the instance's in the father's document.
-  const HRESULT rc = tools.getInstanceInFirstProductParent(product, father, instance);
+  const HRESULT rc = below ? below(father) : tools.getInstanceInFirstProductParent(product, father, instance);
   father->Release();
   if (FAILED(rc) || !instance) {
     instance = nullptr;
@@ -119,13 +122,48 @@ HRESULT RQ3CAAToolsCommon::getInstanceDescription(CATIProduct* product, CATUnico
   return op.end(rc);
 }
 
+RQ3CAAToolsFatherRoot::~RQ3CAAToolsFatherRoot() {
+  if (_root) _root->Release();
+}
+
 HRESULT RQ3CAAToolsCommon::getDescribedInstance(CATIProduct* product, CATIProduct*& instance,
                                                 bool& inFirstParent, CATUnicodeString& description) {
+  return getDescribedInstance(product, instance, inFirstParent, description, nullptr);
+}
+
+HRESULT RQ3CAAToolsCommon::getDescribedInstance(CATIProduct* product, CATIProduct*& instance,
+                                                bool& inFirstParent, CATUnicodeString& description,
+                                                RQ3CAAToolsFatherRoot* kept) {
   description = CATUnicodeString();
   instance = nullptr;
   inFirstParent = false;
   if (!product) return E_INVALIDARG;
-  HRESULT rc = instanceInFirstParent(*this, product, false, instance, inFirstParent);
+  // getInstanceInFirstProductParent's steps, its root kept for the father's
+  // other children.
+  auto below = [&](CATIProduct* father) -> HRESULT {
+    CATIProduct* root = nullptr;
+    if (kept->_root && kept->_father == father->GetImpl()) {
+      root = kept->_root;
+      root->AddRef();
+    } else {
+      CATDocument* document = nullptr;
+      HRESULT found = getCATDocument(father, document);
+      if (FAILED(found) || !document) return E_FAIL;
+      if (FAILED(getActiveCATIProduct(document, root)) || !root) return E_FAIL;
+      if (kept->_root) kept->_root->Release();
+      kept->_root = root;
+      kept->_father = father->GetImpl();
+      root->AddRef();
+    }
+    CATIProduct_var match = product->FindInstance(CATIProduct_var(root));
+    root->Release();
+    if (!match) return E_FAIL;
+    instance = match.get();
+    instance->AddRef();
+    return S_OK;
+  };
+  HRESULT rc = kept ? instanceInFirstParent(*this, product, false, instance, inFirstParent, below)
+                    : instanceInFirstParent(*this, product, false, instance, inFirstParent);
   if (rc != S_OK) return rc;
   CATIPrdProperties_var properties = query<CATIPrdProperties>(instance);
   CATUnicodeString read;

@@ -109,6 +109,28 @@ EnumDocumentType RQ3CAAToolsCommon::getDocumentTypeFromExtension(const char* ext
 }
 
 int RQ3CAAToolsCommon::returnDocumentType(CATUnicodeString fileName) {
+  // An extension of ASCII letters and digits, as every known one is, is read
+  // in place: a character of the 8-bit form is ASCII only where the text's is,
+  // and upper case keeps other characters out of ASCII.
+  const char* text = fileName.CastToCharPtr();
+  const int length = fileName.GetLengthInChar();
+  int start = length;
+  while (start > 0 && text[start - 1] != '.') --start;
+  char upper[16];
+  bool plain = length - start < static_cast<int>(sizeof upper);
+  for (int i = 0; plain && i < length - start; ++i) {
+    const char c = text[start + i];
+    if (c >= 'a' && c <= 'z')
+      upper[i] = static_cast<char>(c - 'a' + 'A');
+    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+      upper[i] = c;
+    else
+      plain = false;
+  }
+  if (plain) {
+    upper[length - start] = '\0';
+    return getDocumentTypeFromExtension(upper);
+  }
   static const CATUnicodeString kDot(".");
   const int dot = fileName.SearchSubString(kDot, -1, CATUnicodeString::CATSearchModeBackward);
   CATUnicodeString extension =

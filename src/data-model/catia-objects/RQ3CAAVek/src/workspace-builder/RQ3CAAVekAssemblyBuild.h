@@ -115,8 +115,9 @@ struct RQ3CAAVekWorkSpace::PreAnalysedChild {
 class RQ3CAAVekWorkSpace::ChildDescription {
  public:
   // Read at most once, and only where the journal would not show the reads.
-  ChildDescription(RQ3CAAToolsCommon* tools, CATIProduct* child)
-      : _tools(tools), _child(child), _once(!EMHOperation::journalWrites()) {}
+  // fatherRoot: kept over the father's children (null: none kept).
+  ChildDescription(RQ3CAAToolsCommon* tools, CATIProduct* child, RQ3CAAToolsFatherRoot* fatherRoot = nullptr)
+      : _tools(tools), _child(child), _father_root(fatherRoot), _once(!EMHOperation::journalWrites()) {}
   ~ChildDescription() {
     if (_instance) _instance->Release();
   }
@@ -141,13 +142,14 @@ class RQ3CAAVekWorkSpace::ChildDescription {
   void read() {
     if (_read || !_once || !_tools) return;
     _read = true;
-    const HRESULT rc = _tools->getDescribedInstance(_child, _instance, _inFirstParent, _text);
+    const HRESULT rc = _tools->getDescribedInstance(_child, _instance, _inFirstParent, _text, _father_root);
     // Without father the description is empty, as getInstanceDescription gives it.
     _found = rc == S_OK || rc == S_FALSE;
   }
 
   RQ3CAAToolsCommon* _tools;
   CATIProduct* _child;
+  RQ3CAAToolsFatherRoot* _father_root;
   const bool _once;
   bool _read = false, _found = false, _inFirstParent = false;
   CATIProduct* _instance = nullptr;

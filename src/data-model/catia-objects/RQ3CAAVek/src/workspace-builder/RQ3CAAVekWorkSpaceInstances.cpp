@@ -247,7 +247,7 @@ struct RQ3CAAVekWorkSpace::InstanceBuild {
   // The child's document and file name as the walk found them; null: asked here.
   const KnownDocument* known;
   // Its instance description for the ignore-node test and the fill.
-  ChildDescription description{workSpace->_p_tools, child};
+  ChildDescription description{workSpace->_p_tools, child, known ? known->fatherRoot : nullptr};
   CATUnicodeString instanceName;
   // ---- The child
   CATDocument* childDocument = nullptr;

@@ -141,6 +141,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
   // Where nothing is journalled, a child's own pre-analysis takes what its
   // parent's found instead of asking again.
   const bool journalled = EMHOperation::journalWrites();
+  // The children's descriptions are read below the root of this product's document.
+  RQ3CAAToolsFatherRoot fatherRoot;
   for (int index = 1; index <= children.count(); ++index) {
     if (rq3vek::cancelledByUser()) return trace.end(0L);
     CATIProduct* child = nullptr;
@@ -170,7 +172,7 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     if (_p_session) _p_session->setCATIAFileName(childFullName);
     CATUnicodeString childDirectory, childShortName;
     splitFullName(childFullName, childDirectory, childShortName);
-    ChildDescription description(_p_tools, child);
+    ChildDescription description(_p_tools, child, &fatherRoot);
     if (isPassedOverInPreAnalysis(child, childFullName, childShortName, description)) continue;
     if (_p_cache_manager) _p_cache_manager->addDocument(childFullName, childDocument);
     addCATIProduct(childShortName, child);

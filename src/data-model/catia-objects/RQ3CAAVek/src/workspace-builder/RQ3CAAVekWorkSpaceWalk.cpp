@@ -90,15 +90,18 @@ long cutComponentSegment(CATUnicodeString& path, const CATUnicodeString& context
 
 HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATUnicodeString& directory,
                                           CATUnicodeString& shortName) {
-  if (!_last_split.held || _last_split.fullName != fullName) {
-    _last_split.held = false;
-    const HRESULT rc = UTILFile::splitPathAndFileName(fullName, directory, shortName);
-    if (FAILED(rc)) return rc;
-    _last_split = SplitName{true, fullName, directory, shortName};
-    return rc;
+  if (!_last_split || _last_split->first != fullName) {
+    auto found = _splits.find(fullName);
+    if (found == _splits.end()) {
+      SplitName split;
+      const HRESULT rc = UTILFile::splitPathAndFileName(fullName, split.directory, split.shortName);
+      if (FAILED(rc)) return rc;
+      found = _splits.emplace(fullName, std::move(split)).first;
+    }
+    _last_split = &*found;
   }
-  directory = _last_split.directory;
-  shortName = _last_split.shortName;
+  directory = _last_split->second.directory;
+  shortName = _last_split->second.shortName;
   return S_OK;
 }
 
@@ -157,6 +160,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     return trace.end(result);
   };
 
+  // The children's descriptions are read below the root of this product's document.
+  RQ3CAAToolsFatherRoot fatherRoot;
   for (int index = 1; index <= count; ++index) {
     CATIProduct* child = nullptr;
     CATISpecObject* feature = nullptr;
@@ -184,7 +189,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     if (isChildLeftOut(trace, child, feature, instanceName, parentShortName, reference, childDocument,
                        childFullName, childShortName))
       continue;
-    const KnownDocument childKnown{childDocument, childFullName};
+    const KnownDocument childKnown{childDocument, childFullName, &fatherRoot};
     const KnownDocument* known = journalled ? nullptr : &childKnown;
 
     if (!cutPending()) return trace.end(static_cast<long>(E_FAIL));
