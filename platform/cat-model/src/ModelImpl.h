@@ -191,7 +191,16 @@ struct LinkIndex {
     std::vector<CATDocument*> targets;    // documents of instance records
     std::vector<CATDocument*> bound;      // documents of resolved links (compared by their name)
   };
+  // A document's instance records by their loaded document and by their path,
+  // as of its link version: a save repoints the few that name it.
+  struct Records {
+    bool built = false;
+    uint64_t version = 0;
+    std::unordered_map<const CATDocument*, std::vector<InstanceRecord*>> byTarget;
+    std::unordered_map<CATUnicodeString, std::vector<InstanceRecord*>, NameHash> byPath;
+  };
   std::unordered_map<const CATDocument*, Read> read;
+  std::unordered_map<const CATDocument*, Records> records;
   std::unordered_map<CATUnicodeString, std::vector<CATDocument*>, NameHash> byName;
   std::unordered_map<const CATDocument*, std::vector<CATDocument*>> byTarget, byBound;
   std::vector<CATDocument*> changed;  // to read again before the next question
@@ -299,6 +308,10 @@ void linksChanged(CATDocument* document);
 // linksChanged for a change that only adds a name the document links to (the
 // index then keeps what it read of the document, with that name).
 void linkNamed(CATDocument* document, const CATUnicodeString& name);
+// The document's instances of `target` or of `old` now name `path`, as
+// linkNamed; true when there was one.
+bool repointInstances(CATDocument* document, const CATDocument* target, const CATUnicodeString& old,
+                      const CATUnicodeString& path);
 // The document leaves the session: the index of links forgets it.
 void forgetLinks(CATDocument* document);
 // The session's documents that may link to `name` or hold `target` (by an

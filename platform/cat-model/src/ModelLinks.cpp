@@ -114,9 +114,94 @@ void linkNamed(CATDocument* document, const CATUnicodeString& name) {
   found->second.version = d.linkVersion;
 }
 
+namespace {
+
+void readRecords(CATDocument* document, LinkIndex::Records& kept) {
+  kept.byTarget.clear();
+  kept.byPath.clear();
+  size_t records = 0;
+  for (CATAsmProduct* reference : Access::data(document).references)
+    if (ReferenceData* r = reference->ref()) records += r->instances.size();
+  kept.byPath.reserve(records);
+  for (CATAsmProduct* reference : Access::data(document).references)
+    if (ReferenceData* r = reference->ref())
+      for (const auto& record : r->instances) {
+        if (record->isComponent()) continue;
+        if (record->target) kept.byTarget[record->target].push_back(record.get());
+        kept.byPath[record->targetPath].push_back(record.get());
+      }
+  kept.built = true;
+  kept.version = Access::data(document).linkVersion;
+}
+
+// Every record of the document's references, in order (a document out of the session).
+bool repointWalking(CATDocument* document, const CATDocument* target, const CATUnicodeString& old,
+                    const CATUnicodeString& path) {
+  bool repointed = false;
+  for (CATAsmProduct* reference : Access::data(document).references)
+    if (ReferenceData* r = reference->ref())
+      for (const auto& rec : r->instances)
+        if (!rec->isComponent() && (rec->target == target || rec->targetPath == old)) {
+          rec->targetPath = path;
+          repointed = true;
+        }
+  return repointed;
+}
+
+}  // namespace
+
+bool repointInstances(CATDocument* document, const CATDocument* target, const CATUnicodeString& old,
+                      const CATUnicodeString& path) {
+  DocumentData& d = Access::data(document);
+  if (!d.inSession || !session()) {
+    if (!repointWalking(document, target, old, path)) return false;
+    linkNamed(document, path);
+    return true;
+  }
+  LinkIndex::Records& kept = linkIndex().records[document];
+  if (!kept.built || kept.version != d.linkVersion) readRecords(document, kept);
+  bool repointed = false;
+  // The records named `old` go together: their list is filed under the new path.
+  const auto named = kept.byPath.find(old);
+  if (named != kept.byPath.end()) {
+    repointed = true;
+    for (InstanceRecord* rec : named->second) rec->targetPath = path;
+    if (!(old == path)) {
+      auto moved = kept.byPath.extract(named);
+      moved.key() = path;
+      auto filed = kept.byPath.insert(std::move(moved));
+      if (!filed.inserted) {
+        std::vector<InstanceRecord*>& records = filed.position->second;
+        records.insert(records.end(), filed.node.mapped().begin(), filed.node.mapped().end());
+      }
+    }
+  }
+  // Records of the target under another name (by separators, say) move one by one.
+  const auto bound = target ? kept.byTarget.find(target) : kept.byTarget.end();
+  if (bound != kept.byTarget.end())
+    for (InstanceRecord* rec : bound->second) {
+      repointed = true;
+      if (rec->targetPath == path) continue;
+      const auto from = kept.byPath.find(rec->targetPath);
+      if (from != kept.byPath.end()) {
+        std::vector<InstanceRecord*>& records = from->second;
+        const auto at = std::find(records.begin(), records.end(), rec);
+        if (at != records.end()) records.erase(at);
+        if (records.empty()) kept.byPath.erase(from);
+      }
+      rec->targetPath = path;
+      kept.byPath[path].push_back(rec);
+    }
+  if (!repointed) return false;
+  linkNamed(document, path);
+  kept.version = d.linkVersion;  // what changed is what was just kept
+  return true;
+}
+
 void forgetLinks(CATDocument* document) {
   if (!session()) return;
   LinkIndex& index = linkIndex();
+  index.records.erase(document);
   DocumentData& d = Access::data(document);
   if (d.linksQueued) {
     index.changed.erase(std::remove(index.changed.begin(), index.changed.end(), document),

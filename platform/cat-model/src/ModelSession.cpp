@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -282,10 +283,11 @@ bool readTextFile(const std::string& path, std::string& text) {
 namespace {
 
 // The layer's text mode on disk: each line ends with CR LF. Room for the
-// worst case (every byte a line end) is made first; runs go in whole.
-std::string withCrLf(const std::string& text) {
-  std::string out(2 * text.size(), '\0');
-  char* at = &out[0];
+// worst case (every byte a line end) is taken unfilled; runs go in whole.
+// The bytes' count is returned.
+size_t withCrLf(const std::string& text, std::unique_ptr<char[]>& out) {
+  out.reset(new char[2 * text.size() + 1]);
+  char* at = out.get();
   const char* run = text.data();
   const char* const end = run + text.size();
   for (const char* nl;
@@ -297,8 +299,7 @@ std::string withCrLf(const std::string& text) {
     *at++ = '\n';
   }
   std::memcpy(at, run, static_cast<size_t>(end - run));
-  out.resize(static_cast<size_t>(at + (end - run) - out.data()));
-  return out;
+  return static_cast<size_t>(at + (end - run) - out.get());
 }
 
 }  // namespace
@@ -321,8 +322,9 @@ bool writeTextFile(const std::string& path, const std::string& text) {
     if (!(f = std::fopen(beside.c_str(), "wb"))) return false;
   }
   std::setvbuf(f, nullptr, _IONBF, 0);  // the text goes whole to the file: no buffer to fill first
-  const std::string bytes = withCrLf(text);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  std::unique_ptr<char[]> bytes;
+  const size_t size = withCrLf(text, bytes);
+  bool ok = std::fwrite(bytes.get(), 1, size, f) == size;
   ok = std::fclose(f) == 0 && ok;
   if (ok && !beside.empty()) ok = std::rename(beside.c_str(), host.c_str()) == 0;
   if (!ok) ::remove((beside.empty() ? host : beside).c_str());
@@ -621,19 +623,8 @@ HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeStrin
         hr = S_OK;
         // The documents that use this one now point to the new file; the
         // index learns the new name once for each of them.
-        for (CATDocument* pointing : linkCandidates(&document, old)) {
-          bool repointed = false;
-          for (CATAsmProduct* reference : Access::data(pointing).references)
-            if (ReferenceData* r = reference->ref())
-              for (const auto& rec : r->instances)
-                if (!rec->isComponent() && (rec->target == &document || rec->targetPath == old)) {
-                  rec->targetPath = path;
-                  repointed = true;
-                }
-          if (!repointed) continue;
-          markDirty(pointing);
-          linkNamed(pointing, path);
-        }
+        for (CATDocument* pointing : linkCandidates(&document, old))
+          if (repointInstances(pointing, &document, old, path)) markDirty(pointing);
       } else {
         d.uuid = previous;
       }

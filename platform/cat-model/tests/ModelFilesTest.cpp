@@ -316,6 +316,76 @@ TEST_F(ModelFilesTest, AFailedSaveAsLeavesTheFolderAsItWas) {
   }
 }
 
+// Save after save under new names, each product's instances of the part follow
+// it, those stored with the other separator too, and those of a product changed
+// in between: what points to a file left behind is nothing.
+TEST_F(ModelFilesTest, InstancesFollowTheirPartThroughSaveAfterSave) {
+  catmodel::SessionBuilder b(dir());
+  auto& bolt = b.part("Bolt.CATPart");
+  auto& nut = b.part("Nut.CATPart");
+  auto& sub = b.product("Sub.CATProduct");
+  sub.instance(bolt, "Bolt.1");
+  auto& top = b.product("Top.CATProduct");
+  top.instance(bolt, "Bolt.1");
+  top.instance(nut, "Nut.1");
+  top.instance(sub, "Sub.1");
+  top.instance(bolt, "Bolt.2");
+  // Side stores the part's path with a backslash: the same file, another text.
+  std::string other = path("Bolt.CATPart");
+  other[other.rfind('/')] = '\\';
+  b.file("Side.CATProduct",
+         "CATModelDocument\t1\ntype\tCATProduct\nreference\troot\tSide\ninstance\tBolt.1\t" + other + "\t\n");
+  b.open(top).build();
+  CATDocument* boltDocument = b.document(bolt);
+  ASSERT_NE(boltDocument, nullptr);
+  CATDocument* side = nullptr;
+  ASSERT_EQ(CATDocumentServices::OpenDocument(path("Side.CATProduct").c_str(), side), S_OK);
+  const auto pointing = [](CATDocument* document) {
+    std::vector<std::string> names;
+    CATListPtrCATDocument list;
+    EXPECT_EQ(document->IsPointedBy(list), S_OK);
+    for (int i = 1; i <= list.Size(); ++i) names.push_back(text(list[i]->DisplayName()));
+    return names;
+  };
+  const std::vector<std::string> users{"Top.CATProduct", "Sub.CATProduct", "Side.CATProduct"};
+  ASSERT_EQ(pointing(boltDocument), users);
+  CATIProduct* topRoot = catmodel::findProduct(b.document(top), "");
+  const struct {
+    const char* name;
+    bool nutSavedFirst, nutReplaced;
+  } steps[] = {{"Bolt-2.CATPart", false, false},
+               {"Bolt-3.CATPart", true, false},
+               {"Bolt-4.CATPart", false, true},
+               {"Bolt-5.CATPart", false, false}};
+  std::string left = other;  // Side's text first; the other products' at each later step
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.nutSavedFirst) {
+      ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(nut), path("Nut-2.CATPart").c_str()), S_OK);
+    }
+    if (step.nutReplaced) {
+      ASSERT_EQ(topRoot->ReplaceProduct(catmodel::findProduct(b.document(top), "Nut.1"),
+                                        catmodel::findProduct(boltDocument, "")),
+                S_OK);
+    }
+    ASSERT_EQ(CATDocumentServices::SaveAs(*boltDocument, path(step.name).c_str()), S_OK);
+    EXPECT_EQ(pointing(boltDocument), users);
+    // The file left behind, opened as a document of its own: nothing uses it.
+    CATDocument* behind = nullptr;
+    ASSERT_EQ(CATDocumentServices::OpenDocument(left.c_str(), behind), S_OK);
+    EXPECT_EQ(pointing(behind), std::vector<std::string>());
+    left = path(step.name);
+  }
+  // Top's stored instances of the part name the last file, the replaced one too.
+  ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(top), path("Top-2.CATProduct").c_str(), "", TRUE), S_OK);
+  const std::string stored = rq3test::readFile(path("Top-2.CATProduct"));
+  for (const char* instance : {"Bolt.1", "Nut.1", "Bolt.2"})
+    EXPECT_NE(stored.find(std::string("instance\t") + instance + "\t" + path("Bolt-5.CATPart") + "\t"),
+              std::string::npos)
+        << instance << "\n"
+        << stored;
+}
+
 TEST_F(ModelFilesTest, OpenAnswersLoadedDocumentsAndRefusesWhatIsNoDocument) {
   catmodel::SessionBuilder b(dir());
   b.part("Bracket.CATPart");
