@@ -290,6 +290,29 @@ int readMatrix(const CATUnicodeString& text, double* matrix) {
 
 PROCManager* process() { return PROCManager::getInstance(); }
 
+// What save phase 2 reads of an occurrence's element, fetched ahead a stage
+// at a time: the occurrence, its item and the item's document, each found
+// once, a stage after the object that names it. Phase 2 leaves the relative
+// occurrence and the file alone.
+struct IdentitiesAhead {
+  VekAbsoluteOccurrence* occurrence = nullptr;
+  VekItem* item = nullptr;
+  VekDocument* document = nullptr;
+};
+const int kIdentitiesStages = 6;
+// Phase 2 passes over most tags at once: a stage every few tags gives each
+// fetch the time to arrive before the next stage reads it.
+const int kTagsPerIdentitiesStage = 3;
+
+void prefetchIdentities(IdentitiesAhead& ahead, int stage) {
+  const int last = 3;
+  if (stage <= last) ahead.occurrence->prefetchProperties(stage);
+  if (stage == 1) ahead.item = ahead.occurrence->getLinkedItem();
+  if (ahead.item && stage >= 1 && stage - 1 <= last) ahead.item->prefetchProperties(stage - 1);
+  if (stage == 2 && ahead.item) ahead.document = itemDocument(ahead.item);
+  if (ahead.document && stage >= 2) ahead.document->prefetchProperties(stage - 2);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- life
@@ -464,11 +487,19 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
   // The object the element's handle names is fetched ahead, a stage per tag,
   // while the rest of the element is read.
   VekAbsoluteOccurrence* ahead = nullptr;
+  IdentitiesAhead identities;
+  const int stages = identitiesOnly ? kIdentitiesStages : kPrefetchStages;
   int stage = 0;
+  int tagsAhead = 0;
   TagLine* previous = nullptr;
   bool more = readView(line);
   while (more && !equals(line, endTag)) {
-    if (ahead && stage < kPrefetchStages) prefetchElement(ahead, stage++);
+    if (ahead && stage < stages) {
+      if (!identitiesOnly)
+        prefetchElement(ahead, stage++);
+      else if (tagsAhead++ % kTagsPerIdentitiesStage == 0)
+        prefetchIdentities(identities, stage++);
+    }
     TagLine& tag = tagLine(line, previous);
     previous = &tag;
     CATUnicodeString* text = nullptr;
@@ -516,7 +547,7 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     }
     // A tag met again keeps its first value (the text is never null: the
     // table itself refuses a key it holds).
-    if (tag.handle && !ahead && text) ahead = issuedOccurrence(*text);
+    if (tag.handle && !ahead && text) identities.occurrence = ahead = issuedOccurrence(*text);
     if (text && (!map || !map->insertAbsent(tag.key, text, kTextClass))) delete text;
     more = readView(line);
   }
