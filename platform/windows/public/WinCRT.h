@@ -4,7 +4,8 @@
 // Text mode (a mode without 'b') behaves as on Windows: writing turns each "\n"
 // into "\r\n"; reading turns "\r\n" into "\n" and stops at a Ctrl-Z byte. Text
 // streams opened for reading hold the translated file in memory, so ftell and
-// fseek work on the translated text. Update modes ("+") are binary here.
+// fseek work on the translated text (the room of the largest one closed is
+// kept for the next). Update modes ("+") are binary here.
 #pragma once
 
 #include <sys/stat.h>

@@ -46,8 +46,25 @@ int readerSeek(void* cookie, off64_t* offset, int whence) {
   return 0;
 }
 
+// The room of the largest text read closed, taken by the next read: a large
+// file read again and again (a save's answer) is not given fresh pages each
+// time.
+std::mutex& spareLock() {
+  static std::mutex m;
+  return m;
+}
+std::string& spareText() {
+  static auto* s = new std::string;
+  return *s;
+}
+
 int readerClose(void* cookie) {
-  delete static_cast<TextReader*>(cookie);
+  auto* r = static_cast<TextReader*>(cookie);
+  {
+    std::lock_guard<std::mutex> guard(spareLock());
+    if (r->data.capacity() > spareText().capacity()) spareText().swap(r->data);
+  }
+  delete r;
   return 0;
 }
 
@@ -147,6 +164,11 @@ FILE* openTextRead(const std::string& path) {
   if (!raw) return nullptr;
   auto* r = new TextReader;
   std::string& bytes = r->data;
+  {
+    std::lock_guard<std::mutex> guard(spareLock());
+    bytes.swap(spareText());
+  }
+  bytes.clear();
   struct stat st;
   if (fstat(fileno(raw), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];

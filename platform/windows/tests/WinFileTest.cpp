@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "RQ3TestSupport.h"
 #include "WinBase.h"
@@ -280,4 +282,65 @@ TEST_F(WinFileTest, ABinaryStreamsDescriptorWritesBytesAsTheyAre) {
   std::fclose(text);
   EXPECT_EQ(_write(-1, "x", 1), -1);
   EXPECT_EQ(_fileno(nullptr), -1);
+}
+
+namespace {
+
+// The whole text a text-mode read gives, and its length as the stream tells it.
+std::string textOf(FILE* in, long& length) {
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+  std::fseek(in, 0, SEEK_END);
+  length = std::ftell(in);
+  return text;
+}
+
+}  // namespace
+
+// Each text read gives its own file's text, whatever was read before it or
+// beside it: a large file, then small ones, one open beside another, one
+// closed while another stays open.
+TEST_F(WinFileTest, EachTextReadGivesItsOwnFile) {
+  const std::string large = std::string(300000, 'L') + "\r\nend\r\n";
+  rq3test::writeFile(path("large.txt"), large);
+  rq3test::writeFile(path("small.txt"),
+                     "a\r\nb\rc\r\n\x1a"
+                     "after");
+  rq3test::writeFile(path("empty.txt"), "");
+  const std::string largeText = std::string(300000, 'L') + "\nend\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } files[] = {{"large.txt", largeText}, {"small.txt", "a\nb\rc\n"}, {"empty.txt", ""}};
+  const std::vector<std::vector<int>> orders = {{0, 1, 2}, {2, 1, 0}, {0, 0, 1}, {1, 0, 2, 0}};
+  for (const auto& order : orders) {
+    for (int f : order) {
+      FILE* in = win_fopen(path(files[f].name).c_str(), "r");
+      ASSERT_NE(in, nullptr) << files[f].name;
+      long length = -1;
+      EXPECT_EQ(textOf(in, length), files[f].text) << files[f].name;
+      EXPECT_EQ(length, static_cast<long>(files[f].text.size())) << files[f].name;
+      std::fclose(in);
+    }
+  }
+  // Side by side, the first closed while the second is still read.
+  FILE* first = win_fopen(path("large.txt").c_str(), "r");
+  FILE* second = win_fopen(path("small.txt").c_str(), "r");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(std::fgetc(second), 'a');
+  long length = -1;
+  EXPECT_EQ(textOf(first, length), largeText);
+  std::fclose(first);
+  FILE* third = win_fopen(path("small.txt").c_str(), "r");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(textOf(second, length), "\nb\rc\n");
+  EXPECT_EQ(length, 6);
+  std::fseek(second, 2, SEEK_SET);
+  EXPECT_EQ(std::fgetc(second), 'b');
+  EXPECT_EQ(textOf(third, length), "a\nb\rc\n");
+  std::fclose(second);
+  std::fclose(third);
 }

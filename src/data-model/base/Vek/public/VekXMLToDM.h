@@ -22,9 +22,10 @@
 //   reader.execute(session);       // or readOptions(session) in save phase 2
 //   if (!reader.isRead())          // the answer could not be read: act on none of it
 //
-// Both entry points take the file's text whole when they start (the file is
-// closed then) and let it go at their end. Whatever counts the file holds,
-// every read stops at the end of the file or of its block.
+// Both entry points open the file's text-mode stream when they start, read
+// it a block at a time into one buffer, and close it at their end. Whatever
+// counts the file holds, every read stops at the end of the file or of its
+// block.
 // Runs on the host's user-interface thread only.
 #pragma once
 
@@ -230,7 +231,7 @@ class VekXMLToDM {
   // after it; false when the map has no such block or its count cannot be read.
   bool blockCount(TYPMapCATUnicodeStringPVoid* map, const CATUnicodeString& tag, int& count, long long& end);
 
-  // The file's text, held while an entry point runs.
+  // The file's stream and its block, held while an entry point runs.
   std::unique_ptr<vekread::AnswerText> _p_file;
   std::string _path;
   TYPVectorPVekAbsoluteOccurrence* _p_occurrences;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,19 +13,24 @@
 
 namespace vekread {
 
-// The answer's text, taken whole from the layer's text-mode stream (line ends
-// and the end of the text as that stream gives them), and read line by line
-// as that stream is: a position in the text, and an end flag that a read
-// meeting the end sets and a move clears.
+// The answer's text, read from the layer's text-mode stream (line ends and
+// the end of the text as that stream gives them) a block at a time into one
+// of two buffers kept for the read, and read line by line as that stream is: a
+// position in the text, and an end flag that a read meeting the end sets and
+// a move clears. A line cut by the block's end is carried into the next one.
 class AnswerText {
  public:
+  AnswerText() = default;
+  ~AnswerText() { close(); }
+  AnswerText(const AnswerText&) = delete;
+  AnswerText& operator=(const AnswerText&) = delete;
   // False when the file cannot be opened.
   bool open(const std::string& path);
   void close();
-  bool isOpen() const { return _open; }
+  bool isOpen() const { return _file != nullptr; }
   // As UTILFile::readLine: the line whole, without its LF or CR LF, as a
-  // view into the text (valid while the text is held); raw: the bytes it
-  // took, its line end included.
+  // view into the buffer, valid until the second line read after it or the
+  // next move; raw: the bytes it took, its line end included.
   bool nextLine(std::string_view& line, size_t& raw);
   bool readLine(std::string& line, size_t& raw) {
     std::string_view view;
@@ -41,7 +47,7 @@ class AnswerText {
     if (start > 0 && start != position()) moveTo(start);
   }
   void moveTo(long long at);
-  long long position() const { return static_cast<long long>(_at); }
+  long long position() const { return _base + static_cast<long long>(_at); }
   bool atEnd() const { return _end; }
   // RQ3CAAToolsDesc's getNodeName, getNodeValue and searchClosingNode, on
   // this text.
@@ -49,12 +55,31 @@ class AnswerText {
   bool nodeValue(long long start, const CATUnicodeString& tag, long long& end, CATUnicodeString& value);
   bool closingNode(const CATUnicodeString& tag, long long start, long long& end);
 
+  // The text a block read asks the stream for: the blocks of a read from the
+  // start (or from a move out of the buffer) end at multiples of it.
+  static constexpr size_t kBlock = 1 << 16;
+
  private:
-  std::unique_ptr<char[]> _data;
+  // More of the text behind what the buffer holds; false at the end of the text.
+  bool fill();
+
+  struct Buffer {
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;
+  };
+  FILE* _file = nullptr;
+  // Two buffers taken in turn; _data is the one read from (null before the
+  // first block).
+  Buffer _buffers[2];
+  char* _data = nullptr;
+  // The text's position of the buffer's first byte, the bytes held, the
+  // read's place in them, and where the last line handed out starts.
+  long long _base = 0;
   size_t _size = 0;
   size_t _at = 0;
+  size_t _held = 0;
+  bool _drained = false;
   bool _end = false;
-  bool _open = false;
   std::string _line;
 };
 

@@ -101,53 +101,66 @@ void failure(const char* operation, int code, const CATUnicodeString& argument) 
 
 bool AnswerText::open(const std::string& path) {
   close();
-  FILE* file = win_fopen(path.c_str(), "r");
-  if (!file) return false;
-  // The stream holds the translated text: its length is known, and the text
-  // is taken in one read (more if it held more than it said).
-  size_t capacity = 0;
-  if (fseeko(file, 0, SEEK_END) == 0) {
-    const off_t length = ftello(file);
-    if (length > 0) capacity = static_cast<size_t>(length);
-  }
-  fseeko(file, 0, SEEK_SET);
-  const size_t kBlock = 1 << 16;
-  capacity += kBlock;
-  _data.reset(new char[capacity]);
-  for (;;) {
-    const size_t got = std::fread(_data.get() + _size, 1, capacity - _size, file);
-    _size += got;
-    if (_size < capacity) break;
-    std::unique_ptr<char[]> grown(new char[2 * capacity]);
-    std::memcpy(grown.get(), _data.get(), _size);
-    _data = std::move(grown);
-    capacity *= 2;
-  }
-  std::fclose(file);
-  _open = true;
-  return true;
+  _file = win_fopen(path.c_str(), "r");
+  return _file != nullptr;
 }
 
 void AnswerText::close() {
-  _data.reset();
+  if (_file) std::fclose(_file);
+  _file = nullptr;
+  _data = nullptr;
+  _base = 0;
   _size = 0;
   _at = 0;
+  _held = 0;
+  _drained = false;
   _end = false;
-  _open = false;
   std::string().swap(_line);
+}
+
+bool AnswerText::fill() {
+  if (_drained) return false;
+  // The last line handed out and what follows it go to the front of the other
+  // buffer: the views into this one hold until the next fill.
+  const size_t keep = _held;
+  const size_t carried = _size - keep;
+  Buffer& next = _buffers[_data == _buffers[0].bytes.get() ? 1 : 0];
+  if (next.capacity < carried + kBlock) {
+    next.capacity = std::max(2 * kBlock, 2 * (carried + kBlock));
+    next.bytes.reset(new char[next.capacity]);
+  }
+  if (carried > 0) std::memcpy(next.bytes.get(), _data + keep, carried);
+  _data = next.bytes.get();
+  _base += static_cast<long long>(keep);
+  _size = carried;
+  _at -= keep;
+  _held = 0;
+  const size_t got = std::fread(_data + _size, 1, kBlock, _file);
+  _size += got;
+  if (got < kBlock) _drained = true;
+  return got > 0;
 }
 
 bool AnswerText::nextLine(std::string_view& line, size_t& raw) {
   line = std::string_view();
   raw = 0;
-  if (!_open) return false;
-  if (_at >= _size) {
+  if (!_file) return false;
+  const char* feed = nullptr;
+  for (size_t searched = _at;;) {
+    if (_size > searched)
+      feed = static_cast<const char*>(std::memchr(_data + searched, '\n', _size - searched));
+    if (feed) break;
+    // Only the new bytes are searched again (fill may shift the buffer).
+    const size_t before = _size - _at;
+    if (!fill()) break;
+    searched = _at + before;
+  }
+  const char* from = _data + _at;
+  const size_t left = _size - _at;
+  if (!feed && left == 0) {
     _end = true;
     return false;
   }
-  const char* from = _data.get() + _at;
-  const size_t left = _size - _at;
-  const auto* feed = static_cast<const char*>(std::memchr(from, '\n', left));
   size_t length = left;
   if (feed) {
     raw = static_cast<size_t>(feed - from) + 1;
@@ -159,13 +172,28 @@ bool AnswerText::nextLine(std::string_view& line, size_t& raw) {
   }
   if (length > 0 && from[length - 1] == '\r') --length;
   line = std::string_view(from, length);
+  _held = _at;
   _at += raw;
   return true;
 }
 
 void AnswerText::moveTo(long long at) {
-  _at = at < 0 ? 0 : std::min(static_cast<size_t>(at), _size);
   _end = false;
+  if (!_file) return;
+  if (at < 0) at = 0;
+  if (at >= _base && at <= _base + static_cast<long long>(_size)) {
+    _at = static_cast<size_t>(at - _base);
+    _held = _at;
+    return;
+  }
+  // Elsewhere in the text: the stream stands there (at its end when past it).
+  fseeko(_file, static_cast<off_t>(at), SEEK_SET);
+  const off_t now = ftello(_file);
+  _base = now < 0 ? 0 : static_cast<long long>(now);
+  _size = 0;
+  _at = 0;
+  _held = 0;
+  _drained = false;
 }
 
 CATUnicodeString AnswerText::nodeName(long long start, long long& end) {
@@ -261,6 +289,29 @@ int readMatrix(const CATUnicodeString& text, double* matrix) {
 }
 
 PROCManager* process() { return PROCManager::getInstance(); }
+
+// What save phase 2 reads of an occurrence's element, fetched ahead a stage
+// at a time: the occurrence, its item and the item's document, each found
+// once, a stage after the object that names it. Phase 2 leaves the relative
+// occurrence and the file alone.
+struct IdentitiesAhead {
+  VekAbsoluteOccurrence* occurrence = nullptr;
+  VekItem* item = nullptr;
+  VekDocument* document = nullptr;
+};
+const int kIdentitiesStages = 6;
+// Phase 2 passes over most tags at once: a stage every few tags gives each
+// fetch the time to arrive before the next stage reads it.
+const int kTagsPerIdentitiesStage = 3;
+
+void prefetchIdentities(IdentitiesAhead& ahead, int stage) {
+  const int last = 3;
+  if (stage <= last) ahead.occurrence->prefetchProperties(stage);
+  if (stage == 1) ahead.item = ahead.occurrence->getLinkedItem();
+  if (ahead.item && stage >= 1 && stage - 1 <= last) ahead.item->prefetchProperties(stage - 1);
+  if (stage == 2 && ahead.item) ahead.document = itemDocument(ahead.item);
+  if (ahead.document && stage >= 2) ahead.document->prefetchProperties(stage - 2);
+}
 
 }  // namespace
 
@@ -436,11 +487,19 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
   // The object the element's handle names is fetched ahead, a stage per tag,
   // while the rest of the element is read.
   VekAbsoluteOccurrence* ahead = nullptr;
+  IdentitiesAhead identities;
+  const int stages = identitiesOnly ? kIdentitiesStages : kPrefetchStages;
   int stage = 0;
+  int tagsAhead = 0;
   TagLine* previous = nullptr;
   bool more = readView(line);
   while (more && !equals(line, endTag)) {
-    if (ahead && stage < kPrefetchStages) prefetchElement(ahead, stage++);
+    if (ahead && stage < stages) {
+      if (!identitiesOnly)
+        prefetchElement(ahead, stage++);
+      else if (tagsAhead++ % kTagsPerIdentitiesStage == 0)
+        prefetchIdentities(identities, stage++);
+    }
     TagLine& tag = tagLine(line, previous);
     previous = &tag;
     CATUnicodeString* text = nullptr;
@@ -488,7 +547,7 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     }
     // A tag met again keeps its first value (the text is never null: the
     // table itself refuses a key it holds).
-    if (tag.handle && !ahead && text) ahead = issuedOccurrence(*text);
+    if (tag.handle && !ahead && text) identities.occurrence = ahead = issuedOccurrence(*text);
     if (text && (!map || !map->insertAbsent(tag.key, text, kTextClass))) delete text;
     more = readView(line);
   }
