@@ -147,6 +147,12 @@ class VekDMToXML {
                  unsigned char marking);
   void writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, VekSession* session,
                                             unsigned char marking);
+  // The element of the running command for the object whose chain is found.
+  void writeChosenElement(unsigned char occurrence, VekSession* session, VekComponent* component,
+                          VekItem* item, VekDocument* document, VekFile* file,
+                          VekRelativeOccurrence* relativeOccurrence, VekComponent* parentComponent,
+                          VekItem* parentItem, VekDocument* parentDocument, VekFile* parentFile,
+                          unsigned char marking);
   void collectOccurrences(VekAbsoluteOccurrence* occurrence, std::vector<VekAbsoluteOccurrence*>& walk);
   // Closes the root and the file, then compares the counts (error 2104 with
   // the operation as context).

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,6 +38,7 @@
 #include "CATListOfPointers.h"
 #include "CATUnicodeString.h"
 #include "EnumDocumentType.h"
+#include "RQ3CAAVekIssuedHandles.h"
 #include "TYPHash.h"
 #include "VekSession.h"
 #include "WinTypes.h"
@@ -90,8 +92,10 @@ class RQ3CAAVekSession : public VekSession {
   // ---- Handles of the description file ("POINTER_ADDRESS")
   // The component written under that exact text; a new entry replaces one. 0.
   long addIssuedHandle(const CATUnicodeString& handle, VekComponent* component);
-  // The same for the writer, which has the text already and gives it up.
-  long addIssuedText(std::string&& handle, VekComponent* component);
+  // The same for the writer, which has the text as bytes.
+  long addIssuedText(std::string_view handle, VekComponent* component);
+  // Fetches ahead the place of a text that the writer issues next. Changes nothing.
+  void prefetchIssuedText(std::string_view handle) const { _issued_handles.prefetch(handle); }
   // Null when the text was not issued in this session. 0.
   long getIssuedHandle(const CATUnicodeString& handle, VekComponent*& component);
 
@@ -350,8 +354,8 @@ class RQ3CAAVekSession : public VekSession {
   TYPMapIntPVoid* _p_products_by_mask;  // "MAP_NOT_MODIFIED_CATIPRODUCTS_MASKS"
   unsigned char _is_there_drawing;
   CATDocument* _p_active_document;
-  // By exact text; grows with the model, so a hash table that rehashes.
-  std::unordered_map<std::string, VekComponent*> _issued_handles;
+  // By exact text; as large as the model.
+  RQ3CAAVekIssuedHandles _issued_handles;
   TYPVectorPVekComponent* _p_unregistered;
   // The paths whose names the conflict check holds, while it holds this many
   // names: a path registered again adds nothing to what the check finds.

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -81,7 +83,12 @@ FieldNames::FieldNames()
       catalogComp(VekPropertyNames::intern(kCatalogComp)),
       fileType(VekPropertyNames::intern(kFileType)),
       compCatalog(VekPropertyNames::intern(kIsCompCatalog)),
-      datFileVersion(VekPropertyNames::intern(kDatFileVersion)) {}
+      datFileVersion(VekPropertyNames::intern(kDatFileVersion)),
+      documentType(VekPropertyNames::intern(_CteVekPROP_DOCUMENT_TYPE)) {}
+
+EnumDocumentType typeOf(VekDocument* document) {
+  return static_cast<EnumDocumentType>(integerOf(document, fieldNames().documentType));
+}
 
 VekDocument* itemDocument(VekItem* item) {
   return item ? static_cast<VekDocument*>(item->getFirstComponent(ITM_DOC, _CteLINKNAME_CHILD)) : nullptr;
@@ -114,7 +121,7 @@ VekFile* documentFile(VekDocument* document) {
       VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_MODEL),
       VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_DESIGNTABLE),
       VekUtilities::getDocFilRefNameFromDocumentType(DOCUMENT_TYPE_CATALOG)};
-  const EnumDocumentType type = document->getType();
+  const EnumDocumentType type = typeOf(document);
   if (type >= DOCUMENT_TYPE_CATPRODUCT && type <= DOCUMENT_TYPE_CATALOG)
     return static_cast<VekFile*>(document->getFirstComponent(REF, names[type - 1]));
   return static_cast<VekFile*>(
@@ -212,6 +219,12 @@ void error(const char* operation, int code, const CATUnicodeString& argument) {
   EMHManager::getInstance()->writeMsg(kClassContext + operation, code, argument);
 }
 
+void handleText(const void* object, char* text) {
+  static const char digits[] = "0123456789ABCDEF";
+  uintptr_t value = reinterpret_cast<uintptr_t>(object);
+  for (size_t i = kHandleLength; i-- > 0; value >>= 4) text[i] = digits[value & 15];
+}
+
 const char* oneLine(const CATUnicodeString& value, std::string& storage) {
   const char* text = value.CastToCharPtr();
   if (!std::strpbrk(text, "\r\n\t")) return text;
@@ -232,8 +245,16 @@ namespace {
 
 bool isBroken(VekComponent* component) { return component && flagOf(component, fieldNames().brokenIcon); }
 
+// The stages of the walk's look-ahead. Each object of an element's chain is
+// fetched in steps (fetchObject), the first at the stage where the link to it
+// is found: the occurrence at 0, its relative occurrence and item at 1, the
+// item's document at 2, and the document's file once the document's
+// properties are there (its type names the link).
+const int kWalkStages = 11;
+const int kFileFound = 6;
+
 // An occurrence ahead of the one written and what of its chain the stages so
-// far found (prefetchElement's stages, each link looked up at its stage only).
+// far found (each link looked up at its stage only).
 struct Ahead {
   VekAbsoluteOccurrence* occurrence = nullptr;
   VekRelativeOccurrence* relative = nullptr;
@@ -249,24 +270,55 @@ void findAhead(Ahead& chain, int stage) {
     chain.item = chain.occurrence->getLinkedItem();
   } else if (stage == 2) {
     chain.document = itemDocument(chain.item);
-  } else if (stage == 3) {
+  } else if (stage == kFileFound) {
     chain.file = documentFile(chain.document);
   }
 }
 
+// A step of fetching an object: its own lines, its property set, the set's
+// list, its properties, the bytes of their texts; each step reads only what
+// the one before fetched.
+void fetchObject(const VekComponent* object, int step) {
+  if (!object || step < 0 || step > 4) return;
+  if (step == 0) return object->prefetchProperties(0);
+  if (const VekPropertySet* set = object->getPropertySet()) set->prefetch(step - 1);
+}
+
 void fetchAhead(Ahead& chain, int stage) {
-  const int last = 3;
   findAhead(chain, stage);
-  if (stage <= last) chain.occurrence->prefetchProperties(stage);
-  if (stage < 1) return;
-  if (stage - 1 <= last) {
-    if (chain.relative) chain.relative->prefetchProperties(stage - 1);
-    if (chain.item) chain.item->prefetchProperties(stage - 1);
+  fetchObject(chain.occurrence, stage);
+  fetchObject(chain.relative, stage - 1);
+  fetchObject(chain.item, stage - 1);
+  fetchObject(chain.document, stage - 2);
+  fetchObject(chain.file, stage - kFileFound);
+}
+
+// The parent of an occurrence's element (an occurrence, else the work space)
+// with its item, document and file.
+struct Parent {
+  VekAbsoluteOccurrence* occurrence = nullptr;
+  VekComponent* component = nullptr;
+  VekItem* item = nullptr;
+  VekDocument* document = nullptr;
+  VekFile* file = nullptr;
+};
+
+// The parent found for the occurrence: kept when it is the parent already
+// found (a sibling's).
+void findParent(Parent& found, VekAbsoluteOccurrence* absolute) {
+  VekAbsoluteOccurrence* parent = absolute->getLinkedParentAbsoluteOccurrence();
+  if (parent && parent == found.occurrence) return;
+  found = Parent{parent};
+  VekWorkSpace* workSpace = parent ? nullptr : absolute->getLinkedWorkSpace();
+  found.component = parent ? static_cast<VekComponent*>(parent) : workSpace;
+  if (parent) {
+    found.item = parent->getLinkedItem();
+    found.document = itemDocument(found.item);
+  } else if (workSpace) {
+    found.item = workSpace->getItem();
+    found.document = workSpace->getLinkedDocument();
   }
-  if (stage < 2) return;
-  if (chain.document && stage - 2 <= last) chain.document->prefetchProperties(stage - 2);
-  if (stage < 3) return;
-  if (chain.file && stage - 3 <= last) chain.file->prefetchProperties(stage - 3);
+  found.file = documentFile(found.document);
 }
 
 // The document an element for the component is written under.
@@ -279,7 +331,7 @@ VekDocument* elementDocument(VekComponent* component) {
 
 const char* documentTypeTag(VekDocument* document, VekComponent* component) {
   if (isBroken(component) || !document) return "Unknown";
-  switch (document->getType()) {
+  switch (typeOf(document)) {
     case 1:
       return "CATProduct";
     case 2:
@@ -547,8 +599,13 @@ void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, V
   // its chain, so that every link is looked up once on the way.
   const std::vector<VekAbsoluteOccurrence*>& walk = walkOf(workSpace);
   const size_t count = walk.size();
-  const size_t stages = static_cast<size_t>(kPrefetchStages);
-  Ahead ahead[kPrefetchStages + 1];
+  const size_t stages = static_cast<size_t>(kWalkStages);
+  Ahead ahead[kWalkStages + 1];
+  // The issued-handle table is as large as the model: its slot for an
+  // element is fetched with the element's first stage.
+  RQ3CAAVekSession* catia = catiaSession(session);
+  // Siblings follow one another in the walk: their parent's chain is found once.
+  Parent parent;
   for (size_t i = 0; i < count; ++i) {
     for (size_t stage = 0; stage < stages; ++stage) {
       const size_t next = i + stages - stage;
@@ -561,8 +618,29 @@ void VekDMToXML::writeDescAssemblyAbsoluteOccurrences(VekWorkSpace* workSpace, V
         for (size_t earlier = 0; earlier < stage; ++earlier) findAhead(chain, static_cast<int>(earlier));
       }
       fetchAhead(chain, static_cast<int>(stage));
+      if (stage == 0 && catia) {
+        char handle[kHandleLength];
+        handleText(walk[next], handle);
+        catia->prefetchIssuedText(std::string_view(handle, kHandleLength));
+      }
     }
-    writeDesc(walk[i], session, nullptr, marking);
+    Ahead& chain = ahead[i % (stages + 1)];
+    if (chain.occurrence != walk[i]) {
+      chain = Ahead{walk[i]};
+      for (int stage = 0; stage <= kFileFound; ++stage) findAhead(chain, stage);
+    }
+    VekAbsoluteOccurrence* occurrence = chain.occurrence;
+    if (!occurrence || !occurrence->isAbsolute()) {
+      writeDesc(occurrence, session, nullptr, marking);
+      continue;
+    }
+    findParent(parent, occurrence);
+    // An incomplete chain writes no element; the count check reports it.
+    if (!chain.item || !chain.document || !chain.file || !chain.relative || !parent.component ||
+        !parent.item || !parent.document || !parent.file)
+      continue;
+    writeChosenElement(1, session, occurrence, chain.item, chain.document, chain.file, chain.relative,
+                       parent.component, parent.item, parent.document, parent.file, marking);
   }
 }
 
@@ -584,17 +662,12 @@ void VekDMToXML::writeDesc(VekComponent* component, VekSession* session, VekDocu
     document = itemDocument(item);
     file = documentFile(document);
     relativeOccurrence = absolute->getLinkedRelativeOccurrence();
-    VekAbsoluteOccurrence* parent = absolute->getLinkedParentAbsoluteOccurrence();
-    VekWorkSpace* workSpace = parent ? nullptr : absolute->getLinkedWorkSpace();
-    parentComponent = parent ? static_cast<VekComponent*>(parent) : workSpace;
-    if (parent) {
-      parentItem = parent->getLinkedItem();
-      parentDocument = itemDocument(parentItem);
-    } else if (workSpace) {
-      parentItem = workSpace->getItem();
-      parentDocument = workSpace->getLinkedDocument();
-    }
-    parentFile = documentFile(parentDocument);
+    Parent parent;
+    findParent(parent, absolute);
+    parentComponent = parent.component;
+    parentItem = parent.item;
+    parentDocument = parent.document;
+    parentFile = parent.file;
     // An incomplete chain writes no element; the count check reports it.
     if (!item || !document || !file || !relativeOccurrence || !parentComponent || !parentItem ||
         !parentDocument || !parentFile)
@@ -613,7 +686,15 @@ void VekDMToXML::writeDesc(VekComponent* component, VekSession* session, VekDocu
   } else {
     return;
   }
+  writeChosenElement(occurrence, session, component, item, document, file, relativeOccurrence,
+                     parentComponent, parentItem, parentDocument, parentFile, marking);
+}
 
+void VekDMToXML::writeChosenElement(unsigned char occurrence, VekSession* session, VekComponent* component,
+                                    VekItem* item, VekDocument* document, VekFile* file,
+                                    VekRelativeOccurrence* relativeOccurrence, VekComponent* parentComponent,
+                                    VekItem* parentItem, VekDocument* parentDocument, VekFile* parentFile,
+                                    unsigned char marking) {
   switch (chooseElement()) {
     case Element::SavePhase1:
       writeDescForSavePhase1(occurrence, session, component, item, document, file, relativeOccurrence,

@@ -66,7 +66,7 @@ bool isLinkedFromAnotherDocument(VekItem* item) {
 // The element of a document reached through the catalog is written by the
 // running request (each counts once).
 bool hasElement(VekDocument* document) {
-  return (document->getType() == DOCUMENT_TYPE_DESIGNTABLE ? designTableKind() : catalogSpecificKind()) !=
+  return (typeOf(document) == DOCUMENT_TYPE_DESIGNTABLE ? designTableKind() : catalogSpecificKind()) !=
          kNoKind;
 }
 
@@ -124,7 +124,7 @@ void VekDMToXML::writeCatalogFile(VekSession* session, const CATListValCATUnicod
       VekItem* parent = document ? first<VekItem>(document->getLinkedItems(_CteLINKNAME_PARENT)) : nullptr;
       if (!parent || !chosen(nullptr, document)) continue;
       document->addBooleanProperty(kIsAlreadyWritten, 0);
-      if (document->getType() == DOCUMENT_TYPE_DESIGNTABLE &&
+      if (typeOf(document) == DOCUMENT_TYPE_DESIGNTABLE &&
           document->getBooleanProperty(kIsDesignTableVisible) &&
           !parent->getBooleanProperty(kIsCompCatalogSpecific))
         tables.push_back(document);
@@ -161,7 +161,7 @@ void VekDMToXML::writeCatalogFile(VekSession* session, const CATListValCATUnicod
     }
     auto* document = static_cast<VekDocument*>(component);
     if (!chosen(nullptr, document)) continue;
-    if (document->getType() == DOCUMENT_TYPE_DESIGNTABLE)
+    if (typeOf(document) == DOCUMENT_TYPE_DESIGNTABLE)
       writeDescDesignTable(document, session, parent, marking);
     else
       writeDescCompCatalogSpecific(document, parent, marking);

@@ -309,7 +309,7 @@ void VekDMToXML::writeMappingAttributesField(int kind, ElementSources& s) {
   }
   if (kind == DD) return writeDesignTableMappingAttribute(kMappingAttribut, kAttribut, s.document);
   if (kind > C1) return writeDesignTableMappingAttribute(kOEMMappingAttribut, kAttribut, s.document);
-  if (kind == IM && s.document->getType() == 3) {
+  if (kind == IM && typeOf(s.document) == 3) {
     writeMappingAttributesForDrawingOnImport(s.component, s.document);
   } else if (kind == IM && isCatalogComp(s.item)) {
     if (!s.alreadyWritten)

@@ -45,7 +45,7 @@ Kind designTableKind() {
 namespace {
 
 bool isVisibleDesignTable(VekDocument* document) {
-  return document && document->getType() == DOCUMENT_TYPE_DESIGNTABLE &&
+  return document && typeOf(document) == DOCUMENT_TYPE_DESIGNTABLE &&
          document->getBooleanProperty(kIsDesignTableVisible);
 }
 
@@ -227,7 +227,7 @@ void VekDMToXML::writeDesignTableUses(const CATUnicodeString& blockName, VekDocu
 }
 
 void VekDMToXML::writeDescDesignTableMap(const CATUnicodeString& blockName, VekDocument* document) {
-  if (!document || document->getType() != DOCUMENT_TYPE_CATPRODUCT) return;
+  if (!document || typeOf(document) != DOCUMENT_TYPE_CATPRODUCT) return;
   TYPVectorPVekLink* links = designTableLinks(document);
   if (!links) return;
   std::vector<std::vector<std::string>> maps;

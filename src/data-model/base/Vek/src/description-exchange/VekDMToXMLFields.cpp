@@ -3,6 +3,7 @@
 // leaves a journal line.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "RQ3CAAVekSession.h"
@@ -44,9 +45,11 @@ bool isCatalogWorkSpace(VekComponent* component) {
 void VekDMToXML::writePointerAddress(VekComponent* component, VekSession* session) {
   if (missing(component, "writePointerAddress")) return;
   // The handle's text once, for the line and for the session.
-  std::string handle = win::pointerText(component);
-  writeTagged(kPointerAddress.CastToCharPtr(), handle.data(), handle.size());
-  if (RQ3CAAVekSession* catia = catiaSession(session)) catia->addIssuedText(std::move(handle), component);
+  char handle[kHandleLength];
+  handleText(component, handle);
+  writeTagged(kPointerAddress.CastToCharPtr(), handle, kHandleLength);
+  if (RQ3CAAVekSession* catia = catiaSession(session))
+    catia->addIssuedText(std::string_view(handle, kHandleLength), component);
 }
 
 void VekDMToXML::writeInstanceName(VekComponent* component) {

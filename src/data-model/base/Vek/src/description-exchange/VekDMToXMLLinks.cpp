@@ -102,7 +102,7 @@ void VekDMToXML::merge(TYPVectorPVekLink*& target, TYPVectorPVekLink* source) {
 
 void VekDMToXML::writeLinkedDocuments(VekComponent* component, VekDocument* document, unsigned char uuid) {
   if (!document) return note("writeLinkedDocuments", "no document");
-  int type = document->getType();
+  int type = typeOf(document);
   CATUnicodeString relation;
   if (type == 3)
     relation = kDwgLink;
@@ -161,7 +161,7 @@ void VekDMToXML::writeLinkedDocuments(VekComponent* component, VekDocument* docu
 void VekDMToXML::writeLinkedDocumentsForSpreadSheet(VekDocument* document) {
   if (!document) return;
   std::vector<TYPVectorPVekLink*> lists;
-  switch (document->getType()) {
+  switch (typeOf(document)) {
     case 2:
       lists.push_back(document->getGRMDocumentLinksWhereUsedAsPrimary(kMmlLink));
       lists.push_back(document->getGRMDocumentLinksWhereUsedAsPrimary(kMmlAssyLink));
@@ -410,7 +410,7 @@ void VekDMToXML::writeExternalFiles(VekDocument* document) {
 }
 
 void VekDMToXML::writeSheetsForDrawing(VekDocument* document) {
-  if (!document || document->getType() != 3 || !document->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME)) return;
+  if (!document || typeOf(document) != 3 || !document->instanceOf(_CteRQ3CAAVekDOCUMENT_CLASSNAME)) return;
   auto* drawing = static_cast<RQ3CAAVekDocument*>(document);
   TYPVectorCATUnicodeString* sheets = nullptr;
   drawing->getSheetsNames(sheets);

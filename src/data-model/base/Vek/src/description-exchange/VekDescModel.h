@@ -2,10 +2,12 @@
 // the process state's choice of element, and the journal and error reports.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "CATUnicodeString.h"
+#include "EnumDocumentType.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "VekComponent.h"
 #include "VekPropertySet.h"
@@ -106,6 +108,7 @@ struct FieldNames {
   const VekPropertyName* fileType;
   const VekPropertyName* compCatalog;
   const VekPropertyName* datFileVersion;
+  const VekPropertyName* documentType;
 };
 inline const FieldNames& fieldNames() {
   static const FieldNames names;
@@ -127,9 +130,17 @@ inline unsigned char flagOf(VekComponent* component, const VekPropertyName* name
   return set ? set->findBoolean(name) : 0;
 }
 
+// VekDocument::getType through the resolved name.
+EnumDocumentType typeOf(VekDocument* document);
+
 // Journal and error records with the context "VekDMToXML::" + operation.
 void note(const char* operation, const char* message);
 void error(const char* operation, int code, const CATUnicodeString& argument);
+
+// The handle of an object (win::pointerText's text, which has this length),
+// written into the buffer without a string of its own.
+const size_t kHandleLength = 2 * sizeof(void*);
+void handleText(const void* object, char* text);
 
 // The text as one value line: line breaks as "@=@", tabs as "#=#".
 const char* oneLine(const CATUnicodeString& value, std::string& storage);

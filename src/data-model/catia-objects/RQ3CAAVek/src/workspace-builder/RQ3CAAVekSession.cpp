@@ -143,26 +143,17 @@ long RQ3CAAVekSession::getActiveCATDocument(CATDocument*& document, unsigned cha
 // ---------------------------------------------------------------- issued handles
 
 long RQ3CAAVekSession::addIssuedHandle(const CATUnicodeString& handle, VekComponent* component) {
-  return addIssuedText(std::string(handle.CastToCharPtr(), handle.GetLengthInByte()), component);
+  return addIssuedText(std::string_view(handle.CastToCharPtr(), handle.GetLengthInByte()), component);
 }
 
-long RQ3CAAVekSession::addIssuedText(std::string&& handle, VekComponent* component) {
-  const auto issued = _issued_handles.find(handle);
-  if (issued != _issued_handles.end()) {
-    // A description written again issues the same handles for the same components.
-    if (component)
-      issued->second = component;
-    else
-      _issued_handles.erase(issued);
-    return 0;
-  }
-  if (component) _issued_handles.emplace(std::move(handle), component);
+long RQ3CAAVekSession::addIssuedText(std::string_view handle, VekComponent* component) {
+  // A description written again issues the same handles for the same components.
+  _issued_handles.put(handle, component);
   return 0;
 }
 
 long RQ3CAAVekSession::getIssuedHandle(const CATUnicodeString& handle, VekComponent*& component) {
-  const auto issued = _issued_handles.find(std::string(handle.CastToCharPtr(), handle.GetLengthInByte()));
-  component = issued == _issued_handles.end() ? nullptr : issued->second;
+  component = _issued_handles.find(std::string_view(handle.CastToCharPtr(), handle.GetLengthInByte()));
   return 0;
 }
 
