@@ -70,6 +70,11 @@ TEST_F(RQ3CAAToolsInstanceDescriptionsTest, TheSaveRewritesTheKeyLineByItsRules)
       {"Context TAVO_ID_X\nnote", "Y", 0, "TAVO_ID_Y\nnote"},
       {"Context\nTAVO_ID_X\nnote", "Y", 0, "TAVO_ID_Y\nnote"},
       {"Context\r\nTAVO_ID_X\r\nnote", "Y", 0, "TAVO_ID_Y\nnote"},
+      // Only the first line's context word, in its two forms, is taken off.
+      {"context tavo_id_x\nnote", "Y", 0, "TAVO_ID_Y\ntavo_id_x\nnote"},
+      {"context\nnote", "Y", 0, "TAVO_ID_Y\ncontext\nnote"},
+      {"Contexts\nnote", "Y", 0, "TAVO_ID_Y\nContexts\nnote"},
+      {"note\nContext", "Y", 0, "TAVO_ID_Y\nnote\nContext"},
       // The value comes with the one-line escapes.
       {"", "X@=@Z", 0, "TAVO_ID_X\nZ"},
       // A broken instance.

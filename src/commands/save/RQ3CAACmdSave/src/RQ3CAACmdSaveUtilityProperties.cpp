@@ -262,8 +262,13 @@ long RQ3CAACmdSaveUtility::updateInstanceProperties(CATIProduct* instance,
                                                     RQ3CAAVekDocument*, unsigned char rewrite) {
   const EMHOperation op(_CteCLASS_NAME, "updateInstanceProperties", EMHOperation::kUntraced);
   if (!instance || !occurrence || !_p_tools) return E_FAIL;
-  CATListValCATUnicodeString names, values;
-  names.Append(kDescriptionInst);
+  // The same one name for every instance: its list is made once.
+  static const CATListValCATUnicodeString names = [] {
+    CATListValCATUnicodeString list(1);
+    list.Append(kDescriptionInst);
+    return list;
+  }();
+  CATListValCATUnicodeString values(1);
   values.Append(occurrence->getStringProperty(kOccurrenceUid));
   const long rc = _p_tools->setInstanceProperties(instance, names, values, rewrite);
   if (rc < 0) op.fail(kCallFailed, "setInstanceProperties");

@@ -389,8 +389,12 @@ long activateWorkspace(RQ3CAACmdSaveUtility* utility, const EMHOperation& op, RQ
     delete occurrences;
     return rc;
   }
-  // Many occurrences share a document: its extension is read once.
-  std::unordered_map<RQ3CAAVekDocument*, CATUnicodeString> kinds;
+  // Many occurrences share a document: its extension is read and named once.
+  struct Kind {
+    CATUnicodeString extension;
+    bool part, product;
+  };
+  std::unordered_map<RQ3CAAVekDocument*, Kind> kinds;
   static const CATUnicodeString kSwitchToDefault("needSwitchDefaultMode");
   for (int i = 0; i < occurrences->size(); ++i) {
     RQ3CAAVekAbsoluteOccurrence* occurrence = (*occurrences)[i];
@@ -401,14 +405,18 @@ long activateWorkspace(RQ3CAACmdSaveUtility* utility, const EMHOperation& op, RQ
     RQ3CAAVekDocument* own = nullptr;
     if (occurrence->getAbsoluteDocument(own) < 0 || !own) continue;
     auto known = kinds.find(own);
-    if (known == kinds.end()) known = kinds.emplace(own, extensionOf(own)).first;
-    const CATUnicodeString& kind = known->second;
+    if (known == kinds.end()) {
+      CATUnicodeString extension = extensionOf(own);
+      const bool part = extension == "CATPart", product = extension == "CATProduct";
+      known = kinds.emplace(own, Kind{std::move(extension), part, product}).first;
+    }
+    const CATUnicodeString& kind = known->second.extension;
     CATIProduct* product = nullptr;
     if (occurrence->get_CATIAProduct(product) < 0 || !product) {
       op.fail(kCallFailed, "get_CATIAProduct");
       continue;
     }
-    if (kind == "CATPart" && occurrence->getBooleanProperty(kSwitchToDefault)) {
+    if (known->second.part && occurrence->getBooleanProperty(kSwitchToDefault)) {
       journal()->writeMsg("occurrence %s should be switch in default", occurrence->get_UID().CastToCharPtr());
       TYPVectorCATUnicodeString* recorded = nullptr;
       occurrence->getActiveShapes(recorded);
@@ -421,7 +429,7 @@ long activateWorkspace(RQ3CAACmdSaveUtility* utility, const EMHOperation& op, RQ
     }
     if ((rc = utility->setActiveShapeRepresentation(product, occurrence, kind)) < 0)
       op.fail(kCallFailed, "setActiveShapeRepresentation");
-    if (kind == "CATProduct") {
+    if (known->second.product) {
       rc = withDefaults ? utility->activateAllCompShapeRepresentations(occurrence, own)
                         : utility->restoreActiveShapesForComp(occurrence, own);
       if (rc < 0)

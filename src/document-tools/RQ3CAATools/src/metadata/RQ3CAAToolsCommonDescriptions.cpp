@@ -201,7 +201,10 @@ HRESULT RQ3CAAToolsCommon::replaceCharsForMappings(CATUnicodeString& value) {
 HRESULT RQ3CAAToolsCommon::processInstanceDescription(CATUnicodeString value, CATUnicodeString& description,
                                                       unsigned char updateFlag) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "processInstanceDescription");
-  description = UTILString::removeContextKeyWord(description);
+  // Only a first line of "Context" or "Context TAVO_ID_..." (in any case) is
+  // taken off: any other first character leaves the text as it is.
+  const char16_t first = description.GetChar(0);
+  if (first == u'C' || first == u'c') description = UTILString::removeContextKeyWord(description);
   const CATUnicodeString key = _CteTAVO_ID_PREFIX + value;
   const bool oneLine = lineFeed(description) < 0;
 
