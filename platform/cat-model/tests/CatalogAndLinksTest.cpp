@@ -240,13 +240,6 @@ TEST_F(CatalogAndLinksTest, WhatPointsToADocumentFollowsEachChangeOfLinks) {
   CATDocument* nutDocument = b.document(nut);
   ASSERT_NE(topDocument, nullptr);
   ASSERT_NE(nutDocument, nullptr);
-  const auto pointing = [](CATDocument* document) {
-    std::vector<std::string> names;
-    CATListPtrCATDocument list;
-    EXPECT_EQ(document->IsPointedBy(list), S_OK);
-    for (int i = 1; i <= list.Size(); ++i) names.push_back(text(list[i]->DisplayName()));
-    return names;
-  };
   // Each document's list is the pairwise answer over the session, in load order.
   const auto agrees = [&](const char* step) {
     const CATListPtrCATDocument* all = CATSession::GetPtrSession()->ListDocuments();

@@ -340,13 +340,6 @@ TEST_F(ModelFilesTest, InstancesFollowTheirPartThroughSaveAfterSave) {
   ASSERT_NE(boltDocument, nullptr);
   CATDocument* side = nullptr;
   ASSERT_EQ(CATDocumentServices::OpenDocument(path("Side.CATProduct").c_str(), side), S_OK);
-  const auto pointing = [](CATDocument* document) {
-    std::vector<std::string> names;
-    CATListPtrCATDocument list;
-    EXPECT_EQ(document->IsPointedBy(list), S_OK);
-    for (int i = 1; i <= list.Size(); ++i) names.push_back(text(list[i]->DisplayName()));
-    return names;
-  };
   const std::vector<std::string> users{"Top.CATProduct", "Sub.CATProduct", "Side.CATProduct"};
   ASSERT_EQ(pointing(boltDocument), users);
   CATIProduct* topRoot = catmodel::findProduct(b.document(top), "");

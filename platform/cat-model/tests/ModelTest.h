@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
@@ -20,6 +21,14 @@ class ModelTest : public rq3test::HostTest {
     CATUnicodeString n;
     if (!p || FAILED(p->GetPrdInstanceName(n))) return "<none>";
     return text(n);
+  }
+  // The display names of the documents that point at this one, in the answer's order.
+  static std::vector<std::string> pointing(CATDocument* document) {
+    std::vector<std::string> names;
+    CATListPtrCATDocument list;
+    EXPECT_EQ(document->IsPointedBy(list), S_OK);
+    for (int i = 1; i <= list.Size(); ++i) names.push_back(text(list[i]->DisplayName()));
+    return names;
   }
   // Queries an interface of a host object (counted: the caller releases it).
   template <class I>
