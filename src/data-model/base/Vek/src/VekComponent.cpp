@@ -238,7 +238,9 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
   if (!target) return;
   if (!_type_buckets) _type_buckets = VekModelMaps::kStoreBuckets;
   if (KeyMap* map = keyMap(type, name)) {
-    if (targetOf(*map, key)) return;
+    if (!map->keys && map->key == key) return;
+    // A key the map holds is refused by the table itself (its targets are never
+    // null): no look-up before.
     if (keysOf(*map)->insertAbsent(key, target, kComponentTag)) ++_links_version;
     return;
   }

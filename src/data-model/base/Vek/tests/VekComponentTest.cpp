@@ -27,6 +27,7 @@ class Node : public VekComponent {
   using VekComponent::addGRMLink;
   using VekComponent::addParentAbsolute;
   using VekComponent::addParentComponent;
+  using VekComponent::get_LinksVersion;
   using VekComponent::getAllGRMLinks;
   using VekComponent::getChildrenComponent;
   using VekComponent::getComponent;
@@ -92,6 +93,33 @@ TEST_F(VekComponentTest, TypedLinksKeepTheFirstTargetOfAKey) {
   target->set_UID("T2");
   EXPECT_EQ(target, holder->getChildrenComponent(WSP_DOC, "T"));
   EXPECT_EQ(nullptr, holder->getChildrenComponent(WSP_DOC, "T2"));
+}
+
+TEST_F(VekComponentTest, ARepeatedKeyKeepsItsFirstTargetWhateverTheMapHolds) {
+  // One key (kept in the component) and more (a table): a key held already,
+  // by another target or the same, changes nothing; a new one is taken.
+  for (int held : {1, 2, 5}) {
+    Node* holder = node(kDoc, "H");
+    std::vector<Node*> first;
+    for (int i = 0; i < held; ++i) {
+      first.push_back(node(kItem, ("K" + std::to_string(i)).c_str()));
+      holder->addChildrenComponent(first.back(), WSP_DOC);
+    }
+    const unsigned long version = holder->get_LinksVersion();
+    for (int i = 0; i < held; ++i) {
+      holder->addChildrenComponent(node(kItem, ("K" + std::to_string(i)).c_str()), WSP_DOC);
+      holder->addChildrenComponent(first[i], WSP_DOC);
+    }
+    EXPECT_EQ(version, holder->get_LinksVersion()) << held;
+    EXPECT_EQ(held, holder->getChildrenCount(WSP_DOC)) << held;
+    for (int i = 0; i < held; ++i)
+      EXPECT_EQ(first[i],
+                holder->getChildrenComponent(WSP_DOC, CATUnicodeString(("K" + std::to_string(i)).c_str())))
+          << held << " " << i;
+    holder->addChildrenComponent(node(kItem, "N"), WSP_DOC);
+    EXPECT_NE(version, holder->get_LinksVersion()) << held;
+    EXPECT_EQ(held + 1, holder->getChildrenCount(WSP_DOC)) << held;
+  }
 }
 
 TEST_F(VekComponentTest, MapsAskedForLateHoldTheirLinksInTableOrderAndFollowLaterOnes) {
