@@ -666,11 +666,15 @@ HRESULT CATAsmProduct::GetAllShapesNames(CATListValCATUnicodeString*& names, int
   names = nullptr;
   HRESULT hr;
   if (Faulted("GetAllShapesNames", hr)) return hr;
-  std::vector<CATUnicodeString> found;
-  if (!shapeNames(found)) return E_FAIL;
-  names = new CATListValCATUnicodeString;
-  for (const CATUnicodeString& n : found) names->Append(n);
-  return S_OK;
+  // Asked for every instance of a build: the names pass through one room.
+  thread_local std::vector<CATUnicodeString> found;
+  const bool shown = shapeNames(found);
+  if (shown) {
+    names = new CATListValCATUnicodeString;
+    for (const CATUnicodeString& n : found) names->Append(n);
+  }
+  found.clear();
+  return shown ? S_OK : E_FAIL;
 }
 
 HRESULT CATAsmProduct::GetDefaultShapeName(CATUnicodeString& name, int flag) {
@@ -900,7 +904,9 @@ CATUnicodeString CATAsmProduct::GetName() { return instanceName(); }
 
 CATUnicodeString CATAsmProduct::GetType() {
   ReferenceData* r = currentReference();
-  return r && !r->featureType.IsNull() ? r->featureType : CATUnicodeString("ASMPRODUCT");
+  // Asked for every instance of a build: the default text is shared, not made each time.
+  static const CATUnicodeString kProductType("ASMPRODUCT");
+  return r && !r->featureType.IsNull() ? r->featureType : kProductType;
 }
 
 CATUnicodeString CATAsmProduct::GetSuperType() {

@@ -212,14 +212,22 @@ std::vector<StartupDefinition>& catalogs() {
   return *c;
 }
 
-// "`LateType`@`Catalog`"
-bool parseExtensionId(const char* id, std::string& lateType, std::string& catalog) {
+// "`LateType`@`Catalog`", the parts seen in the id itself.
+bool splitExtensionId(const char* id, std::string_view& lateType, std::string_view& catalog) {
   const std::string_view text = id ? id : "";
   const size_t cut = text.find("`@`");
   if (text.size() < 5 || text.front() != '`' || text.back() != '`' || cut == std::string::npos) return false;
   lateType = text.substr(1, cut - 1);
   catalog = text.substr(cut + 3, text.size() - cut - 4);
   return !lateType.empty() && !catalog.empty();
+}
+
+bool parseExtensionId(const char* id, std::string& lateType, std::string& catalog) {
+  std::string_view type, from;
+  if (!splitExtensionId(id, type, from)) return false;
+  lateType = type;
+  catalog = from;
+  return true;
 }
 
 }  // namespace
@@ -1153,10 +1161,11 @@ bool CATAsmProduct::extensionBase(ReferenceData*& holder, std::shared_ptr<Instan
 }
 
 CATModelFeature* CATAsmProduct::findExtension(const char* extensionId) const {
-  std::string lateType, catalog;
+  // Asked at every mask read of a build: the id's parts are not copied out.
+  std::string_view lateType, catalog;
   ReferenceData* holder;
   std::shared_ptr<InstanceRecord> record;
-  if (!parseExtensionId(extensionId, lateType, catalog) || !extensionBase(holder, record)) return nullptr;
+  if (!splitExtensionId(extensionId, lateType, catalog) || !extensionBase(holder, record)) return nullptr;
   return firstFeature(holder->document, [&](CATModelFeature* f) {
     return f->isExtension() && f->baseAlive() && f->lateType() == lateType && f->catalog() == catalog &&
            f->extends(holder, record.get());
