@@ -87,6 +87,10 @@ HRESULT CATAsmProduct::QueryInterface(const IID& iid, void** out) {
       own = static_cast<CATIAProduct*>(this);
     else if (IsEqualIID(iid, IID_CATIMovable))
       own = static_cast<CATIMovable*>(this);
+    else if (IsEqualIID(iid, IID_CATISpecObject))
+      own = static_cast<CATISpecObject*>(this);
+    else if (IsEqualIID(iid, IID_CATIOsmExtendable))  // every mask read
+      own = static_cast<CATIOsmExtendable*>(this);
     if (own) {
       *out = own;
       AddRef();
