@@ -609,6 +609,11 @@ TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
   };
   JNLManager* journal = open("YES");
   for (const Case& c : cases) journal->writeMsg(c.format, c.text, c.number);
+  // After a record still held: a text that printf writes, and one to escape.
+  journal->writeOperationBegin("Held::", "record", "");
+  journal->writeMsg("%s then %x", "plain", 255);
+  journal->writeMsg("%s", "a<b");
+  journal->writeOperationEnd("Held::", "record", -1);
   journal->writeOperationBegin("Two\n", "Parts", "");
   journal->writeOperationEnd("Two\n", "Parts", 1);
   // The exit text is cut as a formatted text is, before its line ends.
@@ -617,6 +622,8 @@ TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
   EXPECT_EQ(0, journal->close());
   const std::string bytes = read(_xml);
   for (const Case& c : cases) EXPECT_NE(std::string::npos, bytes.find(c.expected)) << c.format;
+  EXPECT_NE(std::string::npos, bytes.find("<function id=\"Held::record\">\r\n<msg> plain then ff </msg>\r\n"
+                                          "<msg> a&lt;b </msg>\r\n<info> exit function id=\"Held::record\""));
   EXPECT_NE(std::string::npos,
             bytes.find("<function id=\"Two\r\nParts\">\r\n<return>failcode=1</return> \r\n"
                        "<info> exit function id=\"Two\r\nParts\" </info>\r\n</function>\r\n"));
