@@ -65,12 +65,12 @@ class EMHOperation {
         _options(options),
         _traced(!(options & kUntraced) && (!(options & kQuiet) || debugMode())) {
     if (!operation._literal) keepName(operation._text);
-    if (_traced) writeBegin(info);
+    if (_traced && *_journal_level != 0) writeBegin(info);
   }
   EMHOperation(CATUnicodeString&& prefix, Name operation, int options = 0, const char* info = "") = delete;
   // The end record without result when end was not called.
   ~EMHOperation() {
-    if (_traced && !_ended) writeEnd(-1);
+    if (_traced && !_ended && *_journal_level != 0) writeEnd(-1);
   }
   EMHOperation(const EMHOperation&) = delete;
   EMHOperation& operator=(const EMHOperation&) = delete;
@@ -107,7 +107,7 @@ class EMHOperation {
   void finish(int result) {
     if (_ended) return;
     _ended = true;
-    if (_traced) writeEndOf(result);
+    if (_traced && *_journal_level != 0) writeEndOf(result);
   }
   static bool debugMode();
   [[gnu::noinline]] void keepName(const char* operation);
@@ -116,6 +116,9 @@ class EMHOperation {
   [[gnu::noinline]] void writeEnd(int failcode) const;
   void endRecord(JNLManager* journal, int failcode) const;
 
+  // The journal's level, read at each step; no journal yet (-1) is asked in
+  // the step, which creates it.
+  static const int* const _journal_level;
   // A name longer than the room builds the context at once.
   static const size_t kOperationRoom = 64;
   const CATUnicodeString* _prefix;

@@ -7,6 +7,8 @@
 #include "RQ3CAADebugOptions.h"
 #include "UTILString.h"
 
+const int* const EMHOperation::_journal_level = JNLManager::levelOfInstance();
+
 bool EMHOperation::debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
 
 bool EMHOperation::journalWrites() {
@@ -31,8 +33,8 @@ void EMHOperation::keepName(const char* operation) {
   _built = true;
 }
 
-// Each record's step asks the level itself: a frame at level "NO" takes one
-// call to start and one to end.
+// Each record's step asks the journal itself: the frame's own look at the
+// level skips the step only where a journal at level "NO" is there.
 void EMHOperation::writeBegin(const char* info) {
   JNLManager* const journal = JNLManager::getInstance();
   if (journal->get_journal_level() == JNLManager::_CteLEVEL_NO) return;

@@ -135,6 +135,10 @@ class JNLManager {
   // Inline: every operation frame asks for the journal and its level.
   static JNLManager* getInstance() { return _singleton ? _singleton : create(); }
   static void removeInstance();
+  // The level of the journal getInstance answers, -1 while there is none: for
+  // a caller that asks only the level at every step (an operation frame), one
+  // read, without creating the journal where it is not needed.
+  static constexpr const int* levelOfInstance() { return &_instance_level; }
   // The count of successful opens in the process.
   static int get_nb_instance();
   virtual ~JNLManager();
@@ -286,6 +290,7 @@ class JNLManager {
   int vwriteMsgDev(bool flag, const char* format, va_list args);
 
   static JNLManager* _singleton;
+  static int _instance_level;
   static int _nb_instance;
 
   int _journal_level;

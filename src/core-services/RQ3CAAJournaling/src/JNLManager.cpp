@@ -118,6 +118,7 @@ constexpr JNLRecordTags kMsgTags("<msg>", "</msg>"), kErrorTags("<error>", "</er
 }  // namespace
 
 JNLManager* JNLManager::_singleton = nullptr;
+int JNLManager::_instance_level = -1;
 int JNLManager::_nb_instance = 0;
 
 namespace {
@@ -522,23 +523,31 @@ JNLManager::~JNLManager() {
     delete _p_stat_list;
     _p_stat_list = nullptr;
   }
-  if (_singleton == this) _singleton = nullptr;
+  if (_singleton == this) {
+    _singleton = nullptr;
+    _instance_level = -1;
+  }
 }
 
 JNLManager* JNLManager::create() {
   _singleton = new JNLManager();
+  _instance_level = _singleton->_journal_level;
   return _singleton;
 }
 
 void JNLManager::removeInstance() {
   JNLManager* journal = _singleton;
   _singleton = nullptr;
+  _instance_level = -1;
   delete journal;
 }
 
 int JNLManager::get_nb_instance() { return _nb_instance; }
 
-void JNLManager::set_journal_level(int level) { _journal_level = level; }
+void JNLManager::set_journal_level(int level) {
+  _journal_level = level;
+  if (_singleton == this) _instance_level = level;
+}
 
 // ---------------------------------------------------------------------------
 // Opening
@@ -1435,7 +1444,10 @@ int JNLManager::close() {
     rc = _CteERR_CLOSE;
   }
 
-  if (_singleton == this) _singleton = nullptr;
+  if (_singleton == this) {
+    _singleton = nullptr;
+    _instance_level = -1;
+  }
   delete this;
   return rc;
 }

@@ -98,6 +98,31 @@ TEST(XmlWellFormed, FindsBrokenJournals) {
     EXPECT_NE("", xmlcheck::problem(bad)) << bad;
 }
 
+// The level read without the journal follows the journal getInstance answers
+// through its life: none, created, opened, closed, removed.
+TEST_F(JournalTest, TheLevelOfTheInstanceFollowsTheJournal) {
+  const int* level = JNLManager::levelOfInstance();
+  JNLManager::removeInstance();
+  EXPECT_EQ(*level, -1);
+  JNLManager::getInstance();
+  EXPECT_EQ(*level, JNLManager::_CteLEVEL_NO);
+  struct Step {
+    const char* open;  // the level opened, or null for a close
+    int expected;
+  } steps[] = {
+      {"YES", JNLManager::_CteLEVEL_YES}, {nullptr, -1}, {"PERF", JNLManager::_CteLEVEL_PERF},
+      {"NO", JNLManager::_CteLEVEL_NO},   {nullptr, -1}, {"perf_csv", JNLManager::_CteLEVEL_PERF_CSV}};
+  for (const Step& step : steps) {
+    if (step.open)
+      open(step.open);
+    else
+      JNLManager::getInstance()->close();
+    EXPECT_EQ(*level, step.expected) << (step.open ? step.open : "close");
+  }
+  JNLManager::removeInstance();
+  EXPECT_EQ(*level, -1);
+}
+
 // ---------------------------------------------------------------------------
 // Files and their names
 
