@@ -28,6 +28,8 @@
 
 #include "CATUnicodeString.h"
 
+class JNLManager;
+
 class EMHOperation {
  public:
   enum Option { kQuiet = 1, kUntraced = 2, kNoResult = 4, kReturnRecord = 8 };
@@ -55,11 +57,20 @@ class EMHOperation {
   // The begin record (with the info text when not empty), unless the options
   // leave it out. The frame reads the prefix when it reports or journals: the
   // prefix (a class's constant) must outlive it, so a temporary is refused.
-  EMHOperation(const CATUnicodeString& prefix, Name operation, int options = 0, const char* info = "");
+  // Inline: at a level that journals nothing a frame is a few stores.
+  EMHOperation(const CATUnicodeString& prefix, Name operation, int options = 0, const char* info = "")
+      : _prefix(&prefix),
+        _name(operation._text),
+        _name_size(operation._length),
+        _options(options),
+        _traced(!(options & kUntraced) && (!(options & kQuiet) || debugMode())) {
+    if (!operation._literal) keepName(operation._text);
+    if (_traced && *_journal_level != 0) writeBegin(info);
+  }
   EMHOperation(CATUnicodeString&& prefix, Name operation, int options = 0, const char* info = "") = delete;
   // The end record without result when end was not called.
   ~EMHOperation() {
-    if (_traced && !_ended && journalWrites()) writeEnd(-1);
+    if (_traced && !_ended && *_journal_level != 0) writeEnd(-1);
   }
   EMHOperation(const EMHOperation&) = delete;
   EMHOperation& operator=(const EMHOperation&) = delete;
@@ -96,13 +107,18 @@ class EMHOperation {
   void finish(int result) {
     if (_ended) return;
     _ended = true;
-    if (_traced && journalWrites()) writeEndOf(result);
+    if (_traced && *_journal_level != 0) writeEndOf(result);
   }
+  static bool debugMode();
   [[gnu::noinline]] void keepName(const char* operation);
   [[gnu::noinline]] void writeBegin(const char* info);
   [[gnu::noinline]] void writeEndOf(int result) const;
-  void writeEnd(int failcode) const;
+  [[gnu::noinline]] void writeEnd(int failcode) const;
+  void endRecord(JNLManager* journal, int failcode) const;
 
+  // The journal's level, read at each step; no journal yet (-1) is asked in
+  // the step, which creates it.
+  static const int* const _journal_level;
   // A name longer than the room builds the context at once.
   static const size_t kOperationRoom = 64;
   const CATUnicodeString* _prefix;

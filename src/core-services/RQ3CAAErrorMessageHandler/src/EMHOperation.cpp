@@ -7,21 +7,9 @@
 #include "RQ3CAADebugOptions.h"
 #include "UTILString.h"
 
-namespace {
+const int* const EMHOperation::_journal_level = JNLManager::levelOfInstance();
 
-bool debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
-
-}  // namespace
-
-EMHOperation::EMHOperation(const CATUnicodeString& prefix, Name operation, int options, const char* info)
-    : _prefix(&prefix),
-      _name(operation._text),
-      _name_size(operation._length),
-      _options(options),
-      _traced(!(options & kUntraced) && (!(options & kQuiet) || debugMode())) {
-  if (!operation._literal) keepName(operation._text);
-  if (_traced && journalWrites()) writeBegin(info);
-}
+bool EMHOperation::debugMode() { return RQ3CAADebugOptions::getDebugModeValue() != 0; }
 
 bool EMHOperation::journalWrites() {
   return JNLManager::getInstance()->get_journal_level() != JNLManager::_CteLEVEL_NO;
@@ -45,32 +33,43 @@ void EMHOperation::keepName(const char* operation) {
   _built = true;
 }
 
+// Each record's step asks the journal itself: the frame's own look at the
+// level skips the step only where a journal at level "NO" is there.
 void EMHOperation::writeBegin(const char* info) {
+  JNLManager* const journal = JNLManager::getInstance();
+  if (journal->get_journal_level() == JNLManager::_CteLEVEL_NO) return;
   // The journal takes the name in its two parts: the context is built only for a report.
   // The prefix's length is the string's own: a zero inside it, the one place
   // where a C text would end sooner, is a character the journal escapes, so
   // its records then measure the prefix as a C text.
   _prefix_size = static_cast<size_t>(_prefix->GetLengthInByte());
   if (_built)
-    JNLManager::getInstance()->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
+    journal->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
   else
-    JNLManager::getInstance()->writeOperationBegin(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size,
-                                                   info ? info : "", _plain);
+    journal->writeOperationBegin(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size, info ? info : "",
+                                 _plain);
 }
 
-void EMHOperation::writeEnd(int failcode) const {
+// The end record, in both of its callers: a frame's end is one call deep.
+inline void EMHOperation::endRecord(JNLManager* journal, int failcode) const {
   // A frame whose begin record was not written (the journal opened since) measures its prefix now.
   if (_plain < 0) _prefix_size = static_cast<size_t>(_prefix->GetLengthInByte());
   if (_built)
-    JNLManager::getInstance()->writeFunctionEnd(_context.CastToCharPtr(), failcode);
+    journal->writeFunctionEnd(_context.CastToCharPtr(), failcode);
   else
-    JNLManager::getInstance()->writeOperationEnd(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size,
-                                                 failcode, _plain);
+    journal->writeOperationEnd(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size, failcode, _plain);
+}
+
+void EMHOperation::writeEnd(int failcode) const {
+  JNLManager* const journal = JNLManager::getInstance();
+  if (journal->get_journal_level() != JNLManager::_CteLEVEL_NO) endRecord(journal, failcode);
 }
 
 void EMHOperation::writeEndOf(int result) const {
-  if (_options & kReturnRecord) JNLManager::getInstance()->writeReturn("%d", result);
-  writeEnd((_options & kNoResult) ? -1 : result);
+  JNLManager* const journal = JNLManager::getInstance();
+  if (journal->get_journal_level() == JNLManager::_CteLEVEL_NO) return;
+  if (_options & kReturnRecord) journal->writeReturn("%d", result);
+  endRecord(journal, (_options & kNoResult) ? -1 : result);
 }
 
 const CATUnicodeString& EMHOperation::context() const {

@@ -135,6 +135,10 @@ class JNLManager {
   // Inline: every operation frame asks for the journal and its level.
   static JNLManager* getInstance() { return _singleton ? _singleton : create(); }
   static void removeInstance();
+  // The level of the journal getInstance answers, -1 while there is none: for
+  // a caller that asks only the level at every step (an operation frame), one
+  // read, without creating the journal where it is not needed.
+  static constexpr const int* levelOfInstance() { return &_instance_level; }
   // The count of successful opens in the process.
   static int get_nb_instance();
   virtual ~JNLManager();
@@ -164,8 +168,14 @@ class JNLManager {
   // so that the other record does not look again. A length may count past a
   // zero in its part: the zero is text to escape, and the records then take
   // the part up to it, as a C text.
+  // Inline: the begin record without info at level "YES", the case of nearly
+  // every frame, goes straight to its writer.
   int writeOperationBegin(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
-                          const char* info, signed char& plain);
+                          const char* info, signed char& plain) {
+    if (plain != 0 && _journal_level == _CteLEVEL_YES && _p_xml_file && (!info || !*info))
+      return writeBareBegin(prefix, prefixSize, operation, operationSize, plain);
+    return writeOtherBegin(prefix, prefixSize, operation, operationSize, info, plain);
+  }
   // Inline: the end record of a name with nothing to escape, the case of nearly
   // every frame, goes straight to its writer.
   int writeOperationEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
@@ -240,6 +250,10 @@ class JNLManager {
   // The longest name whose exit text ("exit function id=\"name\"") is not cut
   // where a formatted text ends (1023 characters).
   static constexpr size_t kPlainEndName = 1023 - 19;
+  int writeBareBegin(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                     signed char& plain);
+  int writeOtherBegin(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                      const char* info, signed char& plain);
   int writePlainEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
                     int failcode);
   int writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
@@ -276,6 +290,7 @@ class JNLManager {
   int vwriteMsgDev(bool flag, const char* format, va_list args);
 
   static JNLManager* _singleton;
+  static int _instance_level;
   static int _nb_instance;
 
   int _journal_level;

@@ -118,6 +118,7 @@ constexpr JNLRecordTags kMsgTags("<msg>", "</msg>"), kErrorTags("<error>", "</er
 }  // namespace
 
 JNLManager* JNLManager::_singleton = nullptr;
+int JNLManager::_instance_level = -1;
 int JNLManager::_nb_instance = 0;
 
 namespace {
@@ -161,9 +162,53 @@ std::string xmlName(const std::string& name) {
   return out;
 }
 
+// Writes the text of a format of the plain conversions the callers use ("%s",
+// "%d", "%%") at `to`, cut at kTextSize - 1 characters as vsnprintf cuts it,
+// and answers its length; kNotPlain, with nothing to keep, at the first other
+// conversion.
+constexpr size_t kNotPlain = ~size_t(0);
+size_t formatPlainInto(char* const to, const char* format, va_list args) {
+  char* at = to;
+  char* const last = to + kTextSize - 1;
+  auto put = [&](const char* from, size_t size) {
+    const size_t room = static_cast<size_t>(last - at);
+    if (size > room) size = room;
+    std::memcpy(at, from, size);
+    at += size;
+  };
+  for (const char* p = format; *p;) {
+    // The literal run up to the next conversion or the end, measured once;
+    // an empty one (a format that starts with "%s") takes no copy.
+    const char* percent = strchrnul(p, '%');
+    if (percent != p) put(p, static_cast<size_t>(percent - p));
+    if (!*percent) break;
+    switch (percent[1]) {
+      case 's': {
+        const char* arg = va_arg(args, const char*);
+        if (!arg) arg = "(null)";
+        put(arg, std::strlen(arg));
+        break;
+      }
+      case 'd': {
+        char digits[16];
+        put(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr -
+                                        digits));
+        break;
+      }
+      case '%':
+        put("%", 1);
+        break;
+      default:
+        return kNotPlain;
+    }
+    p = percent + 2;
+  }
+  return static_cast<size_t>(at - to);
+}
+
 // A text formatted on the stack, cut at kTextSize - 1 characters, as vsnprintf
-// writes it. The plain conversions the callers use ("%s", "%d", "%%") are
-// written here; any other format goes to vsnprintf whole.
+// writes it. The plain conversions are written by formatPlainInto; any other
+// format goes to vsnprintf whole.
 struct Formatted {
   char text[kTextSize];
   Formatted(const char* format, va_list args) : _text(text) {
@@ -198,53 +243,20 @@ struct Formatted {
     _size = size;
     return true;
   }
-  // False, with nothing to keep, at the first conversion it does not write.
   bool formatPlain(const char* format, va_list args) {
-    char* at = text;
-    char* const last = text + sizeof text - 1;
-    auto put = [&](const char* from, size_t size) {
-      const size_t room = static_cast<size_t>(last - at);
-      if (size > room) size = room;
-      std::memcpy(at, from, size);
-      at += size;
-    };
-    for (const char* p = format; *p;) {
-      const char* percent = std::strchr(p, '%');
-      if (!percent) {
-        const size_t size = std::strlen(p);
-        // A format without conversions that is not cut is its own text, not copied.
-        if (p == format && size < sizeof text) {
-          _text = format;
-          _size = size;
-          return true;
-        }
-        put(p, size);
-        break;
+    // A format without conversions that is not cut is its own text, not copied.
+    if (!std::strchr(format, '%')) {
+      const size_t size = std::strlen(format);
+      if (size < sizeof text) {
+        _text = format;
+        _size = size;
+        return true;
       }
-      put(p, static_cast<size_t>(percent - p));
-      switch (percent[1]) {
-        case 's': {
-          const char* arg = va_arg(args, const char*);
-          if (!arg) arg = "(null)";
-          put(arg, std::strlen(arg));
-          break;
-        }
-        case 'd': {
-          char digits[16];
-          put(digits, static_cast<size_t>(
-                          std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr - digits));
-          break;
-        }
-        case '%':
-          put("%", 1);
-          break;
-        default:
-          return false;
-      }
-      p = percent + 2;
     }
-    *at = '\0';
-    _size = static_cast<size_t>(at - text);
+    const size_t size = formatPlainInto(text, format, args);
+    if (size == kNotPlain) return false;
+    text[size] = '\0';
+    _size = size;
     return true;
   }
 };
@@ -511,23 +523,31 @@ JNLManager::~JNLManager() {
     delete _p_stat_list;
     _p_stat_list = nullptr;
   }
-  if (_singleton == this) _singleton = nullptr;
+  if (_singleton == this) {
+    _singleton = nullptr;
+    _instance_level = -1;
+  }
 }
 
 JNLManager* JNLManager::create() {
   _singleton = new JNLManager();
+  _instance_level = _singleton->_journal_level;
   return _singleton;
 }
 
 void JNLManager::removeInstance() {
   JNLManager* journal = _singleton;
   _singleton = nullptr;
+  _instance_level = -1;
   delete journal;
 }
 
 int JNLManager::get_nb_instance() { return _nb_instance; }
 
-void JNLManager::set_journal_level(int level) { _journal_level = level; }
+void JNLManager::set_journal_level(int level) {
+  _journal_level = level;
+  if (_singleton == this) _instance_level = level;
+}
 
 // ---------------------------------------------------------------------------
 // Opening
@@ -897,8 +917,33 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
   return writeOperationBegin(prefix, std::strlen(prefix), name, std::strlen(name), info, plain);
 }
 
-int JNLManager::writeOperationBegin(const char* prefix, size_t prefixSize, const char* name, size_t nameSize,
-                                    const char* info, signed char& plain) {
+// The begin record of a name that may have nothing to escape, without info, at
+// level "YES": one claim, looked through where it was copied to.
+int JNLManager::writeBareBegin(const char* prefix, size_t prefixSize, const char* name, size_t nameSize,
+                               signed char& plain) {
+  static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n";
+  const size_t nameBytes = prefixSize + nameSize;
+  Room record(_xml_room, _xml_length);
+  char* at = record.claim(sizeof kIn - 1 + nameBytes + sizeof kOut - 1);
+  std::memcpy(at, kIn, sizeof kIn - 1);
+  at += sizeof kIn - 1;
+  UTILString::copyShort(at, prefix, prefixSize);
+  UTILString::copyShort(at + prefixSize, name, nameSize);
+  if (plain < 0) {
+    plain = plainText(at, nameBytes) ? 1 : 0;
+    if (!plain) {
+      record.cut(record.size() - (sizeof kIn - 1 + nameBytes + sizeof kOut - 1));
+      return writeOtherBegin(prefix, prefixSize, name, nameSize, "", plain);
+    }
+  }
+  std::memcpy(at + nameBytes, kOut, sizeof kOut - 1);
+  commitXml(false);
+  ++_xml_open_functions;
+  return 0;
+}
+
+int JNLManager::writeOtherBegin(const char* prefix, size_t prefixSize, const char* name, size_t nameSize,
+                                const char* info, signed char& plain) {
   switch (_journal_level) {
     case _CteLEVEL_YES:
     case _CteLEVEL_PERF_CSV: {
@@ -1073,7 +1118,11 @@ int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char*
   if (failcode != -1) {
     std::memcpy(at, kReturnIn, sizeof kReturnIn - 1);
     at += sizeof kReturnIn - 1;
-    std::memcpy(at, digits, digitCount);
+    // Nearly every result is one digit: a call of memcpy costs more than the copy.
+    if (digitCount == 1)
+      at[0] = digits[0];
+    else
+      std::memcpy(at, digits, digitCount);
     at += digitCount;
     std::memcpy(at, kReturnOut, sizeof kReturnOut - 1);
     at += sizeof kReturnOut - 1;
@@ -1099,9 +1148,50 @@ int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, boo
   // Nothing is formatted where nothing is written.
   if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
   if (_journal_level != _CteLEVEL_YES) return 0;
-  const Formatted text(format, args);
-  if (skipEmpty && text.empty()) return 0;
-  return writeXmlText(tags, text.c_str(), text.size(), flush);
+  if (!format) return skipEmpty ? 0 : writeXmlText(tags, "", 0, flush);
+  // The plain formats are written straight after the opening tag, in room for
+  // the longest text, and looked through there.
+  const size_t start = _xml_length;
+  const size_t tail = 1 + tags.outSize + 2;  // " ", the closing tag, CR LF
+  Room record(_xml_room, _xml_length);
+  char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + tail);
+  UTILString::copyShort(at, tags.in, tags.inSize);
+  at[tags.inSize] = ' ';
+  char* const text = at + tags.inSize + 1;
+  va_list again;
+  va_copy(again, args);
+  const size_t size = formatPlainInto(text, format, args);
+  if (size == kNotPlain) {
+    record.cut(start);
+    const Formatted other(format, again);
+    va_end(again);
+    if (skipEmpty && other.empty()) return 0;
+    return writeXmlText(tags, other.c_str(), other.size(), flush);
+  }
+  va_end(again);
+  if (skipEmpty && size == 0) {
+    record.cut(start);
+    return 0;
+  }
+  const size_t textStart = start + tags.inSize + 1;
+  char* end = text + size;
+  if (!plainText(text, size)) {
+    const size_t plain = UTILString::xmlPlainPrefix(text, size);
+    const std::string rest(text + plain, size - plain);
+    record.cut(textStart + plain);
+    std::string escaped;
+    UTILString::appendEscapedXml(escaped, rest.c_str(), false, true);
+    record.put(escaped);
+    end = record.claim(tail);
+  } else {
+    record.cut(textStart + size + tail);
+  }
+  end[0] = ' ';
+  UTILString::copyShort(end + 1, tags.out, tags.outSize);
+  end[1 + tags.outSize] = '\r';
+  end[2 + tags.outSize] = '\n';
+  commitXml(flush);
+  return 0;
 }
 
 int JNLManager::writeMsg(const char* format, ...) {
@@ -1354,7 +1444,10 @@ int JNLManager::close() {
     rc = _CteERR_CLOSE;
   }
 
-  if (_singleton == this) _singleton = nullptr;
+  if (_singleton == this) {
+    _singleton = nullptr;
+    _instance_level = -1;
+  }
   delete this;
   return rc;
 }

@@ -98,6 +98,31 @@ TEST(XmlWellFormed, FindsBrokenJournals) {
     EXPECT_NE("", xmlcheck::problem(bad)) << bad;
 }
 
+// The level read without the journal follows the journal getInstance answers
+// through its life: none, created, opened, closed, removed.
+TEST_F(JournalTest, TheLevelOfTheInstanceFollowsTheJournal) {
+  const int* level = JNLManager::levelOfInstance();
+  JNLManager::removeInstance();
+  EXPECT_EQ(*level, -1);
+  JNLManager::getInstance();
+  EXPECT_EQ(*level, JNLManager::_CteLEVEL_NO);
+  struct Step {
+    const char* open;  // the level opened, or null for a close
+    int expected;
+  } steps[] = {
+      {"YES", JNLManager::_CteLEVEL_YES}, {nullptr, -1}, {"PERF", JNLManager::_CteLEVEL_PERF},
+      {"NO", JNLManager::_CteLEVEL_NO},   {nullptr, -1}, {"perf_csv", JNLManager::_CteLEVEL_PERF_CSV}};
+  for (const Step& step : steps) {
+    if (step.open)
+      open(step.open);
+    else
+      JNLManager::getInstance()->close();
+    EXPECT_EQ(*level, step.expected) << (step.open ? step.open : "close");
+  }
+  JNLManager::removeInstance();
+  EXPECT_EQ(*level, -1);
+}
+
 // ---------------------------------------------------------------------------
 // Files and their names
 
@@ -609,6 +634,11 @@ TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
   };
   JNLManager* journal = open("YES");
   for (const Case& c : cases) journal->writeMsg(c.format, c.text, c.number);
+  // After a record still held: a text that printf writes, and one to escape.
+  journal->writeOperationBegin("Held::", "record", "");
+  journal->writeMsg("%s then %x", "plain", 255);
+  journal->writeMsg("%s", "a<b");
+  journal->writeOperationEnd("Held::", "record", -1);
   journal->writeOperationBegin("Two\n", "Parts", "");
   journal->writeOperationEnd("Two\n", "Parts", 1);
   // The exit text is cut as a formatted text is, before its line ends.
@@ -617,6 +647,8 @@ TEST_F(JournalTest, MessagesAreTheTextsPrintfWritesWithTheFilesLineEnds) {
   EXPECT_EQ(0, journal->close());
   const std::string bytes = read(_xml);
   for (const Case& c : cases) EXPECT_NE(std::string::npos, bytes.find(c.expected)) << c.format;
+  EXPECT_NE(std::string::npos, bytes.find("<function id=\"Held::record\">\r\n<msg> plain then ff </msg>\r\n"
+                                          "<msg> a&lt;b </msg>\r\n<info> exit function id=\"Held::record\""));
   EXPECT_NE(std::string::npos,
             bytes.find("<function id=\"Two\r\nParts\">\r\n<return>failcode=1</return> \r\n"
                        "<info> exit function id=\"Two\r\nParts\" </info>\r\n</function>\r\n"));
