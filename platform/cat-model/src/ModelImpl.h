@@ -192,12 +192,14 @@ struct LinkIndex {
     std::vector<CATDocument*> bound;      // documents of resolved links (compared by their name)
   };
   // A document's instance records by their loaded document and by their path,
-  // as of its link version: a save repoints the few that name it.
+  // as of its link version: a save repoints the few that name it. One entry a
+  // record: most keys have one record, and a list per key would cost more to
+  // build than the look-ups it serves.
   struct Records {
     bool built = false;
     uint64_t version = 0;
-    std::unordered_map<const CATDocument*, std::vector<InstanceRecord*>> byTarget;
-    std::unordered_map<CATUnicodeString, std::vector<InstanceRecord*>, NameHash> byPath;
+    std::unordered_multimap<const CATDocument*, InstanceRecord*> byTarget;
+    std::unordered_multimap<CATUnicodeString, InstanceRecord*, NameHash> byPath;
   };
   std::unordered_map<const CATDocument*, Read> read;
   std::unordered_map<const CATDocument*, Records> records;

@@ -122,16 +122,31 @@ void readRecords(CATDocument* document, LinkIndex::Records& kept) {
   size_t records = 0;
   for (CATAsmProduct* reference : Access::data(document).references)
     if (ReferenceData* r = reference->ref()) records += r->instances.size();
+  kept.byTarget.reserve(records);
   kept.byPath.reserve(records);
   for (CATAsmProduct* reference : Access::data(document).references)
     if (ReferenceData* r = reference->ref())
       for (const auto& record : r->instances) {
         if (record->isComponent()) continue;
-        if (record->target) kept.byTarget[record->target].push_back(record.get());
-        kept.byPath[record->targetPath].push_back(record.get());
+        if (record->target) kept.byTarget.emplace(record->target, record.get());
+        kept.byPath.emplace(record->targetPath, record.get());
       }
   kept.built = true;
   kept.version = Access::data(document).linkVersion;
+}
+
+// The record filed under its path, filed again under the new one.
+void refile(LinkIndex::Records& kept, InstanceRecord* rec, const CATUnicodeString& path) {
+  for (auto [at, end] = kept.byPath.equal_range(rec->targetPath); at != end; ++at) {
+    if (at->second != rec) continue;
+    auto moved = kept.byPath.extract(at);
+    moved.key() = path;
+    kept.byPath.insert(std::move(moved));
+    rec->targetPath = path;
+    return;
+  }
+  rec->targetPath = path;
+  kept.byPath.emplace(path, rec);
 }
 
 // Every record of the document's references, in order (a document out of the session).
@@ -161,36 +176,24 @@ bool repointInstances(CATDocument* document, const CATDocument* target, const CA
   LinkIndex::Records& kept = linkIndex().records[document];
   if (!kept.built || kept.version != d.linkVersion) readRecords(document, kept);
   bool repointed = false;
-  // The records named `old` go together: their list is filed under the new path.
-  const auto named = kept.byPath.find(old);
-  if (named != kept.byPath.end()) {
-    repointed = true;
-    for (InstanceRecord* rec : named->second) rec->targetPath = path;
-    if (!(old == path)) {
+  // The records named `old` are filed under the new path one by one, each
+  // found anew: an insertion may rehash.
+  if (old == path) {
+    repointed = kept.byPath.count(old) > 0;
+  } else {
+    for (auto named = kept.byPath.find(old); named != kept.byPath.end(); named = kept.byPath.find(old)) {
+      repointed = true;
+      named->second->targetPath = path;
       auto moved = kept.byPath.extract(named);
       moved.key() = path;
-      auto filed = kept.byPath.insert(std::move(moved));
-      if (!filed.inserted) {
-        std::vector<InstanceRecord*>& records = filed.position->second;
-        records.insert(records.end(), filed.node.mapped().begin(), filed.node.mapped().end());
-      }
+      kept.byPath.insert(std::move(moved));
     }
   }
   // Records of the target under another name (by separators, say) move one by one.
-  const auto bound = target ? kept.byTarget.find(target) : kept.byTarget.end();
-  if (bound != kept.byTarget.end())
-    for (InstanceRecord* rec : bound->second) {
+  if (target)
+    for (auto [bound, end] = kept.byTarget.equal_range(target); bound != end; ++bound) {
       repointed = true;
-      if (rec->targetPath == path) continue;
-      const auto from = kept.byPath.find(rec->targetPath);
-      if (from != kept.byPath.end()) {
-        std::vector<InstanceRecord*>& records = from->second;
-        const auto at = std::find(records.begin(), records.end(), rec);
-        if (at != records.end()) records.erase(at);
-        if (records.empty()) kept.byPath.erase(from);
-      }
-      rec->targetPath = path;
-      kept.byPath[path].push_back(rec);
+      if (bound->second->targetPath != path) refile(kept, bound->second, path);
     }
   if (!repointed) return false;
   linkNamed(document, path);

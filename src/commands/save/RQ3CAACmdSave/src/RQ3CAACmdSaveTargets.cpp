@@ -25,7 +25,12 @@ CATUnicodeString comparable(const CATUnicodeString& path) {
 }  // namespace
 
 bool acceptName(const CATUnicodeString& name, const CATUnicodeString& of) {
-  if (UTILFile::isPlainFileName(name)) return true;
+  AcceptedNames* kept = AcceptedNames::_current;
+  if (kept && kept->_plain.count(name)) return true;
+  if (UTILFile::isPlainFileName(name)) {
+    if (kept) kept->_plain.insert(name);
+    return true;
+  }
   journal()->writeMsg("The name [%s] given for %s is not a plain file name: it is not written.",
                       name.CastToCharPtr(), of.CastToCharPtr());
   RQ3CAAIHMMessageDialog::addDynamicUnlocalizedMessage(kListNotSaved,

@@ -6,10 +6,33 @@
 // saved (11216) names it, so that the third phase ends before the check-in.
 #pragma once
 
+#include <unordered_set>
+
 #include "CATDocument.h"
 #include "CATUnicodeString.h"
+#include "TYPHash.h"
 
 namespace rq3save {
+
+// While one lives, acceptName keeps the names it found plain: a document's
+// name is asked for in every pass, and the answer rests on the name alone.
+// Refused names are judged (and reported) each time, as without it.
+class AcceptedNames {
+ public:
+  AcceptedNames() {
+    if (!_current) _current = this;
+  }
+  ~AcceptedNames() {
+    if (_current == this) _current = nullptr;
+  }
+  AcceptedNames(const AcceptedNames&) = delete;
+  AcceptedNames& operator=(const AcceptedNames&) = delete;
+
+ private:
+  friend bool acceptName(const CATUnicodeString& name, const CATUnicodeString& of);
+  static inline AcceptedNames* _current = nullptr;
+  std::unordered_set<CATUnicodeString, TYPTextHash> _plain;
+};
 
 // True when the name is a plain file name; otherwise it is refused: journalled,
 // and listed under `of` (the document or file as the user knows it) with the name.

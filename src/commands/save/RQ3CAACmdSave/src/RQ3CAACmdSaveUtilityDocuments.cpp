@@ -112,6 +112,7 @@ bool marksPointing(int type) { return (type >= 1 && type <= 5) || type == 8; }
 
 HRESULT RQ3CAACmdSaveUtility::saveCATIAFiles() {
   OutputOperation op("saveCATIAFiles");
+  const rq3save::AcceptedNames names;
   TYPVectorPRQ3CAAVekWorkSpace* workspaces = nullptr;
   if (!_p_session || _p_session->getOrderedWorkSpaces(workspaces, 1) < 0 || !workspaces) {
     delete workspaces;

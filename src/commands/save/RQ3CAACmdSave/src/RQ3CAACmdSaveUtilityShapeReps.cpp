@@ -202,14 +202,17 @@ long RQ3CAACmdSaveUtility::manageAbsolutesOccurrences(CATIProduct* referenceProd
     if ((*occurrences)[i]) (*occurrences)[i]->isAForeignFile(foreign);
     allForeign = foreign != 0;
   }
-  delete occurrences;
   if (allForeign && !foreignHandled) {
+    delete occurrences;
     journal()->writeMsg("Occurrence absolue is a foreign file");
     return op.end(0L);
   }
   RQ3CAAVekDocument* document = nullptr;
   item->getItemDefaultDocument(document);
-  if (!document) return op.fail(kCallFailed, "getItemDefaultDocument", E_FAIL);
+  if (!document) {
+    delete occurrences;
+    return op.fail(kCallFailed, "getItemDefaultDocument", E_FAIL);
+  }
   CATUnicodeString extension;
   document->getFileExtension(extension);
 
@@ -227,11 +230,8 @@ long RQ3CAACmdSaveUtility::manageAbsolutesOccurrences(CATIProduct* referenceProd
     if (rc < 0) op.fail(kCallFailed, "RQ3CAACmdSaveUtility::saveSecondaryParts");
   }
 
-  occurrences = nullptr;
-  if (FAILED(item->getAbsoluteOccurrences(occurrences)) || !occurrences || occurrences->size() == 0) {
-    delete occurrences;
-    return op.fail(kCallFailed, "getAbsoluteOccurrences", 0L);
-  }
+  // The item's occurrences as listed above: writing its reference, its shapes
+  // and its secondary parts links no occurrence to the item and takes none away.
   journal()->writeMsg("Number of linked absolute occurrence is %d", occurrences->size());
   TYPVectorPRQ3CAAVekAbsoluteOccurrence* components = nullptr;
   document->getCATIAComponents(components);

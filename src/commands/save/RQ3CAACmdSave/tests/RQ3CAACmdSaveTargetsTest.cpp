@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "CATDocument.h"
 #include "CATDocumentServices.h"
 #include "RQ3CAACmdSaveTargets.h"
+#include "RQ3CAAIHMMessageDialog.h"
 #include "SaveTestWorld.h"
 
 namespace {
@@ -63,6 +65,33 @@ TEST_F(RQ3CAACmdSaveTargetsTest, AnotherDocumentIsFoundOnItsFileWhateverNameReac
       {windows("Missing.CATPart"), _part, nullptr},
   };
   for (const auto& c : cases) EXPECT_EQ(rq3save::openOn(c.target.c_str(), c.self), c.holder) << c.target;
+}
+
+// While a save keeps the names it found plain, each name is judged as
+// without it, asked once or again, and every refused one is still listed.
+TEST_F(RQ3CAACmdSaveTargetsTest, NamesKeptDuringASaveAreJudgedAsBefore) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"Shaft.CATPart", true},      {"..\\Shaft.CATPart", false},
+      {"Shaft.CATPart.", false},    {"CON", false},
+      {"sub/Shaft.CATPart", false}, {"PRT-100234_B.CATPart", true},
+      {"Shaft.CATPart ", false},    {"Shaft.CATPart", true},
+  };
+  const rq3save::AcceptedNames kept;
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases)
+      EXPECT_EQ(rq3save::acceptName(c.name, "Of"), c.plain) << c.name << ", round " << round;
+  std::string refused;
+  for (const auto& c : cases)
+    if (!c.plain) refused += std::string("Of (") + c.name + ")\n";
+  const std::string listed = tempFile("not-saved.txt");
+  RQ3CAAIHMMessageDialog::writeDynamicMessageInFile(11216, listed.c_str());
+  std::string text = rq3test::readFile(listed);
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  EXPECT_EQ(text, refused);
+  RQ3CAAIHMMessageDialog::clean();
 }
 
 }  // namespace
