@@ -168,6 +168,8 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
   // For a component: the session document of its CATIA document; else null.
   RQ3CAAVekDocument* getComponentParentDocument();
   bool isADummyPartInstance();
+  // The same with the occurrence's full file name already at hand.
+  bool isADummyPartInstance(const CATUnicodeString& fullFileName);
   // The item's "CatalogComp".
   bool isSubCompCatalog();
 
@@ -245,7 +247,8 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
   void setInstancePathsAndUID(RQ3CAAVekAbsoluteOccurrence* parentOccurrence,
                               const CATUnicodeString& instanceName,
                               const CATUnicodeString& parentComponentPath);
-  void setActionStatusOnFill(int status, const CATUnicodeString& fileName, unsigned char resolved);
+  void setActionStatusOnFill(int status, const CATUnicodeString& fileName,
+                             const CATUnicodeString& fullFileName, unsigned char resolved);
 
   CATIProduct* _pi_catiproduct;
 };

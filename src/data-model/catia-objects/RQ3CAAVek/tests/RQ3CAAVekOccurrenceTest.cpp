@@ -510,6 +510,34 @@ TEST_F(RQ3CAAVekOccurrenceTest, ABrokenSessionDocumentWhoseFileExistsDoesNotMark
   }
 }
 
+// The path of a document matters only when it is broken: one whose file is
+// gone is treated, and its occurrence broken too.
+TEST_F(RQ3CAAVekOccurrenceTest, ABrokenSessionDocumentWhoseFileIsGoneBreaksTheOccurrence) {
+  saveCommand(5);
+  Single s = single("Part.1", "");
+  struct Case {
+    bool broken;
+    int modified;
+    unsigned char brokenOccurrence;
+  };
+  for (const Case& c : {Case{true, 0, 1}, Case{false, -1, 0}}) {
+    RQ3CAAVekDocument document;
+    document.setFullPathName((cad() + "/Gone.CATPart").c_str());
+    document.setAsBrokenIcon(c.broken);
+    HRESULT rc = E_FAIL;
+    RQ3CAAVekAbsoluteOccurrence* o = loose(s, &document, &rc);
+    EXPECT_EQ(rc, S_OK);
+    EXPECT_EQ(numberOf(o, "Modified_Flag"), c.modified) << c.broken;
+    EXPECT_EQ(numberOf(o, "MAJ"), 0) << c.broken;
+    int level = 0;
+    document.getDocumentStructureLevel(&level);
+    EXPECT_EQ(level, 3) << c.broken;
+    unsigned char broken = 9;
+    o->isABrokenIcon(broken);
+    EXPECT_EQ(broken, c.brokenOccurrence) << c.broken;
+  }
+}
+
 TEST_F(RQ3CAAVekOccurrenceTest, ShapeListsKeepTheFirstNameOfAFile) {
   RQ3CAAVekAbsoluteOccurrence o;
   TYPVectorCATUnicodeString* shapes = reinterpret_cast<TYPVectorCATUnicodeString*>(1);

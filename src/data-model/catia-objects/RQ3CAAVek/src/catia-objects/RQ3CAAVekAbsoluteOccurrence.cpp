@@ -499,13 +499,14 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::fillAbsolute(VekComponent* parent, CATIProd
   if (FAILED(isUnresolvedContextResolved(parent, fullFileName, cache, resolved)))
     trace.fail(rq3vek::kFailedCall, "RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved");
 
-  setActionStatusOnFill(status, fileName, resolved);
+  setActionStatusOnFill(status, fileName, fullFileName, resolved);
 
   if (sessionDocument) {
     unsigned char broken = 0;
     sessionDocument->isABrokenIcon(broken);
+    // The document's path matters only for a broken one.
     CATUnicodeString documentPath;
-    sessionDocument->getFullPathName(documentPath);
+    if (broken) sessionDocument->getFullPathName(documentPath);
     if (!broken || !UTILFile::existingFile(documentPath)) {
       setAsAlreadyTreated();
       int level = 0;
@@ -514,7 +515,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::fillAbsolute(VekComponent* parent, CATIProd
       if (level < structureLevel && !foreign &&
           FAILED(sessionDocument->setDocumentStructureLevel(structureLevel)))
         return stop(E_FAIL, "setDocumentStructureLevel");
-      if (FAILED(sessionDocument->isABrokenIcon(broken))) return stop(E_FAIL, "isABrokenIcon");
+      // Nothing above changes the document's broken icon: the first reading holds.
       if (broken) {
         if (FAILED(setAsBrokenIcon(1))) return stop(E_FAIL, "setAsBrokenIcon");
         if (FAILED(setActionStatus(0))) return stop(E_FAIL, "setActionStatus");
@@ -541,20 +542,22 @@ void RQ3CAAVekAbsoluteOccurrence::setInstancePathsAndUID(RQ3CAAVekAbsoluteOccurr
     addStringProperty(kPathInstanceWithSep, instanceName);
     uid = parentComponentPath.IsNull() ? instanceName : parentComponentPath + kBang + instanceName;
   } else {
+    // "!name" ends both paths: joined once.
+    const CATUnicodeString bangName = kBang + instanceName;
     const CATUnicodeString above = parentOccurrence->getStringProperty(kPathInstanceWithSep);
-    addStringProperty(kPathInstanceWithSep, above.IsNull() ? instanceName : above + kBang + instanceName);
-    uid = parentComponentPath.IsNull()
-              ? parentOccurrence->get_UID() + kBang + instanceName
-              : parentOccurrence->get_UID() + kBang + parentComponentPath + kBang + instanceName;
+    addStringProperty(kPathInstanceWithSep, above.IsNull() ? instanceName : above + bangName);
+    uid = parentComponentPath.IsNull() ? parentOccurrence->get_UID() + bangName
+                                       : parentOccurrence->get_UID() + kBang + parentComponentPath + bangName;
   }
   set_UID(uid);
   rq3vek::journal()->writeMsg("full UID %s\n", uid.CastToCharPtr());
 }
 
 void RQ3CAAVekAbsoluteOccurrence::setActionStatusOnFill(int status, const CATUnicodeString& fileName,
+                                                        const CATUnicodeString& fullFileName,
                                                         unsigned char resolved) {
   PROCManager* process = PROCManager::getInstance();
-  if (isADummyPartInstance()) {
+  if (isADummyPartInstance(fullFileName)) {
     setActionStatus(0);
   } else if (process->manageAbsoluteMAJAsNew()) {
     setActionStatus(1);

@@ -72,7 +72,8 @@ void RQ3CAAVekAbsoluteOccurrence::setActionStatusOne() {
     unsigned char enabled = 0;
     session->getSaveManagerEnabled(enabled);
     addBooleanProperty(kSaveManagerEnabling, enabled);
-    session->setSaveManagerEnabled(1);
+    // Writing the flag again with the value it holds changes nothing.
+    if (enabled != 1) session->setSaveManagerEnabled(1);
   }
   addIntegerProperty(kMaj, 1);
 }
@@ -279,6 +280,13 @@ bool RQ3CAAVekAbsoluteOccurrence::isADummyPartInstance() {
   getAbsoluteDocument(document);
   if (document) return document->isADummyPart();
   return RQ3CAAToolsDummyPart::getInstance()->isADummyPart(getStringProperty(kAbsoluteFullFileName)) != 0;
+}
+
+bool RQ3CAAVekAbsoluteOccurrence::isADummyPartInstance(const CATUnicodeString& fullFileName) {
+  RQ3CAAVekDocument* document = nullptr;
+  getAbsoluteDocument(document);
+  if (document) return document->isADummyPart();
+  return RQ3CAAToolsDummyPart::getInstance()->isADummyPart(fullFileName) != 0;
 }
 
 bool RQ3CAAVekAbsoluteOccurrence::isSubCompCatalog() {
