@@ -276,10 +276,7 @@ RQ3CAAVekDocument* RQ3CAAVekAbsoluteOccurrence::getComponentParentDocument() {
 }
 
 bool RQ3CAAVekAbsoluteOccurrence::isADummyPartInstance() {
-  RQ3CAAVekDocument* document = nullptr;
-  getAbsoluteDocument(document);
-  if (document) return document->isADummyPart();
-  return RQ3CAAToolsDummyPart::getInstance()->isADummyPart(getStringProperty(kAbsoluteFullFileName)) != 0;
+  return isADummyPartInstance(getStringProperty(kAbsoluteFullFileName));
 }
 
 bool RQ3CAAVekAbsoluteOccurrence::isADummyPartInstance(const CATUnicodeString& fullFileName) {
