@@ -170,6 +170,10 @@ class VekDMToXML {
   void writeTagLine(const char* name, size_t n, bool closing);
   // "<name>", the value line (t bytes), "</name>".
   void writeTagged(const char* name, const char* text, size_t t);
+  // The same with the name's length n known.
+  void writeTagged(const char* name, size_t n, const char* text, size_t t);
+  // The length of the tag's 8-bit text (at bytes), measured once per tag.
+  size_t tagLength(const CATUnicodeString& tag, const char* bytes);
   // Nothing when value and default are empty and force is false; otherwise
   // the tag, the value (or the default when the value is empty), the close tag.
   void writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
@@ -428,4 +432,14 @@ class VekDMToXML {
   static const size_t kBufferSize = BUFSIZ;
   char* _p_buffer;
   size_t _buffered;
+  // The tags measured, by the address of their bytes: the writer's tags are a
+  // few constants written over and over. Each holds its tag, so that the bytes
+  // at that address stay its text.
+  struct TagLength {
+    CATUnicodeString tag;
+    const char* bytes = nullptr;
+    size_t length = 0;
+  };
+  static const size_t kTagSlots = 64;
+  TagLength _tag_lengths[kTagSlots];
 };

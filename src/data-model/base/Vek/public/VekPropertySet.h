@@ -114,6 +114,8 @@ class VekPropertySet : public VekObject {
   std::vector<Entry> _entries;
   // The table's bucket count: it only grows, until release.
   uint32_t _buckets;
+  // A power of two: the bucket is a mask, not a division (on every read).
+  uint32_t bucketOf(uint32_t hash) const { return hash & (_buckets - 1); }
   // Where each bucket's entries begin, while the table has no more buckets
   // than this: a lookup then reads only its bucket (entries stay at most twice
   // the buckets, so a byte holds every position).

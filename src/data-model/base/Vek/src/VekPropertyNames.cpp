@@ -46,6 +46,18 @@ struct Unknown {
 const uint32_t kUnknownSlots = 64;
 thread_local Unknown t_unknown[kUnknownSlots];
 
+// Each thread's texts found known whose name could hold no more aliases (a
+// name that many callers make anew, each at an address of its own): held as
+// the unknown ones are, so that a reader's own constant is found by its
+// address without hashing or the lock again.
+struct Known {
+  CATUnicodeString text;
+  const char* bytes = nullptr;
+  const VekPropertyName* name = nullptr;
+};
+const uint32_t kKnownSlots = 64;
+thread_local Known t_known[kKnownSlots];
+
 uint32_t recentSlot(const char* bytes) {
   const auto address = reinterpret_cast<uintptr_t>(bytes);
   return static_cast<uint32_t>((address >> 4) ^ (address >> 14)) & (kRecentSlots - 1);
@@ -103,6 +115,8 @@ const VekPropertyName* VekPropertyNames::find(const CATUnicodeString& text) {
   Names& all = names();
   const char* bytes = text.CastToCharPtr();
   if (const VekPropertyName* name = recentlyFound(all, bytes)) return name;
+  Known& known = t_known[recentSlot(bytes) & (kKnownSlots - 1)];
+  if (known.bytes == bytes) return known.name;
   const uint64_t added = all.added.load(std::memory_order_acquire);
   Unknown& unknown = t_unknown[recentSlot(bytes) & (kUnknownSlots - 1)];
   if (unknown.bytes == bytes && unknown.added == added) return nullptr;
@@ -112,6 +126,10 @@ const VekPropertyName* VekPropertyNames::find(const CATUnicodeString& text) {
     unknown.text = text;
     unknown.bytes = unknown.text.CastToCharPtr();
     unknown.added = added;
+  } else if (!name->knows(bytes)) {
+    known.text = text;
+    known.bytes = known.text.CastToCharPtr();
+    known.name = name;
   }
   return name;
 }

@@ -146,6 +146,9 @@ void VekPropertySet::releaseBlocks() {
   }
 }
 
+static_assert((VekModelMaps::kPropertyBuckets & (VekModelMaps::kPropertyBuckets - 1)) == 0,
+              "the bucket count stays a power of two as it doubles");
+
 VekPropertySet::VekPropertySet() : _buckets(VekModelMaps::kPropertyBuckets) {
   set_ClassName(_CteVekPROPERTYSET_CLASSNAME);
 }
@@ -204,7 +207,7 @@ void VekPropertySet::clear() { destroyProperties(); }
 
 int VekPropertySet::indexOf(const VekPropertyName* name) const {
   if (indexed()) {
-    const uint32_t bucket = name->hash % _buckets;
+    const uint32_t bucket = bucketOf(name->hash);
     for (uint32_t i = _bucket_start[bucket], end = _bucket_start[bucket + 1]; i < end; ++i)
       if (_entries[i].name == name) return static_cast<int>(i);
     return -1;
@@ -233,7 +236,7 @@ int VekPropertySet::indexOf(const CATUnicodeString& name) const {
 
 VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* value, bool keep) {
   const VekPropertyName* interned = VekPropertyNames::intern(name);
-  const uint32_t bucket = interned->hash % _buckets;
+  const uint32_t bucket = bucketOf(interned->hash);
   size_t end = bucketEnd(bucket);
   // Only the name's bucket can hold it (the entries are kept by bucket).
   for (size_t i = end; i > 0 && _entries[i - 1].bucket == bucket; --i) {
@@ -268,7 +271,7 @@ void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* v
 bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property, size_t at) {
   // A name that differs only in letter case and hashes alike, which the table
   // refuses, can stand only in the same bucket.
-  const uint32_t bucket = name->hash % _buckets;
+  const uint32_t bucket = bucketOf(name->hash);
   for (size_t i = at; i > 0 && _entries[i - 1].bucket == bucket; --i) {
     const VekPropertyName* held = _entries[i - 1].name;
     if (held->hash == name->hash && held->text.Compare(name->text) == 1) {
@@ -296,7 +299,7 @@ void VekPropertySet::doubleBuckets() {
   size_t lower = 0;
   for (size_t i = 0; i < _entries.size(); ++i) {
     Entry entry = _entries[i];
-    entry.bucket = entry.name->hash % _buckets;
+    entry.bucket = bucketOf(entry.name->hash);
     if (entry.bucket < half)
       _entries[lower++] = entry;
     else
@@ -543,10 +546,16 @@ void VekPropertySet::prefetch(int stage) const {
   } else if (stage == 2) {
     for (const Entry& entry : _entries) __builtin_prefetch(entry.property);
   } else if (stage == 3) {
-    // The bytes of the texts: a reader reads them, a new value lets the old go.
+    // The texts' blocks (their counts, then their bytes): a reader reads them,
+    // a new value lets the old go. Fetched by the address a text holds, not
+    // through it: reading the block to find its bytes would wait for it here.
+    static_assert(sizeof(CATUnicodeString) == sizeof(const void*), "a text is the address of its block");
     for (const Entry& entry : _entries)
-      if (entry.property->_type == VekProperty::TYPE_STRING && entry.property->_p_value)
-        __builtin_prefetch(static_cast<const CATUnicodeString*>(entry.property->_p_value)->CastToCharPtr());
+      if (entry.property->_type == VekProperty::TYPE_STRING && entry.property->_p_value) {
+        const void* block;
+        std::memcpy(&block, entry.property->_p_value, sizeof block);
+        if (block) __builtin_prefetch(block);
+      }
   }
 }
 

@@ -294,6 +294,20 @@ TEST(VekPropertySetTest, ANameIsFoundWhateverTextCarriesIt) {
       EXPECT_EQ(7, set.getIntegerPropertyValue("Kept_Name"));
     }
   EXPECT_EQ(201, set.getPropertiesCount());
+  // A name carried by more kept texts than it holds as its own: a reader's
+  // constant finds it call after call, as a text made for the call does.
+  set.addIntegerProperty("Many_Texts", 5);
+  std::vector<CATUnicodeString> kept;
+  for (int i = 0; i < 8; ++i) {
+    kept.emplace_back("Many_Texts");
+    EXPECT_EQ(5, set.getIntegerPropertyValue(kept.back())) << i;
+  }
+  const CATUnicodeString reader("Many_Texts");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(5, set.getIntegerPropertyValue(reader)) << i;
+    EXPECT_EQ(5, set.getIntegerPropertyValue("Many_Texts")) << i;
+    EXPECT_EQ(-1, set.getIntegerPropertyValue("Many_Texts_")) << i;
+  }
 }
 
 // The readers by a resolved name answer as those by text, and borrow the text.

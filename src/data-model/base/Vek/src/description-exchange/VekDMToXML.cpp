@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -177,10 +178,36 @@ std::vector<VekAbsoluteOccurrence*> byIndex(TYPMapCATUnicodeStringPVoid* childre
 }
 
 std::vector<VekAbsoluteOccurrence*> firstLevel(VekWorkSpace* workSpace) {
+  // VekWorkSpace::getFirstLevelAbsoluteOccurrences's answer. The work space
+  // files every occurrence of the model: the map's pairs, then the
+  // occurrences, are fetched some ahead of their reading (the pairs by a cursor
+  // of the table's own: the iterator's order, without reading a pair).
+  static const VekPropertyName* const index = VekPropertyNames::intern(_CteVekPROP_INDICE_OF_ABSOLUTE);
+  const size_t ahead = 16;
+  std::vector<VekAbsoluteOccurrence*> all;
+  if (TYPMapCATUnicodeStringPVoid* filed = workSpace->getLinkedAbsoluteOccurrences()) {
+    all.reserve(static_cast<size_t>(filed->size()));
+    CATHashTabTYPPairCATUnicodeStringPVoid* table = filed->get_map();
+    int bucket = 1, position = 0;
+    for (size_t i = 0; table && i < ahead; ++i) __builtin_prefetch(table->Next(&bucket, &position));
+    for (TYPMapCATUnicodeStringPVoidIterator it = filed->beginIterator(); !it.end(); it.next()) {
+      if (table) __builtin_prefetch(table->Next(&bucket, &position));
+      if (auto* occurrence = static_cast<VekAbsoluteOccurrence*>(it.getObject())) all.push_back(occurrence);
+    }
+  }
+  std::vector<std::pair<int, VekAbsoluteOccurrence*>> found;
+  std::unordered_set<VekAbsoluteOccurrence*> seen;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i + ahead < all.size()) all[i + ahead]->prefetchProperties(0);
+    VekAbsoluteOccurrence* occurrence = all[i];
+    if (occurrence->getLinkedParentAbsoluteOccurrence() || !seen.insert(occurrence).second) continue;
+    found.emplace_back(integerOf(occurrence, index), occurrence);
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<VekAbsoluteOccurrence*> occurrences;
-  TYPVectorPVekAbsoluteOccurrence* found = workSpace->getFirstLevelAbsoluteOccurrences();
-  for (int i = 0; found && i < found->size(); ++i) occurrences.push_back((*found)[i]);
-  delete found;
+  occurrences.reserve(found.size());
+  for (const auto& entry : found) occurrences.push_back(entry.second);
   return occurrences;
 }
 
@@ -225,15 +252,18 @@ void handleText(const void* object, char* text) {
   for (size_t i = kHandleLength; i-- > 0; value >>= 4) text[i] = digits[value & 15];
 }
 
-const char* oneLine(const CATUnicodeString& value, std::string& storage) {
+const char* oneLine(const CATUnicodeString& value, std::string& storage, size_t& length) {
   const char* text = value.CastToCharPtr();
-  if (!std::strpbrk(text, "\r\n\t")) return text;
+  // Up to the first break or the end: the length too when there is none.
+  length = std::strcspn(text, "\r\n\t");
+  if (!text[length]) return text;
   // The companion's escapes of mapping values; a lone carriage return breaks
   // the line for the companion too.
   CATUnicodeString escaped = value;
   UTILString::replaceNewLineForMappings(escaped);
   escaped.ReplaceAll("\r", "@=@");
   storage = escaped.CastToCharPtr();
+  length = storage.size();
   return storage.c_str();
 }
 
@@ -858,8 +888,21 @@ void VekDMToXML::writeTagLine(const char* name, size_t n, bool closing) {
   out[open + n + 1] = '\n';
 }
 
+size_t VekDMToXML::tagLength(const CATUnicodeString& tag, const char* bytes) {
+  const auto address = reinterpret_cast<uintptr_t>(bytes);
+  TagLength& known = _tag_lengths[((address >> 4) ^ (address >> 12)) & (kTagSlots - 1)];
+  if (known.bytes == bytes) return known.length;
+  known.tag = tag;
+  known.bytes = bytes;
+  known.length = std::strlen(bytes);
+  return known.length;
+}
+
 void VekDMToXML::writeTagged(const char* name, const char* text, size_t t) {
-  const size_t n = std::strlen(name);
+  writeTagged(name, std::strlen(name), text, t);
+}
+
+void VekDMToXML::writeTagged(const char* name, size_t n, const char* text, size_t t) {
   // "<name>", the value, "</name>": three lines in one go.
   char* out = room(2 * n + t + 8);
   if (!out) {
@@ -891,14 +934,14 @@ void VekDMToXML::writeOpenBalise(const char* tag) {
 void VekDMToXML::writeOpenBalise(const CATUnicodeString& tag) {
   if (tag == kItemInfo) ++_written_count;
   const char* text = tag.CastToCharPtr();
-  writeTagLine(text, std::strlen(text), false);
+  writeTagLine(text, tagLength(tag, text), false);
 }
 
 void VekDMToXML::writeCloseBalise(const char* tag) { writeTagLine(tag, std::strlen(tag), true); }
 
 void VekDMToXML::writeCloseBalise(const CATUnicodeString& tag) {
   const char* text = tag.CastToCharPtr();
-  writeTagLine(text, std::strlen(text), true);
+  writeTagLine(text, tagLength(tag, text), true);
 }
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, const CATUnicodeString& value,
@@ -906,15 +949,18 @@ void VekDMToXML::writeBalise(const CATUnicodeString& tag, const CATUnicodeString
   if (value.IsNull() && defaultValue.IsNull() && !force) return;
   if (tag == kItemInfo) ++_written_count;
   std::string storage;
-  const char* text = oneLine(value.IsNull() ? defaultValue : value, storage);
-  writeTagged(tag.CastToCharPtr(), text, std::strlen(text));
+  size_t length = 0;
+  const char* text = oneLine(value.IsNull() ? defaultValue : value, storage, length);
+  const char* name = tag.CastToCharPtr();
+  writeTagged(name, tagLength(tag, name), text, length);
 }
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, int value) {
   if (tag == kItemInfo) ++_written_count;
   char text[16];
   const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  writeTagged(tag.CastToCharPtr(), text, static_cast<size_t>(end - text));
+  const char* name = tag.CastToCharPtr();
+  writeTagged(name, tagLength(tag, name), text, static_cast<size_t>(end - text));
 }
 
 void VekDMToXML::writeBalise(const CATUnicodeString& tag, const void* handle) {
@@ -925,7 +971,9 @@ void VekDMToXML::writeBalise(const CATUnicodeString& tag, const void* handle) {
 
 void VekDMToXML::writeValue(const CATUnicodeString& value) {
   std::string storage;
-  writeLine(oneLine(value, storage));
+  size_t length = 0;
+  const char* text = oneLine(value, storage, length);
+  writeLine("", 0, text, length, "", 0);
 }
 
 void VekDMToXML::writeBaliseFileType(VekDocument* document, int mode, VekComponent* component) {

@@ -47,7 +47,8 @@ void VekDMToXML::writePointerAddress(VekComponent* component, VekSession* sessio
   // The handle's text once, for the line and for the session.
   char handle[kHandleLength];
   handleText(component, handle);
-  writeTagged(kPointerAddress.CastToCharPtr(), handle, kHandleLength);
+  const char* name = kPointerAddress.CastToCharPtr();
+  writeTagged(name, tagLength(kPointerAddress, name), handle, kHandleLength);
   if (RQ3CAAVekSession* catia = catiaSession(session))
     catia->addIssuedText(std::string_view(handle, kHandleLength), component);
 }
@@ -105,7 +106,8 @@ void VekDMToXML::writeRelativeMatrix(VekRelativeOccurrence* relativeOccurrence, 
   // Always the line, empty without a matrix; the text holds no line break.
   char text[512];
   getMatrixString(relativeOccurrence->getMatrixProperty(kRelativeMatrix), text);
-  writeTagged(kMatrix.CastToCharPtr(), text, std::strlen(text));
+  const char* name = kMatrix.CastToCharPtr();
+  writeTagged(name, tagLength(kMatrix, name), text, std::strlen(text));
 }
 
 void VekDMToXML::writeMatrixAction(VekComponent* component, unsigned char occurrence) {

@@ -142,7 +142,8 @@ void error(const char* operation, int code, const CATUnicodeString& argument);
 const size_t kHandleLength = 2 * sizeof(void*);
 void handleText(const void* object, char* text);
 
-// The text as one value line: line breaks as "@=@", tabs as "#=#".
-const char* oneLine(const CATUnicodeString& value, std::string& storage);
+// The text as one value line: line breaks as "@=@", tabs as "#=#"; length
+// is its strlen.
+const char* oneLine(const CATUnicodeString& value, std::string& storage, size_t& length);
 
 }  // namespace vekdesc
