@@ -20,6 +20,9 @@
 // give empty values (status: new) and, except where said, return 0.
 #pragma once
 
+#include <string_view>
+#include <unordered_map>
+
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "EnumModifiedFlag.h"
@@ -177,6 +180,14 @@ class RQ3CAACache {
   void remember(const CATUnicodeString& fullFileName, FileEntry* entry);
 
   TYPMapCATUnicodeStringPVoid* _p_map_cache;  // "MAP_CACHE": the entries by file
+  // The same entries by their exact name, hashed on the 8-bit text: a build
+  // asks for the files of its instances in turn, one lookup each.
+  struct NameHash {
+    size_t operator()(const CATUnicodeString& name) const {
+      return std::hash<std::string_view>()(name.CastToCharPtr());
+    }
+  };
+  std::unordered_map<CATUnicodeString, FileEntry*, NameHash> _entries;
   // The entry last found or made, by its exact name: a fill asks for one file
   // several times in a row. Forgotten when an entry leaves the map.
   CATUnicodeString _last_name;

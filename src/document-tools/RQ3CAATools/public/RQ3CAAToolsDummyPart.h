@@ -35,6 +35,9 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
     FileTestsKept(const FileTestsKept&) = delete;
     FileTestsKept& operator=(const FileTestsKept&) = delete;
   };
+  // The outermost FileTestsKept alive, told apart from every earlier one; 0 when
+  // none. The mask look-up keeps the session's manager for that long.
+  static unsigned keptScope();
 
   static RQ3CAAToolsDummyPart* getInstance();
   // Releases the singleton (and what it knows); always 0.
@@ -85,6 +88,7 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
 
   static RQ3CAAToolsDummyPart* _singleton;
   static int _kept_scopes;
+  static unsigned _kept_scope_id;
   CATListValCATUnicodeString _known_dummy_files;
   // By the name's 8-bit text, looked up without copying it (once per instance of a build).
   struct NameText {

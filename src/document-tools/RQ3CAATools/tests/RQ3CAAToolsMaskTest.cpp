@@ -203,4 +203,30 @@ TEST_F(RQ3CAAToolsMaskTest, WithoutAMaskManagerNothingHappens) {
   EXPECT_EQ(count(systemLog(), "Null object : pi_mask_manager"), 3);
 }
 
+TEST_F(RQ3CAAToolsMaskTest, ABuildKeepsTheManagerOfItsSessionOnly) {
+  {
+    RQ3CAAToolsDummyPart::FileTestsKept build;
+    EXPECT_EQ(RQ3CAAToolsMask::setMask(at("Bolt.1"), 3, 0), S_OK);
+    EXPECT_EQ(mask("Bolt.1"), 3);
+    EXPECT_EQ(mask("Sub.1/Nut.1"), 0);
+    EXPECT_EQ(RQ3CAAToolsMask::setMask(at("Bolt.1"), 0, 0), S_OK);
+    EXPECT_EQ(mask("Bolt.1"), 0);
+  }
+  // A new session between two builds: the next build asks it for its own manager.
+  catmodel::reset();
+  catmodel::defineStartup("MSKCatalog.CATfct", "MSK", "MSKExtensionLT", {{"mask", tk_integer}});
+  catmodel::SessionBuilder b(cad());
+  auto& top = b.product("Other.CATProduct");
+  top.instance(b.part("Washer.CATPart"));
+  b.open(top).build();
+  top_ = b.document(top);
+  {
+    RQ3CAAToolsDummyPart::FileTestsKept build;
+    EXPECT_EQ(mask("Washer.1"), 0);
+    EXPECT_EQ(RQ3CAAToolsMask::setMask(at("Washer.1"), 8, 0), S_OK);
+    EXPECT_EQ(mask("Washer.1"), 8);
+  }
+  EXPECT_EQ(count(systemLog(), "Null object"), 0);
+}
+
 }  // namespace

@@ -131,21 +131,24 @@ HRESULT RQ3CAACache::release() {
     delete entry;
   }
   _p_map_cache->clear();
+  _entries.clear();
   remember(CATUnicodeString(), nullptr);
   return S_OK;
 }
 
 RQ3CAACache::FileEntry* RQ3CAACache::entryOf(const CATUnicodeString& fullFileName) {
   if (_p_last_entry && fullFileName == _last_name) return _p_last_entry;
-  auto* entry = static_cast<FileEntry*>(_p_map_cache->find(fullFileName, kEntryClass));
-  if (entry) remember(fullFileName, entry);
-  return entry;
+  const auto found = _entries.find(fullFileName);
+  if (found == _entries.end()) return nullptr;
+  remember(fullFileName, found->second);
+  return found->second;
 }
 
 RQ3CAACache::FileEntry* RQ3CAACache::entryFor(const CATUnicodeString& fullFileName) {
   if (FileEntry* entry = entryOf(fullFileName)) return entry;
   auto* entry = new FileEntry;
   if (_p_map_cache->insert(fullFileName, entry, kEntryClass)) {
+    _entries.emplace(fullFileName, entry);
     remember(fullFileName, entry);
     return entry;
   }
@@ -180,6 +183,7 @@ HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const C
   FileEntry* old = entryOf(oldName);
   if (!old) return S_OK;
   _p_map_cache->erase(oldName);
+  _entries.erase(oldName);
   remember(CATUnicodeString(), nullptr);
   // Each part the new name has of its own stays; the old one belongs to nobody then.
   FileEntry* moved = entryFor(newName);

@@ -15,6 +15,7 @@ const CATUnicodeString RQ3CAAToolsDummyPart::_CteCLASS_NAME("RQ3CAAToolsDummyPar
 
 RQ3CAAToolsDummyPart* RQ3CAAToolsDummyPart::_singleton = nullptr;
 int RQ3CAAToolsDummyPart::_kept_scopes = 0;
+unsigned RQ3CAAToolsDummyPart::_kept_scope_id = 0;
 
 namespace {
 
@@ -55,7 +56,11 @@ long RQ3CAAToolsDummyPart::initClassVariables() { return 0; }
 
 long RQ3CAAToolsDummyPart::releaseClassVariables() { return 0; }
 
-RQ3CAAToolsDummyPart::FileTestsKept::FileTestsKept() { ++_kept_scopes; }
+RQ3CAAToolsDummyPart::FileTestsKept::FileTestsKept() {
+  if (_kept_scopes++ == 0 && ++_kept_scope_id == 0) ++_kept_scope_id;
+}
+
+unsigned RQ3CAAToolsDummyPart::keptScope() { return _kept_scopes > 0 ? _kept_scope_id : 0; }
 
 RQ3CAAToolsDummyPart::FileTestsKept::~FileTestsKept() {
   if (--_kept_scopes == 0 && _singleton) {
@@ -172,11 +177,11 @@ unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned 
 
 unsigned char RQ3CAAToolsDummyPart::isADummyPart(CATIProduct* product, unsigned char useKnownList,
                                                  CATDocument*, const CATUnicodeString& fullFileName) {
-  RQ3CAAToolsCommon tools;
   CATUnicodeString name = fullFileName;
   if (UTILFile::isACATProduct(fullFileName)) {
     // An assembly is no dummy part, but a foreign component it holds may be one.
     name = CATUnicodeString();
+    RQ3CAAToolsCommon tools;
     if (tools.isComponent(product) && tools.isAForeignFile(product)) {
       if (FAILED(tools.getMasterShapeRepresentationPathName(product, name))) {
         EMHOperation(_CteCLASS_NAME, "isADummyPart", EMHOperation::kUntraced)

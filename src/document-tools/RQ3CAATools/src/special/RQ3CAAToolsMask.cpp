@@ -22,6 +22,16 @@ constexpr int kHighestMask = 10;
 constexpr int kNotConfiguredBit = 2;
 constexpr int kDummyPartBit = 4;
 
+// The manager found during the build alive (a kept file-test scope): the
+// session stays through a build, and its manager, an extension, lives as long
+// as it does. Not counted, and used only within the scope it was found in.
+struct KeptManager {
+  unsigned scope = 0;
+  CATSession* session = nullptr;
+  MSKIMaskManager* manager = nullptr;
+};
+KeptManager kept;
+
 // The session's mask manager, or a record naming what is missing.
 MSKIMaskManager_var maskManager(const EMHOperation& op) {
   CATSession* session = CATSession::GetPtrSession();
@@ -29,8 +39,14 @@ MSKIMaskManager_var maskManager(const EMHOperation& op) {
     op.fail(9002, "p_session");
     return MSKIMaskManager_var();
   }
+  const unsigned scope = RQ3CAAToolsDummyPart::keptScope();
+  if (scope != 0 && kept.scope == scope && kept.session == session) return MSKIMaskManager_var(kept.manager);
   MSKIMaskManager_var manager = query<MSKIMaskManager>(session);
-  if (!manager) op.fail(9002, "pi_mask_manager");
+  if (!manager) {
+    op.fail(9002, "pi_mask_manager");
+  } else if (scope != 0) {
+    kept = {scope, session, manager.get()};
+  }
   return manager;
 }
 
