@@ -159,6 +159,10 @@ class VekXMLToDM {
   VekComponent* resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map);
   // The occurrence the running read's session issued the handle for, or null.
   VekAbsoluteOccurrence* issuedOccurrence(const CATUnicodeString& handle);
+  // Just past an element's handle (its open line ended at afterTag): asks
+  // for the table slot of the next element's handle, looked for where the
+  // step from the handle before puts it.
+  void prefetchNextHandle(long long afterTag);
 
   // ---- Scanners
   // The tag among the siblings from the start: its value (further lines
@@ -249,6 +253,8 @@ class VekXMLToDM {
   VekComponent* _issued = nullptr;
   const void* _issued_session = nullptr;
   bool _issued_fresh = false;
+  // Where the last handle's open line ended.
+  long long _last_handle_at = 0;
   std::string _kept_text;
   std::vector<KeptLine> _kept_lines;
   std::vector<KeptBlock> _kept_blocks;

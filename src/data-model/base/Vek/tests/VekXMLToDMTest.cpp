@@ -563,6 +563,78 @@ TEST_F(VekXMLToDMTest, PhaseTwoTakesItsTagsWhateverTheOthersHold) {
   EXPECT_EQ(journalled("Impossible to read and update the Item/ItemRev"), 0);
 }
 
+// The reader looks ahead for the next element's handle where the last step
+// between handles puts it, to fetch its table entry early: each element still
+// applies to what its own handle names, whatever stands at that place.
+TEST_F(VekXMLToDMTest, PhaseTwoAppliesEachElementToItsOwnHandleWhateverFollows) {
+  VekItem* topItem = item("TOP", "TOP", "REV-TOP");
+  VekDescWorkSpace* top =
+      workSpace(topItem, document(topItem, "C:\\cad\\Top.CATProduct", DOCUMENT_TYPE_CATPRODUCT), 1, true);
+  top->addIntegerProperty("Modified_Flag", 1);
+  // Elements of one length: the look-ahead lands on the next handle.
+  std::vector<VekItem*> items;
+  std::vector<std::string> handles;
+  for (int k = 1; k <= 6; ++k) {
+    const std::string n = std::to_string(k);
+    items.push_back(item("ITEM-" + n, "P-" + n, "REV-" + n));
+    document(items.back(), "C:\\cad\\Part" + n + ".CATPart", DOCUMENT_TYPE_CATPART);
+    VekAbsoluteOccurrence* placed = occurrence(top, "Part." + n, items.back(), k);
+    placed->addIntegerProperty("Modified_Flag", 1);
+    handles.push_back(handle(placed));
+  }
+  save(2);
+  const std::string desc = written();
+  const std::string third = "\r\n" + handles[2] + "\r\n";
+  struct Case {
+    const char* what;
+    std::string from;
+    std::string to;
+    // Item_ID of the top item, then of items 1 to 6.
+    std::vector<std::string> ids;
+  };
+  const std::vector<Case> cases = {
+      {"as written", "", "", {"", "ITM-1", "ITM-2", "ITM-3", "ITM-4", "ITM-5", "ITM-6"}},
+      {"a text the session did not issue",
+       third,
+       "\r\n0000000000000001\r\n",
+       {"", "ITM-1", "ITM-2", "", "ITM-4", "ITM-5", "ITM-6"}},
+      {"a text longer than a handle",
+       third,
+       "\r\n" + handles[2] + "00000\r\n",
+       {"", "ITM-1", "ITM-2", "", "ITM-4", "ITM-5", "ITM-6"}},
+      {"the handle before again",
+       third,
+       "\r\n" + handles[1] + "\r\n",
+       {"", "ITM-1", "ITM-3", "", "ITM-4", "ITM-5", "ITM-6"}},
+      {"the work space's handle",
+       third,
+       "\r\n" + handle(top) + "\r\n",
+       {"ITM-3", "ITM-1", "ITM-2", "", "ITM-4", "ITM-5", "ITM-6"}},
+      {"a handle's open line as a value",
+       "<POINTER_ADDRESS>" + third,
+       "<Note>\r\n<POINTER_ADDRESS>\r\n</Note>\r\n<POINTER_ADDRESS>" + third,
+       {"", "ITM-1", "ITM-2", "ITM-3", "ITM-4", "ITM-5", "ITM-6"}},
+      {"another element's handle line in a value",
+       "<POINTER_ADDRESS>" + third,
+       "<Note>\r\n<POINTER_ADDRESS>\r\n" + handles[5] + "\r\n</Note>\r\n<POINTER_ADDRESS>" + third,
+       {"", "ITM-1", "ITM-2", "ITM-3", "ITM-4", "ITM-5", "ITM-6"}},
+  };
+  for (const Case& c : cases) {
+    for (VekItem* each : items) each->addStringProperty("Item_ID", "");
+    topItem->addStringProperty("Item_ID", "");
+    companion::DescriptionAnswer reply(desc);
+    for (int k = 0; k < 6; ++k)
+      reply.value(handles[k], "Item_ID", "ITM-" + std::to_string(k + 1)).value(handles[k], "ItemRev_ID", "A");
+    answer(c.from.empty() ? reply.text() : replaced(reply.text(), c.from, c.to));
+    VekXMLToDM reader(descPath().c_str());
+    reader.readOptions(session());
+    EXPECT_TRUE(reader.isRead()) << c.what;
+    std::vector<std::string> ids = {text(topItem, "Item_ID")};
+    for (VekItem* each : items) ids.push_back(text(each, "Item_ID"));
+    EXPECT_EQ(ids, c.ids) << c.what;
+  }
+}
+
 // The lists of an answer back into the model: auxiliary files, secondaries,
 // shape representations of the document and of its components, analysis,
 // design-table and external files, composite plies.

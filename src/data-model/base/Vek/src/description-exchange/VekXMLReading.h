@@ -49,6 +49,11 @@ class AnswerText {
   void moveTo(long long at);
   long long position() const { return _base + static_cast<long long>(_at); }
   bool atEnd() const { return _end; }
+  // The bytes the buffer holds past the read's place (valid until the next
+  // line read or move).
+  std::string_view unread() const {
+    return _data ? std::string_view(_data + _at, _size - _at) : std::string_view();
+  }
   // RQ3CAAToolsDesc's getNodeName, getNodeValue and searchClosingNode, on
   // this text.
   CATUnicodeString nodeName(long long start, long long& end);

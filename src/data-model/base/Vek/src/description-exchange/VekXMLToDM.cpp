@@ -492,6 +492,7 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
   int stage = 0;
   int tagsAhead = 0;
   TagLine* previous = nullptr;
+  long long afterTag = 0;
   bool more = readView(line);
   while (more && !equals(line, endTag)) {
     if (ahead && stage < stages) {
@@ -535,6 +536,7 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
       while (readView(line) && line != tag.close) {
       }
     } else {
+      if (tag.handle) afterTag = position();
       readView(value);
       bool several = false;
       while (readView(line) && line != tag.close) {
@@ -547,7 +549,10 @@ bool VekXMLToDM::getValuesAndStore(long long start, long long& end, TYPMapCATUni
     }
     // A tag met again keeps its first value (the text is never null: the
     // table itself refuses a key it holds).
-    if (tag.handle && !ahead && text) identities.occurrence = ahead = issuedOccurrence(*text);
+    if (tag.handle && !ahead && text) {
+      identities.occurrence = ahead = issuedOccurrence(*text);
+      prefetchNextHandle(afterTag);
+    }
     if (text && (!map || !map->insertAbsent(tag.key, text, kTextClass))) delete text;
     more = readView(line);
   }
@@ -734,6 +739,35 @@ VekAbsoluteOccurrence* VekXMLToDM::issuedOccurrence(const CATUnicodeString& hand
   _issued_session = catia;
   _issued_fresh = true;
   return component && component->isAbsolute() ? static_cast<VekAbsoluteOccurrence*>(component) : nullptr;
+}
+
+void VekXMLToDM::prefetchNextHandle(long long afterTag) {
+  const long long step = afterTag - _last_handle_at;
+  _last_handle_at = afterTag;
+  RQ3CAAVekSession* catia = catiaSession(_p_session);
+  if (_replay || !catia || step <= 0) return;
+  // Elements of a kind differ by a few bytes: the open line is looked for
+  // around where the last step puts it, in what the buffer already holds.
+  static const std::string_view kOpen = "<POINTER_ADDRESS>";
+  const long long here = _p_file->position();
+  const std::string_view unread = _p_file->unread();
+  const long long slack = 24;
+  const long long from = afterTag + step - here - slack - static_cast<long long>(kOpen.size()) - 2;
+  if (from < 1 || static_cast<size_t>(from) >= unread.size()) return;
+  const std::string_view window = unread.substr(static_cast<size_t>(from), kOpen.size() + 2 * slack + 2);
+  const size_t found = window.find(kOpen);
+  if (found == std::string_view::npos) return;
+  const size_t at = static_cast<size_t>(from) + found;
+  if (unread[at - 1] != '\n') return;
+  std::string_view rest = unread.substr(at + kOpen.size());
+  if (!rest.empty() && rest[0] == '\r') rest.remove_prefix(1);
+  if (rest.empty() || rest[0] != '\n') return;
+  rest.remove_prefix(1);
+  const size_t feed = rest.substr(0, 32).find('\n');
+  if (feed == std::string_view::npos) return;
+  std::string_view handle = rest.substr(0, feed);
+  if (!handle.empty() && handle.back() == '\r') handle.remove_suffix(1);
+  catia->prefetchIssuedText(handle);
 }
 
 VekComponent* VekXMLToDM::resolve(VekSession* session, TYPMapCATUnicodeStringPVoid* map) {
