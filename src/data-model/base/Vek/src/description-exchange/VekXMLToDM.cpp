@@ -83,13 +83,12 @@ void journal(const char* format, const CATUnicodeString& first, const CATUnicode
   JNLManager::getInstance()->writeMsg(format, first.CastToCharPtr(), second.CastToCharPtr());
 }
 
-void begin(const char* operation) {
-  JNLManager::getInstance()->writeFunctionBegin((std::string(kContext) + operation).c_str());
-}
+// The records take the context and the operation as two parts: nothing is
+// joined per element, least of all at a level that journals nothing.
+void begin(const char* operation) { JNLManager::getInstance()->writeOperationBegin(kContext, operation, ""); }
 
 long end(const char* operation, long rc) {
-  JNLManager::getInstance()->writeFunctionEnd((std::string(kContext) + operation).c_str(),
-                                              static_cast<int>(rc));
+  JNLManager::getInstance()->writeOperationEnd(kContext, operation, static_cast<int>(rc));
   return rc;
 }
 
