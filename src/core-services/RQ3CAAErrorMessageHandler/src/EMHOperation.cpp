@@ -51,7 +51,7 @@ void EMHOperation::writeBegin(const char* info) {
 }
 
 // The end record, in both of its callers: a frame's end is one call deep.
-inline void EMHOperation::endRecord(JNLManager* journal, int failcode) const {
+void EMHOperation::endRecord(JNLManager* journal, int failcode) const {
   // A frame whose begin record was not written (the journal opened since) measures its prefix now.
   if (_plain < 0) _prefix_size = static_cast<size_t>(_prefix->GetLengthInByte());
   if (_built)
