@@ -28,8 +28,6 @@
 
 #include "CATUnicodeString.h"
 
-class JNLManager;
-
 class EMHOperation {
  public:
   enum Option { kQuiet = 1, kUntraced = 2, kNoResult = 4, kReturnRecord = 8 };
@@ -114,18 +112,18 @@ class EMHOperation {
   [[gnu::noinline]] void writeBegin(const char* info);
   [[gnu::noinline]] void writeEndOf(int result) const;
   [[gnu::noinline]] void writeEnd(int failcode) const;
-  void endRecord(JNLManager* journal, int failcode) const;
 
   // The journal's level, read at each step; no journal yet (-1) is asked in
   // the step, which creates it.
   static const int* const _journal_level;
   // A name longer than the room builds the context at once.
   static const size_t kOperationRoom = 64;
+  // The prefix of the records and of the context; a name too long for the
+  // room makes the context the records' prefix, with an empty name.
   const CATUnicodeString* _prefix;
   const char* _name;
   // The parts of the begin and end records, measured and looked through once.
   size_t _name_size;
-  mutable size_t _prefix_size = 0;
   mutable signed char _plain = -1;
   mutable CATUnicodeString _context;
   mutable bool _built = false;

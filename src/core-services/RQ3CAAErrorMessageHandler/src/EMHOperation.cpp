@@ -31,45 +31,26 @@ void EMHOperation::keepName(const char* operation) {
   _name_size = 0;
   _context = *_prefix + operation;
   _built = true;
+  _prefix = &_context;
 }
 
-// Each record's step asks the journal itself: the frame's own look at the
-// level skips the step only where a journal at level "NO" is there.
+// The records take the frame's parts as they are: the journal asks its own
+// level and measures the prefix, once per record.
 void EMHOperation::writeBegin(const char* info) {
-  JNLManager* const journal = JNLManager::getInstance();
-  if (journal->get_journal_level() == JNLManager::_CteLEVEL_NO) return;
-  // The journal takes the name in its two parts: the context is built only for a report.
-  // The prefix's length is the string's own: a zero inside it, the one place
-  // where a C text would end sooner, is a character the journal escapes, so
-  // its records then measure the prefix as a C text.
-  _prefix_size = static_cast<size_t>(_prefix->GetLengthInByte());
-  if (_built)
-    journal->writeFunctionBegin(_context.CastToCharPtr(), info ? info : "");
-  else
-    journal->writeOperationBegin(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size, info ? info : "",
-                                 _plain);
-}
-
-// The end record, in both of its callers: a frame's end is one call deep.
-void EMHOperation::endRecord(JNLManager* journal, int failcode) const {
-  // A frame whose begin record was not written (the journal opened since) measures its prefix now.
-  if (_plain < 0) _prefix_size = static_cast<size_t>(_prefix->GetLengthInByte());
-  if (_built)
-    journal->writeFunctionEnd(_context.CastToCharPtr(), failcode);
-  else
-    journal->writeOperationEnd(_prefix->CastToCharPtr(), _prefix_size, _name, _name_size, failcode, _plain);
+  JNLManager::beginFrame(*_prefix, _name, _name_size, info, _plain);
 }
 
 void EMHOperation::writeEnd(int failcode) const {
-  JNLManager* const journal = JNLManager::getInstance();
-  if (journal->get_journal_level() != JNLManager::_CteLEVEL_NO) endRecord(journal, failcode);
+  JNLManager::endFrame(*_prefix, _name, _name_size, failcode, _plain);
 }
 
 void EMHOperation::writeEndOf(int result) const {
-  JNLManager* const journal = JNLManager::getInstance();
-  if (journal->get_journal_level() == JNLManager::_CteLEVEL_NO) return;
-  if (_options & kReturnRecord) journal->writeReturn("%d", result);
-  endRecord(journal, (_options & kNoResult) ? -1 : result);
+  if (_options & kReturnRecord) {
+    JNLManager* const journal = JNLManager::getInstance();
+    if (journal->get_journal_level() == JNLManager::_CteLEVEL_NO) return;
+    journal->writeReturn("%d", result);
+  }
+  JNLManager::endFrame(*_prefix, _name, _name_size, (_options & kNoResult) ? -1 : result, _plain);
 }
 
 const CATUnicodeString& EMHOperation::context() const {

@@ -185,6 +185,14 @@ class JNLManager {
       return writePlainEnd(prefix, prefixSize, operation, operationSize, failcode);
     return writeOtherEnd(prefix, prefixSize, operation, operationSize, failcode, plain);
   }
+  // The same two records for an operation frame, whose prefix (a string that
+  // outlives the frame) is measured here and whose `plain` is kept as above:
+  // the journal is asked (and made) here, once per record, so that a frame's
+  // record is one call deep.
+  static int beginFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                        const char* info, signed char& plain);
+  static int endFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                      int failcode, signed char& plain);
   // Whether messages are written (level "YES"): a caller builds a message's
   // texts only then.
   bool writesMessages() const { return _journal_level == _CteLEVEL_YES && _p_xml_file; }
@@ -256,6 +264,12 @@ class JNLManager {
                       const char* info, signed char& plain);
   int writePlainEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
                     int failcode);
+  // The bodies of writeBareBegin and writePlainEnd, which the frames' records
+  // take in place, one call deep.
+  inline int bareBegin(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                       signed char& plain);
+  inline int plainEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
+                      int failcode);
   int writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
                     int failcode, signed char& plain);
   // A text between the two tags of a kind of record, escaped.

@@ -355,7 +355,7 @@ void appendFixed(std::string& out, double value) {
 // and message has nothing to escape: their bytes are first read sixteen at a
 // time, overlapping, for any that may need it (a control, '"', '#', '&', '\'',
 // '<' or '>'), and only a text with one is looked through byte by byte.
-inline bool plainText(const char* text, size_t size) {
+[[gnu::always_inline]] inline bool plainText(const char* text, size_t size) {
 #ifdef __SSE2__
   auto mayStop = [](__m128i v) {
     const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
@@ -921,6 +921,12 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
 // level "YES": one claim, looked through where it was copied to.
 int JNLManager::writeBareBegin(const char* prefix, size_t prefixSize, const char* name, size_t nameSize,
                                signed char& plain) {
+  return bareBegin(prefix, prefixSize, name, nameSize, plain);
+}
+
+[[gnu::always_inline]] inline int JNLManager::bareBegin(const char* prefix, size_t prefixSize,
+                                                        const char* name, size_t nameSize,
+                                                        signed char& plain) {
   static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n";
   const size_t nameBytes = prefixSize + nameSize;
   Room record(_xml_room, _xml_length);
@@ -1006,6 +1012,31 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
   if (!operation) operation = "";
   signed char plain = -1;
   return writeOperationEnd(prefix, std::strlen(prefix), operation, std::strlen(operation), failcode, plain);
+}
+
+int JNLManager::beginFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                           const char* info, signed char& plain) {
+  JNLManager* const journal = getInstance();
+  // The prefix's length is the string's own: a zero inside it, the one place
+  // where a C text would end sooner, is a character to escape, so its records
+  // then take the prefix as a C text.
+  const char* const prefixText = prefix.CastToCharPtr();
+  const size_t prefixSize = static_cast<size_t>(prefix.GetLengthInByte());
+  if (!info) info = "";
+  if (plain != 0 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file && !*info)
+    return journal->bareBegin(prefixText, prefixSize, operation, operationSize, plain);
+  return journal->writeOtherBegin(prefixText, prefixSize, operation, operationSize, info, plain);
+}
+
+int JNLManager::endFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                         int failcode, signed char& plain) {
+  JNLManager* const journal = getInstance();
+  const char* const prefixText = prefix.CastToCharPtr();
+  const size_t prefixSize = static_cast<size_t>(prefix.GetLengthInByte());
+  if (plain == 1 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file &&
+      prefixSize + operationSize <= kPlainEndName)
+    return journal->plainEnd(prefixText, prefixSize, operation, operationSize, failcode);
+  return journal->writeOtherEnd(prefixText, prefixSize, operation, operationSize, failcode, plain);
 }
 
 int JNLManager::writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation,
@@ -1099,6 +1130,12 @@ int JNLManager::writeOtherEnd(const char* prefix, size_t prefixSize, const char*
 // that its exit text is not cut: its length is known, so it takes one claim.
 int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char* operation,
                               size_t operationSize, int failcode) {
+  return plainEnd(prefix, prefixSize, operation, operationSize, failcode);
+}
+
+[[gnu::always_inline]] inline int JNLManager::plainEnd(const char* prefix, size_t prefixSize,
+                                                       const char* operation, size_t operationSize,
+                                                       int failcode) {
   static_assert(kPlainEndName == kTextSize - 1 - 19, "the exit text's other characters");
   static const char kReturnIn[] = "<return>failcode=", kReturnOut[] = "</return> \r\n",
                     kOpen[] = "<info> exit function id=\"", kInfoOut[] = "\" </info>\r\n",
