@@ -34,8 +34,10 @@ class CATModelObject : public virtual CATBaseUnknown {
   CATModelObject();
   ~CATModelObject() override;
   // At the start of an operation: throws the configured error, or returns true
-  // with the configured failure in result.
-  bool Faulted(const char* operation, HRESULT& result) const;
+  // with the configured failure in result. An object without faults answers inlined.
+  bool Faulted(const char* operation, HRESULT& result) const {
+    return _faults && faultedAt(operation, result);
+  }
   bool Faulted(const char* operation) const {
     HRESULT ignored;
     return Faulted(operation, ignored);
@@ -45,6 +47,7 @@ class CATModelObject : public virtual CATBaseUnknown {
 
  private:
   struct Faults;
+  bool faultedAt(const char* operation, HRESULT& result) const;
   Faults* _faults = nullptr;
   bool _refuses = false;  // some interface refused: _faults holds which
 };

@@ -84,6 +84,14 @@ inline uint64_t& goneRecords() {
   return gone;
 }
 
+// Moves with every change of where a record leads (its loaded document, its
+// work mode, what it targets) and with a reference detached: a path found to
+// hold, or not, holds or not while neither this nor goneRecords() moved.
+inline uint64_t& bindingChanges() {
+  static uint64_t changes = 0;
+  return changes;
+}
+
 struct InstanceRecord {
   InstanceRecord() = default;
   InstanceRecord(const InstanceRecord&) = default;
@@ -450,6 +458,9 @@ class CATAsmProduct : public CATModelObject,
   // The product object of a path of records below a root reference (made once).
   static CATAsmProduct* occurrence(CATAsmProduct* root,
                                    const std::vector<std::shared_ptr<InstanceRecord>>& path);
+  // The product object of this path (or reference) followed by the record (made
+  // once). This one must hold: a check for stale paths keeps only those.
+  CATAsmProduct* below(const std::shared_ptr<InstanceRecord>& record);
   // Forgets the document: records, publisher and path objects go.
   void detach();
 
@@ -459,14 +470,23 @@ class CATAsmProduct : public CATModelObject,
   // What resolve answers, with its last record only (null for a reference).
   bool resolves(InstanceRecord*& last) const;
   // The reference this product stands for (itself for a reference).
-  ReferenceData* currentReference() const;
-  InstanceRecord* lastRecord() const;
-  // The last record of a path that holds; null for a reference, a detached object or a broken path.
-  InstanceRecord* resolvedLast() const;
+  ReferenceData* currentReference() const {
+    if (_ref) return _ref->document ? _ref.get() : nullptr;
+    return resolvedLast() ? _resolvedReference : nullptr;
+  }
+  InstanceRecord* lastRecord() const { return resolvedLast(); }
+  // The last record of a path that holds; null for a reference, a detached object
+  // or a broken path. Asked for nearly every call on a product: the last answer
+  // holds while no record went and none was bound anew (a detached root drops
+  // its paths first).
+  InstanceRecord* resolvedLast() const {
+    if (_ref || !_root) return nullptr;
+    if (_resolvedGone != catmodel::impl::goneRecords() ||
+        _resolvedBindings != catmodel::impl::bindingChanges())
+      resolveAgain();
+    return _resolved;
+  }
   CATAsmProduct* root() const { return _root; }
-  std::vector<std::shared_ptr<InstanceRecord>> lockedPath() const;
-  // The locked path appended to `path`.
-  void lockPathInto(std::vector<std::shared_ptr<InstanceRecord>>& path) const;
   CATDocument* ownerDocument() const;  // where this product's data is stored
   // Shape representations as the host lists them.
   bool shapeNames(std::vector<CATUnicodeString>& names) const;
@@ -608,6 +628,13 @@ class CATAsmProduct : public CATModelObject,
   // The reference's publishing side (null for a detached or broken path).
   catmodel::impl::CATModelPublishing* referencePublishing() const;
   CATModelFeature* findExtension(const char* extensionId) const;
+  // below() in two steps: the object already made (after stale paths are
+  // dropped), then a new one for a record this path leads to.
+  CATAsmProduct* madeBelow(uint64_t id);
+  CATAsmProduct* makeBelow(InstanceRecord* record, const std::weak_ptr<InstanceRecord>& held);
+  // resolvedLast's walk of the records, for a path of a root, and its answers kept.
+  InstanceRecord* walkRecords() const;
+  void resolveAgain() const;
   CATAsmProduct() = default;                         // a path object
   std::unique_ptr<ReferenceData> _ref;               // a reference
   CATAsmProduct* _root = nullptr;                    // a path: its root reference
@@ -618,20 +645,29 @@ class CATAsmProduct : public CATModelObject,
   // goneRecords() when every record of the path was last seen alive: while no
   // record went since, resolvedLast reads the records without their weak ones.
   mutable uint64_t _aliveAt = ~uint64_t(0);
-  // The father path object last found, while no record went since (the root
-  // holds it until then, and occurrence() answers that one for the path).
-  CATAsmProduct* _father = nullptr;
-  uint64_t _fatherAt = 0;
-  // The records' ids of a path, hashed: a root of a large model holds a path object per occurrence.
+  // resolvedLast's last answer, and goneRecords() and bindingChanges() then.
+  mutable InstanceRecord* _resolved = nullptr;
+  mutable ReferenceData* _resolvedReference = nullptr;  // the one _resolved stands for
+  mutable uint64_t _resolvedGone = ~uint64_t(0), _resolvedBindings = ~uint64_t(0);
+  // A path: the object of its path less the last record (its root for a path
+  // of one). Not counted: the root holds both, and drops a path's father only
+  // with the path, as a record gone from the father's path is gone from it too.
+  CATAsmProduct* _up = nullptr;
+  // A path object's key in its root: the object of the path less the last
+  // record (the root for a path of one) and that record's id.
+  struct PathKey {
+    const CATAsmProduct* up;
+    uint64_t id;
+    bool operator==(const PathKey& other) const { return up == other.up && id == other.id; }
+  };
   struct PathKeyHash {
-    size_t operator()(const std::vector<uint64_t>& key) const {
-      uint64_t h = 1469598103934665603ull;
-      for (uint64_t id : key) h = (h ^ id) * 1099511628211ull;
-      return static_cast<size_t>(h);
+    size_t operator()(const PathKey& key) const {
+      uint64_t h = (reinterpret_cast<uintptr_t>(key.up) >> 4) * 0x9E3779B97F4A7C15ull;
+      return static_cast<size_t>((h ^ key.id) * 1099511628211ull);
     }
   };
-  // A reference: its path objects (counted) by their records' ids.
-  std::unordered_map<std::vector<uint64_t>, CATAsmProduct*, PathKeyHash> _paths;
+  // A reference: its path objects (counted), each found from its father's in one look.
+  std::unordered_map<PathKey, CATAsmProduct*, PathKeyHash> _paths;
   uint64_t _pathsCheckedAt = 0;  // goneRecords() when stale paths were dropped
 };
 

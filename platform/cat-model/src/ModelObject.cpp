@@ -260,8 +260,7 @@ void CATModelObject::ClearFaults() {
   _refuses = false;
 }
 
-bool CATModelObject::Faulted(const char* operation, HRESULT& result) const {
-  if (!_faults) return false;
+bool CATModelObject::faultedAt(const char* operation, HRESULT& result) const {
   auto it = _faults->calls.find(operation ? operation : "");
   if (it == _faults->calls.end()) return false;
   if (it->second.throws) throw new CATError(it->second.message, operation);

@@ -105,7 +105,7 @@ bool isPartRoot(const ReferenceData* r) {
 }
 
 // Whether the records from `start` on form a path that starts at reference `from`.
-bool pathFrom(ReferenceData* from, const std::vector<std::shared_ptr<InstanceRecord>>& path, size_t start) {
+bool pathFrom(ReferenceData* from, const std::vector<InstanceRecord*>& path, size_t start) {
   ReferenceData* current = from;
   for (size_t i = start; i < path.size(); ++i) {
     if (!current || path[i]->father != current) return false;
@@ -113,22 +113,6 @@ bool pathFrom(ReferenceData* from, const std::vector<std::shared_ptr<InstanceRec
   }
   return start < path.size();
 }
-
-// A path kept in room that lives on between calls (a walk asks for paths once
-// per instance), emptied when it goes out of scope: it holds no record past
-// the call, as expired records decide which path objects are stale.
-class ScratchPath {
- public:
-  explicit ScratchPath(std::vector<std::shared_ptr<InstanceRecord>>& room) : _room(room) { _room.clear(); }
-  ~ScratchPath() { _room.clear(); }
-  ScratchPath(const ScratchPath&) = delete;
-  ScratchPath& operator=(const ScratchPath&) = delete;
-  std::vector<std::shared_ptr<InstanceRecord>>& operator*() { return _room; }
-  std::vector<std::shared_ptr<InstanceRecord>>* operator->() { return &_room; }
-
- private:
-  std::vector<std::shared_ptr<InstanceRecord>>& _room;
-};
 
 CATMathTransformation compose(const std::vector<InstanceRecord*>& records, size_t from) {
   CATMathTransformation t;
@@ -150,6 +134,7 @@ CATAsmProduct::CATAsmProduct(CATDocument* document) : _ref(new ReferenceData) {
 CATAsmProduct::~CATAsmProduct() { detach(); }
 
 void CATAsmProduct::detach() {
+  ++bindingChanges();
   if (_ref) {
     decltype(_paths) paths;
     paths.swap(_paths);
@@ -157,7 +142,7 @@ void CATAsmProduct::detach() {
       p.second->_root = nullptr;
       p.second->_path.clear();
       p.second->_records.clear();
-      p.second->_father = nullptr;
+      p.second->_up = nullptr;
       p.second->Release();
     }
     _ref->instances.clear();
@@ -172,45 +157,61 @@ void CATAsmProduct::detach() {
     _root = nullptr;
     _path.clear();
     _records.clear();
-    _father = nullptr;
+    _up = nullptr;
   }
 }
 
 CATAsmProduct* CATAsmProduct::occurrence(CATAsmProduct* root,
                                          const std::vector<std::shared_ptr<InstanceRecord>>& path) {
+  CATAsmProduct* p = root;
+  for (size_t i = 0; p && i < path.size(); ++i) p = p->below(path[i]);
+  return p;
+}
+
+CATAsmProduct* CATAsmProduct::below(const std::shared_ptr<InstanceRecord>& record) {
+  if (CATAsmProduct* p = madeBelow(record->id)) return p;
+  return makeBelow(record.get(), record);
+}
+
+CATAsmProduct* CATAsmProduct::madeBelow(uint64_t id) {
+  CATAsmProduct* root = _ref ? this : _root;
+  if (!root) return nullptr;
   // Paths whose records are gone are dropped first (only a record gone since
-  // the last look can have made one stale).
-  const bool look = root->_pathsCheckedAt != goneRecords();
-  root->_pathsCheckedAt = goneRecords();
-  for (auto it = root->_paths.begin(); look && it != root->_paths.end();) {
-    bool stale = false;
-    for (const auto& w : it->second->_path) stale = stale || w.expired();
-    if (stale) {
-      it->second->_root = nullptr;
-      it->second->_path.clear();
-      it->second->_records.clear();
-      it->second->_father = nullptr;
-      it->second->Release();
-      it = root->_paths.erase(it);
-    } else {
-      ++it;
+  // the last look can have made one stale). Dropping one touches no record.
+  if (root->_pathsCheckedAt != goneRecords()) {
+    root->_pathsCheckedAt = goneRecords();
+    for (auto it = root->_paths.begin(); it != root->_paths.end();) {
+      bool stale = false;
+      for (const auto& w : it->second->_path) stale = stale || w.expired();
+      if (stale) {
+        it->second->_root = nullptr;
+        it->second->_path.clear();
+        it->second->_records.clear();
+        it->second->_up = nullptr;
+        it->second->Release();
+        it = root->_paths.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
-  // The key is built in room kept from the last look: only a new path object copies it.
-  thread_local std::vector<uint64_t> key;
-  key.clear();
-  for (const auto& r : path) key.push_back(r->id);
-  auto it = root->_paths.find(key);
-  if (it != root->_paths.end()) return it->second;
+  auto it = root->_paths.find(PathKey{this, id});
+  return it == root->_paths.end() ? nullptr : it->second;
+}
+
+CATAsmProduct* CATAsmProduct::makeBelow(InstanceRecord* record, const std::weak_ptr<InstanceRecord>& held) {
+  CATAsmProduct* root = _ref ? this : _root;
+  if (!root) return nullptr;
   auto* p = new CATAsmProduct;
   p->_root = root;
-  p->_path.reserve(path.size());
-  p->_records.reserve(path.size());
-  for (const auto& r : path) {
-    p->_path.push_back(r);
-    p->_records.push_back(r.get());
-  }
-  root->_paths[key] = p;
+  p->_up = this;
+  p->_path.reserve(_path.size() + 1);
+  p->_path.assign(_path.begin(), _path.end());
+  p->_path.push_back(held);
+  p->_records.reserve(_path.size() + 1);
+  p->_records.assign(_records.begin(), _records.end());
+  p->_records.push_back(record);
+  root->_paths[PathKey{this, record->id}] = p;
   return p;
 }
 
@@ -239,9 +240,16 @@ bool CATAsmProduct::resolves(InstanceRecord*& last) const {
   return last != nullptr;
 }
 
-// What resolve checks, without the list: asked for nearly every call on a product.
-InstanceRecord* CATAsmProduct::resolvedLast() const {
-  if (_ref || !_root || !_root->_ref || !_root->_ref->document || _path.empty()) return nullptr;
+void CATAsmProduct::resolveAgain() const {
+  _resolved = walkRecords();
+  _resolvedReference = _resolved ? referenceIn(*_resolved) : nullptr;
+  _resolvedGone = goneRecords();
+  _resolvedBindings = bindingChanges();
+}
+
+// What resolve checks, without the list.
+InstanceRecord* CATAsmProduct::walkRecords() const {
+  if (!_root->_ref || !_root->_ref->document || _path.empty()) return nullptr;
   const uint64_t gone = goneRecords();
   if (_aliveAt != gone) {
     for (const auto& w : _path)
@@ -262,25 +270,6 @@ InstanceRecord* CATAsmProduct::resolvedLast() const {
   return last;
 }
 
-ReferenceData* CATAsmProduct::currentReference() const {
-  if (_ref) return _ref->document ? _ref.get() : nullptr;
-  InstanceRecord* last = resolvedLast();
-  return last ? referenceIn(*last) : nullptr;
-}
-
-InstanceRecord* CATAsmProduct::lastRecord() const { return resolvedLast(); }
-
-std::vector<std::shared_ptr<InstanceRecord>> CATAsmProduct::lockedPath() const {
-  std::vector<std::shared_ptr<InstanceRecord>> path;
-  path.reserve(_path.size() + 1);  // room for a child
-  lockPathInto(path);
-  return path;
-}
-
-void CATAsmProduct::lockPathInto(std::vector<std::shared_ptr<InstanceRecord>>& path) const {
-  for (const auto& w : _path) path.push_back(w.lock());
-}
-
 CATDocument* CATAsmProduct::ownerDocument() const {
   if (_ref) return _ref->document;
   InstanceRecord* r = lastRecord();
@@ -297,29 +286,17 @@ std::vector<CATAsmProduct*> CATAsmProduct::childObjects() const {
   std::vector<CATAsmProduct*> children;
   ReferenceData* r = currentReference();
   if (!r) return children;
-  CATAsmProduct* root = _ref ? const_cast<CATAsmProduct*>(this) : _root;
-  std::vector<std::shared_ptr<InstanceRecord>> base = _ref ? decltype(base)() : lockedPath();
-  std::vector<std::shared_ptr<InstanceRecord>> instances = r->instances;  // occurrence() may prune
+  auto* self = const_cast<CATAsmProduct*>(this);
+  std::vector<std::shared_ptr<InstanceRecord>> instances = r->instances;
   children.reserve(instances.size());
-  std::vector<std::shared_ptr<InstanceRecord>> path;
-  path.reserve(base.size() + 1);
-  for (const auto& instance : instances) {
-    path.assign(base.begin(), base.end());
-    path.push_back(instance);
-    children.push_back(occurrence(root, path));
-  }
+  for (const auto& instance : instances) children.push_back(self->below(instance));
   return children;
 }
 
 CATAsmProduct* CATAsmProduct::childObject(size_t index) const {
   ReferenceData* r = currentReference();
   if (!r || index >= r->instances.size()) return nullptr;
-  CATAsmProduct* root = _ref ? const_cast<CATAsmProduct*>(this) : _root;
-  thread_local std::vector<std::shared_ptr<InstanceRecord>> room;
-  ScratchPath path(room);
-  if (!_ref) lockPathInto(*path);
-  path->push_back(r->instances[index]);  // held here: occurrence() may prune
-  return occurrence(root, *path);
+  return const_cast<CATAsmProduct*>(this)->below(r->instances[index]);
 }
 
 InstanceRecord* CATAsmProduct::addInstance(CATDocument* target) {
@@ -344,6 +321,7 @@ InstanceRecord* CATAsmProduct::addInstance(CATDocument* target) {
   record->target = target;
   record->partNumber = number;
   r->instances.push_back(record);
+  ++bindingChanges();
   markDirty(r->document);
   linksChanged(r->document);
   return record.get();
@@ -419,16 +397,7 @@ CATIProduct_var CATAsmProduct::GetReferenceProduct() {
 
 CATIProduct_var CATAsmProduct::GetFatherProduct() {
   if (!resolvedLast()) return CATIProduct_var();
-  if (_path.size() == 1) return CATIProduct_var(static_cast<CATIProduct*>(_root));
-  if (!_father || _fatherAt != goneRecords()) {
-    thread_local std::vector<std::shared_ptr<InstanceRecord>> room;
-    ScratchPath path(room);
-    lockPathInto(*path);
-    path->pop_back();
-    _father = occurrence(_root, *path);
-    _fatherAt = goneRecords();
-  }
-  return CATIProduct_var(static_cast<CATIProduct*>(_father));
+  return CATIProduct_var(static_cast<CATIProduct*>(_up));
 }
 
 int CATAsmProduct::IsReference() { return _ref ? 1 : 0; }
@@ -438,22 +407,18 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
   if (!ctx) return CATIProduct_var();
   ReferenceData* from = ctx->currentReference();
   if (!from) return CATIProduct_var();
-  CATAsmProduct* base = ctx->_ref ? ctx : ctx->_root;
-  // The context's path followed by records [first, last) of a path.
-  thread_local std::vector<std::shared_ptr<InstanceRecord>> fullRoom, mineRoom;
-  auto below = [&](const std::vector<std::shared_ptr<InstanceRecord>>& path, size_t first) {
-    ScratchPath full(fullRoom);
-    if (!ctx->_ref) ctx->lockPathInto(*full);
-    full->insert(full->end(), path.begin() + static_cast<long>(first), path.end());
-    return CATIProduct_var(static_cast<CATIProduct*>(occurrence(base, *full)));
-  };
-  ScratchPath mine(mineRoom);
   if (!_ref) {
     if (!resolvedLast()) return CATIProduct_var();
-    lockPathInto(*mine);
-    // The longest end of this path that starts at the context.
-    for (size_t start = 0; start < mine->size(); ++start)
-      if (pathFrom(from, *mine, start)) return below(*mine, start);
+    // The longest end of this path that starts at the context, below the context.
+    for (size_t start = 0; start < _records.size(); ++start) {
+      if (!pathFrom(from, _records, start)) continue;
+      CATAsmProduct* p = ctx;
+      for (size_t i = start; p && i < _records.size(); ++i) {
+        CATAsmProduct* next = p->madeBelow(_records[i]->id);
+        p = next ? next : p->makeBelow(_records[i], _path[i]);
+      }
+      return CATIProduct_var(static_cast<CATIProduct*>(p));
+    }
   } else if (!_ref->document) {
     return CATIProduct_var();
   }
@@ -461,6 +426,7 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
   // this path (an instance) or stands for this reference.
   std::vector<std::shared_ptr<InstanceRecord>> found;
   std::vector<std::shared_ptr<InstanceRecord>> path;
+  const std::vector<InstanceRecord*>& mine = _records;
   std::function<bool(ReferenceData*, int)> walk = [&](ReferenceData* r, int depth) {
     if (!r || depth > kMaxDepth) return false;
     for (const auto& instance : r->instances) {
@@ -469,8 +435,10 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
       if (_ref) {
         match = referenceOf(*instance) == _ref.get();
       } else {
-        match = path.size() >= mine->size() &&
-                std::equal(mine->begin(), mine->end(), path.end() - static_cast<long>(mine->size()));
+        match = path.size() >= mine.size() &&
+                std::equal(
+                    mine.begin(), mine.end(), path.end() - static_cast<long>(mine.size()),
+                    [](InstanceRecord* a, const std::shared_ptr<InstanceRecord>& b) { return a == b.get(); });
       }
       if (match || walk(referenceOf(*instance), depth + 1)) {
         if (match) found = path;
@@ -480,8 +448,10 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
     }
     return false;
   };
-  if (walk(from, 0)) return below(found, 0);
-  return CATIProduct_var();
+  if (!walk(from, 0)) return CATIProduct_var();
+  CATAsmProduct* p = ctx;
+  for (size_t i = 0; p && i < found.size(); ++i) p = p->below(found[i]);
+  return CATIProduct_var(static_cast<CATIProduct*>(p));
 }
 
 int CATAsmProduct::GetChildrenCount() {
@@ -531,6 +501,7 @@ HRESULT CATAsmProduct::RemoveProduct(const CATIProduct_var& child) {
   auto it = std::find_if(r->instances.begin(), r->instances.end(),
                          [&](const std::shared_ptr<InstanceRecord>& i) { return i.get() == record; });
   r->instances.erase(it);
+  ++bindingChanges();
   markDirty(r->document);
   linksChanged(r->document);
   sync();
@@ -552,6 +523,7 @@ HRESULT CATAsmProduct::ReplaceProduct(const CATIProduct_var& child, const CATIPr
   record->targetRef.clear();
   record->target = target->document;
   record->partNumber = target->partNumber;
+  ++bindingChanges();
   markDirty(r->document);
   linksChanged(r->document);
   sync();
@@ -1064,11 +1036,13 @@ HRESULT CATPrsWorkModeServices::SetWorkMode(CATIProduct* product, int mode) {
     record->visuReps = used->reps;
   }
   record->mode = mode;
+  ++bindingChanges();
   // Leaving visualisation loads the reference's document; coming back unloads it
   // when nothing else uses it.
   sync();
   if (!record->isComponent() && mode >= 1 && before < 1 && !referenceOf(*record)) {
     record->mode = before;
+    ++bindingChanges();
     sync();
     return done(E_FAIL);
   }

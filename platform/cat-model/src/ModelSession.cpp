@@ -107,7 +107,10 @@ void bindRecords() {
         for (const auto& record : r->instances) {
           if (record->isComponent() || record->target) continue;
           record->target = loaded.find(record->targetPath);
-          if (record->target) linksChanged(d);
+          if (record->target) {
+            ++bindingChanges();
+            linksChanged(d);
+          }
         }
 }
 
@@ -142,6 +145,7 @@ void unload(CATDocument* document) {
         for (const auto& record : r->instances)
           if (record->target == document) {
             record->target = nullptr;
+            ++bindingChanges();
             linksChanged(d);
           }
   for (CATDocument* d : s.documents)

@@ -1161,14 +1161,20 @@ bool CATAsmProduct::extensionBase(ReferenceData*& holder, std::shared_ptr<Instan
 }
 
 CATModelFeature* CATAsmProduct::findExtension(const char* extensionId) const {
-  // Asked at every mask read of a build: the id's parts are not copied out.
-  std::string_view lateType, catalog;
+  // Asked at every mask read of a build: the id's parts are not copied out, and
+  // are read only once an extension is there to compare them with.
   ReferenceData* holder;
   std::shared_ptr<InstanceRecord> record;
-  if (!splitExtensionId(extensionId, lateType, catalog) || !extensionBase(holder, record)) return nullptr;
+  if (!extensionBase(holder, record)) return nullptr;
+  std::string_view lateType, catalog;
+  bool split = false, valid = false;
   return firstFeature(holder->document, [&](CATModelFeature* f) {
-    return f->isExtension() && f->baseAlive() && f->lateType() == lateType && f->catalog() == catalog &&
-           f->extends(holder, record.get());
+    if (!f->isExtension() || !f->baseAlive()) return false;
+    if (!split) {
+      split = true;
+      valid = splitExtensionId(extensionId, lateType, catalog);
+    }
+    return valid && f->lateType() == lateType && f->catalog() == catalog && f->extends(holder, record.get());
   });
 }
 

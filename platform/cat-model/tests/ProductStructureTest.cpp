@@ -126,6 +126,35 @@ TEST_F(ProductStructureTest, FindInstanceGivesTheInstanceSeenFromAContext) {
   EXPECT_EQ(deep->FindInstance(NULL_var), NULL_var);
 }
 
+TEST_F(ProductStructureTest, AHeldProductFollowsEachChangeOfWhatItsInstanceLeadsTo) {
+  // Asked before and after each change, through handles held across them; no
+  // record goes, only where Bolt.3 leads.
+  CATIProduct_var held(at("Bolt.3"));
+  CATIProduct* boltRoot = catmodel::findProduct(bolt_, "");
+  CATIProduct* subRoot = catmodel::findProduct(sub_, "");
+  struct Step {
+    CATIProduct* reference;
+    int children;
+  };
+  const Step steps[] = {{subRoot, 3}, {boltRoot, 0}, {subRoot, 3}};
+  EXPECT_EQ(held->GetReferenceProduct().get(), boltRoot);
+  for (const Step& step : steps) {
+    ASSERT_EQ(at("")->ReplaceProduct(held, step.reference), S_OK);
+    EXPECT_EQ(held->GetReferenceProduct().get(), step.reference);
+    EXPECT_EQ(held->GetChildrenCount(), step.children);
+    CATIProduct_var child = step.children ? at("Bolt.3/Frame.1/Bolt.1") : nullptr;
+    EXPECT_EQ(child != NULL_var && child->GetFatherProduct() != NULL_var, step.children > 0);
+  }
+  // A path through it that was found once stops holding when the instance leads elsewhere.
+  CATIProduct_var deep(at("Bolt.3/Frame.1"));
+  ASSERT_NE(deep->GetReferenceProduct(), NULL_var);
+  ASSERT_EQ(at("")->ReplaceProduct(held, boltRoot), S_OK);
+  EXPECT_EQ(deep->GetReferenceProduct(), NULL_var);
+  EXPECT_EQ(deep->GetFatherProduct(), NULL_var);
+  ASSERT_EQ(at("")->ReplaceProduct(held, subRoot), S_OK);
+  EXPECT_EQ(deep->GetFatherProduct().get(), held.get());
+}
+
 TEST_F(ProductStructureTest, PlacementsComposeAlongThePathAndRelativeToAContext) {
   CATIProduct* deep = at("Sub.1/Frame.1/Bolt.1");
   // Absolute: Sub.1 at x=100, Frame.1 at z=5, Bolt.1 at x=1.

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,9 @@ struct ChangeWatch : win::KernelObject {
 
   // Reads what is queued; true when the watch is signaled then.
   bool readEvents() {
+    // Nothing queued is the common answer: the queue's size is told without a read.
+    int queued = 0;
+    if (!gone && ::ioctl(fd, FIONREAD, &queued) == 0 && queued == 0) return signaled;
     alignas(inotify_event) char buffer[4096];
     for (ssize_t n; !gone && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
       for (ssize_t at = 0; at < n;) {

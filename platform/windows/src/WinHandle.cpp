@@ -1,5 +1,6 @@
 #include "WinHandle.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -21,6 +22,10 @@ Table& table() {
   static Table* t = new Table;  // never destroyed: reapers may outlive static destruction
   return *t;
 }
+
+// Moves with every handle closed. A handle value is never given twice, so the
+// object found for a handle stays its object while this has not moved.
+std::atomic<uint64_t> closedHandles{0};
 
 }  // namespace
 
@@ -51,6 +56,7 @@ bool closeHandle(HANDLE handle) {
     if (it == t.objects.end()) return false;
     object = std::move(it->second);
     t.objects.erase(it);
+    closedHandles.fetch_add(1, std::memory_order_release);
     auto count = t.handleCounts.find(object.get());
     if (--count->second == 0) {
       t.handleCounts.erase(count);
@@ -64,7 +70,22 @@ bool closeHandle(HANDLE handle) {
 }  // namespace win
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-  const std::shared_ptr<win::KernelObject> object = win::findHandle(handle);
+  // A loop that tests one handle again and again (a change watch asked without
+  // waiting) finds it without the table's lock while no handle was closed. The
+  // object is not kept alive by this.
+  struct LastFound {
+    HANDLE handle = nullptr;
+    uint64_t closed = 0;
+    std::weak_ptr<win::KernelObject> object;
+  };
+  thread_local LastFound last;
+  const uint64_t closed = win::closedHandles.load(std::memory_order_acquire);
+  std::shared_ptr<win::KernelObject> object;
+  if (handle && handle == last.handle && closed == last.closed) object = last.object.lock();
+  if (!object) {
+    object = win::findHandle(handle);
+    if (object) last = LastFound{handle, closed, object};
+  }
   if (!object || !object->waitable()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;

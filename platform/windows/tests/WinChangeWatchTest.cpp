@@ -183,6 +183,7 @@ TEST_F(WinChangeWatchTest, RefusedWatchesAndHandles) {
   }
 
   HANDLE h = watch("watched");
+  EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_TIMEOUT);  // asked while open, then closed
   ASSERT_TRUE(FindCloseChangeNotification(h));
   EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_FAILED);
   EXPECT_FALSE(FindNextChangeNotification(h));
