@@ -3,6 +3,8 @@
 // every instance of every document for each of them. A document is read again
 // only when its link version moved since it was last read.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "ModelImpl.h"
@@ -10,9 +12,26 @@
 namespace catmodel {
 namespace impl {
 
-// Texts equal as CATUnicodeString compares them cast to the same bytes.
+// Texts equal as CATUnicodeString compares them cast to the same bytes. The
+// names are long paths that differ near their ends: eight bytes are taken at a
+// time, each mixed in with a multiply.
 size_t LinkIndex::NameHash::operator()(const CATUnicodeString& name) const {
-  return std::hash<std::string_view>()(name.CastToCharPtr());
+  const uint64_t k = 0x9E3779B97F4A7C15ULL;
+  const char* at = name.CastToCharPtr();
+  size_t left = std::strlen(at);
+  uint64_t h = left * k;
+  const auto mix = [&](uint64_t word) { h = ((h << 5 | h >> 59) ^ word) * k; };
+  for (; left >= 8; at += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    mix(word);
+  }
+  if (left > 0) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, left);
+    mix(word);
+  }
+  return static_cast<size_t>(h ^ (h >> 29));
 }
 
 namespace {
