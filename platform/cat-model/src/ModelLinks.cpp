@@ -122,13 +122,19 @@ void linksChanged(CATDocument* document) {
 void linkNamed(CATDocument* document, const CATUnicodeString& name) {
   if (!document) return;
   DocumentData& d = Access::data(document);
-  const uint64_t was = d.linkVersion;
-  linksChanged(document);
-  if (!d.inSession || !session()) return;
-  // Read as it was just before: the name is added to what was read, the rest stays.
+  if (d.linksQueued || !d.inSession || !session()) {
+    linksChanged(document);
+    return;
+  }
+  // Read as it was just before: the name is added to what was read, the rest
+  // stays, and the document need not be read again.
   LinkIndex& index = linkIndex();
   const auto found = index.read.find(document);
-  if (found == index.read.end() || found->second.version != was) return;
+  if (found == index.read.end() || found->second.version != d.linkVersion) {
+    linksChanged(document);
+    return;
+  }
+  ++d.linkVersion;
   note(index.byName, name, document, found->second.names);
   found->second.version = d.linkVersion;
 }
