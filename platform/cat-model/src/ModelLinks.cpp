@@ -256,12 +256,14 @@ std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUni
     add(index.byTarget, target);
     add(index.byBound, target);
   }
-  // A bound link compares its document's name: any document of that name counts.
-  if (name.IsNull()) {
+  // A bound link compares its document's name: any document of that name
+  // counts (none to look for where no link is bound).
+  const bool anyBound = !index.byBound.empty();
+  if (anyBound && name.IsNull()) {
     for (const auto& bound : index.byBound)
       if (bound.first->StorageName().IsNull())
         out.insert(out.end(), bound.second.begin(), bound.second.end());
-  } else {
+  } else if (anyBound) {
     for (CATDocument* named : documentsNamed(name))
       if (named != target && named->StorageName() == name) add(index.byBound, named);
   }
