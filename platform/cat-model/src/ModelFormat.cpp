@@ -118,18 +118,32 @@ int hexDigit(char c) {
   return -1;
 }
 
+// No byte of 0x80 or above and no "?", eight bytes at a time: paths are long.
+bool plain(std::string_view text) {
+  const uint64_t ones = 0x0101010101010101ULL, highs = ones * 0x80;
+  const char* at = text.data();
+  size_t left = text.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    uint64_t bytes;
+    std::memcpy(&bytes, at, 8);
+    const uint64_t questions = bytes ^ (ones * '?');
+    if ((bytes | ((questions - ones) & ~questions)) & highs) return false;
+  }
+  for (; left > 0; ++at, --left)
+    if (static_cast<unsigned char>(*at) >= 0x80 || *at == '?') return false;
+  return true;
+}
+
 // A text's UTF-8 form for one line: its own bytes when they are plain ASCII,
 // else converted. A "?" may stand for a character the code page lacks: a text
 // with one is converted too.
 class Utf8 {
  public:
   explicit Utf8(const CATUnicodeString& text) : _view(text.CastToCharPtr(), text.GetLengthInChar()) {
-    for (char c : _view)
-      if (static_cast<unsigned char>(c) >= 0x80 || c == '?') {
-        _converted = utf8(text);
-        _view = _converted;
-        return;
-      }
+    if (!plain(_view)) {
+      _converted = utf8(text);
+      _view = _converted;
+    }
   }
   Utf8(const Utf8&) = delete;
   Utf8& operator=(const Utf8&) = delete;
@@ -187,15 +201,55 @@ CATUnicodeString fieldText(const std::vector<std::string>& fields, size_t i) {
   return i < fields.size() ? fromUtf8(fields[i]) : CATUnicodeString();
 }
 
+namespace {
+
+bool holdsAnEscaped(std::string_view field) {
+  const char* text = field.data();
+  const size_t size = field.size();
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t bytes;
+    std::memcpy(&bytes, text + i, 8);
+    if (mayHoldAnEscaped(bytes))
+      for (size_t j = i; j < i + 8; ++j)
+        if (escaped(text[j])) return true;
+  }
+  for (; i < size; ++i)
+    if (escaped(text[i])) return true;
+  return false;
+}
+
+}  // namespace
+
+// Most lines are short with nothing to escape: they are made whole on the
+// stack and added at once. From a field that does not fit or has something
+// to escape on, the fields go to the text one by one.
 template <class Fields>
 void appendFields(std::string& out, const Fields& fields) {
-  bool first = true;
+  char line[480];
+  size_t used = 0;
+  bool first = true, direct = false;
   for (std::string_view field : fields) {
-    if (!first) out += '\t';
+    if (!direct && (used + field.size() + 2 > sizeof line || holdsAnEscaped(field))) {
+      out.append(line, used);
+      direct = true;
+    }
+    if (direct) {
+      if (!first) out += '\t';
+      appendEscaped(out, field);
+    } else {
+      if (!first) line[used++] = '\t';
+      std::memcpy(line + used, field.data(), field.size());
+      used += field.size();
+    }
     first = false;
-    appendEscaped(out, field);
   }
-  out += '\n';
+  if (direct) {
+    out += '\n';
+  } else {
+    line[used++] = '\n';
+    out.append(line, used);
+  }
 }
 
 void appendLine(std::string& out, const std::vector<std::string>& fields) { appendFields(out, fields); }
@@ -277,7 +331,7 @@ std::string writeDocument(CATDocument* document) {
       ReferenceData* used = referenceOf(*rec);
       const CATUnicodeString number = used ? used->partNumber : rec->partNumber;
       if (!number.IsNull()) appendLine(out, {"partNumber", Utf8(number)});
-      if (!rec->description.IsNull()) appendLine(out, {"description", utf8(rec->description)});
+      if (!rec->description.IsNull()) appendLine(out, {"description", Utf8(rec->description)});
       CATMathTransformation placement(rec->placement);
       if (!placement.IsIdentity()) {
         // Numbers have nothing to escape: the line is made whole, then added.
@@ -293,14 +347,14 @@ std::string writeDocument(CATDocument* document) {
       if (rec->flexible) appendLine(out, {"flexible", "1"});
       if (rec->show != 0) appendLine(out, {"show", std::to_string(rec->show)});
       if (rec->mode != 3) appendLine(out, {"mode", std::to_string(rec->mode)});
-      if (!rec->activeShape.IsNull()) appendLine(out, {"active", utf8(rec->activeShape)});
+      if (!rec->activeShape.IsNull()) appendLine(out, {"active", Utf8(rec->activeShape)});
       if (rec->ghostChildren != 0) appendLine(out, {"ghostChildren", std::to_string(rec->ghostChildren)});
       if (!rec->cgrPath.IsNull()) appendLine(out, {"cgr", Utf8(rec->cgrPath)});
       for (const Rep& rep : used ? used->reps : rec->visuReps) appendRep(out, "visuRep", rep);
       if (used)
-        for (const auto& p : used->publications) appendLine(out, {"publication", utf8(p.first)});
+        for (const auto& p : used->publications) appendLine(out, {"publication", Utf8(p.first)});
       else
-        for (const CATUnicodeString& p : rec->publications) appendLine(out, {"publication", utf8(p)});
+        for (const CATUnicodeString& p : rec->publications) appendLine(out, {"publication", Utf8(p)});
     }
   }
   out += writeDesignTableLines(document);

@@ -3,6 +3,8 @@
 // every instance of every document for each of them. A document is read again
 // only when its link version moved since it was last read.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "ModelImpl.h"
@@ -10,9 +12,26 @@
 namespace catmodel {
 namespace impl {
 
-// Texts equal as CATUnicodeString compares them cast to the same bytes.
+// Texts equal as CATUnicodeString compares them cast to the same bytes. The
+// names are long paths that differ near their ends: eight bytes are taken at a
+// time, each mixed in with a multiply.
 size_t LinkIndex::NameHash::operator()(const CATUnicodeString& name) const {
-  return std::hash<std::string_view>()(name.CastToCharPtr());
+  const uint64_t k = 0x9E3779B97F4A7C15ULL;
+  const char* at = name.CastToCharPtr();
+  size_t left = std::strlen(at);
+  uint64_t h = left * k;
+  const auto mix = [&](uint64_t word) { h = ((h << 5 | h >> 59) ^ word) * k; };
+  for (; left >= 8; at += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    mix(word);
+  }
+  if (left > 0) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, left);
+    mix(word);
+  }
+  return static_cast<size_t>(h ^ (h >> 29));
 }
 
 namespace {
@@ -103,13 +122,19 @@ void linksChanged(CATDocument* document) {
 void linkNamed(CATDocument* document, const CATUnicodeString& name) {
   if (!document) return;
   DocumentData& d = Access::data(document);
-  const uint64_t was = d.linkVersion;
-  linksChanged(document);
-  if (!d.inSession || !session()) return;
-  // Read as it was just before: the name is added to what was read, the rest stays.
+  if (d.linksQueued || !d.inSession || !session()) {
+    linksChanged(document);
+    return;
+  }
+  // Read as it was just before: the name is added to what was read, the rest
+  // stays, and the document need not be read again.
   LinkIndex& index = linkIndex();
   const auto found = index.read.find(document);
-  if (found == index.read.end() || found->second.version != was) return;
+  if (found == index.read.end() || found->second.version != d.linkVersion) {
+    linksChanged(document);
+    return;
+  }
+  ++d.linkVersion;
   note(index.byName, name, document, found->second.names);
   found->second.version = d.linkVersion;
 }
@@ -231,12 +256,14 @@ std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUni
     add(index.byTarget, target);
     add(index.byBound, target);
   }
-  // A bound link compares its document's name: any document of that name counts.
-  if (name.IsNull()) {
+  // A bound link compares its document's name: any document of that name
+  // counts (none to look for where no link is bound).
+  const bool anyBound = !index.byBound.empty();
+  if (anyBound && name.IsNull()) {
     for (const auto& bound : index.byBound)
       if (bound.first->StorageName().IsNull())
         out.insert(out.end(), bound.second.begin(), bound.second.end());
-  } else {
+  } else if (anyBound) {
     for (CATDocument* named : documentsNamed(name))
       if (named != target && named->StorageName() == name) add(index.byBound, named);
   }

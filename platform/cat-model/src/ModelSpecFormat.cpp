@@ -520,9 +520,11 @@ std::string writeSpecLines(CATDocument* document) {
   for (CATAsmProduct* reference : d.references) {
     ReferenceData* r = reference->ref();
     if (!r) continue;
-    attributeLines(document, "ref:" + r->id, r->attributes, out);
+    if (!r->attributes.items.empty()) attributeLines(document, "ref:" + r->id, r->attributes, out);
+    // Most instances have no attribute: no owner name is made for them.
     for (const auto& record : r->instances)
-      attributeLines(document, "inst:" + r->id + ":" + utf8(record->name), record->attributes, out);
+      if (!record->attributes.items.empty())
+        attributeLines(document, "inst:" + r->id + ":" + utf8(record->name), record->attributes, out);
     if (r->electrical) {
       out += formatLine({"electrical", r->id});
       for (const auto& e : r->elec) {

@@ -169,19 +169,22 @@ TEST_F(ModelFilesTest, TextsWithCtrlZSurviveTheFile) {
 
 TEST_F(ModelFilesTest, EscapedCharactersAnywhereInALongTextSurviveTheFile) {
   // Escapes at the edges of eight-byte runs, beside characters that are close
-  // to them ("#$&" and space) or far above them (UTF-8 bytes).
+  // to them ("#$&" and space) or far above them (UTF-8 bytes); texts longer
+  // than most lines, with an escape at their end or none.
   const struct {
-    const char* value;
-    const char* written;
+    std::string value;
+    std::string written;
   } cases[] = {
       {"abcdefg%ijklmnop", "abcdefg%25ijklmnop"},
       {"abcdefgh\tjklmnopq\r", "abcdefgh%09jklmnopq%0D"},
       {"\n1234567890123456\x1a", "%0A1234567890123456%1A"},
       {"# $&' no escape in 24 chars", "# $&' no escape in 24 chars"},
       {"\xc3\xa9t\xc3\xa9 %% \xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9 %25%25 \xc3\xa9t\xc3\xa9"},
+      {std::string(500, 'a') + "\n", std::string(500, 'a') + "%0A"},
+      {std::string(600, 'b'), std::string(600, 'b')},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.written);
+    SCOPED_TRACE(c.written.substr(0, 40));
     catmodel::reset();
     catmodel::SessionBuilder b(dir());
     auto& part = b.part("Bolt.CATPart").property("Code", c.value);
@@ -194,11 +197,20 @@ TEST_F(ModelFilesTest, EscapedCharactersAnywhereInALongTextSurviveTheFile) {
 
 TEST_F(ModelFilesTest, InstanceNamesBeyondASCIISurviveTheFile) {
   // A code-page letter, a character the code page lacks (its 8-bit form is
-  // "?"), a real "?" and a plain name.
+  // "?"), a real "?" and a plain name; then the same inside and at the ends
+  // of the eight-byte runs of longer names.
   const std::vector<std::string> names = {
       "Bolt \xc3\xa9"
       "crou.1",
-      "Bolt \xe6\xbc\xa2.2", "Bolt?.3", "Bolt.4"};
+      "Bolt \xe6\xbc\xa2.2",
+      "Bolt?.3",
+      "Bolt.4",
+      "A long bolt name?.5",
+      "Longbolt\xc3\xa9"
+      "crou.6",
+      "Sixteen letters \xe6\xbc\xa2.7",
+      "?A long plain name.8",
+      "A long plain name of ASCII only.9"};
   catmodel::SessionBuilder b(dir());
   auto& bolt = b.part("Bolt.CATPart");
   auto& top = b.product("Top.CATProduct");
