@@ -664,6 +664,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   bool openMissingMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
                               RQ3CAAVekDocument*& pointed, long& rc);
 
+  // ENVManager::isManageBomOrder, kept over a structure build.
+  bool manageBomOrder();
   // UTILFile::splitPathAndFileName, each full name's answer kept: the walks
   // split a document's name at each step that meets it, and the instances
   // take their documents in turn.
@@ -677,6 +679,10 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   const std::pair<const CATUnicodeString, SplitName>* _last_split = nullptr;
 
   int32_t _instance_counter;
+  // The BOM order setting while a structure is built, asked at its first
+  // occurrence (nothing changes the configuration during a build): -1 not
+  // asked yet, -2 no build under way (asked each time).
+  int8_t _kept_bom_order = -2;
   CATIProduct* _p_active_product;
   CATDocument* _p_active_document;
   CATIDrawing* _p_active_drawing;

@@ -158,6 +158,11 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   // during a build (only a load or a check-out does, and the questions of a build are modal), so the
   // disk is asked once per file.
   RQ3CAAToolsDummyPart::FileTestsKept kept;
+  _kept_bom_order = -1;
+  struct BomOrderKept {
+    int8_t& state;
+    ~BomOrderKept() { state = -2; }
+  } bomOrderKept{_kept_bom_order};
   unsigned char modifiedBelow = 0;
   long rc = structurePreAnalysis(root, modifiedBelow);
   if (rc < 0) return trace.fail(rq3vek::kFailedCall, "structurePreAnalysis", rc);

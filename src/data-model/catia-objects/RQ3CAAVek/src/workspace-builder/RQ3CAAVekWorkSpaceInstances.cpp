@@ -48,6 +48,14 @@ const CATUnicodeString kForeignMark("FF");
 const CATUnicodeString kIsCompCatalog("IsCompCatalog");
 const CATUnicodeString kHasComponentShapeRep("HasComponentShapeRep");
 const CATUnicodeString kTotalComponent("totalComponent");
+const CATUnicodeString kDot(".");
+
+// What follows the last dot (VekUtilities::getFileExtension without a text made per call).
+CATUnicodeString extensionOf(const CATUnicodeString& fileName) {
+  const int dot = fileName.SearchSubString(kDot, -1, CATUnicodeString::CATSearchModeBackward);
+  if (dot < 0) return CATUnicodeString();
+  return fileName.SubString(dot + 1, fileName.GetLengthInChar() - dot - 1);
+}
 
 // Read in place: a character of the text is a byte of its 8-bit form.
 bool blankEdged(const CATUnicodeString& name) {
@@ -152,9 +160,16 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(
                                          : "isFlexibleInAContextParent returns FALSE");
     if (flexible) created->setAsPseudoForeignFile(1);
   }
-  if (_p_env_manager && _p_env_manager->isManageBomOrder()) created->valuateCATIAOrderInstanceProperty();
+  if (_p_env_manager && manageBomOrder()) created->valuateCATIAOrderInstanceProperty();
   occurrence = created;
   return trace.end(0L);
+}
+
+bool RQ3CAAVekWorkSpace::manageBomOrder() {
+  if (_kept_bom_order >= 0) return _kept_bom_order != 0;
+  const bool manage = _p_env_manager->isManageBomOrder() != 0;
+  if (_kept_bom_order == -1) _kept_bom_order = manage ? 1 : 0;
+  return manage;
 }
 
 long RQ3CAAVekWorkSpace::createAbsoluteComponent(VekComponent* parentComponent, CATIProduct* child,
@@ -403,7 +418,7 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
         2, kEmptyNameList, kEmptyNameWhere, b.shortName.CastToCharPtr(), parentName.CastToCharPtr());
     return trace.end(0L);
   }
-  b.extension = VekUtilities::getFileExtension(b.shortName);
+  b.extension = extensionOf(b.shortName);
   if (!_p_session || FAILED(_p_session->getSessionDocument(b.fullName, b.sessionDocument)))
     return failed(trace, E_FAIL, "getSessionDocument");
   b.broken =
