@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CATListOfCATUnicodeString.h"
@@ -697,6 +698,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   TYPMapCATUnicodeStringPVoid* _p_mml_not_treated;         // "MAP_MML_NOT_TREATED"
   TYPVectorPCATISheet* _p_active_sheets;
   TYPMapCATUnicodeStringPVoid* _p_catiproducts;  // "MAP_CATIPRODUCT"
+  // While a pre-analysis runs where nothing is journalled: the products of
+  // that map found with their reference, not asked again (null otherwise).
+  std::unordered_set<const CATIProduct*>* _p_sound_products = nullptr;
   TYPVectorCATUnicodeString* _p_secondary_part_documents;
   TYPVectorCATUnicodeString* _p_secondary_parts_handled;
   RQ3CAAToolsIgnoreNodes* _p_ignore_nodes_manager;

@@ -147,6 +147,22 @@ TEST_F(RQ3CAAVekJournalLevelTest, TheBuildMakesAndRefusesTheSameAtEveryLevel) {
          top.instance(sub, "Sub.1");
          return top;
        }},
+      {"a part met again and again, first shown in visualisation, then lost",
+       [](catmodel::SessionBuilder& b) -> catmodel::DocumentSpec& {
+         auto& bolt = unchanged(b.part("Bolt.CATPart"));
+         auto& lost = b.part("Lost.CATPart");
+         b.file("Lost.CATPart", "");
+         auto& sub = changed(b.product("Sub.CATProduct"));
+         sub.instance(bolt, "Bolt.3");
+         sub.instance(lost, "Lost.2");
+         auto& top = changed(b.product("Top.CATProduct"));
+         top.instance(bolt, "Bolt.1").visualisation();
+         top.instance(lost, "Lost.1");
+         top.instance(bolt, "Bolt.2");
+         top.instance(sub, "Sub.1");
+         top.instance(bolt, "Bolt.4").visualisation();
+         return top;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

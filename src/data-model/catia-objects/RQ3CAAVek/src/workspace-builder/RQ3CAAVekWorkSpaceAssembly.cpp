@@ -164,7 +164,16 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
     ~BomOrderKept() { state = -2; }
   } bomOrderKept{_kept_bom_order};
   unsigned char modifiedBelow = 0;
+  // A product the pre-analysis found with its reference keeps it until the
+  // pre-analysis ends: it only switches back what it found without one.
+  std::unordered_set<const CATIProduct*> soundProducts;
+  struct SoundKept {
+    std::unordered_set<const CATIProduct*>*& kept;
+    ~SoundKept() { kept = nullptr; }
+  } soundKept{_p_sound_products};
+  if (!EMHOperation::journalWrites()) _p_sound_products = &soundProducts;
   long rc = structurePreAnalysis(root, modifiedBelow);
+  _p_sound_products = nullptr;
   if (rc < 0) return trace.fail(rq3vek::kFailedCall, "structurePreAnalysis", rc);
   if (process->get_stop_process()) return trace.end(0L);
 
