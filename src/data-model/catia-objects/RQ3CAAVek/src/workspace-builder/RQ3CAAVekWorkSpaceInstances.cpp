@@ -668,7 +668,7 @@ long RQ3CAAVekWorkSpace::linkRelativeOccurrence(EMHOperation& trace, InstanceBui
   }
   if (relative) {
     double matrix[16] = {};
-    _p_tools->getRelativeMatrixInParentContext(b.child, matrix);
+    _p_tools->getRelativeMatrixInParentContext(b.child, matrix, b.known ? b.known->fatherRoot : nullptr);
     relative->setRelativeMatrix(matrix);
     occurrence->setRelativeOccurrence(relative);
     rq3vek::journal()->writeMsg("Relative occurrence was successful created for absolue %s",
