@@ -410,6 +410,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
     CATUnicodeString fullName;
     // The root of its father's document, kept over the father's children.
     RQ3CAAToolsFatherRoot* fatherRoot = nullptr;
+    // The instance name without its line breaks as the walk read it, and the read's result.
+    const CATUnicodeString* instanceName = nullptr;
+    HRESULT instanceNameRead = S_OK;
   };
   long createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                        CATUnicodeString& componentPath, int level, const KnownDocument* parent);

@@ -311,8 +311,14 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   InstanceBuild b(this, parentProduct, child, parentComponent, known);
 
   // ---- Naming checks
-  if (FAILED(_p_tools->getPrdInstanceNameWithoutNewLines(child, b.instanceName)))
-    trace.fail(rq3vek::kFailedCall, "getPrdInstanceNameWithoutNewLines");
+  HRESULT nameRead = S_OK;
+  if (known && known->instanceName) {
+    b.instanceName = *known->instanceName;
+    nameRead = known->instanceNameRead;
+  } else {
+    nameRead = _p_tools->getPrdInstanceNameWithoutNewLines(child, b.instanceName);
+  }
+  if (FAILED(nameRead)) trace.fail(rq3vek::kFailedCall, "getPrdInstanceNameWithoutNewLines");
   if (blankEdged(b.instanceName)) {
     trace.fail(rq3vek::kNameWithLineBreaks, b.instanceName);
     if (!process->get_stop_process()) {
