@@ -38,7 +38,15 @@ class CATUnicodeString {
     if (_rep) drop(_rep);
   }
 
-  CATUnicodeString& operator=(const CATUnicodeString& other) noexcept;
+  // Inlined as the copy is: one count up, one down (self-assignment safe).
+  CATUnicodeString& operator=(const CATUnicodeString& other) noexcept {
+    Rep* kept = other._rep;
+    if (kept) kept->refs.fetch_add(1, std::memory_order_relaxed);
+    Rep* old = _rep;
+    _rep = kept;
+    if (old) drop(old);
+    return *this;
+  }
   // Inlined: a returned string is moved into its place nearly everywhere.
   CATUnicodeString& operator=(CATUnicodeString&& other) noexcept {
     if (this != &other) {

@@ -287,12 +287,6 @@ CATUnicodeString::CATUnicodeString(char c, size_t count) {
   _rep->noZero = c != 0;
 }
 
-CATUnicodeString& CATUnicodeString::operator=(const CATUnicodeString& other) noexcept {
-  if (other._rep) other._rep->refs.fetch_add(1, std::memory_order_relaxed);
-  Access::reset(*this, other._rep);
-  return *this;
-}
-
 CATUnicodeString& CATUnicodeString::operator=(const char* text) {
   Access::reset(
       *this, text ? Access::fromBytes(reinterpret_cast<const Byte*>(text), std::strlen(text), 1) : nullptr);

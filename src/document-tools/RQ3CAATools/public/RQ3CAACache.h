@@ -138,6 +138,15 @@ class RQ3CAACache {
   // the file has no entry or the tag no value.
   HRESULT getDataListAtLine(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
                             CATListValCATUnicodeString& values);
+  // The same values where the map keeps them, for a caller that only reads
+  // them: a text (one value unless empty) or a list; false as E_FAIL above.
+  struct Values {
+    const CATUnicodeString* text = nullptr;
+    const CATListValCATUnicodeString* list = nullptr;
+    int size() const { return text ? (text->IsNull() ? 0 : 1) : list ? list->Size() : 0; }
+    const CATUnicodeString& operator[](int i) const { return text ? *text : (*list)[i]; }  // 1-based
+  };
+  bool valuesAt(const CATUnicodeString& fullFileName, const CATUnicodeString& tag, Values& values);
   HRESULT getLastModificationDateOnFile(const char* path, int* seconds);
 
   TYPMapCATUnicodeStringPVoid* tagMapOf(const CATUnicodeString& fullFileName);

@@ -56,6 +56,8 @@ class RQ3CAAToolsFatherRoot {
   friend class RQ3CAAToolsCommon;
   const CATBaseUnknown* _father = nullptr;  // the father's implementation
   CATIProduct* _root = nullptr;
+  // A father found to be no component (getRelativeMatrixInParentContext).
+  const CATBaseUnknown* _plain_father = nullptr;
 };
 
 class RQ3CAAToolsCommon : public CATBaseUnknown {
@@ -253,6 +255,9 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // The placement in the reference of the nearest ancestor that is not a
   // component (components in between are looked through).
   HRESULT getRelativeMatrixInParentContext(CATIProduct* product, double* matrix);
+  // The same for the children of one father in turn, where nothing is
+  // journalled: whether the father is a component is asked once.
+  HRESULT getRelativeMatrixInParentContext(CATIProduct* product, double* matrix, RQ3CAAToolsFatherRoot* kept);
 
   // The number of direct children (0 when unknown); always 0.
   HRESULT getNumberOfChildren(CATIProduct* product, int& count);

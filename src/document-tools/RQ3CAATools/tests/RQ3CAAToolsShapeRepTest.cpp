@@ -165,6 +165,16 @@ TEST_F(RQ3CAAToolsShapeRepTest, APartListsItsRepresentationsThatAreNotCATParts) 
   EXPECT_TRUE(listing(pin, "Pin.CATPart", switcher).empty());
 }
 
+// A file is listed as a part whatever the letter case of its extension: only
+// the representations that are not CATParts.
+TEST_F(RQ3CAAToolsShapeRepTest, APartIsKnownByItsExtensionInAnyLetterCase) {
+  RQ3CAAToolsSwitchMgt switcher(1);
+  for (const char* name : {"Bolt.CATPart", "Bolt.catpart", "BOLT.CatPART"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(listing(at("Bolt.1"), name, switcher), (std::vector<std::string>{"Light=Light.cgr"}));
+  }
+}
+
 TEST_F(RQ3CAAToolsShapeRepTest, AVisualisationPartIsSwitchedForTheListingOnly) {
   RQ3CAAToolsSwitchMgt switcher(1);
   CATIProduct* nut = at("Nut.1");

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CATListOfCATUnicodeString.h"
@@ -409,6 +410,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
     CATUnicodeString fullName;
     // The root of its father's document, kept over the father's children.
     RQ3CAAToolsFatherRoot* fatherRoot = nullptr;
+    // The instance name without its line breaks as the walk read it, and the read's result.
+    const CATUnicodeString* instanceName = nullptr;
+    HRESULT instanceNameRead = S_OK;
   };
   long createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                        CATUnicodeString& componentPath, int level, const KnownDocument* parent);
@@ -664,6 +668,8 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   bool openMissingMMLDocument(EMHOperation& trace, RQ3CAAVekDocument* pointing, const CATUnicodeString& path,
                               RQ3CAAVekDocument*& pointed, long& rc);
 
+  // ENVManager::isManageBomOrder, kept over a structure build.
+  bool manageBomOrder();
   // UTILFile::splitPathAndFileName, each full name's answer kept: the walks
   // split a document's name at each step that meets it, and the instances
   // take their documents in turn.
@@ -677,6 +683,10 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   const std::pair<const CATUnicodeString, SplitName>* _last_split = nullptr;
 
   int32_t _instance_counter;
+  // The BOM order setting while a structure is built, asked at its first
+  // occurrence (nothing changes the configuration during a build): -1 not
+  // asked yet, -2 no build under way (asked each time).
+  int8_t _kept_bom_order = -2;
   CATIProduct* _p_active_product;
   CATDocument* _p_active_document;
   CATIDrawing* _p_active_drawing;
@@ -691,6 +701,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   TYPMapCATUnicodeStringPVoid* _p_mml_not_treated;         // "MAP_MML_NOT_TREATED"
   TYPVectorPCATISheet* _p_active_sheets;
   TYPMapCATUnicodeStringPVoid* _p_catiproducts;  // "MAP_CATIPRODUCT"
+  // While a pre-analysis runs where nothing is journalled: the products of
+  // that map found with their reference, not asked again (null otherwise).
+  std::unordered_set<const CATIProduct*>* _p_sound_products = nullptr;
   TYPVectorCATUnicodeString* _p_secondary_part_documents;
   TYPVectorCATUnicodeString* _p_secondary_parts_handled;
   RQ3CAAToolsIgnoreNodes* _p_ignore_nodes_manager;

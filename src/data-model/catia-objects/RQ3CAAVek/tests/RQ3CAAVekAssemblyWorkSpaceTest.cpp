@@ -588,4 +588,33 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, TheFlatteningLinksOfAProductBelowTheRootA
             std::vector<std::string>{"Linked documents of " + at("Harness.CATProduct") + " are missing."});
 }
 
+// The BOM order setting holds for a whole build: a build after the setting
+// changed follows it, however it stood for the build before.
+TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, EachBuildFollowsTheBomOrderSettingOfItsTime) {
+  int orderedWhenManaged = -1;
+  for (const bool managed : {true, false, true}) {
+    SCOPED_TRACE(managed);
+    ENVManagerTestPeer::text("CATIA_manage_bom_order", managed ? "TRUE" : "FALSE");
+    catmodel::SessionBuilder b(cad());
+    CATDocument* top = buildAssembly(b);
+    saveCommand(5);
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    ASSERT_EQ(build(top, ws), 0);
+    ASSERT_NE(ws, nullptr);
+    // Each occurrence below the root that is given an order takes the root's
+    // next number; without one the root has no counter (-1).
+    int ordered = 0;
+    ws->getCATIAOrderChildIndex(ordered);
+    if (!managed) {
+      EXPECT_EQ(ordered, -1);
+    } else if (orderedWhenManaged < 0) {
+      EXPECT_GT(ordered, 0);
+      orderedWhenManaged = ordered;
+    } else {
+      EXPECT_EQ(ordered, orderedWhenManaged);
+    }
+    VekSession::removeInstance();
+  }
+}
+
 }  // namespace

@@ -147,6 +147,37 @@ TEST_F(RQ3CAAVekJournalLevelTest, TheBuildMakesAndRefusesTheSameAtEveryLevel) {
          top.instance(sub, "Sub.1");
          return top;
        }},
+      {"siblings placed below a product and below a component in it",
+       [](catmodel::SessionBuilder& b) -> catmodel::DocumentSpec& {
+         auto& bolt = changed(b.part("Bolt.CATPart"));
+         auto& sub = changed(b.product("Sub.CATProduct"));
+         sub.instance(bolt, "Bolt.1").translated(10, 0, 0);
+         sub.instance(bolt, "Bolt.2").translated(0, 20, 0);
+         auto& frame = sub.root().newComponent("Frame");
+         sub.instance(frame, "Frame.1").translated(0, 0, 100);
+         frame.instance(bolt, "Bolt.3").translated(0, 0, 30);
+         frame.instance(bolt, "Bolt.4").translated(40, 0, 0);
+         auto& top = changed(b.product("Top.CATProduct"));
+         top.instance(sub, "Sub.1").translated(1, 2, 3);
+         top.instance(sub, "Sub.2").translated(4, 5, 6);
+         return top;
+       }},
+      {"a part met again and again, first shown in visualisation, then lost",
+       [](catmodel::SessionBuilder& b) -> catmodel::DocumentSpec& {
+         auto& bolt = unchanged(b.part("Bolt.CATPart"));
+         auto& lost = b.part("Lost.CATPart");
+         b.file("Lost.CATPart", "");
+         auto& sub = changed(b.product("Sub.CATProduct"));
+         sub.instance(bolt, "Bolt.3");
+         sub.instance(lost, "Lost.2");
+         auto& top = changed(b.product("Top.CATProduct"));
+         top.instance(bolt, "Bolt.1").visualisation();
+         top.instance(lost, "Lost.1");
+         top.instance(bolt, "Bolt.2");
+         top.instance(sub, "Sub.1");
+         top.instance(bolt, "Bolt.4").visualisation();
+         return top;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -460,29 +460,36 @@ HRESULT RQ3CAACache::getDataAtLine(const CATUnicodeString& fullFileName, const C
   return S_OK;
 }
 
+bool RQ3CAACache::valuesAt(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
+                           Values& values) {
+  values = Values();
+  FileEntry* entry = entryOf(fullFileName);
+  if (!entry || !entry->tagMap) return false;
+  values.text = static_cast<const CATUnicodeString*>(valueOf(*entry, tag, kTextClass));
+  if (!values.text)
+    values.list = static_cast<const CATListValCATUnicodeString*>(valueOf(*entry, tag, kListClass));
+  return values.text || values.list;
+}
+
 HRESULT RQ3CAACache::getDataListAtLine(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
                                        CATListValCATUnicodeString& values) {
   values.RemoveAll();
-  FileEntry* entry = entryOf(fullFileName);
-  if (!entry || !entry->tagMap) return E_FAIL;
-  if (const auto* text = static_cast<const CATUnicodeString*>(valueOf(*entry, tag, kTextClass))) {
-    if (!text->IsNull()) values.Append(*text);
-    return S_OK;
-  }
-  if (const auto* list = static_cast<const CATListValCATUnicodeString*>(valueOf(*entry, tag, kListClass))) {
-    values = *list;
-    return S_OK;
-  }
-  return E_FAIL;
+  Values found;
+  if (!valuesAt(fullFileName, tag, found)) return E_FAIL;
+  if (found.list)
+    values = *found.list;
+  else if (!found.text->IsNull())
+    values.Append(*found.text);
+  return S_OK;
 }
 
 HRESULT RQ3CAACache::firstValue(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
                                 const char* what, CATUnicodeString& value) {
   value = CATUnicodeString();
-  CATListValCATUnicodeString values;
-  if (FAILED(getDataListAtLine(fullFileName, tag, values)))
+  Values values;
+  if (!valuesAt(fullFileName, tag, values))
     journal()->writeMsg("%s balise in cache file is NULL for file [%s]", what, fullFileName.CastToCharPtr());
-  else if (values.Size() == 0 || values[1].IsNull())
+  else if (values.size() == 0 || values[1].IsNull())
     journal()->writeMsg("%s balise in cache file is empty for file [%s]", what, fullFileName.CastToCharPtr());
   else
     value = values[1];
@@ -502,9 +509,9 @@ HRESULT RQ3CAACache::getCacheLastModifiedDate(const CATUnicodeString& fullFileNa
 }
 
 HRESULT RQ3CAACache::getBVRDate(const CATUnicodeString& fullFileName, CATUnicodeString& date) {
-  CATListValCATUnicodeString values;
-  getDataListAtLine(fullFileName, kStructLastModDate, values);
-  date = values.Size() > 0 ? values[1] : CATUnicodeString();
+  Values values;
+  valuesAt(fullFileName, kStructLastModDate, values);
+  date = values.size() > 0 ? values[1] : CATUnicodeString();
   return S_OK;
 }
 
@@ -563,10 +570,10 @@ HRESULT RQ3CAACache::getLinkedDoc(const CATUnicodeString& fullFileName, const CA
 
 void RQ3CAACache::linkedOfKind(const CATUnicodeString& fullFileName, const CATUnicodeString& kind,
                                bool notAssembly, CATListValCATUnicodeString& files) {
-  CATListValCATUnicodeString entries;
-  getDataListAtLine(fullFileName, kLinkedDocs, entries);
+  Values entries;
+  valuesAt(fullFileName, kLinkedDocs, entries);
   files.RemoveAll();
-  for (int i = 1; i <= entries.Size(); ++i) {
+  for (int i = 1; i <= entries.size(); ++i) {
     const CATUnicodeString& entry = entries[i];
     if (!startsWith(entry, kind) || (notAssembly && entry.SearchSubString(kMMLAssy) >= 0)) continue;
     const CATUnicodeString file = filePartAfter(entry, kind);
@@ -598,9 +605,9 @@ HRESULT RQ3CAACache::getLinkedUnresolvedDoc(const CATUnicodeString& fullFileName
 HRESULT RQ3CAACache::hasLinkedUnresolvedDoc(const CATUnicodeString& fullFileName,
                                             unsigned char& hasUnresolved) {
   hasUnresolved = 0;
-  CATListValCATUnicodeString entries;
-  getDataListAtLine(fullFileName, kLinkedDocs, entries);
-  for (int i = 1; i <= entries.Size() && !hasUnresolved; ++i)
+  Values entries;
+  valuesAt(fullFileName, kLinkedDocs, entries);
+  for (int i = 1; i <= entries.size() && !hasUnresolved; ++i)
     hasUnresolved = startsWith(entries[i], kUnresolved);
   if (hasUnresolved) journal()->writeMsg("file [%s] has unresolved context", fullFileName.CastToCharPtr());
   return S_OK;

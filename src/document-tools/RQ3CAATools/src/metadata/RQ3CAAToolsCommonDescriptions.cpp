@@ -1,8 +1,6 @@
 // Instance descriptions: the integration keeps its keys on the first line of
 // an instance's description (the PDM identity above all) and leaves the
 // user's lines as they are.
-#include <functional>
-
 #include "CATIPrdProperties.h"
 #include "CATIProduct.h"
 #include "RQ3CAAConstants.h"
@@ -60,9 +58,11 @@ void dropFirstLineIf(CATUnicodeString& s, const CATUnicodeString& word) {
 // first product parent (counted). S_FALSE, none, for a product without father
 // when reading. inFirstParent: it is the product's instance below the root of
 // its father's document, not the product itself.
+// below(father) finds the instance below the father (a template: a call per
+// instance needs no function object made on the heap).
+template <typename Below>
 HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bool forWriting,
-                              CATIProduct*& instance, bool& inFirstParent,
-                              const std::function<HRESULT(CATIProduct*)>& below = nullptr) {
+                              CATIProduct*& instance, bool& inFirstParent, const Below& below) {
   instance = nullptr;
   inFirstParent = false;
   CATIProduct* father = nullptr;
@@ -78,7 +78,7 @@ HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bo
     return S_OK;
   }
   // Below an instance the description is the instance's in the father's document.
-  const HRESULT rc = below ? below(father) : tools.getInstanceInFirstProductParent(product, father, instance);
+  const HRESULT rc = below(father);
   father->Release();
   if (FAILED(rc) || !instance) {
     instance = nullptr;
@@ -86,6 +86,13 @@ HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bo
   }
   inFirstParent = true;
   return S_OK;
+}
+
+HRESULT instanceInFirstParent(RQ3CAAToolsCommon& tools, CATIProduct* product, bool forWriting,
+                              CATIProduct*& instance, bool& inFirstParent) {
+  return instanceInFirstParent(tools, product, forWriting, instance, inFirstParent, [&](CATIProduct* father) {
+    return tools.getInstanceInFirstProductParent(product, father, instance);
+  });
 }
 
 }  // namespace

@@ -288,6 +288,11 @@ HRESULT RQ3CAAToolsCommon::getRelativeMatrix(CATIProduct* parent, CATIProduct* p
 }
 
 HRESULT RQ3CAAToolsCommon::getRelativeMatrixInParentContext(CATIProduct* product, double* matrix) {
+  return getRelativeMatrixInParentContext(product, matrix, nullptr);
+}
+
+HRESULT RQ3CAAToolsCommon::getRelativeMatrixInParentContext(CATIProduct* product, double* matrix,
+                                                            RQ3CAAToolsFatherRoot* kept) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "getRelativeMatrixInParentContext",
                   EMHOperation::kNoResult);
   if (!matrix) return E_FAIL;
@@ -299,7 +304,10 @@ HRESULT RQ3CAAToolsCommon::getRelativeMatrixInParentContext(CATIProduct* product
     return E_FAIL;
   }
   // Components have no document of their own: look through them.
-  while (isComponent(ancestor)) {
+  const bool plain = kept && kept->_plain_father && kept->_plain_father == ancestor->GetImpl();
+  bool looked = false;
+  while (!plain && isComponent(ancestor)) {
+    looked = true;
     CATIProduct* next = nullptr;
     if (FAILED(getParent(ancestor, next))) {
       op.fail(9003, "getParent");
@@ -311,6 +319,7 @@ HRESULT RQ3CAAToolsCommon::getRelativeMatrixInParentContext(CATIProduct* product
     ancestor->Release();
     ancestor = next;
   }
+  if (kept && !plain && !looked) kept->_plain_father = ancestor->GetImpl();
   HRESULT rc = getRelativeMatrix(ancestor, product, matrix);
   ancestor->Release();
   if (FAILED(rc)) {

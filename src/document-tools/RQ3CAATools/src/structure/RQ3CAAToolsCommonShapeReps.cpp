@@ -27,6 +27,19 @@ using rq3tools::journal;
 
 const char kAddedShapeName[] = "Shape 1";
 
+// UTILFile::isACATPart of a name alone, read in place: a listing asks it of
+// every shape path.
+bool namesACATPart(const CATUnicodeString& name) {
+  static const char kWord[] = "CATPart";
+  const int length = static_cast<int>(sizeof kWord) - 1;
+  const int dot = name.GetLengthInChar() - length - 1;
+  if (dot < 0 || name.GetChar(dot) != u'.') return false;
+  for (int i = 0; i < length; ++i)
+    if (CATUnicodeToLower(name.GetChar(dot + 1 + i)) != CATUnicodeToLower(static_cast<char16_t>(kWord[i])))
+      return false;
+  return true;
+}
+
 CATBSTR toBSTR(const CATUnicodeString& text) {
   std::vector<WCHAR> buffer(static_cast<size_t>(text.GetLengthInChar()) + 1);
   text.ConvertToWChar(buffer.data());
@@ -179,7 +192,7 @@ HRESULT RQ3CAAToolsCommon::getShapeRepresentations(CATIProduct* product, CATUnic
     delete names;
     return S_OK;
   }
-  const bool part = UTILFile::isACATPart(fileName);
+  const bool part = namesACATPart(fileName);
   bool switched = false;
   bool list = true;
   CATUnicodeString defaultName;
@@ -230,7 +243,7 @@ HRESULT RQ3CAAToolsCommon::getShapeRepresentations(CATIProduct* product, CATUnic
         if (part) {
           journal()->writeMsg("shape rep name is %s", path.CastToCharPtr());
           journal()->writeMsg("compare to extension %s", "CATPart");
-          if (UTILFile::isACATPart(path)) continue;
+          if (namesACATPart(path)) continue;
           journal()->writeMsg("add shape rep in list since this is not default CATPart");
         } else if (name == defaultName) {
           defaultPath = path;

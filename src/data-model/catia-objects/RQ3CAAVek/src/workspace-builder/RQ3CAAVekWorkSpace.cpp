@@ -475,10 +475,14 @@ long RQ3CAAVekWorkSpace::addCATIProduct(CATUnicodeString fileName, CATIProduct* 
   auto* known = static_cast<CATIProduct*>(_p_catiproducts->find(fileName, CATUnicodeString()));
   if (!known) {
     _p_catiproducts->insert(fileName, product, kProductTag);
-  } else if (known != product && _p_tools && _p_tools->isBrokenIcon(known, _p_switch_manager) &&
-             !_p_tools->isBrokenIcon(product, _p_switch_manager)) {
-    _p_catiproducts->erase(fileName);
-    _p_catiproducts->insert(fileName, product, kProductTag);
+  } else if (known != product && _p_tools) {
+    if (_p_sound_products && _p_sound_products->count(known)) return 0;
+    if (!_p_tools->isBrokenIcon(known, _p_switch_manager)) {
+      if (_p_sound_products) _p_sound_products->insert(known);
+    } else if (!_p_tools->isBrokenIcon(product, _p_switch_manager)) {
+      _p_catiproducts->erase(fileName);
+      _p_catiproducts->insert(fileName, product, kProductTag);
+    }
   }
   return 0;
 }

@@ -158,8 +158,22 @@ long RQ3CAAVekWorkSpace::createAssemblyWorkspaceStructure() {
   // during a build (only a load or a check-out does, and the questions of a build are modal), so the
   // disk is asked once per file.
   RQ3CAAToolsDummyPart::FileTestsKept kept;
+  _kept_bom_order = -1;
+  struct BomOrderKept {
+    int8_t& state;
+    ~BomOrderKept() { state = -2; }
+  } bomOrderKept{_kept_bom_order};
   unsigned char modifiedBelow = 0;
+  // A product the pre-analysis found with its reference keeps it until the
+  // pre-analysis ends: it only switches back what it found without one.
+  std::unordered_set<const CATIProduct*> soundProducts;
+  struct SoundKept {
+    std::unordered_set<const CATIProduct*>*& kept;
+    ~SoundKept() { kept = nullptr; }
+  } soundKept{_p_sound_products};
+  if (!EMHOperation::journalWrites()) _p_sound_products = &soundProducts;
   long rc = structurePreAnalysis(root, modifiedBelow);
+  _p_sound_products = nullptr;
   if (rc < 0) return trace.fail(rq3vek::kFailedCall, "structurePreAnalysis", rc);
   if (process->get_stop_process()) return trace.end(0L);
 

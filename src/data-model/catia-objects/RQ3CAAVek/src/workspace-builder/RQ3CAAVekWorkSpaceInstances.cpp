@@ -48,6 +48,14 @@ const CATUnicodeString kForeignMark("FF");
 const CATUnicodeString kIsCompCatalog("IsCompCatalog");
 const CATUnicodeString kHasComponentShapeRep("HasComponentShapeRep");
 const CATUnicodeString kTotalComponent("totalComponent");
+const CATUnicodeString kDot(".");
+
+// What follows the last dot (VekUtilities::getFileExtension without a text made per call).
+CATUnicodeString extensionOf(const CATUnicodeString& fileName) {
+  const int dot = fileName.SearchSubString(kDot, -1, CATUnicodeString::CATSearchModeBackward);
+  if (dot < 0) return CATUnicodeString();
+  return fileName.SubString(dot + 1, fileName.GetLengthInChar() - dot - 1);
+}
 
 // Read in place: a character of the text is a byte of its 8-bit form.
 bool blankEdged(const CATUnicodeString& name) {
@@ -152,9 +160,16 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(
                                          : "isFlexibleInAContextParent returns FALSE");
     if (flexible) created->setAsPseudoForeignFile(1);
   }
-  if (_p_env_manager && _p_env_manager->isManageBomOrder()) created->valuateCATIAOrderInstanceProperty();
+  if (_p_env_manager && manageBomOrder()) created->valuateCATIAOrderInstanceProperty();
   occurrence = created;
   return trace.end(0L);
+}
+
+bool RQ3CAAVekWorkSpace::manageBomOrder() {
+  if (_kept_bom_order >= 0) return _kept_bom_order != 0;
+  const bool manage = _p_env_manager->isManageBomOrder() != 0;
+  if (_kept_bom_order == -1) _kept_bom_order = manage ? 1 : 0;
+  return manage;
 }
 
 long RQ3CAAVekWorkSpace::createAbsoluteComponent(VekComponent* parentComponent, CATIProduct* child,
@@ -296,8 +311,14 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   InstanceBuild b(this, parentProduct, child, parentComponent, known);
 
   // ---- Naming checks
-  if (FAILED(_p_tools->getPrdInstanceNameWithoutNewLines(child, b.instanceName)))
-    trace.fail(rq3vek::kFailedCall, "getPrdInstanceNameWithoutNewLines");
+  HRESULT nameRead = S_OK;
+  if (known && known->instanceName) {
+    b.instanceName = *known->instanceName;
+    nameRead = known->instanceNameRead;
+  } else {
+    nameRead = _p_tools->getPrdInstanceNameWithoutNewLines(child, b.instanceName);
+  }
+  if (FAILED(nameRead)) trace.fail(rq3vek::kFailedCall, "getPrdInstanceNameWithoutNewLines");
   if (blankEdged(b.instanceName)) {
     trace.fail(rq3vek::kNameWithLineBreaks, b.instanceName);
     if (!process->get_stop_process()) {
@@ -403,7 +424,7 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
         2, kEmptyNameList, kEmptyNameWhere, b.shortName.CastToCharPtr(), parentName.CastToCharPtr());
     return trace.end(0L);
   }
-  b.extension = VekUtilities::getFileExtension(b.shortName);
+  b.extension = extensionOf(b.shortName);
   if (!_p_session || FAILED(_p_session->getSessionDocument(b.fullName, b.sessionDocument)))
     return failed(trace, E_FAIL, "getSessionDocument");
   b.broken =
@@ -653,7 +674,7 @@ long RQ3CAAVekWorkSpace::linkRelativeOccurrence(EMHOperation& trace, InstanceBui
   }
   if (relative) {
     double matrix[16] = {};
-    _p_tools->getRelativeMatrixInParentContext(b.child, matrix);
+    _p_tools->getRelativeMatrixInParentContext(b.child, matrix, b.known ? b.known->fatherRoot : nullptr);
     relative->setRelativeMatrix(matrix);
     occurrence->setRelativeOccurrence(relative);
     rq3vek::journal()->writeMsg("Relative occurrence was successful created for absolue %s",

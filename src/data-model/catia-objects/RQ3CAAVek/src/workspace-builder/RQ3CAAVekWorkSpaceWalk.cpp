@@ -183,13 +183,13 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
       continue;
     }
     CATUnicodeString instanceName;
-    _p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName);
+    const HRESULT nameRead = _p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName);
     CATDocument* childDocument = nullptr;
     CATUnicodeString childFullName, childShortName;
     if (isChildLeftOut(trace, child, feature, instanceName, parentShortName, reference, childDocument,
                        childFullName, childShortName))
       continue;
-    const KnownDocument childKnown{childDocument, childFullName, &fatherRoot};
+    const KnownDocument childKnown{childDocument, childFullName, &fatherRoot, &instanceName, nameRead};
     const KnownDocument* known = journalled ? nullptr : &childKnown;
 
     if (!cutPending()) return trace.end(static_cast<long>(E_FAIL));
