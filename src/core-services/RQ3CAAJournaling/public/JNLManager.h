@@ -266,10 +266,7 @@ class JNLManager {
                     int failcode);
   // The bodies of writeBareBegin and writePlainEnd, which the frames' records
   // take in place, one call deep.
-  inline int bareBegin(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
-                       signed char& plain);
-  inline int plainEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
-                      int failcode);
+  struct InPlace;
   int writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
                     int failcode, signed char& plain);
   // A text between the two tags of a kind of record, escaped.

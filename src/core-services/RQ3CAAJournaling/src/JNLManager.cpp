@@ -917,35 +917,85 @@ int JNLManager::writeOperationBegin(const char* prefix, const char* name, const 
   return writeOperationBegin(prefix, std::strlen(prefix), name, std::strlen(name), info, plain);
 }
 
+// The bodies of writeBareBegin and writePlainEnd, which the frames' records
+// take in place, one call deep.
+struct JNLManager::InPlace {
+  [[gnu::always_inline]] static inline int bareBegin(JNLManager& j, const char* prefix, size_t prefixSize,
+                                                     const char* name, size_t nameSize, signed char& plain) {
+    static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n";
+    const size_t nameBytes = prefixSize + nameSize;
+    Room record(j._xml_room, j._xml_length);
+    char* at = record.claim(sizeof kIn - 1 + nameBytes + sizeof kOut - 1);
+    std::memcpy(at, kIn, sizeof kIn - 1);
+    at += sizeof kIn - 1;
+    UTILString::copyShort(at, prefix, prefixSize);
+    UTILString::copyShort(at + prefixSize, name, nameSize);
+    if (plain < 0) {
+      plain = plainText(at, nameBytes) ? 1 : 0;
+      if (!plain) {
+        record.cut(record.size() - (sizeof kIn - 1 + nameBytes + sizeof kOut - 1));
+        return j.writeOtherBegin(prefix, prefixSize, name, nameSize, "", plain);
+      }
+    }
+    std::memcpy(at + nameBytes, kOut, sizeof kOut - 1);
+    j.commitXml(false);
+    ++j._xml_open_functions;
+    return 0;
+  }
+
+  [[gnu::always_inline]] static inline int plainEnd(JNLManager& j, const char* prefix, size_t prefixSize,
+                                                    const char* operation, size_t operationSize,
+                                                    int failcode) {
+    static_assert(kPlainEndName == kTextSize - 1 - 19, "the exit text's other characters");
+    static const char kReturnIn[] = "<return>failcode=", kReturnOut[] = "</return> \r\n",
+                      kOpen[] = "<info> exit function id=\"", kInfoOut[] = "\" </info>\r\n",
+                      kInfoAndFunctionOut[] = "\" </info>\r\n</function>\r\n";
+    char digits[16];
+    size_t digitCount = 0;
+    size_t size = 0;
+    if (failcode != -1) {
+      digitCount = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, failcode).ptr - digits);
+      size += sizeof kReturnIn - 1 + digitCount + sizeof kReturnOut - 1;
+    }
+    // An end without its begin must not close an element that is not open.
+    const bool closes = j._xml_open_functions > 0;
+    const size_t outSize = closes ? sizeof kInfoAndFunctionOut - 1 : sizeof kInfoOut - 1;
+    size += sizeof kOpen - 1 + prefixSize + operationSize + outSize;
+    char* at = Room(j._xml_room, j._xml_length).claim(size);
+    if (failcode != -1) {
+      std::memcpy(at, kReturnIn, sizeof kReturnIn - 1);
+      at += sizeof kReturnIn - 1;
+      // Nearly every result is one digit: a call of memcpy costs more than the copy.
+      if (digitCount == 1)
+        at[0] = digits[0];
+      else
+        std::memcpy(at, digits, digitCount);
+      at += digitCount;
+      std::memcpy(at, kReturnOut, sizeof kReturnOut - 1);
+      at += sizeof kReturnOut - 1;
+    }
+    std::memcpy(at, kOpen, sizeof kOpen - 1);
+    at += sizeof kOpen - 1;
+    UTILString::copyShort(at, prefix, prefixSize);
+    at += prefixSize;
+    UTILString::copyShort(at, operation, operationSize);
+    at += operationSize;
+    if (closes) {
+      std::memcpy(at, kInfoAndFunctionOut, sizeof kInfoAndFunctionOut - 1);
+      --j._xml_open_functions;
+    } else {
+      std::memcpy(at, kInfoOut, sizeof kInfoOut - 1);
+    }
+    j.commitXml(false);
+    return 0;
+  }
+};
+
 // The begin record of a name that may have nothing to escape, without info, at
 // level "YES": one claim, looked through where it was copied to.
 int JNLManager::writeBareBegin(const char* prefix, size_t prefixSize, const char* name, size_t nameSize,
                                signed char& plain) {
-  return bareBegin(prefix, prefixSize, name, nameSize, plain);
-}
-
-[[gnu::always_inline]] inline int JNLManager::bareBegin(const char* prefix, size_t prefixSize,
-                                                        const char* name, size_t nameSize,
-                                                        signed char& plain) {
-  static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n";
-  const size_t nameBytes = prefixSize + nameSize;
-  Room record(_xml_room, _xml_length);
-  char* at = record.claim(sizeof kIn - 1 + nameBytes + sizeof kOut - 1);
-  std::memcpy(at, kIn, sizeof kIn - 1);
-  at += sizeof kIn - 1;
-  UTILString::copyShort(at, prefix, prefixSize);
-  UTILString::copyShort(at + prefixSize, name, nameSize);
-  if (plain < 0) {
-    plain = plainText(at, nameBytes) ? 1 : 0;
-    if (!plain) {
-      record.cut(record.size() - (sizeof kIn - 1 + nameBytes + sizeof kOut - 1));
-      return writeOtherBegin(prefix, prefixSize, name, nameSize, "", plain);
-    }
-  }
-  std::memcpy(at + nameBytes, kOut, sizeof kOut - 1);
-  commitXml(false);
-  ++_xml_open_functions;
-  return 0;
+  return InPlace::bareBegin(*this, prefix, prefixSize, name, nameSize, plain);
 }
 
 int JNLManager::writeOtherBegin(const char* prefix, size_t prefixSize, const char* name, size_t nameSize,
@@ -1024,7 +1074,7 @@ int JNLManager::beginFrame(const CATUnicodeString& prefix, const char* operation
   const size_t prefixSize = static_cast<size_t>(prefix.GetLengthInByte());
   if (!info) info = "";
   if (plain != 0 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file && !*info)
-    return journal->bareBegin(prefixText, prefixSize, operation, operationSize, plain);
+    return InPlace::bareBegin(*journal, prefixText, prefixSize, operation, operationSize, plain);
   return journal->writeOtherBegin(prefixText, prefixSize, operation, operationSize, info, plain);
 }
 
@@ -1035,7 +1085,7 @@ int JNLManager::endFrame(const CATUnicodeString& prefix, const char* operation, 
   const size_t prefixSize = static_cast<size_t>(prefix.GetLengthInByte());
   if (plain == 1 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file &&
       prefixSize + operationSize <= kPlainEndName)
-    return journal->plainEnd(prefixText, prefixSize, operation, operationSize, failcode);
+    return InPlace::plainEnd(*journal, prefixText, prefixSize, operation, operationSize, failcode);
   return journal->writeOtherEnd(prefixText, prefixSize, operation, operationSize, failcode, plain);
 }
 
@@ -1130,54 +1180,7 @@ int JNLManager::writeOtherEnd(const char* prefix, size_t prefixSize, const char*
 // that its exit text is not cut: its length is known, so it takes one claim.
 int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char* operation,
                               size_t operationSize, int failcode) {
-  return plainEnd(prefix, prefixSize, operation, operationSize, failcode);
-}
-
-[[gnu::always_inline]] inline int JNLManager::plainEnd(const char* prefix, size_t prefixSize,
-                                                       const char* operation, size_t operationSize,
-                                                       int failcode) {
-  static_assert(kPlainEndName == kTextSize - 1 - 19, "the exit text's other characters");
-  static const char kReturnIn[] = "<return>failcode=", kReturnOut[] = "</return> \r\n",
-                    kOpen[] = "<info> exit function id=\"", kInfoOut[] = "\" </info>\r\n",
-                    kInfoAndFunctionOut[] = "\" </info>\r\n</function>\r\n";
-  char digits[16];
-  size_t digitCount = 0;
-  size_t size = 0;
-  if (failcode != -1) {
-    digitCount = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, failcode).ptr - digits);
-    size += sizeof kReturnIn - 1 + digitCount + sizeof kReturnOut - 1;
-  }
-  // An end without its begin must not close an element that is not open.
-  const bool closes = _xml_open_functions > 0;
-  const size_t outSize = closes ? sizeof kInfoAndFunctionOut - 1 : sizeof kInfoOut - 1;
-  size += sizeof kOpen - 1 + prefixSize + operationSize + outSize;
-  char* at = Room(_xml_room, _xml_length).claim(size);
-  if (failcode != -1) {
-    std::memcpy(at, kReturnIn, sizeof kReturnIn - 1);
-    at += sizeof kReturnIn - 1;
-    // Nearly every result is one digit: a call of memcpy costs more than the copy.
-    if (digitCount == 1)
-      at[0] = digits[0];
-    else
-      std::memcpy(at, digits, digitCount);
-    at += digitCount;
-    std::memcpy(at, kReturnOut, sizeof kReturnOut - 1);
-    at += sizeof kReturnOut - 1;
-  }
-  std::memcpy(at, kOpen, sizeof kOpen - 1);
-  at += sizeof kOpen - 1;
-  UTILString::copyShort(at, prefix, prefixSize);
-  at += prefixSize;
-  UTILString::copyShort(at, operation, operationSize);
-  at += operationSize;
-  if (closes) {
-    std::memcpy(at, kInfoAndFunctionOut, sizeof kInfoAndFunctionOut - 1);
-    --_xml_open_functions;
-  } else {
-    std::memcpy(at, kInfoOut, sizeof kInfoOut - 1);
-  }
-  commitXml(false);
-  return 0;
+  return InPlace::plainEnd(*this, prefix, prefixSize, operation, operationSize, failcode);
 }
 
 int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
