@@ -222,7 +222,7 @@ bool SOCKManagerForProgressBar::isProcessCanceledByUser() {
 // temporary folder's setting changed. A folder that does not exist holds no
 // marker, so it is not made here.
 const CATUnicodeString& SOCKManagerForProgressBar::cancelMarker() {
-  const CATUnicodeString folder = ENVManager::getInstance()->getTempDirectorySetting();
+  const CATUnicodeString& folder = ENVManager::getInstance()->getTempDirectorySetting();
   if (!_cancel_marker.IsNull() && folder == _cancel_marker_folder) return _cancel_marker;
   _cancel_marker_folder = folder;
   _cancel_marker = folder.IsNull() ? CATUnicodeString(_CteCANCEL_PROCESS) : cancelMarkerIn(folder);

@@ -204,8 +204,8 @@ class ENVManager {
   // backslash; empty when not configured.
   CATUnicodeString getTempDirectory();
   // The temporary folder's setting alone, the disk not asked (nothing made):
-  // for a path in it that is only tested.
-  CATUnicodeString getTempDirectorySetting();
+  // for a path in it that is only tested. Held until the settings change.
+  const CATUnicodeString& getTempDirectorySetting();
   CATUnicodeString getFilesDirectory();
   CATUnicodeString getImportPath();
   CATUnicodeString getExportPath();

@@ -570,6 +570,7 @@ struct ENVManager::ReadPreference {
 };
 
 const CATUnicodeString& ENVManager::readText(ReadText& read, const CATUnicodeString& key) {
+  if (_p_internal_map && read.changes == gMapChanges) return read.text;
   if (FAILED(initInternalMap())) {
     read.changes = 0;
     read.text = CATUnicodeString();
@@ -740,7 +741,7 @@ CATUnicodeString ENVManager::getExportSpreadSheetPath() {
 }
 
 CATUnicodeString ENVManager::getTempDirectory() { return getDirectory(_ENVCteTMP_DIR); }
-CATUnicodeString ENVManager::getTempDirectorySetting() {
+const CATUnicodeString& ENVManager::getTempDirectorySetting() {
   static ReadText& read = *new ReadText;  // never destroyed: an exit handler may ask
   return readText(read, _ENVCteTMP_DIR);
 }

@@ -451,8 +451,11 @@ inline bool shortRunIsPlain(const char* p, size_t size) {
 // The first of the bytes from `at` on, one per bit, that stops the scan; `none`
 // without one. Only a text with markup or a control comes here.
 inline size_t firstStopOf(const char* text, size_t at, unsigned bits, size_t none) {
-  for (size_t i = at; bits; bits >>= 1, ++i)
-    if ((bits & 1) && kXmlStops[static_cast<unsigned char>(text[i])]) return i;
+  // Set bits only: a line end at the end of a message is not reached byte by byte.
+  for (; bits; bits &= bits - 1) {
+    const size_t i = at + static_cast<size_t>(__builtin_ctz(bits));
+    if (kXmlStops[static_cast<unsigned char>(text[i])]) return i;
+  }
   return none;
 }
 #endif
@@ -499,32 +502,33 @@ void UTILString::appendEscapedXml(std::string& out, const char* text, bool attri
   size_t plain = 0;  // the start of the run not appended yet
   for (size_t at = nextXmlStop(text, 0, size); at < size; at = nextXmlStop(text, at, size)) {
     const char* entity = nullptr;
+    size_t entitySize = 0;
     switch (text[at++]) {
       case '&':
-        entity = "&amp;";
+        entity = "&amp;", entitySize = 5;
         break;
       case '<':
-        entity = "&lt;";
+        entity = "&lt;", entitySize = 4;
         break;
       case '>':
-        entity = "&gt;";
+        entity = "&gt;", entitySize = 4;
         break;
       case '"':
-        entity = attribute ? "&quot;" : nullptr;
+        if (attribute) entity = "&quot;", entitySize = 6;
         break;
       case '\'':
-        entity = attribute ? "&apos;" : nullptr;
+        if (attribute) entity = "&apos;", entitySize = 6;
         break;
       case '\n':
-        entity = crlf ? "\r\n" : nullptr;
+        if (crlf) entity = "\r\n", entitySize = 2;
         break;
       default:
-        entity = "?";  // a forbidden control
+        entity = "?", entitySize = 1;  // a forbidden control
     }
     if (!entity) continue;
-    out.append(text + plain, at - 1 - plain);
-    out.append(entity);
+    if (at - 1 > plain) out.append(text + plain, at - 1 - plain);
+    out.append(entity, entitySize);
     plain = at;
   }
-  out.append(text + plain, size - plain);
+  if (size > plain) out.append(text + plain, size - plain);
 }
