@@ -92,7 +92,8 @@ TEST_F(ErrorHandlerTest, FirstHandlerOpensTheSystemLogForEarlyReports) {
   EXPECT_EQ(0, handler->writeMsg("A::b", 4502, "y"));
   std::vector<std::string> s = syslog();
   EXPECT_TRUE(hasLine(s, "A::b: 4501 - Error : Missing x"));
-  for (const std::string& line : s) EXPECT_EQ(std::string::npos, line.find("4502"));
+  // The header's memory lines may hold the same digits ("... : 4502Mb").
+  for (const std::string& line : s) EXPECT_EQ(std::string::npos, line.find("4502 - "));
 }
 
 TEST_F(ErrorHandlerTest, ReportsReachTheJournalByTheirSeverity) {
