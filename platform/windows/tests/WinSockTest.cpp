@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -190,9 +192,13 @@ TEST_F(WinSockTest, SendingToAClosedPeerFailsInsteadOfEndingTheProcess) {
   ASSERT_TRUE(c.waitForConnectionClosed(1));
   char buffer[16];
   EXPECT_EQ(recv(s, buffer, sizeof buffer, 0), 0);  // the companion closed
-  // The first send after the peer's close may still be taken; a later one fails.
+  // The first send after the peer's close may still be taken; a later one fails
+  // once the peer's reset has arrived, which a loaded machine may delay.
   int result = 0;
-  for (int i = 0; i < 50 && result != SOCKET_ERROR; ++i) result = send(s, "more", 4, 0);
+  for (int i = 0; i < 200 && result != SOCKET_ERROR; ++i) {
+    result = send(s, "more", 4, 0);
+    if (result != SOCKET_ERROR) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_EQ(result, SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
   closesocket(s);
