@@ -16,7 +16,7 @@ class VekUtilities {
   // ("catproduct", ...); "unknown" for the other types.
   static CATUnicodeString getDocFilRefNameFromDocumentType(EnumDocumentType type);
   // The text after the last "."; empty without one.
-  static CATUnicodeString getFileExtension(CATUnicodeString fileName);
+  static CATUnicodeString getFileExtension(const CATUnicodeString& fileName);
   // The value that follows the attribute's name in the document's dynamic
   // property "CATIA_Mapping_Attribut"; empty when there is none.
   static CATUnicodeString getPropertyValueMappingAttributes(VekDocument* document,

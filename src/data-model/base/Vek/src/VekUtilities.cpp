@@ -96,8 +96,9 @@ CATUnicodeString VekUtilities::getDocFilRefNameFromDocumentType(EnumDocumentType
   }
 }
 
-CATUnicodeString VekUtilities::getFileExtension(CATUnicodeString fileName) {
-  int dot = fileName.SearchSubString(".", -1, CATUnicodeString::CATSearchModeBackward);
+CATUnicodeString VekUtilities::getFileExtension(const CATUnicodeString& fileName) {
+  static const CATUnicodeString kDot(".");  // asked per instance by the structure build
+  const int dot = fileName.SearchSubString(kDot, -1, CATUnicodeString::CATSearchModeBackward);
   if (dot < 0) return CATUnicodeString();
   return fileName.SubString(dot + 1, fileName.GetLengthInChar() - dot - 1);
 }

@@ -48,14 +48,6 @@ const CATUnicodeString kForeignMark("FF");
 const CATUnicodeString kIsCompCatalog("IsCompCatalog");
 const CATUnicodeString kHasComponentShapeRep("HasComponentShapeRep");
 const CATUnicodeString kTotalComponent("totalComponent");
-const CATUnicodeString kDot(".");
-
-// What follows the last dot (VekUtilities::getFileExtension without a text made per call).
-CATUnicodeString extensionOf(const CATUnicodeString& fileName) {
-  const int dot = fileName.SearchSubString(kDot, -1, CATUnicodeString::CATSearchModeBackward);
-  if (dot < 0) return CATUnicodeString();
-  return fileName.SubString(dot + 1, fileName.GetLengthInChar() - dot - 1);
-}
 
 // Read in place: a character of the text is a byte of its 8-bit form.
 bool blankEdged(const CATUnicodeString& name) {
@@ -424,7 +416,7 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
         2, kEmptyNameList, kEmptyNameWhere, b.shortName.CastToCharPtr(), parentName.CastToCharPtr());
     return trace.end(0L);
   }
-  b.extension = extensionOf(b.shortName);
+  b.extension = VekUtilities::getFileExtension(b.shortName);
   if (!_p_session || FAILED(_p_session->getSessionDocument(b.fullName, b.sessionDocument)))
     return failed(trace, E_FAIL, "getSessionDocument");
   b.broken =
