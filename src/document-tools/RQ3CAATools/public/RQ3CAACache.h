@@ -47,7 +47,7 @@ class RQ3CAACache {
   // Reads the file's side file into a new entry unless the name has one (an
   // entry is made also when nothing could be read: status new). A document is
   // recorded under the name unless one is already. Always 0.
-  HRESULT addDocument(CATUnicodeString fullFileName, CATDocument* document);
+  HRESULT addDocument(const CATUnicodeString& fullFileName, CATDocument* document);
   // After a save under a new name: each entry of the old name moves to the new
   // one, unless the new name has its own, which stays (the old one is freed).
   HRESULT setNewFullFileName(const CATUnicodeString& oldName, const CATUnicodeString& newName);
@@ -126,7 +126,7 @@ class RQ3CAACache {
 
  private:
   // Fills the tag map from the file's side file and records the status.
-  HRESULT readDataInDATFile(CATUnicodeString fullFileName, TYPMapCATUnicodeStringPVoid*& tagMap,
+  HRESULT readDataInDATFile(const CATUnicodeString& fullFileName, TYPMapCATUnicodeStringPVoid*& tagMap,
                             CATDocument* document);
   HRESULT fillDatMapFromStringList(const CATUnicodeString& directory, const CATUnicodeString& fileName,
                                    const CATUnicodeString& fullFileName, CATDocument* document,

@@ -79,7 +79,7 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   static EnumDocumentType getDocumentTypeFromExtension(const char* extension);
   // The type of a file name or path by its extension, upper-cased first; a name
   // without "." is taken whole as the extension.
-  int returnDocumentType(CATUnicodeString fileName);
+  int returnDocumentType(const CATUnicodeString& fileName);
   // The document's late type is one of the 13 types the integration manages.
   unsigned char isDocumentInSessionManagedByKlix(CATDocument* document);
 

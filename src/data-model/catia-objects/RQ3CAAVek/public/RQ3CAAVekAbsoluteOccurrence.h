@@ -79,33 +79,33 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
 
   // Creates, fills and links the item (handed out at once, also on failure,
   // then unlinked).
-  HRESULT createDefaultItem(const CATUnicodeString& fileName, CATUnicodeString uidHint,
-                            CATListValCATUnicodeString cacheAttributes, RQ3CAAVekItem*& item,
-                            unsigned char error, CATListValCATUnicodeString pdmAttributes);
+  HRESULT createDefaultItem(const CATUnicodeString& fileName, const CATUnicodeString& uidHint,
+                            const CATListValCATUnicodeString& cacheAttributes, RQ3CAAVekItem*& item,
+                            unsigned char error, const CATListValCATUnicodeString& pdmAttributes);
 
   // ---- Plain accessors: 0; getters give the stored value or "", -1, false
   HRESULT getInstanceName(CATUnicodeString& name);
-  HRESULT setInstanceName(CATUnicodeString name);
+  HRESULT setInstanceName(const CATUnicodeString& name);
   HRESULT getInstanceDescription(CATUnicodeString& description);
   // Line breaks are encoded for one-line transport first.
   HRESULT setInstanceDescription(CATUnicodeString description);
   HRESULT getOccurrenceID(CATUnicodeString& id);
-  HRESULT setOccurrenceID(CATUnicodeString id);
+  HRESULT setOccurrenceID(const CATUnicodeString& id);
   HRESULT getParentOccID(CATUnicodeString& id);
-  HRESULT setParentOccID(CATUnicodeString id);
+  HRESULT setParentOccID(const CATUnicodeString& id);
   HRESULT getPathOccID(CATUnicodeString& path);
-  HRESULT setPathOccID(CATUnicodeString path);
+  HRESULT setPathOccID(const CATUnicodeString& path);
   HRESULT getPathInstanceName(CATUnicodeString& path);
-  HRESULT setPathInstanceName(CATUnicodeString path);
+  HRESULT setPathInstanceName(const CATUnicodeString& path);
   HRESULT getParentComponentName(CATUnicodeString& name);
-  HRESULT setParentComponentName(CATUnicodeString name);
+  HRESULT setParentComponentName(const CATUnicodeString& name);
   HRESULT getComponentName(CATUnicodeString& name);
   // Every "/" becomes "%=%" first.
   HRESULT setComponentName(CATUnicodeString name);
   HRESULT getAbsoluteFileName(CATUnicodeString& name);
-  HRESULT setAbsoluteFileName(CATUnicodeString name);
+  HRESULT setAbsoluteFileName(const CATUnicodeString& name);
   HRESULT getAbsoluteFullFileName(CATUnicodeString& path);
-  HRESULT setAbsoluteFullFileName(CATUnicodeString path);
+  HRESULT setAbsoluteFullFileName(const CATUnicodeString& path);
   HRESULT getAbsoluteIndice(int& index);
   HRESULT setAbsoluteIndice(int index);
   HRESULT getMatrixAction(int& action);
@@ -211,7 +211,7 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
   // instance; create: make missing properties, else only update.
   HRESULT updateInstancePropertiesInRelativeContext(unsigned char create);
   HRESULT getCATIAOrder(CATUnicodeString& order);
-  HRESULT setCATIAOrder(CATUnicodeString order);
+  HRESULT setCATIAOrder(const CATUnicodeString& order);
   HRESULT getCATIAOrderChildIndex(int& index);
   HRESULT setCATIAOrderChildIndex(int index);
 
@@ -234,8 +234,8 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
                        RQ3CAAVekDocument* sessionDocument, CATIProduct* instance,
                        const CATUnicodeString* instanceDescription);
   bool hasBrokenIconInInstanceDescription();
-  HRESULT isUnresolvedContextResolved(VekComponent* parent, CATUnicodeString fullFileName, RQ3CAACache* cache,
-                                      unsigned char& resolved);
+  HRESULT isUnresolvedContextResolved(VekComponent* parent, const CATUnicodeString& fullFileName,
+                                      RQ3CAACache* cache, unsigned char& resolved);
   HRESULT addParentToSaveManager(VekComponent* parent);
   // The instance name without line breaks (error 2010 when some were removed).
   HRESULT readInstanceName(CATIProduct* product, const char* operation, CATUnicodeString& name);

@@ -67,8 +67,9 @@ class RQ3CAAVekDocument : public VekDocument {
   // name and newDirectory as that directory. The first failing step's result;
   // a refused local save stops the process (stop flag) with E_FAIL.
   HRESULT setFrameWorkParameters(int level, CATUnicodeString& fullPath, CATDocument* document,
-                                 CATListValCATUnicodeString identity, CATListValCATUnicodeString mapping,
-                                 unsigned char brokenIcon, CATUnicodeString& newDirectory);
+                                 const CATListValCATUnicodeString& identity,
+                                 const CATListValCATUnicodeString& mapping, unsigned char brokenIcon,
+                                 CATUnicodeString& newDirectory);
   // "catia_uuid" from the host document, else from the side file's
   // "<CatiaUUID>"; "0_0_0_0" when neither has one.
   HRESULT getDocUUID(CATDocument* document);

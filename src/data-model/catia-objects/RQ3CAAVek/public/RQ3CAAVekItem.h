@@ -52,17 +52,17 @@ class RQ3CAAVekItem : public VekItem {
   // without directory and extension; "_" and the extension are appended for a
   // file that is neither a CATProduct nor a CATPart. With error the identity
   // reads "ERROR". E_FAIL (2001, 2002) when no UID can be made.
-  HRESULT setFrameWorkParameters(const CATUnicodeString& fileName, CATUnicodeString uidHint,
-                                 CATListValCATUnicodeString cacheAttributes, unsigned char error,
-                                 CATListValCATUnicodeString pdmAttributes);
+  HRESULT setFrameWorkParameters(const CATUnicodeString& fileName, const CATUnicodeString& uidHint,
+                                 const CATListValCATUnicodeString& cacheAttributes, unsigned char error,
+                                 const CATListValCATUnicodeString& pdmAttributes);
   // Creates and fills the default document (handed out; null on failure) and
   // links it both ways unless the process was stopped.
   HRESULT createDefaultDocument(int level, CATUnicodeString& fullPath, CATDocument* document,
-                                CATListValCATUnicodeString identity, CATListValCATUnicodeString mapping,
-                                RQ3CAAVekDocument*& created, unsigned char brokenIcon,
-                                CATUnicodeString& newDirectory);
+                                const CATListValCATUnicodeString& identity,
+                                const CATListValCATUnicodeString& mapping, RQ3CAAVekDocument*& created,
+                                unsigned char brokenIcon, CATUnicodeString& newDirectory);
   // A relative occurrence of a child, named by its instance name, under this item.
-  HRESULT createRelativeOccurrence(CATUnicodeString occUid, CATUnicodeString instanceName,
+  HRESULT createRelativeOccurrence(const CATUnicodeString& occUid, const CATUnicodeString& instanceName,
                                    RQ3CAAVekItem* childItem, RQ3CAAVekRelativeOccurrence*& created);
   // The occurrence's view in this item's context (handed out; unlinked on failure).
   HRESULT createAbsoluteView(RQ3CAAVekAbsoluteOccurrence* occurrence, RQ3CAAVekAbsoluteView*& created);

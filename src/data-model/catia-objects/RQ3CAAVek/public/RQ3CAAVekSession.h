@@ -271,7 +271,7 @@ class RQ3CAAVekSession : public VekSession {
   // loaded and not modified; the cache lookup's result.
   long removeNotModifiedChildren(CATIProduct* product, CATUnicodeString fileName);
   // Registers a file name for the upper-case conflict check. 0.
-  long setCATIAFileName(CATUnicodeString path);
+  long setCATIAFileName(const CATUnicodeString& path);
   // With "Catia_Upper_Case", names becomes the registered names that collide
   // once upper-cased (the later one of each pair first); otherwise it is left
   // alone. The registered names are forgotten either way. 0.

@@ -112,7 +112,7 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   long getWorkSpaceFile(RQ3CAAVekFile*& file);
   // Records the product of a file (no count): the first one stays unless it is
   // a broken icon and this one is not. E_FAIL for a null product.
-  long addCATIProduct(CATUnicodeString fileName, CATIProduct* product);
+  long addCATIProduct(const CATUnicodeString& fileName, CATIProduct* product);
   long setWorkSpaceItem(RQ3CAAVekItem* item);
   // The first WSP_ITEM item; null and E_FAIL without such a link.
   long getWorkSpaceItem(RQ3CAAVekItem*& item);

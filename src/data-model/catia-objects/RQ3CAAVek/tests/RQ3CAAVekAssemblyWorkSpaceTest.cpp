@@ -4,6 +4,7 @@
 // the scenes question and the user's cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -288,6 +289,40 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, ArrangementsAndTheReferenceProductGetNoOc
   RQ3CAAVekItem* tube = nullptr;
   session()->getSessionItem("Tube", tube);
   EXPECT_EQ(tube, nullptr);
+}
+
+// Only the arrangement types themselves are left out: a type that merely
+// begins like one, or differs in letter case, is walked as any product.
+TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, OnlyArrangementTypesAreLeftOut) {
+  const struct {
+    const char* type;
+    bool leftOut;
+  } cases[] = {
+      {"ArrRun", true},     {"ArrLogicalSet", true}, {"ArrPathwaySystem", true}, {"Arr", false},
+      {"ArrRunway", false}, {"arrRun", false},       {"ArRun", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    catmodel::SessionBuilder b(cad());
+    auto& run = b.product("Run.CATProduct");
+    run.root().featureType(c.type, "ArrSegment");
+    run.instance(b.part("Tube.CATPart"), "Tube.1");
+    auto& top = b.product("Top.CATProduct");
+    top.instance(run, "Run.1");
+    top.instance(b.part("Nut.CATPart"), "Nut.1");
+    b.open(top).build();
+    command(5);
+    const char* const refusal = "has a not supported Feature type";
+    const int refusedBefore = count(xmlJournal(), refusal);
+    RQ3CAAVekWorkSpace* ws = nullptr;
+    ASSERT_EQ(build(b.document(top), ws), 0);
+    ASSERT_NE(ws, nullptr);
+    const std::vector<std::string> built = uids(ws);
+    EXPECT_EQ(std::count(built.begin(), built.end(), "Run.1"), c.leftOut ? 0 : 1);
+    EXPECT_EQ(std::count(built.begin(), built.end(), "Nut.1"), 1);
+    EXPECT_EQ(count(xmlJournal(), refusal) - refusedBefore, c.leftOut ? 1 : 0);
+    VekSession::removeInstance();
+  }
 }
 
 // The progress window hears when the structure build begins (303) and when

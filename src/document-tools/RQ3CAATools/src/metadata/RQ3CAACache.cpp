@@ -163,7 +163,7 @@ void RQ3CAACache::remember(const CATUnicodeString& fullFileName, FileEntry* entr
 
 // ---- Filling -------------------------------------------------------------------------
 
-HRESULT RQ3CAACache::addDocument(CATUnicodeString fullFileName, CATDocument* document) {
+HRESULT RQ3CAACache::addDocument(const CATUnicodeString& fullFileName, CATDocument* document) {
   FileEntry* entry = entryOf(fullFileName);
   if (!entry || !entry->tagMap) {
     auto* tagMap = new TYPMapCATUnicodeStringPVoid("p_MapStructure", kTagMapBuckets);
@@ -203,8 +203,8 @@ HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const C
   return S_OK;
 }
 
-HRESULT RQ3CAACache::readDataInDATFile(CATUnicodeString fullFileName, TYPMapCATUnicodeStringPVoid*& tagMap,
-                                       CATDocument* document) {
+HRESULT RQ3CAACache::readDataInDATFile(const CATUnicodeString& fullFileName,
+                                       TYPMapCATUnicodeStringPVoid*& tagMap, CATDocument* document) {
   // The same two lists for every document: made once.
   static const CATListValCATUnicodeString positionalTags = [] {
     CATListValCATUnicodeString tags(9);

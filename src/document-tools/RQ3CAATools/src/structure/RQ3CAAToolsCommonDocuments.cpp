@@ -108,7 +108,7 @@ EnumDocumentType RQ3CAAToolsCommon::getDocumentTypeFromExtension(const char* ext
   return DOCUMENT_TYPE_NONE;
 }
 
-int RQ3CAAToolsCommon::returnDocumentType(CATUnicodeString fileName) {
+int RQ3CAAToolsCommon::returnDocumentType(const CATUnicodeString& fileName) {
   // An extension of ASCII letters and digits, as every known one is, is read
   // in place: a character of the 8-bit form is ASCII only where the text's is,
   // and upper case keeps other characters out of ASCII.

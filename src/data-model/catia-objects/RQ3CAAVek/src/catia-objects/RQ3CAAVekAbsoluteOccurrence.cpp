@@ -77,14 +77,14 @@ RQ3CAAVekAbsoluteOccurrence::~RQ3CAAVekAbsoluteOccurrence() {
 
 // ---------------------------------------------------------------- plain accessors
 
-#define RQ3VEK_TEXT(getter, setter, name)                                \
-  HRESULT RQ3CAAVekAbsoluteOccurrence::getter(CATUnicodeString& value) { \
-    value = getStringProperty(name);                                     \
-    return S_OK;                                                         \
-  }                                                                      \
-  HRESULT RQ3CAAVekAbsoluteOccurrence::setter(CATUnicodeString value) {  \
-    addStringProperty(name, value);                                      \
-    return S_OK;                                                         \
+#define RQ3VEK_TEXT(getter, setter, name)                                      \
+  HRESULT RQ3CAAVekAbsoluteOccurrence::getter(CATUnicodeString& value) {       \
+    value = getStringProperty(name);                                           \
+    return S_OK;                                                               \
+  }                                                                            \
+  HRESULT RQ3CAAVekAbsoluteOccurrence::setter(const CATUnicodeString& value) { \
+    addStringProperty(name, value);                                            \
+    return S_OK;                                                               \
   }
 
 #define RQ3VEK_FLAG(getter, setter, name)                             \
@@ -660,10 +660,10 @@ CATUnicodeString RQ3CAAVekAbsoluteOccurrence::occurrenceIdIn(const CATUnicodeStr
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::createDefaultItem(const CATUnicodeString& fileName,
-                                                       CATUnicodeString uidHint,
-                                                       CATListValCATUnicodeString cacheAttributes,
+                                                       const CATUnicodeString& uidHint,
+                                                       const CATListValCATUnicodeString& cacheAttributes,
                                                        RQ3CAAVekItem*& item, unsigned char error,
-                                                       CATListValCATUnicodeString pdmAttributes) {
+                                                       const CATListValCATUnicodeString& pdmAttributes) {
   EMHOperation trace(_CteCLASS_NAME, "CreateDefaultItem");
   item = new RQ3CAAVekItem();
   HRESULT rc = item->setFrameWorkParameters(fileName, uidHint, cacheAttributes, error, pdmAttributes);

@@ -298,7 +298,7 @@ bool RQ3CAAVekAbsoluteOccurrence::isSubCompCatalog() {
 // ---------------------------------------------------------------- queries
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* parent,
-                                                                 CATUnicodeString fullFileName,
+                                                                 const CATUnicodeString& fullFileName,
                                                                  RQ3CAACache* cache,
                                                                  unsigned char& resolved) {
   EMHOperation trace(_CteCLASS_NAME, "isUnresolvedContextResolved", EMHOperation::kQuiet);

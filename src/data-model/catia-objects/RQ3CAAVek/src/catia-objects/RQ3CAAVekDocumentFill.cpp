@@ -59,8 +59,9 @@ bool sameFile(CATUnicodeString a, CATUnicodeString b) {
 }  // namespace
 
 HRESULT RQ3CAAVekDocument::setFrameWorkParameters(int level, CATUnicodeString& fullPath,
-                                                  CATDocument* document, CATListValCATUnicodeString identity,
-                                                  CATListValCATUnicodeString mapping,
+                                                  CATDocument* document,
+                                                  const CATListValCATUnicodeString& identity,
+                                                  const CATListValCATUnicodeString& mapping,
                                                   unsigned char brokenIcon, CATUnicodeString& newDirectory) {
   EMHOperation trace(_CteCLASS_NAME, "setFrameWorkParameters");
   auto stop = [&trace](HRESULT rc, const char* failed) {

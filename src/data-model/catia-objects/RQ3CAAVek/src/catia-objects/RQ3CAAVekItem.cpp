@@ -98,9 +98,11 @@ void RQ3CAAVekItem::keepUnfiled(VekComponent* made, VekComponent* filed) {
 
 // ---------------------------------------------------------------- fill
 
-HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName, CATUnicodeString uidHint,
-                                              CATListValCATUnicodeString cacheAttributes, unsigned char error,
-                                              CATListValCATUnicodeString pdmAttributes) {
+HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName,
+                                              const CATUnicodeString& uidHint,
+                                              const CATListValCATUnicodeString& cacheAttributes,
+                                              unsigned char error,
+                                              const CATListValCATUnicodeString& givenPdmAttributes) {
   // Its reports name the operation alone, without the class.
   static const CATUnicodeString kNoPrefix;
   const EMHOperation op(kNoPrefix, "setFrameWorkParameters", EMHOperation::kUntraced);
@@ -110,7 +112,8 @@ HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName, 
   if (document) document->isABrokenIcon(broken);
   if (broken && !error) setItemRevUID(CATUnicodeString());
 
-  if (pdmAttributes.Size() == 0) pdmAttributes = cacheAttributes;
+  const CATListValCATUnicodeString& pdmAttributes =
+      givenPdmAttributes.Size() == 0 ? cacheAttributes : givenPdmAttributes;
   CATUnicodeString cachePartNumber, pdmPartNumber;
   for (int i = 1; i < cacheAttributes.Size(); i += 2) {
     if (cacheAttributes[i] == kItemRevUIDKey)
@@ -136,7 +139,8 @@ HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName, 
   }
 
   CATUnicodeString base;
-  for (const CATUnicodeString* candidate : {&pdmPartNumber, &uidHint, &cachePartNumber})
+  const CATUnicodeString* const candidates[] = {&pdmPartNumber, &uidHint, &cachePartNumber};
+  for (const CATUnicodeString* candidate : candidates)
     if (base.IsNull()) base = *candidate;
   HRESULT rc = S_OK;
   if (base.IsNull()) {
@@ -170,9 +174,10 @@ HRESULT RQ3CAAVekItem::setFrameWorkParameters(const CATUnicodeString& fileName, 
 // ---------------------------------------------------------------- what the item creates
 
 HRESULT RQ3CAAVekItem::createDefaultDocument(int level, CATUnicodeString& fullPath, CATDocument* document,
-                                             CATListValCATUnicodeString identity,
-                                             CATListValCATUnicodeString mapping, RQ3CAAVekDocument*& created,
-                                             unsigned char brokenIcon, CATUnicodeString& newDirectory) {
+                                             const CATListValCATUnicodeString& identity,
+                                             const CATListValCATUnicodeString& mapping,
+                                             RQ3CAAVekDocument*& created, unsigned char brokenIcon,
+                                             CATUnicodeString& newDirectory) {
   EMHOperation trace(_CteCLASS_NAME, "CreateDefaultDocument");
   created = new RQ3CAAVekDocument();
   if (getBooleanProperty(kIsDesignTable)) created->setType(DOCUMENT_TYPE_DESIGNTABLE);
@@ -192,7 +197,8 @@ HRESULT RQ3CAAVekItem::createDefaultDocument(int level, CATUnicodeString& fullPa
   return trace.end(rc);
 }
 
-HRESULT RQ3CAAVekItem::createRelativeOccurrence(CATUnicodeString occUid, CATUnicodeString instanceName,
+HRESULT RQ3CAAVekItem::createRelativeOccurrence(const CATUnicodeString& occUid,
+                                                const CATUnicodeString& instanceName,
                                                 RQ3CAAVekItem* childItem,
                                                 RQ3CAAVekRelativeOccurrence*& created) {
   EMHOperation trace(_CteCLASS_NAME, "CreateRelativeOccurrence");

@@ -233,7 +233,7 @@ long RQ3CAAVekSession::removeNotModifiedChildren(CATIProduct* product, CATUnicod
 
 // ---------------------------------------------------------------- upper-case conflicts
 
-long RQ3CAAVekSession::setCATIAFileName(CATUnicodeString path) {
+long RQ3CAAVekSession::setCATIAFileName(const CATUnicodeString& path) {
   // The walks register a document at each of its instances; the names held
   // are the check's whole memory, so a count other than the one left here
   // means they were emptied since.

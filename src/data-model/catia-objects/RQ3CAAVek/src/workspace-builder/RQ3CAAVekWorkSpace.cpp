@@ -470,7 +470,7 @@ void RQ3CAAVekWorkSpace::keepUnowned(VekComponent* component) {
   _p_unowned->push_back(component);
 }
 
-long RQ3CAAVekWorkSpace::addCATIProduct(CATUnicodeString fileName, CATIProduct* product) {
+long RQ3CAAVekWorkSpace::addCATIProduct(const CATUnicodeString& fileName, CATIProduct* product) {
   if (!product || !_p_catiproducts) return E_FAIL;
   auto* known = static_cast<CATIProduct*>(_p_catiproducts->find(fileName, CATUnicodeString()));
   if (!known) {

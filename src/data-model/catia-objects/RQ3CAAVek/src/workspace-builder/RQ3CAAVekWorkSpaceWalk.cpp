@@ -2,8 +2,8 @@
 // product, depth first in the product's order of children, each child made an
 // occurrence by createAssemblyInstance; which children are left out, which
 // subtrees are descended into, the component path, and when the walk stops.
-#include <set>
-#include <string>
+#include <cstring>
+#include <unordered_set>
 
 #include "CATDocument.h"
 #include "CATIProduct.h"
@@ -21,6 +21,7 @@
 #include "RQ3CAAVekOperation.h"
 #include "RQ3CAAVekSession.h"
 #include "RQ3CAAVekWorkSpace.h"
+#include "TYPHash.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPVekLink.h"
 #include "UTILFile.h"
@@ -42,6 +43,8 @@ const int kPathCut = 2009;
 const int kMaxCuts = 1000;
 
 bool arrangement(const CATUnicodeString& type) {
+  // Every one of them starts so: most types are told apart by three bytes.
+  if (std::strncmp(type.CastToCharPtr(), "Arr", 3) != 0) return false;
   for (const char* name : kArrangementTypes)
     if (type == name) return true;
   return false;
@@ -117,8 +120,6 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   PROCManager* process = PROCManager::getInstance();
   const CATUnicodeString reference =
       _p_env_manager ? _p_env_manager->getReferenceProduct() : CATUnicodeString();
-  std::set<std::string> namesSeen;
-
   rq3vek::Children children(parentProduct);
   if (!children.hasProduct())
     return trace.fail(rq3vek::kNullObject, "p_parent_as_CATIAProduct", static_cast<long>(E_FAIL));
@@ -126,6 +127,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
   }
+  // The instance names met so far, as shared texts: no copy of their characters.
+  std::unordered_set<CATUnicodeString, TYPTextHash> namesSeen(static_cast<size_t>(children.count()));
   CATDocument* parentDocument = parent ? parent->document : nullptr;
   CATUnicodeString parentFullName = parent ? parent->fullName : CATUnicodeString(), parentDirectory,
                    parentShortName;
@@ -229,7 +232,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     if (openParentsIfNeeded(trace, occurrence, parentComponent, broken) < 0)
       return end(static_cast<long>(E_FAIL));
 
-    if (!namesSeen.insert(instanceName.ConvertToUTF8()).second) {
+    if (!namesSeen.insert(instanceName).second) {
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(
           2, kDuplicateList, kDuplicateName, parentShortName.CastToCharPtr(), instanceName.CastToCharPtr());
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kDuplicateList, kDuplicateNameEnd);
