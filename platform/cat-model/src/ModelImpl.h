@@ -649,6 +649,11 @@ class CATAsmProduct : public CATModelObject,
   mutable InstanceRecord* _resolved = nullptr;
   mutable ReferenceData* _resolvedReference = nullptr;  // the one _resolved stands for
   mutable uint64_t _resolvedGone = ~uint64_t(0), _resolvedBindings = ~uint64_t(0);
+  // FindInstance's last answer for a path: the context asked, the object found
+  // (held by its root), and goneRecords() and bindingChanges() then.
+  const CATAsmProduct* _foundIn = nullptr;
+  CATAsmProduct* _found = nullptr;
+  uint64_t _foundGone = ~uint64_t(0), _foundBindings = ~uint64_t(0);
   // A path: the object of its path less the last record (its root for a path
   // of one). Not counted: the root holds both, and drops a path's father only
   // with the path, as a record gone from the father's path is gone from it too.

@@ -405,6 +405,11 @@ int CATAsmProduct::IsReference() { return _ref ? 1 : 0; }
 CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
   CATAsmProduct* ctx = productOf(context.get());
   if (!ctx) return CATIProduct_var();
+  // A build asks the same context for the same instance several times over:
+  // the answer holds while no record went and none was bound anew (a context
+  // that goes moves the binding counter, and its root holds the answer).
+  if (_found && _foundIn == ctx && _foundGone == goneRecords() && _foundBindings == bindingChanges())
+    return CATIProduct_var(static_cast<CATIProduct*>(_found));
   ReferenceData* from = ctx->currentReference();
   if (!from) return CATIProduct_var();
   if (!_ref) {
@@ -416,6 +421,12 @@ CATIProduct_var CATAsmProduct::FindInstance(const CATIProduct_var& context) {
       for (size_t i = start; p && i < _records.size(); ++i) {
         CATAsmProduct* next = p->madeBelow(_records[i]->id);
         p = next ? next : p->makeBelow(_records[i], _path[i]);
+      }
+      if (p) {
+        _foundIn = ctx;
+        _found = p;
+        _foundGone = goneRecords();
+        _foundBindings = bindingChanges();
       }
       return CATIProduct_var(static_cast<CATIProduct*>(p));
     }

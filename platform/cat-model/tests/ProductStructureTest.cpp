@@ -126,6 +126,36 @@ TEST_F(ProductStructureTest, FindInstanceGivesTheInstanceSeenFromAContext) {
   EXPECT_EQ(deep->FindInstance(NULL_var), NULL_var);
 }
 
+TEST_F(ProductStructureTest, FindInstanceAskedAgainAnswersForTheStructureAsItIsThen) {
+  // Bolt.3 is made to lead to Sub, then back to Bolt: the same question, asked
+  // twice after each change, follows it.
+  CATIProduct_var held(at("Bolt.3"));
+  CATIProduct* boltRoot = catmodel::findProduct(bolt_, "");
+  CATIProduct* subRoot = catmodel::findProduct(sub_, "");
+  ASSERT_EQ(at("")->ReplaceProduct(held, subRoot), S_OK);
+  CATIProduct_var deep(at("Bolt.3/Frame.1/Bolt.1"));
+  ASSERT_NE(deep, NULL_var);
+  CATIProduct* inSub = catmodel::findProduct(sub_, "Frame.1/Bolt.1");
+  struct Step {
+    const char* change;
+    CATIProduct* reference;  // where Bolt.3 leads (null: left as it is)
+    CATIProduct* seenFromSub;
+  };
+  const Step steps[] = {{"first asked", nullptr, inSub},
+                        {"Bolt.3 leads to Bolt", boltRoot, nullptr},
+                        {"Bolt.3 leads to Sub again", subRoot, inSub}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    if (step.reference) {
+      ASSERT_EQ(at("")->ReplaceProduct(held, step.reference), S_OK);
+    }
+    for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(deep->FindInstance(subRoot).get(), step.seenFromSub);
+  }
+  // The record on the way goes: nothing is seen from Sub any longer.
+  ASSERT_EQ(subRoot->RemoveProduct(catmodel::findProduct(sub_, "Frame.1")), S_OK);
+  EXPECT_EQ(deep->FindInstance(subRoot), NULL_var);
+}
+
 TEST_F(ProductStructureTest, AHeldProductFollowsEachChangeOfWhatItsInstanceLeadsTo) {
   // Asked before and after each change, through handles held across them; no
   // record goes, only where Bolt.3 leads.
