@@ -654,6 +654,9 @@ class CATAsmProduct : public CATModelObject,
   const CATAsmProduct* _foundIn = nullptr;
   CATAsmProduct* _found = nullptr;
   uint64_t _foundGone = ~uint64_t(0), _foundBindings = ~uint64_t(0);
+  // childObject's answers by position, and goneRecords() and bindingChanges() then.
+  mutable std::vector<CATAsmProduct*> _children;
+  mutable uint64_t _childrenGone = ~uint64_t(0), _childrenBindings = ~uint64_t(0);
   // A path: the object of its path less the last record (its root for a path
   // of one). Not counted: the root holds both, and drops a path's father only
   // with the path, as a record gone from the father's path is gone from it too.

@@ -294,9 +294,24 @@ std::vector<CATAsmProduct*> CATAsmProduct::childObjects() const {
 }
 
 CATAsmProduct* CATAsmProduct::childObject(size_t index) const {
+  // A walk by position asks each child more than once: the objects found hold
+  // while no record went and none was bound anew (an instance added or removed
+  // moves the binding counter), and the root keeps them.
+  if (_childrenGone != goneRecords() || _childrenBindings != bindingChanges()) {
+    _children.clear();
+    _childrenGone = goneRecords();
+    _childrenBindings = bindingChanges();
+  } else if (index < _children.size() && _children[index]) {
+    return _children[index];
+  }
   ReferenceData* r = currentReference();
   if (!r || index >= r->instances.size()) return nullptr;
-  return const_cast<CATAsmProduct*>(this)->below(r->instances[index]);
+  CATAsmProduct* child = const_cast<CATAsmProduct*>(this)->below(r->instances[index]);
+  if (child) {
+    if (_children.size() <= index) _children.resize(r->instances.size());
+    _children[index] = child;
+  }
+  return child;
 }
 
 InstanceRecord* CATAsmProduct::addInstance(CATDocument* target) {

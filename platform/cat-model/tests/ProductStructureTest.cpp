@@ -2,6 +2,8 @@
 // names, visibility and flexibility, the automation products collection.
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "CATIAProduct.h"
@@ -243,6 +245,59 @@ TEST_F(ProductStructureTest, InstanceNamesStayUniqueAmongSiblings) {
   products->Release();
   automation->Release();
   EXPECT_TRUE(top_->IsDirty());
+}
+
+TEST_F(ProductStructureTest, ProductsByPositionFollowEachChangeOfTheChildren) {
+  // Bolt.3 made to lead to Sub and back (Sub.1 keeps Sub loaded).
+  CATIProduct_var held(at("Bolt.3"));
+  CATIProduct* boltRoot = catmodel::findProduct(bolt_, "");
+  CATIProduct* subRoot = catmodel::findProduct(sub_, "");
+  CATIProduct_var firstBolt(catmodel::findProduct(sub_, "Bolt.1"));
+  auto* automation = query<CATIAProduct>(held.get());
+  CATIAProducts* products = nullptr;
+  ASSERT_EQ(automation->get_Products(products), S_OK);
+  // The names at positions 1 to 3, "-" where there is none.
+  auto names = [&] {
+    std::u16string all;
+    for (CATLONG i = 1; i <= 3; ++i) {
+      CATVariant index;
+      CATScriptUtilities::BuildVariant(i, index);
+      CATIAProduct* item = nullptr;
+      CATBSTR itemName = nullptr;
+      if (FAILED(products->Item(index, item))) {
+        all += u"-";
+      } else {
+        item->get_Name(itemName);
+        all += itemName;
+        SysFreeString(itemName);
+        item->Release();
+      }
+      if (i < 3) all += u" ";
+    }
+    return all;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    const char16_t* names;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, u"- - -"},
+      {"Bolt.3 leads to Sub", [&] { ASSERT_EQ(at("")->ReplaceProduct(held, subRoot), S_OK); },
+       u"Bolt.1 Bolt.2 Frame.1"},
+      {"Bolt.3 leads to Bolt", [&] { ASSERT_EQ(at("")->ReplaceProduct(held, boltRoot), S_OK); }, u"- - -"},
+      {"Bolt.3 leads to Sub again", [&] { ASSERT_EQ(at("")->ReplaceProduct(held, subRoot), S_OK); },
+       u"Bolt.1 Bolt.2 Frame.1"},
+      {"Sub's first bolt removed", [&] { ASSERT_EQ(subRoot->RemoveProduct(firstBolt), S_OK); },
+       u"Bolt.2 Frame.1 -"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(names(), std::u16string(step.names));
+  }
+  products->Release();
+  automation->Release();
 }
 
 TEST_F(ProductStructureTest, ShowAttributesAndFlexibilityAreThoseOfTheInstances) {
