@@ -218,10 +218,6 @@ const VekPropertyName* internShared(const CATUnicodeString& text, const char* by
   return name;
 }
 
-}  // namespace
-
-namespace {
-
 // Out of line: the lookups' own path then saves no registers.
 __attribute__((noinline)) const VekPropertyName* findUnseen(const CATUnicodeString& text, const char* bytes) {
   const uint64_t added = g_added.load(std::memory_order_acquire);
