@@ -16,6 +16,8 @@
 // adders convert at the call, where the product interface is complete.
 #pragma once
 
+#include <cstring>
+
 #include "CATUnicodeString.h"
 #include "VekObject.h"
 
@@ -55,13 +57,31 @@ class VekProperty : public VekObject {
 
  private:
   friend class VekPropertySet;
+  friend struct VekPropertySetLookup;
 
   int _type;
   // The room holds a text (whatever the type says since).
   bool _text_in_room = false;
+  // _name shares the block of a name of the model's name table, which lives as
+  // long as the program, without a count of its own: a set makes its
+  // properties under those names, and a count is an atomic change each.
+  bool _name_borrowed = false;
   CATUnicodeString _name;
   void* _p_value;
   alignas(CATUnicodeString) unsigned char _room[sizeof(CATUnicodeString)];
+
+  // For a set: the name is a text of the model's name table (see above).
+  struct TableName {};
+  // Inline: a set makes every property through it.
+  VekProperty(int type, const CATUnicodeString& tableName, void* value, TableName)
+      : _type(type), _p_value(value) {
+    // The empty _name takes the table's block as it is: the table's own count
+    // keeps it, and forgetName lets it go without a count given back.
+    std::memcpy(static_cast<void*>(&_name), &tableName, sizeof _name);
+    _name_borrowed = true;
+  }
+  // _name empty again, without a count given back when it was borrowed.
+  void forgetName();
 
   void freeValue();
   // The value made in the property's own room, for the types 1 to 3.

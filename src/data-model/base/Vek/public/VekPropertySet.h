@@ -30,6 +30,9 @@ class VekProperty;
 struct VekPropertyName;
 
 class VekPropertySet : public VekObject {
+  // The readers' look-ups (defined with them).
+  friend struct VekPropertySetLookup;
+
  public:
   VekPropertySet();
   ~VekPropertySet();
@@ -134,6 +137,7 @@ class VekPropertySet : public VekObject {
   struct Block;
   Block* _blocks = nullptr;
   void* _free_room = nullptr;
+  // The name is a text of the model's name table (VekPropertyNames).
   VekProperty* makeProperty(int type, const CATUnicodeString& name, void* value);
   void destroyProperty(VekProperty* property);
   void releaseBlocks();
@@ -143,22 +147,16 @@ class VekPropertySet : public VekObject {
   // new one of that type with the value, in place of any of that name (null
   // when the table refuses the name: the value is freed).
   VekProperty* put(int type, const CATUnicodeString& name, void* value, bool keep);
-  // Files the property under its interned name at `at`, the end of its
-  // bucket; false (the property destroyed) when the table refuses the name.
-  bool insert(const VekPropertyName* name, VekProperty* property, size_t at);
+  // Files the property under its interned name at `at`, the end of its bucket.
+  void insert(const VekPropertyName* name, VekProperty* property, size_t at);
   // The position after the last entry of the bucket (where its next one goes).
   size_t bucketEnd(uint32_t bucket) const;
   // Twice the buckets, the entries in the table's order again.
   void doubleBuckets();
   // The position of the property of that name, -1 when none.
-  int indexOf(const VekPropertyName* name) const;
   int indexOf(const CATUnicodeString& name) const;
   // A new vector of the properties of that type, in the set's order (caller
   // destroys the vector, never the properties).
   TYPVectorPVekProperty* getProperties(int type);
-  // The property of that name when it has that type.
-  VekProperty* getTyped(const CATUnicodeString& name, int type);
-  // Its value when the property of that name has that type, else null.
-  void* valueOf(const VekPropertyName* name, int type) const;
   void destroyProperties();
 };

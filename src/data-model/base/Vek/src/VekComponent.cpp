@@ -67,9 +67,16 @@ void VekComponent::set_UID(CATUnicodeString uid) {
   ++_uids_version;
 }
 
-unsigned char VekComponent::isAbsolute() const { return isAKindOf(_CteVekABSOLUTEOCCURRENCE_CLASSNAME); }
+// isAKindOf's answers for these two names, without its walk of the other
+// kinds first: the base class or its CATIA-side counterpart.
+unsigned char VekComponent::isAbsolute() const {
+  return instanceOf(_CteVekABSOLUTEOCCURRENCE_CLASSNAME) ||
+         instanceOf(_CteRQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME);
+}
 
-unsigned char VekComponent::isWorkSpace() const { return isAKindOf(_CteVekWORKSPACE_CLASSNAME); }
+unsigned char VekComponent::isWorkSpace() const {
+  return instanceOf(_CteVekWORKSPACE_CLASSNAME) || instanceOf(_CteRQ3CAAVekWORKSPACE_CLASSNAME);
+}
 
 // ---------------------------------------------------------------------------
 // Properties
@@ -285,7 +292,7 @@ void VekComponent::removeComponents(int type) {
 }
 
 void VekComponent::addComponent(VekComponent* target, int type, CATUnicodeString name) {
-  if (target) insertTyped(target, type, name, target->get_UID());
+  if (target) insertTyped(target, type, name, target->_uid);
 }
 
 void VekComponent::addChildrenComponent(VekComponent* target, int type) {

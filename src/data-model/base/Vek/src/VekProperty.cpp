@@ -1,6 +1,7 @@
 #include "VekProperty.h"
 
 #include <new>
+#include <utility>
 
 #include "CATBaseUnknown.h"
 #include "CATListOfCATUnicodeString.h"
@@ -12,7 +13,17 @@ VekProperty::VekProperty() : _type(0), _p_value(nullptr) {}
 VekProperty::VekProperty(int type, CATUnicodeString name, void* value)
     : _type(type), _name(name), _p_value(value) {}
 
-VekProperty::~VekProperty() { freeValue(); }
+VekProperty::~VekProperty() {
+  freeValue();
+  forgetName();
+}
+
+void VekProperty::forgetName() {
+  if (!_name_borrowed) return;
+  // The borrowed block is the table's: the text is made empty over it, not released.
+  new (&_name) CATUnicodeString();
+  _name_borrowed = false;
+}
 
 void VekProperty::freeValue() {
   void* value = _p_value;
@@ -62,7 +73,10 @@ void VekProperty::set_Type(int type) { _type = type; }
 
 CATUnicodeString VekProperty::get_Name() const { return _name; }
 
-void VekProperty::set_Name(CATUnicodeString name) { _name = name; }
+void VekProperty::set_Name(CATUnicodeString name) {
+  forgetName();
+  _name = std::move(name);
+}
 
 void* VekProperty::get_Value() const { return _p_value; }
 

@@ -30,10 +30,11 @@ struct Names {
   std::atomic<Table*> current{new Table(256)};
   std::vector<Table*> replaced;
   std::atomic<const VekPropertyName*> recent[kRecentSlots] = {};
-  // Changes with every name added: what a thread found unknown stays unknown
-  // only until then.
-  std::atomic<uint64_t> added{0};
 };
+
+// Changes with every name added: what a thread found unknown stays unknown
+// only until then. Set before any dynamic initialisation (a constant).
+std::atomic<uint64_t> g_added{0};
 
 // Each thread's texts found unknown (many readers ask for properties that no
 // component has): held, so that their 8-bit forms keep their address while
@@ -58,9 +59,62 @@ struct Known {
 const uint32_t kKnownSlots = 64;
 thread_local Known t_known[kKnownSlots];
 
+// Each thread's last answers by the address of the text's 8-bit form, the
+// text held so that the address stays its own: a caller's same name object
+// is answered from one slot, before the shared tables (and whatever number
+// of other texts its name has).
+struct Seen {
+  CATUnicodeString text;
+  const char* bytes = nullptr;
+  const VekPropertyName* name = nullptr;
+  // For a text found unknown: g_added then.
+  uint64_t added = 0;
+};
+const uint32_t kSeenSlots = 256;
+// Plain pointers: read on every lookup without the guard a thread-local
+// object of a class takes.
+thread_local Seen* t_seen = nullptr;
+thread_local bool t_seen_gone = false;
+// Frees the thread's slots at its end; lookups after that go without them.
+struct SeenOwner {
+  bool armed = false;
+  ~SeenOwner() {
+    t_seen_gone = true;
+    delete[] t_seen;
+    t_seen = nullptr;
+  }
+};
+thread_local SeenOwner t_seen_owner;
+
 uint32_t recentSlot(const char* bytes) {
   const auto address = reinterpret_cast<uintptr_t>(bytes);
   return static_cast<uint32_t>((address >> 4) ^ (address >> 14)) & (kRecentSlots - 1);
+}
+
+uint32_t seenSlot(const char* bytes) { return recentSlot(bytes) & (kSeenSlots - 1); }
+
+// The answer kept for the text: true when there is one.
+bool seen(const char* bytes, const VekPropertyName*& name) {
+  const Seen* slots = t_seen;
+  if (!slots) return false;
+  const Seen& slot = slots[seenSlot(bytes)];
+  if (slot.bytes != bytes) return false;
+  if (!slot.name && slot.added != g_added.load(std::memory_order_acquire)) return false;
+  name = slot.name;
+  return true;
+}
+
+void keepSeen(const CATUnicodeString& text, const VekPropertyName* name, uint64_t added) {
+  if (!t_seen) {
+    if (t_seen_gone) return;
+    t_seen_owner.armed = true;
+    t_seen = new Seen[kSeenSlots];
+  }
+  Seen& slot = t_seen[seenSlot(text.CastToCharPtr())];
+  slot.text = text;
+  slot.bytes = slot.text.CastToCharPtr();
+  slot.name = name;
+  slot.added = added;
 }
 
 // The entry when the text is one that shares an entry's text.
@@ -111,13 +165,13 @@ void place(Table& table, VekPropertyName* name) {
 
 }  // namespace
 
-const VekPropertyName* VekPropertyNames::find(const CATUnicodeString& text) {
+namespace {
+
+const VekPropertyName* findShared(const CATUnicodeString& text, const char* bytes, uint64_t added) {
   Names& all = names();
-  const char* bytes = text.CastToCharPtr();
   if (const VekPropertyName* name = recentlyFound(all, bytes)) return name;
   Known& known = t_known[recentSlot(bytes) & (kKnownSlots - 1)];
   if (known.bytes == bytes) return known.name;
-  const uint64_t added = all.added.load(std::memory_order_acquire);
   Unknown& unknown = t_unknown[recentSlot(bytes) & (kUnknownSlots - 1)];
   if (unknown.bytes == bytes && unknown.added == added) return nullptr;
   const VekPropertyName* name = remember(
@@ -134,9 +188,8 @@ const VekPropertyName* VekPropertyNames::find(const CATUnicodeString& text) {
   return name;
 }
 
-const VekPropertyName* VekPropertyNames::intern(const CATUnicodeString& text) {
+const VekPropertyName* internShared(const CATUnicodeString& text, const char* bytes) {
   Names& all = names();
-  const char* bytes = text.CastToCharPtr();
   if (const VekPropertyName* name = recentlyFound(all, bytes)) return name;
   const uint32_t hash = TYPHashText(text);
   if (VekPropertyName* known = lookIn(*all.current.load(std::memory_order_acquire), text, hash))
@@ -160,7 +213,36 @@ const VekPropertyName* VekPropertyNames::intern(const CATUnicodeString& text) {
   name->hash = hash;
   name->bytes = name->text.CastToCharPtr();
   place(*table, name);
-  all.added.fetch_add(1, std::memory_order_release);
+  g_added.fetch_add(1, std::memory_order_release);
   all.recent[recentSlot(name->bytes)].store(name, std::memory_order_release);
   return name;
+}
+
+// Out of line: the lookups' own path then saves no registers.
+__attribute__((noinline)) const VekPropertyName* findUnseen(const CATUnicodeString& text, const char* bytes) {
+  const uint64_t added = g_added.load(std::memory_order_acquire);
+  const VekPropertyName* name = findShared(text, bytes, added);
+  keepSeen(text, name, added);
+  return name;
+}
+
+__attribute__((noinline)) const VekPropertyName* internUnseen(const CATUnicodeString& text,
+                                                              const char* bytes) {
+  const VekPropertyName* name = internShared(text, bytes);
+  keepSeen(text, name, 0);
+  return name;
+}
+
+}  // namespace
+
+const VekPropertyName* VekPropertyNames::find(const CATUnicodeString& text) {
+  const char* bytes = text.CastToCharPtr();
+  const VekPropertyName* name;
+  return seen(bytes, name) ? name : findUnseen(text, bytes);
+}
+
+const VekPropertyName* VekPropertyNames::intern(const CATUnicodeString& text) {
+  const char* bytes = text.CastToCharPtr();
+  const VekPropertyName* name;
+  return seen(bytes, name) && name ? name : internUnseen(text, bytes);
 }

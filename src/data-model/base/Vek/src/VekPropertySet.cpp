@@ -128,7 +128,7 @@ VekProperty* VekPropertySet::makeProperty(int type, const CATUnicodeString& name
     }
     room = _blocks->room() + _blocks->used++;
   }
-  return new (room->bytes) VekProperty(type, name, value);
+  return new (room->bytes) VekProperty(type, name, value, VekProperty::TableName{});
 }
 
 void VekPropertySet::destroyProperty(VekProperty* property) {
@@ -205,42 +205,75 @@ void VekPropertySet::shiftAfter(uint32_t bucket, int by) {
 
 void VekPropertySet::clear() { destroyProperties(); }
 
-int VekPropertySet::indexOf(const VekPropertyName* name) const {
-  if (indexed()) {
-    const uint32_t bucket = bucketOf(name->hash);
-    for (uint32_t i = _bucket_start[bucket], end = _bucket_start[bucket + 1]; i < end; ++i)
-      if (_entries[i].name == name) return static_cast<int>(i);
+// The look-ups of the readers, taken inline in each of them (the members'
+// calls of their own would cost about as much as the look-up).
+struct VekPropertySetLookup {
+  // The position of the property of that name, -1 when none.
+  static int indexOf(const VekPropertySet& set, const VekPropertyName* name) {
+    if (set.indexed()) {
+      const uint32_t bucket = set.bucketOf(name->hash);
+      for (uint32_t i = set._bucket_start[bucket], end = set._bucket_start[bucket + 1]; i < end; ++i)
+        if (set._entries[i].name == name) return static_cast<int>(i);
+      return -1;
+    }
+    // Four names a step: a set holds a few dozen, and the loop's own count and
+    // test cost as much as the comparison.
+    const VekPropertySet::Entry* entries = set._entries.data();
+    const size_t count = set._entries.size();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      if (entries[i].name == name) return static_cast<int>(i);
+      if (entries[i + 1].name == name) return static_cast<int>(i + 1);
+      if (entries[i + 2].name == name) return static_cast<int>(i + 2);
+      if (entries[i + 3].name == name) return static_cast<int>(i + 3);
+    }
+    for (; i < count; ++i)
+      if (entries[i].name == name) return static_cast<int>(i);
     return -1;
   }
-  // Four names a step: a set holds a few dozen, and the loop's own count and
-  // test cost as much as the comparison.
-  const Entry* entries = _entries.data();
-  const size_t count = _entries.size();
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    if (entries[i].name == name) return static_cast<int>(i);
-    if (entries[i + 1].name == name) return static_cast<int>(i + 1);
-    if (entries[i + 2].name == name) return static_cast<int>(i + 2);
-    if (entries[i + 3].name == name) return static_cast<int>(i + 3);
+
+  // The property of that name when it has that type: every typed read by text.
+  static VekProperty* typed(const VekPropertySet& set, const CATUnicodeString& name, int type) {
+    if (set._entries.empty()) return nullptr;
+    const VekPropertyName* known = VekPropertyNames::find(name);
+    const int at = known ? indexOf(set, known) : -1;
+    if (at < 0) return nullptr;
+    VekProperty* property = set._entries[static_cast<size_t>(at)].property;
+    return property->_type == type ? property : nullptr;
   }
-  for (; i < count; ++i)
-    if (entries[i].name == name) return static_cast<int>(i);
-  return -1;
-}
+
+  // Its value when the property of that name has that type, else null.
+  static void* valueOf(const VekPropertySet& set, const VekPropertyName* name, int type) {
+    const int at = name ? indexOf(set, name) : -1;
+    if (at < 0) return nullptr;
+    const VekProperty* property = set._entries[static_cast<size_t>(at)].property;
+    return property->_type == type ? property->_p_value : nullptr;
+  }
+};
 
 int VekPropertySet::indexOf(const CATUnicodeString& name) const {
   if (_entries.empty()) return -1;
   const VekPropertyName* known = VekPropertyNames::find(name);
-  return known ? indexOf(known) : -1;
+  return known ? VekPropertySetLookup::indexOf(*this, known) : -1;
 }
 
 VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* value, bool keep) {
   const VekPropertyName* interned = VekPropertyNames::intern(name);
   const uint32_t bucket = bucketOf(interned->hash);
   size_t end = bucketEnd(bucket);
-  // Only the name's bucket can hold it (the entries are kept by bucket).
+  // Only the name's bucket can hold it (the entries are kept by bucket), or a
+  // name that differs only in letter case and hashes alike, which the table
+  // refuses; the two never stand together.
   for (size_t i = end; i > 0 && _entries[i - 1].bucket == bucket; --i) {
-    if (_entries[i - 1].name != interned) continue;
+    const VekPropertyName* held = _entries[i - 1].name;
+    if (held != interned) {
+      if (held->hash == interned->hash && held->text.Compare(interned->text) == 1) {
+        // Refused: the value goes as a property's would.
+        destroyProperty(makeProperty(type, interned->text, value));
+        return nullptr;
+      }
+      continue;
+    }
     VekProperty* old = _entries[i - 1].property;
     if (keep && old->get_Type() == type) return old;
     // The old one goes, and the new one takes the end of its bucket.
@@ -251,7 +284,8 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
     break;
   }
   VekProperty* property = makeProperty(type, interned->text, value);
-  return insert(interned, property, end) ? property : nullptr;
+  insert(interned, property, end);
+  return property;
 }
 
 size_t VekPropertySet::bucketEnd(uint32_t bucket) const {
@@ -268,24 +302,14 @@ void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* v
     property->set_Value(value);
 }
 
-bool VekPropertySet::insert(const VekPropertyName* name, VekProperty* property, size_t at) {
-  // A name that differs only in letter case and hashes alike, which the table
-  // refuses, can stand only in the same bucket.
+void VekPropertySet::insert(const VekPropertyName* name, VekProperty* property, size_t at) {
   const uint32_t bucket = bucketOf(name->hash);
-  for (size_t i = at; i > 0 && _entries[i - 1].bucket == bucket; --i) {
-    const VekPropertyName* held = _entries[i - 1].name;
-    if (held->hash == name->hash && held->text.Compare(name->text) == 1) {
-      destroyProperty(property);
-      return false;
-    }
-  }
   // Most sets hold a few properties, an occurrence's 14 to 17: room for
   // eight, then for three times as many, moves each set once at most.
   if (_entries.size() == _entries.capacity()) _entries.reserve(_entries.empty() ? 8 : 3 * _entries.size());
   _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property, bucket});
   shiftAfter(bucket, 1);
   if (_entries.size() > 2 * static_cast<size_t>(_buckets)) doubleBuckets();
-  return true;
 }
 
 void VekPropertySet::doubleBuckets() {
@@ -312,16 +336,6 @@ void VekPropertySet::doubleBuckets() {
 VekProperty* VekPropertySet::getProperty(const CATUnicodeString& name) {
   const int at = indexOf(name);
   return at >= 0 ? _entries[static_cast<size_t>(at)].property : nullptr;
-}
-
-VekProperty* VekPropertySet::getTyped(const CATUnicodeString& name, int type) {
-  // The look-up of getProperty in place: every typed read by text comes here.
-  if (_entries.empty()) return nullptr;
-  const VekPropertyName* known = VekPropertyNames::find(name);
-  const int at = known ? indexOf(known) : -1;
-  if (at < 0) return nullptr;
-  VekProperty* property = _entries[static_cast<size_t>(at)].property;
-  return property->_type == type ? property : nullptr;
 }
 
 VekProperty* VekPropertySet::getProperty(int index) {
@@ -379,7 +393,7 @@ void VekPropertySet::addStringListProperty(const CATUnicodeString& name, CATList
 }
 
 void VekPropertySet::addStringArrayProperty(const CATUnicodeString& name, const CATUnicodeString& element) {
-  if (VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_ARRAY)) {
+  if (VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_STRING_ARRAY)) {
     static_cast<TYPVectorCATUnicodeString*>(property->get_Value())->push_back(element);
     return;
   }
@@ -389,7 +403,7 @@ void VekPropertySet::addStringArrayProperty(const CATUnicodeString& name, const 
 }
 
 void VekPropertySet::addIntegerArrayProperty(const CATUnicodeString& name, int element) {
-  if (VekProperty* property = getTyped(name, VekProperty::TYPE_INTEGER_ARRAY)) {
+  if (VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_INTEGER_ARRAY)) {
     static_cast<TYPVectorInt*>(property->get_Value())->push_back(element);
     return;
   }
@@ -399,7 +413,7 @@ void VekPropertySet::addIntegerArrayProperty(const CATUnicodeString& name, int e
 }
 
 void VekPropertySet::addBooleanArrayProperty(const CATUnicodeString& name, unsigned char element) {
-  if (VekProperty* property = getTyped(name, VekProperty::TYPE_BOOLEAN_ARRAY)) {
+  if (VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_BOOLEAN_ARRAY)) {
     static_cast<TYPVectorInt*>(property->get_Value())->push_back(element);
     return;
   }
@@ -412,7 +426,7 @@ void VekPropertySet::addDynamicProperty(const CATUnicodeString& name, const CATU
                                         const CATUnicodeString& valueText, unsigned char overwrite) {
   // Copies (they share the texts): the pair may come from this very list, which grows below.
   const CATUnicodeString key(keyText), value(valueText);
-  VekProperty* property = getTyped(name, VekProperty::TYPE_DYNAMIC);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_DYNAMIC);
   if (!property) {
     auto* pairs = new TYPVectorCATUnicodeString();
     pairs->push_back(key);
@@ -435,53 +449,53 @@ void VekPropertySet::addDynamicProperty(const CATUnicodeString& name, const CATU
 }
 
 CATUnicodeString VekPropertySet::getStringPropertyValue(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_STRING);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_STRING);
   return property && property->get_Value() ? *static_cast<CATUnicodeString*>(property->get_Value())
                                            : CATUnicodeString();
 }
 
 int VekPropertySet::getIntegerPropertyValue(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_INTEGER);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_INTEGER);
   return property && property->get_Value() ? *static_cast<int*>(property->get_Value()) : -1;
 }
 
 unsigned char VekPropertySet::getBooleanPropertyValue(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_BOOLEAN);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_BOOLEAN);
   return property && property->get_Value() ? *static_cast<unsigned char*>(property->get_Value()) : 0;
 }
 
 double* VekPropertySet::getMatrixPropertyValue(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_MATRIX);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_MATRIX);
   return property ? static_cast<double*>(property->get_Value()) : nullptr;
 }
 
 TYPVectorCATUnicodeString* VekPropertySet::getDynamicPropertyValue(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_DYNAMIC);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_DYNAMIC);
   return property ? static_cast<TYPVectorCATUnicodeString*>(property->get_Value()) : nullptr;
 }
 
 TYPVectorCATUnicodeString* VekPropertySet::getStringArrayProperty(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_ARRAY);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_STRING_ARRAY);
   return property ? static_cast<TYPVectorCATUnicodeString*>(property->get_Value()) : nullptr;
 }
 
 TYPVectorInt* VekPropertySet::getIntegerArrayProperty(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_INTEGER_ARRAY);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_INTEGER_ARRAY);
   return property ? static_cast<TYPVectorInt*>(property->get_Value()) : nullptr;
 }
 
 TYPVectorInt* VekPropertySet::getBooleanArrayProperty(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_BOOLEAN_ARRAY);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_BOOLEAN_ARRAY);
   return property ? static_cast<TYPVectorInt*>(property->get_Value()) : nullptr;
 }
 
 CATBaseUnknown* VekPropertySet::getCATIProductPropertyValue(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_CATIPRODUCT);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_CATIPRODUCT);
   return property ? static_cast<CATBaseUnknown*>(property->get_Value()) : nullptr;
 }
 
 CATListValCATUnicodeString* VekPropertySet::getStringListProperty(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_LIST);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_STRING_LIST);
   return property ? static_cast<CATListValCATUnicodeString*>(property->get_Value()) : nullptr;
 }
 
@@ -515,24 +529,18 @@ double* VekPropertySet::getMatrixPropertyByIndex(int index) {
   return property ? getMatrixPropertyValue(property->get_Name()) : nullptr;
 }
 
-void* VekPropertySet::valueOf(const VekPropertyName* name, int type) const {
-  const int at = name ? indexOf(name) : -1;
-  if (at < 0) return nullptr;
-  const VekProperty* property = _entries[static_cast<size_t>(at)].property;
-  return property->_type == type ? property->_p_value : nullptr;
-}
-
 const CATUnicodeString* VekPropertySet::findString(const VekPropertyName* name) const {
-  return static_cast<const CATUnicodeString*>(valueOf(name, VekProperty::TYPE_STRING));
+  return static_cast<const CATUnicodeString*>(
+      VekPropertySetLookup::valueOf(*this, name, VekProperty::TYPE_STRING));
 }
 
 int VekPropertySet::findInteger(const VekPropertyName* name) const {
-  const void* value = valueOf(name, VekProperty::TYPE_INTEGER);
+  const void* value = VekPropertySetLookup::valueOf(*this, name, VekProperty::TYPE_INTEGER);
   return value ? *static_cast<const int*>(value) : -1;
 }
 
 unsigned char VekPropertySet::findBoolean(const VekPropertyName* name) const {
-  const void* value = valueOf(name, VekProperty::TYPE_BOOLEAN);
+  const void* value = VekPropertySetLookup::valueOf(*this, name, VekProperty::TYPE_BOOLEAN);
   return value ? *static_cast<const unsigned char*>(value) : 0;
 }
 
@@ -560,7 +568,7 @@ void VekPropertySet::prefetch(int stage) const {
 }
 
 unsigned char VekPropertySet::clearStringArrayProperty(const CATUnicodeString& name) {
-  VekProperty* property = getTyped(name, VekProperty::TYPE_STRING_ARRAY);
+  VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_STRING_ARRAY);
   if (!property || !property->get_Value()) return 0;
   static_cast<TYPVectorCATUnicodeString*>(property->get_Value())->clear();
   return 1;

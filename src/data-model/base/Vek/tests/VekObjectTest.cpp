@@ -85,3 +85,18 @@ TEST(VekObjectTest, KindTestPairsElevenBaseNamesWithTheirCATIASideNames) {
   EXPECT_EQ(1, Renamed("RQ3CAAVekWORKSPACE_CLASSNAME").isWorkSpace());
   EXPECT_EQ(1, Renamed("RQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME").isAbsolute());
 }
+
+TEST(VekObjectTest, WorkSpaceAndAbsoluteTestsAnswerAsTheKindTest) {
+  const char* names[] = {"VekWORKSPACE_CLASSNAME",          "RQ3CAAVekWORKSPACE_CLASSNAME",
+                         "VekABSOLUTEOCCURRENCE_CLASSNAME", "RQ3CAAVekABSOLUTEOCCURRENCE_CLASSNAME",
+                         "RQ3CAAVekDOCUMENT_CLASSNAME",     "vekWORKSPACE_CLASSNAME",
+                         "RQ3CAAVekSTACKING_CLASSNAME",     ""};
+  for (const char* name : names) {
+    Renamed object(name);
+    EXPECT_EQ(object.isAKindOf(_CteVekWORKSPACE_CLASSNAME), object.isWorkSpace()) << name;
+    EXPECT_EQ(object.isAKindOf(_CteVekABSOLUTEOCCURRENCE_CLASSNAME), object.isAbsolute()) << name;
+  }
+  EXPECT_EQ(1, Renamed("VekWORKSPACE_CLASSNAME").isWorkSpace());
+  EXPECT_EQ(1, Renamed("VekABSOLUTEOCCURRENCE_CLASSNAME").isAbsolute());
+  EXPECT_EQ(0, Renamed("RQ3CAAVekWORKSPACE_CLASSNAME").isAbsolute());
+}

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CATBaseUnknown.h"
@@ -308,6 +309,56 @@ TEST(VekPropertySetTest, ANameIsFoundWhateverTextCarriesIt) {
     EXPECT_EQ(5, set.getIntegerPropertyValue("Many_Texts")) << i;
     EXPECT_EQ(-1, set.getIntegerPropertyValue("Many_Texts_")) << i;
   }
+}
+
+// A reader's text found unknown is found once another text gives the name,
+// in this thread or in one handed over from.
+TEST(VekPropertySetTest, ATextFoundUnknownIsFoundOnceItsNameIsGiven) {
+  VekPropertySet set;
+  const CATUnicodeString reader("Given_Later");
+  EXPECT_EQ(-1, set.getIntegerPropertyValue(reader));
+  EXPECT_EQ(nullptr, VekPropertyNames::find(reader));
+  set.addIntegerProperty(CATUnicodeString("Given_") + "Later", 3);
+  EXPECT_EQ(3, set.getIntegerPropertyValue(reader));
+  EXPECT_EQ(VekPropertyNames::intern(reader), VekPropertyNames::find(reader));
+
+  const CATUnicodeString late("Given_By_Another_Thread");
+  EXPECT_EQ(nullptr, VekPropertyNames::find(late));
+  VekPropertySet other;
+  std::thread([&other] {
+    other.addIntegerProperty(CATUnicodeString("Given_By_Another_") + "Thread", 4);
+  }).join();
+  EXPECT_EQ(4, other.getIntegerPropertyValue(late));
+  EXPECT_NE(nullptr, VekPropertyNames::find(late));
+}
+
+// A set's property names itself by the model's text of the name, takes
+// another name and gives it back as any property does, and the model's text
+// stays whole after the property goes.
+TEST(VekPropertySetTest, APropertyOfASetNamesItselfAndTakesAnotherName) {
+  const CATUnicodeString made = CATUnicodeString("Renamed_") + "Later";
+  CATUnicodeString first;
+  {
+    VekPropertySet set;
+    set.addIntegerProperty(made, 1);
+    VekProperty* property = set.getProperty("Renamed_Later");
+    ASSERT_NE(nullptr, property);
+    first = property->get_Name();
+    EXPECT_EQ(made, first);
+    property->set_Name("Other_Name");
+    EXPECT_EQ(CATUnicodeString("Other_Name"), property->get_Name());
+    set.addIntegerProperty("Renamed_Later_Too", 2);
+    set.getProperty("Renamed_Later_Too")->set_Name(first);
+    EXPECT_EQ(first, set.getProperty("Renamed_Later_Too")->get_Name());
+    set.clear();
+    set.addIntegerProperty(first, 5);
+    EXPECT_EQ(first, set.getPropertyNameByIndex(0));
+  }
+  EXPECT_EQ(CATUnicodeString("Renamed_Later"), VekPropertyNames::intern(made)->text);
+  EXPECT_EQ(CATUnicodeString("Renamed_Later"), first);
+  VekPropertySet again;
+  again.addIntegerProperty("Renamed_Later", 6);
+  EXPECT_EQ(CATUnicodeString("Renamed_Later"), again.getPropertyNameByIndex(0));
 }
 
 // The readers by a resolved name answer as those by text, and borrow the text.
