@@ -93,6 +93,9 @@ class EMHOperation {
   // Built at its first use: a frame that journals nothing and reports nothing
   // allocates nothing, which counts in operations run per instance of a model.
   const CATUnicodeString& context() const;
+  // The context's two parts, for a message that names it without a join.
+  const CATUnicodeString& prefix() const { return *_prefix; }
+  const char* name() const { return _name; }
   // The begin record was written, so the end record will be.
   bool traced() const { return _traced; }
   // Whether frames write their records: at level "NO" the journal takes

@@ -362,4 +362,25 @@ TEST_F(RQ3CAAVekDocumentsToSaveTest, SelectedObjectsAreTheSaveAsSelectionsOwn) {
   EXPECT_EQ(references(nut), nutBefore);
 }
 
+TEST_F(RQ3CAAVekDocumentsToSaveTest, TheSelectionAnswerIsJournalledUnderTheOperationsContext) {
+  catmodel::SessionBuilder b(cad());
+  auto& top = b.product("Top.CATProduct");
+  top.instance(b.part("Bolt.CATPart"));
+  b.build();
+  CATIProduct* bolt = catmodel::findProduct(b.document(top), "Bolt.1");
+  ASSERT_TRUE(bolt);
+  CATListPtrCATBaseUnknown selection;
+  bolt->AddRef();
+  selection.Append(bolt);
+  session()->setListOfCSO(selection);
+  saveCommand(6, true);
+  unsigned char selected = 2;
+  session()->isCSO(bolt, selected);
+  session()->isCSO(nullptr, selected);
+  const std::string written = xmlJournal();
+  EXPECT_EQ(count(written, "RQ3CAAVekSession::isCSO returned o_is_CSO = 1"), 1);
+  EXPECT_EQ(count(written, "RQ3CAAVekSession::isCSO returned o_is_CSO = 0"), 1);
+  session()->release();
+}
+
 }  // namespace

@@ -638,10 +638,10 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::extractOccUIDFromInstanceDescription(CATIPr
   if (description.SearchSubString(kTavoId) < 0)
     rq3vek::journal()->writeMsg("%s not found in instance description", kTavoId.CastToCharPtr());
   occUid = occurrenceIdIn(description);
-  // The context is built only for a message the journal writes.
+  // The frame's prefix and name, not its context: no join for the message.
   if (rq3vek::journal()->writesMessages())
-    rq3vek::journal()->writeMsg("%s returned o_occ_uid = %s\n", trace.context().CastToCharPtr(),
-                                occUid.CastToCharPtr());
+    rq3vek::journal()->writeMsg("%s%s returned o_occ_uid = %s\n", trace.prefix().CastToCharPtr(),
+                                trace.name(), occUid.CastToCharPtr());
   return trace.end(rc);
 }
 

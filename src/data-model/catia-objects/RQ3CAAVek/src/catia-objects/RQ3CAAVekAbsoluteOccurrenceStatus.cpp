@@ -346,10 +346,10 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::isUnresolvedContextResolved(VekComponent* p
       break;
     }
   }
-  // The context is built only for a message the journal writes.
+  // The frame's prefix and name, not its context: no join for the message.
   if (rq3vek::journal()->writesMessages())
-    rq3vek::journal()->writeMsg("%s retuned o_resolved = [%d]", trace.context().CastToCharPtr(),
-                                static_cast<int>(resolved));
+    rq3vek::journal()->writeMsg("%s%s retuned o_resolved = [%d]", trace.prefix().CastToCharPtr(),
+                                trace.name(), static_cast<int>(resolved));
   return trace.end(S_OK);
 }
 

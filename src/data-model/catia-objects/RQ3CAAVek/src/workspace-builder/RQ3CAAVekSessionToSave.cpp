@@ -282,9 +282,9 @@ long RQ3CAAVekSession::isCSO(CATIProduct* product, unsigned char& isSelected) {
     CATBaseUnknown* wanted = product;
     isSelected = _selected_objects.Locate(wanted) ? 1 : 0;
   }
-  // The context is built only for a message the journal writes.
+  // The frame's prefix and name, not its context: no join for the message.
   if (rq3vek::journal()->writesMessages())
-    rq3vek::journal()->writeMsg("%s returned o_is_CSO = %d", trace.context().CastToCharPtr(),
+    rq3vek::journal()->writeMsg("%s%s returned o_is_CSO = %d", trace.prefix().CastToCharPtr(), trace.name(),
                                 static_cast<int>(isSelected));
   return trace.end(0L);
 }

@@ -185,9 +185,9 @@ long RQ3CAAVekWorkSpace::getShapeRepresentations(CATIProduct* product, VekCompon
     UTILLog::writeInLogFile("CONTINUE process.");
     UTILLog::closeLogFile();
   }
-  // The context is built only for a message the journal writes.
+  // The frame's prefix and name, not its context: no join for the message.
   if (rq3vek::journal()->writesMessages())
-    rq3vek::journal()->writeMsg("%s returned o_has_shape_rep = [%d]", trace.context().CastToCharPtr(),
-                                hasShapes);
+    rq3vek::journal()->writeMsg("%s%s returned o_has_shape_rep = [%d]", trace.prefix().CastToCharPtr(),
+                                trace.name(), hasShapes);
   return trace.end(result);
 }
