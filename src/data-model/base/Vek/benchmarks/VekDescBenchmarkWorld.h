@@ -191,14 +191,21 @@ inline void report(benchmark::State& state, const std::string& path, size_t line
   state.counters["lines"] = static_cast<double>(lines);
 }
 
-inline std::unique_ptr<World> made;
-inline int madeFor = -1;
+// What a row does to its world: a reading updates the model (a second reading
+// overwrites where the first added), so that a row's figures do not hang on
+// which rows ran before it, each kind of row has a world of its own, made
+// afresh when another kind or size ran in between.
+enum class Use { kWriting, kReadingWhole, kReadingOptions };
 
-inline World& world(int occurrenceCount) {
-  if (madeFor != occurrenceCount) {
+inline std::unique_ptr<World> made;
+inline long madeFor = -1;
+
+inline World& world(int occurrenceCount, Use use = Use::kWriting) {
+  const long key = static_cast<long>(occurrenceCount) * 4 + static_cast<long>(use);
+  if (madeFor != key) {
     made.reset();
     made = std::make_unique<World>(occurrenceCount);
-    madeFor = occurrenceCount;
+    madeFor = key;
   }
   return *made;
 }

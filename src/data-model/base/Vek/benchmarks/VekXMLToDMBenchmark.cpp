@@ -53,7 +53,7 @@ std::string answered(World& w) {
 }
 
 void BM_ReadAnswer(benchmark::State& state) {
-  World& w = world(static_cast<int>(state.range(0)));
+  World& w = world(static_cast<int>(state.range(0)), vekbench::Use::kReadingWhole);
   const std::string path = answered(w);
   vekbench::savePhase(3);
   for (auto _ : state) {
@@ -64,7 +64,7 @@ void BM_ReadAnswer(benchmark::State& state) {
 }
 
 void BM_ReadAnswerOptions(benchmark::State& state) {
-  World& w = world(static_cast<int>(state.range(0)));
+  World& w = world(static_cast<int>(state.range(0)), vekbench::Use::kReadingOptions);
   const std::string path = answered(w);
   vekbench::savePhase(2);
   for (auto _ : state) {
@@ -75,7 +75,7 @@ void BM_ReadAnswerOptions(benchmark::State& state) {
 }
 
 void BM_FgetsSameFile(benchmark::State& state) {
-  World& w = world(static_cast<int>(state.range(0)));
+  World& w = world(static_cast<int>(state.range(0)), vekbench::Use::kReadingOptions);
   const std::string path = answered(w);
   size_t lines = 0;
   for (auto _ : state) {
