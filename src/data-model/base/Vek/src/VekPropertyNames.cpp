@@ -36,33 +36,11 @@ struct Names {
 // only until then. Set before any dynamic initialisation (a constant).
 std::atomic<uint64_t> g_added{0};
 
-// Each thread's texts found unknown (many readers ask for properties that no
-// component has): held, so that their 8-bit forms keep their address while
-// they are here, with the count of names added when they were found unknown.
-struct Unknown {
-  CATUnicodeString text;
-  const char* bytes = nullptr;
-  uint64_t added = 0;
-};
-const uint32_t kUnknownSlots = 64;
-thread_local Unknown t_unknown[kUnknownSlots];
-
-// Each thread's texts found known whose name could hold no more aliases (a
-// name that many callers make anew, each at an address of its own): held as
-// the unknown ones are, so that a reader's own constant is found by its
-// address without hashing or the lock again.
-struct Known {
-  CATUnicodeString text;
-  const char* bytes = nullptr;
-  const VekPropertyName* name = nullptr;
-};
-const uint32_t kKnownSlots = 64;
-thread_local Known t_known[kKnownSlots];
-
 // Each thread's last answers by the address of the text's 8-bit form, the
 // text held so that the address stays its own: a caller's same name object
 // is answered from one slot, before the shared tables (and whatever number
-// of other texts its name has).
+// of other texts its name has). Texts found unknown are kept too: many
+// readers ask for properties that no component has.
 struct Seen {
   CATUnicodeString text;
   const char* bytes = nullptr;
@@ -167,25 +145,11 @@ void place(Table& table, VekPropertyName* name) {
 
 namespace {
 
-const VekPropertyName* findShared(const CATUnicodeString& text, const char* bytes, uint64_t added) {
+const VekPropertyName* findShared(const CATUnicodeString& text, const char* bytes) {
   Names& all = names();
   if (const VekPropertyName* name = recentlyFound(all, bytes)) return name;
-  Known& known = t_known[recentSlot(bytes) & (kKnownSlots - 1)];
-  if (known.bytes == bytes) return known.name;
-  Unknown& unknown = t_unknown[recentSlot(bytes) & (kUnknownSlots - 1)];
-  if (unknown.bytes == bytes && unknown.added == added) return nullptr;
-  const VekPropertyName* name = remember(
-      all, lookIn(*all.current.load(std::memory_order_acquire), text, TYPHashText(text)), text, bytes, true);
-  if (!name) {
-    unknown.text = text;
-    unknown.bytes = unknown.text.CastToCharPtr();
-    unknown.added = added;
-  } else if (!name->knows(bytes)) {
-    known.text = text;
-    known.bytes = known.text.CastToCharPtr();
-    known.name = name;
-  }
-  return name;
+  return remember(all, lookIn(*all.current.load(std::memory_order_acquire), text, TYPHashText(text)), text,
+                  bytes, true);
 }
 
 const VekPropertyName* internShared(const CATUnicodeString& text, const char* bytes) {
@@ -221,7 +185,7 @@ const VekPropertyName* internShared(const CATUnicodeString& text, const char* by
 // Out of line: the lookups' own path then saves no registers.
 __attribute__((noinline)) const VekPropertyName* findUnseen(const CATUnicodeString& text, const char* bytes) {
   const uint64_t added = g_added.load(std::memory_order_acquire);
-  const VekPropertyName* name = findShared(text, bytes, added);
+  const VekPropertyName* name = findShared(text, bytes);
   keepSeen(text, name, added);
   return name;
 }
