@@ -46,6 +46,15 @@ const CATMetaClass* CATDocument::GetMetaObject() const {
 // Every navigation asks a document for an interface: the identifiers are
 // compared, not the interfaces' names.
 HRESULT CATDocument::QueryInterface(const IID& iid, void** out) {
+  // The roots, which every look-up of a document's root product asks for: the
+  // document itself, as the meta classes would cast it, unless a test refuses
+  // interfaces. No class below keeps its own GetImpl.
+  if (out && IsEqualIID(iid, IID_CATIDocRoots) && !RefusesInterfaces() &&
+      CATBaseUnknown::GetImpl() == static_cast<const CATBaseUnknown*>(this)) {
+    *out = static_cast<CATIDocRoots*>(this);
+    AddRef();
+    return S_OK;
+  }
   bool refused = false;
   if (IsEqualIID(iid, IID_CATIADrawingDocument) || IsEqualIID(iid, IID_CATIDftDocumentServices))
     refused = _d->type != "CATDrawing";
@@ -244,8 +253,11 @@ CATDocument* CATDocument::GetDocument() { return this; }
 
 CATListValCATBaseUnknown_var* CATDocument::GiveDocRoots() {
   auto* roots = new CATListValCATBaseUnknown_var;
-  if (_d->hasRoot && !_d->references.empty())
-    roots->Append(CATBaseUnknown_var(static_cast<CATIProduct*>(_d->references.front())));
+  if (_d->hasRoot && !_d->references.empty()) {
+    // The one handle made in its place: counted once, with no copy.
+    roots->Size(1);
+    (*roots)[1] = static_cast<CATBaseUnknown*>(static_cast<CATIProduct*>(_d->references.front()));
+  }
   return roots;
 }
 

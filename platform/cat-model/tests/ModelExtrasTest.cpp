@@ -9,6 +9,7 @@
 #include "CATIContainer.h"
 #include "CATIDesignTable.h"
 #include "CATIDftDocumentServices.h"
+#include "CATIDocRoots.h"
 #include "CATILinkableObject.h"
 #include "CATIMovable.h"
 #include "CATIParmPublisher.h"
@@ -234,6 +235,54 @@ TEST_F(ModelExtrasTest, AProductsOwnInterfacesAnswerAsTheMetaClassesCast) {
   EXPECT_EQ(refused, nullptr);
   catmodel::clearFaults(bolt);
   EXPECT_EQ(answers(IID_CATIProduct), S_OK);
+}
+
+// A document's roots come back as the meta classes would cast them, counted
+// once, and a refusal still holds for them; the list counts its root once.
+TEST_F(ModelExtrasTest, ADocumentsRootsAnswerAsTheMetaClassesCast) {
+  catmodel::SessionBuilder b(dir());
+  auto& part = b.part("Bolt.CATPart");
+  auto& product = b.product("Top.CATProduct");
+  auto& drawing = b.document("Plan.CATDrawing", "CATDrawing");
+  b.open(part).open(product).open(drawing).build();
+  const struct {
+    const catmodel::DocumentSpec* spec;
+    int roots;
+  } cases[] = {{&part, 1}, {&product, 1}, {&drawing, 0}};
+  for (const auto& c : cases) {
+    CATDocument* document = b.document(*c.spec);
+    ASSERT_NE(document, nullptr);
+    const std::string name = text(document->DisplayName());
+    const ULONG count = document->GetRefCount();
+    void* fast = nullptr;
+    void* cast = nullptr;
+    ASSERT_EQ(document->QueryInterface(IID_CATIDocRoots, &fast), S_OK) << name;
+    EXPECT_EQ(document->CATBaseUnknown::QueryInterface(IID_CATIDocRoots, &cast), S_OK) << name;
+    EXPECT_EQ(fast, cast) << name;
+    EXPECT_EQ(document->GetRefCount(), count + 2) << name;
+    static_cast<CATIDocRoots*>(cast)->Release();
+
+    CATListValCATBaseUnknown_var* roots = static_cast<CATIDocRoots*>(fast)->GiveDocRoots();
+    ASSERT_NE(roots, nullptr) << name;
+    ASSERT_EQ(roots->Size(), c.roots) << name;
+    if (c.roots == 1) {
+      CATBaseUnknown* root = (*roots)[1];
+      ASSERT_NE(root, nullptr) << name;
+      const ULONG held = root->GetRefCount();
+      delete roots;
+      EXPECT_EQ(root->GetRefCount(), held - 1) << name;
+    } else {
+      delete roots;
+    }
+    static_cast<CATIDocRoots*>(fast)->Release();
+    EXPECT_EQ(document->GetRefCount(), count) << name;
+
+    catmodel::refuseInterface(document, "CATIDocRoots");
+    void* refused = nullptr;
+    EXPECT_EQ(document->QueryInterface(IID_CATIDocRoots, &refused), E_NOINTERFACE) << name;
+    EXPECT_EQ(refused, nullptr) << name;
+    catmodel::clearFaults(document);
+  }
 }
 
 TEST_F(ModelExtrasTest, ObjectsRefuseInterfacesAndFailOrThrowOnRequest) {
