@@ -174,6 +174,29 @@ TEST_F(RQ3CAAToolsNavigationTest, ComponentsAndInstanceNamePaths) {
   EXPECT_FALSE(tools.isAComponent(at("Sub.1"), root(), document));
 }
 
+// A reference that is not linkable, the product's or its parent's, makes no
+// component; the references keep their counts either way.
+TEST_F(RQ3CAAToolsNavigationTest, AReferenceThatIsNotLinkableMakesNoComponent) {
+  CATIProduct* frame = at("Frame.1");
+  for (CATIProduct* refusing : {frame, root()}) {
+    CATIProduct_var reference = refusing->GetReferenceProduct();
+    ASSERT_NE(reference, NULL_var);
+    const ULONG count = reference->GetRefCount();
+    catmodel::refuseInterface(reference, "CATILinkableObject");
+    CATDocument* document = nullptr;
+    CATUnicodeString path = "Top", name = "kept";
+    EXPECT_FALSE(tools.isAComponent(frame, root(), document, path, name));
+    EXPECT_EQ(document, nullptr);
+    EXPECT_EQ(text(path), "Top");
+    EXPECT_EQ(text(name), "kept");
+    EXPECT_EQ(reference->GetRefCount(), count);
+    catmodel::clearFaults(reference);
+    EXPECT_TRUE(tools.isAComponent(frame, root(), document, path, name));
+    EXPECT_EQ(text(path), "Top/Frame.1");
+    EXPECT_EQ(reference->GetRefCount(), count);
+  }
+}
+
 TEST_F(RQ3CAAToolsNavigationTest, InstanceNamesLoseOnlyTheirCarriageReturnLineFeedPairs) {
   CATIProduct* sub = at("Sub.1");
   ASSERT_EQ(sub->SetPrdInstanceName("Part\r\n1"), S_OK);

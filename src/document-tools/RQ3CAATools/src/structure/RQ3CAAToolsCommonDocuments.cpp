@@ -75,12 +75,16 @@ const CATListPtrCATDocument* sessionDocuments() {
 CATDocument* documentOfReference(CATIProduct* product, bool& hasReference, bool& linkable) {
   hasReference = linkable = false;
   CATIProduct_var reference = product->GetReferenceProduct();
-  if (reference == NULL_var) return nullptr;
+  if (!reference) return nullptr;
   hasReference = true;
-  CATILinkableObject_var link = reference;
-  if (link == NULL_var) return nullptr;
+  // Asked directly: a handle made from the other would ask for its class
+  // identifier and count the reference once more.
+  void* link = nullptr;
+  if (FAILED(reference->QueryInterface(IID_CATILinkableObject, &link)) || !link) return nullptr;
   linkable = true;
-  return link->GetDocument();
+  CATDocument* document = static_cast<CATILinkableObject*>(link)->GetDocument();
+  static_cast<CATILinkableObject*>(link)->Release();
+  return document;
 }
 
 }  // namespace

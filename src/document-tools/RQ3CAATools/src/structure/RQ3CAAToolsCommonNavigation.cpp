@@ -43,6 +43,27 @@ void release(CATBaseUnknown* object) {
   if (object) object->Release();
 }
 
+// A product's reference as a linkable object, counted while it lives; null
+// without reference or link. Asked directly: a handle made from the
+// reference's would ask for the class identifier and count it once more.
+class LinkedReference {
+ public:
+  explicit LinkedReference(CATIProduct* product) {
+    CATIProduct_var reference = product->GetReferenceProduct();
+    void* link = nullptr;
+    if (!!reference && SUCCEEDED(reference->QueryInterface(IID_CATILinkableObject, &link)))
+      _link = static_cast<CATILinkableObject*>(link);
+  }
+  ~LinkedReference() { release(_link); }
+  LinkedReference(const LinkedReference&) = delete;
+  LinkedReference& operator=(const LinkedReference&) = delete;
+  CATILinkableObject* operator->() const { return _link; }
+  bool operator!() const { return !_link; }
+
+ private:
+  CATILinkableObject* _link = nullptr;
+};
+
 // The direct children as the host lists them by the interface name; a new list
 // the caller deletes, or null without children.
 CATListValCATBaseUnknown_var* childrenOf(CATIProduct* product) {
@@ -186,8 +207,8 @@ unsigned char RQ3CAAToolsCommon::isAComponent(CATIProduct* product, CATIProduct*
                                               CATUnicodeString& instanceName) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isAComponent", EMHOperation::kNoResult);
   if (!product || !parent) return 0;
-  CATILinkableObject_var parentReference = parent->GetReferenceProduct();
-  CATILinkableObject_var productReference = product->GetReferenceProduct();
+  const LinkedReference parentReference(parent);
+  const LinkedReference productReference(product);
   if (!parentReference || !productReference) return 0;
   // A document given by the caller stands for the product's own.
   if (!document) document = productReference->GetDocument();
