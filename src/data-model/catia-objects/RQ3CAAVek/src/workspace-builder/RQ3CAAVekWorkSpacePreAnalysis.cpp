@@ -120,7 +120,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
   if ((process->isCommandSave() || process->isCommandSaveAs()) &&
       RQ3CAAToolsCommon::isReferencesProduct(product))
     return trace.end(0L);
-  if (_p_session) _p_session->setCATIAFileName(fullName);
+  // A child's name was registered by its parent's loop a moment ago.
+  if (_p_session && !known) _p_session->setCATIAFileName(fullName);
   CATUnicodeString directory, shortName;
   splitFullName(fullName, directory, shortName);
 
