@@ -122,8 +122,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
     return trace.end(0L);
   // A child's name was registered by its parent's loop a moment ago.
   if (_p_session && !known) _p_session->setCATIAFileName(fullName);
-  CATUnicodeString directory, shortName;
-  splitFullName(fullName, directory, shortName);
+  CATUnicodeString directory, shortName = known ? known->shortName : CATUnicodeString();
+  if (!known) splitFullName(fullName, directory, shortName);
 
   auto noteModified = [&](const CATUnicodeString& childShortName) {
     if (addToModifiedElementsSet(childShortName) < 0 || addToModifiedElementsSet(shortName) < 0)
@@ -216,7 +216,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       continue;
     }
     unsigned char below = 0;
-    const PreAnalysedChild facts{childDocument, childFullName, readsLoadTypes && ownLoadType, brokenIcon};
+    const PreAnalysedChild facts{childDocument, childFullName, readsLoadTypes && ownLoadType, brokenIcon,
+                                 childShortName};
     const long rc = structurePreAnalysis(child, below, journalled ? nullptr : &facts);
     if (rc < 0) {
       trace.fail(rq3vek::kFailedCall, "structurePreAnalysis");
