@@ -20,8 +20,10 @@
 // give empty values (status: new) and, except where said, return 0.
 #pragma once
 
-#include <string_view>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
@@ -125,15 +127,32 @@ class RQ3CAACache {
   static unsigned char cgrFileNameContainsLastModificationDateField(CATUnicodeString fileName);
 
  private:
-  // Fills the tag map from the file's side file and records the status.
-  HRESULT readDataInDATFile(const CATUnicodeString& fullFileName, TYPMapCATUnicodeStringPVoid*& tagMap,
-                            CATDocument* document);
+  // The values of one side file: each tag once, with a text or a list. A
+  // side file holds about twenty tags, looked for by a walk through them (a
+  // tag given by the side file's own constants shares its text and matches
+  // at once).
+  struct TagValue {
+    CATUnicodeString tag;
+    bool isList = false;
+    CATUnicodeString text;
+    CATListValCATUnicodeString list;
+  };
+  struct TagValues {
+    std::vector<TagValue> values;
+    const TagValue* find(const CATUnicodeString& tag) const {
+      for (const TagValue& value : values)
+        if (value.tag == tag) return &value;
+      return nullptr;
+    }
+  };
+
+  // Fills the tag values from the file's side file and records the status.
+  HRESULT readDataInDATFile(const CATUnicodeString& fullFileName, TagValues*& tags, CATDocument* document);
   HRESULT fillDatMapFromStringList(const CATUnicodeString& directory, const CATUnicodeString& fileName,
                                    const CATUnicodeString& fullFileName, CATDocument* document,
                                    const CATListValCATUnicodeString& lines,
                                    const CATListValCATUnicodeString& positionalTags,
-                                   const CATListValCATUnicodeString& taggedTags,
-                                   TYPMapCATUnicodeStringPVoid*& tagMap);
+                                   const CATListValCATUnicodeString& taggedTags, TagValues*& tags);
   // Every value of the tag (a text gives one unless it is empty); E_FAIL when
   // the file has no entry or the tag no value.
   HRESULT getDataListAtLine(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
@@ -149,7 +168,12 @@ class RQ3CAACache {
   bool valuesAt(const CATUnicodeString& fullFileName, const CATUnicodeString& tag, Values& values);
   HRESULT getLastModificationDateOnFile(const char* path, int* seconds);
 
-  TYPMapCATUnicodeStringPVoid* tagMapOf(const CATUnicodeString& fullFileName);
+  TagValues* tagsOf(const CATUnicodeString& fullFileName);
+  static const CATUnicodeString* textOf(const TagValues& tags, const CATUnicodeString& tag);
+  static TagValue* storeTag(TagValues* tags, const CATUnicodeString& tag);
+  static void storeText(TagValues* tags, const CATUnicodeString& tag, const CATUnicodeString& text);
+  static void storeValues(TagValues* tags, const CATUnicodeString& tag,
+                          const CATListValCATUnicodeString& values);
   // The text under the tag, or null; nothing journalled.
   const CATUnicodeString* textAt(const CATUnicodeString& fullFileName, const CATUnicodeString& tag);
   // The first status of a file stays.
@@ -160,40 +184,33 @@ class RQ3CAACache {
   // its separator character.
   void linkedOfKind(const CATUnicodeString& fullFileName, const CATUnicodeString& kind, bool notAssembly,
                     CATListValCATUnicodeString& files);
-  static void deleteTagMap(TYPMapCATUnicodeStringPVoid* tagMap);
 
-  // What the cache holds of one file, each part set once: its tag map, its
+  // What the cache holds of one file, each part set once: its tag values, its
   // status and its document. They share one entry, as a fill asks for them
   // together, one file after the other.
   struct FileEntry {
-    TYPMapCATUnicodeStringPVoid* tagMap = nullptr;
+    TagValues* tags = nullptr;
     bool hasStatus = false;
     EnumModifiedFlag status = MODIFIED_FLAG_NEW;
     CATDocument* document = nullptr;
-    // The tags last looked for in the map, with what they found: a fill asks
-    // a few tags of each file, and a map never changes once its file is read.
-    struct Found {
-      CATUnicodeString tag;
-      const CATUnicodeString* kind = nullptr;
-      void* value = nullptr;
-    };
-    static const int kFoundKept = 8;
-    Found found[kFoundKept];
-    int nextFound = 0;
   };
-  // The value of the tag and kind (text or list class) in the entry's map.
-  static void* valueOf(FileEntry& entry, const CATUnicodeString& tag, const CATUnicodeString& kind);
   FileEntry* entryOf(const CATUnicodeString& fullFileName);
   // The file's entry, made when it has none; null when the map refuses the name.
   FileEntry* entryFor(const CATUnicodeString& fullFileName);
   void remember(const CATUnicodeString& fullFileName, FileEntry* entry);
 
   TYPMapCATUnicodeStringPVoid* _p_map_cache;  // "MAP_CACHE": the entries by file
-  // The same entries by their exact name, hashed on the 8-bit text: a build
-  // asks for the files of its instances in turn, one lookup each.
+  // The same entries by their exact name: a build asks for the files of its
+  // instances in turn, one lookup each. Hashed on the name's length and its
+  // last sixteen bytes, where the names of one folder differ.
   struct NameHash {
     size_t operator()(const CATUnicodeString& name) const {
-      return std::hash<std::string_view>()(name.CastToCharPtr());
+      const size_t length = static_cast<size_t>(name.GetLengthInByte());
+      uint64_t tail[2] = {0, 0};
+      const size_t taken = length < sizeof tail ? length : sizeof tail;
+      std::memcpy(tail, name.CastToCharPtr() + length - taken, taken);
+      return static_cast<size_t>((tail[0] * 0x9E3779B97F4A7C15ull) ^ (tail[1] * 0xC2B2AE3D27D4EB4Full) ^
+                                 (length * 0x165667B19E3779F9ull));
     }
   };
   std::unordered_map<CATUnicodeString, FileEntry*, NameHash> _entries;

@@ -493,6 +493,22 @@ TEST_F(RQ3CAACacheTest, TagsAskedInTurnsOverManyFilesAnswerEachFilesValues) {
   EXPECT_EQ(line(names[0], "<ItemRevUID>"), "");
 }
 
+TEST_F(RQ3CAACacheTest, NamesOfOneLengthThatEndAlikeKeepTheirOwnEntries) {
+  catmodel::SessionBuilder b(cad());
+  const std::vector<std::string> names = {"Left_Bracket_Assembly.CATPart", "Rght_Bracket_Assembly.CATPart",
+                                          "Mid0_Bracket_Assembly.CATPart"};
+  std::vector<std::string> files;
+  for (size_t i = 0; i < names.size(); ++i)
+    files.push_back(
+        b.part(names[i]).sideFile(tagged("<ItemRevUID>\nIR-" + std::to_string(i) + "\n")).storageName());
+  b.build();
+  for (const std::string& file : files) cache.addDocument(file.c_str(), nullptr);
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < files.size(); ++i)
+      EXPECT_EQ(value(&RQ3CAACache::getItemRevUID, files[i]), "IR-" + std::to_string(i)) << files[i];
+  EXPECT_FALSE(cache.isInCache(at("Rear_Bracket_Assembly.CATPart").c_str()));
+}
+
 TEST_F(RQ3CAACacheTest, ASavedDocumentMovesItsEntriesToItsNewName) {
   catmodel::SessionBuilder b(cad());
   auto& part =

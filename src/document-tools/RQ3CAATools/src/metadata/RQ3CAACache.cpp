@@ -2,6 +2,7 @@
 
 #include "CATDocument.h"
 #include "CATIADocument.h"
+#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
@@ -27,8 +28,8 @@ const CATUnicodeString kMMLAssy("MMLAssy");
 const CATUnicodeString kMML("MML");
 const CATUnicodeString kUnresolved("UNRESOLVED");
 const CATUnicodeString kCATProduct("CATProduct");
-// A side file holds about twenty tags: a tag map needs no more buckets.
-const int kTagMapBuckets = 32;
+// A side file holds about twenty tags: room for all of them at once.
+const size_t kTagsKept = 24;
 const int kCreateSpreadsheetCommand = 12;
 const int kImportCommand = 9;
 // "The PDM identity of %1 cannot be read ..."
@@ -80,36 +81,33 @@ CATUnicodeString identityOf(RQ3CAAToolsCommon& tools, CATDocument* document) {
   return identity;
 }
 
-// Stores a new object under the tag; the object is freed when the map refuses it.
-void storeText(TYPMapCATUnicodeStringPVoid* tagMap, const CATUnicodeString& tag,
-               const CATUnicodeString& text) {
-  auto* value = new CATUnicodeString(text);
-  if (!tagMap->insert(tag, value, kTextClass)) delete value;
+}  // namespace
+
+// The first value stored under a tag stays.
+RQ3CAACache::TagValue* RQ3CAACache::storeTag(TagValues* tags, const CATUnicodeString& tag) {
+  if (tags->find(tag)) return nullptr;
+  tags->values.emplace_back();
+  TagValue& value = tags->values.back();
+  value.tag = tag;
+  return &value;
+}
+
+void RQ3CAACache::storeText(TagValues* tags, const CATUnicodeString& tag, const CATUnicodeString& text) {
+  if (TagValue* value = storeTag(tags, tag)) value->text = text;
 }
 
 // One value line: a text; none or several: a list.
-void storeValues(TYPMapCATUnicodeStringPVoid* tagMap, const CATUnicodeString& tag,
-                 const CATListValCATUnicodeString& values) {
+void RQ3CAACache::storeValues(TagValues* tags, const CATUnicodeString& tag,
+                              const CATListValCATUnicodeString& values) {
   if (values.Size() == 1) {
-    storeText(tagMap, tag, values[1]);
+    storeText(tags, tag, values[1]);
     return;
   }
-  auto* list = new CATListValCATUnicodeString(values);
-  if (!tagMap->insert(tag, list, kListClass)) delete list;
-}
-
-void deleteValues(TYPMapCATUnicodeStringPVoid* tagMap) {
-  for (TYPMapCATUnicodeStringPVoidIterator it = tagMap->beginIterator(); !it.end(); it.next()) {
-    const CATUnicodeString className = it.getObjectClassName();
-    if (className == kTextClass)
-      delete static_cast<CATUnicodeString*>(it.getObject());
-    else if (className == kListClass)
-      delete static_cast<CATListValCATUnicodeString*>(it.getObject());
+  if (TagValue* value = storeTag(tags, tag)) {
+    value->isList = true;
+    value->list = values;
   }
-  tagMap->clear();
 }
-
-}  // namespace
 
 RQ3CAACache::RQ3CAACache() : _p_map_cache(new TYPMapCATUnicodeStringPVoid("MAP_CACHE")) {}
 
@@ -118,16 +116,10 @@ RQ3CAACache::~RQ3CAACache() {
   delete _p_map_cache;
 }
 
-void RQ3CAACache::deleteTagMap(TYPMapCATUnicodeStringPVoid* tagMap) {
-  if (!tagMap) return;
-  deleteValues(tagMap);
-  delete tagMap;
-}
-
 HRESULT RQ3CAACache::release() {
   for (TYPMapCATUnicodeStringPVoidIterator it = _p_map_cache->beginIterator(); !it.end(); it.next()) {
     auto* entry = static_cast<FileEntry*>(it.getObject());
-    deleteTagMap(entry->tagMap);
+    delete entry->tags;
     delete entry;
   }
   _p_map_cache->clear();
@@ -165,14 +157,15 @@ void RQ3CAACache::remember(const CATUnicodeString& fullFileName, FileEntry* entr
 
 HRESULT RQ3CAACache::addDocument(const CATUnicodeString& fullFileName, CATDocument* document) {
   FileEntry* entry = entryOf(fullFileName);
-  if (!entry || !entry->tagMap) {
-    auto* tagMap = new TYPMapCATUnicodeStringPVoid("p_MapStructure", kTagMapBuckets);
-    readDataInDATFile(fullFileName, tagMap, document);  // nothing read still makes an entry
+  if (!entry || !entry->tags) {
+    auto* tags = new TagValues;
+    tags->values.reserve(kTagsKept);
+    readDataInDATFile(fullFileName, tags, document);  // nothing read still makes an entry
     entry = entryFor(fullFileName);
-    if (entry && !entry->tagMap)
-      entry->tagMap = tagMap;
+    if (entry && !entry->tags)
+      entry->tags = tags;
     else
-      deleteTagMap(tagMap);
+      delete tags;
   }
   if (document && entry && !entry->document) entry->document = document;
   return S_OK;
@@ -187,13 +180,10 @@ HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const C
   remember(CATUnicodeString(), nullptr);
   // Each part the new name has of its own stays; the old one belongs to nobody then.
   FileEntry* moved = entryFor(newName);
-  if (moved && !moved->tagMap) {
-    moved->tagMap = old->tagMap;
-    for (int i = 0; i < FileEntry::kFoundKept; ++i) moved->found[i] = old->found[i];
-    moved->nextFound = old->nextFound;
-  } else {
-    deleteTagMap(old->tagMap);
-  }
+  if (moved && !moved->tags)
+    moved->tags = old->tags;
+  else
+    delete old->tags;
   if (moved && !moved->hasStatus) {
     moved->hasStatus = old->hasStatus;
     moved->status = old->status;
@@ -203,8 +193,8 @@ HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const C
   return S_OK;
 }
 
-HRESULT RQ3CAACache::readDataInDATFile(const CATUnicodeString& fullFileName,
-                                       TYPMapCATUnicodeStringPVoid*& tagMap, CATDocument* document) {
+HRESULT RQ3CAACache::readDataInDATFile(const CATUnicodeString& fullFileName, TagValues*& tags,
+                                       CATDocument* document) {
   // The same two lists for every document: made once.
   static const CATListValCATUnicodeString positionalTags = [] {
     CATListValCATUnicodeString tags(9);
@@ -225,15 +215,18 @@ HRESULT RQ3CAACache::readDataInDATFile(const CATUnicodeString& fullFileName,
   UTILFile::splitPathAndFileName(fullFileName, directory, fileName);
   RQ3CAAToolsCommon tools;
 
+  // The document's identity serves only the journal's check of the side file.
+  const bool journalled = EMHOperation::journalWrites();
   if (!directory.IsNull() || !document) {
     CATListValCATUnicodeString lines;
-    if (FAILED(tools.readDatTools(fullFileName, identityOf(tools, document), lines))) {
+    const CATUnicodeString identity = journalled ? identityOf(tools, document) : CATUnicodeString();
+    if (FAILED(tools.readDatTools(fullFileName, identity, lines))) {
       journal()->writeMsg("Modified Status to New Case 1 for %s ", fullFileName.CastToCharPtr());
       recordStatus(fullFileName, MODIFIED_FLAG_NEW);
       return E_FAIL;
     }
     return fillDatMapFromStringList(directory, fileName, fullFileName, document, lines, positionalTags,
-                                    taggedTags, tagMap);
+                                    taggedTags, tags);
   }
 
   // A document not saved yet: the side file of its name may wait in the staging directory.
@@ -252,9 +245,10 @@ HRESULT RQ3CAACache::readDataInDATFile(const CATUnicodeString& fullFileName,
     }
     if (UTILFile::existingFile(staged + _CteDOT_DAT) && !UTILFile::existingFile(staged)) {
       CATListValCATUnicodeString lines;
-      if (SUCCEEDED(tools.readDatTools(staged, identityOf(tools, document), lines)))
+      const CATUnicodeString identity = journalled ? identityOf(tools, document) : CATUnicodeString();
+      if (SUCCEEDED(tools.readDatTools(staged, identity, lines)))
         fillDatMapFromStringList(directory, fileName, fullFileName, document, lines, positionalTags,
-                                 taggedTags, tagMap);
+                                 taggedTags, tags);
     }
   }
   recordStatus(fullFileName, MODIFIED_FLAG_NEW);
@@ -266,8 +260,8 @@ HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory,
                                               const CATListValCATUnicodeString& lines,
                                               const CATListValCATUnicodeString& positionalTags,
                                               const CATListValCATUnicodeString& taggedTags,
-                                              TYPMapCATUnicodeStringPVoid*& tagMap) {
-  deleteValues(tagMap);
+                                              TagValues*& tags) {
+  tags->values.clear();
   if (!readable(lines, fullFileName)) {
     // Its values, read anyway, would give the document a wrong PDM identity:
     // it counts as new, and the engineer is told which document it is.
@@ -279,14 +273,14 @@ HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory,
   CATUnicodeString localDate;
   if (layout == kPositionalVersion) {
     for (int i = 1; i <= positionalTags.Size(); ++i)
-      storeText(tagMap, positionalTags[i], positionalValue(lines, i));
+      storeText(tags, positionalTags[i], positionalValue(lines, i));
     localDate = positionalValue(lines, 8);
   } else {
     for (int i = 1; i <= taggedTags.Size(); ++i)
-      storeText(tagMap, taggedTags[i], valueAfter(lines, taggedTags[i]));
+      storeText(tags, taggedTags[i], valueAfter(lines, taggedTags[i]));
     localDate = valueAfter(lines, taggedTags[5]);
   }
-  storeText(tagMap, kDatFileVersion, layout);
+  storeText(tags, kDatFileVersion, layout);
 
   HRESULT rc = S_OK;
   const char* name = fullFileName.CastToCharPtr();
@@ -334,7 +328,7 @@ HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory,
     const int close = lines.Locate(closingTag(*tag), open);
     CATListValCATUnicodeString values;
     for (int i = open + 1; close > 0 && i < close; ++i) values.Append(lines[i]);
-    storeValues(tagMap, *tag, values);
+    storeValues(tags, *tag, values);
   }
 
   const int open = lines.Locate(kDTMaps);
@@ -359,7 +353,7 @@ HRESULT RQ3CAACache::fillDatMapFromStringList(const CATUnicodeString& directory,
         block += line;
       }
     }
-    storeValues(tagMap, kDTMaps, blocks);
+    storeValues(tags, kDTMaps, blocks);
   }
   return rc;
 }
@@ -410,7 +404,7 @@ HRESULT RQ3CAACache::isOpen(const CATUnicodeString& fullFileName, unsigned char&
 
 unsigned char RQ3CAACache::isInCache(const CATUnicodeString& fullFileName) {
   const FileEntry* entry = entryOf(fullFileName);
-  return entry && entry->tagMap ? 1 : 0;
+  return entry && entry->tags ? 1 : 0;
 }
 
 HRESULT RQ3CAACache::fileHasCache(const CATUnicodeString& fullFileName, unsigned char* hasCache) {
@@ -420,39 +414,31 @@ HRESULT RQ3CAACache::fileHasCache(const CATUnicodeString& fullFileName, unsigned
 
 // ---- Values --------------------------------------------------------------------------
 
-TYPMapCATUnicodeStringPVoid* RQ3CAACache::tagMapOf(const CATUnicodeString& fullFileName) {
+RQ3CAACache::TagValues* RQ3CAACache::tagsOf(const CATUnicodeString& fullFileName) {
   FileEntry* entry = entryOf(fullFileName);
-  return entry ? entry->tagMap : nullptr;
+  return entry ? entry->tags : nullptr;
 }
 
-void* RQ3CAACache::valueOf(FileEntry& entry, const CATUnicodeString& tag, const CATUnicodeString& kind) {
-  for (const FileEntry::Found& found : entry.found)
-    if (found.kind == &kind && found.tag == tag) return found.value;
-  void* value = entry.tagMap->find(tag, kind);
-  FileEntry::Found& slot = entry.found[entry.nextFound];
-  entry.nextFound = (entry.nextFound + 1) % FileEntry::kFoundKept;
-  slot.tag = tag;
-  slot.kind = &kind;
-  slot.value = value;
-  return value;
+const CATUnicodeString* RQ3CAACache::textOf(const TagValues& tags, const CATUnicodeString& tag) {
+  const TagValue* value = tags.find(tag);
+  return value && !value->isList ? &value->text : nullptr;
 }
 
 const CATUnicodeString* RQ3CAACache::textAt(const CATUnicodeString& fullFileName,
                                             const CATUnicodeString& tag) {
   FileEntry* entry = entryOf(fullFileName);
-  return entry && entry->tagMap ? static_cast<const CATUnicodeString*>(valueOf(*entry, tag, kTextClass))
-                                : nullptr;
+  return entry && entry->tags ? textOf(*entry->tags, tag) : nullptr;
 }
 
 HRESULT RQ3CAACache::getDataAtLine(const CATUnicodeString& fullFileName, const CATUnicodeString& tag,
                                    CATUnicodeString& value) {
   value = CATUnicodeString();
   FileEntry* entry = entryOf(fullFileName);
-  if (!entry || !entry->tagMap) {
+  if (!entry || !entry->tags) {
     journal()->writeMsg("failed to get file name [%s]", fullFileName.CastToCharPtr());
     return S_OK;
   }
-  const auto* text = static_cast<const CATUnicodeString*>(valueOf(*entry, tag, kTextClass));
+  const CATUnicodeString* text = textOf(*entry->tags, tag);
   if (text)
     value = *text;
   else
@@ -464,10 +450,13 @@ bool RQ3CAACache::valuesAt(const CATUnicodeString& fullFileName, const CATUnicod
                            Values& values) {
   values = Values();
   FileEntry* entry = entryOf(fullFileName);
-  if (!entry || !entry->tagMap) return false;
-  values.text = static_cast<const CATUnicodeString*>(valueOf(*entry, tag, kTextClass));
-  if (!values.text)
-    values.list = static_cast<const CATListValCATUnicodeString*>(valueOf(*entry, tag, kListClass));
+  if (!entry || !entry->tags) return false;
+  const TagValue* value = entry->tags->find(tag);
+  if (!value) return false;
+  if (value->isList)
+    values.list = &value->list;
+  else
+    values.text = &value->text;
   return values.text || values.list;
 }
 
@@ -635,14 +624,12 @@ unsigned char RQ3CAACache::isCatalogComp(const CATUnicodeString& fullFileName) {
 }
 
 unsigned char RQ3CAACache::isDesignTable(const CATUnicodeString& fullFileName) {
-  TYPMapCATUnicodeStringPVoid* tagMap = tagMapOf(fullFileName);
-  if (!tagMap) {
+  const TagValues* tags = tagsOf(fullFileName);
+  if (!tags) {
     journal()->writeMsg("failed to get file name [%s]", fullFileName.CastToCharPtr());
     return 0;
   }
-  const CATUnicodeString any;
-  return tagMap->find(kDTSheets, any) && tagMap->find(kDTCfgs, any) && tagMap->find(kDTCfgCksums, any) ? 1
-                                                                                                       : 0;
+  return tags->find(kDTSheets) && tags->find(kDTCfgs) && tags->find(kDTCfgCksums) ? 1 : 0;
 }
 
 HRESULT RQ3CAACache::getAttributeList(const CATUnicodeString& fullFileName,

@@ -110,6 +110,7 @@ struct RQ3CAAVekWorkSpace::PreAnalysedChild {
   // Its own file's load type was read, and not refused.
   bool loadAccepted;
   bool brokenIcon;
+  CATUnicodeString shortName;  // the file name without its folder
 };
 
 class RQ3CAAVekWorkSpace::ChildDescription {

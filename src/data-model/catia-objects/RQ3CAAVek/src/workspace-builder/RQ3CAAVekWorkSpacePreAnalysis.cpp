@@ -120,9 +120,10 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
   if ((process->isCommandSave() || process->isCommandSaveAs()) &&
       RQ3CAAToolsCommon::isReferencesProduct(product))
     return trace.end(0L);
-  if (_p_session) _p_session->setCATIAFileName(fullName);
-  CATUnicodeString directory, shortName;
-  splitFullName(fullName, directory, shortName);
+  // A child's name was registered by its parent's loop a moment ago.
+  if (_p_session && !known) _p_session->setCATIAFileName(fullName);
+  CATUnicodeString directory, shortName = known ? known->shortName : CATUnicodeString();
+  if (!known) splitFullName(fullName, directory, shortName);
 
   auto noteModified = [&](const CATUnicodeString& childShortName) {
     if (addToModifiedElementsSet(childShortName) < 0 || addToModifiedElementsSet(shortName) < 0)
@@ -215,7 +216,8 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       continue;
     }
     unsigned char below = 0;
-    const PreAnalysedChild facts{childDocument, childFullName, readsLoadTypes && ownLoadType, brokenIcon};
+    const PreAnalysedChild facts{childDocument, childFullName, readsLoadTypes && ownLoadType, brokenIcon,
+                                 childShortName};
     const long rc = structurePreAnalysis(child, below, journalled ? nullptr : &facts);
     if (rc < 0) {
       trace.fail(rq3vek::kFailedCall, "structurePreAnalysis");
