@@ -3,6 +3,8 @@
 // prefix), the journal and the interface queries.
 #pragma once
 
+#include "CATILinkableObject.h"
+#include "CATIProduct.h"
 #include "CATUnicodeString.h"
 #include "EMHOperation.h"
 #include "JNLManager.h"
@@ -21,5 +23,32 @@ CATVarHandle<I> query(CATBaseUnknown* object) {
   if (object) handle = CATBaseUnknown_var(object);
   return handle;
 }
+
+// A product's reference as a linkable object, counted while it lives; null
+// without reference or link. Asked directly: a handle made from the
+// reference's would ask for the class identifier and count it once more.
+class LinkedReference {
+ public:
+  explicit LinkedReference(CATIProduct* product) {
+    CATIProduct_var reference = product->GetReferenceProduct();
+    if (!reference) return;
+    _hasReference = true;
+    void* link = nullptr;
+    if (SUCCEEDED(reference->QueryInterface(IID_CATILinkableObject, &link)))
+      _link = static_cast<CATILinkableObject*>(link);
+  }
+  ~LinkedReference() {
+    if (_link) _link->Release();
+  }
+  LinkedReference(const LinkedReference&) = delete;
+  LinkedReference& operator=(const LinkedReference&) = delete;
+  CATILinkableObject* operator->() const { return _link; }
+  bool operator!() const { return !_link; }
+  bool hasReference() const { return _hasReference; }
+
+ private:
+  CATILinkableObject* _link = nullptr;
+  bool _hasReference = false;
+};
 
 }  // namespace rq3tools

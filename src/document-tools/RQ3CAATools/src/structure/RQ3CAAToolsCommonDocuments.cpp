@@ -73,18 +73,10 @@ const CATListPtrCATDocument* sessionDocuments() {
 }
 
 CATDocument* documentOfReference(CATIProduct* product, bool& hasReference, bool& linkable) {
-  hasReference = linkable = false;
-  CATIProduct_var reference = product->GetReferenceProduct();
-  if (!reference) return nullptr;
-  hasReference = true;
-  // Asked directly: a handle made from the other would ask for its class
-  // identifier and count the reference once more.
-  void* link = nullptr;
-  if (FAILED(reference->QueryInterface(IID_CATILinkableObject, &link)) || !link) return nullptr;
-  linkable = true;
-  CATDocument* document = static_cast<CATILinkableObject*>(link)->GetDocument();
-  static_cast<CATILinkableObject*>(link)->Release();
-  return document;
+  const rq3tools::LinkedReference reference(product);
+  hasReference = reference.hasReference();
+  linkable = !!reference;
+  return linkable ? reference->GetDocument() : nullptr;
 }
 
 }  // namespace

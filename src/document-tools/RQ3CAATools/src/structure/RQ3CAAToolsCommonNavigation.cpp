@@ -30,6 +30,7 @@
 namespace {
 
 using rq3tools::journal;
+using rq3tools::LinkedReference;
 
 // The object as a product (counted), or null.
 CATIProduct* asProduct(CATBaseUnknown* object) {
@@ -42,27 +43,6 @@ CATIProduct* asProduct(CATBaseUnknown* object) {
 void release(CATBaseUnknown* object) {
   if (object) object->Release();
 }
-
-// A product's reference as a linkable object, counted while it lives; null
-// without reference or link. Asked directly: a handle made from the
-// reference's would ask for the class identifier and count it once more.
-class LinkedReference {
- public:
-  explicit LinkedReference(CATIProduct* product) {
-    CATIProduct_var reference = product->GetReferenceProduct();
-    void* link = nullptr;
-    if (!!reference && SUCCEEDED(reference->QueryInterface(IID_CATILinkableObject, &link)))
-      _link = static_cast<CATILinkableObject*>(link);
-  }
-  ~LinkedReference() { release(_link); }
-  LinkedReference(const LinkedReference&) = delete;
-  LinkedReference& operator=(const LinkedReference&) = delete;
-  CATILinkableObject* operator->() const { return _link; }
-  bool operator!() const { return !_link; }
-
- private:
-  CATILinkableObject* _link = nullptr;
-};
 
 // The direct children as the host lists them by the interface name; a new list
 // the caller deletes, or null without children.
