@@ -20,8 +20,7 @@
 // give empty values (status: new) and, except where said, return 0.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -201,16 +200,12 @@ class RQ3CAACache {
 
   TYPMapCATUnicodeStringPVoid* _p_map_cache;  // "MAP_CACHE": the entries by file
   // The same entries by their exact name: a build asks for the files of its
-  // instances in turn, one lookup each. Hashed on the name's length and its
-  // last sixteen bytes, where the names of one folder differ.
+  // instances in turn, one lookup each. Hashed on the whole 8-bit text, of
+  // the length the string knows (names of many folders may end alike).
   struct NameHash {
     size_t operator()(const CATUnicodeString& name) const {
-      const size_t length = static_cast<size_t>(name.GetLengthInByte());
-      uint64_t tail[2] = {0, 0};
-      const size_t taken = length < sizeof tail ? length : sizeof tail;
-      std::memcpy(tail, name.CastToCharPtr() + length - taken, taken);
-      return static_cast<size_t>((tail[0] * 0x9E3779B97F4A7C15ull) ^ (tail[1] * 0xC2B2AE3D27D4EB4Full) ^
-                                 (length * 0x165667B19E3779F9ull));
+      return std::hash<std::string_view>()(
+          std::string_view(name.CastToCharPtr(), static_cast<size_t>(name.GetLengthInByte())));
     }
   };
   std::unordered_map<CATUnicodeString, FileEntry*, NameHash> _entries;
