@@ -681,6 +681,12 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   std::unordered_map<CATUnicodeString, SplitName, TYPTextHash> _splits;
   // The last answer, asked again at once by the next step.
   const std::pair<const CATUnicodeString, SplitName>* _last_split = nullptr;
+  // The answers by the address of a caller's text, which is held.
+  struct HeldSplitText {
+    CATUnicodeString text;
+    const std::pair<const CATUnicodeString, SplitName>* split;
+  };
+  std::unordered_map<const char*, HeldSplitText> _split_texts;
 
   int32_t _instance_counter;
   // The BOM order setting while a structure is built, asked at its first

@@ -60,4 +60,8 @@ struct RQ3CAAVekWorkSpaceTestPeer {
   static TYPMapCATUnicodeStringPVoid* flatteningLinks(RQ3CAAVekWorkSpace* ws) {
     return ws->_p_flattening_links;
   }
+  static HRESULT splitFullName(RQ3CAAVekWorkSpace* ws, const CATUnicodeString& name,
+                               CATUnicodeString& directory, CATUnicodeString& shortName) {
+    return ws->splitFullName(name, directory, shortName);
+  }
 };

@@ -63,6 +63,32 @@ bool sameFile(const CATUnicodeString& a, const CATUnicodeString& b) {
   return left == right;
 }
 
+namespace {
+
+// Whether two texts of one length may name the same file: a position where
+// both characters are plain ASCII (not "?", which also stands for a character
+// the 8-bit form lacks) must match but for case and the kind of separator;
+// any other position is left to the full comparison.
+bool mayNameSameFile(const CATUnicodeString& a, const CATUnicodeString& b) {
+  const int length = a.GetLengthInChar();
+  if (length != b.GetLengthInChar()) return false;
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(a.CastToCharPtr());
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(b.CastToCharPtr());
+  auto folded = [](unsigned char c) -> unsigned char {
+    if (c == '/') return '\\';
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+  };
+  // From the end: paths of one folder differ in their file names.
+  for (int i = length - 1; i >= 0; --i) {
+    const unsigned char p = x[i], q = y[i];
+    if (p >= 0x80 || q >= 0x80 || p == '?' || q == '?') continue;
+    if (folded(p) != folded(q)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 RQ3CAAVekDocument* documentOfFile(RQ3CAAVekSession* session, const CATUnicodeString& path) {
   if (!session || path.IsNull()) return nullptr;
   // By UID, as given or with the other separator (the registry files a
@@ -84,6 +110,8 @@ RQ3CAAVekDocument* documentOfFile(RQ3CAAVekSession* session, const CATUnicodeStr
     auto* document = exactly<RQ3CAAVekDocument>((*all)[i], _CteRQ3CAAVekDOCUMENT_CLASSNAME);
     CATUnicodeString own;
     if (!document || FAILED(document->getFullPathName(own)) || own.IsNull()) continue;
+    // Most documents differ from the path at a plain character: no copy made.
+    if (!mayNameSameFile(own, path)) continue;
     own.ReplaceAll("/", "\\");
     own.ToUpper();
     if (own == wanted) found = document;

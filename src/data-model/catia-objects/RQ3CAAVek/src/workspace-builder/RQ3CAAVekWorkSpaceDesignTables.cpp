@@ -212,6 +212,8 @@ void RQ3CAAVekWorkSpace::readDesignTablesFromSideFile(rq3vek::DesignTableSearch&
                               s.fullPath.CastToCharPtr(), staging.CastToCharPtr());
   CATListValCATUnicodeString files, sheets, configurations, maps;
   _p_cache_manager->getDesignTableFiles(s.fullPath, staging, files);
+  // Sheets, configurations and maps only describe the files.
+  if (files.Size() == 0) return;
   _p_cache_manager->getDesignTableSheets(s.fullPath, sheets);
   _p_cache_manager->getDesignTableConfigs(s.fullPath, configurations);
   _p_cache_manager->getDesignTableMaps(s.fullPath, maps);

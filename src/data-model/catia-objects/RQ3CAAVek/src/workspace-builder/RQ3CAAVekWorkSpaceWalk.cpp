@@ -41,6 +41,7 @@ const int kDuplicateNameEnd = 11117;
 const int kStopLists[] = {11201, 11202, 11203};
 const int kPathCut = 2009;
 const int kMaxCuts = 1000;
+const size_t kHeldSplitTexts = 4096;
 
 bool arrangement(const CATUnicodeString& type) {
   // Every one of them starts so: most types are told apart by three bytes.
@@ -59,6 +60,18 @@ int linkCount(TYPVectorPVekLink* links) {
 
 void releaseInterface(CATBaseUnknown* object) {
   if (object) object->Release();
+}
+
+// Whether a save descends for the scenes of the work space's document.
+bool scenesAskDescent(RQ3CAAVekWorkSpace* ws, ENVManager* environment, const EMHOperation& trace) {
+  if (!PROCManager::getInstance()->isProcessSave() || !environment ||
+      !environment->isSaveScenesManagedOnSave())
+    return false;
+  RQ3CAAVekDocument* document = nullptr;
+  ws->getWorkSpaceDefaultDocument(document);
+  if (document) return document->hasScene();
+  trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
+  return false;
 }
 
 // A failed descent stops the whole walk once one of these lists holds a message.
@@ -94,14 +107,25 @@ long cutComponentSegment(CATUnicodeString& path, const CATUnicodeString& context
 HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATUnicodeString& directory,
                                           CATUnicodeString& shortName) {
   if (!_last_split || _last_split->first != fullName) {
-    auto found = _splits.find(fullName);
-    if (found == _splits.end()) {
-      SplitName split;
-      const HRESULT rc = UTILFile::splitPathAndFileName(fullName, split.directory, split.shortName);
-      if (FAILED(rc)) return rc;
-      found = _splits.emplace(fullName, std::move(split)).first;
+    // A shared text is found by its characters' address, which stays its own
+    // while the text is held here (a held text is never changed in place).
+    const char* const address = fullName.CastToCharPtr();
+    auto held = _split_texts.find(address);
+    if (held != _split_texts.end()) {
+      _last_split = held->second.split;
+    } else {
+      auto found = _splits.find(fullName);
+      if (found == _splits.end()) {
+        SplitName split;
+        const HRESULT rc = UTILFile::splitPathAndFileName(fullName, split.directory, split.shortName);
+        if (FAILED(rc)) return rc;
+        found = _splits.emplace(fullName, std::move(split)).first;
+      }
+      _last_split = &*found;
+      // Texts made anew for each call would pile up: past a bound, forgotten.
+      if (_split_texts.size() >= kHeldSplitTexts) _split_texts.clear();
+      _split_texts.emplace(address, HeldSplitText{fullName, _last_split});
     }
-    _last_split = &*found;
   }
   directory = _last_split->second.directory;
   shortName = _last_split->second.shortName;
@@ -118,8 +142,6 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
                                          const KnownDocument* parent) {
   EMHOperation trace(_CteCLASS_NAME, "createStructure");
   PROCManager* process = PROCManager::getInstance();
-  const CATUnicodeString reference =
-      _p_env_manager ? _p_env_manager->getReferenceProduct() : CATUnicodeString();
   rq3vek::Children children(parentProduct);
   if (!children.hasProduct())
     return trace.fail(rq3vek::kNullObject, "p_parent_as_CATIAProduct", static_cast<long>(E_FAIL));
@@ -127,28 +149,26 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     rq3vek::journal()->writeMsg("No children");
     return trace.end(0L);
   }
+  const int count = children.count();
   // The instance names met so far, as shared texts: no copy of their characters.
-  std::unordered_set<CATUnicodeString, TYPTextHash> namesSeen(static_cast<size_t>(children.count()));
+  std::unordered_set<CATUnicodeString, TYPTextHash> namesSeen(static_cast<size_t>(count));
   CATDocument* parentDocument = parent ? parent->document : nullptr;
   CATUnicodeString parentFullName = parent ? parent->fullName : CATUnicodeString(), parentDirectory,
                    parentShortName;
   HRESULT rc = parent ? S_OK : _p_tools->getDocumentFileName(parentProduct, parentDocument, parentFullName);
-  if (SUCCEEDED(rc)) rc = splitFullName(parentFullName, parentDirectory, parentShortName);
+  // A known document's name was split when its instance was met; only its
+  // children use the parts.
+  if (SUCCEEDED(rc) && (!parent || count > 0))
+    rc = splitFullName(parentFullName, parentDirectory, parentShortName);
   if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "splitPathAndFileName", static_cast<long>(rc));
-  bool withScenes = false;
-  if (process->isProcessSave() && _p_env_manager && _p_env_manager->isSaveScenesManagedOnSave()) {
-    RQ3CAAVekDocument* document = nullptr;
-    getWorkSpaceDefaultDocument(document);
-    if (!document)
-      trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
-    else
-      withScenes = document->hasScene();
-  }
-  const int count = children.count();
+  const bool withScenes = scenesAskDescent(this, _p_env_manager, trace);
   rq3vek::journal()->writeMsg("There is (are) %d child (children) found on current product %s", count,
                               parentFullName.CastToCharPtr());
   // Where nothing is journalled, what one step found of a child serves the next.
   const bool journalled = EMHOperation::journalWrites();
+  // Most products of an assembly are parts: no child, no reference test.
+  const CATUnicodeString reference =
+      count > 0 && _p_env_manager ? _p_env_manager->getReferenceProduct() : CATUnicodeString();
 
   // The segment the previous child added to the component path, cut before
   // the next child and after the last one.
@@ -304,7 +324,7 @@ bool RQ3CAAVekWorkSpace::isChildLeftOut(EMHOperation& trace, CATIProduct* child,
       return true;
     }
   }
-  if (process->manageCATIAIcons() && process->isCommandSave() && _p_session)
+  if (process->isCommandSave() && process->manageCATIAIcons() && _p_session)
     _p_session->removeNotModifiedChildren(child, childFullName);
 
   if (!reference.IsNull() && child->GetPartNumber().SearchSubString(reference) >= 0) {
@@ -414,20 +434,24 @@ long RQ3CAAVekWorkSpace::markSecondaryPart(EMHOperation& trace, CATIProduct* chi
 
 long RQ3CAAVekWorkSpace::openParentsIfNeeded(EMHOperation& trace, RQ3CAAVekAbsoluteOccurrence* occurrence,
                                              VekComponent* parentComponent, unsigned char broken) {
-  const int parentAction = parentComponent->getIntegerProperty(_CteVekPROP_MAJ);
   int modified = 0, action = 0;
   occurrence->getModifiedStatus(&modified);
   if (modified == -1) occurrence->getActionStatus(&action);
-  if (parentAction != 1 && parentAction != 2 &&
-      (modified == 1 || modified == 3 || (modified == -1 && action == 1)) && !broken &&
-      !PROCManager::getInstance()->manageStructureAnalysis() &&
-      FAILED(occurrence->forceParentsToOpenIfNeeded())) {
-    trace.fail(rq3vek::kFailedCall, "forceParentsToOpenIfNeeded");
-    return E_FAIL;
+  // The parent's action only matters for a child that opens its parents.
+  if ((modified == 1 || modified == 3 || (modified == -1 && action == 1)) && !broken) {
+    const int parentAction = parentComponent->getIntegerProperty(_CteVekPROP_MAJ);
+    if (parentAction != 1 && parentAction != 2 && !PROCManager::getInstance()->manageStructureAnalysis() &&
+        FAILED(occurrence->forceParentsToOpenIfNeeded())) {
+      trace.fail(rq3vek::kFailedCall, "forceParentsToOpenIfNeeded");
+      return E_FAIL;
+    }
   }
-  CATUnicodeString occUid;
-  occurrence->getOccurrenceID(occUid);
-  rq3vek::journal()->writeMsg("childAbs OccUID %s", occUid.CastToCharPtr());
+  // The identifier is only read for the journal's record.
+  if (EMHOperation::journalWrites()) {
+    CATUnicodeString occUid;
+    occurrence->getOccurrenceID(occUid);
+    rq3vek::journal()->writeMsg("childAbs OccUID %s", occUid.CastToCharPtr());
+  }
   return 0;
 }
 
