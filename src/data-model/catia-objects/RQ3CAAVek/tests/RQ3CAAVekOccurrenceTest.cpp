@@ -319,6 +319,43 @@ TEST_F(RQ3CAAVekOccurrenceTest, UidsFollowTheParentAndTheComponentPath) {
   s.ws->addWorkSpaceAbsolute(component);
 }
 
+// Under an occurrence the UID continues the parent's UID and the path with
+// separators the parent's path, whether the two are the same text or not.
+TEST_F(RQ3CAAVekOccurrenceTest, UnderAnOccurrenceTheUidAndThePathContinueTheirOwnParentTexts) {
+  Single s = single("Part.1", "");
+  struct Case {
+    const char* parentUid;
+    const char* parentPath;  // null: the parent has none
+    const char* componentPath;
+    const char* uid;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"Root!A.1", "Root!A.1", "", "Root!A.1!Part.1", "Root!A.1!Part.1"},
+      {"Root!Comp!A.2", "Root!A.2", "", "Root!Comp!A.2!Part.1", "Root!A.2!Part.1"},
+      {"Root!A.3", "Root!A.3", "C1/C2", "Root!A.3!C1/C2!Part.1", "Root!A.3!Part.1"},
+      {"Root!A.4", nullptr, "", "Root!A.4!Part.1", "Part.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parentUid + std::string(" / ") + (c.parentPath ? c.parentPath : "none") + " / " +
+                 c.componentPath);
+    auto* parent = new RQ3CAAVekAbsoluteOccurrence;
+    parent->set_UID(c.parentUid);
+    if (c.parentPath) parent->addStringProperty("catiapathinstancewithsep", c.parentPath);
+    s.ws->addWorkSpaceAbsolute(parent);
+    auto* child = new RQ3CAAVekAbsoluteOccurrence;
+    EXPECT_EQ(child->setFrameWorkParametersForAbsolute(parent, s.product, 2, cache(), "Part.CATPart",
+                                                       s.path.c_str(), 0, c.componentPath, 2, nullptr),
+              S_OK);
+    s.ws->addWorkSpaceAbsolute(child);
+    EXPECT_EQ(text(child->get_UID()), c.uid);
+    EXPECT_EQ(textOf(child, "catiapathinstancewithsep"), c.path);
+    // The parent keeps its own texts.
+    EXPECT_EQ(text(parent->get_UID()), c.parentUid);
+    EXPECT_EQ(textOf(parent, "catiapathinstancewithsep"), c.parentPath ? c.parentPath : "");
+  }
+}
+
 TEST_F(RQ3CAAVekOccurrenceTest, WrongInputsOfTheFills) {
   Single s = single("Part.1", "");
   // A parent of another class: reported after the product was stored.

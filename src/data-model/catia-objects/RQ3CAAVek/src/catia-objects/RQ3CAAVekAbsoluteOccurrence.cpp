@@ -542,12 +542,19 @@ void RQ3CAAVekAbsoluteOccurrence::setInstancePathsAndUID(RQ3CAAVekAbsoluteOccurr
     addStringProperty(kPathInstanceWithSep, instanceName);
     uid = parentComponentPath.IsNull() ? instanceName : parentComponentPath + kBang + instanceName;
   } else {
-    // "!name" ends both paths: joined once.
-    const CATUnicodeString bangName = kBang + instanceName;
     const CATUnicodeString above = parentOccurrence->getStringProperty(kPathInstanceWithSep);
-    addStringProperty(kPathInstanceWithSep, above.IsNull() ? instanceName : above + bangName);
-    uid = parentComponentPath.IsNull() ? parentOccurrence->get_UID() + bangName
-                                       : parentOccurrence->get_UID() + kBang + parentComponentPath + bangName;
+    const CATUnicodeString parentUid = parentOccurrence->get_UID();
+    // "!name" ends both paths: joined once. Without a component path the
+    // parent's path is most often its UID (the same text): then one text is both.
+    const CATUnicodeString bangName = kBang + instanceName;
+    if (parentComponentPath.IsNull() && !above.IsNull() && above == parentUid) {
+      uid = above + bangName;
+      addStringProperty(kPathInstanceWithSep, uid);
+    } else {
+      addStringProperty(kPathInstanceWithSep, above.IsNull() ? instanceName : above + bangName);
+      uid = parentComponentPath.IsNull() ? parentUid + bangName
+                                         : parentUid + kBang + parentComponentPath + bangName;
+    }
   }
   set_UID(uid);
   rq3vek::journal()->writeMsg("full UID %s\n", uid.CastToCharPtr());
