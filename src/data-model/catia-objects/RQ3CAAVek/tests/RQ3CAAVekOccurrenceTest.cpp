@@ -547,6 +547,36 @@ TEST_F(RQ3CAAVekOccurrenceTest, ABrokenSessionDocumentWhoseFileExistsDoesNotMark
   }
 }
 
+// Treated or not, an occurrence holds the same properties in the same order:
+// only the modified status differs.
+TEST_F(RQ3CAAVekOccurrenceTest, ATreatedOccurrenceHoldsItsPropertiesInTheOrderOfAnUntreatedOne) {
+  saveCommand(5);
+  Single s = single("Part.1", "");
+  auto names = [](VekComponent* o) {
+    std::vector<std::string> out;
+    for (int i = 0; i < o->getPropertiesCount(); ++i) out.push_back(text(o->getPropertyNameByIndex(i)));
+    return out;
+  };
+  RQ3CAAVekAbsoluteOccurrence* untreated = loose(s);
+  EnumModifiedFlag status = MODIFIED_FLAG_NEW;
+  cache()->getModifiedStatus(s.path.c_str(), status);
+  ASSERT_NE(static_cast<int>(status), -1);
+  EXPECT_EQ(numberOf(untreated, "Modified_Flag"), static_cast<int>(status));
+  struct Case {
+    bool broken;
+    int modified;
+  };
+  for (const Case& c : {Case{false, -1}, Case{true, static_cast<int>(status)}}) {
+    SCOPED_TRACE(c.broken);
+    RQ3CAAVekDocument document;
+    document.setFullPathName(s.path.c_str());
+    document.setAsBrokenIcon(c.broken);
+    RQ3CAAVekAbsoluteOccurrence* o = loose(s, &document);
+    EXPECT_EQ(numberOf(o, "Modified_Flag"), c.modified);
+    EXPECT_EQ(names(o), names(untreated));
+  }
+}
+
 // The path of a document matters only when it is broken: one whose file is
 // gone is treated, and its occurrence broken too.
 TEST_F(RQ3CAAVekOccurrenceTest, ABrokenSessionDocumentWhoseFileIsGoneBreaksTheOccurrence) {
