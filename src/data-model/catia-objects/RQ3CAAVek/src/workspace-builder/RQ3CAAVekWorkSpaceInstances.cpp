@@ -653,14 +653,17 @@ long RQ3CAAVekWorkSpace::linkRelativeOccurrence(EMHOperation& trace, InstanceBui
   // ---- Relative occurrence
   occurrence->setAbsoluteItem(b.item);
   b.item->addAbsoluteOccurrence(occurrence);
-  rq3vek::journal()->writeMsg("Looking for relative occurrence of absolue %s",
-                              occurrence->get_UID().CastToCharPtr());
+  // The messages name the occurrence: its UID is asked for them only.
+  JNLManager* journal = rq3vek::journal();
+  if (journal->writesMessages())
+    journal->writeMsg("Looking for relative occurrence of absolue %s", occurrence->get_UID().CastToCharPtr());
   RQ3CAAVekRelativeOccurrence* relative = nullptr;
   occurrence->getRelativeOccurrence(relative);
   long result = 0;
   if (!relative) {
-    rq3vek::journal()->writeMsg("Relative occurrence of absolue %s does not exist. Create one.",
-                                occurrence->get_UID().CastToCharPtr());
+    if (journal->writesMessages())
+      journal->writeMsg("Relative occurrence of absolue %s does not exist. Create one.",
+                        occurrence->get_UID().CastToCharPtr());
     CATUnicodeString occUid;
     occurrence->getOccurrenceID(occUid);
     HRESULT rc = parentItem->createRelativeOccurrence(occUid, b.instanceName, b.item, relative);
@@ -674,8 +677,9 @@ long RQ3CAAVekWorkSpace::linkRelativeOccurrence(EMHOperation& trace, InstanceBui
     _p_tools->getRelativeMatrixInParentContext(b.child, matrix, b.known ? b.known->fatherRoot : nullptr);
     relative->setRelativeMatrix(matrix);
     occurrence->setRelativeOccurrence(relative);
-    rq3vek::journal()->writeMsg("Relative occurrence was successful created for absolue %s",
-                                occurrence->get_UID().CastToCharPtr());
+    if (journal->writesMessages())
+      journal->writeMsg("Relative occurrence was successful created for absolue %s",
+                        occurrence->get_UID().CastToCharPtr());
   }
   return result;
 }
