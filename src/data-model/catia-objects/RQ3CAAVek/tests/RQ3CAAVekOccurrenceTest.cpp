@@ -319,6 +319,43 @@ TEST_F(RQ3CAAVekOccurrenceTest, UidsFollowTheParentAndTheComponentPath) {
   s.ws->addWorkSpaceAbsolute(component);
 }
 
+// Under an occurrence the UID continues the parent's UID and the path with
+// separators the parent's path, whether the two are the same text or not.
+TEST_F(RQ3CAAVekOccurrenceTest, UnderAnOccurrenceTheUidAndThePathContinueTheirOwnParentTexts) {
+  Single s = single("Part.1", "");
+  struct Case {
+    const char* parentUid;
+    const char* parentPath;  // null: the parent has none
+    const char* componentPath;
+    const char* uid;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"Root!A.1", "Root!A.1", "", "Root!A.1!Part.1", "Root!A.1!Part.1"},
+      {"Root!Comp!A.2", "Root!A.2", "", "Root!Comp!A.2!Part.1", "Root!A.2!Part.1"},
+      {"Root!A.3", "Root!A.3", "C1/C2", "Root!A.3!C1/C2!Part.1", "Root!A.3!Part.1"},
+      {"Root!A.4", nullptr, "", "Root!A.4!Part.1", "Part.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parentUid + std::string(" / ") + (c.parentPath ? c.parentPath : "none") + " / " +
+                 c.componentPath);
+    auto* parent = new RQ3CAAVekAbsoluteOccurrence;
+    parent->set_UID(c.parentUid);
+    if (c.parentPath) parent->addStringProperty("catiapathinstancewithsep", c.parentPath);
+    s.ws->addWorkSpaceAbsolute(parent);
+    auto* child = new RQ3CAAVekAbsoluteOccurrence;
+    EXPECT_EQ(child->setFrameWorkParametersForAbsolute(parent, s.product, 2, cache(), "Part.CATPart",
+                                                       s.path.c_str(), 0, c.componentPath, 2, nullptr),
+              S_OK);
+    s.ws->addWorkSpaceAbsolute(child);
+    EXPECT_EQ(text(child->get_UID()), c.uid);
+    EXPECT_EQ(textOf(child, "catiapathinstancewithsep"), c.path);
+    // The parent keeps its own texts.
+    EXPECT_EQ(text(parent->get_UID()), c.parentUid);
+    EXPECT_EQ(textOf(parent, "catiapathinstancewithsep"), c.parentPath ? c.parentPath : "");
+  }
+}
+
 TEST_F(RQ3CAAVekOccurrenceTest, WrongInputsOfTheFills) {
   Single s = single("Part.1", "");
   // A parent of another class: reported after the product was stored.
@@ -507,6 +544,36 @@ TEST_F(RQ3CAAVekOccurrenceTest, ABrokenSessionDocumentWhoseFileExistsDoesNotMark
     int level = 0;
     document.getDocumentStructureLevel(&level);
     EXPECT_EQ(level, c.broken ? -1 : 3);
+  }
+}
+
+// Treated or not, an occurrence holds the same properties in the same order:
+// only the modified status differs.
+TEST_F(RQ3CAAVekOccurrenceTest, ATreatedOccurrenceHoldsItsPropertiesInTheOrderOfAnUntreatedOne) {
+  saveCommand(5);
+  Single s = single("Part.1", "");
+  auto names = [](VekComponent* o) {
+    std::vector<std::string> out;
+    for (int i = 0; i < o->getPropertiesCount(); ++i) out.push_back(text(o->getPropertyNameByIndex(i)));
+    return out;
+  };
+  RQ3CAAVekAbsoluteOccurrence* untreated = loose(s);
+  EnumModifiedFlag status = MODIFIED_FLAG_NEW;
+  cache()->getModifiedStatus(s.path.c_str(), status);
+  ASSERT_NE(static_cast<int>(status), -1);
+  EXPECT_EQ(numberOf(untreated, "Modified_Flag"), static_cast<int>(status));
+  struct Case {
+    bool broken;
+    int modified;
+  };
+  for (const Case& c : {Case{false, -1}, Case{true, static_cast<int>(status)}}) {
+    SCOPED_TRACE(c.broken);
+    RQ3CAAVekDocument document;
+    document.setFullPathName(s.path.c_str());
+    document.setAsBrokenIcon(c.broken);
+    RQ3CAAVekAbsoluteOccurrence* o = loose(s, &document);
+    EXPECT_EQ(numberOf(o, "Modified_Flag"), c.modified);
+    EXPECT_EQ(names(o), names(untreated));
   }
 }
 

@@ -492,8 +492,23 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::fillAbsolute(VekComponent* parent, CATIProd
   CATListValCATUnicodeString skipped;
   rc = cache->getSkippedOccList(fullFileName, skipped);
   if (FAILED(rc)) return stop(rc, "getSkippedOcc");
+  // The session's document tells now whether the occurrence is one already
+  // treated, so that its status is written once: nothing below changes the
+  // document's broken icon, and the first reading holds.
+  unsigned char broken = 0;
+  bool treated = false;
+  if (sessionDocument) {
+    sessionDocument->isABrokenIcon(broken);
+    // The document's path matters only for a broken one.
+    CATUnicodeString documentPath;
+    if (broken) sessionDocument->getFullPathName(documentPath);
+    treated = !broken || !UTILFile::existingFile(documentPath);
+  }
   setSkippedOccList(skipped);
-  setModifiedStatus(status);
+  if (treated)
+    setAsAlreadyTreated();
+  else
+    setModifiedStatus(status);
 
   unsigned char resolved = 0;
   if (FAILED(isUnresolvedContextResolved(parent, fullFileName, cache, resolved)))
@@ -501,26 +516,17 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::fillAbsolute(VekComponent* parent, CATIProd
 
   setActionStatusOnFill(status, fileName, fullFileName, resolved);
 
-  if (sessionDocument) {
-    unsigned char broken = 0;
-    sessionDocument->isABrokenIcon(broken);
-    // The document's path matters only for a broken one.
-    CATUnicodeString documentPath;
-    if (broken) sessionDocument->getFullPathName(documentPath);
-    if (!broken || !UTILFile::existingFile(documentPath)) {
-      setAsAlreadyTreated();
-      int level = 0;
-      if (FAILED(sessionDocument->getDocumentStructureLevel(&level)))
-        return stop(E_FAIL, "getDocumentStructureLevel");
-      if (level < structureLevel && !foreign &&
-          FAILED(sessionDocument->setDocumentStructureLevel(structureLevel)))
-        return stop(E_FAIL, "setDocumentStructureLevel");
-      // Nothing above changes the document's broken icon: the first reading holds.
-      if (broken) {
-        if (FAILED(setAsBrokenIcon(1))) return stop(E_FAIL, "setAsBrokenIcon");
-        if (FAILED(setActionStatus(0))) return stop(E_FAIL, "setActionStatus");
-        if (FAILED(setModifiedStatus(0))) return stop(E_FAIL, "setModifiedStatus");
-      }
+  if (treated) {
+    int level = 0;
+    if (FAILED(sessionDocument->getDocumentStructureLevel(&level)))
+      return stop(E_FAIL, "getDocumentStructureLevel");
+    if (level < structureLevel && !foreign &&
+        FAILED(sessionDocument->setDocumentStructureLevel(structureLevel)))
+      return stop(E_FAIL, "setDocumentStructureLevel");
+    if (broken) {
+      if (FAILED(setAsBrokenIcon(1))) return stop(E_FAIL, "setAsBrokenIcon");
+      if (FAILED(setActionStatus(0))) return stop(E_FAIL, "setActionStatus");
+      if (FAILED(setModifiedStatus(0))) return stop(E_FAIL, "setModifiedStatus");
     }
   }
 
@@ -542,12 +548,19 @@ void RQ3CAAVekAbsoluteOccurrence::setInstancePathsAndUID(RQ3CAAVekAbsoluteOccurr
     addStringProperty(kPathInstanceWithSep, instanceName);
     uid = parentComponentPath.IsNull() ? instanceName : parentComponentPath + kBang + instanceName;
   } else {
-    // "!name" ends both paths: joined once.
-    const CATUnicodeString bangName = kBang + instanceName;
     const CATUnicodeString above = parentOccurrence->getStringProperty(kPathInstanceWithSep);
-    addStringProperty(kPathInstanceWithSep, above.IsNull() ? instanceName : above + bangName);
-    uid = parentComponentPath.IsNull() ? parentOccurrence->get_UID() + bangName
-                                       : parentOccurrence->get_UID() + kBang + parentComponentPath + bangName;
+    const CATUnicodeString parentUid = parentOccurrence->get_UID();
+    // "!name" ends both paths: joined once. Without a component path the
+    // parent's path is most often its UID (the same text): then one text is both.
+    const CATUnicodeString bangName = kBang + instanceName;
+    if (parentComponentPath.IsNull() && !above.IsNull() && above == parentUid) {
+      uid = above + bangName;
+      addStringProperty(kPathInstanceWithSep, uid);
+    } else {
+      addStringProperty(kPathInstanceWithSep, above.IsNull() ? instanceName : above + bangName);
+      uid = parentComponentPath.IsNull() ? parentUid + bangName
+                                         : parentUid + kBang + parentComponentPath + bangName;
+    }
   }
   set_UID(uid);
   rq3vek::journal()->writeMsg("full UID %s\n", uid.CastToCharPtr());

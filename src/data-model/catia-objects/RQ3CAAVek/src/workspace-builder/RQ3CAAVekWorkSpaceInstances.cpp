@@ -142,10 +142,14 @@ long RQ3CAAVekWorkSpace::createAbsoluteOccurrence(
   linkAbsoluteOccurrence(created);
   created->setWorkSpace(this);
 
+  // The two flags matter only without the structure analysis.
   unsigned char read = 0, ignored = 0;
-  created->mustReadFromCATIA(read);
-  created->isAnIgnoreNode(ignored);
-  if (!PROCManager::getInstance()->manageStructureAnalysis() && !read && !ignored) {
+  const bool analysed = PROCManager::getInstance()->manageStructureAnalysis();
+  if (!analysed) {
+    created->mustReadFromCATIA(read);
+    created->isAnIgnoreNode(ignored);
+  }
+  if (!analysed && !read && !ignored) {
     unsigned char flexible = 0;
     created->isFlexibleInAContextParent(flexible);
     rq3vek::journal()->writeMsg(flexible ? "isFlexibleInAContextParent returns TRUE"
@@ -258,7 +262,7 @@ struct RQ3CAAVekWorkSpace::InstanceBuild {
   CATUnicodeString instanceName;
   // ---- The child
   CATDocument* childDocument = nullptr;
-  CATUnicodeString componentName, fullName, directory, shortName, extension;
+  CATUnicodeString componentName, fullName, directory, shortName;
   bool component = false;
   unsigned char foreign = 0;
   bool broken = false;
@@ -416,7 +420,6 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
         2, kEmptyNameList, kEmptyNameWhere, b.shortName.CastToCharPtr(), parentName.CastToCharPtr());
     return trace.end(0L);
   }
-  b.extension = VekUtilities::getFileExtension(b.shortName);
   if (!_p_session || FAILED(_p_session->getSessionDocument(b.fullName, b.sessionDocument)))
     return failed(trace, E_FAIL, "getSessionDocument");
   b.broken =
@@ -444,7 +447,8 @@ long RQ3CAAVekWorkSpace::createComponentInstance(EMHOperation& trace, InstanceBu
     return trace.end(0L);
   }
   unsigned char hasShapes = 0, shapesModified = 0;
-  long shapes = getShapeRepresentations(b.child, occurrence, b.extension, 0, hasShapes, shapesModified);
+  long shapes = getShapeRepresentations(b.child, occurrence, VekUtilities::getFileExtension(b.shortName), 0,
+                                        hasShapes, shapesModified);
   if (shapes < 0) return failed(trace, shapes, "getShapeRepresentations");
   if (hasShapes) {
     rq3vek::journal()->writeMsg("set CteVekABS_PROPERTY_HAS_COMPONENT_SHAPE_REP to TRUE");
@@ -601,7 +605,8 @@ long RQ3CAAVekWorkSpace::createInstanceItem(EMHOperation& trace, InstanceBuild& 
   if (FAILED(filled) || !b.document) return failed(trace, filled, "createDefaultDocument");
   if (process->get_stop_process()) return trace.end(static_cast<long>(filled));
   unsigned char hasShapes = 0, shapesModified = 0;
-  if (getShapeRepresentations(child, b.document, b.extension, 0, hasShapes, shapesModified) < 0)
+  if (getShapeRepresentations(child, b.document, VekUtilities::getFileExtension(b.shortName), 0, hasShapes,
+                              shapesModified) < 0)
     trace.fail(rq3vek::kFailedCall, "getShapeRepresentations");
   int status = 0;
   occurrence->getModifiedStatus(&status);
@@ -648,14 +653,17 @@ long RQ3CAAVekWorkSpace::linkRelativeOccurrence(EMHOperation& trace, InstanceBui
   // ---- Relative occurrence
   occurrence->setAbsoluteItem(b.item);
   b.item->addAbsoluteOccurrence(occurrence);
-  rq3vek::journal()->writeMsg("Looking for relative occurrence of absolue %s",
-                              occurrence->get_UID().CastToCharPtr());
+  // The messages name the occurrence: its UID is asked for them only.
+  JNLManager* journal = rq3vek::journal();
+  if (journal->writesMessages())
+    journal->writeMsg("Looking for relative occurrence of absolue %s", occurrence->get_UID().CastToCharPtr());
   RQ3CAAVekRelativeOccurrence* relative = nullptr;
   occurrence->getRelativeOccurrence(relative);
   long result = 0;
   if (!relative) {
-    rq3vek::journal()->writeMsg("Relative occurrence of absolue %s does not exist. Create one.",
-                                occurrence->get_UID().CastToCharPtr());
+    if (journal->writesMessages())
+      journal->writeMsg("Relative occurrence of absolue %s does not exist. Create one.",
+                        occurrence->get_UID().CastToCharPtr());
     CATUnicodeString occUid;
     occurrence->getOccurrenceID(occUid);
     HRESULT rc = parentItem->createRelativeOccurrence(occUid, b.instanceName, b.item, relative);
@@ -669,8 +677,9 @@ long RQ3CAAVekWorkSpace::linkRelativeOccurrence(EMHOperation& trace, InstanceBui
     _p_tools->getRelativeMatrixInParentContext(b.child, matrix, b.known ? b.known->fatherRoot : nullptr);
     relative->setRelativeMatrix(matrix);
     occurrence->setRelativeOccurrence(relative);
-    rq3vek::journal()->writeMsg("Relative occurrence was successful created for absolue %s",
-                                occurrence->get_UID().CastToCharPtr());
+    if (journal->writesMessages())
+      journal->writeMsg("Relative occurrence was successful created for absolue %s",
+                        occurrence->get_UID().CastToCharPtr());
   }
   return result;
 }
