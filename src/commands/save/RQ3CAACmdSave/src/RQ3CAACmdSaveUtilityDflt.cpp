@@ -81,12 +81,24 @@ bool standBy(RQ3CAAVekDocument* document) {
   return is != 0;
 }
 
+// The extensions asked for are short ASCII words: in capitals they are their
+// letters raised, compared with the name's extension raised once.
 bool extensionIs(const CATUnicodeString& fileName, std::initializer_list<const char*> extensions,
                  bool ignoreCase) {
   const CATUnicodeString extension =
       ignoreCase ? upper(UTILFile::getExtension(fileName)) : UTILFile::getExtension(fileName);
-  for (const char* e : extensions)
-    if (extension == (ignoreCase ? upper(e) : CATUnicodeString(e))) return true;
+  for (const char* e : extensions) {
+    if (!ignoreCase) {
+      if (extension == e) return true;
+      continue;
+    }
+    char raised[32];
+    size_t n = 0;
+    for (; e[n] && n + 1 < sizeof raised; ++n)
+      raised[n] = e[n] >= 'a' && e[n] <= 'z' ? static_cast<char>(e[n] - 'a' + 'A') : e[n];
+    raised[n] = '\0';
+    if (e[n] ? extension == upper(e) : extension == raised) return true;
+  }
   return false;
 }
 

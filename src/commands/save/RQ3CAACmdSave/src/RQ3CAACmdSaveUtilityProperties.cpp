@@ -39,17 +39,19 @@ const CATUnicodeString kPartParamMarker("CATIAPartParam");
 const CATUnicodeString kOccurrenceCreated("Occ_CreatedFlag");
 const CATUnicodeString kOccurrenceUid("Occ_UID");
 const CATUnicodeString kDescriptionInst("DescriptionInst");
+// Looked for in every attribute name of the answer.
+const CATUnicodeString kDescriptionWord("description");
 
 // The attribute names that are properties of the reference itself, by the
-// kind of document; the name after "s_" is the property's.
-bool isStandardName(const CATUnicodeString& name, bool foreign) {
+// kind of document; the name after "s_" is the property's (attribute, the
+// caller's attributeName of the name).
+bool isStandardName(const CATUnicodeString& name, const CATUnicodeString& attribute, bool foreign) {
   static const char* const kShared[] = {"PartNumber",   "Definition", "Revision",     "Nomenclature",
                                         "description",  "partNumber", "definition",   "revision",
                                         "nomenclature", "DB_PART_NO", "DB_PART_NAME", "DB_PART_DESC",
                                         "DB_PART_REV",  "DB_UNITS",   "DB_PART_TYPE"};
   static const char* const kForeignOnly[] = {"Source", "DescriptionRef"};
   if (name.GetLengthInChar() < 2 || name.SubString(0, 2) != "s_") return false;
-  const CATUnicodeString attribute = attributeName(name);
   for (const char* standard : kShared)
     if (attribute == standard) return true;
   if (foreign)
@@ -78,7 +80,7 @@ void sortAttributes(TYPVectorCATUnicodeString* mapping, const CATUnicodeString& 
     if (value.GetLengthInChar() < 255)
       journal()->writeMsg("Mapping attribute name = %s value = %s", name.CastToCharPtr(),
                           value.CastToCharPtr());
-    if (contains(name, "description") && !contains(name, prefix)) {
+    if (contains(name, kDescriptionWord) && !contains(name, prefix)) {
       out.propertyNames.Append("DescriptionRef");
       out.propertyValues.Append(value);
     }
@@ -91,7 +93,7 @@ void sortAttributes(TYPVectorCATUnicodeString* mapping, const CATUnicodeString& 
       journal()->writeMsg("Mapping %s is electrical parameter, skip", name.CastToCharPtr());
       return;
     }
-    if (isStandardName(name, foreign)) {
+    if (isStandardName(name, shortName, foreign)) {
       out.propertyNames.Append(shortName);
       out.propertyValues.Append(value);
       journal()->writeMsg("Mapping attribute is skipped");

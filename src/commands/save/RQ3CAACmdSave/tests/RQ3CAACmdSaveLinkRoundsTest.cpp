@@ -104,4 +104,29 @@ TEST_F(RQ3CAACmdSaveLinkRoundsTest, APassThatLeavesNothingUnsavedSucceeds) {
   EXPECT_EQ(count(xmlJournal(), "is still not saved"), 0);
 }
 
+// The third pass leaves design tables, text files and products to the other
+// passes whatever the case of their extension; a name that only looks like
+// one goes on to be looked for in the session.
+TEST_F(RQ3CAACmdSaveLinkRoundsTest, TablesTextsAndProductsAreLeftWhateverTheCaseOfTheirExtension) {
+  const struct {
+    const char* name;
+    bool left;
+  } cases[] = {
+      {"Table.XLS", true},      {"Notes.Txt", true},      {"Book.xlsx", true},         {"Sheet.XlsM", true},
+      {"Sub.catproduct", true}, {"Sub.CATProduct", true}, {"Part.CATPart.txt", true},  {"Old.xl", false},
+      {"Macro.xlsb", false},    {"xls", false},           {"Table.xls.CATPart", false}};
+  const std::string skip = "Skip document because this is a DT";
+  int index = 10;
+  for (const auto& c : cases) {
+    RQ3CAAVekWorkSpace* ws = workSpace(std::string("Case") + c.name, index++);
+    document(ws, c.name, kPdm);
+    _workspaces.clear();
+    _workspaces.push_back(ws);
+    const int before = count(xmlJournal(), skip);
+    passThree();
+    // Once in each of the two rounds when left.
+    EXPECT_EQ(count(xmlJournal(), skip) - before, c.left ? 2 : 0) << c.name;
+  }
+}
+
 }  // namespace
