@@ -304,6 +304,18 @@ TEST(RQ3CAASideFileFormatTest, ControlCharactersMakeAFileUnreadableInEitherFormO
       {"8-bit zero", CATUnicodeString("A\0B", 3), false},
       {"16-bit control", wide(u"\u4E00\u0001"), false},
       {"16-bit delete", wide(u"\u4E00\u007F"), false},
+      // Long lines, read eight bytes at a time.
+      {"long 8-bit text with code-page letters", CATUnicodeString("Ab\xE9\xFF\x80\xA0 0123456789-xyz~"),
+       true},
+      {"long 8-bit text with a tab in each word", CATUnicodeString("A\tBCDEFGH\tIJKLMNO\tP"), true},
+      {"control first of a long line",
+       CATUnicodeString("\x1F"
+                        "ABCDEFGHIJKLMNOP"),
+       false},
+      {"control last of a long line's first word", CATUnicodeString("ABCDEFG\x01IJKLMNOP"), false},
+      {"delete in a long line's second word", CATUnicodeString("ABCDEFGHIJ\x7FLMNOPQ"), false},
+      {"control after a long line's last word", CATUnicodeString("ABCDEFGHIJKLMNOP\x02"), false},
+      {"16-bit control in a long line", wide(u"\u4E00BCDEFGHIJKLMNOP\u001E"), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

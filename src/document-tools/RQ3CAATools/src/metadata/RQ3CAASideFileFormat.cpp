@@ -1,5 +1,8 @@
 #include "RQ3CAASideFileFormat.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "RQ3CAAToolsOperation.h"
 
 namespace rq3sidefile {
@@ -23,19 +26,37 @@ bool isTag(const CATUnicodeString& line) {
 // A control character (a tab aside) has no place in the text the PDM side writes.
 // Every line of every side file read is checked, on its 8-bit form: one byte a
 // character, the controls kept as they are and every other character none.
+// Eight bytes are tested at once; only a word that may hold a control (a tab
+// included) is looked at byte by byte.
 bool isText(const CATUnicodeString& line) {
   const char* bytes = line.CastToCharPtr();
-  const int length = line.GetLengthInChar();
-  for (int i = 0; i < length; ++i) {
+  const size_t length = static_cast<size_t>(line.GetLengthInChar());
+  const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    // Some byte below 0x20, or some byte equal to 0x7F.
+    const uint64_t low = (word - 0x20 * ones) & ~word & highs;
+    const uint64_t del = word ^ (0x7F * ones);
+    if (!(low | ((del - ones) & ~del & highs))) continue;
+    for (size_t j = i; j < i + 8; ++j) {
+      const unsigned char c = static_cast<unsigned char>(bytes[j]);
+      if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+    }
+  }
+  for (; i < length; ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
   }
   return true;
 }
 
+// On the 8-bit form too: only a digit gives a digit there.
 bool isCountOfSeconds(const CATUnicodeString& date) {
+  const char* bytes = date.CastToCharPtr();
   for (int i = 0; i < date.GetLengthInChar(); ++i)
-    if (date.GetChar(i) < u'0' || date.GetChar(i) > u'9') return false;
+    if (bytes[i] < '0' || bytes[i] > '9') return false;
   return true;
 }
 

@@ -473,8 +473,9 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
 unsigned char RQ3CAAToolsCommon::isDesignTableInfoInDatFile(const CATUnicodeString& fullFileName,
                                                             CATDocument* document) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isDesignTableInfoInDatFile");
+  // The document's identity serves only the journal's check of the side file.
   CATUnicodeString identity;
-  if (FAILED(getDocUUID(document, identity))) {
+  if (EMHOperation::journalWrites() && FAILED(getDocUUID(document, identity))) {
     op.fail(9003, "getDocUUID");
     identity = CATUnicodeString();
   }
