@@ -77,8 +77,8 @@ class RQ3CAAToolsShapeRepTest : public ToolsTestWorld {
     return SUCCEEDED(tools.getShapePathName(product, shape, path)) ? text(path) : "<failed>";
   }
   // The listing as "name=path" entries, paths relative to cad().
-  std::vector<std::string> listing(CATIProduct* product, const char* fileName, RQ3CAAToolsSwitchMgt& switcher,
-                                   HRESULT* rc = nullptr) {
+  std::vector<std::string> listing(CATIProduct* product, const CATUnicodeString& fileName,
+                                   RQ3CAAToolsSwitchMgt& switcher, HRESULT* rc = nullptr) {
     CATListValCATUnicodeString names, paths;
     CATListValCATUnicodeString* n = &names;
     CATListValCATUnicodeString* p = &paths;
@@ -169,9 +169,20 @@ TEST_F(RQ3CAAToolsShapeRepTest, APartListsItsRepresentationsThatAreNotCATParts) 
 // the representations that are not CATParts.
 TEST_F(RQ3CAAToolsShapeRepTest, APartIsKnownByItsExtensionInAnyLetterCase) {
   RQ3CAAToolsSwitchMgt switcher(1);
-  for (const char* name : {"Bolt.CATPart", "Bolt.catpart", "BOLT.CatPART"}) {
+  for (const char* name : {"Bolt.CATPart", "Bolt.catpart", "BOLT.CatPART", ".CATPart"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(listing(at("Bolt.1"), name, switcher), (std::vector<std::string>{"Light=Light.cgr"}));
+  }
+  CATUnicodeString wide;
+  wide.SetText16(u"Bolt\u4E00.CatPart");
+  EXPECT_EQ(listing(at("Bolt.1"), wide, switcher), (std::vector<std::string>{"Light=Light.cgr"}));
+  // Near misses are listed as any other file is.
+  const std::vector<std::string> other = listing(at("Bolt.1"), "Bolt.CATProduct", switcher);
+  ASSERT_NE(other, (std::vector<std::string>{"Light=Light.cgr"}));
+  for (const char* name :
+       {"Bolt.CATParts", "Bolt_CATPart", "Bolt.CATPar", "CATPart", "Bolt.CATP\xE1rt", "Bolt.CAT@art"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(listing(at("Bolt.1"), name, switcher), other);
   }
 }
 

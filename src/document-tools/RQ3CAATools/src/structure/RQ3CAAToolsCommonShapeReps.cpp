@@ -27,16 +27,18 @@ using rq3tools::journal;
 
 const char kAddedShapeName[] = "Shape 1";
 
-// UTILFile::isACATPart of a name alone, read in place: a listing asks it of
-// every shape path.
+// UTILFile::isACATPart of a name alone, read in place on its 8-bit form: a
+// listing asks it of every shape path. Only an ASCII letter or dot gives
+// itself in that form, and letter case is the 0x20 bit of an ASCII letter.
 bool namesACATPart(const CATUnicodeString& name) {
-  static const char kWord[] = "CATPart";
-  const int length = static_cast<int>(sizeof kWord) - 1;
-  const int dot = name.GetLengthInChar() - length - 1;
-  if (dot < 0 || name.GetChar(dot) != u'.') return false;
-  for (int i = 0; i < length; ++i)
-    if (CATUnicodeToLower(name.GetChar(dot + 1 + i)) != CATUnicodeToLower(static_cast<char16_t>(kWord[i])))
-      return false;
+  static const char kEnd[] = ".catpart";
+  const int length = static_cast<int>(sizeof kEnd) - 1;
+  const int dot = name.GetLengthInChar() - length;
+  if (dot < 0) return false;
+  const char* end = name.CastToCharPtr() + dot;
+  if (end[0] != '.') return false;
+  for (int i = 1; i < length; ++i)
+    if ((end[i] | 0x20) != kEnd[i]) return false;
   return true;
 }
 
