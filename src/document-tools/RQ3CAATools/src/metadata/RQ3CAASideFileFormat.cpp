@@ -68,12 +68,26 @@ Layout unreadable(CATUnicodeString* why, const char* reason) {
 }  // namespace
 
 Layout layoutOf(const CATListValCATUnicodeString& lines, CATUnicodeString* why) {
-  for (int i = 1; i <= lines.Size(); ++i)
-    if (!isText(lines[i])) return unreadable(why, "it holds bytes that are not text");
-  const CATUnicodeString layout = version(lines);
+  // The first line of each tag the check reads, found in the pass that checks
+  // the text: a line equal to a tag is 8-bit text that starts as one does.
+  static const CATUnicodeString* const asked[] = {&kDatFileVersion,  &kCatiaUUID,   &kItemRevUID,
+                                                  &kDatasetUID,      &kNamedRefUID, &kLoadType,
+                                                  &kLocalLastModDate};
+  const int kinds = static_cast<int>(sizeof asked / sizeof asked[0]);
+  int at[kinds] = {};
+  const int size = lines.Size();
+  for (int i = 1; i <= size; ++i) {
+    const CATUnicodeString& line = lines[i];
+    if (!isText(line)) return unreadable(why, "it holds bytes that are not text");
+    if (line.GetLengthInChar() < 3 || line.CastToCharPtr()[0] != '<') continue;
+    for (int k = 0; k < kinds; ++k)
+      if (!at[k] && line == *asked[k]) at[k] = i;
+  }
+  // valueAfter of the k-th tag.
+  const auto after = [&](int k) { return at[k] > 0 && at[k] < size ? lines[at[k] + 1] : CATUnicodeString(); };
+  const CATUnicodeString layout = after(0);
   if (layout == kPositionalVersion) {
-    int end = lines.Locate(kDatFileVersion);
-    if (end == 0) end = lines.Size() + 1;
+    const int end = at[0] == 0 ? size + 1 : at[0];
     bool anyValue = false;
     for (int i = 1; i < end; ++i) anyValue = anyValue || !lines[i].IsNull();
     if (!anyValue) return unreadable(why, "it holds no positional values");
@@ -84,10 +98,9 @@ Layout layoutOf(const CATListValCATUnicodeString& lines, CATUnicodeString* why) 
     return Layout::Positional;
   }
   if (layout != "1" && layout != "2") return unreadable(why, "its layout version is not known");
-  for (const CATUnicodeString* tag :
-       {&kCatiaUUID, &kItemRevUID, &kDatasetUID, &kNamedRefUID, &kLoadType, &kLocalLastModDate})
-    if (isTag(valueAfter(lines, *tag))) return unreadable(why, "an element has a tag in place of its value");
-  if (!isCountOfSeconds(valueAfter(lines, kLocalLastModDate)))
+  for (int k = 1; k < kinds; ++k)
+    if (isTag(after(k))) return unreadable(why, "an element has a tag in place of its value");
+  if (!isCountOfSeconds(after(kinds - 1)))
     return unreadable(why, "its delivery time is not a count of seconds");
   return Layout::Tagged;
 }
