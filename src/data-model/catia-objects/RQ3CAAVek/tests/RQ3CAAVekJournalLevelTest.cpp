@@ -178,6 +178,15 @@ TEST_F(RQ3CAAVekJournalLevelTest, TheBuildMakesAndRefusesTheSameAtEveryLevel) {
          top.instance(bolt, "Bolt.4").visualisation();
          return top;
        }},
+      {"a part driven by a design table, whose document has no identity",
+       [](catmodel::SessionBuilder& b) -> catmodel::DocumentSpec& {
+         auto& bracket = changed(b.part("Bracket.CATPart")).withoutDescriptor();
+         bracket.partFeature().publish("A", "Integer", "0");
+         bracket.table("Sizes", b.tableFile("sizes.txt", {{"A"}, {"1"}, {"2"}})).drives("A", "A");
+         auto& top = changed(b.product("Top.CATProduct"));
+         top.instance(bracket, "Bracket.1");
+         return top;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
