@@ -3,9 +3,11 @@
 // prefix), the journal and the interface queries.
 #pragma once
 
+#include "CATDocument.h"
 #include "CATILinkableObject.h"
 #include "CATIProduct.h"
 #include "CATUnicodeString.h"
+#include "CATUuid.h"
 #include "EMHOperation.h"
 #include "JNLManager.h"
 #include "RQ3CAAToolsCommon.h"
@@ -50,5 +52,17 @@ class LinkedReference {
   CATILinkableObject* _link = nullptr;
   bool _hasReference = false;
 };
+
+// The document's identity for the check of its side file, which only the
+// journal shows: read where the journal writes, or where it cannot be read
+// (that failure is logged at every level); else left empty, with S_OK.
+inline HRESULT identityForSideFileCheck(RQ3CAAToolsCommon& tools, CATDocument* document,
+                                        CATUnicodeString& identity) {
+  identity = CATUnicodeString();
+  CATUuid descriptor;
+  if (!EMHOperation::journalWrites() && (!document || SUCCEEDED(document->GetDocumentDescriptor(descriptor))))
+    return S_OK;
+  return tools.getDocUUID(document, identity);
+}
 
 }  // namespace rq3tools

@@ -2,7 +2,6 @@
 
 #include "CATDocument.h"
 #include "CATIADocument.h"
-#include "EMHOperation.h"
 #include "ENVManager.h"
 #include "JNLManager.h"
 #include "PROCManager.h"
@@ -11,6 +10,7 @@
 #include "RQ3CAASideFileFormat.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsLinks.h"
+#include "RQ3CAAToolsOperation.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapCATUnicodeStringPVoidIterator.h"
 #include "UTILDLName.h"
@@ -74,7 +74,7 @@ void completeAll(CATListValCATUnicodeString& names, const CATUnicodeString& full
 // The document's CATIA identifier for the identity check of the side file.
 CATUnicodeString identityOf(RQ3CAAToolsCommon& tools, CATDocument* document) {
   CATUnicodeString identity;
-  if (FAILED(tools.getDocUUID(document, identity))) {
+  if (FAILED(rq3tools::identityForSideFileCheck(tools, document, identity))) {
     journal()->writeMsg("ERROR : getDocUUID is failed.");
     identity = CATUnicodeString();
   }
@@ -215,11 +215,9 @@ HRESULT RQ3CAACache::readDataInDATFile(const CATUnicodeString& fullFileName, Tag
   UTILFile::splitPathAndFileName(fullFileName, directory, fileName);
   RQ3CAAToolsCommon tools;
 
-  // The document's identity serves only the journal's check of the side file.
-  const bool journalled = EMHOperation::journalWrites();
   if (!directory.IsNull() || !document) {
     CATListValCATUnicodeString lines;
-    const CATUnicodeString identity = journalled ? identityOf(tools, document) : CATUnicodeString();
+    const CATUnicodeString identity = identityOf(tools, document);
     if (FAILED(tools.readDatTools(fullFileName, identity, lines))) {
       journal()->writeMsg("Modified Status to New Case 1 for %s ", fullFileName.CastToCharPtr());
       recordStatus(fullFileName, MODIFIED_FLAG_NEW);
@@ -245,7 +243,7 @@ HRESULT RQ3CAACache::readDataInDATFile(const CATUnicodeString& fullFileName, Tag
     }
     if (UTILFile::existingFile(staged + _CteDOT_DAT) && !UTILFile::existingFile(staged)) {
       CATListValCATUnicodeString lines;
-      const CATUnicodeString identity = journalled ? identityOf(tools, document) : CATUnicodeString();
+      const CATUnicodeString identity = identityOf(tools, document);
       if (SUCCEEDED(tools.readDatTools(staged, identity, lines)))
         fillDatMapFromStringList(directory, fileName, fullFileName, document, lines, positionalTags,
                                  taggedTags, tags);

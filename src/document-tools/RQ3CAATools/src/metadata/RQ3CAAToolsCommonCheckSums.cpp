@@ -13,7 +13,6 @@
 #include "CATIDocRoots.h"
 #include "CATIProduct.h"
 #include "CATISpecObject.h"
-#include "CATUuid.h"
 #include "ENVManager.h"
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAASideFileFormat.h"
@@ -474,13 +473,8 @@ HRESULT RQ3CAAToolsCommon::calculateCheckSums(CATDocument* document, const CATUn
 unsigned char RQ3CAAToolsCommon::isDesignTableInfoInDatFile(const CATUnicodeString& fullFileName,
                                                             CATDocument* document) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isDesignTableInfoInDatFile");
-  // The document's identity serves only the journal's check of the side file;
-  // where the journal takes nothing, it is read only to report that it fails.
   CATUnicodeString identity;
-  CATUuid descriptor;
-  const bool asked =
-      EMHOperation::journalWrites() || (document && FAILED(document->GetDocumentDescriptor(descriptor)));
-  if (asked && FAILED(getDocUUID(document, identity))) {
+  if (FAILED(rq3tools::identityForSideFileCheck(*this, document, identity))) {
     op.fail(9003, "getDocUUID");
     identity = CATUnicodeString();
   }
