@@ -211,6 +211,8 @@ class VekComponent : public VekObject {
     KeyMap& operator[](size_t i) { return i < kInline ? _first[i] : _more[i - kInline]; }
     const KeyMap& operator[](size_t i) const { return i < kInline ? _first[i] : _more[i - kInline]; }
     KeyMap& push_back(KeyMap map);
+    // push_back of a new key map of one entry.
+    KeyMap& add(int type, const CATUnicodeString& name, const CATUnicodeString& key, VekComponent* target);
     // The key map of that type and link name, null when none.
     KeyMap* find(int type, const CATUnicodeString& name);
     // Removes the key maps of the type; the others keep their order.

@@ -83,11 +83,12 @@ unsigned char VekComponent::isWorkSpace() const {
 // Properties
 // ---------------------------------------------------------------------------
 
-void VekComponent::propertyWritten(const CATUnicodeString& name) {
+// Inline: every property written goes through it.
+__attribute__((always_inline)) inline void VekComponent::propertyWritten(const CATUnicodeString& name) {
   if (_p_path_listener && name == kFullPathName) _p_path_listener(this, false);
 }
 
-VekPropertySet* VekComponent::propertySet() {
+__attribute__((always_inline)) inline VekPropertySet* VekComponent::propertySet() {
   if (!_p_property_set) _p_property_set = &_properties;
   return _p_property_set;
 }
@@ -191,6 +192,20 @@ VekComponent::KeyMap& VekComponent::KeyMaps::push_back(KeyMap map) {
   return _more.back();
 }
 
+VekComponent::KeyMap& VekComponent::KeyMaps::add(int type, const CATUnicodeString& name,
+                                                 const CATUnicodeString& key, VekComponent* target) {
+  // Written where it goes, without a map made and moved there.
+  KeyMap& map = _count < kInline ? _first[_count] : _more.emplace_back();
+  ++_count;
+  map.type = type;
+  map.name = name;
+  map.keys = nullptr;
+  map.key = key;
+  map.target = target;
+  map.listed = nullptr;
+  return map;
+}
+
 void VekComponent::KeyMaps::eraseType(int type) {
   std::vector<KeyMap> kept;
   for (size_t i = 0; i < _count; ++i)
@@ -283,8 +298,13 @@ struct VekComponent::KeyList {
 
 TYPMapCATUnicodeStringPVoid* VekComponent::keysOf(KeyMap& map) {
   if (!map.keys) {
-    // A new map holds none of these keys, which are all distinct to it.
-    map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
+    // A new map holds none of these keys, which are all distinct to it. It
+    // takes at once the buckets it would have doubled to as they came (past
+    // two keys each): a bucket keeps its keys in the order they came either way.
+    int buckets = VekModelMaps::kLinkBuckets;
+    if (map.listed)
+      while (map.listed->entries.size() > 2 * static_cast<size_t>(buckets)) buckets *= 2;
+    map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, buckets);
     if (map.listed) {
       for (const KeyList::Keyed& keyed : map.listed->entries)
         map.keys->insertAbsent(keyed.key, keyed.target, kComponentTag);
@@ -366,7 +386,7 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
     }
     if (types > 2 * static_cast<size_t>(_type_buckets)) _type_buckets *= 2;
   }
-  KeyMap& added = _key_maps.push_back(KeyMap{type, name, nullptr, key, target});
+  KeyMap& added = _key_maps.add(type, name, key, target);
   ++_links_version;
   for (const NameMap& names : _name_maps)
     if (names.type == type) names.names->insert(name, keysOf(added), kMapTag);
