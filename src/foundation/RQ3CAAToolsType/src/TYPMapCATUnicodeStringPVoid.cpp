@@ -67,7 +67,8 @@ int TYPMapCATUnicodeStringPVoid::compareComponent(TYPPairCATUnicodeStringPVoid* 
 }
 
 bool TYPMapCATUnicodeStringPVoid::refusesBeside(const CATUnicodeString& held, const CATUnicodeString& key) {
-  return TYPHashText(held) == TYPHashText(key) && held.Compare(key) >= 1;
+  // The comparison first: it tells most texts apart by their length alone.
+  return held.Compare(key) >= 1 && TYPHashText(held) == TYPHashText(key);
 }
 
 TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::findPair(const CATUnicodeString& key,

@@ -16,6 +16,7 @@
 // the container, never its elements.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "CATListOfCATUnicodeString.h"
@@ -189,12 +190,17 @@ class VekComponent : public VekObject {
   // link names is made only when someone asks for the type as a whole. Once
   // made, a map is kept up to date until release. Most links are single and
   // never asked for as maps, and a map costs several times its entry.
+  // Past one entry, the entries stand in a list in the order they came
+  // (listed), from which the map is made, as it would have been filled, when
+  // someone asks for it or for an entry by position.
+  struct KeyList;
   struct KeyMap {
     int type;
     CATUnicodeString name;
     TYPMapCATUnicodeStringPVoid* keys;
     CATUnicodeString key;
     VekComponent* target;
+    KeyList* listed = nullptr;
   };
   // The key maps in that order, the first few inside the component: most
   // components have no more, and a walk reads them without another fetch.
@@ -205,6 +211,8 @@ class VekComponent : public VekObject {
     KeyMap& operator[](size_t i) { return i < kInline ? _first[i] : _more[i - kInline]; }
     const KeyMap& operator[](size_t i) const { return i < kInline ? _first[i] : _more[i - kInline]; }
     KeyMap& push_back(KeyMap map);
+    // push_back of a new key map of one entry.
+    KeyMap& add(int type, const CATUnicodeString& name, const CATUnicodeString& key, VekComponent* target);
     // The key map of that type and link name, null when none.
     KeyMap* find(int type, const CATUnicodeString& name);
     // Removes the key maps of the type; the others keep their order.
@@ -241,10 +249,14 @@ class VekComponent : public VekObject {
   // The key map as a map, made from the single entry when needed.
   TYPMapCATUnicodeStringPVoid* keysOf(KeyMap& map);
   // Reading a key map without making it: the target under the key, the
-  // index-th target, the count.
+  // index-th target (a list is made a map for it), the count.
   static VekComponent* targetOf(const KeyMap& map, const CATUnicodeString& key);
-  static VekComponent* targetAt(const KeyMap& map, int index);
+  VekComponent* targetAt(KeyMap& map, int index);
   static int countOf(const KeyMap& map);
+  // Files a key beside the first in the list (1), or refuses it as the map
+  // would (0).
+  int addListed(KeyMap& map, const CATUnicodeString& key, VekComponent* target);
+  static void freeKeys(KeyMap& map);
   TYPMapCATUnicodeStringPVoid* grmNameMap();
   CATUnicodeString dumpId();
 };

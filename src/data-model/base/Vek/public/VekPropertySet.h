@@ -113,8 +113,26 @@ class VekPropertySet : public VekObject {
     VekProperty* property;
     uint32_t bucket;  // name->hash % _buckets, kept with it
   };
-  // In the table's order (see above).
-  std::vector<Entry> _entries;
+  // The entries in the table's order (see above), kept in the last block of
+  // the properties' room (see makeProperty): a set takes one block where it
+  // took a list and a block.
+  class Entries {
+   public:
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    size_t capacity() const { return _capacity; }
+    Entry* data() const { return _data; }
+    Entry* begin() const { return _data; }
+    Entry* end() const { return _data + _count; }
+    Entry& operator[](size_t i) const { return _data[i]; }
+
+   private:
+    friend class VekPropertySet;
+    Entry* _data = nullptr;
+    uint32_t _count = 0;
+    uint32_t _capacity = 0;
+  };
+  Entries _entries;
   // The table's bucket count: it only grows, until release.
   uint32_t _buckets;
   // A power of two: the bucket is a mask, not a division (on every read).
@@ -133,10 +151,13 @@ class VekPropertySet : public VekObject {
   void shiftAfter(uint32_t bucket, int by);
   // The properties' room, taken a block at a time (a set makes most of its
   // properties at once and keeps them to its end); a destroyed property's
-  // room serves the next one. The blocks go with release.
+  // room serves the next one. The blocks go with release. The rooms of all
+  // blocks are as many as the entries' room: the entries move to a new block
+  // exactly when no room is left.
   struct Block;
   Block* _blocks = nullptr;
   void* _free_room = nullptr;
+  void addBlock();
   // The name is a text of the model's name table (VekPropertyNames).
   VekProperty* makeProperty(int type, const CATUnicodeString& name, void* value);
   void destroyProperty(VekProperty* property);

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "EnumLinkType.h"
+#include "TYPHash.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPVectorPVekLink.h"
 #include "UTILString.h"
@@ -82,11 +83,12 @@ unsigned char VekComponent::isWorkSpace() const {
 // Properties
 // ---------------------------------------------------------------------------
 
-void VekComponent::propertyWritten(const CATUnicodeString& name) {
+// Inline: every property written goes through it.
+__attribute__((always_inline)) inline void VekComponent::propertyWritten(const CATUnicodeString& name) {
   if (_p_path_listener && name == kFullPathName) _p_path_listener(this, false);
 }
 
-VekPropertySet* VekComponent::propertySet() {
+__attribute__((always_inline)) inline VekPropertySet* VekComponent::propertySet() {
   if (!_p_property_set) _p_property_set = &_properties;
   return _p_property_set;
 }
@@ -190,6 +192,20 @@ VekComponent::KeyMap& VekComponent::KeyMaps::push_back(KeyMap map) {
   return _more.back();
 }
 
+VekComponent::KeyMap& VekComponent::KeyMaps::add(int type, const CATUnicodeString& name,
+                                                 const CATUnicodeString& key, VekComponent* target) {
+  // Written where it goes, without a map made and moved there.
+  KeyMap& map = _count < kInline ? _first[_count] : _more.emplace_back();
+  ++_count;
+  map.type = type;
+  map.name = name;
+  map.keys = nullptr;
+  map.key = key;
+  map.target = target;
+  map.listed = nullptr;
+  return map;
+}
+
 void VekComponent::KeyMaps::eraseType(int type) {
   std::vector<KeyMap> kept;
   for (size_t i = 0; i < _count; ++i)
@@ -218,37 +234,139 @@ VekComponent::KeyMap* VekComponent::keyMap(int type, const CATUnicodeString& nam
   return _key_maps.find(type, name);
 }
 
+// The entries of a key map past its first, in the order they came: what a
+// map holds, at a fraction of its cost (a pair is an object and a block each).
+struct VekComponent::KeyList {
+  struct Keyed {
+    CATUnicodeString key;
+    uint32_t hash;
+    VekComponent* target;
+  };
+  std::vector<Keyed> entries;
+  // Positions + 1 by hash (open addressing, at most half full), once the list
+  // is long enough for a walk to cost more; empty before.
+  std::vector<uint32_t> slots;
+  static const size_t kWalked = 8;
+
+  // Whether the map would refuse the key: one of the same hash that is the
+  // same but for letter case, or the same.
+  bool refuses(const CATUnicodeString& key, uint32_t hash) const {
+    return find(hash, [&](const Keyed& keyed) { return keyed.key.Compare(key) >= 1; }) != nullptr;
+  }
+  VekComponent* targetOf(const CATUnicodeString& key) const {
+    if (slots.empty()) {
+      for (const Keyed& keyed : entries)
+        if (keyed.key == key) return keyed.target;
+      return nullptr;
+    }
+    const Keyed* found = find(TYPHashText(key), [&](const Keyed& keyed) { return keyed.key == key; });
+    return found ? found->target : nullptr;
+  }
+  void add(const CATUnicodeString& key, uint32_t hash, VekComponent* target) {
+    entries.push_back(Keyed{key, hash, target});
+    if (entries.size() <= kWalked) return;
+    if (2 * entries.size() > slots.size()) {
+      slots.assign(slots.empty() ? 4 * kWalked : 2 * slots.size(), 0);
+      for (size_t i = 0; i < entries.size(); ++i) place(entries[i].hash, static_cast<uint32_t>(i));
+    } else {
+      place(hash, static_cast<uint32_t>(entries.size() - 1));
+    }
+  }
+
+ private:
+  template <class Test>
+  const Keyed* find(uint32_t hash, Test passes) const {
+    if (slots.empty()) {
+      for (const Keyed& keyed : entries)
+        if (keyed.hash == hash && passes(keyed)) return &keyed;
+      return nullptr;
+    }
+    const size_t mask = slots.size() - 1;
+    for (size_t i = hash & mask; slots[i]; i = (i + 1) & mask) {
+      const Keyed& keyed = entries[slots[i] - 1];
+      if (keyed.hash == hash && passes(keyed)) return &keyed;
+    }
+    return nullptr;
+  }
+  void place(uint32_t hash, uint32_t position) {
+    const size_t mask = slots.size() - 1;
+    size_t i = hash & mask;
+    while (slots[i]) i = (i + 1) & mask;
+    slots[i] = position + 1;
+  }
+};
+
 TYPMapCATUnicodeStringPVoid* VekComponent::keysOf(KeyMap& map) {
   if (!map.keys) {
-    map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, VekModelMaps::kLinkBuckets);
-    map.keys->insert(map.key, map.target, kComponentTag);
+    // A new map holds none of these keys, which are all distinct to it. It
+    // takes at once the buckets it would have doubled to as they came (past
+    // two keys each): a bucket keeps its keys in the order they came either way.
+    int buckets = VekModelMaps::kLinkBuckets;
+    if (map.listed)
+      while (map.listed->entries.size() > 2 * static_cast<size_t>(buckets)) buckets *= 2;
+    map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, buckets);
+    if (map.listed) {
+      for (const KeyList::Keyed& keyed : map.listed->entries)
+        map.keys->insertAbsent(keyed.key, keyed.target, kComponentTag);
+      delete map.listed;
+      map.listed = nullptr;
+    } else {
+      map.keys->insertAbsent(map.key, map.target, kComponentTag);
+    }
     map.key = CATUnicodeString();
     map.target = nullptr;
   }
   return map.keys;
 }
 
+int VekComponent::addListed(KeyMap& map, const CATUnicodeString& key, VekComponent* target) {
+  if (!map.listed) {
+    map.listed = new KeyList();
+    map.listed->entries.reserve(4);
+    map.listed->add(map.key, TYPHashText(map.key), map.target);
+    map.key = CATUnicodeString();
+    map.target = nullptr;
+  }
+  const uint32_t hash = TYPHashText(key);
+  if (map.listed->refuses(key, hash)) return 0;
+  map.listed->add(key, hash, target);
+  return 1;
+}
+
+void VekComponent::freeKeys(KeyMap& map) {
+  delete map.keys;
+  delete map.listed;
+  map.keys = nullptr;
+  map.listed = nullptr;
+}
+
 VekComponent* VekComponent::targetOf(const KeyMap& map, const CATUnicodeString& key) {
   if (map.keys) return static_cast<VekComponent*>(map.keys->find(key, kNoTag));
+  if (map.listed) return map.listed->targetOf(key);
   return map.key == key ? map.target : nullptr;
 }
 
-VekComponent* VekComponent::targetAt(const KeyMap& map, int index) {
-  if (map.keys) return static_cast<VekComponent*>(objectAt(map.keys, index));
+VekComponent* VekComponent::targetAt(KeyMap& map, int index) {
+  // By position the map's order is asked for: the map, made from the list.
+  if (map.keys || map.listed) return static_cast<VekComponent*>(objectAt(keysOf(map), index));
   return index == 0 ? map.target : nullptr;
 }
 
-int VekComponent::countOf(const KeyMap& map) { return map.keys ? map.keys->size() : 1; }
+int VekComponent::countOf(const KeyMap& map) {
+  if (map.keys) return map.keys->size();
+  return map.listed ? static_cast<int>(map.listed->entries.size()) : 1;
+}
 
 void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeString& name,
                                const CATUnicodeString& key) {
   if (!target) return;
   if (!_type_buckets) _type_buckets = VekModelMaps::kStoreBuckets;
   if (KeyMap* map = keyMap(type, name)) {
-    if (!map->keys && map->key == key) return;
+    if (!map->keys && !map->listed && map->key == key) return;
     // A key the map holds is refused by the table itself (its targets are never
     // null): no look-up before.
-    if (keysOf(*map)->insertAbsent(key, target, kComponentTag)) ++_links_version;
+    if (map->keys ? map->keys->insertAbsent(key, target, kComponentTag) : addListed(*map, key, target))
+      ++_links_version;
     return;
   }
   bool newType = true;
@@ -268,7 +386,7 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
     }
     if (types > 2 * static_cast<size_t>(_type_buckets)) _type_buckets *= 2;
   }
-  KeyMap& added = _key_maps.push_back(KeyMap{type, name, nullptr, key, target});
+  KeyMap& added = _key_maps.add(type, name, key, target);
   ++_links_version;
   for (const NameMap& names : _name_maps)
     if (names.type == type) names.names->insert(name, keysOf(added), kMapTag);
@@ -278,7 +396,7 @@ void VekComponent::removeComponents(int type) {
   bool found = false;
   for (size_t i = 0; i < _key_maps.size(); ++i)
     if (_key_maps[i].type == type) {
-      delete _key_maps[i].keys;
+      freeKeys(_key_maps[i]);
       found = true;
     }
   if (!found) return;
@@ -617,7 +735,7 @@ unsigned char VekComponent::hasGRMLinkWhereUsedAsSecondary(CATUnicodeString rela
 
 void VekComponent::release() {
   if (_type_buckets) {
-    for (size_t i = 0; i < _key_maps.size(); ++i) delete _key_maps[i].keys;
+    for (size_t i = 0; i < _key_maps.size(); ++i) freeKeys(_key_maps[i]);
     for (const NameMap& names : _name_maps) delete names.names;
     _key_maps.clear();
     std::vector<NameMap>().swap(_name_maps);

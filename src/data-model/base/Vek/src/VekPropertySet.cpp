@@ -103,29 +103,43 @@ union Room {
   alignas(VekProperty) unsigned char bytes[sizeof(VekProperty)];
 };
 
+// Most sets hold a few properties, an occurrence's 14 to 17: room for eight,
+// then for three times as many, moves each set's entries once at most.
 const uint32_t kFirstBlockRooms = 8;
-const uint32_t kLargestBlockRooms = 64;
+const uint32_t kLargestBlockRooms = 512;
 
 }  // namespace
 
+// The header, the rooms, then the room of the entries.
 struct VekPropertySet::Block {
   Block* next;
   uint32_t rooms;
   uint32_t used;
   Room* room() { return reinterpret_cast<Room*>(this + 1); }
+  Entry* entries() { return reinterpret_cast<Entry*>(room() + rooms); }
 };
 
-VekProperty* VekPropertySet::makeProperty(int type, const CATUnicodeString& name, void* value) {
+void VekPropertySet::addBlock() {
   static_assert(sizeof(Block) % alignof(Room) == 0, "the rooms follow the block's header");
+  static_assert(sizeof(Room) % alignof(Entry) == 0, "the entries follow the rooms");
+  const uint32_t held = _entries._capacity;
+  const uint32_t rooms = held ? std::min(2 * held, kLargestBlockRooms) : kFirstBlockRooms;
+  const uint32_t capacity = held + rooms;
+  void* bytes = ::operator new(sizeof(Block) + rooms * sizeof(Room) + capacity * sizeof(Entry));
+  _blocks = new (bytes) Block{_blocks, rooms, 0};
+  Entry* entries = _blocks->entries();
+  if (_entries._count)
+    std::memcpy(static_cast<void*>(entries), _entries._data, _entries._count * sizeof(Entry));
+  _entries._data = entries;
+  _entries._capacity = capacity;
+}
+
+VekProperty* VekPropertySet::makeProperty(int type, const CATUnicodeString& name, void* value) {
   Room* room = static_cast<Room*>(_free_room);
   if (room) {
     _free_room = room->next;
   } else {
-    if (!_blocks || _blocks->used == _blocks->rooms) {
-      // Each block doubles the room of the one before, up to a bound.
-      const uint32_t rooms = _blocks ? std::min(2 * _blocks->rooms, kLargestBlockRooms) : kFirstBlockRooms;
-      _blocks = new (::operator new(sizeof(Block) + rooms * sizeof(Room))) Block{_blocks, rooms, 0};
-    }
+    if (!_blocks || _blocks->used == _blocks->rooms) addBlock();
     room = _blocks->room() + _blocks->used++;
   }
   return new (room->bytes) VekProperty(type, name, value, VekProperty::TableName{});
@@ -140,6 +154,7 @@ void VekPropertySet::destroyProperty(VekProperty* property) {
 
 void VekPropertySet::releaseBlocks() {
   _free_room = nullptr;
+  _entries = Entries();
   while (Block* block = _blocks) {
     _blocks = block->next;
     ::operator delete(block);
@@ -156,16 +171,25 @@ VekPropertySet::VekPropertySet() : _buckets(VekModelMaps::kPropertyBuckets) {
 VekPropertySet::~VekPropertySet() { release(); }
 
 void VekPropertySet::destroyProperties() {
-  // Taken out first: a product's release may come back to the set.
-  std::vector<Entry> entries;
-  entries.swap(_entries);
+  const Entry* held = _entries._data;
+  const uint32_t count = _entries._count;
+  _entries._count = 0;
   reindex();
-  for (const Entry& entry : entries) destroyProperty(entry.property);
+  bool products = false;
+  for (uint32_t i = 0; i < count && !products; ++i)
+    products = held[i].property->_type == VekProperty::TYPE_CATIPRODUCT;
+  if (!products) {
+    for (uint32_t i = 0; i < count; ++i) destroyProperty(held[i].property);
+    return;
+  }
+  // Copied first: a product's release may come back to the set and file
+  // entries where these stand.
+  const std::vector<Entry> taken(held, held + count);
+  for (const Entry& entry : taken) destroyProperty(entry.property);
 }
 
 void VekPropertySet::release() {
   destroyProperties();
-  std::vector<Entry>().swap(_entries);
   releaseBlocks();
   _buckets = VekModelMaps::kPropertyBuckets;
   std::memset(_bucket_start, 0, sizeof _bucket_start);
@@ -184,7 +208,8 @@ void VekPropertySet::reindex() {
   }
 }
 
-void VekPropertySet::shiftAfter(uint32_t bucket, int by) {
+// Inline: every put goes through it.
+__attribute__((always_inline)) inline void VekPropertySet::shiftAfter(uint32_t bucket, int by) {
   if (!indexed()) return;
   // Sixteen positions a step, those after the bucket moved: lanes past the
   // table's last bucket change too, and nothing reads them before a reindex.
@@ -257,6 +282,28 @@ int VekPropertySet::indexOf(const CATUnicodeString& name) const {
   return known ? VekPropertySetLookup::indexOf(*this, known) : -1;
 }
 
+// Inline: every put goes through it.
+__attribute__((always_inline)) inline size_t VekPropertySet::bucketEnd(uint32_t bucket) const {
+  if (indexed()) return _bucket_start[bucket + 1];
+  size_t at = _entries.size();
+  while (at > 0 && _entries[at - 1].bucket > bucket) --at;
+  return at;
+}
+
+// Inline: every put goes through it.
+__attribute__((always_inline)) inline void VekPropertySet::insert(const VekPropertyName* name,
+                                                                  VekProperty* property, size_t at) {
+  const uint32_t bucket = bucketOf(name->hash);
+  // The room is there: the property was made in a room of the blocks.
+  Entry* entries = _entries._data;
+  if (at < _entries._count)
+    std::memmove(static_cast<void*>(entries + at + 1), entries + at, (_entries._count - at) * sizeof(Entry));
+  entries[at] = Entry{name, property, bucket};
+  ++_entries._count;
+  shiftAfter(bucket, 1);
+  if (_entries.size() > 2 * static_cast<size_t>(_buckets)) doubleBuckets();
+}
+
 VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* value, bool keep) {
   const VekPropertyName* interned = VekPropertyNames::intern(name);
   const uint32_t bucket = bucketOf(interned->hash);
@@ -277,7 +324,9 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
     VekProperty* old = _entries[i - 1].property;
     if (keep && old->get_Type() == type) return old;
     // The old one goes, and the new one takes the end of its bucket.
-    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    Entry* entries = _entries._data;
+    std::memmove(static_cast<void*>(entries + i - 1), entries + i, (_entries._count - i) * sizeof(Entry));
+    --_entries._count;
     shiftAfter(bucket, -1);
     destroyProperty(old);
     --end;
@@ -288,28 +337,11 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
   return property;
 }
 
-size_t VekPropertySet::bucketEnd(uint32_t bucket) const {
-  if (indexed()) return _bucket_start[bucket + 1];
-  size_t at = _entries.size();
-  while (at > 0 && _entries[at - 1].bucket > bucket) --at;
-  return at;
-}
-
 void VekPropertySet::addProperty(int type, const CATUnicodeString& name, void* value) {
   // A property of that name and type takes the new value where it stands (a
   // product keeps its own count: the adder counted the new one).
   if (VekProperty* property = put(type, name, value, type != VekProperty::TYPE_CATIPRODUCT))
     property->set_Value(value);
-}
-
-void VekPropertySet::insert(const VekPropertyName* name, VekProperty* property, size_t at) {
-  const uint32_t bucket = bucketOf(name->hash);
-  // Most sets hold a few properties, an occurrence's 14 to 17: room for
-  // eight, then for three times as many, moves each set once at most.
-  if (_entries.size() == _entries.capacity()) _entries.reserve(_entries.empty() ? 8 : 3 * _entries.size());
-  _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{name, property, bucket});
-  shiftAfter(bucket, 1);
-  if (_entries.size() > 2 * static_cast<size_t>(_buckets)) doubleBuckets();
 }
 
 void VekPropertySet::doubleBuckets() {

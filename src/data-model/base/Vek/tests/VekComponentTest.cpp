@@ -122,6 +122,46 @@ TEST_F(VekComponentTest, ARepeatedKeyKeepsItsFirstTargetWhateverTheMapHolds) {
   }
 }
 
+TEST_F(VekComponentTest, ManyKeysAreTakenAndRefusedAsTheMapWouldAndComeInItsOrder) {
+  // Two keys that differ only in letter case and hash alike: the map refuses
+  // the second, as it refuses a key it holds.
+  const char* const twin = "bbaAAbbaaaAAAbbaaAbb";
+  const char* const otherTwin = "bbAaabbAAAaaabbAAabb";
+  ASSERT_TRUE(TYPMapCATUnicodeStringPVoid::refusesBeside(twin, otherTwin));
+  // Keys held (a few, more than a walk reads, many), each read before the
+  // map is asked for, after, or with the map asked for halfway.
+  enum Asked { kAtTheEnd, kFirst, kHalfway };
+  for (int held : {2, 8, 9, 40})
+    for (Asked asked : {kAtTheEnd, kFirst, kHalfway}) {
+      Node* holder = node(kDoc, "H");
+      TYPMapCATUnicodeStringPVoid expected("m", 4);
+      std::vector<std::string> uids;
+      for (int i = 0; i < held; ++i) uids.push_back("K" + std::to_string(i * 7 % held));
+      uids.insert(uids.begin() + 1, twin);
+      uids.push_back(otherTwin);
+      uids.push_back(uids[0]);
+      if (asked == kFirst) holder->getChildrenComponents(WSP_DOC);
+      for (size_t i = 0; i < uids.size(); ++i) {
+        if (asked == kHalfway && i == uids.size() / 2) holder->getChildrenComponents(WSP_DOC);
+        Node* target = node(kItem, uids[i].c_str());
+        const unsigned long version = holder->get_LinksVersion();
+        const bool taken = expected.insert(uids[i].c_str(), target, CATUnicodeString("t")) != 0;
+        holder->addChildrenComponent(target, WSP_DOC);
+        EXPECT_EQ(taken, version != holder->get_LinksVersion()) << held << " " << asked << " " << uids[i];
+      }
+      const std::string at = std::to_string(held) + " " + std::to_string(asked);
+      EXPECT_EQ(expected.size(), holder->getChildrenCount(WSP_DOC)) << at;
+      for (const std::string& uid : uids)
+        EXPECT_EQ(expected.find(uid.c_str(), CATUnicodeString()),
+                  holder->getChildrenComponent(WSP_DOC, uid.c_str()))
+            << at << " " << uid;
+      EXPECT_EQ(nullptr, holder->getChildrenComponent(WSP_DOC, "absent")) << at;
+      EXPECT_EQ(nullptr, holder->getChildrenComponent(WSP_DOC, "k0")) << at;
+      EXPECT_EQ(expected.beginObject(), holder->getChildrenComponent(WSP_DOC, 0)) << at;
+      EXPECT_EQ(keys(&expected), keys(holder->getChildrenComponents(WSP_DOC))) << at;
+    }
+}
+
 TEST_F(VekComponentTest, MapsAskedForLateHoldTheirLinksInTableOrderAndFollowLaterOnes) {
   Node* holder = node(kDoc, "H");
   Node* target = node(kItem, "T");

@@ -37,6 +37,22 @@ std::vector<int> ints(TYPVectorInt* vector) {
 
 const double kMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10.5, -2, 3, 1};
 
+// A product whose last reference, let go, writes into a set: an owner's
+// clean-up may come back to the set that is emptying.
+class WritingProduct : public CATBaseUnknown {
+ public:
+  WritingProduct(VekPropertySet& set, int written) : _set(set), _written(written) {}
+  ULONG Release() override {
+    if (GetRefCount() == 1)
+      for (int i = 0; i < _written; ++i) _set.addIntegerProperty(("Written_" + std::to_string(i)).c_str(), i);
+    return CATBaseUnknown::Release();
+  }
+
+ private:
+  VekPropertySet& _set;
+  int _written;
+};
+
 }  // namespace
 
 TEST(VekPropertySetTest, EachTypeReadsBackAndEveryOtherReaderGivesItsDefault) {
@@ -456,6 +472,30 @@ TEST(VekPropertySetTest, AProductPropertyHoldsOneReferenceForItsLife) {
   }  // the link's properties die with it
   EXPECT_EQ(1u, product->GetRefCount());
   product->Release();
+}
+
+TEST(VekPropertySetTest, APropertyWrittenAsTheSetIsClearedStaysInIt) {
+  // Sets of a few and of many properties; a few or many written back.
+  for (int held : {3, 30})
+    for (int written : {1, 20}) {
+      VekPropertySet set;
+      for (int i = 0; i < held; ++i) {
+        const std::string name = "Held_" + std::to_string(i);
+        if (i == held / 2) {
+          auto* product = new WritingProduct(set, written);
+          set.addCATIProductProperty(name.c_str(), product);
+          product->Release();
+        } else {
+          set.addStringProperty(name.c_str(), name.c_str());
+        }
+      }
+      set.clear();
+      EXPECT_EQ(written, set.getPropertiesCount()) << held << " " << written;
+      for (int i = 0; i < written; ++i)
+        EXPECT_EQ(i, set.getIntegerPropertyValue(("Written_" + std::to_string(i)).c_str()))
+            << held << " " << written << " " << i;
+      EXPECT_EQ(0, set.isPropertyExist("Held_0"));
+    }
 }
 
 TEST(VekPropertySetTest, OwnersWithoutAPropertySetAnswerTheDefaults) {
