@@ -241,9 +241,16 @@ class VekComponent : public VekObject {
   static unsigned long _uids_version;
   static PathListener _p_path_listener;
 
-  VekPropertySet* propertySet();
+  // Both here, taken inline by every property written.
+  VekPropertySet* propertySet() {
+    if (!_p_property_set) _p_property_set = &_properties;
+    return _p_property_set;
+  }
   // Tells the path listener when the property written is "fullPathName".
-  void propertyWritten(const CATUnicodeString& name);
+  void propertyWritten(const CATUnicodeString& name) {
+    if (_p_path_listener) pathPropertyWritten(name);
+  }
+  void pathPropertyWritten(const CATUnicodeString& name);
   void insertTyped(VekComponent* target, int type, const CATUnicodeString& name, const CATUnicodeString& key);
   KeyMap* keyMap(int type, const CATUnicodeString& name);
   // The key map as a map, made from the single entry when needed.

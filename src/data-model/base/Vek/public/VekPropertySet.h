@@ -30,8 +30,9 @@ class VekProperty;
 struct VekPropertyName;
 
 class VekPropertySet : public VekObject {
-  // The readers' look-ups (defined with them).
+  // The readers' look-ups and the puts' steps (defined with them).
   friend struct VekPropertySetLookup;
+  friend struct VekPropertySetPut;
 
  public:
   VekPropertySet();
@@ -128,6 +129,7 @@ class VekPropertySet : public VekObject {
 
    private:
     friend class VekPropertySet;
+    friend struct VekPropertySetPut;
     Entry* _data = nullptr;
     uint32_t _count = 0;
     uint32_t _capacity = 0;
@@ -141,14 +143,12 @@ class VekPropertySet : public VekObject {
   // than this: a lookup then reads only its bucket (entries stay at most twice
   // the buckets, so a byte holds every position).
   static const uint32_t kIndexedBuckets = 64;
-  // Room for whole steps of the updates (see shiftAfter).
+  // Room for whole steps of the updates (see VekPropertySetPut::shiftAfter).
   static const uint32_t kIndexLanes = 16;
   uint8_t _bucket_start[kIndexedBuckets + kIndexLanes] = {};
   bool indexed() const { return _buckets <= kIndexedBuckets; }
   // The positions again from the entries.
   void reindex();
-  // One entry more (or less) in that bucket: the buckets after it move.
-  void shiftAfter(uint32_t bucket, int by);
   // The properties' room, taken a block at a time (a set makes most of its
   // properties at once and keeps them to its end); a destroyed property's
   // room serves the next one. The blocks go with release. The rooms of all
@@ -168,10 +168,6 @@ class VekPropertySet : public VekObject {
   // new one of that type with the value, in place of any of that name (null
   // when the table refuses the name: the value is freed).
   VekProperty* put(int type, const CATUnicodeString& name, void* value, bool keep);
-  // Files the property under its interned name at `at`, the end of its bucket.
-  void insert(const VekPropertyName* name, VekProperty* property, size_t at);
-  // The position after the last entry of the bucket (where its next one goes).
-  size_t bucketEnd(uint32_t bucket) const;
   // Twice the buckets, the entries in the table's order again.
   void doubleBuckets();
   // The position of the property of that name, -1 when none.

@@ -83,14 +83,8 @@ unsigned char VekComponent::isWorkSpace() const {
 // Properties
 // ---------------------------------------------------------------------------
 
-// Inline: every property written goes through it.
-__attribute__((always_inline)) inline void VekComponent::propertyWritten(const CATUnicodeString& name) {
-  if (_p_path_listener && name == kFullPathName) _p_path_listener(this, false);
-}
-
-__attribute__((always_inline)) inline VekPropertySet* VekComponent::propertySet() {
-  if (!_p_property_set) _p_property_set = &_properties;
-  return _p_property_set;
+void VekComponent::pathPropertyWritten(const CATUnicodeString& name) {
+  if (name == kFullPathName) _p_path_listener(this, false);
 }
 
 void VekComponent::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {

@@ -208,26 +208,6 @@ void VekPropertySet::reindex() {
   }
 }
 
-// Inline: every put goes through it.
-__attribute__((always_inline)) inline void VekPropertySet::shiftAfter(uint32_t bucket, int by) {
-  if (!indexed()) return;
-  // Sixteen positions a step, those after the bucket moved: lanes past the
-  // table's last bucket change too, and nothing reads them before a reindex.
-  typedef signed char Lanes __attribute__((vector_size(kIndexLanes)));
-  typedef unsigned char Bytes __attribute__((vector_size(kIndexLanes)));
-  const Lanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  static_assert(kIndexLanes == 16 && kIndexedBuckets < 127, "one lane a position, as signed bytes");
-  const signed char after = static_cast<signed char>(bucket);
-  const unsigned char step = static_cast<unsigned char>(by);
-  for (uint32_t base = 0; base <= _buckets; base += kIndexLanes) {
-    Bytes starts;
-    std::memcpy(&starts, _bucket_start + base, sizeof starts);
-    const Lanes moved = (lane + static_cast<signed char>(base)) > after;
-    starts += reinterpret_cast<const Bytes&>(moved) & step;
-    std::memcpy(_bucket_start + base, &starts, sizeof starts);
-  }
-}
-
 void VekPropertySet::clear() { destroyProperties(); }
 
 // The look-ups of the readers, taken inline in each of them (the members'
@@ -282,32 +262,58 @@ int VekPropertySet::indexOf(const CATUnicodeString& name) const {
   return known ? VekPropertySetLookup::indexOf(*this, known) : -1;
 }
 
-// Inline: every put goes through it.
-__attribute__((always_inline)) inline size_t VekPropertySet::bucketEnd(uint32_t bucket) const {
-  if (indexed()) return _bucket_start[bucket + 1];
-  size_t at = _entries.size();
-  while (at > 0 && _entries[at - 1].bucket > bucket) --at;
-  return at;
-}
+// The steps of a put, taken inline in it (a call of each would cost about as
+// much as the step).
+struct VekPropertySetPut {
+  // One entry more (or less) in that bucket: the buckets after it move.
+  __attribute__((always_inline)) static void shiftAfter(VekPropertySet& set, uint32_t bucket, int by) {
+    if (!set.indexed()) return;
+    // Sixteen positions a step, those after the bucket moved: lanes past the
+    // table's last bucket change too, and nothing reads them before a reindex.
+    typedef signed char Lanes __attribute__((vector_size(VekPropertySet::kIndexLanes)));
+    typedef unsigned char Bytes __attribute__((vector_size(VekPropertySet::kIndexLanes)));
+    const Lanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    static_assert(VekPropertySet::kIndexLanes == 16 && VekPropertySet::kIndexedBuckets < 127,
+                  "one lane a position, as signed bytes");
+    const signed char after = static_cast<signed char>(bucket);
+    const unsigned char step = static_cast<unsigned char>(by);
+    for (uint32_t base = 0; base <= set._buckets; base += VekPropertySet::kIndexLanes) {
+      Bytes starts;
+      std::memcpy(&starts, set._bucket_start + base, sizeof starts);
+      const Lanes moved = (lane + static_cast<signed char>(base)) > after;
+      starts += reinterpret_cast<const Bytes&>(moved) & step;
+      std::memcpy(set._bucket_start + base, &starts, sizeof starts);
+    }
+  }
 
-// Inline: every put goes through it.
-__attribute__((always_inline)) inline void VekPropertySet::insert(const VekPropertyName* name,
-                                                                  VekProperty* property, size_t at) {
-  const uint32_t bucket = bucketOf(name->hash);
-  // The room is there: the property was made in a room of the blocks.
-  Entry* entries = _entries._data;
-  if (at < _entries._count)
-    std::memmove(static_cast<void*>(entries + at + 1), entries + at, (_entries._count - at) * sizeof(Entry));
-  entries[at] = Entry{name, property, bucket};
-  ++_entries._count;
-  shiftAfter(bucket, 1);
-  if (_entries.size() > 2 * static_cast<size_t>(_buckets)) doubleBuckets();
-}
+  // The position after the last entry of the bucket (where its next one goes).
+  __attribute__((always_inline)) static size_t bucketEnd(const VekPropertySet& set, uint32_t bucket) {
+    if (set.indexed()) return set._bucket_start[bucket + 1];
+    size_t at = set._entries.size();
+    while (at > 0 && set._entries[at - 1].bucket > bucket) --at;
+    return at;
+  }
+
+  // Files the property under its interned name at `at`, the end of its bucket.
+  __attribute__((always_inline)) static void insert(VekPropertySet& set, const VekPropertyName* name,
+                                                    VekProperty* property, size_t at) {
+    const uint32_t bucket = set.bucketOf(name->hash);
+    // The room is there: the property was made in a room of the blocks.
+    VekPropertySet::Entry* entries = set._entries._data;
+    if (at < set._entries._count)
+      std::memmove(static_cast<void*>(entries + at + 1), entries + at,
+                   (set._entries._count - at) * sizeof(VekPropertySet::Entry));
+    entries[at] = VekPropertySet::Entry{name, property, bucket};
+    ++set._entries._count;
+    shiftAfter(set, bucket, 1);
+    if (set._entries.size() > 2 * static_cast<size_t>(set._buckets)) set.doubleBuckets();
+  }
+};
 
 VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* value, bool keep) {
   const VekPropertyName* interned = VekPropertyNames::intern(name);
   const uint32_t bucket = bucketOf(interned->hash);
-  size_t end = bucketEnd(bucket);
+  size_t end = VekPropertySetPut::bucketEnd(*this, bucket);
   // Only the name's bucket can hold it (the entries are kept by bucket), or a
   // name that differs only in letter case and hashes alike, which the table
   // refuses; the two never stand together.
@@ -327,13 +333,13 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
     Entry* entries = _entries._data;
     std::memmove(static_cast<void*>(entries + i - 1), entries + i, (_entries._count - i) * sizeof(Entry));
     --_entries._count;
-    shiftAfter(bucket, -1);
+    VekPropertySetPut::shiftAfter(*this, bucket, -1);
     destroyProperty(old);
     --end;
     break;
   }
   VekProperty* property = makeProperty(type, interned->text, value);
-  insert(interned, property, end);
+  VekPropertySetPut::insert(*this, interned, property, end);
   return property;
 }
 
