@@ -158,6 +158,10 @@ TEST_F(VekComponentTest, ManyKeysAreTakenAndRefusedAsTheMapWouldAndComeInItsOrde
       EXPECT_EQ(nullptr, holder->getChildrenComponent(WSP_DOC, "absent")) << at;
       EXPECT_EQ(nullptr, holder->getChildrenComponent(WSP_DOC, "k0")) << at;
       EXPECT_EQ(expected.beginObject(), holder->getChildrenComponent(WSP_DOC, 0)) << at;
+      int position = 0;
+      for (TYPMapCATUnicodeStringPVoidIterator it = expected.beginIterator(); !it.end(); it.next())
+        EXPECT_EQ(it.getObject(), holder->getChildrenComponent(WSP_DOC, position++)) << at << " " << position;
+      EXPECT_EQ(nullptr, holder->getChildrenComponent(WSP_DOC, position)) << at;
       EXPECT_EQ(keys(&expected), keys(holder->getChildrenComponents(WSP_DOC))) << at;
     }
 }
