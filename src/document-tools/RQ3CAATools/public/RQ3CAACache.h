@@ -20,13 +20,13 @@
 // give empty values (status: new) and, except where said, return 0.
 #pragma once
 
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "EnumModifiedFlag.h"
+#include "TYPHash.h"
 #include "WinTypes.h"
 
 class CATDocument;
@@ -200,15 +200,9 @@ class RQ3CAACache {
 
   TYPMapCATUnicodeStringPVoid* _p_map_cache;  // "MAP_CACHE": the entries by file
   // The same entries by their exact name: a build asks for the files of its
-  // instances in turn, one lookup each. Hashed on the whole 8-bit text, of
-  // the length the string knows (names of many folders may end alike).
-  struct NameHash {
-    size_t operator()(const CATUnicodeString& name) const {
-      return std::hash<std::string_view>()(
-          std::string_view(name.CastToCharPtr(), static_cast<size_t>(name.GetLengthInByte())));
-    }
-  };
-  std::unordered_map<CATUnicodeString, FileEntry*, NameHash> _entries;
+  // instances in turn, one lookup each (hashed on the whole name: names of
+  // many folders may end alike).
+  std::unordered_map<CATUnicodeString, FileEntry*, TYPTextHash> _entries;
   // The entry last found or made, by its exact name: a fill asks for one file
   // several times in a row. Forgotten when an entry leaves the map.
   CATUnicodeString _last_name;
