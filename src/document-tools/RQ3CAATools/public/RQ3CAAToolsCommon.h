@@ -225,8 +225,12 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   // The product's instance below the root product of its father's document
   // (counted); E_INVALIDARG for a null product, E_FAIL when there is none.
   HRESULT getInstanceInFirstProductParent(CATIProduct* product, CATIProduct*& instance);
-  // The same with the product's father (not null) already at hand.
+  // The same with the product's father (not null) already at hand. While the
+  // file tests are kept (RQ3CAAToolsDummyPart::FileTestsKept), the root of the
+  // last father's document found is kept with the same records.
   HRESULT getInstanceInFirstProductParent(CATIProduct* product, CATIProduct* father, CATIProduct*& instance);
+  // Drops that root (the end of the outermost FileTestsKept does).
+  static void forgetKeptRoot();
   // The startup product's instance below the context's reference (counted).
   // Always 0: a null instance tells that there is none.
   HRESULT getInstanceOfInContext(CATIProduct* startupFrom, CATIProduct* context, CATIProduct*& instance);

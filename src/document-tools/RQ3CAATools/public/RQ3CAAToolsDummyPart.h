@@ -27,7 +27,8 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   static const CATUnicodeString _CteCLASS_NAME;  // "RQ3CAAToolsDummyPart::"
 
   // While one lives (they nest), what the disk said of a file is kept and the
-  // file test of that file is answered from it, with the same journal lines.
+  // file test of that file is answered from it, with the same journal lines;
+  // the instance look-up keeps a root as well (getInstanceInFirstProductParent).
   class FileTestsKept {
    public:
     FileTestsKept();

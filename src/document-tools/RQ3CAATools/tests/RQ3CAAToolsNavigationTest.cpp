@@ -12,7 +12,9 @@
 #include "CATIProduct.h"
 #include "CATModelStandIn.h"
 #include "CATSessionServices.h"
+#include "JNLManager.h"
 #include "RQ3CAAToolsCommon.h"
+#include "RQ3CAAToolsDummyPart.h"
 #include "ToolsTestWorld.h"
 #include "WinError.h"
 
@@ -117,6 +119,53 @@ TEST_F(RQ3CAAToolsNavigationTest, FathersAndInstancesInContext) {
   instance->Release();
   EXPECT_EQ(tools.getInstanceOfInRelativeContext(root(), instance), E_FAIL);
   EXPECT_EQ(count(errors(), err("getInstanceOfInRelativeContext", 9003, "Failed call : getParent")), 1);
+}
+
+TEST_F(RQ3CAAToolsNavigationTest, WhileFileTestsAreKeptTheInstanceLookUpKeepsARootWithTheSameRecords) {
+  // Fathers in Sub, then Top, then Sub again: each change of document asks its root anew.
+  const struct {
+    const char* product;
+    const char* instance;
+  } cases[] = {{"Sub.1/Bolt.1", "Sub/Bolt.1"},
+               {"Sub.1/Housing.1", "Sub/Housing.1"},
+               {"Bracket.1", "Top/Bracket.1"},
+               {"Frame.1/Inner.1/Pin.1", "Top/Frame.1/Inner.1/Pin.1"},
+               {"Sub.2/Bolt.1", "Sub/Bolt.1"}};
+  JNLManager* journal = JNLManager::getInstance();
+  auto lookUps = [&]() -> std::string {
+    journal->writeWaitingRecords();
+    const size_t from = xmlJournal().size();
+    for (const auto& c : cases) {
+      CATIProduct* father = nullptr;
+      EXPECT_EQ(tools.getParent(at(c.product), father), S_OK) << c.product;
+      if (!father) continue;
+      CATIProduct* instance = nullptr;
+      EXPECT_EQ(tools.getInstanceInFirstProductParent(at(c.product), father, instance), S_OK) << c.product;
+      EXPECT_EQ(instance ? pathOf(instance) : "", c.instance) << c.product;
+      if (instance) instance->Release();
+      father->Release();
+    }
+    journal->writeWaitingRecords();
+    return xmlJournal().substr(from);
+  };
+  CATDocument* sub = catmodel::findDocument(cad() + "/Sub.CATProduct");
+  ASSERT_NE(sub, nullptr);
+  auto counted = [](CATDocument* document) {
+    const ULONG count = document->AddRef();
+    document->Release();
+    return count;
+  };
+  const ULONG subCount = counted(sub), topCount = counted(top_);
+  const std::string asked = lookUps();
+  EXPECT_EQ(count(asked, "<function id=\"RQ3CAAToolsCommon::getActiveCATIProduct\">"), 5);
+  {
+    RQ3CAAToolsDummyPart::FileTestsKept build;
+    EXPECT_EQ(lookUps(), asked);
+    EXPECT_EQ(counted(sub), subCount + 1);  // the last father's document is kept
+  }
+  // The end of the scope lets both documents go.
+  EXPECT_EQ(counted(sub), subCount);
+  EXPECT_EQ(counted(top_), topCount);
 }
 
 TEST_F(RQ3CAAToolsNavigationTest, NoInstanceInAContextIsANullInstanceWithSuccess) {

@@ -63,6 +63,7 @@ RQ3CAAToolsDummyPart::FileTestsKept::FileTestsKept() {
 unsigned RQ3CAAToolsDummyPart::keptScope() { return _kept_scopes > 0 ? _kept_scope_id : 0; }
 
 RQ3CAAToolsDummyPart::FileTestsKept::~FileTestsKept() {
+  if (_kept_scopes == 1) RQ3CAAToolsCommon::forgetKeptRoot();
   if (--_kept_scopes == 0 && _singleton) {
     _singleton->_last_kept_facts = nullptr;
     _singleton->_last_kept_name = CATUnicodeString();

@@ -21,6 +21,7 @@
 #include "JNLManager.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDocument.h"
+#include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsWorkModeServices.h"
 #include "UTILDLName.h"
@@ -85,7 +86,30 @@ void copyPlacement(const CATMathTransformation& placement, double* matrix) {
   placement.GetCoefficients(matrix, 12);
 }
 
+// The root product of the last father's document an instance look-up found,
+// while the build's file tests are kept: a build asks it for each child, some
+// four times over, and a document's roots are those it was loaded with. Both
+// are counted while kept, so that no other document takes its place.
+struct KeptRoot {
+  unsigned scope = 0;
+  CATDocument* document = nullptr;
+  CATIProduct* root = nullptr;
+};
+KeptRoot& keptRoot() {
+  static auto* kept = new KeptRoot;
+  return *kept;
+}
+
 }  // namespace
+
+void RQ3CAAToolsCommon::forgetKeptRoot() {
+  KeptRoot& kept = keptRoot();
+  CATDocument* document = kept.document;
+  CATIProduct* root = kept.root;
+  kept = KeptRoot();
+  if (root) root->Release();
+  if (document) document->Release();
+}
 
 // ---- Fathers and instances ------------------------------------------------------------
 
@@ -116,8 +140,26 @@ HRESULT RQ3CAAToolsCommon::getInstanceInFirstProductParent(CATIProduct* product,
   CATDocument* document = nullptr;
   HRESULT rc = getCATDocument(father, document);
   if (FAILED(rc) || !document) return E_FAIL;
+  KeptRoot& kept = keptRoot();
+  const unsigned scope = RQ3CAAToolsDummyPart::keptScope();
   CATIProduct* root = nullptr;
-  if (FAILED(getActiveCATIProduct(document, root)) || !root) return E_FAIL;
+  if (scope && kept.scope == scope && kept.document == document) {
+    // The root look-up's records, as it writes them when it finds one.
+    EMHOperation(RQ3CAAToolsCommon::_CteCLASS_NAME, "getActiveCATIProduct", EMHOperation::kNoResult)
+        .end(S_OK);
+    root = kept.root;
+    root->AddRef();
+  } else {
+    if (FAILED(getActiveCATIProduct(document, root)) || !root) return E_FAIL;
+    if (scope) {
+      forgetKeptRoot();
+      document->AddRef();
+      root->AddRef();
+      kept.scope = scope;
+      kept.document = document;
+      kept.root = root;
+    }
+  }
   CATIProduct_var found = product->FindInstance(CATIProduct_var(root));
   root->Release();
   if (!found) return E_FAIL;
