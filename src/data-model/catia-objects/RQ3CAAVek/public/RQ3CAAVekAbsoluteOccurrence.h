@@ -225,7 +225,9 @@ class RQ3CAAVekAbsoluteOccurrence : public VekAbsoluteOccurrence {
   RQ3CAAVekAbsoluteOccurrence(const RQ3CAAVekAbsoluteOccurrence&) = delete;
   RQ3CAAVekAbsoluteOccurrence& operator=(const RQ3CAAVekAbsoluteOccurrence&) = delete;
 
-  HRESULT extractOccUIDFromInstanceDescription(CATIProduct* instance, CATUnicodeString& occUid);
+  // read: the instance's description, read just before (null: read here).
+  HRESULT extractOccUIDFromInstanceDescription(CATIProduct* instance, CATUnicodeString& occUid,
+                                               const CATUnicodeString* read = nullptr);
   // The occurrence identifier an instance description holds (after "TAVO_ID_", to the line's end).
   static CATUnicodeString occurrenceIdIn(const CATUnicodeString& description);
   HRESULT fillAbsolute(VekComponent* parent, CATIProduct* product, int index, RQ3CAACache* cache,

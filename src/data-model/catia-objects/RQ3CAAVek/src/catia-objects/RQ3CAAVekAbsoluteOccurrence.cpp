@@ -429,13 +429,15 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::fillAbsolute(VekComponent* parent, CATIProd
     ~Releaser() { p->Release(); }
   } releaser{instance};
 
+  CATUnicodeString description;  // also the one the identifier is read from
+  bool read = false;
   if (PROCManager::getInstance()->manageInstanceDescriptionInVek()) {
-    CATUnicodeString description;
     if (knownDescription)
       description = *knownDescription;
     else
       rc = tools.getProductInstanceDescription(instance, description);
     if (FAILED(rc)) return stop(rc, "getProductInstanceDescription");
+    read = true;
     setInstanceDescription(description);
   }
 
@@ -443,7 +445,7 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::fillAbsolute(VekComponent* parent, CATIProd
   if (knownDescription)
     occUid = occurrenceIdIn(*knownDescription);
   else
-    rc = extractOccUIDFromInstanceDescription(instance, occUid);
+    rc = extractOccUIDFromInstanceDescription(instance, occUid, read ? &description : nullptr);
   if (FAILED(rc)) return stop(rc, "RQ3CAAVekAbsoluteOccurrence::extractOccUIDFromInstanceDescription");
   setOccurrenceID(occUid);
   setParentOccID(parent->get_UID());
@@ -639,14 +641,21 @@ HRESULT RQ3CAAVekAbsoluteOccurrence::setFrameWorkParametersForIgnoreNode(CATIPro
 }
 
 HRESULT RQ3CAAVekAbsoluteOccurrence::extractOccUIDFromInstanceDescription(CATIProduct* instance,
-                                                                          CATUnicodeString& occUid) {
+                                                                          CATUnicodeString& occUid,
+                                                                          const CATUnicodeString* read) {
   EMHOperation trace(_CteCLASS_NAME, "extractOccUIDFromInstanceDescription", EMHOperation::kQuiet);
   occUid = CATUnicodeString();
-  CATIPrdProperties_var properties = CATBaseUnknown_var(instance);
-  if (!properties) return trace.fail(rq3vek::kNullObject, "pi_prd_prop", static_cast<HRESULT>(E_NOINTERFACE));
   CATUnicodeString description;
-  HRESULT rc = properties->GetDescriptionInst(description);
-  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "GetDescriptionInst", rc);
+  HRESULT rc = S_OK;
+  if (read) {
+    description = *read;
+  } else {
+    CATIPrdProperties_var properties = CATBaseUnknown_var(instance);
+    if (!properties)
+      return trace.fail(rq3vek::kNullObject, "pi_prd_prop", static_cast<HRESULT>(E_NOINTERFACE));
+    rc = properties->GetDescriptionInst(description);
+    if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "GetDescriptionInst", rc);
+  }
   rq3vek::journal()->writeMsg("Instance description is %s", description.CastToCharPtr());
   if (description.SearchSubString(kTavoId) < 0)
     rq3vek::journal()->writeMsg("%s not found in instance description", kTavoId.CastToCharPtr());
