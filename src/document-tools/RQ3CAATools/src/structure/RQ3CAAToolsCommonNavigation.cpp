@@ -93,7 +93,7 @@ void copyPlacement(const CATMathTransformation& placement, double* matrix) {
 struct KeptRoot {
   unsigned scope = 0;
   CATDocument* document = nullptr;
-  CATIProduct* root = nullptr;
+  CATIProduct_var root;
 };
 KeptRoot& keptRoot() {
   static auto* kept = new KeptRoot;
@@ -105,9 +105,7 @@ KeptRoot& keptRoot() {
 void RQ3CAAToolsCommon::forgetKeptRoot() {
   KeptRoot& kept = keptRoot();
   CATDocument* document = kept.document;
-  CATIProduct* root = kept.root;
   kept = KeptRoot();
-  if (root) root->Release();
   if (document) document->Release();
 }
 
@@ -142,26 +140,26 @@ HRESULT RQ3CAAToolsCommon::getInstanceInFirstProductParent(CATIProduct* product,
   if (FAILED(rc) || !document) return E_FAIL;
   KeptRoot& kept = keptRoot();
   const unsigned scope = RQ3CAAToolsDummyPart::keptScope();
-  CATIProduct* root = nullptr;
+  CATIProduct_var found;
   if (scope && kept.scope == scope && kept.document == document) {
     // The root look-up's records, as it writes them when it finds one.
     EMHOperation(RQ3CAAToolsCommon::_CteCLASS_NAME, "getActiveCATIProduct", EMHOperation::kNoResult)
         .end(S_OK);
-    root = kept.root;
-    root->AddRef();
+    found = product->FindInstance(kept.root);
   } else {
+    CATIProduct* root = nullptr;
     if (FAILED(getActiveCATIProduct(document, root)) || !root) return E_FAIL;
+    const CATIProduct_var asked(root);
+    root->Release();
     if (scope) {
       forgetKeptRoot();
       document->AddRef();
-      root->AddRef();
       kept.scope = scope;
       kept.document = document;
-      kept.root = root;
+      kept.root = asked;
     }
+    found = product->FindInstance(asked);
   }
-  CATIProduct_var found = product->FindInstance(CATIProduct_var(root));
-  root->Release();
   if (!found) return E_FAIL;
   // Already the product interface: counted once more rather than asked again.
   instance = found.get();
