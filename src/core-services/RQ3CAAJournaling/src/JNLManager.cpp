@@ -101,15 +101,27 @@ const char* const JNLManager::_CteCATIA_VERSION = "CATIA Version : ";
 const char* const JNLManager::_CteCATIA_LANGUAGE = "CATIA Language : ";
 const char* const JNLManager::_CteMB = "Mb";
 
-// The tags of a kind of text record, measured where they are written down.
+// The tags of a kind of text record, measured where they are written down,
+// and the record's bytes around its text ("<tag> " and " </tag>\r\n") in
+// sixteen bytes each, so that a record copies each in one move.
 struct JNLRecordTags {
   template <size_t I, size_t O>
   constexpr JNLRecordTags(const char (&in_)[I], const char (&out_)[O])
-      : in(in_), out(out_), inSize(I - 1), outSize(O - 1) {}
+      : in(in_), out(out_), inSize(I - 1), outSize(O - 1), head(), tail() {
+    static_assert(I + 1 <= sizeof head && O + 3 <= sizeof tail, "the tags fit their blocks");
+    for (size_t i = 0; i + 1 < I; ++i) head[i] = in_[i];
+    head[I - 1] = ' ';
+    tail[0] = ' ';
+    for (size_t i = 0; i + 1 < O; ++i) tail[1 + i] = out_[i];
+    tail[O] = '\r';
+    tail[O + 1] = '\n';
+  }
   const char* in;
   const char* out;
   size_t inSize;
   size_t outSize;
+  char head[16];
+  char tail[16];
 };
 
 namespace {
@@ -1344,9 +1356,9 @@ int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, boo
   const size_t start = _xml_length;
   const size_t tail = 1 + tags.outSize + 2;  // " ", the closing tag, CR LF
   Room record(_xml_room, _xml_length);
-  char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + tail);
-  UTILString::copyShort(at, tags.in, tags.inSize);
-  at[tags.inSize] = ' ';
+  // Room for the whole tail block after the longest text.
+  char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + sizeof tags.tail);
+  std::memcpy(at, tags.head, sizeof tags.head);
   char* const text = at + tags.inSize + 1;
   va_list again;
   va_copy(again, args);
@@ -1372,14 +1384,12 @@ int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, boo
     std::string escaped;
     UTILString::appendEscapedXml(escaped, rest.c_str(), false, true);
     record.put(escaped);
-    end = record.claim(tail);
+    end = record.claim(sizeof tags.tail);
+    record.cut(record.size() - sizeof tags.tail + tail);
   } else {
     record.cut(textStart + size + tail);
   }
-  end[0] = ' ';
-  UTILString::copyShort(end + 1, tags.out, tags.outSize);
-  end[1 + tags.outSize] = '\r';
-  end[2 + tags.outSize] = '\n';
+  std::memcpy(end, tags.tail, sizeof tags.tail);
   commitXml(flush);
   return 0;
 }
