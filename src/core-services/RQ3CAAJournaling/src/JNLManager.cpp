@@ -571,14 +571,19 @@ struct JNLManager::FrameSite {
 };
 
 namespace {
-constexpr size_t kFrameSites = 256;
+// Room for several times the call sites a command runs, so that few of them
+// share a place.
+constexpr int kFrameSiteBits = 10;
+constexpr size_t kFrameSites = size_t(1) << kFrameSiteBits;
 constexpr size_t kFrameTail = 4;  // "\">\r\n"
 
-// The site of a prefix and a name: their pointers mixed, the top byte taken.
+// The site of a prefix and a name: the name's pointer mixed into the prefix's,
+// the whole mixed again, its top bits taken.
 inline size_t frameSiteIndex(const char* prefix, const char* name) {
-  const unsigned long long key = reinterpret_cast<uintptr_t>(name) * 31 +
-                                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(prefix));
-  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
+  const unsigned long long key =
+      (static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull) ^
+      static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(prefix));
+  return static_cast<size_t>((key * 0xC2B2AE3D27D4EB4Full) >> (64 - kFrameSiteBits));
 }
 }  // namespace
 
@@ -1180,8 +1185,8 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
 
 int JNLManager::beginFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
                            const char* info, signed char& plain) {
-  // Every step but the site's copy is a jump: the record of a known site calls
-  // nothing and saves no register.
+  // The record of a known site is one copy; any other, and the write of a full
+  // batch, is a jump to the step that takes it.
   JNLManager* const journal = _singleton;
   if (journal && plain != 0 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file &&
       (!info || !*info)) {
