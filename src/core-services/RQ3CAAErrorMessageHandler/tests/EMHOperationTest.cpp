@@ -193,6 +193,48 @@ TEST_F(EMHOperationTest, ThePrefixIsItsTextUpToAZeroAndEscaped) {
   EXPECT_EQ(written(), expected);
 }
 
+// A frame's begin record is formed once for its prefix and name: a name of the
+// same length where another was, a prefix changed in place, or a prefix where
+// one that is gone was, each gets its own record.
+TEST_F(EMHOperationTest, TheRecordsFollowThePrefixAndTheNameWhereverTheyLie) {
+  std::vector<std::string> expected;
+  auto ran = [&expected](const std::string& begin, const std::string& end) {
+    expected.push_back("<function id=\"" + begin + "\">");
+    expected.push_back("<info> exit function id=\"" + end + "\" </info>");
+    expected.push_back("</function>");
+  };
+  // The frames copy the array to the same place on the stack, one by one.
+  for (const char* name : {"first", "se<nd", "first", "se&nd", "first"}) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%s", name);
+    { EMHOperation op(kPrefix, buffer, EMHOperation::kNoResult); }
+  }
+  ran("RQ3CAAThing::first", "RQ3CAAThing::first");
+  ran("RQ3CAAThing::se&lt;nd", "RQ3CAAThing::se&lt;nd");
+  ran("RQ3CAAThing::first", "RQ3CAAThing::first");
+  ran("RQ3CAAThing::se&amp;nd", "RQ3CAAThing::se&amp;nd");
+  ran("RQ3CAAThing::first", "RQ3CAAThing::first");
+
+  CATUnicodeString changing("Case::");
+  { EMHOperation op(changing, "run", EMHOperation::kNoResult); }
+  changing.ToUpper();
+  { EMHOperation op(changing, "run", EMHOperation::kNoResult); }
+  changing = "Ca\"e::";
+  { EMHOperation op(changing, "run", EMHOperation::kNoResult); }
+  ran("Case::run", "Case::run");
+  ran("CASE::run", "CASE::run");
+  ran("Ca&quot;e::run", "Ca\"e::run");
+
+  for (const char* text : {"Gone::", "G<ne::", "Gone::"}) {
+    const CATUnicodeString prefix(text);
+    EMHOperation op(prefix, "run", EMHOperation::kNoResult);
+  }
+  ran("Gone::run", "Gone::run");
+  ran("G&lt;ne::run", "G&lt;ne::run");
+  ran("Gone::run", "Gone::run");
+  EXPECT_EQ(written(), expected);
+}
+
 // A literal is read where it is, whatever its length; a filled array of the
 // caller is a buffer, copied as any other text.
 TEST_F(EMHOperationTest, ALiteralOfAnyLengthIsTheNameAndAnArrayIsCopied) {

@@ -269,6 +269,11 @@ class JNLManager {
   struct InPlace;
   int writeOtherEnd(const char* prefix, size_t prefixSize, const char* operation, size_t operationSize,
                     int failcode, signed char& plain);
+  // The begin records of the frames' call sites, formed once: a frame whose
+  // prefix string and name are those of a site copies its record whole.
+  struct FrameSite;
+  static int beginSite(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                       const char* info, signed char& plain);
   // A text between the two tags of a kind of record, escaped.
   int writeXmlText(const JNLRecordTags& tags, const char* text, size_t textSize, bool flush);
   // The same for a text formatted from the arguments, where the level writes
@@ -295,6 +300,8 @@ class JNLManager {
     if (flush || _xml_length >= kXmlPending) writeXmlPending();
   }
   void writeXmlPending();
+  // The same, answering 0: the last step of a record, taken as a jump.
+  int writeHeld();
   static const size_t kXmlPending = 32768;
   // The name of the levels that keep a stack, joined in _name when in two parts.
   const char* wholeName(const char* prefix, const char* name);
@@ -329,4 +336,6 @@ class JNLManager {
   // room kept from one record to the next.
   std::string _xml_room;
   size_t _xml_length;
+  // Made with the XML journal's file.
+  FrameSite* _frame_sites;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -100,15 +101,27 @@ const char* const JNLManager::_CteCATIA_VERSION = "CATIA Version : ";
 const char* const JNLManager::_CteCATIA_LANGUAGE = "CATIA Language : ";
 const char* const JNLManager::_CteMB = "Mb";
 
-// The tags of a kind of text record, measured where they are written down.
+// The tags of a kind of text record, measured where they are written down,
+// and the record's bytes around its text ("<tag> " and " </tag>\r\n") in
+// sixteen bytes each, so that a record copies each in one move.
 struct JNLRecordTags {
   template <size_t I, size_t O>
   constexpr JNLRecordTags(const char (&in_)[I], const char (&out_)[O])
-      : in(in_), out(out_), inSize(I - 1), outSize(O - 1) {}
+      : in(in_), out(out_), inSize(I - 1), outSize(O - 1), head(), tail() {
+    static_assert(I + 1 <= sizeof head && O + 3 <= sizeof tail, "the tags fit their blocks");
+    for (size_t i = 0; i + 1 < I; ++i) head[i] = in_[i];
+    head[I - 1] = ' ';
+    tail[0] = ' ';
+    for (size_t i = 0; i + 1 < O; ++i) tail[1 + i] = out_[i];
+    tail[O] = '\r';
+    tail[O + 1] = '\n';
+  }
   const char* in;
   const char* out;
   size_t inSize;
   size_t outSize;
+  char head[16];
+  char tail[16];
 };
 
 namespace {
@@ -170,10 +183,11 @@ constexpr size_t kNotPlain = ~size_t(0);
 size_t formatPlainInto(char* const to, const char* format, va_list args) {
   char* at = to;
   char* const last = to + kTextSize - 1;
+  // The pieces are mostly a few bytes to a few tens: copied without a call.
   auto put = [&](const char* from, size_t size) {
     const size_t room = static_cast<size_t>(last - at);
     if (size > room) size = room;
-    std::memcpy(at, from, size);
+    UTILString::copyShort(at, from, size);
     at += size;
   };
   for (const char* p = format; *p;) {
@@ -190,13 +204,21 @@ size_t formatPlainInto(char* const to, const char* format, va_list args) {
         break;
       }
       case 'd': {
-        char digits[16];
-        put(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr -
-                                        digits));
+        const int value = va_arg(args, int);
+        if (last - at >= 11) {  // room for the longest int: written in place
+          at = std::to_chars(at, last, value).ptr;
+        } else {
+          char digits[16];
+          size_t size =
+              static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+          size = std::min(size, static_cast<size_t>(last - at));
+          std::memcpy(at, digits, size);
+          at += size;
+        }
         break;
       }
       case '%':
-        put("%", 1);
+        if (at < last) *at++ = '%';
         break;
       default:
         return kNotPlain;
@@ -386,6 +408,54 @@ void appendFixed(std::string& out, double value) {
   return UTILString::xmlPlainPrefix(text, size) == size;
 }
 
+// Whether the `size` bytes at a and b are the same, read as copyShort reads
+// them: a name of a call site is compared so, not scanned again.
+[[gnu::always_inline]] inline bool sameShort(const char* a, const char* b, size_t size) {
+  if (size >= 16) {
+#ifdef __SSE2__
+    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    __m128i same = _mm_cmpeq_epi8(load(a + size - 16), load(b + size - 16));
+    for (size_t at = 0; at + 16 < size; at += 16)
+      same = _mm_and_si128(same, _mm_cmpeq_epi8(load(a + at), load(b + at)));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return std::memcmp(a, b, size) == 0;
+#endif
+  }
+  if (size >= 8) {
+    unsigned long long a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&a1, a + size - 8, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&b1, b + size - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  if (size >= 4) {
+    unsigned int a0, a1, b0, b1;
+    std::memcpy(&a0, a, 4);
+    std::memcpy(&a1, a + size - 4, 4);
+    std::memcpy(&b0, b, 4);
+    std::memcpy(&b1, b + size - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  // The first, middle and last bytes are every byte of up to three.
+  return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
+
+// Copies a record of 16 to FrameSite::kRoom bytes, sixteen at a time, the last
+// sixteen overlapping: without a call, which would cost more than the copy.
+[[gnu::always_inline]] inline void copyRecord(char* to, const char* from, size_t size) {
+#ifdef __SSE2__
+  auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  auto store = [](char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+  const __m128i last = load(from + size - 16);
+  for (size_t at = 0; at + 16 < size; at += 16) store(to + at, load(from + at));
+  store(to + size - 16, last);
+#else
+  std::memcpy(to, from, size);
+#endif
+}
+
 // The name of a begin or end record in its two parts, measured and scanned once
 // for the record: nearly every name has nothing to escape.
 struct RecordName {
@@ -484,6 +554,39 @@ void printOpenProblem(const char* message, const CATUnicodeString& path) {
 
 }  // namespace
 
+// A call site's begin record "<function id=\"prefixname\">\r\n", for a name
+// with nothing to escape. The prefix is known by the text its string gives:
+// the site keeps a copy of the string, so that text can neither go nor change
+// while the site holds it (a string shared by copies is copied before any
+// change), and the same text is the same prefix. The name's pointer may be a
+// buffer used again for other names: its bytes are compared.
+struct JNLManager::FrameSite {
+  static constexpr size_t kRoom = 128;
+  const char* prefix = nullptr;
+  const char* name = nullptr;
+  size_t nameSize = 0;
+  size_t size = 0;
+  CATUnicodeString kept;
+  char record[kRoom];
+};
+
+namespace {
+// Room for several times the call sites a command runs, so that few of them
+// share a place.
+constexpr int kFrameSiteBits = 10;
+constexpr size_t kFrameSites = size_t(1) << kFrameSiteBits;
+constexpr size_t kFrameTail = 4;  // "\">\r\n"
+
+// The site of a prefix and a name: the name's pointer mixed into the prefix's,
+// the whole mixed again, its top bits taken.
+inline size_t frameSiteIndex(const char* prefix, const char* name) {
+  const unsigned long long key =
+      (static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull) ^
+      static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(prefix));
+  return static_cast<size_t>((key * 0xC2B2AE3D27D4EB4Full) >> (64 - kFrameSiteBits));
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Life cycle
 
@@ -497,7 +600,8 @@ JNLManager::JNLManager()
       _p_csv_file(nullptr),
       _p_pjl_file(nullptr),
       _xml_open_functions(0),
-      _xml_length(0) {
+      _xml_length(0),
+      _frame_sites(nullptr) {
   CATUnicodeString temp;
   if (CATGetEnvValue(_CteENV_TEMP, temp) == CATLibSuccess && !temp.IsNull())
     _temp_dir = temp + _separator;
@@ -508,6 +612,8 @@ JNLManager::JNLManager()
 JNLManager::~JNLManager() {
   // A journal removed without close keeps what it wrote.
   writeXmlPending();
+  delete[] _frame_sites;
+  _frame_sites = nullptr;
   for (FILE** f : {&_p_xml_file, &_p_syslog_file, &_p_csv_file, &_p_pjl_file}) {
     if (*f) std::fclose(*f);
     *f = nullptr;
@@ -779,6 +885,7 @@ int JNLManager::open(int command, CATUnicodeString level, CATUnicodeString os, C
       // file; those still held when the process ends normally reach it too.
       std::setvbuf(_p_xml_file, nullptr, _IONBF, 0);
       _xml_fd = _fileno(_p_xml_file);
+      if (!_frame_sites) _frame_sites = new FrameSite[kFrameSites];
       static const bool held = std::atexit([] {
                                  if (_singleton) _singleton->writeWaitingRecords();
                                }) == 0;
@@ -839,6 +946,11 @@ void JNLManager::writeXmlPending() {
 }
 
 void JNLManager::writeWaitingRecords() { writeXmlPending(); }
+
+int JNLManager::writeHeld() {
+  writeXmlPending();
+  return 0;
+}
 
 int JNLManager::writeSyslogLine(const CATUnicodeString& line) {
   return writeSyslogLine(line.CastToCharPtr());
@@ -954,7 +1066,14 @@ struct JNLManager::InPlace {
     size_t digitCount = 0;
     size_t size = 0;
     if (failcode != -1) {
-      digitCount = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, failcode).ptr - digits);
+      // Nearly every result is one digit: written without a call.
+      if (static_cast<unsigned>(failcode) < 10) {
+        digits[0] = static_cast<char>('0' + failcode);
+        digitCount = 1;
+      } else {
+        digitCount =
+            static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, failcode).ptr - digits);
+      }
       size += sizeof kReturnIn - 1 + digitCount + sizeof kReturnOut - 1;
     }
     // An end without its begin must not close an element that is not open.
@@ -1066,6 +1185,32 @@ int JNLManager::writeOperationEnd(const char* prefix, const char* operation, int
 
 int JNLManager::beginFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
                            const char* info, signed char& plain) {
+  // The record of a known site is one copy; any other, and the write of a full
+  // batch, is a jump to the step that takes it.
+  JNLManager* const journal = _singleton;
+  if (journal && plain != 0 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file &&
+      (!info || !*info)) {
+    const char* const prefixText = prefix.CastToCharPtr();
+    const FrameSite& site = journal->_frame_sites[frameSiteIndex(prefixText, operation)];
+    const size_t size = site.size, held = journal->_xml_length;
+    if (site.prefix == prefixText && site.name == operation && site.nameSize == operationSize &&
+        held + size <= journal->_xml_room.size() &&
+        sameShort(operation, site.record + size - kFrameTail - operationSize, operationSize)) {
+      copyRecord(&journal->_xml_room[held], site.record, size);
+      journal->_xml_length = held + size;
+      plain = 1;
+      ++journal->_xml_open_functions;
+      if (held + size >= kXmlPending) return journal->writeHeld();
+      return 0;
+    }
+  }
+  return beginSite(prefix, operation, operationSize, info, plain);
+}
+
+// A frame's begin record whose site has no record formed: written as any
+// other, and kept at its site when its name has nothing to escape.
+int JNLManager::beginSite(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                          const char* info, signed char& plain) {
   JNLManager* const journal = getInstance();
   // The prefix's length is the string's own: a zero inside it, the one place
   // where a C text would end sooner, is a character to escape, so its records
@@ -1073,9 +1218,31 @@ int JNLManager::beginFrame(const CATUnicodeString& prefix, const char* operation
   const char* const prefixText = prefix.CastToCharPtr();
   const size_t prefixSize = static_cast<size_t>(prefix.GetLengthInByte());
   if (!info) info = "";
-  if (plain != 0 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file && !*info)
-    return InPlace::bareBegin(*journal, prefixText, prefixSize, operation, operationSize, plain);
-  return journal->writeOtherBegin(prefixText, prefixSize, operation, operationSize, info, plain);
+  if (plain == 0 || journal->_journal_level != _CteLEVEL_YES || !journal->_p_xml_file || *info)
+    return journal->writeOtherBegin(prefixText, prefixSize, operation, operationSize, info, plain);
+  const int rc = InPlace::bareBegin(*journal, prefixText, prefixSize, operation, operationSize, plain);
+  FrameSite& site = journal->_frame_sites[frameSiteIndex(prefixText, operation)];
+  static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n";
+  static_assert(sizeof kOut - 1 == kFrameTail, "the record's end");
+  const size_t size = sizeof kIn - 1 + prefixSize + operationSize + kFrameTail;
+  static_assert(sizeof kIn - 1 + kFrameTail >= 16, "copyRecord copies 16 bytes at least");
+  if (plain != 1 || size > FrameSite::kRoom) return rc;
+  site.kept = prefix;
+  if (site.kept.CastToCharPtr() != prefixText) {
+    site.prefix = nullptr;
+    return rc;
+  }
+  char* at = site.record;
+  std::memcpy(at, kIn, sizeof kIn - 1);
+  at += sizeof kIn - 1;
+  std::memcpy(at, prefixText, prefixSize);
+  std::memcpy(at + prefixSize, operation, operationSize);
+  std::memcpy(at + prefixSize + operationSize, kOut, kFrameTail);
+  site.prefix = prefixText;
+  site.name = operation;
+  site.nameSize = operationSize;
+  site.size = size;
+  return rc;
 }
 
 int JNLManager::endFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
@@ -1194,9 +1361,9 @@ int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, boo
   const size_t start = _xml_length;
   const size_t tail = 1 + tags.outSize + 2;  // " ", the closing tag, CR LF
   Room record(_xml_room, _xml_length);
-  char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + tail);
-  UTILString::copyShort(at, tags.in, tags.inSize);
-  at[tags.inSize] = ' ';
+  // Room for the whole tail block after the longest text.
+  char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + sizeof tags.tail);
+  std::memcpy(at, tags.head, sizeof tags.head);
   char* const text = at + tags.inSize + 1;
   va_list again;
   va_copy(again, args);
@@ -1222,14 +1389,12 @@ int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, boo
     std::string escaped;
     UTILString::appendEscapedXml(escaped, rest.c_str(), false, true);
     record.put(escaped);
-    end = record.claim(tail);
+    end = record.claim(sizeof tags.tail);
+    record.cut(record.size() - sizeof tags.tail + tail);
   } else {
     record.cut(textStart + size + tail);
   }
-  end[0] = ' ';
-  UTILString::copyShort(end + 1, tags.out, tags.outSize);
-  end[1 + tags.outSize] = '\r';
-  end[2 + tags.outSize] = '\n';
+  std::memcpy(end, tags.tail, sizeof tags.tail);
   commitXml(flush);
   return 0;
 }
