@@ -361,4 +361,13 @@ class RQ3CAAVekSession : public VekSession {
   // names: a path registered again adds nothing to what the check finds.
   std::unordered_set<CATUnicodeString, TYPTextHash> _registered_paths;
   int _registered_count = 0;
+  // Paths among them met again as the same shared text, by the address of its
+  // characters (a text held here keeps it and is never changed in place): the
+  // walks pass a document's own name at each of its instances.
+  struct RegisteredText {
+    const char* address = nullptr;
+    CATUnicodeString text;
+  };
+  static const size_t kRegisteredTexts = 64;
+  RegisteredText _registered_texts[kRegisteredTexts];
 };

@@ -3,7 +3,8 @@
 // occurrence by createAssemblyInstance; which children are left out, which
 // subtrees are descended into, the component path, and when the walk stops.
 #include <cstring>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "CATDocument.h"
 #include "CATIProduct.h"
@@ -73,6 +74,49 @@ bool scenesAskDescent(RQ3CAAVekWorkSpace* ws, ENVManager* environment, const EMH
   trace.fail(rq3vek::kFailedCall, "getWorkSpaceDefaultDocument");
   return false;
 }
+
+// The instance names met among one product's children, as shared texts in
+// one open table made for the children's number: a name met costs no
+// allocation of its own, as the children of every product are checked.
+class NamesSeen {
+ public:
+  explicit NamesSeen(int count) {
+    size_t room = 8;
+    while (room < static_cast<size_t>(count > 0 ? count : 0) * 2) room *= 2;
+    if (count > 0) _slots.resize(room);
+  }
+  // False when an equal name was met before.
+  bool insert(const CATUnicodeString& name) {
+    if ((_used + 1) * 2 > _slots.size()) grow();
+    Slot& slot = find(_slots, name);
+    if (slot.used) return false;
+    slot.used = true;
+    slot.name = name;
+    ++_used;
+    return true;
+  }
+
+ private:
+  struct Slot {
+    bool used = false;
+    CATUnicodeString name;
+  };
+  static Slot& find(std::vector<Slot>& slots, const CATUnicodeString& name) {
+    const size_t mask = slots.size() - 1;
+    for (size_t at = TYPTextHash()(name) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots[at];
+      if (!slot.used || slot.name == name) return slot;
+    }
+  }
+  void grow() {
+    std::vector<Slot> larger(_slots.empty() ? 8 : _slots.size() * 2);
+    for (Slot& slot : _slots)
+      if (slot.used) find(larger, slot.name) = std::move(slot);
+    _slots.swap(larger);
+  }
+  std::vector<Slot> _slots;
+  size_t _used = 0;
+};
 
 // A failed descent stops the whole walk once one of these lists holds a message.
 bool stopListHoldsAMessage() {
@@ -151,7 +195,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   }
   const int count = children.count();
   // The instance names met so far, as shared texts: no copy of their characters.
-  std::unordered_set<CATUnicodeString, TYPTextHash> namesSeen(static_cast<size_t>(count));
+  NamesSeen namesSeen(count);
   CATDocument* parentDocument = parent ? parent->document : nullptr;
   CATUnicodeString parentFullName = parent ? parent->fullName : CATUnicodeString(), parentDirectory,
                    parentShortName;
@@ -252,7 +296,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     if (openParentsIfNeeded(trace, occurrence, parentComponent, broken) < 0)
       return end(static_cast<long>(E_FAIL));
 
-    if (!namesSeen.insert(instanceName).second) {
+    if (!namesSeen.insert(instanceName)) {
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(
           2, kDuplicateList, kDuplicateName, parentShortName.CastToCharPtr(), instanceName.CastToCharPtr());
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kDuplicateList, kDuplicateNameEnd);
