@@ -214,9 +214,11 @@ class RQ3CAACache {
     const char* address = nullptr;
     CATUnicodeString name;
     FileEntry* entry = nullptr;
+    unsigned generation = 0;  // held while it is _held_generation
   };
-  static const size_t kHeldNames = 64;
-  HeldName _held_names[kHeldNames];
+  static const size_t kHeldNames = 4096;
+  std::vector<HeldName> _held_names;  // made at the first entry held
+  unsigned _held_generation = 1;
   HeldName& heldSlot(const char* address);
   void hold(const CATUnicodeString& fullFileName, FileEntry* entry);
   void forgetHeld();

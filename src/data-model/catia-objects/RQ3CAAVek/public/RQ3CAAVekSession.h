@@ -33,6 +33,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATListOfPointers.h"
@@ -368,6 +369,6 @@ class RQ3CAAVekSession : public VekSession {
     const char* address = nullptr;
     CATUnicodeString text;
   };
-  static const size_t kRegisteredTexts = 64;
-  RegisteredText _registered_texts[kRegisteredTexts];
+  static const size_t kRegisteredTexts = 4096;
+  std::vector<RegisteredText> _registered_texts;  // made at the first registration
 };

@@ -128,12 +128,14 @@ HRESULT RQ3CAACache::release() {
   _entries.clear();
   remember(CATUnicodeString(), nullptr);
   forgetHeld();
+  _held_names.clear();
   return S_OK;
 }
 
 RQ3CAACache::HeldName& RQ3CAACache::heldSlot(const char* address) {
+  if (_held_names.empty()) _held_names.resize(kHeldNames);
   const uintptr_t at = reinterpret_cast<uintptr_t>(address);
-  return _held_names[((at >> 4) ^ (at >> 11)) % kHeldNames];
+  return _held_names[((at >> 4) ^ (at >> 16)) % kHeldNames];
 }
 
 void RQ3CAACache::hold(const CATUnicodeString& fullFileName, FileEntry* entry) {
@@ -141,16 +143,21 @@ void RQ3CAACache::hold(const CATUnicodeString& fullFileName, FileEntry* entry) {
   held.name = fullFileName;
   held.address = held.name.CastToCharPtr();
   held.entry = entry;
+  held.generation = _held_generation;
 }
 
 void RQ3CAACache::forgetHeld() {
-  for (HeldName& held : _held_names) held = HeldName();
+  // A name taken to another file drops them all at once; the release, the texts too.
+  if (++_held_generation == 0) {
+    _held_generation = 1;
+    _held_names.clear();
+  }
 }
 
 RQ3CAACache::FileEntry* RQ3CAACache::entryOf(const CATUnicodeString& fullFileName) {
   if (_p_last_entry && fullFileName == _last_name) return _p_last_entry;
   const HeldName& held = heldSlot(fullFileName.CastToCharPtr());
-  if (held.entry && held.address == fullFileName.CastToCharPtr()) {
+  if (held.entry && held.generation == _held_generation && held.address == fullFileName.CastToCharPtr()) {
     remember(held.name, held.entry);
     return held.entry;
   }

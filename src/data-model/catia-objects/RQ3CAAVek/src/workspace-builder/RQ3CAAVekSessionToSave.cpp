@@ -241,11 +241,12 @@ long RQ3CAAVekSession::setCATIAFileName(const CATUnicodeString& path) {
   const TYPVectorCATUnicodeString* held = getStringArrayProperty(kOriginalFileNames);
   if ((held ? held->size() : 0) != _registered_count) {
     _registered_paths.clear();
-    for (RegisteredText& known : _registered_texts) known = RegisteredText();
+    _registered_texts.clear();
   }
+  if (_registered_texts.empty()) _registered_texts.resize(kRegisteredTexts);
   const char* const address = path.CastToCharPtr();
   const uintptr_t at = reinterpret_cast<uintptr_t>(address);
-  RegisteredText& seen = _registered_texts[((at >> 4) ^ (at >> 11)) % kRegisteredTexts];
+  RegisteredText& seen = _registered_texts[((at >> 4) ^ (at >> 16)) % kRegisteredTexts];
   if (seen.address && seen.address == address) return 0;
   const bool added = _registered_paths.insert(path).second;
   seen.text = path;

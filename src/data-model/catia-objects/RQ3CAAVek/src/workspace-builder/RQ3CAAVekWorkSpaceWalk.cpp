@@ -2,6 +2,7 @@
 // product, depth first in the product's order of children, each child made an
 // occurrence by createAssemblyInstance; which children are left out, which
 // subtrees are descended into, the component path, and when the walk stops.
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -153,10 +154,13 @@ HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATU
   if (!_last_split || _last_split->first != fullName) {
     // A shared text is found by its characters' address, which stays its own
     // while the text is held here (a held text is never changed in place).
+    // Texts made anew for each call take the slot of another: no pile-up.
     const char* const address = fullName.CastToCharPtr();
-    auto held = _split_texts.find(address);
-    if (held != _split_texts.end()) {
-      _last_split = held->second.split;
+    if (_split_texts.empty()) _split_texts.resize(kHeldSplitTexts);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    HeldSplitText& held = _split_texts[((at >> 4) ^ (at >> 16)) % kHeldSplitTexts];
+    if (held.split && held.address == address) {
+      _last_split = held.split;
     } else {
       auto found = _splits.find(fullName);
       if (found == _splits.end()) {
@@ -166,9 +170,9 @@ HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATU
         found = _splits.emplace(fullName, std::move(split)).first;
       }
       _last_split = &*found;
-      // Texts made anew for each call would pile up: past a bound, forgotten.
-      if (_split_texts.size() >= kHeldSplitTexts) _split_texts.clear();
-      _split_texts.emplace(address, HeldSplitText{fullName, _last_split});
+      held.text = fullName;
+      held.address = held.text.CastToCharPtr();
+      held.split = _last_split;
     }
   }
   directory = _last_split->second.directory;
