@@ -936,6 +936,11 @@ class CATModelProducts : public CATModelObject, public virtual CATIAProducts {
   HRESULT Item(const CATVariant& index, CATIAProduct*& product) override;
   HRESULT AddComponentsFromFiles(const CATSafeArrayVariant& files, const CATBSTR& method) override;
 
+  // A walk asks every product for its children, leaves too, and lets the
+  // collection go at once: the blocks are kept for the next one.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size);
+
  private:
   CATAsmProduct* _product;  // counted
 };

@@ -668,7 +668,7 @@ HRESULT CATAsmProduct::GetAllShapesNames(CATListValCATUnicodeString*& names, int
   thread_local std::vector<CATUnicodeString> found;
   const bool shown = shapeNames(found);
   if (shown) {
-    names = new CATListValCATUnicodeString;
+    names = new CATListValCATUnicodeString(static_cast<int>(found.size()));
     for (const CATUnicodeString& n : found) names->Append(n);
   }
   found.clear();
@@ -953,6 +953,36 @@ HRESULT CATAsmProduct::get_Parent(CATBaseDispatch*& parent) {
     return S_OK;
   }
   return E_FAIL;
+}
+
+namespace {
+
+// The blocks of the collections let go on this thread, a few kept.
+struct KeptCollections {
+  static const size_t kKept = 16;
+  void* blocks[kKept] = {};
+  size_t count = 0;
+  ~KeptCollections() {
+    while (count) ::operator delete(blocks[--count]);
+  }
+};
+thread_local KeptCollections keptCollections;
+
+}  // namespace
+
+void* CATModelProducts::operator new(size_t size) {
+  KeptCollections& kept = keptCollections;
+  if (size == sizeof(CATModelProducts) && kept.count) return kept.blocks[--kept.count];
+  return ::operator new(size);
+}
+
+void CATModelProducts::operator delete(void* block, size_t size) {
+  KeptCollections& kept = keptCollections;
+  if (block && size == sizeof(CATModelProducts) && kept.count < KeptCollections::kKept) {
+    kept.blocks[kept.count++] = block;
+    return;
+  }
+  ::operator delete(block);
 }
 
 HRESULT CATAsmProduct::get_Products(CATIAProducts*& products) {

@@ -509,6 +509,30 @@ TEST_F(RQ3CAACacheTest, NamesOfOneLengthThatEndAlikeKeepTheirOwnEntries) {
   EXPECT_FALSE(cache.isInCache(at("Rear_Bracket_Assembly.CATPart").c_str()));
 }
 
+// The walks pass one shared text of a name again and again: asked again once
+// its file took another name, it finds nothing, as any other text of it.
+TEST_F(RQ3CAACacheTest, ANameHeldAsOneTextFindsNothingOnceItsFileMoved) {
+  catmodel::SessionBuilder b(cad());
+  auto& part = b.part("Bracket.CATPart").sideFile(tagged("<ItemRevUID>\nIR-1\n"));
+  auto& other = b.part("Other.CATPart").sideFile(tagged("<ItemRevUID>\nIR-2\n"));
+  b.build();
+  const CATUnicodeString oldName(part.storageName().c_str()), otherName(other.storageName().c_str());
+  const CATUnicodeString newName("C:\\stage\\Bracket.CATPart");
+  cache.addDocument(oldName, nullptr);
+  cache.addDocument(otherName, nullptr);
+  CATUnicodeString uid;
+  for (const CATUnicodeString* name : {&oldName, &otherName, &oldName, &otherName})
+    cache.getItemRevUID(*name, uid);
+  cache.setNewFullFileName(oldName, newName);
+  cache.getItemRevUID(otherName, uid);
+  EXPECT_EQ(std::string(uid.CastToCharPtr()), "IR-2");
+  EXPECT_FALSE(cache.isInCache(oldName));
+  cache.getItemRevUID(oldName, uid);
+  EXPECT_EQ(std::string(uid.CastToCharPtr()), "");
+  cache.getItemRevUID(newName, uid);
+  EXPECT_EQ(std::string(uid.CastToCharPtr()), "IR-1");
+}
+
 TEST_F(RQ3CAACacheTest, ASavedDocumentMovesItsEntriesToItsNewName) {
   catmodel::SessionBuilder b(cad());
   auto& part =

@@ -113,6 +113,19 @@ bool UTILFile::filesAreEqual(const CATUnicodeString& a, const CATUnicodeString& 
 HRESULT UTILFile::getFileSize(const CATUnicodeString& path, long& size) {
   const char* context = "UTILFile::getFileSize";
   size = 0;
+  // Sizes are asked per document of a save: a file that answers its facts
+  // exists, so one look at it is enough. A link that leads nowhere answers
+  // without a type and takes the whole way below, as any failure does.
+  CATFileInfo known;
+  if (!path.IsNull() && CATGetFileInfo(path.CastToCharPtr(), &known) == CATLibSuccess &&
+      (known.mode & (CATFileModeDirectory | CATFileModeRegular | 0777)) != 0) {
+    if (isDirectoryInfo(known)) {
+      trace(context, "%s is a directory\n", path.CastToCharPtr());
+      return E_FAIL;
+    }
+    size = static_cast<long>(known.size);
+    return S_OK;
+  }
   if (!existingFile(path)) {
     trace(context, "File doesn't exist\n");
     return E_FAIL;
@@ -430,10 +443,10 @@ struct LineBuffer {
 };
 const size_t kLineBufferKept = 1 << 20;
 
-}  // namespace
-
-bool UTILFile::readLine(FILE* stream, std::string& line) {
-  line.clear();
+// The next line of the stream without its line end, into `take`; false at
+// the end of the stream or on a read error, where `take` is not called.
+template <class Take>
+bool nextLine(FILE* stream, Take take) {
   if (!stream) return false;
   // getline tells how many bytes it read, a zero byte of the line included,
   // and reads the line whole whatever its length.
@@ -443,7 +456,7 @@ bool UTILFile::readLine(FILE* stream, std::string& line) {
   size_t length = static_cast<size_t>(n);
   if (buffer.data[length - 1] == '\n') --length;
   if (length > 0 && buffer.data[length - 1] == '\r') --length;
-  line.append(buffer.data, length);
+  take(buffer.data, length);
   if (buffer.size > kLineBufferKept) {
     std::free(buffer.data);
     buffer.data = nullptr;
@@ -452,10 +465,19 @@ bool UTILFile::readLine(FILE* stream, std::string& line) {
   return true;
 }
 
+}  // namespace
+
+bool UTILFile::readLine(FILE* stream, std::string& line) {
+  line.clear();
+  return nextLine(stream, [&](const char* text, size_t length) { line.append(text, length); });
+}
+
 bool UTILFile::readLine(FILE* stream, CATUnicodeString& line) {
-  std::string text;
-  const bool read = readLine(stream, text);
-  line = CATUnicodeString(text.data(), text.size());
+  // Side files are read line by line per document of a save: the text is
+  // made once, from the read buffer.
+  const bool read =
+      nextLine(stream, [&](const char* text, size_t length) { line = CATUnicodeString(text, length); });
+  if (!read) line = CATUnicodeString();
   return read;
 }
 

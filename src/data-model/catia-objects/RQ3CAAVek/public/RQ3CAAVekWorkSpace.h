@@ -681,12 +681,14 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   std::unordered_map<CATUnicodeString, SplitName, TYPTextHash> _splits;
   // The last answer, asked again at once by the next step.
   const std::pair<const CATUnicodeString, SplitName>* _last_split = nullptr;
-  // The answers by the address of a caller's text, which is held.
+  // The answers by the address of a caller's text, which is held: one slot
+  // per address, read at once (made at the first split).
   struct HeldSplitText {
+    const char* address = nullptr;
     CATUnicodeString text;
-    const std::pair<const CATUnicodeString, SplitName>* split;
+    const std::pair<const CATUnicodeString, SplitName>* split = nullptr;
   };
-  std::unordered_map<const char*, HeldSplitText> _split_texts;
+  std::vector<HeldSplitText> _split_texts;
 
   int32_t _instance_counter;
   // The BOM order setting while a structure is built, asked at its first

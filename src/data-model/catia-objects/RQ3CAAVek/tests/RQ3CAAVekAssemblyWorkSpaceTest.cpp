@@ -253,6 +253,30 @@ TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, InstanceNamesThatTheSaveCannotTakeAreRepo
   }
 }
 
+// Among many children the names are told apart and a repeated one is found
+// however far down it comes; the walk of the parent ends at it.
+TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, ARepeatedNameAmongManyChildrenEndsTheWalkOfTheParent) {
+  catmodel::SessionBuilder b(cad());
+  auto& top = b.product("Top.CATProduct");
+  auto& nut = b.part("Nut.CATPart");
+  for (int i = 1; i <= 40; ++i) top.instance(nut).name("Nut." + std::to_string(i));
+  top.instance(nut).name("Nut.17");
+  top.instance(nut).name("Nut.41");
+  b.open(top).build();
+  saveCommand(5);
+  RQ3CAAVekWorkSpace* ws = nullptr;
+  ASSERT_EQ(build(b.document(top), ws), 0);
+  ASSERT_NE(ws, nullptr);
+  // The forty (the repeated one's occurrence has the UID of the first); the one after it is not built.
+  const std::vector<std::string> built = uids(ws);
+  EXPECT_EQ(built.size(), 40u);
+  EXPECT_EQ(std::count(built.begin(), built.end(), "Nut.41"), 0);
+  EXPECT_EQ(dynamicList(11205), (std::vector<std::string>{"In Top.CATProduct two instances are named Nut.17.",
+                                                          "Rename one of them."}));
+  VekSession::removeInstance();
+  RQ3CAAIHMMessageDialog::clean();
+}
+
 // Children the walk leaves out: arrangement features (nothing below them is
 // walked) and the configured reference product, recorded under its parent.
 TEST_F(RQ3CAAVekAssemblyWorkSpaceTest, ArrangementsAndTheReferenceProductGetNoOccurrence) {

@@ -300,6 +300,13 @@ TEST_F(RQ3CAAVekDocumentsToSaveTest, NamesThatCollideOnceUpperCased) {
       s->setCATIAFileName(path);
     }
   EXPECT_EQ(conflicts(), expected);
+  // The same with each path held as one text, as the walks pass a document's
+  // name: registered again after the names were forgotten, it counts again.
+  const std::vector<CATUnicodeString> held(paths.begin(), paths.end());
+  for (int round = 0; round < 2; ++round) {
+    for (const CATUnicodeString& path : held) s->setCATIAFileName(path);
+    EXPECT_EQ(conflicts(), expected) << round;
+  }
   CATListValCATUnicodeString names;
 
   // Without the host's upper case the list is left alone, and still emptied.

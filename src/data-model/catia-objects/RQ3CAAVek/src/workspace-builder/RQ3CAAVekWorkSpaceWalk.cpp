@@ -2,8 +2,10 @@
 // product, depth first in the product's order of children, each child made an
 // occurrence by createAssemblyInstance; which children are left out, which
 // subtrees are descended into, the component path, and when the walk stops.
+#include <cstdint>
 #include <cstring>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "CATDocument.h"
 #include "CATIProduct.h"
@@ -74,6 +76,49 @@ bool scenesAskDescent(RQ3CAAVekWorkSpace* ws, ENVManager* environment, const EMH
   return false;
 }
 
+// The instance names met among one product's children, as shared texts in
+// one open table made for the children's number: a name met costs no
+// allocation of its own, as the children of every product are checked.
+class NamesSeen {
+ public:
+  explicit NamesSeen(int count) {
+    size_t room = 8;
+    while (room < static_cast<size_t>(count > 0 ? count : 0) * 2) room *= 2;
+    if (count > 0) _slots.resize(room);
+  }
+  // False when an equal name was met before.
+  bool insert(const CATUnicodeString& name) {
+    if ((_used + 1) * 2 > _slots.size()) grow();
+    Slot& slot = find(_slots, name);
+    if (slot.used) return false;
+    slot.used = true;
+    slot.name = name;
+    ++_used;
+    return true;
+  }
+
+ private:
+  struct Slot {
+    bool used = false;
+    CATUnicodeString name;
+  };
+  static Slot& find(std::vector<Slot>& slots, const CATUnicodeString& name) {
+    const size_t mask = slots.size() - 1;
+    for (size_t at = TYPTextHash()(name) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots[at];
+      if (!slot.used || slot.name == name) return slot;
+    }
+  }
+  void grow() {
+    std::vector<Slot> larger(_slots.empty() ? 8 : _slots.size() * 2);
+    for (Slot& slot : _slots)
+      if (slot.used) find(larger, slot.name) = std::move(slot);
+    _slots.swap(larger);
+  }
+  std::vector<Slot> _slots;
+  size_t _used = 0;
+};
+
 // A failed descent stops the whole walk once one of these lists holds a message.
 bool stopListHoldsAMessage() {
   for (int list : kStopLists)
@@ -109,10 +154,13 @@ HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATU
   if (!_last_split || _last_split->first != fullName) {
     // A shared text is found by its characters' address, which stays its own
     // while the text is held here (a held text is never changed in place).
+    // Texts made anew for each call take the slot of another: no pile-up.
     const char* const address = fullName.CastToCharPtr();
-    auto held = _split_texts.find(address);
-    if (held != _split_texts.end()) {
-      _last_split = held->second.split;
+    if (_split_texts.empty()) _split_texts.resize(kHeldSplitTexts);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    HeldSplitText& held = _split_texts[((at >> 4) ^ (at >> 16)) % kHeldSplitTexts];
+    if (held.split && held.address == address) {
+      _last_split = held.split;
     } else {
       auto found = _splits.find(fullName);
       if (found == _splits.end()) {
@@ -122,9 +170,9 @@ HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATU
         found = _splits.emplace(fullName, std::move(split)).first;
       }
       _last_split = &*found;
-      // Texts made anew for each call would pile up: past a bound, forgotten.
-      if (_split_texts.size() >= kHeldSplitTexts) _split_texts.clear();
-      _split_texts.emplace(address, HeldSplitText{fullName, _last_split});
+      held.text = fullName;
+      held.address = held.text.CastToCharPtr();
+      held.split = _last_split;
     }
   }
   directory = _last_split->second.directory;
@@ -151,7 +199,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
   }
   const int count = children.count();
   // The instance names met so far, as shared texts: no copy of their characters.
-  std::unordered_set<CATUnicodeString, TYPTextHash> namesSeen(static_cast<size_t>(count));
+  NamesSeen namesSeen(count);
   CATDocument* parentDocument = parent ? parent->document : nullptr;
   CATUnicodeString parentFullName = parent ? parent->fullName : CATUnicodeString(), parentDirectory,
                    parentShortName;
@@ -252,7 +300,7 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     if (openParentsIfNeeded(trace, occurrence, parentComponent, broken) < 0)
       return end(static_cast<long>(E_FAIL));
 
-    if (!namesSeen.insert(instanceName).second) {
+    if (!namesSeen.insert(instanceName)) {
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(
           2, kDuplicateList, kDuplicateName, parentShortName.CastToCharPtr(), instanceName.CastToCharPtr());
       RQ3CAAIHMMessageDialog::addDynamicLocalizedMessage(0, kDuplicateList, kDuplicateNameEnd);
