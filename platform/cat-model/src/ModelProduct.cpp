@@ -970,15 +970,29 @@ thread_local KeptCollections keptCollections;
 
 }  // namespace
 
+// Under the address sanitizer every block is its own, so that a collection
+// used after its release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepCollections = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepCollections = false;
+#else
+constexpr bool kKeepCollections = true;
+#endif
+#else
+constexpr bool kKeepCollections = true;
+#endif
+
 void* CATModelProducts::operator new(size_t size) {
   KeptCollections& kept = keptCollections;
-  if (size == sizeof(CATModelProducts) && kept.count) return kept.blocks[--kept.count];
+  if (kKeepCollections && size == sizeof(CATModelProducts) && kept.count) return kept.blocks[--kept.count];
   return ::operator new(size);
 }
 
 void CATModelProducts::operator delete(void* block, size_t size) {
   KeptCollections& kept = keptCollections;
-  if (block && size == sizeof(CATModelProducts) && kept.count < KeptCollections::kKept) {
+  if (kKeepCollections && block && size == sizeof(CATModelProducts) && kept.count < KeptCollections::kKept) {
     kept.blocks[kept.count++] = block;
     return;
   }
