@@ -54,6 +54,8 @@ unsigned int TYPMapCATUnicodeStringPVoid::hashComponent(TYPPairCATUnicodeStringP
     TYPWriteError(_CteCLASS_NAME, "hashComponent", "Error - Item is null");
     return 0;
   }
+  uint32_t given;
+  if (TYPMapCore::givenHashOf(pair, given)) return given;
   return TYPHashText(pair->get_key());
 }
 
@@ -99,6 +101,14 @@ int TYPMapCATUnicodeStringPVoid::insertAbsent(const CATUnicodeString& key, void*
                                               const CATUnicodeString& className) {
   auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
   int rc = insertPair(pair);
+  if (!rc) delete pair;
+  return rc;
+}
+
+int TYPMapCATUnicodeStringPVoid::insertAbsent(const CATUnicodeString& key, uint32_t hash, void* object,
+                                              const CATUnicodeString& className) {
+  auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
+  int rc = TYPMapCore::insertHashed(_p_hash_map, _CteCLASS_NAME, pair, hash);
   if (!rc) delete pair;
   return rc;
 }

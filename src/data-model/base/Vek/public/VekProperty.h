@@ -44,11 +44,11 @@ class VekProperty : public VekObject {
   VekProperty(const VekProperty&) = delete;
   VekProperty& operator=(const VekProperty&) = delete;
 
-  int get_Type() const;
+  int get_Type() const { return _type; }
   void set_Type(int type);
   CATUnicodeString get_Name() const;
   void set_Name(CATUnicodeString name);
-  void* get_Value() const;
+  void* get_Value() const { return _p_value; }
   // Takes the pointer over; a different value held before is freed.
   void set_Value(void* value);
 
@@ -58,6 +58,7 @@ class VekProperty : public VekObject {
  private:
   friend class VekPropertySet;
   friend struct VekPropertySetLookup;
+  friend struct VekPropertySetPut;
 
   int _type;
   // The room holds a text (whatever the type says since).

@@ -15,6 +15,7 @@
 // properties in that order, found by name through the model's name table.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -108,6 +109,15 @@ class VekPropertySet : public VekObject {
   // Style 0 text lines, style 1 XML-like lines; anything else "unknown style".
   CATUnicodeString print(int style);
 
+  // The room that the first block of the sets of one kind of owner takes
+  // (see below): each set that outgrows its first block raises it, so that the
+  // next ones take their properties in one block. Changes no answer.
+  struct RoomsHint {
+    std::atomic<uint32_t> rooms{0};
+  };
+  // The owner's hint for this set (null for none); kept until the set dies.
+  void set_RoomsHint(RoomsHint* hint) { _rooms_hint = hint; }
+
  private:
   struct Entry {
     const VekPropertyName* name;
@@ -115,7 +125,7 @@ class VekPropertySet : public VekObject {
     uint32_t bucket;  // name->hash % _buckets, kept with it
   };
   // The entries in the table's order (see above), kept in the last block of
-  // the properties' room (see makeProperty): a set takes one block where it
+  // the properties' room (see VekPropertySetPut::make): a set takes one block where it
   // took a list and a block.
   class Entries {
    public:
@@ -157,9 +167,8 @@ class VekPropertySet : public VekObject {
   struct Block;
   Block* _blocks = nullptr;
   void* _free_room = nullptr;
+  RoomsHint* _rooms_hint = nullptr;
   void addBlock();
-  // The name is a text of the model's name table (VekPropertyNames).
-  VekProperty* makeProperty(int type, const CATUnicodeString& name, void* value);
   void destroyProperty(VekProperty* property);
   void releaseBlocks();
 
