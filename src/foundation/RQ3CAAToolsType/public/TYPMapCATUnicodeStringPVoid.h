@@ -99,6 +99,8 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
 
   void init();
   TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, const CATUnicodeString& className);
+  TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, uint32_t hash,
+                                         const CATUnicodeString& className);
   TYPPairCATUnicodeStringPVoid* findPair(uint32_t hashKey);
   int insertPair(TYPPairCATUnicodeStringPVoid* pair);
 

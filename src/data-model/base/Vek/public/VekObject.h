@@ -24,6 +24,8 @@ class VekObject {
 
  protected:
   void set_ClassName(CATUnicodeString className);
+  // The class name without a copy (get_ClassName gives one).
+  const CATUnicodeString& className() const { return _class_name; }
 
  private:
   CATUnicodeString _class_name;

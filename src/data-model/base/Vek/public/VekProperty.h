@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 
 #include "CATUnicodeString.h"
 #include "VekObject.h"
@@ -85,8 +86,19 @@ class VekProperty : public VekObject {
   void forgetName();
 
   void freeValue();
-  // The value made in the property's own room, for the types 1 to 3.
-  void holdText(const CATUnicodeString& text);
-  void holdInteger(int value);
-  void holdBoolean(unsigned char value);
+  // The value made in the property's own room, for the types 1 to 3 (inline:
+  // a set writes most values through them, mostly into a new property).
+  void holdText(const CATUnicodeString& text) {
+    if (_p_value) freeValue();
+    _p_value = new (_room) CATUnicodeString(text);
+    _text_in_room = true;
+  }
+  void holdInteger(int value) {
+    if (_p_value) freeValue();
+    _p_value = new (_room) int(value);
+  }
+  void holdBoolean(unsigned char value) {
+    if (_p_value) freeValue();
+    _p_value = new (_room) unsigned char(value);
+  }
 };

@@ -80,8 +80,7 @@ VekPropertySet::RoomsHint* roomsHintOf(const char* name) {
 }  // namespace
 
 VekPropertySet* VekComponent::firstPropertySet() {
-  const CATUnicodeString kind = get_ClassName();
-  _properties.set_RoomsHint(roomsHintOf(kind.CastToCharPtr()));
+  _properties.set_RoomsHint(roomsHintOf(className().CastToCharPtr()));
   return &_properties;
 }
 

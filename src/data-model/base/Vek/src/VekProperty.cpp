@@ -83,19 +83,3 @@ void VekProperty::set_Value(void* value) {
 }
 
 void VekProperty::release() {}
-
-void VekProperty::holdText(const CATUnicodeString& text) {
-  if (_p_value) freeValue();
-  _p_value = new (_room) CATUnicodeString(text);
-  _text_in_room = true;
-}
-
-void VekProperty::holdInteger(int value) {
-  if (_p_value) freeValue();
-  _p_value = new (_room) int(value);
-}
-
-void VekProperty::holdBoolean(unsigned char value) {
-  if (_p_value) freeValue();
-  _p_value = new (_room) unsigned char(value);
-}
