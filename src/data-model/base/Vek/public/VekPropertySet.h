@@ -22,6 +22,7 @@
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "VekObject.h"
+#include "VekProperty.h"
 
 class CATBaseUnknown;
 class TYPVectorCATUnicodeString;
@@ -46,6 +47,7 @@ class VekPropertySet : public VekObject {
   // Destroys every property and keeps the (empty) map.
   void clear();
 
+  // Inline (see the end of this file): most writes are these, straight into the put.
   void addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
   void addIntegerProperty(const CATUnicodeString& name, int value);
   void addBooleanProperty(const CATUnicodeString& name, unsigned char value);
@@ -186,3 +188,31 @@ class VekPropertySet : public VekObject {
   TYPVectorPVekProperty* getProperties(int type);
   void destroyProperties();
 };
+
+// Texts, integers and booleans are written where the property keeps them.
+inline void VekPropertySet::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
+  VekProperty* property = put(VekProperty::TYPE_STRING, name, nullptr, true);
+  if (!property) return;
+  if (auto* text = static_cast<CATUnicodeString*>(property->_p_value))
+    *text = value;
+  else
+    property->holdText(value);
+}
+
+inline void VekPropertySet::addIntegerProperty(const CATUnicodeString& name, int value) {
+  VekProperty* property = put(VekProperty::TYPE_INTEGER, name, nullptr, true);
+  if (!property) return;
+  if (auto* number = static_cast<int*>(property->_p_value))
+    *number = value;
+  else
+    property->holdInteger(value);
+}
+
+inline void VekPropertySet::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
+  VekProperty* property = put(VekProperty::TYPE_BOOLEAN, name, nullptr, true);
+  if (!property) return;
+  if (auto* flag = static_cast<unsigned char*>(property->_p_value))
+    *flag = value;
+  else
+    property->holdBoolean(value);
+}

@@ -409,34 +409,6 @@ unsigned char VekPropertySet::isPropertyExist(const CATUnicodeString& name) {
   return getProperty(name) ? 1 : 0;
 }
 
-// Texts, integers and booleans are written where the property keeps them.
-void VekPropertySet::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
-  VekProperty* property = put(VekProperty::TYPE_STRING, name, nullptr, true);
-  if (!property) return;
-  if (auto* text = static_cast<CATUnicodeString*>(property->get_Value()))
-    *text = value;
-  else
-    property->holdText(value);
-}
-
-void VekPropertySet::addIntegerProperty(const CATUnicodeString& name, int value) {
-  VekProperty* property = put(VekProperty::TYPE_INTEGER, name, nullptr, true);
-  if (!property) return;
-  if (auto* number = static_cast<int*>(property->get_Value()))
-    *number = value;
-  else
-    property->holdInteger(value);
-}
-
-void VekPropertySet::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
-  VekProperty* property = put(VekProperty::TYPE_BOOLEAN, name, nullptr, true);
-  if (!property) return;
-  if (auto* flag = static_cast<unsigned char*>(property->get_Value()))
-    *flag = value;
-  else
-    property->holdBoolean(value);
-}
-
 void VekPropertySet::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
   double* copy = new double[16];
   for (int i = 0; i < 16; ++i) copy[i] = matrix ? matrix[i] : 0.0;
