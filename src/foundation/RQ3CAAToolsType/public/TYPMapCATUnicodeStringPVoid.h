@@ -40,6 +40,9 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
   // the key: the same answer, without looking the key up again (the table
   // refuses a key that it holds, whatever the tag).
   int insertAbsent(const CATUnicodeString& key, void* object, const CATUnicodeString& className);
+  // The same, for a caller that has the key's hash (TYPHashText) at hand.
+  int insertAbsent(const CATUnicodeString& key, uint32_t hash, void* object,
+                   const CATUnicodeString& className);
   // Whether the table refuses `key` beside a `held` one: the same key, or one
   // that differs only in case and hashes alike.
   static bool refusesBeside(const CATUnicodeString& held, const CATUnicodeString& key);
@@ -96,6 +99,8 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
 
   void init();
   TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, const CATUnicodeString& className);
+  TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, uint32_t hash,
+                                         const CATUnicodeString& className);
   TYPPairCATUnicodeStringPVoid* findPair(uint32_t hashKey);
   int insertPair(TYPPairCATUnicodeStringPVoid* pair);
 

@@ -54,6 +54,8 @@ unsigned int TYPMapCATUnicodeStringPVoid::hashComponent(TYPPairCATUnicodeStringP
     TYPWriteError(_CteCLASS_NAME, "hashComponent", "Error - Item is null");
     return 0;
   }
+  uint32_t given;
+  if (TYPMapCore::givenHashOf(pair, given)) return given;
   return TYPHashText(pair->get_key());
 }
 
@@ -73,8 +75,14 @@ bool TYPMapCATUnicodeStringPVoid::refusesBeside(const CATUnicodeString& held, co
 
 TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::findPair(const CATUnicodeString& key,
                                                                     const CATUnicodeString& className) {
+  return findPair(key, TYPHashText(key), className);
+}
+
+TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::findPair(const CATUnicodeString& key,
+                                                                    uint32_t hash,
+                                                                    const CATUnicodeString& className) {
   return TYPMapCore::findPair<TYPPairCATUnicodeStringPVoid>(
-      _p_hash_map, _CteCLASS_NAME, TYPHashText(key), [&](TYPPairCATUnicodeStringPVoid* pair) {
+      _p_hash_map, _CteCLASS_NAME, hash, [&](TYPPairCATUnicodeStringPVoid* pair) {
         return pair->get_key() == key && (className.IsNull() || pair->objectClassName() == className);
       });
 }
@@ -90,15 +98,25 @@ int TYPMapCATUnicodeStringPVoid::insertPair(TYPPairCATUnicodeStringPVoid* pair) 
 int TYPMapCATUnicodeStringPVoid::insert(const CATUnicodeString& key, void* object,
                                         const CATUnicodeString& className, unsigned char force) {
   if (!object && !force) return 0;
-  TYPPairCATUnicodeStringPVoid* existing = findPair(key, className);
+  // Hashed once, for the look-up and the insert.
+  const uint32_t hash = TYPHashText(key);
+  TYPPairCATUnicodeStringPVoid* existing = findPair(key, hash, className);
   if (existing && existing->get_object()) return 0;
-  return insertAbsent(key, object, className);
+  return insertAbsent(key, hash, object, className);
 }
 
 int TYPMapCATUnicodeStringPVoid::insertAbsent(const CATUnicodeString& key, void* object,
                                               const CATUnicodeString& className) {
   auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
   int rc = insertPair(pair);
+  if (!rc) delete pair;
+  return rc;
+}
+
+int TYPMapCATUnicodeStringPVoid::insertAbsent(const CATUnicodeString& key, uint32_t hash, void* object,
+                                              const CATUnicodeString& className) {
+  auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
+  int rc = TYPMapCore::insertHashed(_p_hash_map, _CteCLASS_NAME, pair, hash);
   if (!rc) delete pair;
   return rc;
 }

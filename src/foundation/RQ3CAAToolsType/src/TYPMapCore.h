@@ -58,6 +58,41 @@ int insertPair(Table* table, const CATUnicodeString& classConstant, Pair* pair) 
   return table->Insert(pair);
 }
 
+// The hash that a caller already has for the pair it inserts: the table asks
+// the map's hash function for the new pair's hash once an insert (never for
+// the stored ones), and the function answers this one (see insertHashed).
+template <class Pair>
+struct GivenHash {
+  const Pair* pair;
+  uint32_t hash;
+};
+
+template <class Pair>
+GivenHash<Pair>& givenHash() {
+  static thread_local GivenHash<Pair> given = {nullptr, 0};
+  return given;
+}
+
+// For the map's hash function: true, with the hash, when the pair's was given.
+template <class Pair>
+bool givenHashOf(const Pair* pair, uint32_t& hash) {
+  const GivenHash<Pair>& given = givenHash<Pair>();
+  if (given.pair != pair) return false;
+  hash = given.hash;
+  return true;
+}
+
+// insertPair of a pair whose key's hash the caller has computed.
+template <class Pair, class Table>
+int insertHashed(Table* table, const CATUnicodeString& classConstant, Pair* pair, uint32_t hash) {
+  GivenHash<Pair>& given = givenHash<Pair>();
+  given.pair = pair;
+  given.hash = hash;
+  const int rc = insertPair(table, classConstant, pair);
+  given.pair = nullptr;
+  return rc;
+}
+
 template <class Pair, class Table>
 Pair* beginPair(Table* table, const CATUnicodeString& classConstant) {
   if (!table) {

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "TYPHash.h"
 #include "TYPLogFixture.h"
 #include "TYPMapCATUnicodeStringPVoid.h"
 #include "TYPMapIntPVoid.h"
@@ -84,24 +85,47 @@ TEST_F(TYPMapTest, TheTableHoldsOnePairPerKeyWhateverTheTag) {
   EXPECT_EQ(&p2, map.find("K", kTagB));
 }
 
-// The form without the look-up answers as insert with force, held key or not.
+// The form without the look-up answers as insert with force, held key or not;
+// given the key's hash, it answers the same.
 TEST_F(TYPMapTest, InsertingAnAbsentKeyAnswersAsAForcedInsert) {
   int p1 = 1, p2 = 2;
+  // Two keys that differ only in letter case and hash alike: the table refuses
+  // the second beside the first.
+  const char* const twin = "bbaAAbbaaaAAAbbaaAbb";
+  const char* const otherTwin = "bbAaabbAAAaaabbAAabb";
+  ASSERT_EQ(TYPHashText(twin), TYPHashText(otherTwin));
   struct Case {
     const char* key;
     void* object;
     const CATUnicodeString& tag;
   };
-  const Case cases[] = {
-      {"K", &p2, kTagA}, {"K", &p2, kTagB}, {"L", &p2, kTagA}, {"M", nullptr, kTagA}, {"k", &p2, kTagA}};
+  const Case cases[] = {{"K", &p2, kTagA},
+                        {"K", &p2, kTagB},
+                        {"L", &p2, kTagA},
+                        {"M", nullptr, kTagA},
+                        {"k", &p2, kTagA},
+                        {otherTwin, &p2, kTagA},
+                        {"bbaAAbbaaaAAAbbaaAbc", &p2, kTagA}};
   for (const Case& c : cases) {
-    TYPMapCATUnicodeStringPVoid forced("m"), absent("m");
-    for (TYPMapCATUnicodeStringPVoid* map : {&forced, &absent}) ASSERT_NE(0, map->insert("K", &p1, kTagA));
-    EXPECT_EQ(forced.insert(c.key, c.object, c.tag, 1) != 0, absent.insertAbsent(c.key, c.object, c.tag) != 0)
-        << c.key;
-    EXPECT_EQ(forced.size(), absent.size()) << c.key;
-    EXPECT_EQ(forced.find(c.key, kNoTag), absent.find(c.key, kNoTag)) << c.key;
-    EXPECT_EQ(&p1, absent.find("K", kTagA)) << c.key;
+    TYPMapCATUnicodeStringPVoid forced("m", 4), absent("m", 4), hashed("m", 4);
+    for (TYPMapCATUnicodeStringPVoid* map : {&forced, &absent, &hashed}) {
+      ASSERT_NE(0, map->insert("K", &p1, kTagA));
+      ASSERT_NE(0, map->insert(twin, &p1, kTagA));
+    }
+    const bool taken = forced.insert(c.key, c.object, c.tag, 1) != 0;
+    EXPECT_EQ(taken, absent.insertAbsent(c.key, c.object, c.tag) != 0) << c.key;
+    EXPECT_EQ(taken, hashed.insertAbsent(c.key, TYPHashText(c.key), c.object, c.tag) != 0) << c.key;
+    for (TYPMapCATUnicodeStringPVoid* map : {&absent, &hashed}) {
+      EXPECT_EQ(forced.size(), map->size()) << c.key;
+      EXPECT_EQ(forced.find(c.key, kNoTag), map->find(c.key, kNoTag)) << c.key;
+      EXPECT_EQ(&p1, map->find("K", kTagA)) << c.key;
+      EXPECT_EQ((cursorWalk<TYPMapCATUnicodeStringPVoid, CATUnicodeString>(forced)),
+                (cursorWalk<TYPMapCATUnicodeStringPVoid, CATUnicodeString>(*map)))
+          << c.key;
+    }
+    // The hash given is the new pair's only: a key inserted after is hashed again.
+    EXPECT_NE(0, hashed.insert("after", &p2, kTagA)) << c.key;
+    EXPECT_EQ(&p2, hashed.find("after", kNoTag)) << c.key;
   }
 }
 

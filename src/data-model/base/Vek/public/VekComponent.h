@@ -37,7 +37,7 @@ class VekComponent : public VekObject {
   VekComponent(const VekComponent&) = delete;
   VekComponent& operator=(const VekComponent&) = delete;
 
-  CATUnicodeString get_UID() const;
+  CATUnicodeString get_UID() const { return _uid; }
   void set_UID(CATUnicodeString uid);
 
   unsigned char isAbsolute() const;
@@ -124,16 +124,16 @@ class VekComponent : public VekObject {
 
   // Typed links, adding: the target goes under (type, name, key) unless the key
   // holds one already.
-  void addComponent(VekComponent* target, int type, CATUnicodeString name);
+  void addComponent(VekComponent* target, int type, const CATUnicodeString& name);
   void addChildrenComponent(VekComponent* target, int type);
   void addParentComponent(VekComponent* target, int type);
   // Keyed by the child's UID and "Parent_Comp".
-  void addAbsolute(VekComponent* child, int type, CATUnicodeString name);
+  void addAbsolute(VekComponent* child, int type, const CATUnicodeString& name);
   // Forgets every typed link of the type (the components stay), for an owner
   // that has destroyed what those links pointed to.
   void removeComponents(int type);
   // Keyed by this component's UID and "Parent_Comp".
-  void addParentAbsolute(VekComponent* parent, int type, CATUnicodeString name);
+  void addParentAbsolute(VekComponent* parent, int type, const CATUnicodeString& name);
 
   // Typed links, reading (own maps; null when absent).
   TYPMapCATUnicodeStringPVoid* getComponents(int type);
@@ -243,12 +243,17 @@ class VekComponent : public VekObject {
 
   // Both here, taken inline by every property written.
   VekPropertySet* propertySet() {
-    if (!_p_property_set) _p_property_set = &_properties;
+    if (!_p_property_set) _p_property_set = firstPropertySet();
     return _p_property_set;
   }
-  // Tells the path listener when the property written is "fullPathName".
+  // The set at its first property: it takes the room its kind's sets need.
+  VekPropertySet* firstPropertySet();
+  // Tells the path listener when the property written is "fullPathName"
+  // (most names are told apart by their length, here).
+  static constexpr char kListenedPathName[] = "fullPathName";
   void propertyWritten(const CATUnicodeString& name) {
-    if (_p_path_listener) pathPropertyWritten(name);
+    if (_p_path_listener && name.GetLengthInChar() == static_cast<int>(sizeof kListenedPathName - 1))
+      pathPropertyWritten(name);
   }
   void pathPropertyWritten(const CATUnicodeString& name);
   void insertTyped(VekComponent* target, int type, const CATUnicodeString& name, const CATUnicodeString& key);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 
 #include "CATUnicodeString.h"
 #include "VekObject.h"
@@ -44,11 +45,11 @@ class VekProperty : public VekObject {
   VekProperty(const VekProperty&) = delete;
   VekProperty& operator=(const VekProperty&) = delete;
 
-  int get_Type() const;
+  int get_Type() const { return _type; }
   void set_Type(int type);
   CATUnicodeString get_Name() const;
   void set_Name(CATUnicodeString name);
-  void* get_Value() const;
+  void* get_Value() const { return _p_value; }
   // Takes the pointer over; a different value held before is freed.
   void set_Value(void* value);
 
@@ -58,6 +59,7 @@ class VekProperty : public VekObject {
  private:
   friend class VekPropertySet;
   friend struct VekPropertySetLookup;
+  friend struct VekPropertySetPut;
 
   int _type;
   // The room holds a text (whatever the type says since).
@@ -84,8 +86,19 @@ class VekProperty : public VekObject {
   void forgetName();
 
   void freeValue();
-  // The value made in the property's own room, for the types 1 to 3.
-  void holdText(const CATUnicodeString& text);
-  void holdInteger(int value);
-  void holdBoolean(unsigned char value);
+  // The value made in the property's own room, for the types 1 to 3 (inline:
+  // a set writes most values through them, mostly into a new property).
+  void holdText(const CATUnicodeString& text) {
+    if (_p_value) freeValue();
+    _p_value = new (_room) CATUnicodeString(text);
+    _text_in_room = true;
+  }
+  void holdInteger(int value) {
+    if (_p_value) freeValue();
+    _p_value = new (_room) int(value);
+  }
+  void holdBoolean(unsigned char value) {
+    if (_p_value) freeValue();
+    _p_value = new (_room) unsigned char(value);
+  }
 };

@@ -15,12 +15,14 @@
 // properties in that order, found by name through the model's name table.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "VekObject.h"
+#include "VekProperty.h"
 
 class CATBaseUnknown;
 class TYPVectorCATUnicodeString;
@@ -45,6 +47,7 @@ class VekPropertySet : public VekObject {
   // Destroys every property and keeps the (empty) map.
   void clear();
 
+  // Inline (see the end of this file): most writes are these, straight into the put.
   void addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value);
   void addIntegerProperty(const CATUnicodeString& name, int value);
   void addBooleanProperty(const CATUnicodeString& name, unsigned char value);
@@ -108,6 +111,15 @@ class VekPropertySet : public VekObject {
   // Style 0 text lines, style 1 XML-like lines; anything else "unknown style".
   CATUnicodeString print(int style);
 
+  // The room that the first block of the sets of one kind of owner takes
+  // (see below): each set that outgrows its first block raises it, so that the
+  // next ones take their properties in one block. Changes no answer.
+  struct RoomsHint {
+    std::atomic<uint32_t> rooms{0};
+  };
+  // The owner's hint for this set (null for none); kept until the set dies.
+  void set_RoomsHint(RoomsHint* hint) { _rooms_hint = hint; }
+
  private:
   struct Entry {
     const VekPropertyName* name;
@@ -115,7 +127,7 @@ class VekPropertySet : public VekObject {
     uint32_t bucket;  // name->hash % _buckets, kept with it
   };
   // The entries in the table's order (see above), kept in the last block of
-  // the properties' room (see makeProperty): a set takes one block where it
+  // the properties' room (see VekPropertySetPut::make): a set takes one block where it
   // took a list and a block.
   class Entries {
    public:
@@ -157,9 +169,8 @@ class VekPropertySet : public VekObject {
   struct Block;
   Block* _blocks = nullptr;
   void* _free_room = nullptr;
+  RoomsHint* _rooms_hint = nullptr;
   void addBlock();
-  // The name is a text of the model's name table (VekPropertyNames).
-  VekProperty* makeProperty(int type, const CATUnicodeString& name, void* value);
   void destroyProperty(VekProperty* property);
   void releaseBlocks();
 
@@ -177,3 +188,31 @@ class VekPropertySet : public VekObject {
   TYPVectorPVekProperty* getProperties(int type);
   void destroyProperties();
 };
+
+// Texts, integers and booleans are written where the property keeps them.
+inline void VekPropertySet::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
+  VekProperty* property = put(VekProperty::TYPE_STRING, name, nullptr, true);
+  if (!property) return;
+  if (auto* text = static_cast<CATUnicodeString*>(property->_p_value))
+    *text = value;
+  else
+    property->holdText(value);
+}
+
+inline void VekPropertySet::addIntegerProperty(const CATUnicodeString& name, int value) {
+  VekProperty* property = put(VekProperty::TYPE_INTEGER, name, nullptr, true);
+  if (!property) return;
+  if (auto* number = static_cast<int*>(property->_p_value))
+    *number = value;
+  else
+    property->holdInteger(value);
+}
+
+inline void VekPropertySet::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
+  VekProperty* property = put(VekProperty::TYPE_BOOLEAN, name, nullptr, true);
+  if (!property) return;
+  if (auto* flag = static_cast<unsigned char*>(property->_p_value))
+    *flag = value;
+  else
+    property->holdBoolean(value);
+}

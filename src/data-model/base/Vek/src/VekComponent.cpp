@@ -1,6 +1,7 @@
 #include "VekComponent.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "EnumLinkType.h"
@@ -11,6 +12,7 @@
 #include "VekConstants.h"
 #include "VekLink.h"
 #include "VekModelMaps.h"
+#include "VekPropertyNames.h"
 #include "VekPropertySet.h"
 #include "VekUtilities.h"
 
@@ -26,11 +28,13 @@ const CATUnicodeString kLinkVectorTag("TYPVectorPVekLink");
 const CATUnicodeString kSubMapName("p_sub_map");
 const CATUnicodeString kSubSubMapName("p_sub_sub_map");
 const CATUnicodeString kReturnedMapName("p_returned_map");
-const CATUnicodeString kFullPathName("fullPathName");
 
 // The key of an occurrence child: its UID followed by its "Parent_Comp".
 CATUnicodeString absoluteKey(VekComponent* child) {
-  return child->get_UID() + child->getStringProperty(_CteVekPROP_PARENT_COMP);
+  static const VekPropertyName* const parentComp = VekPropertyNames::intern(_CteVekPROP_PARENT_COMP);
+  const VekPropertySet* properties = child->getPropertySet();
+  const CATUnicodeString* parent = properties ? properties->findString(parentComp) : nullptr;
+  return parent ? child->get_UID() + *parent : child->get_UID();
 }
 
 void* objectAt(TYPMapCATUnicodeStringPVoid* map, int index) {
@@ -51,7 +55,34 @@ bool isAlwaysNewRelation(const CATUnicodeString& relation) {
          relation.Compare(_CteREF_CATDESIGNTABLE) != 0;
 }
 
+// The property sets' room by kind of component, found by the address of the
+// class name's bytes (the names are constants: the few texts of one name take
+// a few slots). Full, it gives no hint: only the sets' first blocks differ.
+const uint32_t kKindSlots = 64;
+struct KindRooms {
+  std::atomic<const char*> name{nullptr};
+  VekPropertySet::RoomsHint hint;
+};
+KindRooms g_kind_rooms[kKindSlots];
+
+VekPropertySet::RoomsHint* roomsHintOf(const char* name) {
+  const auto address = reinterpret_cast<uintptr_t>(name);
+  uint32_t i = static_cast<uint32_t>((address >> 4) ^ (address >> 12)) & (kKindSlots - 1);
+  for (uint32_t probe = 0; probe < kKindSlots; ++probe, i = (i + 1) & (kKindSlots - 1)) {
+    const char* held = g_kind_rooms[i].name.load(std::memory_order_acquire);
+    if (!held && g_kind_rooms[i].name.compare_exchange_strong(held, name, std::memory_order_acq_rel))
+      return &g_kind_rooms[i].hint;
+    if (held == name) return &g_kind_rooms[i].hint;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+VekPropertySet* VekComponent::firstPropertySet() {
+  _properties.set_RoomsHint(roomsHintOf(className().CastToCharPtr()));
+  return &_properties;
+}
 
 VekComponent::VekComponent()
     : _p_property_set(nullptr), _p_grm_names(nullptr), _type_buckets(0), _links_version(0) {}
@@ -60,8 +91,6 @@ VekComponent::~VekComponent() {
   release();
   if (_p_path_listener) _p_path_listener(this, true);
 }
-
-CATUnicodeString VekComponent::get_UID() const { return _uid; }
 
 void VekComponent::set_UID(CATUnicodeString uid) {
   _uid = uid;
@@ -84,7 +113,8 @@ unsigned char VekComponent::isWorkSpace() const {
 // ---------------------------------------------------------------------------
 
 void VekComponent::pathPropertyWritten(const CATUnicodeString& name) {
-  if (name == kFullPathName) _p_path_listener(this, false);
+  static const CATUnicodeString path(kListenedPathName);
+  if (name == path) _p_path_listener(this, false);
 }
 
 void VekComponent::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
@@ -301,7 +331,7 @@ TYPMapCATUnicodeStringPVoid* VekComponent::keysOf(KeyMap& map) {
     map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, buckets);
     if (map.listed) {
       for (const KeyList::Keyed& keyed : map.listed->entries)
-        map.keys->insertAbsent(keyed.key, keyed.target, kComponentTag);
+        map.keys->insertAbsent(keyed.key, keyed.hash, keyed.target, kComponentTag);
       delete map.listed;
       map.listed = nullptr;
     } else {
@@ -403,7 +433,7 @@ void VekComponent::removeComponents(int type) {
   ++_links_version;
 }
 
-void VekComponent::addComponent(VekComponent* target, int type, CATUnicodeString name) {
+void VekComponent::addComponent(VekComponent* target, int type, const CATUnicodeString& name) {
   if (target) insertTyped(target, type, name, target->_uid);
 }
 
@@ -415,11 +445,11 @@ void VekComponent::addParentComponent(VekComponent* target, int type) {
   addComponent(target, type, _CteLINKNAME_PARENT);
 }
 
-void VekComponent::addAbsolute(VekComponent* child, int type, CATUnicodeString name) {
+void VekComponent::addAbsolute(VekComponent* child, int type, const CATUnicodeString& name) {
   if (child) insertTyped(child, type, name, absoluteKey(child));
 }
 
-void VekComponent::addParentAbsolute(VekComponent* parent, int type, CATUnicodeString name) {
+void VekComponent::addParentAbsolute(VekComponent* parent, int type, const CATUnicodeString& name) {
   if (parent) insertTyped(parent, type, name, absoluteKey(this));
 }
 

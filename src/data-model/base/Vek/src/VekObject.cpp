@@ -26,17 +26,7 @@ const KindPair kKindPairs[] = {
 
 }  // namespace
 
-VekObject::VekObject() {}
-
-VekObject::~VekObject() {}
-
-CATUnicodeString VekObject::get_ClassName() const { return _class_name; }
-
 void VekObject::set_ClassName(CATUnicodeString className) { _class_name = className; }
-
-unsigned char VekObject::instanceOf(const CATUnicodeString& className) const {
-  return className == _class_name ? 1 : 0;
-}
 
 unsigned char VekObject::isAKindOf(const CATUnicodeString& className) const {
   if (className == _class_name) return 1;

@@ -67,8 +67,6 @@ void VekProperty::freeValue() {
   }
 }
 
-int VekProperty::get_Type() const { return _type; }
-
 void VekProperty::set_Type(int type) { _type = type; }
 
 CATUnicodeString VekProperty::get_Name() const { return _name; }
@@ -78,8 +76,6 @@ void VekProperty::set_Name(CATUnicodeString name) {
   _name = std::move(name);
 }
 
-void* VekProperty::get_Value() const { return _p_value; }
-
 void VekProperty::set_Value(void* value) {
   if (value == _p_value) return;
   freeValue();
@@ -87,19 +83,3 @@ void VekProperty::set_Value(void* value) {
 }
 
 void VekProperty::release() {}
-
-void VekProperty::holdText(const CATUnicodeString& text) {
-  freeValue();
-  _p_value = new (_room) CATUnicodeString(text);
-  _text_in_room = true;
-}
-
-void VekProperty::holdInteger(int value) {
-  freeValue();
-  _p_value = new (_room) int(value);
-}
-
-void VekProperty::holdBoolean(unsigned char value) {
-  freeValue();
-  _p_value = new (_room) unsigned char(value);
-}

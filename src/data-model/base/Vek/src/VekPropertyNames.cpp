@@ -48,7 +48,9 @@ struct Seen {
   // For a text found unknown: g_added then.
   uint64_t added = 0;
 };
-const uint32_t kSeenSlots = 256;
+// As many as the shared table's (a few hundred names and their copies: fewer
+// slots would have some of them take turns in one).
+const uint32_t kSeenSlots = kRecentSlots;
 // Plain pointers: read on every lookup without the guard a thread-local
 // object of a class takes.
 thread_local Seen* t_seen = nullptr;

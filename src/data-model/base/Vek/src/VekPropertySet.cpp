@@ -103,8 +103,9 @@ union Room {
   alignas(VekProperty) unsigned char bytes[sizeof(VekProperty)];
 };
 
-// Most sets hold a few properties, an occurrence's 14 to 17: room for eight,
-// then for three times as many, moves each set's entries once at most.
+// Most sets hold a few properties, an occurrence's 14 to 17: room for eight
+// (or for what the owner's kind has needed), then for three times as many,
+// moves each set's entries once at most.
 const uint32_t kFirstBlockRooms = 8;
 const uint32_t kLargestBlockRooms = 512;
 
@@ -119,11 +120,23 @@ struct VekPropertySet::Block {
   Entry* entries() { return reinterpret_cast<Entry*>(room() + rooms); }
 };
 
-void VekPropertySet::addBlock() {
+__attribute__((noinline)) void VekPropertySet::addBlock() {
   static_assert(sizeof(Block) % alignof(Room) == 0, "the rooms follow the block's header");
   static_assert(sizeof(Room) % alignof(Entry) == 0, "the entries follow the rooms");
   const uint32_t held = _entries._capacity;
-  const uint32_t rooms = held ? std::min(2 * held, kLargestBlockRooms) : kFirstBlockRooms;
+  uint32_t rooms;
+  if (!held) {
+    rooms = kFirstBlockRooms;
+    if (_rooms_hint)
+      rooms =
+          std::max(rooms, std::min(_rooms_hint->rooms.load(std::memory_order_relaxed), kLargestBlockRooms));
+  } else {
+    rooms = std::min(2 * held, kLargestBlockRooms);
+    // Half as much again as this set had: a few sets of a kind find its size,
+    // and one larger than the rest raises it only so far.
+    if (_rooms_hint && held + held / 2 > _rooms_hint->rooms.load(std::memory_order_relaxed))
+      _rooms_hint->rooms.store(held + held / 2, std::memory_order_relaxed);
+  }
   const uint32_t capacity = held + rooms;
   void* bytes = ::operator new(sizeof(Block) + rooms * sizeof(Room) + capacity * sizeof(Entry));
   _blocks = new (bytes) Block{_blocks, rooms, 0};
@@ -132,17 +145,6 @@ void VekPropertySet::addBlock() {
     std::memcpy(static_cast<void*>(entries), _entries._data, _entries._count * sizeof(Entry));
   _entries._data = entries;
   _entries._capacity = capacity;
-}
-
-VekProperty* VekPropertySet::makeProperty(int type, const CATUnicodeString& name, void* value) {
-  Room* room = static_cast<Room*>(_free_room);
-  if (room) {
-    _free_room = room->next;
-  } else {
-    if (!_blocks || _blocks->used == _blocks->rooms) addBlock();
-    room = _blocks->room() + _blocks->used++;
-  }
-  return new (room->bytes) VekProperty(type, name, value, VekProperty::TableName{});
 }
 
 void VekPropertySet::destroyProperty(VekProperty* property) {
@@ -265,6 +267,20 @@ int VekPropertySet::indexOf(const CATUnicodeString& name) const {
 // The steps of a put, taken inline in it (a call of each would cost about as
 // much as the step).
 struct VekPropertySetPut {
+  // A property in the next free room (the name is a text of the model's name
+  // table, VekPropertyNames).
+  __attribute__((always_inline)) static VekProperty* make(VekPropertySet& set, int type,
+                                                          const CATUnicodeString& name, void* value) {
+    Room* room = static_cast<Room*>(set._free_room);
+    if (room) {
+      set._free_room = room->next;
+    } else {
+      if (!set._blocks || set._blocks->used == set._blocks->rooms) set.addBlock();
+      room = set._blocks->room() + set._blocks->used++;
+    }
+    return new (room->bytes) VekProperty(type, name, value, VekProperty::TableName{});
+  }
+
   // One entry more (or less) in that bucket: the buckets after it move.
   __attribute__((always_inline)) static void shiftAfter(VekPropertySet& set, uint32_t bucket, int by) {
     if (!set.indexed()) return;
@@ -275,15 +291,21 @@ struct VekPropertySetPut {
     const Lanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     static_assert(VekPropertySet::kIndexLanes == 16 && VekPropertySet::kIndexedBuckets < 127,
                   "one lane a position, as signed bytes");
+    static_assert(VekModelMaps::kPropertyBuckets % VekPropertySet::kIndexLanes == 0,
+                  "the bucket count a multiple of the lanes as it doubles");
     const signed char after = static_cast<signed char>(bucket);
     const unsigned char step = static_cast<unsigned char>(by);
-    for (uint32_t base = 0; base <= set._buckets; base += VekPropertySet::kIndexLanes) {
+    // The buckets' starts a whole step at a time (the bucket count is a
+    // multiple of the lanes), then the end of the last: the entries' count.
+    const uint32_t buckets = set._buckets;
+    for (uint32_t base = 0; base < buckets; base += VekPropertySet::kIndexLanes) {
       Bytes starts;
       std::memcpy(&starts, set._bucket_start + base, sizeof starts);
       const Lanes moved = (lane + static_cast<signed char>(base)) > after;
       starts += reinterpret_cast<const Bytes&>(moved) & step;
       std::memcpy(set._bucket_start + base, &starts, sizeof starts);
     }
+    set._bucket_start[buckets] = static_cast<uint8_t>(set._entries._count);
   }
 
   // The position after the last entry of the bucket (where its next one goes).
@@ -322,13 +344,13 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
     if (held != interned) {
       if (held->hash == interned->hash && held->text.Compare(interned->text) == 1) {
         // Refused: the value goes as a property's would.
-        destroyProperty(makeProperty(type, interned->text, value));
+        destroyProperty(VekPropertySetPut::make(*this, type, interned->text, value));
         return nullptr;
       }
       continue;
     }
     VekProperty* old = _entries[i - 1].property;
-    if (keep && old->get_Type() == type) return old;
+    if (keep && old->_type == type) return old;
     // The old one goes, and the new one takes the end of its bucket.
     Entry* entries = _entries._data;
     std::memmove(static_cast<void*>(entries + i - 1), entries + i, (_entries._count - i) * sizeof(Entry));
@@ -338,7 +360,7 @@ VekProperty* VekPropertySet::put(int type, const CATUnicodeString& name, void* v
     --end;
     break;
   }
-  VekProperty* property = makeProperty(type, interned->text, value);
+  VekProperty* property = VekPropertySetPut::make(*this, type, interned->text, value);
   VekPropertySetPut::insert(*this, interned, property, end);
   return property;
 }
@@ -385,34 +407,6 @@ int VekPropertySet::getPropertiesCount() { return static_cast<int>(_entries.size
 
 unsigned char VekPropertySet::isPropertyExist(const CATUnicodeString& name) {
   return getProperty(name) ? 1 : 0;
-}
-
-// Texts, integers and booleans are written where the property keeps them.
-void VekPropertySet::addStringProperty(const CATUnicodeString& name, const CATUnicodeString& value) {
-  VekProperty* property = put(VekProperty::TYPE_STRING, name, nullptr, true);
-  if (!property) return;
-  if (auto* text = static_cast<CATUnicodeString*>(property->get_Value()))
-    *text = value;
-  else
-    property->holdText(value);
-}
-
-void VekPropertySet::addIntegerProperty(const CATUnicodeString& name, int value) {
-  VekProperty* property = put(VekProperty::TYPE_INTEGER, name, nullptr, true);
-  if (!property) return;
-  if (auto* number = static_cast<int*>(property->get_Value()))
-    *number = value;
-  else
-    property->holdInteger(value);
-}
-
-void VekPropertySet::addBooleanProperty(const CATUnicodeString& name, unsigned char value) {
-  VekProperty* property = put(VekProperty::TYPE_BOOLEAN, name, nullptr, true);
-  if (!property) return;
-  if (auto* flag = static_cast<unsigned char*>(property->get_Value()))
-    *flag = value;
-  else
-    property->holdBoolean(value);
 }
 
 void VekPropertySet::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {

@@ -454,6 +454,47 @@ TEST(VekPropertySetTest, APropertyKeepsItsPlaceWhileOthersComeAndGo) {
   EXPECT_EQ(10, set.getPropertiesCount());
 }
 
+// Sets of one kind of owner take the room that the kind's sets have needed:
+// their answers and order are those of a set without the hint, however many
+// properties each one gets, and the room settles at what the kind needs.
+TEST(VekPropertySetTest, SetsSharingARoomHintAnswerAsAnyOther) {
+  VekPropertySet::RoomsHint hint;
+  auto fill = [](VekPropertySet& set, int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "Kind_" + std::to_string(i * 5);
+      set.addStringProperty(name.c_str(), name.c_str());
+      if (i % 4 == 1) set.addIntegerProperty(name.c_str(), i);  // another type: a new property
+    }
+  };
+  for (int count : {17, 3, 17, 17, 40, 17}) {
+    VekPropertySet hinted, plain;
+    hinted.set_RoomsHint(&hint);
+    hinted.addStringProperty("first", "kept");
+    const CATUnicodeString* first = hinted.findString(VekPropertyNames::intern("first"));
+    ASSERT_NE(nullptr, first);
+    plain.addStringProperty("first", "kept");
+    fill(hinted, count);
+    fill(plain, count);
+    EXPECT_EQ(CATUnicodeString("kept"), *first) << count;
+    ASSERT_EQ(plain.getPropertiesCount(), hinted.getPropertiesCount()) << count;
+    for (int i = 0; i < plain.getPropertiesCount(); ++i) {
+      EXPECT_EQ(plain.getPropertyNameByIndex(i), hinted.getPropertyNameByIndex(i)) << count << " " << i;
+      EXPECT_EQ(plain.getPropertyTypeByIndex(i), hinted.getPropertyTypeByIndex(i)) << count << " " << i;
+      EXPECT_EQ(plain.getStringPropertyByIndex(i), hinted.getStringPropertyByIndex(i)) << count << " " << i;
+      EXPECT_EQ(plain.getIntegerPropertyByIndex(i), hinted.getIntegerPropertyByIndex(i)) << count << " " << i;
+    }
+  }
+  // Room for the 18 properties of the most sets, raised by the set of 41 to no
+  // more than half as much again; another set of 18 takes it as it is.
+  const uint32_t settled = hint.rooms.load();
+  EXPECT_GE(settled, 18u);
+  EXPECT_LE(settled, 61u);
+  VekPropertySet again;
+  again.set_RoomsHint(&hint);
+  fill(again, 17);
+  EXPECT_EQ(settled, hint.rooms.load());
+}
+
 TEST(VekPropertySetTest, AProductPropertyHoldsOneReferenceForItsLife) {
   auto* product = new CATBaseUnknown();
   {
