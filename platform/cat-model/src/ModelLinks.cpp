@@ -48,12 +48,16 @@ void drop(Map& map, const Key& key, CATDocument* document) {
 }
 
 // The document under the key, once; the key kept with what the document was read with.
+// Fresh: the document was just unread and is read whole, only it noted
+// meanwhile: where a key has it, it is the last one.
 template <class Map, class Key>
-void note(Map& map, const Key& key, CATDocument* document, std::vector<Key>& keys) {
+void note(Map& map, const Key& key, CATDocument* document, std::vector<Key>& keys, bool fresh = false) {
   std::vector<CATDocument*>& documents = map[key];
   // A document's keys come one after the other: mostly it is the last one already.
   if (!documents.empty() && documents.back() == document) return;
-  if (std::find(documents.begin(), documents.end(), document) != documents.end()) return;
+  // A file is mostly used by a few documents: room for them at once, not by doubling.
+  if (documents.empty()) documents.reserve(4);
+  if (!fresh && std::find(documents.begin(), documents.end(), document) != documents.end()) return;
   documents.push_back(document);
   keys.push_back(key);
 }
@@ -71,7 +75,7 @@ void unread(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
 // representations and records, its records' documents, its linked paths and
 // its bound links' documents.
 void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
-  const auto name = [&](const CATUnicodeString& n) { note(index.byName, n, document, read.names); };
+  const auto name = [&](const CATUnicodeString& n) { note(index.byName, n, document, read.names, true); };
   for (CATAsmProduct* reference : Access::data(document).references) {
     ReferenceData* r = reference->ref();
     if (!r) continue;
@@ -82,7 +86,7 @@ void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
     for (const auto& record : r->instances) {
       if (!record->isComponent()) {
         name(record->targetPath);
-        if (record->target) note(index.byTarget, record->target, document, read.targets);
+        if (record->target) note(index.byTarget, record->target, document, read.targets, true);
       }
       name(record->cgrPath);
     }
@@ -91,7 +95,7 @@ void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
   std::vector<CATDocument*> bound;
   linkedNames(document, paths, bound);
   for (const CATUnicodeString& path : paths) name(path);
-  for (CATDocument* b : bound) note(index.byBound, b, document, read.bound);
+  for (CATDocument* b : bound) note(index.byBound, b, document, read.bound, true);
 }
 
 void refresh(LinkIndex& index) {
