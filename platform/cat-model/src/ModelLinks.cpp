@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "ModelImpl.h"
@@ -205,17 +206,21 @@ bool repointInstances(CATDocument* document, const CATDocument* target, const CA
   LinkIndex::Records& kept = linkIndex().records[document];
   if (!kept.built || kept.version != d.linkVersion) readRecords(document, kept);
   bool repointed = false;
-  // The records named `old` are filed under the new path one by one, each
-  // found anew: an insertion may rehash.
+  // The records named `old` are filed under the new path one by one, found
+  // once: a node taken out and put back leaves the count as it was, so no
+  // insertion rehashes and the next one named `old` stays where it was.
   if (old == path) {
     repointed = kept.byPath.count(old) > 0;
   } else {
-    for (auto named = kept.byPath.find(old); named != kept.byPath.end(); named = kept.byPath.find(old)) {
+    for (auto named = kept.byPath.find(old); named != kept.byPath.end();) {
       repointed = true;
+      const auto next = std::next(named);
+      const bool more = next != kept.byPath.end() && next->first == old;
       named->second->targetPath = path;
       auto moved = kept.byPath.extract(named);
       moved.key() = path;
       kept.byPath.insert(std::move(moved));
+      named = more ? next : kept.byPath.end();
     }
   }
   // Records of the target under another name (by separators, say) move one by one.
@@ -251,9 +256,13 @@ std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUni
   if (!session()) return out;
   LinkIndex& index = linkIndex();
   refresh(index);
+  // A name's documents and its document's are mostly the same list: once.
+  const std::vector<CATDocument*>* last = nullptr;
   const auto add = [&](const auto& map, const auto& key) {
     const auto found = map.find(key);
-    if (found != map.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+    if (found == map.end() || (last && *last == found->second)) return;
+    out.insert(out.end(), found->second.begin(), found->second.end());
+    last = &found->second;
   };
   add(index.byName, name);
   if (target) {
@@ -271,9 +280,11 @@ std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUni
     for (CATDocument* named : documentsNamed(name))
       if (named != target && named->StorageName() == name) add(index.byBound, named);
   }
-  std::sort(out.begin(), out.end(), [](CATDocument* a, CATDocument* b) {
+  // Each list is noted in load order mostly, as the documents are read.
+  const auto loadedBefore = [](CATDocument* a, CATDocument* b) {
     return Access::data(a).loadOrder < Access::data(b).loadOrder;
-  });
+  };
+  if (!std::is_sorted(out.begin(), out.end(), loadedBefore)) std::sort(out.begin(), out.end(), loadedBefore);
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
