@@ -199,11 +199,7 @@ class CATModelSessionDocId : public CATIDocId {
   }
 
  private:
-  bool inSession() const {
-    if (!session()) return false;
-    const std::vector<CATDocument*>& loaded = Access::data(session()).documents;
-    return std::find(loaded.begin(), loaded.end(), _document) != loaded.end();
-  }
+  bool inSession() const { return session() && Access::data(session()).loaded.count(_document) != 0; }
   CATDocument* _document;  // checked against the session before use
 };
 CATImplementClass(CATModelSessionDocId, Implementation, CATBaseUnknown, CATNull);

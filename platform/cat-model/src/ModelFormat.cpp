@@ -203,20 +203,24 @@ CATUnicodeString fieldText(const std::vector<std::string>& fields, size_t i) {
 
 namespace {
 
-bool holdsAnEscaped(std::string_view field) {
-  const char* text = field.data();
-  const size_t size = field.size();
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
+// The field copied to `to`, eight bytes at a time, as it is looked at: false
+// where it has something to escape (the bytes copied before are left).
+bool copyPlain(char* to, std::string_view field) {
+  const char* from = field.data();
+  size_t left = field.size();
+  for (; left >= 8; from += 8, to += 8, left -= 8) {
     uint64_t bytes;
-    std::memcpy(&bytes, text + i, 8);
+    std::memcpy(&bytes, from, 8);
     if (mayHoldAnEscaped(bytes))
-      for (size_t j = i; j < i + 8; ++j)
-        if (escaped(text[j])) return true;
+      for (int j = 0; j < 8; ++j)
+        if (escaped(from[j])) return false;
+    std::memcpy(to, &bytes, 8);
   }
-  for (; i < size; ++i)
-    if (escaped(text[i])) return true;
-  return false;
+  for (; left > 0; ++from, ++to, --left) {
+    if (escaped(*from)) return false;
+    *to = *from;
+  }
+  return true;
 }
 
 }  // namespace
@@ -230,7 +234,8 @@ void appendFields(std::string& out, const Fields& fields) {
   size_t used = 0;
   bool first = true, direct = false;
   for (std::string_view field : fields) {
-    if (!direct && (used + field.size() + 2 > sizeof line || holdsAnEscaped(field))) {
+    const size_t at = first ? 0 : used + 1;  // after the tab
+    if (!direct && (used + field.size() + 2 > sizeof line || !copyPlain(line + at, field))) {
       out.append(line, used);
       direct = true;
     }
@@ -238,9 +243,8 @@ void appendFields(std::string& out, const Fields& fields) {
       if (!first) out += '\t';
       appendEscaped(out, field);
     } else {
-      if (!first) line[used++] = '\t';
-      std::memcpy(line + used, field.data(), field.size());
-      used += field.size();
+      if (!first) line[used] = '\t';
+      used = at + field.size();
     }
     first = false;
   }
@@ -293,18 +297,20 @@ void appendNumber(std::string& out, double value) {
 
 std::string uuidText(const CATUuid& uuid) {
   static const char digits[] = "0123456789abcdef";
-  std::string out;
+  char out[32];
+  const unsigned char* bytes = uuid.GetBytes();
   for (int i = 0; i < 16; ++i) {
-    out += digits[uuid.GetBytes()[i] >> 4];
-    out += digits[uuid.GetBytes()[i] & 15];
+    out[2 * i] = digits[bytes[i] >> 4];
+    out[2 * i + 1] = digits[bytes[i] & 15];
   }
-  return out;
+  return std::string(out, sizeof out);
 }
 
 std::string writeDocument(CATDocument* document) {
   DocumentData& d = Access::data(document);
-  std::string out = std::string(kHeader) + "\n";
+  std::string out;
   out.reserve(4096);  // a product's lines are many: fewer copies as it grows
+  out.append(kHeader, sizeof kHeader - 1).push_back('\n');
   appendLine(out, {"type", d.type});
   if (d.hasUuid) appendLine(out, {"uuid", uuidText(d.uuid)});
   if (!d.source.IsNull()) appendLine(out, {"source", utf8(d.source)});
@@ -329,7 +335,7 @@ std::string writeDocument(CATDocument* document) {
           rec->isComponent() ? none : (rec->target ? Access::data(rec->target).storage : rec->targetPath);
       appendLine(out, {"instance", Utf8(rec->name), Utf8(target), rec->targetRef});
       ReferenceData* used = referenceOf(*rec);
-      const CATUnicodeString number = used ? used->partNumber : rec->partNumber;
+      const CATUnicodeString& number = used ? used->partNumber : rec->partNumber;
       if (!number.IsNull()) appendLine(out, {"partNumber", Utf8(number)});
       if (!rec->description.IsNull()) appendLine(out, {"description", Utf8(rec->description)});
       CATMathTransformation placement(rec->placement);

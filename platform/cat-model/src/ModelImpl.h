@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CATDocument.h"
@@ -219,6 +220,9 @@ struct LinkIndex {
 struct SessionData {
   std::string name;
   std::vector<CATDocument*> documents;  // counted, load order
+  // The same documents as a set: whether a pointer held elsewhere is one of
+  // them, without walking the list.
+  std::unordered_set<const CATDocument*> loaded;
   // The documents by storage name, either separator taken as one, each name's
   // in load order: what findLoaded looks up.
   std::unordered_map<std::string, std::vector<CATDocument*>> byStorage;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "ModelImpl.h"
@@ -48,12 +49,16 @@ void drop(Map& map, const Key& key, CATDocument* document) {
 }
 
 // The document under the key, once; the key kept with what the document was read with.
+// Fresh: the document was just unread and is read whole, only it noted
+// meanwhile: where a key has it, it is the last one.
 template <class Map, class Key>
-void note(Map& map, const Key& key, CATDocument* document, std::vector<Key>& keys) {
+void note(Map& map, const Key& key, CATDocument* document, std::vector<Key>& keys, bool fresh = false) {
   std::vector<CATDocument*>& documents = map[key];
   // A document's keys come one after the other: mostly it is the last one already.
   if (!documents.empty() && documents.back() == document) return;
-  if (std::find(documents.begin(), documents.end(), document) != documents.end()) return;
+  // A file is mostly used by a few documents: room for them at once, not by doubling.
+  if (documents.empty()) documents.reserve(4);
+  if (!fresh && std::find(documents.begin(), documents.end(), document) != documents.end()) return;
   documents.push_back(document);
   keys.push_back(key);
 }
@@ -71,7 +76,7 @@ void unread(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
 // representations and records, its records' documents, its linked paths and
 // its bound links' documents.
 void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
-  const auto name = [&](const CATUnicodeString& n) { note(index.byName, n, document, read.names); };
+  const auto name = [&](const CATUnicodeString& n) { note(index.byName, n, document, read.names, true); };
   for (CATAsmProduct* reference : Access::data(document).references) {
     ReferenceData* r = reference->ref();
     if (!r) continue;
@@ -82,7 +87,7 @@ void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
     for (const auto& record : r->instances) {
       if (!record->isComponent()) {
         name(record->targetPath);
-        if (record->target) note(index.byTarget, record->target, document, read.targets);
+        if (record->target) note(index.byTarget, record->target, document, read.targets, true);
       }
       name(record->cgrPath);
     }
@@ -91,7 +96,7 @@ void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
   std::vector<CATDocument*> bound;
   linkedNames(document, paths, bound);
   for (const CATUnicodeString& path : paths) name(path);
-  for (CATDocument* b : bound) note(index.byBound, b, document, read.bound);
+  for (CATDocument* b : bound) note(index.byBound, b, document, read.bound, true);
 }
 
 void refresh(LinkIndex& index) {
@@ -201,17 +206,21 @@ bool repointInstances(CATDocument* document, const CATDocument* target, const CA
   LinkIndex::Records& kept = linkIndex().records[document];
   if (!kept.built || kept.version != d.linkVersion) readRecords(document, kept);
   bool repointed = false;
-  // The records named `old` are filed under the new path one by one, each
-  // found anew: an insertion may rehash.
+  // The records named `old` are filed under the new path one by one, found
+  // once: a node taken out and put back leaves the count as it was, so no
+  // insertion rehashes and the next one named `old` stays where it was.
   if (old == path) {
     repointed = kept.byPath.count(old) > 0;
   } else {
-    for (auto named = kept.byPath.find(old); named != kept.byPath.end(); named = kept.byPath.find(old)) {
+    for (auto named = kept.byPath.find(old); named != kept.byPath.end();) {
       repointed = true;
+      const auto next = std::next(named);
+      const bool more = next != kept.byPath.end() && next->first == old;
       named->second->targetPath = path;
       auto moved = kept.byPath.extract(named);
       moved.key() = path;
       kept.byPath.insert(std::move(moved));
+      named = more ? next : kept.byPath.end();
     }
   }
   // Records of the target under another name (by separators, say) move one by one.
@@ -247,9 +256,13 @@ std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUni
   if (!session()) return out;
   LinkIndex& index = linkIndex();
   refresh(index);
+  // A name's documents and its document's are mostly the same list: once.
+  const std::vector<CATDocument*>* last = nullptr;
   const auto add = [&](const auto& map, const auto& key) {
     const auto found = map.find(key);
-    if (found != map.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+    if (found == map.end() || (last && *last == found->second)) return;
+    out.insert(out.end(), found->second.begin(), found->second.end());
+    last = &found->second;
   };
   add(index.byName, name);
   if (target) {
@@ -267,9 +280,11 @@ std::vector<CATDocument*> linkCandidates(const CATDocument* target, const CATUni
     for (CATDocument* named : documentsNamed(name))
       if (named != target && named->StorageName() == name) add(index.byBound, named);
   }
-  std::sort(out.begin(), out.end(), [](CATDocument* a, CATDocument* b) {
+  // Each list is noted in load order mostly, as the documents are read.
+  const auto loadedBefore = [](CATDocument* a, CATDocument* b) {
     return Access::data(a).loadOrder < Access::data(b).loadOrder;
-  });
+  };
+  if (!std::is_sorted(out.begin(), out.end(), loadedBefore)) std::sort(out.begin(), out.end(), loadedBefore);
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }

@@ -135,6 +135,7 @@ void unload(CATDocument* document) {
   auto it = std::find(s.documents.begin(), s.documents.end(), document);
   if (it == s.documents.end()) return;
   s.documents.erase(it);
+  s.loaded.erase(document);
   unindex(document);
   forgetLinks(document);
   s.list.RemoveValue(document);
@@ -338,6 +339,7 @@ bool writeTextFile(const std::string& path, const std::string& text) {
 void addToSession(CATDocument* document) {
   SessionData& s = Access::data(session());
   s.documents.push_back(document);
+  s.loaded.insert(document);
   index(document);
   s.list.Append(document);
   DocumentData& d = Access::data(document);

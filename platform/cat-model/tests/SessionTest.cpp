@@ -9,6 +9,8 @@
 #include "CATFrmEditor.h"
 #include "CATIADocument.h"
 #include "CATIADocuments.h"
+#include "CATIDocEnvironment.h"
+#include "CATIDocId.h"
 #include "CATIDocRoots.h"
 #include "CATIPrtContainer.h"
 #include "CATInit.h"
@@ -123,6 +125,38 @@ TEST_F(SessionTest, ADocumentWithoutDescriptorAnswersNoIdentifier) {
   b.build();
   CATUuid uuid;
   EXPECT_EQ(b.document(part)->GetDocumentDescriptor(uuid), E_FAIL);
+}
+
+// A document's identifier answers while the document is loaded and fails once
+// it has left the session, whatever else the session holds.
+TEST_F(SessionTest, ADocumentIdAnswersOnlyWhileItsDocumentIsLoaded) {
+  CATSession* session = nullptr;
+  Create_Session("s", session);
+  CATDocument* kept = nullptr;
+  CATDocument* removed = nullptr;
+  ASSERT_EQ(CATDocumentServices::New("CATPart", kept), S_OK);
+  ASSERT_EQ(CATDocumentServices::New("CATProduct", removed), S_OK);
+  CATIDocId* keptId = nullptr;
+  CATIDocId* removedId = nullptr;
+  ASSERT_EQ(kept->GetDocId(&keptId), S_OK);
+  ASSERT_EQ(removed->GetDocId(&removedId), S_OK);
+  const auto answers = [](CATIDocId* id) {
+    CATUnicodeString identifier, type, storage;
+    CATIDocEnvironment* environment = nullptr;
+    return std::vector<HRESULT>{id->GetIdentifier(identifier), id->GetType(type), id->GetStorage(storage),
+                                id->GetDocEnvironment(environment)};
+  };
+  const std::vector<HRESULT> ok(4, S_OK), failed(4, E_FAIL);
+  EXPECT_EQ(answers(removedId), ok);
+  CATUnicodeString type;
+  removedId->GetType(type);
+  EXPECT_EQ(text(type), "CATProduct");
+  ASSERT_EQ(CATDocumentServices::Remove(*removed), S_OK);
+  EXPECT_EQ(session->ListDocuments()->Size(), 1);
+  EXPECT_EQ(answers(removedId), failed);
+  EXPECT_EQ(answers(keptId), ok);
+  keptId->Release();
+  removedId->Release();
 }
 
 // A script's Documents.Open and Document.Close: a document opened in a window

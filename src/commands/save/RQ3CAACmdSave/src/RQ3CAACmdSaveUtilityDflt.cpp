@@ -81,24 +81,22 @@ bool standBy(RQ3CAAVekDocument* document) {
   return is != 0;
 }
 
-// The extensions asked for are short ASCII words: in capitals they are their
-// letters raised, compared with the name's extension raised once.
+// The extensions asked for are ASCII words, and case folding never makes an
+// ASCII letter of another character: in any case they are told letter by
+// letter, ASCII letters raised, without a raised copy of either.
+bool sameInAnyCase(const char* a, const char* b) {
+  const auto raised = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (; *a && *b; ++a, ++b)
+    if (raised(*a) != raised(*b)) return false;
+  return *a == *b;
+}
+
 bool extensionIs(const CATUnicodeString& fileName, std::initializer_list<const char*> extensions,
                  bool ignoreCase) {
-  const CATUnicodeString extension =
-      ignoreCase ? upper(UTILFile::getExtension(fileName)) : UTILFile::getExtension(fileName);
-  for (const char* e : extensions) {
-    if (!ignoreCase) {
-      if (extension == e) return true;
-      continue;
-    }
-    char raised[32];
-    size_t n = 0;
-    for (; e[n] && n + 1 < sizeof raised; ++n)
-      raised[n] = e[n] >= 'a' && e[n] <= 'z' ? static_cast<char>(e[n] - 'a' + 'A') : e[n];
-    raised[n] = '\0';
-    if (e[n] ? extension == upper(e) : extension == raised) return true;
-  }
+  const CATUnicodeString extension = UTILFile::getExtension(fileName);
+  const char* text = ignoreCase ? extension.CastToCharPtr() : nullptr;
+  for (const char* e : extensions)
+    if (ignoreCase ? sameInAnyCase(text, e) : extension == e) return true;
   return false;
 }
 
