@@ -427,9 +427,9 @@ class VekDMToXML {
   bool _written;
   std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _first_levels;
   std::map<VekWorkSpace*, std::vector<VekAbsoluteOccurrence*>> _walks;
-  // The lines not yet handed to the stream: the size of the stream's own
-  // buffer, so that the file gets the same writes as through it.
-  static const size_t kBufferSize = BUFSIZ;
+  // The lines not yet handed to the stream, which buffers nothing itself: a
+  // block goes to the file in one write, its bytes copied once on the way.
+  static const size_t kBufferSize = 1 << 16;
   char* _p_buffer;
   size_t _buffered;
   // The tags measured, by the address of their bytes: the writer's tags are a

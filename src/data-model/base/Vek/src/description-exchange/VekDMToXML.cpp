@@ -440,6 +440,8 @@ VekDMToXML::VekDMToXML(const char* path)
   if (path) _p_out = new UTILExchangeFile(CATUnicodeString(path));
   _p_file = _p_out ? _p_out->stream() : nullptr;
   if (!_p_file) error("VekDMToXML", kFailedCall, "fopen");
+  // Every line goes through the writer's buffer first.
+  if (_p_file) std::setvbuf(_p_file, nullptr, _IONBF, 0);
 }
 
 VekDMToXML::~VekDMToXML() {

@@ -29,6 +29,8 @@
 #include "VekDescNames.h"
 #include "VekDocument.h"
 #include "VekItem.h"
+#include "VekPropertyNames.h"
+#include "VekPropertySet.h"
 #include "VekRelativeOccurrence.h"
 #include "VekSession.h"
 #include "VekUtilities.h"
@@ -292,24 +294,50 @@ PROCManager* process() { return PROCManager::getInstance(); }
 // What save phase 2 reads of an occurrence's element, fetched ahead a stage
 // at a time: the occurrence, its item and the item's document, each found
 // once, a stage after the object that names it. Phase 2 leaves the relative
-// occurrence and the file alone.
+// occurrence and the file alone, and of the three objects' texts it only
+// replaces the item's two identities: those are fetched, text then block,
+// and no other (a text may lie past the line its property starts on, and
+// reaching it would wait for memory the phase never reads).
 struct IdentitiesAhead {
   VekAbsoluteOccurrence* occurrence = nullptr;
   VekItem* item = nullptr;
   VekDocument* document = nullptr;
+  const CATUnicodeString* identities[2] = {};
 };
 const int kIdentitiesStages = 6;
 // Phase 2 passes over most tags at once: a stage every few tags gives each
 // fetch the time to arrive before the next stage reads it.
 const int kTagsPerIdentitiesStage = 3;
 
+void prefetchIdentityTexts(IdentitiesAhead& ahead) {
+  static const VekPropertyName* const kNames[2] = {VekPropertyNames::intern(kItemID),
+                                                   VekPropertyNames::intern(kItemRevID)};
+  const VekPropertySet* set = ahead.item ? ahead.item->getPropertySet() : nullptr;
+  if (!set) return;
+  for (int i = 0; i < 2; ++i)
+    if ((ahead.identities[i] = set->findString(kNames[i]))) __builtin_prefetch(ahead.identities[i]);
+}
+
+void prefetchIdentityBlocks(const IdentitiesAhead& ahead) {
+  // By the address the text holds, not through it (that would wait for the block).
+  static_assert(sizeof(CATUnicodeString) == sizeof(const void*), "a text is the address of its block");
+  for (const CATUnicodeString* text : ahead.identities) {
+    const void* block = nullptr;
+    if (text) std::memcpy(&block, text, sizeof block);
+    if (block) __builtin_prefetch(block);
+  }
+}
+
 void prefetchIdentities(IdentitiesAhead& ahead, int stage) {
-  const int last = 3;
-  if (stage <= last) ahead.occurrence->prefetchProperties(stage);
+  // Each object's properties (stages 0 to 2 of its set), not their texts.
+  const int properties = 2;
+  if (stage <= properties) ahead.occurrence->prefetchProperties(stage);
   if (stage == 1) ahead.item = ahead.occurrence->getLinkedItem();
-  if (ahead.item && stage >= 1 && stage - 1 <= last) ahead.item->prefetchProperties(stage - 1);
+  if (ahead.item && stage >= 1 && stage - 1 <= properties) ahead.item->prefetchProperties(stage - 1);
+  if (stage == 4) prefetchIdentityTexts(ahead);
+  if (stage == 5) prefetchIdentityBlocks(ahead);
   if (stage == 2 && ahead.item) ahead.document = itemDocument(ahead.item);
-  if (ahead.document && stage >= 2) ahead.document->prefetchProperties(stage - 2);
+  if (ahead.document && stage >= 2 && stage - 2 <= properties) ahead.document->prefetchProperties(stage - 2);
 }
 
 }  // namespace
