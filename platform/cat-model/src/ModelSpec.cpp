@@ -954,8 +954,9 @@ void CATModelContainer::detach() {
 
 HRESULT CATModelContainer::QueryInterface(const IID& iid, void** out) {
   if (const CATMetaClass* iface = CATMetaClass::FindInterface(iid)) {
-    const std::string name = iface->GetClassName();
-    const std::string type = _document ? _document->IsA() : std::string();
+    // Asked many times a save: the names compared where they lie, not copied.
+    const std::string_view name = iface->GetClassName();
+    const std::string_view type = _document ? std::string_view(_document->IsA()) : std::string_view();
     bool refused = false;
     if (name == "CATIPrtContainer") refused = _kind != 0 || type != "CATPart";
     if (name == "CATISamAnalysisContainer") refused = _kind != 0 || type != "CATAnalysis";
