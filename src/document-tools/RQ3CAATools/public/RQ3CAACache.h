@@ -27,6 +27,7 @@
 #include "CATUnicodeString.h"
 #include "EnumModifiedFlag.h"
 #include "TYPHash.h"
+#include "UTILTextsByAddress.h"
 #include "WinTypes.h"
 
 class CATDocument;
@@ -208,18 +209,6 @@ class RQ3CAACache {
   CATUnicodeString _last_name;
   FileEntry* _p_last_entry = nullptr;
   // Entries found or made before, by the address of their name's characters:
-  // a walk passes the same shared texts over and over, and a text held here
-  // keeps its address and is never changed in place. Forgotten with the last one.
-  struct HeldName {
-    const char* address = nullptr;
-    CATUnicodeString name;
-    FileEntry* entry = nullptr;
-    unsigned generation = 0;  // held while it is _held_generation
-  };
-  static const size_t kHeldNames = 4096;
-  std::vector<HeldName> _held_names;  // made at the first entry held
-  unsigned _held_generation = 1;
-  HeldName& heldSlot(const char* address);
-  void hold(const CATUnicodeString& fullFileName, FileEntry* entry);
-  void forgetHeld();
+  // a walk passes the same shared texts over and over. Forgotten with the last one.
+  UTILTextsByAddress<FileEntry*> _held_names;
 };

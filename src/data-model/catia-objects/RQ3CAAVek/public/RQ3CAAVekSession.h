@@ -33,7 +33,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 #include "CATListOfCATUnicodeString.h"
 #include "CATListOfPointers.h"
@@ -41,6 +40,7 @@
 #include "EnumDocumentType.h"
 #include "RQ3CAAVekIssuedHandles.h"
 #include "TYPHash.h"
+#include "UTILTextsByAddress.h"
 #include "VekSession.h"
 #include "WinTypes.h"
 
@@ -362,13 +362,7 @@ class RQ3CAAVekSession : public VekSession {
   // names: a path registered again adds nothing to what the check finds.
   std::unordered_set<CATUnicodeString, TYPTextHash> _registered_paths;
   int _registered_count = 0;
-  // Paths among them met again as the same shared text, by the address of its
-  // characters (a text held here keeps it and is never changed in place): the
-  // walks pass a document's own name at each of its instances.
-  struct RegisteredText {
-    const char* address = nullptr;
-    CATUnicodeString text;
-  };
-  static const size_t kRegisteredTexts = 4096;
-  std::vector<RegisteredText> _registered_texts;  // made at the first registration
+  // Paths among them met again as the same shared text: the walks pass a
+  // document's own name at each of its instances.
+  UTILTextsByAddress<bool> _registered_texts;
 };

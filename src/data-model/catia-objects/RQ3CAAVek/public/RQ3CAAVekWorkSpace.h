@@ -28,6 +28,7 @@
 #include "CATListOfCATUnicodeString.h"
 #include "CATUnicodeString.h"
 #include "TYPHash.h"
+#include "UTILTextsByAddress.h"
 #include "VekWorkSpace.h"
 #include "WinTypes.h"
 
@@ -681,14 +682,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   std::unordered_map<CATUnicodeString, SplitName, TYPTextHash> _splits;
   // The last answer, asked again at once by the next step.
   const std::pair<const CATUnicodeString, SplitName>* _last_split = nullptr;
-  // The answers by the address of a caller's text, which is held: one slot
-  // per address, read at once (made at the first split).
-  struct HeldSplitText {
-    const char* address = nullptr;
-    CATUnicodeString text;
-    const std::pair<const CATUnicodeString, SplitName>* split = nullptr;
-  };
-  std::vector<HeldSplitText> _split_texts;
+  // The answers by the address of a caller's text, which is held.
+  using SplitAnswer = const std::pair<const CATUnicodeString, SplitName>*;
+  UTILTextsByAddress<SplitAnswer> _split_texts;
 
   int32_t _instance_counter;
   // The BOM order setting while a structure is built, asked at its first

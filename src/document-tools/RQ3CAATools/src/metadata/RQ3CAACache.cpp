@@ -1,7 +1,5 @@
 #include "RQ3CAACache.h"
 
-#include <cstdint>
-
 #include "CATDocument.h"
 #include "CATIADocument.h"
 #include "ENVManager.h"
@@ -127,44 +125,20 @@ HRESULT RQ3CAACache::release() {
   _p_map_cache->clear();
   _entries.clear();
   remember(CATUnicodeString(), nullptr);
-  forgetHeld();
-  _held_names.clear();
+  _held_names.release();
   return S_OK;
-}
-
-RQ3CAACache::HeldName& RQ3CAACache::heldSlot(const char* address) {
-  if (_held_names.empty()) _held_names.resize(kHeldNames);
-  const uintptr_t at = reinterpret_cast<uintptr_t>(address);
-  return _held_names[((at >> 4) ^ (at >> 16)) % kHeldNames];
-}
-
-void RQ3CAACache::hold(const CATUnicodeString& fullFileName, FileEntry* entry) {
-  HeldName& held = heldSlot(fullFileName.CastToCharPtr());
-  held.name = fullFileName;
-  held.address = held.name.CastToCharPtr();
-  held.entry = entry;
-  held.generation = _held_generation;
-}
-
-void RQ3CAACache::forgetHeld() {
-  // A name taken to another file drops them all at once; the release, the texts too.
-  if (++_held_generation == 0) {
-    _held_generation = 1;
-    _held_names.clear();
-  }
 }
 
 RQ3CAACache::FileEntry* RQ3CAACache::entryOf(const CATUnicodeString& fullFileName) {
   if (_p_last_entry && fullFileName == _last_name) return _p_last_entry;
-  const HeldName& held = heldSlot(fullFileName.CastToCharPtr());
-  if (held.entry && held.generation == _held_generation && held.address == fullFileName.CastToCharPtr()) {
-    remember(held.name, held.entry);
-    return held.entry;
+  if (FileEntry* const* held = _held_names.find(fullFileName)) {
+    remember(fullFileName, *held);
+    return *held;
   }
   const auto found = _entries.find(fullFileName);
   if (found == _entries.end()) return nullptr;
   remember(fullFileName, found->second);
-  hold(fullFileName, found->second);
+  _held_names.hold(fullFileName, found->second);
   return found->second;
 }
 
@@ -174,7 +148,7 @@ RQ3CAACache::FileEntry* RQ3CAACache::entryFor(const CATUnicodeString& fullFileNa
   if (_p_map_cache->insert(fullFileName, entry, kEntryClass)) {
     _entries.emplace(fullFileName, entry);
     remember(fullFileName, entry);
-    hold(fullFileName, entry);
+    _held_names.hold(fullFileName, entry);
     return entry;
   }
   delete entry;
@@ -211,7 +185,7 @@ HRESULT RQ3CAACache::setNewFullFileName(const CATUnicodeString& oldName, const C
   _p_map_cache->erase(oldName);
   _entries.erase(oldName);
   remember(CATUnicodeString(), nullptr);
-  forgetHeld();
+  _held_names.forget();
   // Each part the new name has of its own stays; the old one belongs to nobody then.
   FileEntry* moved = entryFor(newName);
   if (moved && !moved->tags)

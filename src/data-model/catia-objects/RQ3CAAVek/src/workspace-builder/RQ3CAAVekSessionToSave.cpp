@@ -4,7 +4,6 @@
 // from the masks kept across the save, the file names that collide once the
 // host upper-cases them, and the selected objects.
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -241,16 +240,11 @@ long RQ3CAAVekSession::setCATIAFileName(const CATUnicodeString& path) {
   const TYPVectorCATUnicodeString* held = getStringArrayProperty(kOriginalFileNames);
   if ((held ? held->size() : 0) != _registered_count) {
     _registered_paths.clear();
-    _registered_texts.clear();
+    _registered_texts.release();
   }
-  if (_registered_texts.empty()) _registered_texts.resize(kRegisteredTexts);
-  const char* const address = path.CastToCharPtr();
-  const uintptr_t at = reinterpret_cast<uintptr_t>(address);
-  RegisteredText& seen = _registered_texts[((at >> 4) ^ (at >> 16)) % kRegisteredTexts];
-  if (seen.address && seen.address == address) return 0;
+  if (_registered_texts.find(path)) return 0;
   const bool added = _registered_paths.insert(path).second;
-  seen.text = path;
-  seen.address = seen.text.CastToCharPtr();
+  _registered_texts.hold(path, true);
   if (!added) return 0;
   CATUnicodeString directory, fileName, name, extension;
   UTILFile::splitPathAndFileName(path, directory, fileName);

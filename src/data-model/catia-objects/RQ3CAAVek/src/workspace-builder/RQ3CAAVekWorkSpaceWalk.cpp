@@ -2,7 +2,6 @@
 // product, depth first in the product's order of children, each child made an
 // occurrence by createAssemblyInstance; which children are left out, which
 // subtrees are descended into, the component path, and when the walk stops.
-#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -43,7 +42,6 @@ const int kDuplicateNameEnd = 11117;
 const int kStopLists[] = {11201, 11202, 11203};
 const int kPathCut = 2009;
 const int kMaxCuts = 1000;
-const size_t kHeldSplitTexts = 4096;
 
 bool arrangement(const CATUnicodeString& type) {
   // Every one of them starts so: most types are told apart by three bytes.
@@ -152,15 +150,8 @@ long cutComponentSegment(CATUnicodeString& path, const CATUnicodeString& context
 HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATUnicodeString& directory,
                                           CATUnicodeString& shortName) {
   if (!_last_split || _last_split->first != fullName) {
-    // A shared text is found by its characters' address, which stays its own
-    // while the text is held here (a held text is never changed in place).
-    // Texts made anew for each call take the slot of another: no pile-up.
-    const char* const address = fullName.CastToCharPtr();
-    if (_split_texts.empty()) _split_texts.resize(kHeldSplitTexts);
-    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
-    HeldSplitText& held = _split_texts[((at >> 4) ^ (at >> 16)) % kHeldSplitTexts];
-    if (held.split && held.address == address) {
-      _last_split = held.split;
+    if (const SplitAnswer* held = _split_texts.find(fullName)) {
+      _last_split = *held;
     } else {
       auto found = _splits.find(fullName);
       if (found == _splits.end()) {
@@ -170,9 +161,7 @@ HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATU
         found = _splits.emplace(fullName, std::move(split)).first;
       }
       _last_split = &*found;
-      held.text = fullName;
-      held.address = held.text.CastToCharPtr();
-      held.split = _last_split;
+      _split_texts.hold(fullName, _last_split);
     }
   }
   directory = _last_split->second.directory;
