@@ -231,6 +231,10 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   HRESULT getInstanceInFirstProductParent(CATIProduct* product, CATIProduct* father, CATIProduct*& instance);
   // Drops that root (the end of the outermost FileTestsKept does).
   static void forgetKeptRoot();
+  // Drops the documents kept for the last references asked, and the
+  // identifiers kept for the last documents (the same end does).
+  static void forgetKeptReferences();
+  static void forgetKeptUuids();
   // The startup product's instance below the context's reference (counted).
   // Always 0: a null instance tells that there is none.
   HRESULT getInstanceOfInContext(CATIProduct* startupFrom, CATIProduct* context, CATIProduct*& instance);
@@ -848,6 +852,9 @@ class RQ3CAAToolsCommon : public CATBaseUnknown {
   CATListValCATISpecObject_var* getRefSpecObject(CATDocument* document, CATUnicodeString reference);
 
  private:
+  // The document of the product's reference as a linkable object gives it (null
+  // without one); kept for the last references while a build's records ask.
+  static CATDocument* documentOfReference(CATIProduct* product, bool& hasReference, bool& linkable);
   // The broken-link test, with the file name known (null: asked).
   unsigned char brokenIconTest(CATIProduct* product, RQ3CAAToolsSwitchMgt* switcher, CATDocument* known,
                                const CATUnicodeString* fullFileName);

@@ -15,6 +15,7 @@
 #include "CATListOfCATUnicodeString.h"
 #include "CATListOfPointers.h"
 #include "CATUnicodeString.h"
+#include "UTILTextsByAddress.h"
 #include "WinTypes.h"
 
 class CATDocument;
@@ -38,7 +39,8 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   };
   // The outermost FileTestsKept alive, told apart from every earlier one; 0 when
   // none. The mask look-up keeps the session's manager for that long.
-  static unsigned keptScope();
+  // Inline: every kept look-up asks it.
+  static unsigned keptScope() { return _kept_scopes > 0 ? _kept_scope_id : 0; }
 
   static RQ3CAAToolsDummyPart* getInstance();
   // Releases the singleton (and what it knows); always 0.
@@ -101,6 +103,9 @@ class RQ3CAAToolsDummyPart : public CATBaseUnknown {
   // The file last looked up in _kept_facts: the tests of one instance follow each other.
   CATUnicodeString _last_kept_name;
   DiskFacts* _last_kept_facts = nullptr;
+  // The same facts by the address of a held name: a build passes a document's
+  // name again at each of its instances, neither hashed nor compared then.
+  UTILTextsByAddress<DiskFacts*, 256> _kept_facts_by_address;
   DiskFacts& keptFacts(const CATUnicodeString& fullFileName);
   std::unordered_map<CATUnicodeString, CATListValCATUnicodeString, NameText, NameText> _kept_side_files;
 };

@@ -17,6 +17,13 @@ namespace rq3tools {
 
 inline JNLManager* journal() { return JNLManager::getInstance(); }
 
+// Whether the journal writes, so that a build's records ask the same look-ups
+// again: only then are their answers kept (no journal yet: none).
+inline bool keepsLookUps() {
+  const int level = *JNLManager::levelOfInstance();
+  return level >= 0 && level != JNLManager::_CteLEVEL_NO;
+}
+
 // The object's interface through QueryInterface (so that an object refusing it
 // answers none), counted by the handle.
 template <class I>

@@ -60,13 +60,16 @@ RQ3CAAToolsDummyPart::FileTestsKept::FileTestsKept() {
   if (_kept_scopes++ == 0 && ++_kept_scope_id == 0) ++_kept_scope_id;
 }
 
-unsigned RQ3CAAToolsDummyPart::keptScope() { return _kept_scopes > 0 ? _kept_scope_id : 0; }
-
 RQ3CAAToolsDummyPart::FileTestsKept::~FileTestsKept() {
-  if (_kept_scopes == 1) RQ3CAAToolsCommon::forgetKeptRoot();
+  if (_kept_scopes == 1) {
+    RQ3CAAToolsCommon::forgetKeptRoot();
+    RQ3CAAToolsCommon::forgetKeptReferences();
+    RQ3CAAToolsCommon::forgetKeptUuids();
+  }
   if (--_kept_scopes == 0 && _singleton) {
     _singleton->_last_kept_facts = nullptr;
     _singleton->_last_kept_name = CATUnicodeString();
+    _singleton->_kept_facts_by_address.release();
     _singleton->_kept_facts.clear();
     _singleton->_kept_side_files.clear();
   }
@@ -86,7 +89,12 @@ void RQ3CAAToolsDummyPart::keepSideFile(const CATUnicodeString& path,
 RQ3CAAToolsDummyPart::DiskFacts& RQ3CAAToolsDummyPart::keptFacts(const CATUnicodeString& fullFileName) {
   // A map's elements stay where they are while others are added.
   if (!_last_kept_facts || !(fullFileName == _last_kept_name)) {
-    _last_kept_facts = &_kept_facts[fullFileName];
+    if (DiskFacts* const* held = _kept_facts_by_address.find(fullFileName)) {
+      _last_kept_facts = *held;
+    } else {
+      _last_kept_facts = &_kept_facts[fullFileName];
+      _kept_facts_by_address.hold(fullFileName, _last_kept_facts);
+    }
     _last_kept_name = fullFileName;
   }
   return *_last_kept_facts;

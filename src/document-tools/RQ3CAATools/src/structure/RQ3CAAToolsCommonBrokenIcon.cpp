@@ -26,9 +26,15 @@ unsigned char RQ3CAAToolsCommon::brokenIconTest(CATIProduct* product, RQ3CAATool
   // The dummy test found the reference's document already: a product with one has a reference.
   CATDocument* document = known;
   RQ3CAAToolsDummyPart* dummies = RQ3CAAToolsDummyPart::getInstance();
-  if (fullFileName ? dummies->isADummyPart(product, 1, known, *fullFileName)
-                   : dummies->isADummyPart(product, 1, document))
-    return 0;
+  if (fullFileName) {
+    if (dummies->isADummyPart(product, 1, known, *fullFileName)) return 0;
+  } else {
+    // The dummy test's own look-up, asked here: no other tools object for it.
+    CATUnicodeString name;
+    document = nullptr;
+    getDocumentFileName(product, document, name);
+    if (dummies->isADummyPart(product, 1, document, name)) return 0;
+  }
   if (!switcher) {
     op.fail(9001, "ip_switcher");
     return 0;

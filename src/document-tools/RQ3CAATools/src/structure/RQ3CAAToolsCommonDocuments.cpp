@@ -1,5 +1,6 @@
 // Documents in session: types, lookups, states, the documents behind products
 // and objects, identity and opening.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "RQ3CAADebugOptions.h"
 #include "RQ3CAAToolsCommon.h"
 #include "RQ3CAAToolsDocument.h"
+#include "RQ3CAAToolsDummyPart.h"
 #include "RQ3CAAToolsOperation.h"
 #include "RQ3CAAToolsSwitchMgt.h"
 #include "RQ3CAAToolsWorkModeServices.h"
@@ -72,14 +74,76 @@ const CATListPtrCATDocument* sessionDocuments() {
   return session ? session->ListDocuments() : nullptr;
 }
 
-CATDocument* documentOfReference(CATIProduct* product, bool& hasReference, bool& linkable) {
-  const rq3tools::LinkedReference reference(product);
-  hasReference = reference.hasReference();
-  linkable = !!reference;
-  return linkable ? reference->GetDocument() : nullptr;
+// The documents of the last references asked while the build's file tests are
+// kept and the journal writes: a build's records ask for a child's document,
+// and its father's, several times over, and a reference stays in the document
+// it was loaded in. The references are counted while kept, so that no other
+// takes one's address.
+struct KeptReference {
+  CATIProduct* reference = nullptr;
+  CATDocument* document = nullptr;
+  bool linkable = false;
+};
+struct KeptReferences {
+  unsigned scope = 0;
+  KeptReference entries[16];  // one place for each address
+};
+KeptReferences& keptReferences() {
+  static auto* kept = new KeptReferences;
+  return *kept;
 }
 
 }  // namespace
+
+void RQ3CAAToolsCommon::forgetKeptReferences() {
+  KeptReferences& kept = keptReferences();
+  for (KeptReference& entry : kept.entries) {
+    CATIProduct* reference = entry.reference;
+    entry = KeptReference();
+    if (reference) reference->Release();
+  }
+  kept.scope = 0;
+}
+
+CATDocument* RQ3CAAToolsCommon::documentOfReference(CATIProduct* product, bool& hasReference,
+                                                    bool& linkable) {
+  const unsigned scope = rq3tools::keepsLookUps() ? RQ3CAAToolsDummyPart::keptScope() : 0;
+  if (!scope) {
+    const rq3tools::LinkedReference reference(product);
+    hasReference = reference.hasReference();
+    linkable = !!reference;
+    return linkable ? reference->GetDocument() : nullptr;
+  }
+  const CATIProduct_var reference = product->GetReferenceProduct();
+  hasReference = !!reference;
+  linkable = false;
+  if (!hasReference) return nullptr;
+  KeptReferences& kept = keptReferences();
+  if (kept.scope != scope) {
+    RQ3CAAToolsCommon::forgetKeptReferences();
+    kept.scope = scope;
+  }
+  // The address's high bits after a multiply: objects of one size lie at one stride.
+  const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(reference.get()) * 0x9E3779B97F4A7C15ull;
+  KeptReference& entry = kept.entries[mixed >> 60];
+  if (entry.reference == reference.get()) {
+    linkable = entry.linkable;
+    return entry.document;
+  }
+  void* link = nullptr;
+  CATDocument* document = nullptr;
+  if (SUCCEEDED(reference->QueryInterface(IID_CATILinkableObject, &link)) && link) {
+    linkable = true;
+    document = static_cast<CATILinkableObject*>(link)->GetDocument();
+    static_cast<CATILinkableObject*>(link)->Release();
+  }
+  if (entry.reference) entry.reference->Release();
+  entry.reference = reference.get();
+  entry.reference->AddRef();
+  entry.document = document;
+  entry.linkable = linkable;
+  return document;
+}
 
 // ---- Document types ----------------------------------------------------------------
 
@@ -518,17 +582,74 @@ HRESULT RQ3CAAToolsCommon::update(CATIProduct* product) {
 
 // ---- Identity -----------------------------------------------------------------------
 
+namespace {
+
+// The identifiers of the last documents asked while a build's file tests are
+// kept and the journal writes: the journal asks a document's own again for its
+// side file's checks, and a document keeps its identifier. The documents are
+// counted while kept, so that no other takes one's address.
+struct KeptUuid {
+  CATDocument* document = nullptr;
+  CATUnicodeString text;
+};
+struct KeptUuids {
+  unsigned scope = 0;
+  KeptUuid entries[16];  // one place for each address
+};
+KeptUuids& keptUuids() {
+  static auto* kept = new KeptUuids;
+  return *kept;
+}
+
+void forgetKeptUuids(KeptUuids& kept) {
+  for (KeptUuid& entry : kept.entries) {
+    CATDocument* document = entry.document;
+    entry = KeptUuid();
+    if (document) document->Release();
+  }
+  kept.scope = 0;
+}
+
+// The place of the document's identifier, or null where none is kept.
+KeptUuid* keptUuidPlace(CATDocument* document) {
+  const unsigned scope = rq3tools::keepsLookUps() ? RQ3CAAToolsDummyPart::keptScope() : 0;
+  if (!scope) return nullptr;
+  KeptUuids& kept = keptUuids();
+  if (kept.scope != scope) {
+    forgetKeptUuids(kept);
+    kept.scope = scope;
+  }
+  const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(document) * 0x9E3779B97F4A7C15ull;
+  return &kept.entries[mixed >> 60];
+}
+
+}  // namespace
+
+void RQ3CAAToolsCommon::forgetKeptUuids() { ::forgetKeptUuids(keptUuids()); }
+
 HRESULT RQ3CAAToolsCommon::getDocUUID(CATDocument* document, CATUnicodeString& uuid) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocUUID", EMHOperation::kNoResult);
-  uuid = "0_0_0_0";
+  static const CATUnicodeString kNoUuid("0_0_0_0");
+  uuid = kNoUuid;
   if (!document) return trace.end(S_OK);
   journal()->writeMsg("Extracting CATIA UUID from document %s", document->StorageName().CastToCharPtr());
-  CATUuid descriptor;
-  if (FAILED(document->GetDocumentDescriptor(descriptor)))
-    return trace.fail(9003, "GetDocumentDescriptor", E_FAIL);
-  char text[CATUuid::UUID_TEXT_SIZE] = {0};
-  descriptor.UUID_to_chaine(text);
-  uuid = text;
+  KeptUuid* place = keptUuidPlace(document);
+  if (place && place->document == document) {
+    uuid = place->text;
+  } else {
+    CATUuid descriptor;
+    if (FAILED(document->GetDocumentDescriptor(descriptor)))
+      return trace.fail(9003, "GetDocumentDescriptor", E_FAIL);
+    char text[CATUuid::UUID_TEXT_SIZE] = {0};
+    descriptor.UUID_to_chaine(text);
+    uuid = text;
+    if (place) {
+      if (place->document) place->document->Release();
+      document->AddRef();
+      place->document = document;
+      place->text = uuid;
+    }
+  }
   journal()->writeMsg("The CATIA UUID is : %s ", uuid.CastToCharPtr());
   return trace.end(S_OK);
 }

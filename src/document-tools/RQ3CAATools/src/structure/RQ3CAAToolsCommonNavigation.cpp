@@ -227,12 +227,21 @@ unsigned char RQ3CAAToolsCommon::isAComponent(CATIProduct* product, CATIProduct*
                                               CATUnicodeString& instanceName) {
   EMHOperation op(RQ3CAAToolsCommon::_CteCLASS_NAME, "isAComponent", EMHOperation::kNoResult);
   if (!product || !parent) return 0;
-  const LinkedReference parentReference(parent);
-  const LinkedReference productReference(product);
-  if (!parentReference || !productReference) return 0;
-  // A document given by the caller stands for the product's own.
-  if (!document) document = productReference->GetDocument();
-  CATDocument* parentDocument = parentReference->GetDocument();
+  CATDocument* parentDocument = nullptr;
+  if (rq3tools::keepsLookUps()) {
+    bool hasReference = false, parentLinkable = false, linkable = false;
+    parentDocument = documentOfReference(parent, hasReference, parentLinkable);
+    CATDocument* productDocument = documentOfReference(product, hasReference, linkable);
+    if (!parentLinkable || !linkable) return 0;
+    // A document given by the caller stands for the product's own.
+    if (!document) document = productDocument;
+  } else {
+    const LinkedReference parentReference(parent);
+    const LinkedReference productReference(product);
+    if (!parentReference || !productReference) return 0;
+    if (!document) document = productReference->GetDocument();
+    parentDocument = parentReference->GetDocument();
+  }
   if (!document || !parentDocument) return 0;
   if (document->StorageName() != parentDocument->StorageName()) return 0;
 
