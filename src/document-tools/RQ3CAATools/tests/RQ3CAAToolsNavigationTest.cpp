@@ -168,6 +168,50 @@ TEST_F(RQ3CAAToolsNavigationTest, WhileFileTestsAreKeptTheInstanceLookUpKeepsARo
   EXPECT_EQ(counted(top_), topCount);
 }
 
+TEST_F(RQ3CAAToolsNavigationTest, WhileFileTestsAreKeptDocumentLookUpsAnswerAndWriteAsAskedAndLetGo) {
+  // Each product twice over, by turns, as a build asks: a part, an assembly
+  // instance, components (no document of their own) and the root.
+  const char* const products[] = {"Sub.1/Bolt.1",    "Sub.1",     "Sub.1/Housing.1", "Frame.1",
+                                  "Frame.1/Inner.1", "Bracket.1", "Sub.2",           ""};
+  JNLManager* journal = JNLManager::getInstance();
+  auto lookUps = [&]() -> std::string {
+    journal->writeWaitingRecords();
+    const size_t from = xmlJournal().size();
+    std::string answers;
+    for (int round = 0; round < 2; ++round)
+      for (const char* path : products) {
+        CATDocument* document = nullptr;
+        CATUnicodeString name, uuid;
+        EXPECT_EQ(tools.getDocumentFileName(at(path), document, name), S_OK) << path;
+        tools.getDocUUID(document, uuid);
+        answers += std::string(path) + " " + name.CastToCharPtr() + " " + uuid.CastToCharPtr() + " " +
+                   (tools.isComponent(at(path)) ? "component" : "-") + "\n";
+      }
+    journal->writeWaitingRecords();
+    return answers + xmlJournal().substr(from);
+  };
+  auto counted = [](CATBaseUnknown* object) {
+    const ULONG count = object->AddRef();
+    object->Release();
+    return count;
+  };
+  CATDocument* sub = catmodel::findDocument(cad() + "/Sub.CATProduct");
+  ASSERT_NE(sub, nullptr);
+  CATIProduct_var subReference = at("Sub.1")->GetReferenceProduct();
+  ASSERT_TRUE(!!subReference);
+  const ULONG subCount = counted(sub), topCount = counted(top_), referenceCount = counted(subReference.get());
+  const std::string asked = lookUps();
+  EXPECT_NE(asked.find("Sub.CATProduct"), std::string::npos);
+  for (int build = 0; build < 2; ++build) {
+    RQ3CAAToolsDummyPart::FileTestsKept kept;
+    EXPECT_EQ(lookUps(), asked) << build;
+  }
+  // The end of each build lets what it kept go.
+  EXPECT_EQ(counted(sub), subCount);
+  EXPECT_EQ(counted(top_), topCount);
+  EXPECT_EQ(counted(subReference.get()), referenceCount);
+}
+
 TEST_F(RQ3CAAToolsNavigationTest, NoInstanceInAContextIsANullInstanceWithSuccess) {
   CATIProduct* instance = reinterpret_cast<CATIProduct*>(1);
   // Bracket is not used below Sub.
