@@ -485,8 +485,12 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
                            unsigned char& secondaryPart);
   // The product's shape representations analysed (preAnalysisForShapeRepresentation):
   // changed and broken set when they are; false when one is refused, the process stopped.
+  // productFullName: the product's own file name as the caller found it (null: asked here).
   bool analyseShapes(const EMHOperation& trace, CATIProduct* product, CATIProduct* parent,
-                     const CATUnicodeString& documentName, bool& changed, bool& broken);
+                     const CATUnicodeString& documentName, bool& changed, bool& broken,
+                     const CATUnicodeString* productFullName);
+  long preAnalysisForShapeRepresentation(CATIProduct* product, CATIProduct* parent, unsigned char& changed,
+                                         unsigned char& broken, const CATUnicodeString* productFullName);
   // The mask of an unchanged open product kept with the session (the icons of CATIA).
   void recordMask(const EMHOperation& trace, CATIProduct* product);
 

@@ -132,7 +132,9 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
   };
   if (product->GetFatherProduct() == NULL_var) {
     bool changed = false, broken = false;
-    if (!analyseShapes(trace, product, nullptr, fullName, changed, broken)) return trace.end(0L);
+    if (!analyseShapes(trace, product, nullptr, fullName, changed, broken,
+                       EMHOperation::journalWrites() ? nullptr : &fullName))
+      return trace.end(0L);
     if (changed) modifiedBelow = 1;
   }
 
@@ -197,7 +199,9 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
                     : _p_tools->isBrokenIcon(child, _p_switch_manager, childDocument, childFullName)) != 0;
     bool broken = brokenIcon;
     bool changed = false;
-    if (!broken && !analyseShapes(trace, child, product, fullName, changed, broken)) return trace.end(0L);
+    if (!broken && !analyseShapes(trace, child, product, fullName, changed, broken,
+                                  journalled ? nullptr : &childFullName))
+      return trace.end(0L);
     if (changed || (!open && !broken)) {
       noteModified(childShortName);
       unsigned char modified = 0;
@@ -281,9 +285,11 @@ bool RQ3CAAVekWorkSpace::isPassedOverInPreAnalysis(CATIProduct* child, const CAT
 }
 
 bool RQ3CAAVekWorkSpace::analyseShapes(const EMHOperation& trace, CATIProduct* product, CATIProduct* parent,
-                                       const CATUnicodeString& documentName, bool& changed, bool& broken) {
+                                       const CATUnicodeString& documentName, bool& changed, bool& broken,
+                                       const CATUnicodeString* productFullName) {
   unsigned char shapesChanged = 0, shapeBroken = 0;
-  const long rc = preAnalysisForShapeRepresentation(product, parent, shapesChanged, shapeBroken);
+  const long rc =
+      preAnalysisForShapeRepresentation(product, parent, shapesChanged, shapeBroken, productFullName);
   if (rc == kShapeRefused) {
     PROCManager::getInstance()->set_stop_process(true);
     return false;
@@ -307,14 +313,25 @@ void RQ3CAAVekWorkSpace::recordMask(const EMHOperation& trace, CATIProduct* prod
 
 long RQ3CAAVekWorkSpace::preAnalysisForShapeRepresentation(CATIProduct* product, CATIProduct* parent,
                                                            unsigned char& changed, unsigned char& broken) {
+  return preAnalysisForShapeRepresentation(product, parent, changed, broken, nullptr);
+}
+
+long RQ3CAAVekWorkSpace::preAnalysisForShapeRepresentation(CATIProduct* product, CATIProduct* parent,
+                                                           unsigned char& changed, unsigned char& broken,
+                                                           const CATUnicodeString* productFullName) {
   EMHOperation trace(_CteCLASS_NAME, "preAnalysisForShapeRepresentation");
   changed = 0;
   broken = 0;
   if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_product", static_cast<long>(E_FAIL));
-  CATDocument* document = nullptr;
   CATUnicodeString fullName;
-  HRESULT rc = _p_tools->getDocumentFileName(product, document, fullName);
-  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getCATDocument", static_cast<long>(rc));
+  HRESULT rc = S_OK;
+  if (productFullName) {
+    fullName = *productFullName;
+  } else {
+    CATDocument* document = nullptr;
+    rc = _p_tools->getDocumentFileName(product, document, fullName);
+    if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getCATDocument", static_cast<long>(rc));
+  }
   rq3vek::journal()->writeMsg("file full name is %s", fullName.CastToCharPtr());
   CATListValCATUnicodeString names, paths;
   CATListValCATUnicodeString* namesOut = &names;
