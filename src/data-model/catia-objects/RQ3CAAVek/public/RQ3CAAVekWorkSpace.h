@@ -414,6 +414,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
     // The instance name without its line breaks as the walk read it, and the read's result.
     const CATUnicodeString* instanceName = nullptr;
     HRESULT instanceNameRead = S_OK;
+    // The father's document and file name as the walk found them (null: not known).
+    CATDocument* fatherDocument = nullptr;
+    const CATUnicodeString* fatherFullName = nullptr;
   };
   long createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                        CATUnicodeString& componentPath, int level, const KnownDocument* parent);
@@ -476,8 +479,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // A child loaded from the PDM for consultation, life cycle or as a cgr
   // only: put in the list of refused documents (11206). ownFile: the load
   // type read was that of the child's own file.
+  // notComponent: the child is known to have a document of its own, so it is no cgr component.
   bool refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName, CATDocument* childDocument,
-                     bool& ownFile);
+                     bool notComponent, bool& ownFile);
   // An export as reference, an ignore node or a context node: not analysed.
   bool isPassedOverInPreAnalysis(CATIProduct* child, const CATUnicodeString& childFullName,
                                  const CATUnicodeString& childShortName, ChildDescription& description);

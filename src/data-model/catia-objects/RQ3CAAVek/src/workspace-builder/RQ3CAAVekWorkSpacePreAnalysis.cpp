@@ -170,7 +170,9 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       continue;
     }
     bool ownLoadType = false;
-    if (readsLoadTypes && refusesLoadOf(child, childFullName, childDocument, ownLoadType))
+    // A component lies in its father's document: a child stored elsewhere is none.
+    const bool notComponent = !journalled && document && childDocument && childFullName != fullName;
+    if (readsLoadTypes && refusesLoadOf(child, childFullName, childDocument, notComponent, ownLoadType))
       return trace.end(static_cast<long>(E_FAIL));
     if (_p_session) _p_session->setCATIAFileName(childFullName);
     CATUnicodeString childDirectory, childShortName;
@@ -241,11 +243,11 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
 }
 
 bool RQ3CAAVekWorkSpace::refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName,
-                                       CATDocument* childDocument, bool& ownFile) {
+                                       CATDocument* childDocument, bool notComponent, bool& ownFile) {
   CATUnicodeString cgrPath, name = childFullName;
   EnumLoadedFor type;
   ownFile = false;
-  if (_p_tools->isCgrForeignFile(child, _p_switch_manager, cgrPath)) {
+  if (!notComponent && _p_tools->isCgrForeignFile(child, _p_switch_manager, cgrPath)) {
     type = loadType(_p_cache_manager, cgrPath, nullptr);
     CATUnicodeString instanceName;
     _p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName);

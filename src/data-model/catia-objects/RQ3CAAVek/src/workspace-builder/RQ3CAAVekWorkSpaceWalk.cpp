@@ -249,7 +249,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     if (isChildLeftOut(trace, child, feature, instanceName, parentShortName, reference, childDocument,
                        childFullName, childShortName))
       continue;
-    const KnownDocument childKnown{childDocument, childFullName, &fatherRoot, &instanceName, nameRead};
+    const KnownDocument childKnown{childDocument, childFullName,  &fatherRoot,    &instanceName,
+                                   nameRead,      parentDocument, &parentFullName};
     const KnownDocument* known = journalled ? nullptr : &childKnown;
 
     if (!cutPending()) return trace.end(static_cast<long>(E_FAIL));
