@@ -686,7 +686,11 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
                         CATUnicodeString& shortName);
   struct SplitName {
     CATUnicodeString directory, shortName;
+    mutable int type = kTypeNotAsked;  // returnDocumentType of shortName, asked once
+    static constexpr int kTypeNotAsked = -1000;
   };
+  // returnDocumentType of a short name splitFullName gave last, kept with the split.
+  int documentTypeOfShortName(const CATUnicodeString& shortName);
   std::unordered_map<CATUnicodeString, SplitName, TYPTextHash> _splits;
   // The last answer, asked again at once by the next step.
   const std::pair<const CATUnicodeString, SplitName>* _last_split = nullptr;

@@ -333,7 +333,7 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   if (b.component && !b.foreign) return createComponentInstance(trace, b, componentPath, occurrence);
 
   // ---- Document children
-  const int type = _p_tools->returnDocumentType(b.shortName);
+  const int type = documentTypeOfShortName(b.shortName);
   unsigned char ignore = 0;
   rc = checkDocumentInstance(trace, b, type, ignore);
   if (trace.ended()) return rc;

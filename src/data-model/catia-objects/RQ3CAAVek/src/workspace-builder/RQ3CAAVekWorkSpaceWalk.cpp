@@ -169,6 +169,14 @@ HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATU
   return S_OK;
 }
 
+int RQ3CAAVekWorkSpace::documentTypeOfShortName(const CATUnicodeString& shortName) {
+  if (!_last_split || _last_split->second.shortName.CastToCharPtr() != shortName.CastToCharPtr())
+    return _p_tools->returnDocumentType(shortName);
+  const SplitName& split = _last_split->second;
+  if (split.type == SplitName::kTypeNotAsked) split.type = _p_tools->returnDocumentType(shortName);
+  return split.type;
+}
+
 long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                                          CATUnicodeString& componentPath, int level) {
   return createStructure(parentProduct, parentComponent, componentPath, level, nullptr);
