@@ -414,6 +414,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
     // The instance name without its line breaks as the walk read it, and the read's result.
     const CATUnicodeString* instanceName = nullptr;
     HRESULT instanceNameRead = S_OK;
+    // The father's document and file name as the walk found them (null: not known).
+    CATDocument* fatherDocument = nullptr;
+    const CATUnicodeString* fatherFullName = nullptr;
   };
   long createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                        CATUnicodeString& componentPath, int level, const KnownDocument* parent);
@@ -476,8 +479,9 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
   // A child loaded from the PDM for consultation, life cycle or as a cgr
   // only: put in the list of refused documents (11206). ownFile: the load
   // type read was that of the child's own file.
+  // notComponent: the child is known to have a document of its own, so it is no cgr component.
   bool refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName, CATDocument* childDocument,
-                     bool& ownFile);
+                     bool notComponent, bool& ownFile);
   // An export as reference, an ignore node or a context node: not analysed.
   bool isPassedOverInPreAnalysis(CATIProduct* child, const CATUnicodeString& childFullName,
                                  const CATUnicodeString& childShortName, ChildDescription& description);
@@ -485,8 +489,12 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
                            unsigned char& secondaryPart);
   // The product's shape representations analysed (preAnalysisForShapeRepresentation):
   // changed and broken set when they are; false when one is refused, the process stopped.
+  // productFullName: the product's own file name as the caller found it (null: asked here).
   bool analyseShapes(const EMHOperation& trace, CATIProduct* product, CATIProduct* parent,
-                     const CATUnicodeString& documentName, bool& changed, bool& broken);
+                     const CATUnicodeString& documentName, bool& changed, bool& broken,
+                     const CATUnicodeString* productFullName);
+  long preAnalysisForShapeRepresentation(CATIProduct* product, CATIProduct* parent, unsigned char& changed,
+                                         unsigned char& broken, const CATUnicodeString* productFullName);
   // The mask of an unchanged open product kept with the session (the icons of CATIA).
   void recordMask(const EMHOperation& trace, CATIProduct* product);
 
@@ -678,7 +686,11 @@ class RQ3CAAVekWorkSpace : public VekWorkSpace {
                         CATUnicodeString& shortName);
   struct SplitName {
     CATUnicodeString directory, shortName;
+    mutable int type = kTypeNotAsked;  // returnDocumentType of shortName, asked once
+    static constexpr int kTypeNotAsked = -1000;
   };
+  // returnDocumentType of a short name splitFullName gave last, kept with the split.
+  int documentTypeOfShortName(const CATUnicodeString& shortName);
   std::unordered_map<CATUnicodeString, SplitName, TYPTextHash> _splits;
   // The last answer, asked again at once by the next step.
   const std::pair<const CATUnicodeString, SplitName>* _last_split = nullptr;

@@ -333,7 +333,7 @@ long RQ3CAAVekWorkSpace::createAssemblyInstance(CATIProduct* parentProduct, CATI
   if (b.component && !b.foreign) return createComponentInstance(trace, b, componentPath, occurrence);
 
   // ---- Document children
-  const int type = _p_tools->returnDocumentType(b.shortName);
+  const int type = documentTypeOfShortName(b.shortName);
   unsigned char ignore = 0;
   rc = checkDocumentInstance(trace, b, type, ignore);
   if (trace.ended()) return rc;
@@ -385,8 +385,13 @@ long RQ3CAAVekWorkSpace::describeInstance(EMHOperation& trace, InstanceBuild& b,
   CATIProduct* child = b.child;
   CATIProduct* parentProduct = b.parentProduct;
   // ---- Kind of child
-  b.component =
-      _p_tools->isAComponent(child, parentProduct, b.childDocument, componentPath, b.componentName) != 0;
+  // A component's reference lies in its father's document: a child the walk
+  // found stored elsewhere is none.
+  const KnownDocument* known = b.known;
+  const bool ownDocument = known && known->document && known->fatherDocument && known->fatherFullName &&
+                           known->fullName != *known->fatherFullName;
+  b.component = !ownDocument && _p_tools->isAComponent(child, parentProduct, b.childDocument, componentPath,
+                                                       b.componentName) != 0;
   if (b.component) {
     CATUnicodeString shapePath;
     isAForeignFile(child, b.foreign, shapePath);

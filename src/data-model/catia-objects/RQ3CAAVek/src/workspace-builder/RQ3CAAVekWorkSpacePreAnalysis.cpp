@@ -132,7 +132,9 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
   };
   if (product->GetFatherProduct() == NULL_var) {
     bool changed = false, broken = false;
-    if (!analyseShapes(trace, product, nullptr, fullName, changed, broken)) return trace.end(0L);
+    if (!analyseShapes(trace, product, nullptr, fullName, changed, broken,
+                       EMHOperation::journalWrites() ? nullptr : &fullName))
+      return trace.end(0L);
     if (changed) modifiedBelow = 1;
   }
 
@@ -168,7 +170,9 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
       continue;
     }
     bool ownLoadType = false;
-    if (readsLoadTypes && refusesLoadOf(child, childFullName, childDocument, ownLoadType))
+    // A component lies in its father's document: a child stored elsewhere is none.
+    const bool notComponent = !journalled && document && childDocument && childFullName != fullName;
+    if (readsLoadTypes && refusesLoadOf(child, childFullName, childDocument, notComponent, ownLoadType))
       return trace.end(static_cast<long>(E_FAIL));
     if (_p_session) _p_session->setCATIAFileName(childFullName);
     CATUnicodeString childDirectory, childShortName;
@@ -197,7 +201,9 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
                     : _p_tools->isBrokenIcon(child, _p_switch_manager, childDocument, childFullName)) != 0;
     bool broken = brokenIcon;
     bool changed = false;
-    if (!broken && !analyseShapes(trace, child, product, fullName, changed, broken)) return trace.end(0L);
+    if (!broken && !analyseShapes(trace, child, product, fullName, changed, broken,
+                                  journalled ? nullptr : &childFullName))
+      return trace.end(0L);
     if (changed || (!open && !broken)) {
       noteModified(childShortName);
       unsigned char modified = 0;
@@ -237,11 +243,11 @@ long RQ3CAAVekWorkSpace::structurePreAnalysis(CATIProduct* product, unsigned cha
 }
 
 bool RQ3CAAVekWorkSpace::refusesLoadOf(CATIProduct* child, const CATUnicodeString& childFullName,
-                                       CATDocument* childDocument, bool& ownFile) {
+                                       CATDocument* childDocument, bool notComponent, bool& ownFile) {
   CATUnicodeString cgrPath, name = childFullName;
   EnumLoadedFor type;
   ownFile = false;
-  if (_p_tools->isCgrForeignFile(child, _p_switch_manager, cgrPath)) {
+  if (!notComponent && _p_tools->isCgrForeignFile(child, _p_switch_manager, cgrPath)) {
     type = loadType(_p_cache_manager, cgrPath, nullptr);
     CATUnicodeString instanceName;
     _p_tools->getPrdInstanceNameWithoutNewLines(child, instanceName);
@@ -281,9 +287,11 @@ bool RQ3CAAVekWorkSpace::isPassedOverInPreAnalysis(CATIProduct* child, const CAT
 }
 
 bool RQ3CAAVekWorkSpace::analyseShapes(const EMHOperation& trace, CATIProduct* product, CATIProduct* parent,
-                                       const CATUnicodeString& documentName, bool& changed, bool& broken) {
+                                       const CATUnicodeString& documentName, bool& changed, bool& broken,
+                                       const CATUnicodeString* productFullName) {
   unsigned char shapesChanged = 0, shapeBroken = 0;
-  const long rc = preAnalysisForShapeRepresentation(product, parent, shapesChanged, shapeBroken);
+  const long rc =
+      preAnalysisForShapeRepresentation(product, parent, shapesChanged, shapeBroken, productFullName);
   if (rc == kShapeRefused) {
     PROCManager::getInstance()->set_stop_process(true);
     return false;
@@ -307,14 +315,25 @@ void RQ3CAAVekWorkSpace::recordMask(const EMHOperation& trace, CATIProduct* prod
 
 long RQ3CAAVekWorkSpace::preAnalysisForShapeRepresentation(CATIProduct* product, CATIProduct* parent,
                                                            unsigned char& changed, unsigned char& broken) {
+  return preAnalysisForShapeRepresentation(product, parent, changed, broken, nullptr);
+}
+
+long RQ3CAAVekWorkSpace::preAnalysisForShapeRepresentation(CATIProduct* product, CATIProduct* parent,
+                                                           unsigned char& changed, unsigned char& broken,
+                                                           const CATUnicodeString* productFullName) {
   EMHOperation trace(_CteCLASS_NAME, "preAnalysisForShapeRepresentation");
   changed = 0;
   broken = 0;
   if (!product) return trace.fail(rq3vek::kNullArgument, "ipi_product", static_cast<long>(E_FAIL));
-  CATDocument* document = nullptr;
   CATUnicodeString fullName;
-  HRESULT rc = _p_tools->getDocumentFileName(product, document, fullName);
-  if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getCATDocument", static_cast<long>(rc));
+  HRESULT rc = S_OK;
+  if (productFullName) {
+    fullName = *productFullName;
+  } else {
+    CATDocument* document = nullptr;
+    rc = _p_tools->getDocumentFileName(product, document, fullName);
+    if (FAILED(rc)) return trace.fail(rq3vek::kFailedCall, "getCATDocument", static_cast<long>(rc));
+  }
   rq3vek::journal()->writeMsg("file full name is %s", fullName.CastToCharPtr());
   CATListValCATUnicodeString names, paths;
   CATListValCATUnicodeString* namesOut = &names;

@@ -169,6 +169,14 @@ HRESULT RQ3CAAVekWorkSpace::splitFullName(const CATUnicodeString& fullName, CATU
   return S_OK;
 }
 
+int RQ3CAAVekWorkSpace::documentTypeOfShortName(const CATUnicodeString& shortName) {
+  if (!_last_split || _last_split->second.shortName.CastToCharPtr() != shortName.CastToCharPtr())
+    return _p_tools->returnDocumentType(shortName);
+  const SplitName& split = _last_split->second;
+  if (split.type == SplitName::kTypeNotAsked) split.type = _p_tools->returnDocumentType(shortName);
+  return split.type;
+}
+
 long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponent* parentComponent,
                                          CATUnicodeString& componentPath, int level) {
   return createStructure(parentProduct, parentComponent, componentPath, level, nullptr);
@@ -249,7 +257,8 @@ long RQ3CAAVekWorkSpace::createStructure(CATIProduct* parentProduct, VekComponen
     if (isChildLeftOut(trace, child, feature, instanceName, parentShortName, reference, childDocument,
                        childFullName, childShortName))
       continue;
-    const KnownDocument childKnown{childDocument, childFullName, &fatherRoot, &instanceName, nameRead};
+    const KnownDocument childKnown{childDocument, childFullName,  &fatherRoot,    &instanceName,
+                                   nameRead,      parentDocument, &parentFullName};
     const KnownDocument* known = journalled ? nullptr : &childKnown;
 
     if (!cutPending()) return trace.end(static_cast<long>(E_FAIL));
