@@ -120,6 +120,15 @@ void unread(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
 // its bound links' documents.
 void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
   const auto name = [&](const CATUnicodeString& n) { note(index.byName, n, document, read.names, true); };
+  // Room for every key at once: a product's records are read in one go.
+  size_t names = 0, targets = 0;
+  for (CATAsmProduct* reference : Access::data(document).references)
+    if (ReferenceData* r = reference->ref()) {
+      names += 2 * (r->reps.size() + r->instances.size());
+      targets += r->instances.size();
+    }
+  read.names.reserve(names);
+  read.targets.reserve(targets);
   for (CATAsmProduct* reference : Access::data(document).references) {
     ReferenceData* r = reference->ref();
     if (!r) continue;
