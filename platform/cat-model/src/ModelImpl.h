@@ -200,15 +200,39 @@ struct LinkIndex {
     std::vector<CATDocument*> targets;    // documents of instance records
     std::vector<CATDocument*> bound;      // documents of resolved links (compared by their name)
   };
+  // Records filed by a hash of a key they hold (their path, their loaded
+  // document): one array of slots, open addressing, so that filing a
+  // document's records takes no block per record and a look-up reads one
+  // slot after the other. The key itself is read from the record.
+  class RecordTable {
+   public:
+    void clear(size_t records);
+    void insert(size_t hash, InstanceRecord* record);
+    // Takes the record out of the slot filed under that hash; false when not there.
+    bool erase(size_t hash, const InstanceRecord* record);
+    // Each record filed under the hash (records of other keys too: the caller compares).
+    template <class Visit>
+    void each(size_t hash, Visit visit) const {
+      if (_slots.empty()) return;
+      for (size_t at = hash & _mask; _slots[at].record; at = (at + 1) & _mask)
+        if (_slots[at].hash == hash) visit(_slots[at].record);
+    }
+
+   private:
+    struct Slot {
+      size_t hash = 0;
+      InstanceRecord* record = nullptr;  // null: free
+    };
+    void grow();
+    std::vector<Slot> _slots;
+    size_t _mask = 0, _used = 0;
+  };
   // A document's instance records by their loaded document and by their path,
-  // as of its link version: a save repoints the few that name it. One entry a
-  // record: most keys have one record, and a list per key would cost more to
-  // build than the look-ups it serves.
+  // as of its link version: a save repoints the few that name it.
   struct Records {
     bool built = false;
     uint64_t version = 0;
-    std::unordered_multimap<const CATDocument*, InstanceRecord*> byTarget;
-    std::unordered_multimap<CATUnicodeString, InstanceRecord*, NameHash> byPath;
+    RecordTable byTarget, byPath;
   };
   std::unordered_map<const CATDocument*, Read> read;
   std::unordered_map<const CATDocument*, Records> records;
@@ -322,10 +346,17 @@ void linksChanged(CATDocument* document);
 // linksChanged for a change that only adds a name the document links to (the
 // index then keeps what it read of the document, with that name).
 void linkNamed(CATDocument* document, const CATUnicodeString& name);
+// A document saved from `old` to `path`, with the names' hashes taken once
+// for all the documents that point to it.
+struct Repointing {
+  Repointing(const CATDocument* target, const CATUnicodeString& old, const CATUnicodeString& path);
+  const CATDocument* target;
+  const CATUnicodeString &old, &path;
+  size_t oldHash, pathHash;
+};
 // The document's instances of `target` or of `old` now name `path`, as
 // linkNamed; true when there was one.
-bool repointInstances(CATDocument* document, const CATDocument* target, const CATUnicodeString& old,
-                      const CATUnicodeString& path);
+bool repointInstances(CATDocument* document, const Repointing& saved);
 // The document leaves the session: the index of links forgets it.
 void forgetLinks(CATDocument* document);
 // The session's documents that may link to `name` or hold `target` (by an

@@ -35,6 +35,49 @@ size_t LinkIndex::NameHash::operator()(const CATUnicodeString& name) const {
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
+void LinkIndex::RecordTable::clear(size_t records) {
+  // At most three slots in four taken, so that a look-up stops soon at a free one.
+  size_t capacity = 8;
+  while (capacity * 3 < records * 4) capacity *= 2;
+  _slots.assign(capacity, Slot());
+  _mask = capacity - 1;
+  _used = 0;
+}
+
+void LinkIndex::RecordTable::grow() {
+  std::vector<Slot> old;
+  old.swap(_slots);
+  clear(old.empty() ? 0 : old.size());
+  for (const Slot& slot : old)
+    if (slot.record) insert(slot.hash, slot.record);
+}
+
+void LinkIndex::RecordTable::insert(size_t hash, InstanceRecord* record) {
+  if ((_used + 1) * 4 > _slots.size() * 3) grow();
+  size_t at = hash & _mask;
+  while (_slots[at].record) at = (at + 1) & _mask;
+  _slots[at] = Slot{hash, record};
+  ++_used;
+}
+
+bool LinkIndex::RecordTable::erase(size_t hash, const InstanceRecord* record) {
+  if (_slots.empty()) return false;
+  size_t hole = hash & _mask;
+  for (; _slots[hole].record != record; hole = (hole + 1) & _mask)
+    if (!_slots[hole].record) return false;
+  // The slots after it that would no longer be reached from their own slot move back.
+  for (size_t next = (hole + 1) & _mask; _slots[next].record; next = (next + 1) & _mask) {
+    const size_t home = _slots[next].hash & _mask;
+    const bool reached = hole <= next ? home > hole && home <= next : home > hole || home <= next;
+    if (reached) continue;
+    _slots[hole] = _slots[next];
+    hole = next;
+  }
+  _slots[hole] = Slot();
+  --_used;
+  return true;
+}
+
 namespace {
 
 LinkIndex& linkIndex() { return Access::data(session()).links; }
@@ -77,6 +120,15 @@ void unread(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
 // its bound links' documents.
 void readLinks(LinkIndex& index, CATDocument* document, LinkIndex::Read& read) {
   const auto name = [&](const CATUnicodeString& n) { note(index.byName, n, document, read.names, true); };
+  // Room for every key at once: a product's records are read in one go.
+  size_t names = 0, targets = 0;
+  for (CATAsmProduct* reference : Access::data(document).references)
+    if (ReferenceData* r = reference->ref()) {
+      names += 2 * (r->reps.size() + r->instances.size());
+      targets += r->instances.size();
+    }
+  read.names.reserve(names);
+  read.targets.reserve(targets);
   for (CATAsmProduct* reference : Access::data(document).references) {
     ReferenceData* r = reference->ref();
     if (!r) continue;
@@ -146,20 +198,25 @@ void linkNamed(CATDocument* document, const CATUnicodeString& name) {
 
 namespace {
 
+size_t targetHash(const CATDocument* target) {
+  const uint64_t h = (reinterpret_cast<uintptr_t>(target) >> 4) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+
+size_t pathHash(const CATUnicodeString& path) { return LinkIndex::NameHash()(path); }
+
 void readRecords(CATDocument* document, LinkIndex::Records& kept) {
-  kept.byTarget.clear();
-  kept.byPath.clear();
   size_t records = 0;
   for (CATAsmProduct* reference : Access::data(document).references)
     if (ReferenceData* r = reference->ref()) records += r->instances.size();
-  kept.byTarget.reserve(records);
-  kept.byPath.reserve(records);
+  kept.byTarget.clear(records);
+  kept.byPath.clear(records);
   for (CATAsmProduct* reference : Access::data(document).references)
     if (ReferenceData* r = reference->ref())
       for (const auto& record : r->instances) {
         if (record->isComponent()) continue;
-        if (record->target) kept.byTarget.emplace(record->target, record.get());
-        kept.byPath.emplace(record->targetPath, record.get());
+        if (record->target) kept.byTarget.insert(targetHash(record->target), record.get());
+        kept.byPath.insert(pathHash(record->targetPath), record.get());
       }
   kept.built = true;
   kept.version = Access::data(document).linkVersion;
@@ -167,16 +224,9 @@ void readRecords(CATDocument* document, LinkIndex::Records& kept) {
 
 // The record filed under its path, filed again under the new one.
 void refile(LinkIndex::Records& kept, InstanceRecord* rec, const CATUnicodeString& path) {
-  for (auto [at, end] = kept.byPath.equal_range(rec->targetPath); at != end; ++at) {
-    if (at->second != rec) continue;
-    auto moved = kept.byPath.extract(at);
-    moved.key() = path;
-    kept.byPath.insert(std::move(moved));
-    rec->targetPath = path;
-    return;
-  }
+  kept.byPath.erase(pathHash(rec->targetPath), rec);
   rec->targetPath = path;
-  kept.byPath.emplace(path, rec);
+  kept.byPath.insert(pathHash(path), rec);
 }
 
 // Every record of the document's references, in order (a document out of the session).
@@ -195,8 +245,12 @@ bool repointWalking(CATDocument* document, const CATDocument* target, const CATU
 
 }  // namespace
 
-bool repointInstances(CATDocument* document, const CATDocument* target, const CATUnicodeString& old,
-                      const CATUnicodeString& path) {
+Repointing::Repointing(const CATDocument* target, const CATUnicodeString& old, const CATUnicodeString& path)
+    : target(target), old(old), path(path), oldHash(impl::pathHash(old)), pathHash(impl::pathHash(path)) {}
+
+bool repointInstances(CATDocument* document, const Repointing& saved) {
+  const CATDocument* target = saved.target;
+  const CATUnicodeString &old = saved.old, &path = saved.path;
   DocumentData& d = Access::data(document);
   if (!d.inSession || !session()) {
     if (!repointWalking(document, target, old, path)) return false;
@@ -205,30 +259,34 @@ bool repointInstances(CATDocument* document, const CATDocument* target, const CA
   }
   LinkIndex::Records& kept = linkIndex().records[document];
   if (!kept.built || kept.version != d.linkVersion) readRecords(document, kept);
-  bool repointed = false;
-  // The records named `old` are filed under the new path one by one, found
-  // once: a node taken out and put back leaves the count as it was, so no
-  // insertion rehashes and the next one named `old` stays where it was.
-  if (old == path) {
-    repointed = kept.byPath.count(old) > 0;
-  } else {
-    for (auto named = kept.byPath.find(old); named != kept.byPath.end();) {
-      repointed = true;
-      const auto next = std::next(named);
-      const bool more = next != kept.byPath.end() && next->first == old;
-      named->second->targetPath = path;
-      auto moved = kept.byPath.extract(named);
-      moved.key() = path;
-      kept.byPath.insert(std::move(moved));
-      named = more ? next : kept.byPath.end();
+  // The records are gathered first and filed again after: the tables do not
+  // move under a look-up.
+  static std::vector<InstanceRecord*> found;
+  found.clear();
+  const size_t oldHash = saved.oldHash;
+  kept.byPath.each(oldHash, [&](InstanceRecord* rec) {
+    if (rec->targetPath == old) found.push_back(rec);
+  });
+  bool repointed = !found.empty();
+  if (old != path && repointed) {
+    const size_t newHash = saved.pathHash;
+    for (InstanceRecord* rec : found) {
+      kept.byPath.erase(oldHash, rec);
+      rec->targetPath = path;
+      kept.byPath.insert(newHash, rec);
     }
   }
   // Records of the target under another name (by separators, say) move one by one.
-  if (target)
-    for (auto [bound, end] = kept.byTarget.equal_range(target); bound != end; ++bound) {
+  if (target) {
+    found.clear();
+    kept.byTarget.each(targetHash(target), [&](InstanceRecord* rec) {
+      if (rec->target == target) found.push_back(rec);
+    });
+    for (InstanceRecord* rec : found) {
       repointed = true;
-      if (bound->second->targetPath != path) refile(kept, bound->second, path);
+      if (rec->targetPath != path) refile(kept, rec, path);
     }
+  }
   if (!repointed) return false;
   linkNamed(document, path);
   kept.version = d.linkVersion;  // what changed is what was just kept

@@ -629,8 +629,9 @@ HRESULT CATDocumentServices::SaveAs(CATDocument& document, const CATUnicodeStrin
         hr = S_OK;
         // The documents that use this one now point to the new file; the
         // index learns the new name once for each of them.
+        const Repointing saved(&document, old, path);
         for (CATDocument* pointing : linkCandidates(&document, old))
-          if (repointInstances(pointing, &document, old, path)) markDirty(pointing);
+          if (repointInstances(pointing, saved)) markDirty(pointing);
       } else {
         d.uuid = previous;
       }

@@ -391,6 +391,33 @@ TEST_F(ModelFilesTest, InstancesFollowTheirPartThroughSaveAfterSave) {
         << stored;
 }
 
+// A product of many instances, several of each part, its parts saved under
+// new names in an order unlike the instances': each stored instance names its
+// part's new file, whatever was moved before it.
+TEST_F(ModelFilesTest, EveryInstanceOfALargeProductFollowsItsPart) {
+  const int parts = 23, instances = 70;
+  catmodel::SessionBuilder b(dir());
+  std::vector<catmodel::DocumentSpec*> specs;
+  for (int p = 0; p < parts; ++p) specs.push_back(&b.part("P" + std::to_string(p) + ".CATPart"));
+  auto& top = b.product("Top.CATProduct");
+  for (int i = 0; i < instances; ++i)
+    top.instance(*specs[static_cast<size_t>(i % parts)], "I." + std::to_string(i));
+  b.open(top).build();
+  for (int step = 0; step < parts; ++step) {
+    const int p = (step * 7) % parts;
+    ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(*specs[static_cast<size_t>(p)]),
+                                          path("N" + std::to_string(p) + ".CATPart").c_str()),
+              S_OK);
+  }
+  ASSERT_EQ(CATDocumentServices::SaveAs(*b.document(top), path("Top-2.CATProduct").c_str(), "", TRUE), S_OK);
+  const std::string stored = rq3test::readFile(path("Top-2.CATProduct"));
+  for (int i = 0; i < instances; ++i) {
+    const std::string line =
+        "instance\tI." + std::to_string(i) + "\t" + path("N" + std::to_string(i % parts) + ".CATPart") + "\t";
+    EXPECT_NE(stored.find(line), std::string::npos) << line;
+  }
+}
+
 TEST_F(ModelFilesTest, OpenAnswersLoadedDocumentsAndRefusesWhatIsNoDocument) {
   catmodel::SessionBuilder b(dir());
   b.part("Bracket.CATPart");

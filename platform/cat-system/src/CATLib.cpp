@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WinBase.h"
@@ -33,6 +34,12 @@ CATLibStatus failWith(DWORD error) {
 }
 
 bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+bool isAscii(std::string_view text) {
+  unsigned char high = 0;
+  for (char c : text) high |= static_cast<unsigned char>(c);
+  return (high & 0x80) == 0;
+}
 
 struct DirectoryListing {
   std::vector<std::string> names;  // 8-bit
@@ -74,7 +81,11 @@ CATLibStatus CATGetFileInfo(const char* path, CATFileInfo* info) {
   *info = CATFileInfo();
   std::string host = win::hostPath(path);
   struct stat link;
-  if (::lstat(host.c_str(), &link) != 0) return fail(errno, host);
+  if (::lstat(host.c_str(), &link) != 0) {
+    // Whether the folder is missing too is asked only by a reader of the error.
+    win::setLastErrorOfPath(errno, host.c_str());
+    return CATLibError;
+  }
   info->isLink = S_ISLNK(link.st_mode) ? 1 : 0;
   struct stat st = link;
   if (info->isLink && ::stat(host.c_str(), &st) != 0) {
@@ -272,21 +283,30 @@ CATLibStatus CATFCopy(const char* source, const char* target, int mode) {
 
 char* CATFindPath(const char* fileName, const char* pathList) {
   if (!fileName || !*fileName || !pathList) return nullptr;
-  const std::string list = pathList;
+  // Plain ASCII names are joined as bytes; others as CATMakePath joins them.
+  const bool plainName = isAscii(fileName);
+  const std::string_view list = pathList;
+  std::string candidate;
   for (size_t start = 0; start <= list.size();) {
     size_t end = list.find(';', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string folder = list.substr(start, end - start);
+    if (end == std::string_view::npos) end = list.size();
+    const std::string_view folder = list.substr(start, end - start);
     start = end + 1;
     if (folder.empty()) continue;
-    CATUnicodeString candidate;
-    CATMakePath(CATUnicodeString(folder.c_str()), CATUnicodeString(fileName), candidate);
+    if (plainName && isAscii(folder)) {
+      candidate.assign(folder);
+      if (folder.back() != '\\' && folder.back() != '/') candidate += '\\';
+      candidate += fileName;
+    } else {
+      CATUnicodeString joined;
+      CATMakePath(CATUnicodeString(std::string(folder).c_str()), CATUnicodeString(fileName), joined);
+      candidate = joined.CastToCharPtr();
+    }
     CATFileInfo info;
-    if (!CATLibSucceeded(CATGetFileInfo(candidate.CastToCharPtr(), &info))) continue;
+    if (!CATLibSucceeded(CATGetFileInfo(candidate.c_str(), &info))) continue;
     if (info.mode & CATFileModeDirectory) continue;
-    const char* text = candidate.CastToCharPtr();
-    char* found = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    if (found) std::memcpy(found, text, std::strlen(text) + 1);
+    char* found = static_cast<char*>(std::malloc(candidate.size() + 1));
+    if (found) std::memcpy(found, candidate.c_str(), candidate.size() + 1);
     return found;
   }
   return nullptr;
@@ -331,12 +351,23 @@ CATLibStatus CATGetLongName(const char* path, char* buffer) {
 CATLibStatus CATGetEnvValue(const char* name, char** value) {
   if (value) *value = nullptr;
   if (!name || !*name || !value) return failWith(ERROR_INVALID_PARAMETER);
-  const char* v = std::getenv(win::cp1252ToUtf8(name).c_str());
+  // Plain ASCII is the same in both code pages: no conversion either way.
+  const char* v = nullptr;
+  if (isAscii(name)) {
+    v = std::getenv(name);
+  } else {
+    const std::string utf8 = win::cp1252ToUtf8(name);
+    v = std::getenv(utf8.c_str());
+  }
   if (!v) return failWith(ERROR_ENVVAR_NOT_FOUND);
-  std::string bytes = win::utf8ToCp1252(v);
-  *value = static_cast<char*>(std::malloc(bytes.size() + 1));
+  std::string converted;
+  const bool plain = isAscii(v);
+  if (!plain) converted = win::utf8ToCp1252(v);
+  const char* bytes = plain ? v : converted.c_str();
+  const size_t size = plain ? std::strlen(v) : converted.size();
+  *value = static_cast<char*>(std::malloc(size + 1));
   if (!*value) return failWith(ERROR_NOT_ENOUGH_MEMORY);
-  std::memcpy(*value, bytes.c_str(), bytes.size() + 1);
+  std::memcpy(*value, bytes, size + 1);
   return CATLibSuccess;
 }
 
