@@ -150,6 +150,30 @@ TEST_F(EMHOperationTest, TheNameIsTheOperationsAsGivenWhateverItsBufferAndLength
   EXPECT_EQ(written(), expected);
 }
 
+// A frame run again at the same place writes the records of its first run,
+// whatever its result, for names of every length around the records' sizes.
+TEST_F(EMHOperationTest, AFrameRunAgainWritesTheRecordsOfItsFirstRun) {
+  const std::string pattern = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_";
+  std::vector<std::string> expected;
+  for (size_t length : {0, 1, 2, 17, 32, 33, 34, 35, 36, 37, 50, 63}) {
+    const std::string name = pattern.substr(0, length);
+    // -1: left without end.
+    for (int result : {0, -1, 7, 0, -1, -2147467259, 0}) {
+      {
+        EMHOperation op(kPrefix, name.c_str());
+        if (result != -1) op.end(result);
+      }
+      const std::vector<std::string> frame = function(
+          "RQ3CAAThing::" + name,
+          result == -1
+              ? std::vector<std::string>{}
+              : std::vector<std::string>{"<return>failcode=" + std::to_string(result) + "</return> "});
+      expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+  }
+  EXPECT_EQ(written(), expected);
+}
+
 // The prefix is the class's text up to its first zero, as a C text is, and
 // escaped as any name; a frame that the journal's opening finds running
 // measures it for its end record alone.

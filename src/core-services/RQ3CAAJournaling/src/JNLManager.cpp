@@ -456,6 +456,30 @@ void appendFixed(std::string& out, double value) {
 #endif
 }
 
+// Copies the 64-byte blocks that hold `size` bytes (one at least), without a
+// call: both sides have room for them, and the bytes past the record are room
+// that the next record takes.
+constexpr size_t kBlock = 64;
+constexpr size_t blocksOf(size_t size) { return (size + kBlock - 1) / kBlock * kBlock; }
+[[gnu::always_inline]] inline void copyBlocks(char* to, const char* from, size_t size) {
+  for (size_t at = 0;;) {
+#ifdef __SSE2__
+    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const __m128i a = load(from + at), b = load(from + at + 16), c = load(from + at + 32),
+                  d = load(from + at + 48);
+    store(to + at, a);
+    store(to + at + 16, b);
+    store(to + at + 32, c);
+    store(to + at + 48, d);
+#else
+    std::memcpy(to + at, from + at, kBlock);
+#endif
+    at += kBlock;
+    if (at >= size) break;
+  }
+}
+
 // The name of a begin or end record in its two parts, measured and scanned once
 // for the record: nearly every name has nothing to escape.
 struct RecordName {
@@ -559,15 +583,25 @@ void printOpenProblem(const char* message, const CATUnicodeString& path) {
 // the site keeps a copy of the string, so that text can neither go nor change
 // while the site holds it (a string shared by copies is copied before any
 // change), and the same text is the same prefix. The name's pointer may be a
-// buffer used again for other names: its bytes are compared.
+// buffer used again for other names: its bytes are compared. The site's end
+// record, closing its element, is formed with it: with the return record of
+// failcode 0 before it, the result of nearly every end that has one. Both are
+// copied in whole blocks.
 struct JNLManager::FrameSite {
   static constexpr size_t kRoom = 128;
+  // "<return>failcode=0</return> \r\n", "<info> exit function id=\"",
+  // "\" </info>\r\n</function>\r\n" around the name.
+  static constexpr size_t kReturnZero = 30, kEndSize = kReturnZero + 25 + (kRoom - 18) + 24;
+  static constexpr size_t kEndRoom = kReturnZero + blocksOf(kEndSize - kReturnZero);
+  static_assert(blocksOf(kRoom) == kRoom && blocksOf(kEndSize) <= kEndRoom, "the blocks are read in place");
   const char* prefix = nullptr;
   const char* name = nullptr;
   size_t nameSize = 0;
   size_t size = 0;
+  size_t endSize = 0;
   CATUnicodeString kept;
   char record[kRoom];
+  char end[kEndRoom];
 };
 
 namespace {
@@ -1194,11 +1228,11 @@ int JNLManager::beginFrame(const CATUnicodeString& prefix, const char* operation
     const FrameSite& site = journal->_frame_sites[frameSiteIndex(prefixText, operation)];
     const size_t size = site.size, held = journal->_xml_length;
     if (site.prefix == prefixText && site.name == operation && site.nameSize == operationSize &&
-        held + size <= journal->_xml_room.size() &&
+        held + FrameSite::kRoom <= journal->_xml_room.size() &&
         sameShort(operation, site.record + size - kFrameTail - operationSize, operationSize)) {
-      copyRecord(&journal->_xml_room[held], site.record, size);
+      copyBlocks(&journal->_xml_room[held], site.record, size);
       journal->_xml_length = held + size;
-      plain = 1;
+      plain = kAtSite;
       ++journal->_xml_open_functions;
       if (held + size >= kXmlPending) return journal->writeHeld();
       return 0;
@@ -1238,19 +1272,66 @@ int JNLManager::beginSite(const CATUnicodeString& prefix, const char* operation,
   std::memcpy(at, prefixText, prefixSize);
   std::memcpy(at + prefixSize, operation, operationSize);
   std::memcpy(at + prefixSize + operationSize, kOut, kFrameTail);
+  // The end record as writePlainEnd writes it for failcode 0 and an open element.
+  static const char kReturnZero[] = "<return>failcode=0</return> \r\n",
+                    kOpen[] = "<info> exit function id=\"", kClose[] = "\" </info>\r\n</function>\r\n";
+  static_assert(sizeof kReturnZero - 1 == FrameSite::kReturnZero, "the return record's size");
+  static_assert(FrameSite::kEndSize == sizeof kReturnZero - 1 + sizeof kOpen - 1 +
+                                           (FrameSite::kRoom - sizeof kIn + 1 - kFrameTail) + sizeof kClose -
+                                           1,
+                "the end record of the longest name fits");
+  at = site.end;
+  std::memcpy(at, kReturnZero, sizeof kReturnZero - 1);
+  at += sizeof kReturnZero - 1;
+  std::memcpy(at, kOpen, sizeof kOpen - 1);
+  at += sizeof kOpen - 1;
+  std::memcpy(at, prefixText, prefixSize);
+  std::memcpy(at + prefixSize, operation, operationSize);
+  at += prefixSize + operationSize;
+  std::memcpy(at, kClose, sizeof kClose - 1);
+  site.endSize = static_cast<size_t>(at + sizeof kClose - 1 - site.end);
   site.prefix = prefixText;
   site.name = operation;
   site.nameSize = operationSize;
   site.size = size;
+  plain = kAtSite;
   return rc;
 }
 
 int JNLManager::endFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
                          int failcode, signed char& plain) {
+  // The end of a frame begun at its site, without result or with 0, closing
+  // its element, is one copy; any other is a jump to the step that takes it.
+  // The site holds the frame's name while it has the frame's pointers: the
+  // name cannot change while the frame runs (a literal, or the frame's own
+  // copy), and another frame that runs meanwhile, whose copy has another
+  // place, can put only the same literal there.
+  JNLManager* const journal = _singleton;
+  if (journal && plain == kAtSite && (failcode == 0 || failcode == -1) &&
+      journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file && journal->_xml_open_functions > 0) {
+    const char* const prefixText = prefix.CastToCharPtr();
+    const FrameSite& site = journal->_frame_sites[frameSiteIndex(prefixText, operation)];
+    const size_t skip = failcode == 0 ? 0 : FrameSite::kReturnZero;
+    const size_t held = journal->_xml_length;
+    if (site.prefix == prefixText && site.name == operation && site.nameSize == operationSize &&
+        held + FrameSite::kEndRoom <= journal->_xml_room.size()) {
+      const size_t size = site.endSize - skip;
+      copyBlocks(&journal->_xml_room[held], site.end + skip, size);
+      journal->_xml_length = held + size;
+      --journal->_xml_open_functions;
+      if (held + size >= kXmlPending) return journal->writeHeld();
+      return 0;
+    }
+  }
+  return endSite(prefix, operation, operationSize, failcode, plain);
+}
+
+int JNLManager::endSite(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                        int failcode, signed char& plain) {
   JNLManager* const journal = getInstance();
   const char* const prefixText = prefix.CastToCharPtr();
   const size_t prefixSize = static_cast<size_t>(prefix.GetLengthInByte());
-  if (plain == 1 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file &&
+  if (plain >= 1 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file &&
       prefixSize + operationSize <= kPlainEndName)
     return InPlace::plainEnd(*journal, prefixText, prefixSize, operation, operationSize, failcode);
   return journal->writeOtherEnd(prefixText, prefixSize, operation, operationSize, failcode, plain);
