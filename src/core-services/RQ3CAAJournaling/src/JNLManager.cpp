@@ -180,7 +180,8 @@ std::string xmlName(const std::string& name) {
 // and answers its length; kNotPlain, with nothing to keep, at the first other
 // conversion.
 constexpr size_t kNotPlain = ~size_t(0);
-size_t formatPlainInto(char* const to, const char* format, va_list args) {
+// Inline: a message's record takes it in place, without the call's steps.
+[[gnu::always_inline]] inline size_t formatPlainInto(char* const to, const char* format, va_list args) {
   char* at = to;
   char* const last = to + kTextSize - 1;
   // The pieces are mostly a few bytes to a few tens: copied without a call.
@@ -379,31 +380,41 @@ void appendFixed(std::string& out, double value) {
 // '<' or '>'), and only a text with one is looked through byte by byte.
 [[gnu::always_inline]] inline bool plainText(const char* text, size_t size) {
 #ifdef __SSE2__
-  auto mayStop = [](__m128i v) {
-    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
-    const __m128i quotes = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x05), v), _mm_set1_epi8(0x22));
-    const __m128i angles = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x02), v), _mm_set1_epi8(0x3C));
-    return _mm_or_si128(controls, _mm_or_si128(quotes, angles));
+  // '"', '#', '&' and '\'' are 0x22 without bits 0 and 2, '<' and '>' 0x3C
+  // without bit 1; a control is below 0x20, which the lowest byte read tells
+  // once for the whole text.
+  const __m128i quotesOf = _mm_set1_epi8(static_cast<char>(~0x05)), anglesOf = _mm_set1_epi8(~0x02);
+  auto marks = [&](__m128i v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, quotesOf), _mm_set1_epi8(0x22)),
+                        _mm_cmpeq_epi8(_mm_and_si128(v, anglesOf), _mm_set1_epi8(0x3C)));
   };
   auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  __m128i seen;
+  __m128i seen, lowest;
   if (size >= 16) {
-    seen = mayStop(load(text + size - 16));
-    for (size_t at = 0; at + 16 < size; at += 16) seen = _mm_or_si128(seen, mayStop(load(text + at)));
+    lowest = load(text + size - 16);
+    seen = marks(lowest);
+    for (size_t at = 0; at + 16 < size; at += 16) {
+      const __m128i v = load(text + at);
+      lowest = _mm_min_epu8(lowest, v);
+      seen = _mm_or_si128(seen, marks(v));
+    }
   } else if (size >= 8) {
     long long first, last;
     std::memcpy(&first, text, 8);
     std::memcpy(&last, text + size - 8, 8);
-    seen = mayStop(_mm_set_epi64x(last, first));
+    lowest = _mm_set_epi64x(last, first);
+    seen = marks(lowest);
   } else if (size >= 4) {
     int first, last;
     std::memcpy(&first, text, 4);
     std::memcpy(&last, text + size - 4, 4);
-    seen = mayStop(_mm_set_epi32(last, first, last, first));
+    lowest = _mm_set_epi32(last, first, last, first);
+    seen = marks(lowest);
   } else {
     return UTILString::xmlPlainPrefix(text, size) == size;
   }
-  if (_mm_movemask_epi8(seen) == 0) return true;
+  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(lowest, _mm_set1_epi8(0x1F)), lowest);
+  if (_mm_movemask_epi8(_mm_or_si128(seen, controls)) == 0) return true;
 #endif
   return UTILString::xmlPlainPrefix(text, size) == size;
 }
