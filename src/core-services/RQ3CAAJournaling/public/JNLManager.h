@@ -282,9 +282,12 @@ class JNLManager {
   // A text between the two tags of a kind of record, escaped.
   int writeXmlText(const JNLRecordTags& tags, const char* text, size_t textSize, bool flush);
   // The same for a text formatted from the arguments, where the level writes
-  // messages (an empty one left out when asked).
-  int writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
-                        va_list args);
+  // messages (an empty one left out when asked): formats of plain conversions
+  // in place, others by the C library.
+  struct Formatting;
+  int writeXmlPrinted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
+                      va_list args);
+  static constexpr int kFormatAgain = -1;
   int writeSyslogLine(const CATUnicodeString& line);
   int writeSyslogLine(const char* line);
   // Writes the record formatted in _record (with its CR LF line ends) in one

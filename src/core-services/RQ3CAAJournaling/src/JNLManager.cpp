@@ -1442,60 +1442,72 @@ int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char*
   return InPlace::plainEnd(*this, prefix, prefixSize, operation, operationSize, failcode);
 }
 
-int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
-                                  va_list args) {
-  // Nothing is formatted where nothing is written.
-  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  if (_journal_level != _CteLEVEL_YES) return 0;
-  if (!format) return skipEmpty ? 0 : writeXmlText(tags, "", 0, flush);
-  // The plain formats are written straight after the opening tag, in room for
-  // the longest text, and looked through there.
-  const size_t start = _xml_length;
-  const size_t tail = 1 + tags.outSize + 2;  // " ", the closing tag, CR LF
-  Room record(_xml_room, _xml_length);
-  // Room for the whole tail block after the longest text.
-  char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + sizeof tags.tail);
-  std::memcpy(at, tags.head, sizeof tags.head);
-  char* const text = at + tags.inSize + 1;
-  va_list again;
-  va_copy(again, args);
-  const size_t size = formatPlainInto(text, format, args);
-  if (size == kNotPlain) {
-    record.cut(start);
-    const Formatted other(format, again);
-    va_end(again);
-    if (skipEmpty && other.empty()) return 0;
-    return writeXmlText(tags, other.c_str(), other.size(), flush);
-  }
-  va_end(again);
-  if (skipEmpty && size == 0) {
-    record.cut(start);
+// The text records of formats of plain conversions, formatted in place.
+// Inline: each message takes it so, without the call's steps. A format of
+// other conversions answers kFormatAgain, with nothing kept: the caller starts
+// its arguments again for writeXmlPrinted.
+struct JNLManager::Formatting {
+  [[gnu::always_inline]] static inline int write(JNLManager& j, const JNLRecordTags& tags, bool skipEmpty,
+                                                 bool flush, const char* format, va_list args) {
+    // Nothing is formatted where nothing is written.
+    if (!j._p_xml_file) return _CteERR_FILE_NOT_OPEN;
+    if (j._journal_level != _CteLEVEL_YES) return 0;
+    if (!format) return skipEmpty ? 0 : j.writeXmlText(tags, "", 0, flush);
+    // The plain formats are written straight after the opening tag, in room for
+    // the longest text, and looked through there.
+    const size_t start = j._xml_length;
+    const size_t tail = 1 + tags.outSize + 2;  // " ", the closing tag, CR LF
+    Room record(j._xml_room, j._xml_length);
+    // Room for the whole tail block after the longest text.
+    char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + sizeof tags.tail);
+    std::memcpy(at, tags.head, sizeof tags.head);
+    char* const text = at + tags.inSize + 1;
+    const size_t size = formatPlainInto(text, format, args);
+    if (size == kNotPlain) {
+      record.cut(start);
+      return kFormatAgain;
+    }
+    if (skipEmpty && size == 0) {
+      record.cut(start);
+      return 0;
+    }
+    const size_t textStart = start + tags.inSize + 1;
+    char* end = text + size;
+    if (!plainText(text, size)) {
+      const size_t plain = UTILString::xmlPlainPrefix(text, size);
+      const std::string rest(text + plain, size - plain);
+      record.cut(textStart + plain);
+      std::string escaped;
+      UTILString::appendEscapedXml(escaped, rest.c_str(), false, true);
+      record.put(escaped);
+      end = record.claim(sizeof tags.tail);
+      record.cut(record.size() - sizeof tags.tail + tail);
+    } else {
+      record.cut(textStart + size + tail);
+    }
+    std::memcpy(end, tags.tail, sizeof tags.tail);
+    j.commitXml(flush);
     return 0;
   }
-  const size_t textStart = start + tags.inSize + 1;
-  char* end = text + size;
-  if (!plainText(text, size)) {
-    const size_t plain = UTILString::xmlPlainPrefix(text, size);
-    const std::string rest(text + plain, size - plain);
-    record.cut(textStart + plain);
-    std::string escaped;
-    UTILString::appendEscapedXml(escaped, rest.c_str(), false, true);
-    record.put(escaped);
-    end = record.claim(sizeof tags.tail);
-    record.cut(record.size() - sizeof tags.tail + tail);
-  } else {
-    record.cut(textStart + size + tail);
-  }
-  std::memcpy(end, tags.tail, sizeof tags.tail);
-  commitXml(flush);
-  return 0;
+};
+
+int JNLManager::writeXmlPrinted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
+                                va_list args) {
+  const Formatted other(format, args);
+  if (skipEmpty && other.empty()) return 0;
+  return writeXmlText(tags, other.c_str(), other.size(), flush);
 }
 
 int JNLManager::writeMsg(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int rc = writeXmlFormatted(kMsgTags, true, true, format, args);
+  int rc = Formatting::write(*this, kMsgTags, true, true, format, args);
   va_end(args);
+  if (rc == kFormatAgain) {
+    va_start(args, format);
+    rc = writeXmlPrinted(kMsgTags, true, true, format, args);
+    va_end(args);
+  }
   return rc;
 }
 
@@ -1525,8 +1537,13 @@ int JNLManager::writeError(const char* format, ...) {
 int JNLManager::writeReturn(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int rc = writeXmlFormatted(kReturnTags, false, false, format, args);
+  int rc = Formatting::write(*this, kReturnTags, false, false, format, args);
   va_end(args);
+  if (rc == kFormatAgain) {
+    va_start(args, format);
+    rc = writeXmlPrinted(kReturnTags, false, false, format, args);
+    va_end(args);
+  }
   return rc;
 }
 
