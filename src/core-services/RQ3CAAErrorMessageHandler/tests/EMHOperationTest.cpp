@@ -150,6 +150,63 @@ TEST_F(EMHOperationTest, TheNameIsTheOperationsAsGivenWhateverItsBufferAndLength
   EXPECT_EQ(written(), expected);
 }
 
+// A frame run again at the same place writes the records of its first run,
+// whatever its result, for names of every length around the records' sizes.
+TEST_F(EMHOperationTest, AFrameRunAgainWritesTheRecordsOfItsFirstRun) {
+  const std::string pattern = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_";
+  std::vector<std::string> expected;
+  for (size_t length : {0, 1, 2, 17, 32, 33, 34, 35, 36, 37, 50, 63}) {
+    const std::string name = pattern.substr(0, length);
+    // -1: left without end.
+    for (int result : {0, -1, 7, 0, -1, -2147467259, 0}) {
+      {
+        EMHOperation op(kPrefix, name.c_str());
+        if (result != -1) op.end(result);
+      }
+      const std::vector<std::string> frame = function(
+          "RQ3CAAThing::" + name,
+          result == -1
+              ? std::vector<std::string>{}
+              : std::vector<std::string>{"<return>failcode=" + std::to_string(result) + "</return> "});
+      expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+  }
+  EXPECT_EQ(written(), expected);
+}
+
+// More call sites than the journal keeps formed records for, run in turns:
+// the sites that share a place, whichever the journal keeps, write their own
+// records.
+TEST_F(EMHOperationTest, CallSitesBeyondThoseKeptWriteTheirOwnRecords) {
+  std::vector<CATUnicodeString> prefixes;
+  for (int i = 0; i < 3000; ++i) prefixes.emplace_back(("Class" + std::to_string(i) + "::").c_str());
+  auto name = [&](size_t i) { return std::string(prefixes[i].CastToCharPtr()) + "run"; };
+  auto ended = [](int result) {  // -1: left without end
+    return result == -1
+               ? std::vector<std::string>{}
+               : std::vector<std::string>{"<return>failcode=" + std::to_string(result) + "</return> "};
+  };
+  std::vector<std::string> expected;
+  for (int turn = 0; turn < 3; ++turn) {
+    for (size_t i = 0; i < prefixes.size(); i += 1 + turn) {
+      // Each frame holds another one, whose site may take the place of its own.
+      const size_t inner = (i * 7 + 1) % prefixes.size();
+      const int result = static_cast<int>(i % 3) - 1;
+      {
+        EMHOperation op(prefixes[i], "run");
+        { EMHOperation in(prefixes[inner], "run", EMHOperation::kNoResult); }
+        if (result != -1) op.end(result);
+      }
+      std::vector<std::string> inside = function(name(inner), {});
+      const std::vector<std::string> end = ended(result);
+      inside.insert(inside.end(), end.begin(), end.end());
+      const std::vector<std::string> frame = function(name(i), inside);
+      expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+  }
+  EXPECT_EQ(written(), expected);
+}
+
 // The prefix is the class's text up to its first zero, as a C text is, and
 // escaped as any name; a frame that the journal's opening finds running
 // measures it for its end record alone.

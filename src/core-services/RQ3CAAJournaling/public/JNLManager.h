@@ -186,9 +186,9 @@ class JNLManager {
     return writeOtherEnd(prefix, prefixSize, operation, operationSize, failcode, plain);
   }
   // The same two records for an operation frame, whose prefix (a string that
-  // outlives the frame) is measured here and whose `plain` is kept as above:
-  // the journal is asked (and made) here, once per record, so that a frame's
-  // record is one call deep.
+  // outlives the frame) is measured here and whose `plain` is kept as above,
+  // or 2 once the begin record was its call site's: the journal is asked (and
+  // made) here, once per record, so that a frame's record is one call deep.
   static int beginFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
                         const char* info, signed char& plain);
   static int endFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
@@ -272,14 +272,22 @@ class JNLManager {
   // The begin records of the frames' call sites, formed once: a frame whose
   // prefix string and name are those of a site copies its record whole.
   struct FrameSite;
+  // A frame's `plain` once its begin record was its site's.
+  static constexpr signed char kAtSite = 2;
   static int beginSite(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
                        const char* info, signed char& plain);
+  // The same for an end record that its site does not hold.
+  static int endSite(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                     int failcode, signed char& plain);
   // A text between the two tags of a kind of record, escaped.
   int writeXmlText(const JNLRecordTags& tags, const char* text, size_t textSize, bool flush);
   // The same for a text formatted from the arguments, where the level writes
-  // messages (an empty one left out when asked).
-  int writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
-                        va_list args);
+  // messages (an empty one left out when asked): formats of plain conversions
+  // in place, others by the C library.
+  struct Formatting;
+  int writeXmlPrinted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
+                      va_list args);
+  static constexpr int kFormatAgain = -1;
   int writeSyslogLine(const CATUnicodeString& line);
   int writeSyslogLine(const char* line);
   // Writes the record formatted in _record (with its CR LF line ends) in one

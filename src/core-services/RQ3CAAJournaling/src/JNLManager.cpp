@@ -180,7 +180,8 @@ std::string xmlName(const std::string& name) {
 // and answers its length; kNotPlain, with nothing to keep, at the first other
 // conversion.
 constexpr size_t kNotPlain = ~size_t(0);
-size_t formatPlainInto(char* const to, const char* format, va_list args) {
+// Inline: a message's record takes it in place, without the call's steps.
+[[gnu::always_inline]] inline size_t formatPlainInto(char* const to, const char* format, va_list args) {
   char* at = to;
   char* const last = to + kTextSize - 1;
   // The pieces are mostly a few bytes to a few tens: copied without a call.
@@ -379,31 +380,41 @@ void appendFixed(std::string& out, double value) {
 // '<' or '>'), and only a text with one is looked through byte by byte.
 [[gnu::always_inline]] inline bool plainText(const char* text, size_t size) {
 #ifdef __SSE2__
-  auto mayStop = [](__m128i v) {
-    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
-    const __m128i quotes = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x05), v), _mm_set1_epi8(0x22));
-    const __m128i angles = _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x02), v), _mm_set1_epi8(0x3C));
-    return _mm_or_si128(controls, _mm_or_si128(quotes, angles));
+  // '"', '#', '&' and '\'' are 0x22 without bits 0 and 2, '<' and '>' 0x3C
+  // without bit 1; a control is below 0x20, which the lowest byte read tells
+  // once for the whole text.
+  const __m128i quotesOf = _mm_set1_epi8(static_cast<char>(~0x05)), anglesOf = _mm_set1_epi8(~0x02);
+  auto marks = [&](__m128i v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, quotesOf), _mm_set1_epi8(0x22)),
+                        _mm_cmpeq_epi8(_mm_and_si128(v, anglesOf), _mm_set1_epi8(0x3C)));
   };
   auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  __m128i seen;
+  __m128i seen, lowest;
   if (size >= 16) {
-    seen = mayStop(load(text + size - 16));
-    for (size_t at = 0; at + 16 < size; at += 16) seen = _mm_or_si128(seen, mayStop(load(text + at)));
+    lowest = load(text + size - 16);
+    seen = marks(lowest);
+    for (size_t at = 0; at + 16 < size; at += 16) {
+      const __m128i v = load(text + at);
+      lowest = _mm_min_epu8(lowest, v);
+      seen = _mm_or_si128(seen, marks(v));
+    }
   } else if (size >= 8) {
     long long first, last;
     std::memcpy(&first, text, 8);
     std::memcpy(&last, text + size - 8, 8);
-    seen = mayStop(_mm_set_epi64x(last, first));
+    lowest = _mm_set_epi64x(last, first);
+    seen = marks(lowest);
   } else if (size >= 4) {
     int first, last;
     std::memcpy(&first, text, 4);
     std::memcpy(&last, text + size - 4, 4);
-    seen = mayStop(_mm_set_epi32(last, first, last, first));
+    lowest = _mm_set_epi32(last, first, last, first);
+    seen = marks(lowest);
   } else {
     return UTILString::xmlPlainPrefix(text, size) == size;
   }
-  if (_mm_movemask_epi8(seen) == 0) return true;
+  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(lowest, _mm_set1_epi8(0x1F)), lowest);
+  if (_mm_movemask_epi8(_mm_or_si128(seen, controls)) == 0) return true;
 #endif
   return UTILString::xmlPlainPrefix(text, size) == size;
 }
@@ -454,6 +465,30 @@ void appendFixed(std::string& out, double value) {
 #else
   std::memcpy(to, from, size);
 #endif
+}
+
+// Copies the 64-byte blocks that hold `size` bytes (one at least), without a
+// call: both sides have room for them, and the bytes past the record are room
+// that the next record takes.
+constexpr size_t kBlock = 64;
+constexpr size_t blocksOf(size_t size) { return (size + kBlock - 1) / kBlock * kBlock; }
+[[gnu::always_inline]] inline void copyBlocks(char* to, const char* from, size_t size) {
+  for (size_t at = 0;;) {
+#ifdef __SSE2__
+    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const __m128i a = load(from + at), b = load(from + at + 16), c = load(from + at + 32),
+                  d = load(from + at + 48);
+    store(to + at, a);
+    store(to + at + 16, b);
+    store(to + at + 32, c);
+    store(to + at + 48, d);
+#else
+    std::memcpy(to + at, from + at, kBlock);
+#endif
+    at += kBlock;
+    if (at >= size) break;
+  }
 }
 
 // The name of a begin or end record in its two parts, measured and scanned once
@@ -559,15 +594,25 @@ void printOpenProblem(const char* message, const CATUnicodeString& path) {
 // the site keeps a copy of the string, so that text can neither go nor change
 // while the site holds it (a string shared by copies is copied before any
 // change), and the same text is the same prefix. The name's pointer may be a
-// buffer used again for other names: its bytes are compared.
+// buffer used again for other names: its bytes are compared. The site's end
+// record, closing its element, is formed with it: with the return record of
+// failcode 0 before it, the result of nearly every end that has one. Both are
+// copied in whole blocks.
 struct JNLManager::FrameSite {
   static constexpr size_t kRoom = 128;
+  // "<return>failcode=0</return> \r\n", "<info> exit function id=\"",
+  // "\" </info>\r\n</function>\r\n" around the name.
+  static constexpr size_t kReturnZero = 30, kEndSize = kReturnZero + 25 + (kRoom - 18) + 24;
+  static constexpr size_t kEndRoom = kReturnZero + blocksOf(kEndSize - kReturnZero);
+  static_assert(blocksOf(kRoom) == kRoom && blocksOf(kEndSize) <= kEndRoom, "the blocks are read in place");
   const char* prefix = nullptr;
   const char* name = nullptr;
   size_t nameSize = 0;
   size_t size = 0;
+  size_t endSize = 0;
   CATUnicodeString kept;
   char record[kRoom];
+  char end[kEndRoom];
 };
 
 namespace {
@@ -1194,11 +1239,11 @@ int JNLManager::beginFrame(const CATUnicodeString& prefix, const char* operation
     const FrameSite& site = journal->_frame_sites[frameSiteIndex(prefixText, operation)];
     const size_t size = site.size, held = journal->_xml_length;
     if (site.prefix == prefixText && site.name == operation && site.nameSize == operationSize &&
-        held + size <= journal->_xml_room.size() &&
+        held + FrameSite::kRoom <= journal->_xml_room.size() &&
         sameShort(operation, site.record + size - kFrameTail - operationSize, operationSize)) {
-      copyRecord(&journal->_xml_room[held], site.record, size);
+      copyBlocks(&journal->_xml_room[held], site.record, size);
       journal->_xml_length = held + size;
-      plain = 1;
+      plain = kAtSite;
       ++journal->_xml_open_functions;
       if (held + size >= kXmlPending) return journal->writeHeld();
       return 0;
@@ -1238,19 +1283,66 @@ int JNLManager::beginSite(const CATUnicodeString& prefix, const char* operation,
   std::memcpy(at, prefixText, prefixSize);
   std::memcpy(at + prefixSize, operation, operationSize);
   std::memcpy(at + prefixSize + operationSize, kOut, kFrameTail);
+  // The end record as writePlainEnd writes it for failcode 0 and an open element.
+  static const char kReturnZero[] = "<return>failcode=0</return> \r\n",
+                    kOpen[] = "<info> exit function id=\"", kClose[] = "\" </info>\r\n</function>\r\n";
+  static_assert(sizeof kReturnZero - 1 == FrameSite::kReturnZero, "the return record's size");
+  static_assert(FrameSite::kEndSize == sizeof kReturnZero - 1 + sizeof kOpen - 1 +
+                                           (FrameSite::kRoom - sizeof kIn + 1 - kFrameTail) + sizeof kClose -
+                                           1,
+                "the end record of the longest name fits");
+  at = site.end;
+  std::memcpy(at, kReturnZero, sizeof kReturnZero - 1);
+  at += sizeof kReturnZero - 1;
+  std::memcpy(at, kOpen, sizeof kOpen - 1);
+  at += sizeof kOpen - 1;
+  std::memcpy(at, prefixText, prefixSize);
+  std::memcpy(at + prefixSize, operation, operationSize);
+  at += prefixSize + operationSize;
+  std::memcpy(at, kClose, sizeof kClose - 1);
+  site.endSize = static_cast<size_t>(at + sizeof kClose - 1 - site.end);
   site.prefix = prefixText;
   site.name = operation;
   site.nameSize = operationSize;
   site.size = size;
+  plain = kAtSite;
   return rc;
 }
 
 int JNLManager::endFrame(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
                          int failcode, signed char& plain) {
+  // The end of a frame begun at its site, without result or with 0, closing
+  // its element, is one copy; any other is a jump to the step that takes it.
+  // The site holds the frame's name while it has the frame's pointers: the
+  // name cannot change while the frame runs (a literal, or the frame's own
+  // copy), and another frame that runs meanwhile, whose copy has another
+  // place, can put only the same literal there.
+  JNLManager* const journal = _singleton;
+  if (journal && plain == kAtSite && (failcode == 0 || failcode == -1) &&
+      journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file && journal->_xml_open_functions > 0) {
+    const char* const prefixText = prefix.CastToCharPtr();
+    const FrameSite& site = journal->_frame_sites[frameSiteIndex(prefixText, operation)];
+    const size_t skip = failcode == 0 ? 0 : FrameSite::kReturnZero;
+    const size_t held = journal->_xml_length;
+    if (site.prefix == prefixText && site.name == operation && site.nameSize == operationSize &&
+        held + FrameSite::kEndRoom <= journal->_xml_room.size()) {
+      const size_t size = site.endSize - skip;
+      copyBlocks(&journal->_xml_room[held], site.end + skip, size);
+      journal->_xml_length = held + size;
+      --journal->_xml_open_functions;
+      if (held + size >= kXmlPending) return journal->writeHeld();
+      return 0;
+    }
+  }
+  return endSite(prefix, operation, operationSize, failcode, plain);
+}
+
+int JNLManager::endSite(const CATUnicodeString& prefix, const char* operation, size_t operationSize,
+                        int failcode, signed char& plain) {
   JNLManager* const journal = getInstance();
   const char* const prefixText = prefix.CastToCharPtr();
   const size_t prefixSize = static_cast<size_t>(prefix.GetLengthInByte());
-  if (plain == 1 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file &&
+  if (plain >= 1 && journal->_journal_level == _CteLEVEL_YES && journal->_p_xml_file &&
       prefixSize + operationSize <= kPlainEndName)
     return InPlace::plainEnd(*journal, prefixText, prefixSize, operation, operationSize, failcode);
   return journal->writeOtherEnd(prefixText, prefixSize, operation, operationSize, failcode, plain);
@@ -1350,60 +1442,72 @@ int JNLManager::writePlainEnd(const char* prefix, size_t prefixSize, const char*
   return InPlace::plainEnd(*this, prefix, prefixSize, operation, operationSize, failcode);
 }
 
-int JNLManager::writeXmlFormatted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
-                                  va_list args) {
-  // Nothing is formatted where nothing is written.
-  if (!_p_xml_file) return _CteERR_FILE_NOT_OPEN;
-  if (_journal_level != _CteLEVEL_YES) return 0;
-  if (!format) return skipEmpty ? 0 : writeXmlText(tags, "", 0, flush);
-  // The plain formats are written straight after the opening tag, in room for
-  // the longest text, and looked through there.
-  const size_t start = _xml_length;
-  const size_t tail = 1 + tags.outSize + 2;  // " ", the closing tag, CR LF
-  Room record(_xml_room, _xml_length);
-  // Room for the whole tail block after the longest text.
-  char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + sizeof tags.tail);
-  std::memcpy(at, tags.head, sizeof tags.head);
-  char* const text = at + tags.inSize + 1;
-  va_list again;
-  va_copy(again, args);
-  const size_t size = formatPlainInto(text, format, args);
-  if (size == kNotPlain) {
-    record.cut(start);
-    const Formatted other(format, again);
-    va_end(again);
-    if (skipEmpty && other.empty()) return 0;
-    return writeXmlText(tags, other.c_str(), other.size(), flush);
-  }
-  va_end(again);
-  if (skipEmpty && size == 0) {
-    record.cut(start);
+// The text records of formats of plain conversions, formatted in place.
+// Inline: each message takes it so, without the call's steps. A format of
+// other conversions answers kFormatAgain, with nothing kept: the caller starts
+// its arguments again for writeXmlPrinted.
+struct JNLManager::Formatting {
+  [[gnu::always_inline]] static inline int write(JNLManager& j, const JNLRecordTags& tags, bool skipEmpty,
+                                                 bool flush, const char* format, va_list args) {
+    // Nothing is formatted where nothing is written.
+    if (!j._p_xml_file) return _CteERR_FILE_NOT_OPEN;
+    if (j._journal_level != _CteLEVEL_YES) return 0;
+    if (!format) return skipEmpty ? 0 : j.writeXmlText(tags, "", 0, flush);
+    // The plain formats are written straight after the opening tag, in room for
+    // the longest text, and looked through there.
+    const size_t start = j._xml_length;
+    const size_t tail = 1 + tags.outSize + 2;  // " ", the closing tag, CR LF
+    Room record(j._xml_room, j._xml_length);
+    // Room for the whole tail block after the longest text.
+    char* const at = record.claim(tags.inSize + 1 + (kTextSize - 1) + sizeof tags.tail);
+    std::memcpy(at, tags.head, sizeof tags.head);
+    char* const text = at + tags.inSize + 1;
+    const size_t size = formatPlainInto(text, format, args);
+    if (size == kNotPlain) {
+      record.cut(start);
+      return kFormatAgain;
+    }
+    if (skipEmpty && size == 0) {
+      record.cut(start);
+      return 0;
+    }
+    const size_t textStart = start + tags.inSize + 1;
+    char* end = text + size;
+    if (!plainText(text, size)) {
+      const size_t plain = UTILString::xmlPlainPrefix(text, size);
+      const std::string rest(text + plain, size - plain);
+      record.cut(textStart + plain);
+      std::string escaped;
+      UTILString::appendEscapedXml(escaped, rest.c_str(), false, true);
+      record.put(escaped);
+      end = record.claim(sizeof tags.tail);
+      record.cut(record.size() - sizeof tags.tail + tail);
+    } else {
+      record.cut(textStart + size + tail);
+    }
+    std::memcpy(end, tags.tail, sizeof tags.tail);
+    j.commitXml(flush);
     return 0;
   }
-  const size_t textStart = start + tags.inSize + 1;
-  char* end = text + size;
-  if (!plainText(text, size)) {
-    const size_t plain = UTILString::xmlPlainPrefix(text, size);
-    const std::string rest(text + plain, size - plain);
-    record.cut(textStart + plain);
-    std::string escaped;
-    UTILString::appendEscapedXml(escaped, rest.c_str(), false, true);
-    record.put(escaped);
-    end = record.claim(sizeof tags.tail);
-    record.cut(record.size() - sizeof tags.tail + tail);
-  } else {
-    record.cut(textStart + size + tail);
-  }
-  std::memcpy(end, tags.tail, sizeof tags.tail);
-  commitXml(flush);
-  return 0;
+};
+
+int JNLManager::writeXmlPrinted(const JNLRecordTags& tags, bool skipEmpty, bool flush, const char* format,
+                                va_list args) {
+  const Formatted other(format, args);
+  if (skipEmpty && other.empty()) return 0;
+  return writeXmlText(tags, other.c_str(), other.size(), flush);
 }
 
 int JNLManager::writeMsg(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int rc = writeXmlFormatted(kMsgTags, true, true, format, args);
+  int rc = Formatting::write(*this, kMsgTags, true, true, format, args);
   va_end(args);
+  if (rc == kFormatAgain) {
+    va_start(args, format);
+    rc = writeXmlPrinted(kMsgTags, true, true, format, args);
+    va_end(args);
+  }
   return rc;
 }
 
@@ -1433,8 +1537,13 @@ int JNLManager::writeError(const char* format, ...) {
 int JNLManager::writeReturn(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int rc = writeXmlFormatted(kReturnTags, false, false, format, args);
+  int rc = Formatting::write(*this, kReturnTags, false, false, format, args);
   va_end(args);
+  if (rc == kFormatAgain) {
+    va_start(args, format);
+    rc = writeXmlPrinted(kReturnTags, false, false, format, args);
+    va_end(args);
+  }
   return rc;
 }
 
