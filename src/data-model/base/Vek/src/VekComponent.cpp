@@ -330,6 +330,7 @@ TYPMapCATUnicodeStringPVoid* VekComponent::keysOf(KeyMap& map) {
       while (map.listed->entries.size() > 2 * static_cast<size_t>(buckets)) buckets *= 2;
     map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, buckets);
     if (map.listed) {
+      map.keys->reservePairs(static_cast<int>(map.listed->entries.size()));
       for (const KeyList::Keyed& keyed : map.listed->entries)
         map.keys->insertAbsent(keyed.key, keyed.hash, keyed.target, kComponentTag);
       delete map.listed;

@@ -109,6 +109,46 @@ union Room {
 const uint32_t kFirstBlockRooms = 8;
 const uint32_t kLargestBlockRooms = 512;
 
+// A model's sets die together at its release, and the next model makes as
+// many again, each with a first block of a few sizes: first blocks of up to
+// kPooledRooms rooms are kept for the next sets, by room count, in a
+// thread's own lists (never under AddressSanitizer, so that a use after
+// release is still caught), up to kPooledBytes a thread.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEK_POOL_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEK_POOL_BLOCKS 0
+#endif
+#endif
+#ifndef VEK_POOL_BLOCKS
+#define VEK_POOL_BLOCKS 1
+#endif
+const uint32_t kPooledRooms = 64;
+const size_t kPooledBytes = size_t(16) << 20;
+
+struct PooledBlock {
+  PooledBlock* next;
+};
+struct BlockPool {
+  PooledBlock* free[kPooledRooms + 1] = {};
+  size_t bytes = 0;
+  ~BlockPool();
+};
+thread_local BlockPool t_pool;
+// Set once the thread's pool is gone: blocks released after go back to the heap.
+thread_local bool t_pool_gone = false;
+
+BlockPool::~BlockPool() {
+  t_pool_gone = true;
+  for (PooledBlock*& list : free)
+    while (PooledBlock* block = list) {
+      list = block->next;
+      ::operator delete(block);
+    }
+  bytes = 0;
+}
+
 }  // namespace
 
 // The header, the rooms, then the room of the entries.
@@ -119,6 +159,10 @@ struct VekPropertySet::Block {
   Room* room() { return reinterpret_cast<Room*>(this + 1); }
   Entry* entries() { return reinterpret_cast<Entry*>(room() + rooms); }
 };
+
+size_t VekPropertySet::blockBytes(uint32_t rooms, uint32_t entries) {
+  return sizeof(Block) + rooms * sizeof(Room) + entries * sizeof(Entry);
+}
 
 __attribute__((noinline)) void VekPropertySet::addBlock() {
   static_assert(sizeof(Block) % alignof(Room) == 0, "the rooms follow the block's header");
@@ -138,7 +182,15 @@ __attribute__((noinline)) void VekPropertySet::addBlock() {
       _rooms_hint->rooms.store(held + held / 2, std::memory_order_relaxed);
   }
   const uint32_t capacity = held + rooms;
-  void* bytes = ::operator new(sizeof(Block) + rooms * sizeof(Room) + capacity * sizeof(Entry));
+  void* bytes = nullptr;
+  if (VEK_POOL_BLOCKS && !held && rooms <= kPooledRooms && !t_pool_gone) {
+    if (PooledBlock* pooled = t_pool.free[rooms]) {
+      t_pool.free[rooms] = pooled->next;
+      t_pool.bytes -= blockBytes(rooms, capacity);
+      bytes = pooled;
+    }
+  }
+  if (!bytes) bytes = ::operator new(blockBytes(rooms, capacity));
   _blocks = new (bytes) Block{_blocks, rooms, 0};
   Entry* entries = _blocks->entries();
   if (_entries._count)
@@ -159,6 +211,16 @@ void VekPropertySet::releaseBlocks() {
   _entries = Entries();
   while (Block* block = _blocks) {
     _blocks = block->next;
+    // The last of the chain is the set's first block: its entries' room is its rooms'.
+    const uint32_t rooms = block->rooms;
+    if (VEK_POOL_BLOCKS && !_blocks && rooms <= kPooledRooms && !t_pool_gone &&
+        t_pool.bytes + blockBytes(rooms, rooms) <= kPooledBytes) {
+      auto* pooled = reinterpret_cast<PooledBlock*>(block);
+      pooled->next = t_pool.free[rooms];
+      t_pool.free[rooms] = pooled;
+      t_pool.bytes += blockBytes(rooms, rooms);
+      continue;
+    }
     ::operator delete(block);
   }
 }
@@ -409,10 +471,32 @@ unsigned char VekPropertySet::isPropertyExist(const CATUnicodeString& name) {
   return getProperty(name) ? 1 : 0;
 }
 
+double* VekPropertySet::matrixRoom() {
+  // Whole rooms of the newest block, while it has them: they go with the blocks.
+  const uint32_t rooms = (16 * sizeof(double) + sizeof(Room) - 1) / sizeof(Room);
+  static_assert(alignof(Room) >= alignof(double), "a room holds doubles");
+  Block* block = _blocks;
+  if (!block || block->rooms - block->used < rooms) return nullptr;
+  Room* room = block->room() + block->used;
+  block->used += rooms;
+  return reinterpret_cast<double*>(room->bytes);
+}
+
 void VekPropertySet::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
-  double* copy = new double[16];
-  for (int i = 0; i < 16; ++i) copy[i] = matrix ? matrix[i] : 0.0;
-  addProperty(VekProperty::TYPE_MATRIX, name, copy);
+  // A matrix of that name keeps its place and takes the new values (the
+  // source may be those very values: each is copied onto itself).
+  VekProperty* property = put(VekProperty::TYPE_MATRIX, name, nullptr, true);
+  if (!property) return;
+  auto* values = static_cast<double*>(property->_p_value);
+  if (!values) {
+    values = matrixRoom();
+    if (values)
+      property->_value_in_set = true;
+    else
+      values = new double[16];
+    property->_p_value = values;
+  }
+  for (int i = 0; i < 16; ++i) values[i] = matrix ? matrix[i] : 0.0;
 }
 
 void VekPropertySet::addCATIProductProperty(const CATUnicodeString& name, CATBaseUnknown* product) {
@@ -460,7 +544,8 @@ void VekPropertySet::addDynamicProperty(const CATUnicodeString& name, const CATU
   const CATUnicodeString key(keyText), value(valueText);
   VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_DYNAMIC);
   if (!property) {
-    auto* pairs = new TYPVectorCATUnicodeString();
+    // Room for a few pairs: most lists get several, one at a time.
+    auto* pairs = new TYPVectorCATUnicodeString(8);
     pairs->push_back(key);
     pairs->push_back(value);
     addProperty(VekProperty::TYPE_DYNAMIC, name, pairs);
