@@ -171,7 +171,6 @@ class VekPropertySet : public VekObject {
   void* _free_room = nullptr;
   RoomsHint* _rooms_hint = nullptr;
   void addBlock();
-  static size_t blockBytes(uint32_t rooms, uint32_t entries);
   // Room for 16 doubles in the newest block, or null when it has too little left.
   double* matrixRoom();
   void destroyProperty(VekProperty* property);

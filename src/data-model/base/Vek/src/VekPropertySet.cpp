@@ -109,46 +109,6 @@ union Room {
 const uint32_t kFirstBlockRooms = 8;
 const uint32_t kLargestBlockRooms = 512;
 
-// A model's sets die together at its release, and the next model makes as
-// many again, each with a first block of a few sizes: first blocks of up to
-// kPooledRooms rooms are kept for the next sets, by room count, in a
-// thread's own lists (never under AddressSanitizer, so that a use after
-// release is still caught), up to kPooledBytes a thread.
-#if defined(__SANITIZE_ADDRESS__)
-#define VEK_POOL_BLOCKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEK_POOL_BLOCKS 0
-#endif
-#endif
-#ifndef VEK_POOL_BLOCKS
-#define VEK_POOL_BLOCKS 1
-#endif
-const uint32_t kPooledRooms = 64;
-const size_t kPooledBytes = size_t(16) << 20;
-
-struct PooledBlock {
-  PooledBlock* next;
-};
-struct BlockPool {
-  PooledBlock* free[kPooledRooms + 1] = {};
-  size_t bytes = 0;
-  ~BlockPool();
-};
-thread_local BlockPool t_pool;
-// Set once the thread's pool is gone: blocks released after go back to the heap.
-thread_local bool t_pool_gone = false;
-
-BlockPool::~BlockPool() {
-  t_pool_gone = true;
-  for (PooledBlock*& list : free)
-    while (PooledBlock* block = list) {
-      list = block->next;
-      ::operator delete(block);
-    }
-  bytes = 0;
-}
-
 }  // namespace
 
 // The header, the rooms, then the room of the entries.
@@ -159,10 +119,6 @@ struct VekPropertySet::Block {
   Room* room() { return reinterpret_cast<Room*>(this + 1); }
   Entry* entries() { return reinterpret_cast<Entry*>(room() + rooms); }
 };
-
-size_t VekPropertySet::blockBytes(uint32_t rooms, uint32_t entries) {
-  return sizeof(Block) + rooms * sizeof(Room) + entries * sizeof(Entry);
-}
 
 __attribute__((noinline)) void VekPropertySet::addBlock() {
   static_assert(sizeof(Block) % alignof(Room) == 0, "the rooms follow the block's header");
@@ -182,15 +138,7 @@ __attribute__((noinline)) void VekPropertySet::addBlock() {
       _rooms_hint->rooms.store(held + held / 2, std::memory_order_relaxed);
   }
   const uint32_t capacity = held + rooms;
-  void* bytes = nullptr;
-  if (VEK_POOL_BLOCKS && !held && rooms <= kPooledRooms && !t_pool_gone) {
-    if (PooledBlock* pooled = t_pool.free[rooms]) {
-      t_pool.free[rooms] = pooled->next;
-      t_pool.bytes -= blockBytes(rooms, capacity);
-      bytes = pooled;
-    }
-  }
-  if (!bytes) bytes = ::operator new(blockBytes(rooms, capacity));
+  void* bytes = ::operator new(sizeof(Block) + rooms * sizeof(Room) + capacity * sizeof(Entry));
   _blocks = new (bytes) Block{_blocks, rooms, 0};
   Entry* entries = _blocks->entries();
   if (_entries._count)
@@ -211,16 +159,6 @@ void VekPropertySet::releaseBlocks() {
   _entries = Entries();
   while (Block* block = _blocks) {
     _blocks = block->next;
-    // The last of the chain is the set's first block: its entries' room is its rooms'.
-    const uint32_t rooms = block->rooms;
-    if (VEK_POOL_BLOCKS && !_blocks && rooms <= kPooledRooms && !t_pool_gone &&
-        t_pool.bytes + blockBytes(rooms, rooms) <= kPooledBytes) {
-      auto* pooled = reinterpret_cast<PooledBlock*>(block);
-      pooled->next = t_pool.free[rooms];
-      t_pool.free[rooms] = pooled;
-      t_pool.bytes += blockBytes(rooms, rooms);
-      continue;
-    }
     ::operator delete(block);
   }
 }
