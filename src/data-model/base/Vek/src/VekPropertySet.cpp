@@ -108,6 +108,8 @@ union Room {
 // moves each set's entries once at most.
 const uint32_t kFirstBlockRooms = 8;
 const uint32_t kLargestBlockRooms = 512;
+// The rooms that a matrix kept in the set takes.
+const uint32_t kMatrixRooms = (16 * sizeof(double) + sizeof(Room) - 1) / sizeof(Room);
 
 }  // namespace
 
@@ -148,10 +150,16 @@ __attribute__((noinline)) void VekPropertySet::addBlock() {
 }
 
 void VekPropertySet::destroyProperty(VekProperty* property) {
+  // A matrix in the set's rooms gives them back with the property's own.
+  Room* matrix = property->_value_in_set ? reinterpret_cast<Room*>(property->_p_value) : nullptr;
   property->~VekProperty();
   Room* room = reinterpret_cast<Room*>(property);
   room->next = static_cast<Room*>(_free_room);
   _free_room = room;
+  for (uint32_t i = 0; matrix && i < kMatrixRooms; ++i) {
+    matrix[i].next = static_cast<Room*>(_free_room);
+    _free_room = &matrix[i];
+  }
 }
 
 void VekPropertySet::releaseBlocks() {
@@ -411,12 +419,11 @@ unsigned char VekPropertySet::isPropertyExist(const CATUnicodeString& name) {
 
 double* VekPropertySet::matrixRoom() {
   // Whole rooms of the newest block, while it has them: they go with the blocks.
-  const uint32_t rooms = (16 * sizeof(double) + sizeof(Room) - 1) / sizeof(Room);
   static_assert(alignof(Room) >= alignof(double), "a room holds doubles");
   Block* block = _blocks;
-  if (!block || block->rooms - block->used < rooms) return nullptr;
+  if (!block || block->rooms - block->used < kMatrixRooms) return nullptr;
   Room* room = block->room() + block->used;
-  block->used += rooms;
+  block->used += kMatrixRooms;
   return reinterpret_cast<double*>(room->bytes);
 }
 

@@ -461,8 +461,10 @@ TEST(VekPropertySetTest, MatricesKeepTheirValuesWhereverTheSetKeepsThem) {
   EXPECT_EQ(given, set.getMatrixPropertyValue("M_5"));
   set.addStringProperty("M_6", "text");  // another type under the name
   EXPECT_EQ(nullptr, set.getMatrixPropertyValue("M_6"));
-  set.clear();
-  fill(12);
+  for (int round = 0; round < 3; ++round) {  // the rooms of the matrices serve again
+    set.clear();
+    fill(12);
+  }
   set.release();
   fill(25);
 }
