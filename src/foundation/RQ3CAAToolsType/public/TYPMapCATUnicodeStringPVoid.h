@@ -43,6 +43,9 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
   // The same, for a caller that has the key's hash (TYPHashText) at hand.
   int insertAbsent(const CATUnicodeString& key, uint32_t hash, void* object,
                    const CATUnicodeString& className);
+  // Room for that many pairs more, taken at once: for a caller that knows
+  // how many it inserts (the pairs are otherwise taken a few at a time).
+  void reservePairs(int count);
   // Whether the table refuses `key` beside a `held` one: the same key, or one
   // that differs only in case and hashes alike.
   static bool refusesBeside(const CATUnicodeString& held, const CATUnicodeString& key);
@@ -97,7 +100,19 @@ class TYPMapCATUnicodeStringPVoid : public TYPBaseUnknown {
   TYPPairCATUnicodeStringPVoid* _p_current_pair;
   CATHashTabTYPPairCATUnicodeStringPVoid _table;
 
+  // The pairs' room: chunks of several pairs each (twice as many as the
+  // last, or as reserved), a dropped pair's room serving the next; the
+  // chunks go with the map.
+  struct PairChunk;
+  PairChunk* _p_pair_chunks = nullptr;
+  void* _p_free_pair = nullptr;
+  uint32_t _reserved_pairs = 0;
+
   void init();
+  TYPPairCATUnicodeStringPVoid* makePair(const CATUnicodeString& key, const CATUnicodeString& className,
+                                         void* object);
+  void dropPair(TYPPairCATUnicodeStringPVoid* pair);
+  void dropAllPairs();
   TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, const CATUnicodeString& className);
   TYPPairCATUnicodeStringPVoid* findPair(const CATUnicodeString& key, uint32_t hash,
                                          const CATUnicodeString& className);

@@ -13,6 +13,8 @@ class TYPVectorCATUnicodeString {
   static const CATUnicodeString _CteCLASS_NAME;
 
   TYPVectorCATUnicodeString();
+  // Room for that many texts before the first grows the vector.
+  explicit TYPVectorCATUnicodeString(int reserve);
   ~TYPVectorCATUnicodeString();
   TYPVectorCATUnicodeString(const TYPVectorCATUnicodeString&) = delete;
 
@@ -39,5 +41,6 @@ class TYPVectorCATUnicodeString {
   HRESULT replaceFirstOccurrence(CATUnicodeString oldText, CATUnicodeString newText);
 
  private:
-  CATListValCATUnicodeString* _p_list;
+  // Kept inside: a vector and its list are made and destroyed together.
+  CATListValCATUnicodeString _list;
 };

@@ -1,5 +1,8 @@
 #include "TYPMapCATUnicodeStringPVoid.h"
 
+#include <algorithm>
+#include <new>
+
 #include "TYPErrorLog.h"
 #include "TYPHash.h"
 #include "TYPMapCore.h"
@@ -12,6 +15,86 @@ const CATUnicodeString TYPMapCATUnicodeStringPVoid::_CteCLASS_NAME("TYPMapCATUni
 
 namespace {
 const int kDefaultBucketCount = 1000;
+
+// Pairs share chunks, unless AddressSanitizer watches each one.
+#if defined(__SANITIZE_ADDRESS__)
+#define TYP_PAIRS_IN_CHUNKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TYP_PAIRS_IN_CHUNKS 0
+#endif
+#endif
+#ifndef TYP_PAIRS_IN_CHUNKS
+#define TYP_PAIRS_IN_CHUNKS 1
+#endif
+
+// Room for one pair; a free one holds the next free one.
+union PairRoom {
+  PairRoom* next;
+  alignas(TYPPairCATUnicodeStringPVoid) unsigned char bytes[sizeof(TYPPairCATUnicodeStringPVoid)];
+};
+
+// The most pairs a chunk takes unless reserved.
+const uint32_t kLargestChunk = 256;
+}  // namespace
+
+// The header, then the rooms.
+struct TYPMapCATUnicodeStringPVoid::PairChunk {
+  PairChunk* next;
+  uint32_t rooms;
+  uint32_t used;
+  PairRoom* room() {
+    static_assert(sizeof(PairChunk) % alignof(PairRoom) == 0, "the rooms follow the chunk's header");
+    return reinterpret_cast<PairRoom*>(this + 1);
+  }
+};
+
+TYPPairCATUnicodeStringPVoid* TYPMapCATUnicodeStringPVoid::makePair(const CATUnicodeString& key,
+                                                                    const CATUnicodeString& className,
+                                                                    void* object) {
+  if (!TYP_PAIRS_IN_CHUNKS) return new TYPPairCATUnicodeStringPVoid(key, className, object);
+  auto* room = static_cast<PairRoom*>(_p_free_pair);
+  if (room) {
+    _p_free_pair = room->next;
+  } else {
+    PairChunk* chunk = _p_pair_chunks;
+    if (!chunk || chunk->used == chunk->rooms) {
+      uint32_t rooms = chunk ? std::min(2 * chunk->rooms, kLargestChunk) : 1;
+      if (_reserved_pairs) rooms = _reserved_pairs;
+      _reserved_pairs = 0;
+      void* bytes = ::operator new(sizeof(PairChunk) + rooms * sizeof(PairRoom));
+      chunk = new (bytes) PairChunk{_p_pair_chunks, rooms, 0};
+      _p_pair_chunks = chunk;
+    }
+    room = chunk->room() + chunk->used++;
+  }
+  return new (room->bytes) TYPPairCATUnicodeStringPVoid(key, className, object);
+}
+
+void TYPMapCATUnicodeStringPVoid::dropPair(TYPPairCATUnicodeStringPVoid* pair) {
+  if (!TYP_PAIRS_IN_CHUNKS) {
+    delete pair;
+    return;
+  }
+  pair->~TYPPairCATUnicodeStringPVoid();
+  auto* room = reinterpret_cast<PairRoom*>(pair);
+  room->next = static_cast<PairRoom*>(_p_free_pair);
+  _p_free_pair = room;
+}
+
+void TYPMapCATUnicodeStringPVoid::dropAllPairs() {
+  TYPMapCore::clear(_p_hash_map, _CteCLASS_NAME, _p_current_pair,
+                    [this](TYPPairCATUnicodeStringPVoid* pair) { dropPair(pair); });
+}
+
+void TYPMapCATUnicodeStringPVoid::reservePairs(int count) {
+  if (!TYP_PAIRS_IN_CHUNKS || count <= 0) return;
+  // What the newest chunk and the free rooms still hold is used first.
+  uint32_t left = _p_pair_chunks ? _p_pair_chunks->rooms - _p_pair_chunks->used : 0;
+  for (auto* room = static_cast<PairRoom*>(_p_free_pair); room && left < static_cast<uint32_t>(count);
+       room = room->next)
+    ++left;
+  if (left < static_cast<uint32_t>(count)) _reserved_pairs = static_cast<uint32_t>(count) - left;
 }
 
 TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid() : TYPMapCATUnicodeStringPVoid("DEFAULT_MAP") {}
@@ -32,8 +115,14 @@ TYPMapCATUnicodeStringPVoid::TYPMapCATUnicodeStringPVoid(TYPMapCATUnicodeStringP
   init();
   _hash_key = source._hash_key;
   if (!source._p_hash_map) return;
-  TYPMapCore::copyPairs<TYPPairCATUnicodeStringPVoid>(
-      *source._p_hash_map, [this](TYPPairCATUnicodeStringPVoid* copy) { return insertPair(copy); });
+  // Copies of the source's pairs in its table order (the objects themselves are shared).
+  reservePairs(source.size());
+  int bucket = 1, position = 0;
+  while (TYPPairCATUnicodeStringPVoid* pair = source._p_hash_map->Next(&bucket, &position)) {
+    TYPPairCATUnicodeStringPVoid* copy =
+        makePair(pair->get_key(), pair->objectClassName(), pair->get_object());
+    if (!insertPair(copy)) dropPair(copy);
+  }
 }
 
 void TYPMapCATUnicodeStringPVoid::init() {
@@ -44,6 +133,11 @@ void TYPMapCATUnicodeStringPVoid::init() {
 
 TYPMapCATUnicodeStringPVoid::~TYPMapCATUnicodeStringPVoid() {
   clear();
+  while (PairChunk* chunk = _p_pair_chunks) {
+    _p_pair_chunks = chunk->next;
+    ::operator delete(chunk);
+  }
+  _p_free_pair = nullptr;
   _p_hash_map = nullptr;
   _key = TYPReleasedText();
   _p_current_pair = nullptr;
@@ -107,17 +201,17 @@ int TYPMapCATUnicodeStringPVoid::insert(const CATUnicodeString& key, void* objec
 
 int TYPMapCATUnicodeStringPVoid::insertAbsent(const CATUnicodeString& key, void* object,
                                               const CATUnicodeString& className) {
-  auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
+  TYPPairCATUnicodeStringPVoid* pair = makePair(key, className, object);
   int rc = insertPair(pair);
-  if (!rc) delete pair;
+  if (!rc) dropPair(pair);
   return rc;
 }
 
 int TYPMapCATUnicodeStringPVoid::insertAbsent(const CATUnicodeString& key, uint32_t hash, void* object,
                                               const CATUnicodeString& className) {
-  auto* pair = new TYPPairCATUnicodeStringPVoid(key, className, object);
+  TYPPairCATUnicodeStringPVoid* pair = makePair(key, className, object);
   int rc = TYPMapCore::insertHashed(_p_hash_map, _CteCLASS_NAME, pair, hash);
-  if (!rc) delete pair;
+  if (!rc) dropPair(pair);
   return rc;
 }
 
@@ -134,15 +228,17 @@ void* TYPMapCATUnicodeStringPVoid::operator[](int hashKey) {
 }
 
 void TYPMapCATUnicodeStringPVoid::erase(CATUnicodeString key) {
-  TYPMapCore::eraseFound(_p_hash_map, _CteCLASS_NAME, _p_current_pair, findPair(key, CATUnicodeString()));
+  TYPMapCore::eraseFound(_p_hash_map, _CteCLASS_NAME, _p_current_pair, findPair(key, CATUnicodeString()),
+                         [this](TYPPairCATUnicodeStringPVoid* pair) { dropPair(pair); });
 }
 
 void TYPMapCATUnicodeStringPVoid::erase(int hashKey) {
   TYPMapCore::eraseFound(_p_hash_map, _CteCLASS_NAME, _p_current_pair,
-                         findPair(static_cast<uint32_t>(hashKey)));
+                         findPair(static_cast<uint32_t>(hashKey)),
+                         [this](TYPPairCATUnicodeStringPVoid* pair) { dropPair(pair); });
 }
 
-void TYPMapCATUnicodeStringPVoid::clear() { TYPMapCore::clear(_p_hash_map, _CteCLASS_NAME, _p_current_pair); }
+void TYPMapCATUnicodeStringPVoid::clear() { dropAllPairs(); }
 
 int TYPMapCATUnicodeStringPVoid::size() const { return _p_hash_map ? _p_hash_map->Size() : 0; }
 

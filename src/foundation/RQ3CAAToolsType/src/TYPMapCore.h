@@ -112,23 +112,32 @@ Pair* nextPair(Table* table, const CATUnicodeString& classConstant, Pair* pair) 
   return table->Next(pair);
 }
 
-// Takes the pair out of the table and deletes it; the map's cursor is not
+// How a map lets a pair go, unless it says otherwise.
+struct DeletePair {
+  template <class Pair>
+  void operator()(Pair* pair) const {
+    delete pair;
+  }
+};
+
+// Takes the pair out of the table and lets it go; the map's cursor is not
 // left on a deleted pair.
-template <class Pair, class Table>
-void erasePair(Table& table, Pair*& cursor, Pair* pair) {
+template <class Pair, class Table, class Drop = DeletePair>
+void erasePair(Table& table, Pair*& cursor, Pair* pair, Drop drop = Drop()) {
   table.Remove(pair);
   if (cursor == pair) cursor = nullptr;
-  delete pair;
+  drop(pair);
 }
 
 // erase of the pair found for a key: an absent one is reported.
-template <class Pair, class Table>
-void eraseFound(Table* table, const CATUnicodeString& classConstant, Pair*& cursor, Pair* pair) {
+template <class Pair, class Table, class Drop = DeletePair>
+void eraseFound(Table* table, const CATUnicodeString& classConstant, Pair*& cursor, Pair* pair,
+                Drop drop = Drop()) {
   if (!pair) {
     TYPWriteError(classConstant, "erase", "Error - Item_not_found");
     return;
   }
-  erasePair(*table, cursor, pair);
+  erasePair(*table, cursor, pair, drop);
 }
 
 // 1 when no pair follows the pair in table order (and for a null pair, reported), 0 otherwise.
@@ -177,22 +186,22 @@ void copyPairs(Table& source, Insert insert) {
   }
 }
 
-// Deletes every pair in table order, then empties the table.
-template <class Table>
-void deleteAll(Table& table) {
+// Lets every pair go in table order, then empties the table.
+template <class Table, class Drop = DeletePair>
+void deleteAll(Table& table, Drop drop = Drop()) {
   int bucket = 1, position = 0;
-  while (auto* pair = table.Next(&bucket, &position)) delete pair;
+  while (auto* pair = table.Next(&bucket, &position)) drop(pair);
   table.RemoveAll();
 }
 
-// clear: every pair deleted, the cursor cleared; a null table is reported.
-template <class Pair, class Table>
-void clear(Table* table, const CATUnicodeString& classConstant, Pair*& cursor) {
+// clear: every pair let go, the cursor cleared; a null table is reported.
+template <class Pair, class Table, class Drop = DeletePair>
+void clear(Table* table, const CATUnicodeString& classConstant, Pair*& cursor, Drop drop = Drop()) {
   if (!table) {
     TYPWriteError(classConstant, "clear", "Error - Map is null");
     return;
   }
-  deleteAll(*table);
+  deleteAll(*table, drop);
   cursor = nullptr;
 }
 

@@ -380,6 +380,52 @@ TEST_F(TYPMapTest, ACopyHoldsTheSameEntriesInATableOfItsOwn) {
   EXPECT_EQ(&o[5], ints.find(5, kTagA));
 }
 
+// Pairs erased, refused and inserted again in turns, with room reserved or
+// not, leave a map that answers and walks as one filled with what is left.
+TEST_F(TYPMapTest, PairsComingAndGoingLeaveTheMapOfWhatIsLeft) {
+  int o[64] = {};
+  auto keyOf = [](int i) {
+    CATUnicodeString key;
+    key.BuildFromNum(i, "key%d");
+    return key;
+  };
+  struct Case {
+    int reserved;  // before the first insert, -1 for none
+    int count;
+    int erasedEvery;
+  };
+  for (const Case c : {Case{-1, 1, 1}, Case{-1, 40, 3}, Case{40, 40, 2}, Case{5, 64, 4}, Case{100, 7, 1}}) {
+    TYPMapCATUnicodeStringPVoid map("m", 4);
+    if (c.reserved >= 0) map.reservePairs(c.reserved);
+    for (int i = 0; i < c.count; ++i) EXPECT_NE(0, map.insert(keyOf(i), &o[i], kTagA)) << i;
+    EXPECT_EQ(0, map.insertAbsent(keyOf(0), &o[1], kTagB));  // refused: its room serves again
+    for (int i = 0; i < c.count; i += c.erasedEvery) map.erase(keyOf(i));
+    map.reservePairs(c.count);
+    for (int i = 0; i < c.count; i += 2 * c.erasedEvery)
+      EXPECT_NE(0, map.insertAbsent(keyOf(i), &o[i], kTagB));
+    TYPMapCATUnicodeStringPVoid expected("m", 4);
+    for (int i = 0; i < c.count; ++i)
+      if (i % c.erasedEvery) expected.insert(keyOf(i), &o[i], kTagA);
+    for (int i = 0; i < c.count; i += 2 * c.erasedEvery) expected.insert(keyOf(i), &o[i], kTagB);
+    EXPECT_EQ(expected.size(), map.size()) << c.count;
+    TYPMapCATUnicodeStringPVoid copy(map);
+    for (int i = 0; i < c.count; ++i) {
+      EXPECT_EQ(expected.find(keyOf(i), kNoTag), map.find(keyOf(i), kNoTag)) << c.count << " " << i;
+      EXPECT_EQ(expected.find(keyOf(i), kNoTag), copy.find(keyOf(i), kNoTag)) << c.count << " " << i;
+    }
+    std::vector<void*> objects, inCopy;
+    for (TYPMapCATUnicodeStringPVoidIterator it = map.beginIterator(); !it.end(); it.next())
+      objects.push_back(it.getObject());
+    for (TYPMapCATUnicodeStringPVoidIterator it = copy.beginIterator(); !it.end(); it.next())
+      inCopy.push_back(it.getObject());
+    EXPECT_EQ(objects, inCopy) << c.count;
+    map.clear();
+    EXPECT_EQ(0, map.size());
+    EXPECT_NE(0, map.insert(keyOf(1), &o[1], kTagA));
+    EXPECT_EQ(&o[1], map.find(keyOf(1), kTagA));
+  }
+}
+
 TEST_F(TYPMapTest, DisplayInfosCountsEmptyBucketsAndCollisions) {
   int p = 1;
   TYPMapIntPVoid ints("m", 10);

@@ -180,6 +180,13 @@ class VekComponent : public VekObject {
 
  private:
   CATUnicodeString _uid;
+  // The UID's hash (TYPHashText) once asked for, until the UID changes: a
+  // component is the target of several links keyed by its UID.
+  uint32_t _uid_hash = 0;
+  bool _uid_hashed = false;
+  uint32_t uidHash();
+  // The hash of a key of a link to the target: its UID's, kept, when the key is its UID.
+  static uint32_t keyHash(VekComponent* target, const CATUnicodeString& key);
   // The component's own set once it has had a property (null before, and
   // after release): kept inside the component, which a reader reaches first.
   VekPropertySet* _p_property_set;

@@ -7,8 +7,9 @@
 //   5 name/value list (TYPVectorCATUnicodeString*: name, value, name, value, ...)
 //  10 text list (CATListValCATUnicodeString*)
 // The destructor frees the value (type 9: Release when not null). A set may
-// keep a text, an integer or a boolean in the property's own room rather than
-// in a block of its own; get_Value points there then.
+// keep a text, an integer or a boolean in the property's own room, and a
+// matrix in its own blocks, rather than in a block of its own; get_Value
+// points there then.
 //
 // A type-9 value is the product's CATBaseUnknown pointer: the host's
 // interfaces derive virtually from CATBaseUnknown, so an interface pointer
@@ -68,6 +69,9 @@ class VekProperty : public VekObject {
   // long as the program, without a count of its own: a set makes its
   // properties under those names, and a count is an atomic change each.
   bool _name_borrowed = false;
+  // The value lies in the set's own room (a matrix): the set frees it with
+  // its blocks, never the property.
+  bool _value_in_set = false;
   CATUnicodeString _name;
   void* _p_value;
   alignas(CATUnicodeString) unsigned char _room[sizeof(CATUnicodeString)];

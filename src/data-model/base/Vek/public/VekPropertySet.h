@@ -171,6 +171,8 @@ class VekPropertySet : public VekObject {
   void* _free_room = nullptr;
   RoomsHint* _rooms_hint = nullptr;
   void addBlock();
+  // Room for 16 doubles in the newest block, or null when it has too little left.
+  double* matrixRoom();
   void destroyProperty(VekProperty* property);
   void releaseBlocks();
 

@@ -94,6 +94,7 @@ VekComponent::~VekComponent() {
 
 void VekComponent::set_UID(CATUnicodeString uid) {
   _uid = uid;
+  _uid_hashed = false;
   ++_uids_version;
 }
 
@@ -254,6 +255,19 @@ VekComponent::KeyMap* VekComponent::KeyMaps::find(int type, const CATUnicodeStri
   return nullptr;
 }
 
+uint32_t VekComponent::uidHash() {
+  if (!_uid_hashed) {
+    _uid_hash = TYPHashText(_uid);
+    _uid_hashed = true;
+  }
+  return _uid_hash;
+}
+
+uint32_t VekComponent::keyHash(VekComponent* target, const CATUnicodeString& key) {
+  // Most keys share the UID's block (equal at once); an occurrence's is longer.
+  return target && key == target->_uid ? target->uidHash() : TYPHashText(key);
+}
+
 VekComponent::KeyMap* VekComponent::keyMap(int type, const CATUnicodeString& name) {
   return _key_maps.find(type, name);
 }
@@ -330,12 +344,13 @@ TYPMapCATUnicodeStringPVoid* VekComponent::keysOf(KeyMap& map) {
       while (map.listed->entries.size() > 2 * static_cast<size_t>(buckets)) buckets *= 2;
     map.keys = new TYPMapCATUnicodeStringPVoid(kSubSubMapName, buckets);
     if (map.listed) {
+      map.keys->reservePairs(static_cast<int>(map.listed->entries.size()));
       for (const KeyList::Keyed& keyed : map.listed->entries)
         map.keys->insertAbsent(keyed.key, keyed.hash, keyed.target, kComponentTag);
       delete map.listed;
       map.listed = nullptr;
     } else {
-      map.keys->insertAbsent(map.key, map.target, kComponentTag);
+      map.keys->insertAbsent(map.key, keyHash(map.target, map.key), map.target, kComponentTag);
     }
     map.key = CATUnicodeString();
     map.target = nullptr;
@@ -347,11 +362,11 @@ int VekComponent::addListed(KeyMap& map, const CATUnicodeString& key, VekCompone
   if (!map.listed) {
     map.listed = new KeyList();
     map.listed->entries.reserve(4);
-    map.listed->add(map.key, TYPHashText(map.key), map.target);
+    map.listed->add(map.key, keyHash(map.target, map.key), map.target);
     map.key = CATUnicodeString();
     map.target = nullptr;
   }
-  const uint32_t hash = TYPHashText(key);
+  const uint32_t hash = keyHash(target, key);
   if (map.listed->refuses(key, hash)) return 0;
   map.listed->add(key, hash, target);
   return 1;
@@ -389,7 +404,8 @@ void VekComponent::insertTyped(VekComponent* target, int type, const CATUnicodeS
     if (!map->keys && !map->listed && map->key == key) return;
     // A key the map holds is refused by the table itself (its targets are never
     // null): no look-up before.
-    if (map->keys ? map->keys->insertAbsent(key, target, kComponentTag) : addListed(*map, key, target))
+    if (map->keys ? map->keys->insertAbsent(key, keyHash(target, key), target, kComponentTag)
+                  : addListed(*map, key, target))
       ++_links_version;
     return;
   }

@@ -34,6 +34,10 @@ void VekProperty::freeValue() {
     _text_in_room = false;
     return;
   }
+  if (_value_in_set) {
+    _value_in_set = false;
+    return;
+  }
   switch (_type) {
     case TYPE_STRING:
       delete static_cast<CATUnicodeString*>(value);

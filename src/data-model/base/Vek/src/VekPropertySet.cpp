@@ -108,6 +108,8 @@ union Room {
 // moves each set's entries once at most.
 const uint32_t kFirstBlockRooms = 8;
 const uint32_t kLargestBlockRooms = 512;
+// The rooms that a matrix kept in the set takes.
+const uint32_t kMatrixRooms = (16 * sizeof(double) + sizeof(Room) - 1) / sizeof(Room);
 
 }  // namespace
 
@@ -148,10 +150,16 @@ __attribute__((noinline)) void VekPropertySet::addBlock() {
 }
 
 void VekPropertySet::destroyProperty(VekProperty* property) {
+  // A matrix in the set's rooms gives them back with the property's own.
+  Room* matrix = property->_value_in_set ? reinterpret_cast<Room*>(property->_p_value) : nullptr;
   property->~VekProperty();
   Room* room = reinterpret_cast<Room*>(property);
   room->next = static_cast<Room*>(_free_room);
   _free_room = room;
+  for (uint32_t i = 0; matrix && i < kMatrixRooms; ++i) {
+    matrix[i].next = static_cast<Room*>(_free_room);
+    _free_room = &matrix[i];
+  }
 }
 
 void VekPropertySet::releaseBlocks() {
@@ -409,10 +417,31 @@ unsigned char VekPropertySet::isPropertyExist(const CATUnicodeString& name) {
   return getProperty(name) ? 1 : 0;
 }
 
+double* VekPropertySet::matrixRoom() {
+  // Whole rooms of the newest block, while it has them: they go with the blocks.
+  static_assert(alignof(Room) >= alignof(double), "a room holds doubles");
+  Block* block = _blocks;
+  if (!block || block->rooms - block->used < kMatrixRooms) return nullptr;
+  Room* room = block->room() + block->used;
+  block->used += kMatrixRooms;
+  return reinterpret_cast<double*>(room->bytes);
+}
+
 void VekPropertySet::addMatrixProperty(const CATUnicodeString& name, const double matrix[16]) {
-  double* copy = new double[16];
-  for (int i = 0; i < 16; ++i) copy[i] = matrix ? matrix[i] : 0.0;
-  addProperty(VekProperty::TYPE_MATRIX, name, copy);
+  // A matrix of that name keeps its place and takes the new values (the
+  // source may be those very values: each is copied onto itself).
+  VekProperty* property = put(VekProperty::TYPE_MATRIX, name, nullptr, true);
+  if (!property) return;
+  auto* values = static_cast<double*>(property->_p_value);
+  if (!values) {
+    values = matrixRoom();
+    if (values)
+      property->_value_in_set = true;
+    else
+      values = new double[16];
+    property->_p_value = values;
+  }
+  for (int i = 0; i < 16; ++i) values[i] = matrix ? matrix[i] : 0.0;
 }
 
 void VekPropertySet::addCATIProductProperty(const CATUnicodeString& name, CATBaseUnknown* product) {
@@ -460,7 +489,8 @@ void VekPropertySet::addDynamicProperty(const CATUnicodeString& name, const CATU
   const CATUnicodeString key(keyText), value(valueText);
   VekProperty* property = VekPropertySetLookup::typed(*this, name, VekProperty::TYPE_DYNAMIC);
   if (!property) {
-    auto* pairs = new TYPVectorCATUnicodeString();
+    // Room for a few pairs: most lists get several, one at a time.
+    auto* pairs = new TYPVectorCATUnicodeString(8);
     pairs->push_back(key);
     pairs->push_back(value);
     addProperty(VekProperty::TYPE_DYNAMIC, name, pairs);

@@ -166,6 +166,41 @@ TEST_F(VekComponentTest, ManyKeysAreTakenAndRefusedAsTheMapWouldAndComeInItsOrde
     }
 }
 
+// A target whose UID changes after it was linked stays under the key it was
+// linked by, and is linked by its new UID after: single, listed or mapped.
+TEST_F(VekComponentTest, ATargetRenamedAfterItsLinkStaysUnderItsOldKey) {
+  for (int held : {1, 3, 12}) {
+    Node* holder = node(kDoc, "H");
+    Node* other = node(kDoc, "O");
+    std::vector<Node*> targets;
+    for (int i = 0; i < held; ++i) {
+      targets.push_back(node(kItem, ("T" + std::to_string(i)).c_str()));
+      holder->addChildrenComponent(targets.back(), WSP_DOC);
+      other->addChildrenComponent(targets.back(), WSP_DOC);  // its UID's hash now known
+    }
+    for (int i = 0; i < held; ++i)
+      targets[static_cast<size_t>(i)]->set_UID(("R" + std::to_string(i)).c_str());
+    Node* late = node(kItem, "late");
+    holder->addChildrenComponent(late, WSP_DOC);  // the first key goes to a list or the map
+    for (Node* target : targets) other->addChildrenComponent(target, WSP_DOC);
+    const std::string at = std::to_string(held);
+    EXPECT_EQ(held + 1, holder->getChildrenCount(WSP_DOC)) << at;
+    EXPECT_EQ(2 * held, other->getChildrenCount(WSP_DOC)) << at;
+    for (int i = 0; i < held; ++i) {
+      Node* target = targets[static_cast<size_t>(i)];
+      EXPECT_EQ(target, holder->getChildrenComponent(WSP_DOC, ("T" + std::to_string(i)).c_str())) << at << i;
+      EXPECT_EQ(nullptr, holder->getChildrenComponent(WSP_DOC, ("R" + std::to_string(i)).c_str())) << at << i;
+      EXPECT_EQ(target, other->getChildrenComponent(WSP_DOC, ("R" + std::to_string(i)).c_str())) << at << i;
+    }
+    EXPECT_EQ(late, holder->getChildrenComponent(WSP_DOC, "late")) << at;
+    TYPMapCATUnicodeStringPVoid* map = holder->getChildrenComponents(WSP_DOC);
+    ASSERT_NE(nullptr, map) << at;
+    EXPECT_EQ(targets[0], map->find("T0", CATUnicodeString())) << at;
+    holder->addChildrenComponent(targets[0], WSP_DOC);  // its new UID, into the map
+    EXPECT_EQ(targets[0], holder->getChildrenComponent(WSP_DOC, "R0")) << at;
+  }
+}
+
 TEST_F(VekComponentTest, MapsAskedForLateHoldTheirLinksInTableOrderAndFollowLaterOnes) {
   Node* holder = node(kDoc, "H");
   Node* target = node(kItem, "T");

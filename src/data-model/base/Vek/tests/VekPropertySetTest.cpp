@@ -422,6 +422,53 @@ TEST(VekPropertySetTest, AValueKeptInThePropertyIsReplacedAndFreedLikeAnyOther) 
   EXPECT_EQ(0, set.getBooleanPropertyValue("i"));
 }
 
+// Matrices, however many a set holds (in its own room or past it), read back
+// their own values; a new matrix under the name is written where the old one
+// was, a given value replaces it, and clearing or releasing the set keeps
+// the answers of the matrices made after.
+TEST(VekPropertySetTest, MatricesKeepTheirValuesWhereverTheSetKeepsThem) {
+  VekPropertySet set;
+  auto matrixOf = [](int seed) {
+    std::vector<double> values(16);
+    for (int i = 0; i < 16; ++i) values[static_cast<size_t>(i)] = seed * 100 + i;
+    return values;
+  };
+  auto fill = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "M_" + std::to_string(i);
+      set.addMatrixProperty(name.c_str(), matrixOf(i).data());
+      if (i % 2) set.addStringProperty(("S_" + std::to_string(i)).c_str(), name.c_str());
+    }
+    for (int i = 0; i < count; ++i) {
+      const double* values = set.getMatrixPropertyValue(("M_" + std::to_string(i)).c_str());
+      ASSERT_NE(nullptr, values) << i;
+      EXPECT_EQ(matrixOf(i), std::vector<double>(values, values + 16)) << i;
+    }
+  };
+  fill(40);
+  double* kept = set.getMatrixPropertyValue("M_3");
+  set.addMatrixProperty("M_3", matrixOf(77).data());
+  EXPECT_EQ(kept, set.getMatrixPropertyValue("M_3"));
+  EXPECT_EQ(matrixOf(77), std::vector<double>(kept, kept + 16));
+  set.addMatrixProperty("M_3", kept);  // its own values
+  EXPECT_EQ(matrixOf(77), std::vector<double>(kept, kept + 16));
+  set.addMatrixProperty("M_4", nullptr);
+  EXPECT_EQ(std::vector<double>(16, 0.0),
+            std::vector<double>(set.getMatrixPropertyValue("M_4"), set.getMatrixPropertyValue("M_4") + 16));
+  auto* given = new double[16]();
+  given[0] = 5;
+  set.getProperty("M_5")->set_Value(given);
+  EXPECT_EQ(given, set.getMatrixPropertyValue("M_5"));
+  set.addStringProperty("M_6", "text");  // another type under the name
+  EXPECT_EQ(nullptr, set.getMatrixPropertyValue("M_6"));
+  for (int round = 0; round < 3; ++round) {  // the rooms of the matrices serve again
+    set.clear();
+    fill(12);
+  }
+  set.release();
+  fill(25);
+}
+
 // A property stays where it was made while many others are made, replaced
 // (their room serving again) and cleared around it.
 TEST(VekPropertySetTest, APropertyKeepsItsPlaceWhileOthersComeAndGo) {
