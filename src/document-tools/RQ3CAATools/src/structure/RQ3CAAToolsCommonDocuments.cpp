@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "CATDLName.h"
 #include "CATDocument.h"
@@ -74,20 +75,53 @@ const CATListPtrCATDocument* sessionDocuments() {
   return session ? session->ListDocuments() : nullptr;
 }
 
-// The documents of the last references asked while the build's file tests are
-// kept and the journal writes: a build's records ask for a child's document,
-// and its father's, several times over, and a reference stays in the document
-// it was loaded in. The references are counted while kept, so that no other
-// takes one's address.
-struct KeptReference {
-  CATIProduct* reference = nullptr;
+// Answers kept for the last objects asked while a build's file tests are kept
+// and the journal writes, one place for each address. Each object is counted
+// while kept, so that no other takes its address.
+template <class Object, class Answer>
+struct KeptByAddress {
+  struct Entry {
+    Object* object = nullptr;
+    Answer answer{};
+  };
+  unsigned scope = 0;
+  Entry entries[16];
+
+  // The scope answers are kept in now; 0 where none are.
+  static unsigned currentScope() { return rq3tools::keepsLookUps() ? RQ3CAAToolsDummyPart::keptScope() : 0; }
+  // The object's place in the scope, emptied first when the scope is another.
+  Entry& placeOf(unsigned now, const void* object) {
+    if (scope != now) {
+      forget();
+      scope = now;
+    }
+    // The address's high bits after a multiply: objects of one size lie at one stride.
+    const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
+    return entries[mixed >> 60];
+  }
+  static void keep(Entry& entry, Object* object, Answer answer) {
+    object->AddRef();
+    if (entry.object) entry.object->Release();
+    entry.object = object;
+    entry.answer = std::move(answer);
+  }
+  void forget() {
+    for (Entry& entry : entries) {
+      Object* held = entry.object;
+      entry = Entry();
+      if (held) held->Release();
+    }
+    scope = 0;
+  }
+};
+
+// A build's records ask for a child's document, and its father's, several
+// times over, and a reference stays in the document it was loaded in.
+struct DocumentOfReference {
   CATDocument* document = nullptr;
   bool linkable = false;
 };
-struct KeptReferences {
-  unsigned scope = 0;
-  KeptReference entries[16];  // one place for each address
-};
+using KeptReferences = KeptByAddress<CATIProduct, DocumentOfReference>;
 KeptReferences& keptReferences() {
   static auto* kept = new KeptReferences;
   return *kept;
@@ -95,19 +129,11 @@ KeptReferences& keptReferences() {
 
 }  // namespace
 
-void RQ3CAAToolsCommon::forgetKeptReferences() {
-  KeptReferences& kept = keptReferences();
-  for (KeptReference& entry : kept.entries) {
-    CATIProduct* reference = entry.reference;
-    entry = KeptReference();
-    if (reference) reference->Release();
-  }
-  kept.scope = 0;
-}
+void RQ3CAAToolsCommon::forgetKeptReferences() { keptReferences().forget(); }
 
 CATDocument* RQ3CAAToolsCommon::documentOfReference(CATIProduct* product, bool& hasReference,
                                                     bool& linkable) {
-  const unsigned scope = rq3tools::keepsLookUps() ? RQ3CAAToolsDummyPart::keptScope() : 0;
+  const unsigned scope = KeptReferences::currentScope();
   if (!scope) {
     const rq3tools::LinkedReference reference(product);
     hasReference = reference.hasReference();
@@ -118,17 +144,10 @@ CATDocument* RQ3CAAToolsCommon::documentOfReference(CATIProduct* product, bool& 
   hasReference = !!reference;
   linkable = false;
   if (!hasReference) return nullptr;
-  KeptReferences& kept = keptReferences();
-  if (kept.scope != scope) {
-    RQ3CAAToolsCommon::forgetKeptReferences();
-    kept.scope = scope;
-  }
-  // The address's high bits after a multiply: objects of one size lie at one stride.
-  const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(reference.get()) * 0x9E3779B97F4A7C15ull;
-  KeptReference& entry = kept.entries[mixed >> 60];
-  if (entry.reference == reference.get()) {
-    linkable = entry.linkable;
-    return entry.document;
+  KeptReferences::Entry& entry = keptReferences().placeOf(scope, reference.get());
+  if (entry.object == reference.get()) {
+    linkable = entry.answer.linkable;
+    return entry.answer.document;
   }
   void* link = nullptr;
   CATDocument* document = nullptr;
@@ -137,11 +156,7 @@ CATDocument* RQ3CAAToolsCommon::documentOfReference(CATIProduct* product, bool& 
     document = static_cast<CATILinkableObject*>(link)->GetDocument();
     static_cast<CATILinkableObject*>(link)->Release();
   }
-  if (entry.reference) entry.reference->Release();
-  entry.reference = reference.get();
-  entry.reference->AddRef();
-  entry.document = document;
-  entry.linkable = linkable;
+  KeptReferences::keep(entry, reference.get(), DocumentOfReference{document, linkable});
   return document;
 }
 
@@ -584,48 +599,17 @@ HRESULT RQ3CAAToolsCommon::update(CATIProduct* product) {
 
 namespace {
 
-// The identifiers of the last documents asked while a build's file tests are
-// kept and the journal writes: the journal asks a document's own again for its
-// side file's checks, and a document keeps its identifier. The documents are
-// counted while kept, so that no other takes one's address.
-struct KeptUuid {
-  CATDocument* document = nullptr;
-  CATUnicodeString text;
-};
-struct KeptUuids {
-  unsigned scope = 0;
-  KeptUuid entries[16];  // one place for each address
-};
+// The identifiers of the last documents asked: the journal asks a document's
+// own again for its side file's checks, and a document keeps its identifier.
+using KeptUuids = KeptByAddress<CATDocument, CATUnicodeString>;
 KeptUuids& keptUuids() {
   static auto* kept = new KeptUuids;
   return *kept;
 }
 
-void forgetKeptUuids(KeptUuids& kept) {
-  for (KeptUuid& entry : kept.entries) {
-    CATDocument* document = entry.document;
-    entry = KeptUuid();
-    if (document) document->Release();
-  }
-  kept.scope = 0;
-}
-
-// The place of the document's identifier, or null where none is kept.
-KeptUuid* keptUuidPlace(CATDocument* document) {
-  const unsigned scope = rq3tools::keepsLookUps() ? RQ3CAAToolsDummyPart::keptScope() : 0;
-  if (!scope) return nullptr;
-  KeptUuids& kept = keptUuids();
-  if (kept.scope != scope) {
-    forgetKeptUuids(kept);
-    kept.scope = scope;
-  }
-  const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(document) * 0x9E3779B97F4A7C15ull;
-  return &kept.entries[mixed >> 60];
-}
-
 }  // namespace
 
-void RQ3CAAToolsCommon::forgetKeptUuids() { ::forgetKeptUuids(keptUuids()); }
+void RQ3CAAToolsCommon::forgetKeptUuids() { keptUuids().forget(); }
 
 HRESULT RQ3CAAToolsCommon::getDocUUID(CATDocument* document, CATUnicodeString& uuid) {
   EMHOperation trace(RQ3CAAToolsCommon::_CteCLASS_NAME, "getDocUUID", EMHOperation::kNoResult);
@@ -633,9 +617,10 @@ HRESULT RQ3CAAToolsCommon::getDocUUID(CATDocument* document, CATUnicodeString& u
   uuid = kNoUuid;
   if (!document) return trace.end(S_OK);
   journal()->writeMsg("Extracting CATIA UUID from document %s", document->StorageName().CastToCharPtr());
-  KeptUuid* place = keptUuidPlace(document);
-  if (place && place->document == document) {
-    uuid = place->text;
+  const unsigned scope = KeptUuids::currentScope();
+  KeptUuids::Entry* place = scope ? &keptUuids().placeOf(scope, document) : nullptr;
+  if (place && place->object == document) {
+    uuid = place->answer;
   } else {
     CATUuid descriptor;
     if (FAILED(document->GetDocumentDescriptor(descriptor)))
@@ -643,12 +628,7 @@ HRESULT RQ3CAAToolsCommon::getDocUUID(CATDocument* document, CATUnicodeString& u
     char text[CATUuid::UUID_TEXT_SIZE] = {0};
     descriptor.UUID_to_chaine(text);
     uuid = text;
-    if (place) {
-      if (place->document) place->document->Release();
-      document->AddRef();
-      place->document = document;
-      place->text = uuid;
-    }
+    if (place) KeptUuids::keep(*place, document, uuid);
   }
   journal()->writeMsg("The CATIA UUID is : %s ", uuid.CastToCharPtr());
   return trace.end(S_OK);
