@@ -453,20 +453,6 @@ void appendFixed(std::string& out, double value) {
   return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
 }
 
-// Copies a record of 16 to FrameSite::kRoom bytes, sixteen at a time, the last
-// sixteen overlapping: without a call, which would cost more than the copy.
-[[gnu::always_inline]] inline void copyRecord(char* to, const char* from, size_t size) {
-#ifdef __SSE2__
-  auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  auto store = [](char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-  const __m128i last = load(from + size - 16);
-  for (size_t at = 0; at + 16 < size; at += 16) store(to + at, load(from + at));
-  store(to + size - 16, last);
-#else
-  std::memcpy(to, from, size);
-#endif
-}
-
 // Copies the 64-byte blocks that hold `size` bytes (one at least), without a
 // call: both sides have room for them, and the bytes past the record are room
 // that the next record takes.
@@ -1270,7 +1256,6 @@ int JNLManager::beginSite(const CATUnicodeString& prefix, const char* operation,
   static const char kIn[] = "<function id=\"", kOut[] = "\">\r\n";
   static_assert(sizeof kOut - 1 == kFrameTail, "the record's end");
   const size_t size = sizeof kIn - 1 + prefixSize + operationSize + kFrameTail;
-  static_assert(sizeof kIn - 1 + kFrameTail >= 16, "copyRecord copies 16 bytes at least");
   if (plain != 1 || size > FrameSite::kRoom) return rc;
   site.kept = prefix;
   if (site.kept.CastToCharPtr() != prefixText) {
