@@ -351,23 +351,13 @@ CATLibStatus CATGetLongName(const char* path, char* buffer) {
 CATLibStatus CATGetEnvValue(const char* name, char** value) {
   if (value) *value = nullptr;
   if (!name || !*name || !value) return failWith(ERROR_INVALID_PARAMETER);
-  // Plain ASCII is the same in both code pages: no conversion either way.
-  const char* v = nullptr;
-  if (isAscii(name)) {
-    v = std::getenv(name);
-  } else {
-    const std::string utf8 = win::cp1252ToUtf8(name);
-    v = std::getenv(utf8.c_str());
-  }
+  // Both conversions keep plain ASCII as it is, without a round trip.
+  const char* v = std::getenv(win::cp1252ToUtf8(name).c_str());
   if (!v) return failWith(ERROR_ENVVAR_NOT_FOUND);
-  std::string converted;
-  const bool plain = isAscii(v);
-  if (!plain) converted = win::utf8ToCp1252(v);
-  const char* bytes = plain ? v : converted.c_str();
-  const size_t size = plain ? std::strlen(v) : converted.size();
-  *value = static_cast<char*>(std::malloc(size + 1));
+  std::string bytes = win::utf8ToCp1252(v);
+  *value = static_cast<char*>(std::malloc(bytes.size() + 1));
   if (!*value) return failWith(ERROR_NOT_ENOUGH_MEMORY);
-  std::memcpy(*value, bytes, size + 1);
+  std::memcpy(*value, bytes.c_str(), bytes.size() + 1);
   return CATLibSuccess;
 }
 

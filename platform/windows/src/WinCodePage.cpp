@@ -154,6 +154,10 @@ std::string cp1252ToUtf8(const std::string& bytes) {
     if (b >= 0x80) return utf16ToUtf8(cp1252ToUtf16(bytes));
   return bytes;
 }
-std::string utf8ToCp1252(const std::string& text) { return utf16ToCp1252(utf8ToUtf16(text)); }
+std::string utf8ToCp1252(const std::string& text) {
+  for (unsigned char b : text)
+    if (b >= 0x80) return utf16ToCp1252(utf8ToUtf16(text));
+  return text;
+}
 
 }  // namespace win
